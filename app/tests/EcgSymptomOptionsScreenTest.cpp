@@ -56,8 +56,8 @@ class EcgSymptomOptionsScreenTest : public EcgRecordingAppTest {
     if (!symptoms.empty()) {
       platform::Array list;
       for (const auto& [name, typed] : symptoms)
-        list.push_back(platform::Value(platform::Dictionary{
-            {"displayName", platform::Value(name)}, {"isManual", platform::Value(typed)}}));
+        list.push_back(platform::Value(platform::Dictionary{{"displayName", platform::Value(name)},
+                                                            {"isManual", platform::Value(typed)}}));
       record.setCategories(vantaline::EKGCategories::fromDictionary(
           platform::Value(platform::Dictionary{{"symptoms", platform::Value(std::move(list))}})));
     }
@@ -81,9 +81,8 @@ class EcgSymptomOptionsScreenTest : public EcgRecordingAppTest {
   // Opens the editor as the ECG history's row does, and lets its appearance refresh run.
   std::shared_ptr<EKGSymptomsAndOtherOptionsViewController> open(Kind kind) {
     if (!history_) {
-      history_ =
-          platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryEKGViewController>(
-              "HistoryEKGViewController");
+      history_ = platform::ui::Storyboard::named("History")
+                     ->instantiate<vantaline::HistoryEKGViewController>("HistoryEKGViewController");
       history_->viewType = vantaline::EKGViewType::ekg;
       opener_->navigationController()->pushViewController(history_, true);
       app().settle();
@@ -258,8 +257,8 @@ TEST_F(EcgSymptomOptionsScreenTest, TypedOptionAddedSavedAndShownAgainWithChipSi
   auto saved = app().tapBarButton(vantaline::localized("def_save"));
   ASSERT_TRUE(saved) << (saved ? "" : saved.error().description());
   EXPECT_FALSE(history_->navigationController()->presentedViewController());
-  EXPECT_EQ(storedSymptoms(), (std::vector<std::string>{
-                                  vantaline::localized("ekg_option_dizziness"), wide + "*"}));
+  EXPECT_EQ(storedSymptoms(),
+            (std::vector<std::string>{vantaline::localized("ekg_option_dizziness"), wide + "*"}));
   EXPECT_EQ(stored().syncTimestamp(), 0);
   EXPECT_EQ(stored().voiceNotes(), "file:///voice");
 

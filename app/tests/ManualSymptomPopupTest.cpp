@@ -98,11 +98,11 @@ TEST_F(ManualSymptomPopupTest, NamesAcceptedOrRefusedByMode) {
     std::string error;
   } cases[] = {
       {1, "  dizziness ", false,
-       "\"dizziness\" is already recorded."},                // recorded, other case, trimmed
-      {1, "Palpitations", true, ""},                          // a predefined title not recorded
+       "\"dizziness\" is already recorded."},  // recorded, other case, trimmed
+      {1, "Palpitations", true, ""},           // a predefined title not recorded
       {0, "HEADACHE", false, vantaline::localized("add_symptoms_error_message")},
-      {0, "Dizziness", true, ""},                             // catalogue names play no part
-      {0, "Tea", true, ""},                                   // a consumed item, not a symptom
+      {0, "Dizziness", true, ""},  // catalogue names play no part
+      {0, "Tea", true, ""},        // a consumed item, not a symptom
       {2, "green TEA", false, vantaline::localized("add_symptoms_error_message")},
       {2, "Nausea", true, ""},
       {7, "headache", false, vantaline::localized("add_symptoms_error_message")},  // as mode 0
@@ -147,12 +147,12 @@ TEST_F(ManualSymptomPopupTest, BlankNamesCancelAndAnalyticsByMode) {
     const char* screen;
     const char* save;
     const char* cancel;
-  } cases[] = {{0, "DASHBOARD_SYMPTOMS_SCREEN", "SAVE_SYMPTOMS_NAME_POPUP_ACTION",
-                "CANCEL_SYMPTOMS_NAME_POPUP_ACTION"},
-               {1, "EKG_SYMPTOM_OTHER_OPTION_SCREEN", "SAVE_SYMPTOMS_NAME_POPUP_ACTION",
-                "CANCEL_SYMPTOMS_NAME_POPUP_ACTION"},
-               {2, "MY_DIARY_SCREEN", "SAVE_BP_TAGS_NAME_POPUP_ACTION",
-                "CANCEL_BP_TAGS_NAME_POPUP_ACTION"}};
+  } cases[] = {
+      {0, "DASHBOARD_SYMPTOMS_SCREEN", "SAVE_SYMPTOMS_NAME_POPUP_ACTION",
+       "CANCEL_SYMPTOMS_NAME_POPUP_ACTION"},
+      {1, "EKG_SYMPTOM_OTHER_OPTION_SCREEN", "SAVE_SYMPTOMS_NAME_POPUP_ACTION",
+       "CANCEL_SYMPTOMS_NAME_POPUP_ACTION"},
+      {2, "MY_DIARY_SCREEN", "SAVE_BP_TAGS_NAME_POPUP_ACTION", "CANCEL_BP_TAGS_NAME_POPUP_ACTION"}};
   for (const auto& c : cases) {
     const size_t saves = count(c.save);
     const size_t cancels = count(c.cancel);
@@ -166,9 +166,9 @@ TEST_F(ManualSymptomPopupTest, BlankNamesCancelAndAnalyticsByMode) {
     for (auto button : {popup->closeButton, popup->destructiveButton}) {
       auto again = show(c.mode);
       present(again);
-      ASSERT_TRUE(app().tap(button == popup->closeButton ? std::shared_ptr<platform::ui::View>(
-                                                               again->closeButton)
-                                                         : again->destructiveButton));
+      ASSERT_TRUE(app().tap(button == popup->closeButton
+                                ? std::shared_ptr<platform::ui::View>(again->closeButton)
+                                : again->destructiveButton));
       app().advance(0.5);
       EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
     }

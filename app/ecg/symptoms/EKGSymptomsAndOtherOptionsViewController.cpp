@@ -329,7 +329,12 @@ platform::ui::Size EKGSymptomsAndOtherOptionsViewController::chipSize(
   }
   const double row = collectionView.bounds().width() - insetLeft - insetRight;
   const double column = std::trunc((row - spacing * (columns - 1)) / columns);
-  const double text = vantaline::width(title, 17, fontNamed("Lato-Regular", 14));
+  auto measured = titleWidths_.find(title);
+  if (measured == titleWidths_.end())
+    measured =
+        titleWidths_.emplace(title, vantaline::width(title, 17, fontNamed("Lato-Regular", 14)))
+            .first;
+  const double text = measured->second;
   return {text > column ? std::trunc(row) : column, kChipHeight};
 }
 

@@ -9,6 +9,7 @@
 // thread only.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -111,6 +112,8 @@ class EKGSymptomsAndOtherOptionsViewController : public BaseViewController,
   bool deriveAvailable();
 
   std::vector<EKGOptionPtr> available_;
+  // Titles measured for the chip sizes (each layout of a list asks for every chip).
+  mutable std::map<std::string, double> titleWidths_;
 };
 
 }  // namespace vantaline

@@ -178,8 +178,8 @@ void ManualSymptomView::hideError() {
   if (errorView)
     errorView->setHidden(true);
   errorViewHeightConstraint->setConstant(0);
-  setFrame(platform::ui::Rect(frame().origin.x, frame().origin.y, frame().width(),
-                              kHeightWithoutError));
+  setFrame(
+      platform::ui::Rect(frame().origin.x, frame().origin.y, frame().width(), kHeightWithoutError));
   layoutIfNeeded();
 }
 

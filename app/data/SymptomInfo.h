@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/Value.h"
+
 namespace vantaline {
 
 struct SymptomInfo {
@@ -12,6 +14,10 @@ struct SymptomInfo {
   std::string title;
   std::optional<std::string> image;
   bool selected = false;
+
+  // One entry of a symptom table: "id" and "image" when they are text, the localised text of the
+  // key under "title" (empty without one), "selected" only when it is a Boolean true.
+  static SymptomInfo fromDictionary(const platform::Dictionary& dictionary);
 };
 
 }  // namespace vantaline

@@ -33,6 +33,26 @@ namespace {
 using vantaline::EKGReadingGraphViewController;
 using vantaline::HistoryEKGViewController;
 
+// Ten seconds of sinus rhythm as a six-lead recorder stores it: leads I and II (the kit derives
+// the other four), lead II a little taller.
+std::string writeSixLeadRecording(const std::filesystem::path& path) {
+  sim::ecg::SyntheticEcgSpec rhythm;
+  rhythm.durationSeconds = 10;
+  rhythm.sampleRateHz = 300;
+  rhythm.heartRateBpm = 72;
+  ritmova::JKWWriter writer(path.string());
+  writer.writeHeader("2026-01-01T10:00:00+0000", path.stem().string(), "", "model", "sw", "hw", "",
+                     0, 2, 0);
+  for (uint64_t lead : {uint64_t{1}, uint64_t{2}}) {
+    rhythm.rAmplitudeMv = lead == 1 ? 1.0 : 1.4;
+    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
+    writer.writeSamples(*ritmova::ECGSignal::createWithJKWSamples(units.data(), units.size(), 300),
+                        lead);
+  }
+  writer.close();
+  return path.string();
+}
+
 class EcgReadingGraphTest : public EcgRecordingAppTest {
  protected:
   void SetUp() override {
@@ -50,8 +70,9 @@ class EcgReadingGraphTest : public EcgRecordingAppTest {
                       float rate = 71.6f) {
     EKGRecord record;
     record.setUuid(uuid);
-    record.setOriginalPath(writeSyntheticRecording(kit_ / ("ecg-" + uuid + ".jkw")));
-    record.setEnhancedPath(writeSyntheticRecording(kit_ / ("ecg-enhanced-" + uuid + ".jkw")));
+    auto write = leads == 2 ? writeSixLeadRecording : writeSyntheticRecording;
+    record.setOriginalPath(write(kit_ / ("ecg-" + uuid + ".jkw")));
+    record.setEnhancedPath(write(kit_ / ("ecg-enhanced-" + uuid + ".jkw")));
     if (filterType) {
       vantaline::EKGRecordingConfig config;
       config.setDeviceType("KVQDeviceTypeMobile");

@@ -45,6 +45,18 @@ std::vector<std::shared_ptr<Window>> windowsTopFirst() {
   return windows;
 }
 
+// The field being edited: the key window's first responder, else that of the highest visible
+// window (a pop-up's field is edited in the message window, which does not become key).
+std::shared_ptr<TextField> editingField() {
+  auto key = Application::shared().keyWindow();
+  if (auto field = std::dynamic_pointer_cast<TextField>(key ? key->firstResponder() : nullptr))
+    return field;
+  for (auto& window : windowsTopFirst())
+    if (auto field = std::dynamic_pointer_cast<TextField>(window->firstResponder()))
+      return field;
+  return nullptr;
+}
+
 std::shared_ptr<ViewController> innermost(std::shared_ptr<ViewController> vc) {
   while (vc) {
     if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
@@ -287,9 +299,7 @@ Result<void> AppHarness::drag(const std::shared_ptr<View>& view,
 }
 
 Result<void> AppHarness::type(const std::string& text) {
-  auto key = Application::shared().keyWindow();
-  auto responder = key ? key->firstResponder() : nullptr;
-  auto field = std::dynamic_pointer_cast<TextField>(responder);
+  auto field = editingField();
   if (!field)
     return harnessError("no text field is being edited");
   size_t i = 0;
@@ -311,8 +321,7 @@ Result<void> AppHarness::type(const std::string& text) {
 }
 
 Result<void> AppHarness::paste(const std::string& text) {
-  auto key = Application::shared().keyWindow();
-  auto field = std::dynamic_pointer_cast<TextField>(key ? key->firstResponder() : nullptr);
+  auto field = editingField();
   if (!field)
     return harnessError("no text field is being edited");
   field->replaceCharacters(field->selectedRange(), text);
@@ -321,8 +330,7 @@ Result<void> AppHarness::paste(const std::string& text) {
 }
 
 Result<void> AppHarness::deleteBackward() {
-  auto key = Application::shared().keyWindow();
-  auto field = std::dynamic_pointer_cast<TextField>(key ? key->firstResponder() : nullptr);
+  auto field = editingField();
   if (!field)
     return harnessError("no text field is being edited");
   TextRange range = field->selectedRange();
@@ -349,8 +357,7 @@ Result<void> AppHarness::type(const std::shared_ptr<View>& field, const std::str
 }
 
 Result<void> AppHarness::pressReturn() {
-  auto key = Application::shared().keyWindow();
-  auto field = std::dynamic_pointer_cast<TextField>(key ? key->firstResponder() : nullptr);
+  auto field = editingField();
   if (!field)
     return harnessError("no text field is being edited");
   field->pressReturn();

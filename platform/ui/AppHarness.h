@@ -4,9 +4,9 @@
 //    first, and fails (an error saying why) when the view is not in a window, is hidden (or an
 //    ancestor is), is a disabled control, or something else is on top at that point; otherwise
 //    the touch goes to the gesture recognisers and controls from the view under the finger up;
-//  - type(text) types into the first responder one character at a time through its delegate, over
-//    its selection; paste(text) puts the whole text there in one change; deleteBackward() is
-//    the delete key;
+//  - type(text) types into the first responder (of the key window, else of the highest visible
+//    window: a pop-up's field) one character at a time through its delegate, over its selection;
+//    paste(text) puts the whole text there in one change; deleteBackward() is the delete key;
 //  - selectRow, pickRow, pickDate, tapTab, tapAlertButton, tapBarButton, swipeBack, rotate, advance
 //  (virtual time);
 //  - topViewController, navigationStack, presented, textsShown, notificationsPosted.

@@ -10,6 +10,7 @@
 #include "ecg/overread/AnalysisReportDetailsViewController.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/recording/EKGRecordingViewModel.h"
+#include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -377,12 +378,18 @@ void HistoryEKGViewController::showGraph(const HistoryEKGViewModel::Row& item) {
   presentFullScreen(graph);
 }
 
-void HistoryEKGViewController::showSymptomsAndOtherOptions(int, const std::string&) {
-  auto storyboard = platform::ui::Storyboard::named("EKGRecording");
-  if (!storyboard->contains("EKGSymptomsAndOtherOptionsViewController"))
+void HistoryEKGViewController::showSymptomsAndOtherOptions(int type, const std::string& ekgUUID) {
+  // The row's kinds are numbered in the order of EKGRecordingAssociatesTypes.
+  if (type < 0 || type > static_cast<int>(EKGRecordingAssociatesTypes::Other))
     return;
-  presentFullScreen(
-      storyboard->instantiateViewController("EKGSymptomsAndOtherOptionsViewController"));
+  auto editor = platform::ui::Storyboard::named("EKGRecording")
+                    ->instantiate<EKGSymptomsAndOtherOptionsViewController>(
+                        "EKGSymptomsAndOtherOptionsViewController");
+  if (!editor)
+    return;
+  editor->viewType = static_cast<EKGRecordingAssociatesTypes>(type);
+  editor->viewModel->ekgUUID = ekgUUID;
+  presentFullScreen(editor);
 }
 
 void HistoryEKGViewController::showAnalysisReportDetails(const EKGRecord& record) {

@@ -3,6 +3,7 @@
 #include "RitmovaKitLite.h"
 #include "analytics/WQAnalytics.h"
 #include "ecg/EKGConnectivityManager.h"
+#include "ecg/reading/EKGCancelButton.h"
 #include "ecg/reading/EKGScrollView.h"
 #include "ecg/results/LumetricViewController.h"
 #include "platform/ui/Application.h"
@@ -39,14 +40,6 @@ std::string upper(std::string text) {
 
 std::string stateText(bool on) {
   return upper(localized(on ? "def_on" : "def_off"));
-}
-
-bool isLandscapePad() {
-  if (platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::pad)
-    return false;
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
 }
 
 }  // namespace
@@ -136,19 +129,10 @@ void EKGReadingGraphViewController::setUpView() {
 void EKGReadingGraphViewController::setUpNavigationBar() {
   std::weak_ptr<EKGReadingGraphViewController> weak =
       std::static_pointer_cast<EKGReadingGraphViewController>(shared_from_this());
-  auto cancel = std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"),
-                                                              [weak](platform::ui::BarButtonItem&) {
-                                                                if (auto self = weak.lock())
-                                                                  self->cancelAction();
-                                                              });
-  cancel->style = platform::ui::BarButtonItemStyle::plain;
-  const auto font = fontNamed("Lato-Regular", isLandscapePad() ? 16 : 15);
-  cancel->titleTextAttributes[platform::ui::ControlState::normal] =
-      platform::graphics::TextAttributes(font);
-  cancel->titleTextAttributes[platform::ui::ControlState::highlighted] =
-      platform::graphics::TextAttributes(font);
-  cancel->tintColor = colorFromHexString("#0A1F44", 1);
-  navigationItem().setLeftBarButtonItem(cancel);
+  navigationItem().setLeftBarButtonItem(ekgCancelBarButton([weak] {
+    if (auto self = weak.lock())
+      self->cancelAction();
+  }));
 }
 
 void EKGReadingGraphViewController::updateResultWidths() {

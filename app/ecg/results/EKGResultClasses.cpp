@@ -5,6 +5,7 @@
 #include "ecg/results/EKGResultTraceView.h"
 #include "ecg/results/LumetricViewController.h"
 #include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
+#include "ecg/symptoms/EKGSymptomsClasses.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
@@ -18,6 +19,7 @@ void registerEKGResultClasses() {
   registry.registerClass<LumetricCell>("LumetricCell");
   registry.registerClass<EKGSymptomsAndOtherOptionsViewController>(
       "EKGSymptomsAndOtherOptionsViewController");
+  registerEKGSymptomsClasses();
 }
 
 }  // namespace vantaline

@@ -9,32 +9,11 @@
 #include <vector>
 
 #include "ecg/symptoms/EKGRecordingAssociatesTypes.h"
-#include "platform/foundation/Value.h"
+#include "ecg/symptoms/EKGSymptomsAndOtherOptionInfo.h"
 
 namespace vantaline {
 
 class EKGCategories;
-
-// One option as the editor shows it. An option whose id is "MANUAL" was typed in by the user.
-class EKGSymptomsAndOtherOptionInfo {
- public:
-  static constexpr const char* kManualID = "MANUAL";
-  EKGSymptomsAndOtherOptionInfo() = default;
-  EKGSymptomsAndOtherOptionInfo(std::string type, std::string id, std::string title, bool selected)
-      : type(std::move(type)), id(std::move(id)), title(std::move(title)), selected(selected) {}
-  // "type", "id" (empty when absent or not text), the localised text of the key under "title",
-  // "selected" (false when absent or not a Boolean).
-  explicit EKGSymptomsAndOtherOptionInfo(const platform::Dictionary& dictionary);
-
-  std::string type;
-  std::string id;
-  std::string title;
-  bool selected = false;
-
-  bool isManual() const { return id == kManualID; }
-};
-
-using EKGOptionPtr = std::shared_ptr<EKGSymptomsAndOtherOptionInfo>;
 
 class EKGSymptomsAndOtherOptionsViewModel {
  public:

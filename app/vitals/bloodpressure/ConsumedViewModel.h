@@ -51,6 +51,10 @@ class ConsumedViewModel {
   // (BloodPressure::manualKeyMatches).
   static std::optional<size_t> indexOfManualConsumed(const std::string& title,
                                                      const BloodPressure& reading);
+  // The same in the current reading; none without one.
+  std::optional<size_t> indexOfManualConsumed(const std::string& name) const {
+    return currentConsumed ? indexOfManualConsumed(name, *currentConsumed) : std::nullopt;
+  }
   // New unmanaged entries: the reading's typed entries, and a new one for the item unless one
   // matches its title already; empty without a reading.
   static std::vector<ManualConsumed> manualConsumedList(

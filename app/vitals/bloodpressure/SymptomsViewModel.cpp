@@ -53,19 +53,11 @@ SymptomsViewModel::SymptomsViewModel() {
 }
 
 SymptomInfo SymptomsViewModel::symptomInfo(const platform::Value& dictionary) {
-  SymptomInfo info;
-  if (const std::string* id = dictionary["id"].asString())
-    info.id = *id;
-  const std::string* title = dictionary["title"].asString();
-  info.title = localized(title ? *title : std::string());
-  if (const std::string* image = dictionary["image"].asString())
-    info.image = *image;
-  const platform::Value selected = dictionary["selected"];
-  info.selected = selected.isBool() && selected.boolValue();
-  return info;
+  const platform::Dictionary* entry = dictionary.asDictionary();
+  return SymptomInfo::fromDictionary(entry ? *entry : platform::Dictionary());
 }
 
-std::vector<platform::Value> SymptomsViewModel::symptomDictionaries() {
+std::vector<platform::Value> SymptomsViewModel::defaultSymptomDictionaries() {
   auto path = platform::Bundle::main().pathForResource("Symptoms", "plist");
   if (!path)
     return {};
@@ -82,7 +74,7 @@ std::vector<platform::Value> SymptomsViewModel::symptomDictionaries() {
 }
 
 void SymptomsViewModel::loadAvailableSymptoms() {
-  const auto dictionaries = symptomDictionaries();
+  const auto dictionaries = defaultSymptomDictionaries();
   if (dictionaries.empty())
     return;
   availableSymptoms.clear();
@@ -175,6 +167,19 @@ std::optional<size_t> SymptomsViewModel::indexOfNormalSymptom(const std::string&
 std::optional<size_t> SymptomsViewModel::indexOfManualSymptom(const std::string& title,
                                                               const BloodPressure& reading) {
   return diarylists::indexOfTitle(reading.manualSymptoms(), title);
+}
+
+std::optional<size_t> SymptomsViewModel::indexOfManualSymptom(const std::string& name) const {
+  if (currentSymptoms) {
+    const auto typed = symptomsviewmodel::recordFlags(*currentSymptoms, "manualSymptoms");
+    for (size_t i = 0; i < typed.size(); ++i)
+      if (BloodPressure::manualKeyMatches(typed[i].first, name))
+        return i;
+    return std::nullopt;
+  }
+  if (currentReading)
+    return indexOfManualSymptom(name, *currentReading);
+  return std::nullopt;
 }
 
 std::vector<ManualSymptom> SymptomsViewModel::manualSymptomList(

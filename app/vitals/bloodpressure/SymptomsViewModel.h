@@ -40,7 +40,7 @@ class SymptomsViewModel {
   // The symptom of one dictionary of the "Symptoms" table (title localised).
   static SymptomInfo symptomInfo(const platform::Value& dictionary);
   // The dictionaries of the bundle's "Symptoms" table; empty when missing or malformed.
-  static std::vector<platform::Value> symptomDictionaries();
+  static std::vector<platform::Value> defaultSymptomDictionaries();
   void loadAvailableSymptoms();
   // The record of the calendar day of `date`: its chosen symptoms flagged, its typed-in symptoms
   // listed. Without a record the flags stay and the typed-in list empties.
@@ -70,6 +70,9 @@ class SymptomsViewModel {
   // (BloodPressure::manualKeyMatches).
   static std::optional<size_t> indexOfManualSymptom(const std::string& title,
                                                     const BloodPressure& reading);
+  // The same in what the view model shows: the day's record when it has one, else the reading;
+  // none without either.
+  std::optional<size_t> indexOfManualSymptom(const std::string& name) const;
   // New unmanaged entries: the reading's typed entries, and a new one for the item unless one
   // matches its title already; empty without a reading.
   static std::vector<ManualSymptom> manualSymptomList(const SymptomInfo& item,

@@ -112,9 +112,9 @@ std::shared_ptr<platform::ui::CollectionViewCell> DiaryChoiceView<Item>::cellFor
   cell->configure(item);
   cell->setBackgroundColor(item.selected ? colorFromHexString("#0168B5", 1)
                                          : colorFromHexString("#EFF5FA", 1));
-  if (cell->symptomTitleLabel)
-    cell->symptomTitleLabel->setTextColor(item.selected ? colorFromHexString("#FFFFFF", 1)
-                                                        : colorFromHexString("#0A1F44", 1));
+  if (cell->symptomLabel)
+    cell->symptomLabel->setTextColor(item.selected ? colorFromHexString("#FFFFFF", 1)
+                                                   : colorFromHexString("#0A1F44", 1));
   return cell;
 }
 

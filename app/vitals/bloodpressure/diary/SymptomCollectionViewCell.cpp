@@ -1,8 +1,8 @@
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 
-#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Storyboard.h"
 #include "region/AppIconsManager.h"
 #include "ui/Localization.h"
@@ -14,7 +14,8 @@ namespace vantaline {
 
 SymptomCollectionViewCell::SymptomCollectionViewCell() {
   declareOutlet("symptomImageView", symptomImageView);
-  declareOutlet("symptomTitleLabel", symptomTitleLabel);
+  declareOutlet("symptomLabel", symptomLabel);
+  declareOutlet("symptomLabelYconstraint", symptomLabelYconstraint);
 }
 
 void SymptomCollectionViewCell::registerIn(platform::ui::CollectionView& collectionView) {
@@ -29,10 +30,13 @@ void SymptomCollectionViewCell::registerIn(platform::ui::CollectionView& collect
 
 void SymptomCollectionViewCell::show(const std::string& title, const std::string& image) {
   title_ = title;
-  if (symptomTitleLabel)
-    symptomTitleLabel->setText(title);
+  if (symptomLabel)
+    symptomLabel->setText(title);
+  const auto picture = itemImage(image);
   if (symptomImageView)
-    symptomImageView->setImage(itemImage(image));
+    symptomImageView->setImage(picture);
+  if (symptomLabelYconstraint)
+    symptomLabelYconstraint->setConstant(picture ? symptomLabelYValue : 0);
   accessibilityLabel = title;
 }
 
@@ -40,11 +44,8 @@ std::optional<platform::graphics::Image> SymptomCollectionViewCell::itemImage(
     const std::string& name) {
   if (name.empty())
     return std::nullopt;
-  if (auto path =
-          AppIconsManager::shared().regionImagePath(name, RegionImageFolder::dashboardSymptoms))
-    if (auto image = platform::ui::imageWithContentsOfFile(*path))
-      return image;
-  return platform::ui::imageNamed(name);
+  // The region's image set lies in the bundle: looked up there, then the catalogue's picture.
+  return AppIconsManager::shared().image(name, RegionImageFolder::dashboardSymptoms);
 }
 
 void SymptomCollectionViewCell::configure(const SymptomInfo& symptom) {
@@ -60,11 +61,15 @@ void SymptomCollectionViewCell::configure(const std::string& key, bool isSymptom
   if (key.find("MANUAL") != std::string::npos)
     return show(key.substr(0, key.find('_')), std::string());
   if (isSymptom) {
-    for (const auto& dictionary : SymptomsViewModel::symptomDictionaries()) {
-      const SymptomInfo info = SymptomsViewModel::symptomInfo(dictionary);
+    symptoms.clear();
+    for (const auto& dictionary : SymptomsViewModel::defaultSymptomDictionaries()) {
+      SymptomInfo info = SymptomsViewModel::symptomInfo(dictionary);
       if (info.id == key)
-        return show(localized(info.title), info.image.value_or(std::string()));
+        symptoms.push_back(std::move(info));
     }
+    if (!symptoms.empty())
+      return show(localized(symptoms.front().title),
+                  symptoms.front().image.value_or(std::string()));
   } else {
     for (const auto& item : MyDiaryManager::shared().loadConsumedItems())
       if (item.id == key)

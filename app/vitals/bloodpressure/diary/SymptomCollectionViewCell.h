@@ -1,12 +1,14 @@
 // SymptomCollectionViewCell: one chip of a diary grid: a picture above a title. It shows a
 // symptom or consumed item as the views offer it, or a reading's stored entry by its key (a
-// catalogue entry takes the catalogue's title and picture, a typed entry its text). Its content is
-// the nib "SymptomCollectionViewCell".
+// catalogue entry takes the catalogue's title and picture, a typed entry its text). With a picture
+// the title sits symptomLabelYValue (20) below the centre, without one it is centred. Its content
+// is the nib "SymptomCollectionViewCell".
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
@@ -16,6 +18,7 @@
 namespace platform::ui {
 class ImageView;
 class Label;
+class LayoutConstraint;
 }  // namespace platform::ui
 
 namespace vantaline {
@@ -29,7 +32,11 @@ class SymptomCollectionViewCell : public platform::ui::CollectionViewCell {
   static void registerIn(platform::ui::CollectionView& collectionView);
 
   std::shared_ptr<platform::ui::ImageView> symptomImageView;
-  std::shared_ptr<platform::ui::Label> symptomTitleLabel;
+  std::shared_ptr<platform::ui::Label> symptomLabel;
+  std::shared_ptr<platform::ui::LayoutConstraint> symptomLabelYconstraint;
+  // The catalogue symptoms matching the key shown last as a symptom.
+  std::vector<SymptomInfo> symptoms;
+  double symptomLabelYValue = 20;
 
   void configure(const SymptomInfo& symptom);
   void configure(const WhatIConsumed& item);
@@ -44,6 +51,7 @@ class SymptomCollectionViewCell : public platform::ui::CollectionViewCell {
   const std::string& shownTitle() const { return title_; }
 
  private:
+  // The title, and the picture of the name with the label below it (none: centred).
   void show(const std::string& title, const std::string& image);
   // The region's picture of the name under "Dashboard/Symptoms", else the catalogue's; none for
   // no name or no picture.

@@ -8,6 +8,7 @@
 
 #include "analytics/WQAnalytics.h"
 #include "dashboard/DashboardViewController.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "screen/BaseNavigationController.h"
@@ -93,6 +94,78 @@ TEST_F(UnderstandWeightReadingsScreenTest, ATipsFileWithoutLunchKeepsTheLunchLab
   guide->fillTexts();
   EXPECT_EQ(guide->lunchTitleLabel->text(), "kept");
   EXPECT_EQ(guide->dailyActivityLabel->text(), localized("weight_tip_daily_activity"));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(guide->wakeupShapeLayer->superlayer(), guide->wakeupTipView->layer())
+      << "the wake-up callout is drawn without its tip";
+  EXPECT_FALSE(guide->lunchShapeLayer->superlayer()) << "no lunch callout without \"Lunch\"";
+}
+
+// The pointer's tip: the leftmost or rightmost point of the outline, with its height.
+platform::graphics::Point pointerTip(const platform::graphics::Path& path, bool right) {
+  platform::graphics::Point tip(right ? -1e9 : 1e9, 0);
+  for (const auto& element : path.elements())
+    if (element.type == platform::graphics::Path::ElementType::lineTo &&
+        (right ? element.points[0].x > tip.x : element.points[0].x < tip.x))
+      tip = element.points[0];
+  return tip;
+}
+
+TEST(MeasuringYourWeightCalloutTest, PointersSitWhereEachCalloutAsks) {
+  using Place = MeasuringYourWeightView::PointerPlace;
+  const platform::ui::Size size(200, 100);
+  struct Case {
+    Place place;
+    bool right;
+    double x, y;
+  } cases[] = {
+      {Place::middle, false, -18, 50},     {Place::middle, true, 208, 50},
+      {Place::nearBottom, false, -18, 77}, {Place::nearBottom, true, 208, 77},
+      {Place::nearTop, false, -18, 18},    {Place::nearTop, true, 208, 18},
+  };
+  for (const auto& c : cases) {
+    const auto path = MeasuringYourWeightView::calloutPath(size, c.place, c.right);
+    const auto tip = pointerTip(path, c.right);
+    EXPECT_DOUBLE_EQ(tip.x, c.x) << static_cast<int>(c.place) << " " << c.right;
+    EXPECT_DOUBLE_EQ(tip.y, c.y) << static_cast<int>(c.place) << " " << c.right;
+    ASSERT_FALSE(path.elements().empty());
+    EXPECT_DOUBLE_EQ(path.elements().front().points[0].x, -6) << "starts on the top edge";
+    EXPECT_DOUBLE_EQ(path.elements().front().points[0].y, 0);
+  }
+}
+
+TEST_F(UnderstandWeightReadingsScreenTest, EveryCalloutIsDrawnAndRightToLeftPointsRight) {
+  auto guide = MeasuringYourWeightView::create(platform::ui::Rect(0, 0, 375, 900));
+  guide->refresh();
+  platform::RunLoop::main().runUntilIdle();
+  const std::pair<platform::ui::ShapeLayer*, platform::ui::View*> drawn[] = {
+      {guide->wakeupShapeLayer.get(), guide->wakeupTipView.get()},
+      {guide->breakfastShapeLayer.get(), guide->breakfastTipView.get()},
+      {guide->lunchShapeLayer.get(), guide->lunchTipView.get()},
+      {guide->dinnerShapeLayer.get(), guide->dinnerTipView.get()},
+      {guide->dinnerAdditionalShapeLayer.get(), guide->dinnerAdditionalTipView.get()}};
+  for (const auto& [layer, tip] : drawn) {
+    EXPECT_EQ(layer->superlayer(), tip->layer());
+    EXPECT_GT(tip->bounds().height(), 0);
+    EXPECT_EQ(layer->strokeColor, guide->calloutBorderColor);
+    EXPECT_DOUBLE_EQ(pointerTip(layer->path, false).x, -18);
+  }
+  EXPECT_EQ(guide->dinnerAdditionalShapeLayer->lineDashPattern, (std::vector<double>{4, 4}));
+  EXPECT_TRUE(guide->dinnerShapeLayer->lineDashPattern.empty());
+  guide->refresh();
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(guide->lunchTipView->layer()->sublayers().size(), 1u) << "redrawn, not added again";
+
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto mirrored = MeasuringYourWeightView::create(platform::ui::Rect(0, 0, 375, 900));
+  platform::RunLoop::main().runUntilIdle();
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  EXPECT_DOUBLE_EQ(mirrored->stackViewTrailingConstraint->constant(), 18);
+  EXPECT_DOUBLE_EQ(mirrored->afterWakingTrailingConstraint->constant(), 22);
+  const double w = mirrored->lunchTipView->bounds().width();
+  EXPECT_DOUBLE_EQ(pointerTip(mirrored->lunchShapeLayer->path, true).x, w + 8);
+  EXPECT_TRUE(drawToGallery(*guide, "measuring-your-weight-callouts"));
 }
 
 }  // namespace

@@ -174,16 +174,15 @@ MeasurementReadingsWithoutAgeTableViewCell::MeasurementReadingsWithoutAgeTableVi
 }
 
 void MeasurementReadingsWithoutAgeTableViewCell::setUpReadingsTable() {
-  readingsSource_ = std::make_shared<ReadingsSource<MeasurementReadingsWithoutAgeTableViewCell>>(
-      *this);
+  readingsSource_ =
+      std::make_shared<ReadingsSource<MeasurementReadingsWithoutAgeTableViewCell>>(*this);
   setUpInnerTable(*readingsTableView, readingsSource_, readingRowHeight);
   readingsTableView->registerCell(ReadingsWithoutAgeCell::reuseIdentifier,
                                   [] { return std::make_shared<ReadingsWithoutAgeCell>(); });
 }
 
-std::shared_ptr<platform::ui::TableViewCell> MeasurementReadingsWithoutAgeTableViewCell::readingCell(
-    platform::ui::TableView& table,
-    int row) {
+std::shared_ptr<platform::ui::TableViewCell>
+MeasurementReadingsWithoutAgeTableViewCell::readingCell(platform::ui::TableView& table, int row) {
   auto cell = std::dynamic_pointer_cast<ReadingsWithoutAgeCell>(
       table.dequeueReusableCell(ReadingsWithoutAgeCell::reuseIdentifier));
   if (!cell)
@@ -239,9 +238,8 @@ double MeasurementReadingsWithoutAgeTableViewCell::place(double width, bool appl
     if (apply) {
       readingBackView->setFrame(Rect(kMargin, y, inner, height));
       understandTilteLabel->setFrame(Rect(kInset, kInset, inner - 2 * kInset, heading));
-      readingsTableView->setFrame(
-          Rect(0, height - readingtableViewHeightConstraints - kInset / 2, inner,
-               readingtableViewHeightConstraints));
+      readingsTableView->setFrame(Rect(0, height - readingtableViewHeightConstraints - kInset / 2,
+                                       inner, readingtableViewHeightConstraints));
     }
     y += height + kGap;
   }
@@ -309,9 +307,8 @@ std::shared_ptr<platform::ui::TableViewCell> MeasurementReadingsWithAgeTableView
   const platform::Dictionary& reading = readingsArray[static_cast<size_t>(row)];
   cell->setBackgroundColor(colorFromHexString(row % 2 == 1 ? "#F9FBFD" : "#ffffff", 1));
   auto fill = [&](platform::ui::Label& label, const char* key, bool dropQuotes) {
-    std::string text =
-        UnderstandWeightReadingsViewModel::bandTitle(UnderstandWeightReadingsViewModel::text(
-            reading, key));
+    std::string text = UnderstandWeightReadingsViewModel::bandTitle(
+        UnderstandWeightReadingsViewModel::text(reading, key));
     label.setText(dropQuotes ? withoutQuotes(text) : text);
     label.setTextColor(darkBlue());
     label.setFont(appFont(row == 0 ? FontStyle::bold : FontStyle::regular, 13));
@@ -321,8 +318,7 @@ std::shared_ptr<platform::ui::TableViewCell> MeasurementReadingsWithAgeTableView
   fill(*cell->normalTitleAndValueLabel, "normalTitle", false);
   fill(*cell->hightitleAndValueLabel, "hightitle", true);
   fill(*cell->veryHighTitleAndValueLabel, "veryHigh", true);
-  cell->normalTitleAndValueLabel->setBackgroundColor(
-      platform::graphics::Color(0, 0.62, 0.42, 0.1));
+  cell->normalTitleAndValueLabel->setBackgroundColor(platform::graphics::Color(0, 0.62, 0.42, 0.1));
   const bool middle = row == count / 2;
   cell->blackDashLineView->setHidden(!middle);
   cell->horizontalLineView->setHidden(middle);

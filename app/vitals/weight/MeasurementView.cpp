@@ -60,12 +60,10 @@ void MeasurementView::setUpTableView() {
   auto& table = *measurementsTableView;
   table.separatorColor = platform::graphics::Color::clear();
   table.showsVerticalScrollIndicator = false;
-  table.registerCell(MeasurementReadingsWithoutAgeTableViewCell::reuseIdentifier, [] {
-    return std::make_shared<MeasurementReadingsWithoutAgeTableViewCell>();
-  });
-  table.registerCell(MeasurementReadingsWithAgeTableViewCell::reuseIdentifier, [] {
-    return std::make_shared<MeasurementReadingsWithAgeTableViewCell>();
-  });
+  table.registerCell(MeasurementReadingsWithoutAgeTableViewCell::reuseIdentifier,
+                     [] { return std::make_shared<MeasurementReadingsWithoutAgeTableViewCell>(); });
+  table.registerCell(MeasurementReadingsWithAgeTableViewCell::reuseIdentifier,
+                     [] { return std::make_shared<MeasurementReadingsWithAgeTableViewCell>(); });
   table.reloadData();
 }
 
@@ -142,10 +140,10 @@ void MeasurementView::configure(MeasurementReadingsWithAgeTableViewCell& cell, i
     cell.calculationView->setBackgroundColor(colorFromHexString("#ffffff", 1));
   cell.genderView->setBackgroundColor(colorFromHexString("#ffffff", 1));
   const auto darkBlue = colorFromHexString("#0A1F44", 1);
-  for (auto* label : {cell.descriptionLabel.get(), cell.hintLabel.get(),
-                      cell.errorReadingMessageLabel.get(),
-                      cell.understandBodyFatPercenatgeTilteLabel.get(), cell.maleTitleLabel.get(),
-                      cell.femaleTitleLabel.get()})
+  for (auto* label :
+       {cell.descriptionLabel.get(), cell.hintLabel.get(), cell.errorReadingMessageLabel.get(),
+        cell.understandBodyFatPercenatgeTilteLabel.get(), cell.maleTitleLabel.get(),
+        cell.femaleTitleLabel.get()})
     label->setTextColor(darkBlue);
   cell.genderSeperatorDashLine->drawDashedLine();
   cell.titleLabel->applyTheme(false);

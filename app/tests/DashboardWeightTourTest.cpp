@@ -65,8 +65,8 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
   }
   static std::vector<std::string> managerSteps() {
     std::vector<std::string> names;
-    for (const auto& item : M::shared().tutorialOverlayDetailItems.value_or(
-             std::vector<TutorialOverlayDetailItem>{}))
+    for (const auto& item :
+         M::shared().tutorialOverlayDetailItems.value_or(std::vector<TutorialOverlayDetailItem>{}))
       names.push_back(item.name);
     return names;
   }
@@ -78,10 +78,9 @@ TEST_F(DashboardWeightTourTest, AFirstRunShowsEveryStepOnceInOrder) {
   open();
   card_->loadTutorialOverlays(TutorialFetchType::data);
   app().settle();
-  std::vector<std::string> expected = {M::latestReadingStep, M::goalStep,
-                                       M::lastReadingStep,   M::startReadingStep,
-                                       M::progressViewStep,  M::editGoalStep,
-                                       M::addNewReadingStep};
+  std::vector<std::string> expected = {
+      M::latestReadingStep, M::goalStep,     M::lastReadingStep,  M::startReadingStep,
+      M::progressViewStep,  M::editGoalStep, M::addNewReadingStep};
   auto steps = managerSteps();
   if (!steps.empty() && steps.back() == "TUTORIAL_OVERLAY_SYNC")
     expected.insert(expected.begin(), "TUTORIAL_OVERLAY_SYNC");
@@ -123,8 +122,8 @@ TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {
     }
     if (name == M::addNewReadingStep) {
       EXPECT_FALSE(card_->tutorialOverlayView->skipButton) << "the tour's last step";
-      EXPECT_TRUE(drawToGallery(*platform::ui::Application::shared().keyWindow(),
-                                "tour-add-new-reading"));
+      EXPECT_TRUE(
+          drawToGallery(*platform::ui::Application::shared().keyWindow(), "tour-add-new-reading"));
     }
     card_->tutorialOverlayView->dismiss(false, 0);
     app().settle();

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
+#include "sync/SynchronizationManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
@@ -20,7 +21,9 @@ namespace filterselection {
 
 using platform::ui::Rect;
 
-std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent, FontStyle style, double size) {
+std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent,
+                                           FontStyle style,
+                                           double size) {
   auto made = std::make_shared<platform::ui::Label>();
   made->setNumberOfLines(0);
   made->setFont(appFont(style, size));
@@ -98,7 +101,7 @@ void FilterSelectionViewController::setUpViews() {
   filterSelectionNoteLabel->setText(localized("weight_filtering_turn_off_switch_note"));
   newIsAutoFilteringOff = viewModel->isAutoFilteringOff;
   newSelectedFilter = viewModel->selectedFilter;
-  filterTurnSwitch->selectedSegmentIndex = newIsAutoFilteringOff ? 1 : 2;
+  filterTurnSwitch->setSelectedIndex(newIsAutoFilteringOff ? 1 : 2);
   filterTurnSwitch->updateView();
   filterTurnSwitch->setOptions(" " + localized("def_yes") + " | " + localized("def_no") + " ");
   filterTurnSwitch->updateView();
@@ -160,8 +163,8 @@ std::shared_ptr<platform::ui::TableViewCell> FilterSelectionViewController::cell
   if (!cell || ip.row < 0 || ip.row >= static_cast<int>(viewModel->filters.size()))
     return cell;
   const WeightFilter filter = viewModel->filters[static_cast<size_t>(ip.row)];
-  cell->answerLabel->setText(
-      "+/- " + WeightFilterViewModel::rangeText(static_cast<int64_t>(filter)));
+  cell->answerLabel->setText("+/- " +
+                             WeightFilterViewModel::rangeText(static_cast<int64_t>(filter)));
   cell->checkBoxButton->setImage(platform::ui::imageNamed(
       filter == newSelectedFilter ? "CheckboxSelected" : "CheckboxDeselected"));
   cell->checkBoxButton->setUserInteractionEnabled(false);
@@ -176,8 +179,7 @@ std::shared_ptr<platform::ui::TableViewCell> FilterSelectionViewController::cell
 void FilterSelectionViewController::didSelectRowAt(platform::ui::TableView& table,
                                                    platform::ui::IndexPath ip) {
   // Rows take no touches while the filter is off.
-  if (newIsAutoFilteringOff || ip.row < 0 ||
-      ip.row >= static_cast<int>(viewModel->filters.size()))
+  if (newIsAutoFilteringOff || ip.row < 0 || ip.row >= static_cast<int>(viewModel->filters.size()))
     return;
   newSelectedFilter = viewModel->filters[static_cast<size_t>(ip.row)];
   updateSaveButton();
@@ -193,16 +195,17 @@ void FilterSelectionViewController::filterTurnSwitchValueChanged() {
 void FilterSelectionViewController::saveUserData() {
   viewModel->selectedFilter = newSelectedFilter;
   viewModel->isAutoFilteringOff = newIsAutoFilteringOff;
-  viewModel->saveFilterSettings();
+  if (viewModel->saveFilterSettings())
+    SynchronizationManager::shared().syncProfile();
   if (auto* navigation = navigationController())
     navigation->popViewController(true);
 }
 
 void FilterSelectionViewController::actionHelp() {
   auto board = platform::ui::Storyboard::named("Weight");
-  auto help = board ? board->instantiate<WeightFilteringViewController>(
-                          "WeightFilteringViewController")
-                    : nullptr;
+  auto help =
+      board ? board->instantiate<WeightFilteringViewController>("WeightFilteringViewController")
+            : nullptr;
   if (!help)
     return;
   help->viewModel = viewModel;

@@ -19,6 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
+#include "sync/SynchronizationManager.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DispatchOnMain.h"
@@ -169,9 +170,10 @@ void WeightFilteringViewController::viewDidLayoutSubviews() {
   const double inner = std::max(0.0, w - 40);
   double y = 24;
   const std::vector<platform::ui::View*> items = {
-      instructionLabel.get(),   noteLabel.get(),          imageTopSpaceView.get(),
-      mainImageView.get(),      imageBottomSpaceView.get(), secondaryImageView.get(),
-      messageLabel.get(),       measurementLabel.get()};
+      instructionLabel.get(),     noteLabel.get(),
+      imageTopSpaceView.get(),    mainImageView.get(),
+      imageBottomSpaceView.get(), secondaryImageView.get(),
+      messageLabel.get(),         measurementLabel.get()};
   for (auto* item : items) {
     if (item->isHidden())
       continue;
@@ -262,10 +264,10 @@ void WeightFilteringViewController::setInstruction(const std::string& key) {
 }
 
 // The step actions hold the screen weakly.
-#define WEAK_ACTION(member)             \
-  [weak = weakSelf()] {                 \
-    if (auto self = weak.lock())        \
-      self->member();                   \
+#define WEAK_ACTION(member)      \
+  [weak = weakSelf()] {          \
+    if (auto self = weak.lock()) \
+      self->member();            \
   }
 
 void WeightFilteringViewController::setupInstructionViewForOnboard() {
@@ -293,8 +295,8 @@ void WeightFilteringViewController::setupRetryIntroView() {
 
 void WeightFilteringViewController::setupDataTransferIntroView() {
   resetViews();
-  show({instructionLabel.get(), nextStepButton.get(), imageTopSpaceView.get(),
-        mainImageView.get(), messageLabel.get(), imageBottomSpaceView.get()});
+  show({instructionLabel.get(), nextStepButton.get(), imageTopSpaceView.get(), mainImageView.get(),
+        messageLabel.get(), imageBottomSpaceView.get()});
   mainImageView->setImage(platform::ui::imageNamed("WeightMeasuring"));
   setInstruction("weight_filtering_measure_instruction");
   messageLabel->setText(localized("weight_filtering_begin_transfer_message"));
@@ -371,15 +373,16 @@ void WeightFilteringViewController::setupWeightFilteringRangeView() {
   resetViews();
   show({instructionLabel.get(), imageTopSpaceView.get(), mainImageView.get(),
         imageBottomSpaceView.get(), noteLabel.get(), messageLabel.get(), nextStepButton.get()});
-  const WeightFilter filter =
-      filteringFlow == FilteringFlow::editingFlow ? editedSelectedFilter : viewModel->selectedFilter;
+  const WeightFilter filter = filteringFlow == FilteringFlow::editingFlow
+                                  ? editedSelectedFilter
+                                  : viewModel->selectedFilter;
   const int64_t raw = static_cast<int64_t>(filter);
   const std::string range = WeightFilterViewModel::rangeText(raw);
   noteLabel->setText(localized("weight_filtering_discard_info"));
-  messageLabel->setText(Utilities::formatted(localized("weight_filtering_filter_instruction") +
-                                                 "\n\n" +
-                                                 localized("weight_filtering_weight_range_description"),
-                                             {range}));
+  messageLabel->setText(
+      Utilities::formatted(localized("weight_filtering_filter_instruction") + "\n\n" +
+                               localized("weight_filtering_weight_range_description"),
+                           {range}));
   setPrimary("weight_filtering_finish_setup_button", WEAK_ACTION(actionFinishSetup));
   mainImageView->setImage(platform::ui::imageNamed("WeightRange"));
   mainImageView->configure(static_cast<int>(raw));
@@ -392,18 +395,18 @@ void WeightFilteringViewController::setupWeightFilteringRangeView() {
     addRightBarButton("def_done", WEAK_ACTION(dismissWeightFiltering));
   }
   if (weight)
-    instructionLabel->setText(Utilities::formatted(
-        localized("weight_filtering_filter_info"),
-        {range, WeightFilterViewModel::weightText(weight->measurement())}));
+    instructionLabel->setText(
+        Utilities::formatted(localized("weight_filtering_filter_info"),
+                             {range, WeightFilterViewModel::weightText(weight->measurement())}));
 }
 
 // --- Actions ---
 
 void WeightFilteringViewController::presentStep(Step step) {
   auto board = platform::ui::Storyboard::named("Weight");
-  auto next = board ? board->instantiate<WeightFilteringViewController>(
-                          "WeightFilteringViewController")
-                    : nullptr;
+  auto next =
+      board ? board->instantiate<WeightFilteringViewController>("WeightFilteringViewController")
+            : nullptr;
   auto* navigation = navigationController();
   if (!next || !navigation)
     return;
@@ -439,7 +442,8 @@ void WeightFilteringViewController::measureWeightAgain() {
 
 void WeightFilteringViewController::actionFinishSetup() {
   viewModel->isAutoFilteringOff = false;
-  viewModel->saveFilterSettings();
+  if (viewModel->saveFilterSettings())
+    SynchronizationManager::shared().syncProfile();
   dismissWeightFiltering();
 }
 
@@ -472,9 +476,9 @@ void WeightFilteringViewController::addRightBarButton(const std::string& title,
                                                       std::function<void()> action) {
   if (navigationItem().rightBarButtonItem())
     return;
-  navigationItem().setRightBarButtonItem(barButtonItem(
-      localized(title), fontNamed("Lato-Bold", 15), colorFromHexString("#0168B5", 1),
-      std::move(action)));
+  navigationItem().setRightBarButtonItem(barButtonItem(localized(title), fontNamed("Lato-Bold", 15),
+                                                       colorFromHexString("#0168B5", 1),
+                                                       std::move(action)));
 }
 
 #undef WEAK_ACTION
@@ -527,7 +531,8 @@ void WeightFilteringViewController::startTransfer() {
 
 void WeightFilteringViewController::onConnectionStateChange(int64_t state) {
   auto scale = device();
-  LogManager::addLog("WeightFiltering", std::string("Connection State ") + connectionStateName(state),
+  LogManager::addLog("WeightFiltering",
+                     std::string("Connection State ") + connectionStateName(state),
                      scale ? std::optional<std::string>(scale->deviceLocalName()) : std::nullopt,
                      scale ? std::optional<std::string>(scale->uuid()) : std::nullopt);
   if (!measuring_)
@@ -614,6 +619,5 @@ void WeightFilteringViewController::positiveButtonActionInView(CustomAlertView& 
 }
 
 void WeightFilteringViewController::destructiveButtonActionInView(CustomAlertView&) {}
-
 
 }  // namespace vantaline

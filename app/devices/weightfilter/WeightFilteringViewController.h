@@ -55,8 +55,7 @@ class WeightFilteringViewController : public BaseViewController,
   WeightFilteringViewController();
   ~WeightFilteringViewController() override;
 
-  std::shared_ptr<platform::ui::Label> noteLabel, instructionLabel, messageLabel,
-      measurementLabel;
+  std::shared_ptr<platform::ui::Label> noteLabel, instructionLabel, messageLabel, measurementLabel;
   std::shared_ptr<WeightImageView> mainImageView;
   std::shared_ptr<platform::ui::ImageView> secondaryImageView;
   std::shared_ptr<platform::ui::View> imageTopSpaceView, imageBottomSpaceView;
@@ -129,6 +128,5 @@ class WeightFilteringViewController : public BaseViewController,
   bool measuring_ = false;
   bool observing_ = false;
 };
-
 
 }  // namespace vantaline

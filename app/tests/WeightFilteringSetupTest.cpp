@@ -87,8 +87,9 @@ class WeightFilteringSetupTest : public AnalyticsAppTest {
   // The set-up pushed on the app's navigation in that flow, with the scale.
   std::shared_ptr<WeightFilteringViewController> open(FilteringFlow flow,
                                                       PairingViewType type = PairingViewType::add) {
-    auto screen = platform::ui::Storyboard::named("Weight")->instantiate<WeightFilteringViewController>(
-        "WeightFilteringViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Weight")->instantiate<WeightFilteringViewController>(
+            "WeightFilteringViewController");
     auto navigation = appNavigation();
     EXPECT_TRUE(screen && navigation);
     if (!screen || !navigation)
@@ -113,10 +114,10 @@ class WeightFilteringSetupTest : public AnalyticsAppTest {
     platform::Dictionary errors;
     if (withError)
       errors.set(localName, platform::Value(std::make_shared<velmo::ErrorInfo>(1)));
-    platform::Dictionary result{{"data", platform::Value(platform::Dictionary{
-                                             {localName, platform::Value(true)}})},
-                                {"autoSync", platform::Value(true)},
-                                {"error", platform::Value(errors)}};
+    platform::Dictionary result{
+        {"data", platform::Value(platform::Dictionary{{localName, platform::Value(true)}})},
+        {"autoSync", platform::Value(true)},
+        {"error", platform::Value(errors)}};
     platform::NotificationCenter::defaultCenter().post("dataTransferSyncStatusNotifyAction",
                                                        platform::Value(result));
   }
@@ -151,7 +152,8 @@ TEST_F(WeightFilteringSetupTest, OnboardingMeasuresShowsTheRangeAndFinishes) {
   auto range = topStep();
   ASSERT_TRUE(range && range != transfer);
   const std::string five = "5 " + text("def_kg");
-  EXPECT_NE(range->messageLabel->text().find(five), std::string::npos) << range->messageLabel->text();
+  EXPECT_NE(range->messageLabel->text().find(five), std::string::npos)
+      << range->messageLabel->text();
   EXPECT_NE(range->instructionLabel->text().find(five), std::string::npos);
   EXPECT_NE(range->instructionLabel->text().find("72.0 " + text("def_kg")), std::string::npos);
   EXPECT_FALSE(range->nextStepButton->isHidden());
@@ -241,8 +243,9 @@ TEST_F(WeightFilteringSetupTest, BluetoothOffAlertsAndTryAgainRunsTheTransferAga
 class FilterSelectionTest : public WeightFilteringSetupTest {
  protected:
   std::shared_ptr<FilterSelectionViewController> openSelection() {
-    auto screen = platform::ui::Storyboard::named("Weight")->instantiate<FilterSelectionViewController>(
-        "FilterSelectionViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Weight")->instantiate<FilterSelectionViewController>(
+            "FilterSelectionViewController");
     auto navigation = appNavigation();
     EXPECT_TRUE(screen && navigation);
     if (!screen || !navigation)
@@ -296,8 +299,8 @@ TEST_F(FilterSelectionTest, OffWithTenKilogramsIsStoredAndHelpSavesNothing) {
   auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
       screen->presentedViewController());
   ASSERT_TRUE(presented);
-  auto help = std::dynamic_pointer_cast<WeightFilteringViewController>(
-      presented->topViewController());
+  auto help =
+      std::dynamic_pointer_cast<WeightFilteringViewController>(presented->topViewController());
   ASSERT_TRUE(help);
   EXPECT_EQ(help->filteringFlow, FilteringFlow::editingFlow);
   EXPECT_EQ(help->editedSelectedFilter, WeightFilter::tenKgFilter) << "the range being chosen";

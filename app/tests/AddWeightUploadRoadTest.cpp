@@ -57,8 +57,9 @@ TEST_F(AddWeightUploadRoadTest, ASavedEntryIsPostedToTheWeightSync) {
   vantaline::launchApplication();
   settleRunLoop(*harness_);
 
-  auto entry = platform::ui::Storyboard::named("Weight")
-                   ->instantiate<vantaline::AddWeightViewController>("AddWeightViewController");
+  auto entry =
+      platform::ui::Storyboard::named("Weight")->instantiate<vantaline::AddWeightViewController>(
+          "AddWeightViewController");
   auto navigation = appNavigation();
   ASSERT_TRUE(entry && navigation);
   auto flow = std::make_shared<platform::ui::NavigationController>();

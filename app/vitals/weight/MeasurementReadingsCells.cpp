@@ -57,6 +57,22 @@ double stack(platform::ui::Label& label, double x, double y, double width, bool 
   return height > 0 ? y + height + kGap : y;
 }
 
+// Places a box around its label at y when it shows; the y under it.
+double placeBox(platform::ui::View& box,
+                platform::ui::Label& label,
+                double y,
+                double width,
+                bool apply) {
+  if (box.isHidden())
+    return y;
+  const double height = heightOf(label, width - 2 * kInset) + 2 * kInset;
+  if (apply) {
+    box.setFrame(Rect(kMargin, y, width, height));
+    label.setFrame(Rect(kInset, kInset, width - 2 * kInset, height - 2 * kInset));
+  }
+  return y + height + kGap;
+}
+
 // The data source of a band table: its rows are the owner's readingsArray.
 template <class Owner>
 class ReadingsSource : public platform::ui::TableViewDataSource {
@@ -223,14 +239,7 @@ double MeasurementReadingsWithoutAgeTableViewCell::place(double width, bool appl
   double y = kGap;
   y = stack(*titleLabel, kMargin, y, inner, apply);
   y = stack(*descriptionLabel, kMargin, y, inner, apply);
-  if (!calculationView->isHidden()) {
-    const double height = heightOf(*calculationLabel, inner - 2 * kInset) + 2 * kInset;
-    if (apply) {
-      calculationView->setFrame(Rect(kMargin, y, inner, height));
-      calculationLabel->setFrame(Rect(kInset, kInset, inner - 2 * kInset, height - 2 * kInset));
-    }
-    y += height + kGap;
-  }
+  y = placeBox(*calculationView, *calculationLabel, y, inner, apply);
   if (!readingBackView->isHidden()) {
     const double heading = heightOf(*understandTilteLabel, inner - 2 * kInset);
     const double height = std::max(readingViewHeightConstraints,
@@ -330,14 +339,7 @@ double MeasurementReadingsWithAgeTableViewCell::place(double width, bool apply) 
   double y = kGap;
   y = stack(*titleLabel, kMargin, y, inner, apply);
   y = stack(*descriptionLabel, kMargin, y, inner, apply);
-  if (!calculationView->isHidden()) {
-    const double height = heightOf(*calculationLabel, inner - 2 * kInset) + 2 * kInset;
-    if (apply) {
-      calculationView->setFrame(Rect(kMargin, y, inner, height));
-      calculationLabel->setFrame(Rect(kInset, kInset, inner - 2 * kInset, height - 2 * kInset));
-    }
-    y += height + kGap;
-  }
+  y = placeBox(*calculationView, *calculationLabel, y, inner, apply);
   constexpr double kGenderWidth = 28;
   const double heading = heightOf(*understandBodyFatPercenatgeTilteLabel, inner - 2 * kInset);
   const double tableTop = kInset + (heading > 0 ? heading + kGap : 0);

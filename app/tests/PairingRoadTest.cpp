@@ -1362,10 +1362,9 @@ TEST_F(PairingRoadTest, TheCompleteSceneLeadsToTheNextSetUpStep) {
   app().settle();
   auto filtering = topAs<vantaline::WeightFilteringViewController>();
   ASSERT_TRUE(filtering);
-  ASSERT_TRUE(filtering->connectedDevice);
-  EXPECT_EQ(filtering->connectedDevice->deviceLocalName(), "scale-530");
-  EXPECT_EQ(filtering->filteringFlow,
-            vantaline::WeightFilteringViewController::FilteringFlow::onboardingFlow);
+  ASSERT_TRUE(filtering->viewModel->connectedDevice);
+  EXPECT_EQ(ConnectedDevice(*filtering->viewModel->connectedDevice).deviceLocalName(), "scale-530");
+  EXPECT_EQ(filtering->filteringFlow, vantaline::FilteringFlow::onboardingFlow);
 
   auto night = push<vantaline::PairingCompleteViewController>(
       "Pairing", "PairingCompleteViewController",

@@ -8,12 +8,18 @@
 
 #include "analytics/WQAnalytics.h"
 #include "dashboard/DashboardViewController.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/DecorativeViews.h"
 #include "ui/Localization.h"
+#include "vitals/weight/MeasurementReadingsCells.h"
 #include "vitals/weight/UnderstandWeightReadingsViewController.h"
 
 namespace apptest {
@@ -93,6 +99,218 @@ TEST_F(UnderstandWeightReadingsScreenTest, ATipsFileWithoutLunchKeepsTheLunchLab
   guide->fillTexts();
   EXPECT_EQ(guide->lunchTitleLabel->text(), "kept");
   EXPECT_EQ(guide->dailyActivityLabel->text(), localized("weight_tip_daily_activity"));
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(guide->wakeupShapeLayer->superlayer(), guide->wakeupTipView->layer())
+      << "the wake-up callout is drawn without its tip";
+  EXPECT_FALSE(guide->lunchShapeLayer->superlayer()) << "no lunch callout without \"Lunch\"";
+}
+
+// The pointer's tip: the leftmost or rightmost point of the outline, with its height.
+platform::graphics::Point pointerTip(const platform::graphics::Path& path, bool right) {
+  platform::graphics::Point tip(right ? -1e9 : 1e9, 0);
+  for (const auto& element : path.elements())
+    if (element.type == platform::graphics::Path::ElementType::lineTo &&
+        (right ? element.points[0].x > tip.x : element.points[0].x < tip.x))
+      tip = element.points[0];
+  return tip;
+}
+
+TEST(MeasuringYourWeightCalloutTest, PointersSitWhereEachCalloutAsks) {
+  using Place = MeasuringYourWeightView::PointerPlace;
+  const platform::ui::Size size(200, 100);
+  struct Case {
+    Place place;
+    bool right;
+    double x, y;
+  } cases[] = {
+      {Place::middle, false, -18, 50},     {Place::middle, true, 208, 50},
+      {Place::nearBottom, false, -18, 77}, {Place::nearBottom, true, 208, 77},
+      {Place::nearTop, false, -18, 18},    {Place::nearTop, true, 208, 18},
+  };
+  for (const auto& c : cases) {
+    const auto path = MeasuringYourWeightView::calloutPath(size, c.place, c.right);
+    const auto tip = pointerTip(path, c.right);
+    EXPECT_DOUBLE_EQ(tip.x, c.x) << static_cast<int>(c.place) << " " << c.right;
+    EXPECT_DOUBLE_EQ(tip.y, c.y) << static_cast<int>(c.place) << " " << c.right;
+    ASSERT_FALSE(path.elements().empty());
+    EXPECT_DOUBLE_EQ(path.elements().front().points[0].x, -6) << "starts on the top edge";
+    EXPECT_DOUBLE_EQ(path.elements().front().points[0].y, 0);
+  }
+}
+
+TEST_F(UnderstandWeightReadingsScreenTest, EveryCalloutIsDrawnAndRightToLeftPointsRight) {
+  auto guide = MeasuringYourWeightView::create(platform::ui::Rect(0, 0, 375, 900));
+  guide->refresh();
+  platform::RunLoop::main().runUntilIdle();
+  const std::pair<platform::ui::ShapeLayer*, platform::ui::View*> drawn[] = {
+      {guide->wakeupShapeLayer.get(), guide->wakeupTipView.get()},
+      {guide->breakfastShapeLayer.get(), guide->breakfastTipView.get()},
+      {guide->lunchShapeLayer.get(), guide->lunchTipView.get()},
+      {guide->dinnerShapeLayer.get(), guide->dinnerTipView.get()},
+      {guide->dinnerAdditionalShapeLayer.get(), guide->dinnerAdditionalTipView.get()}};
+  for (const auto& [layer, tip] : drawn) {
+    EXPECT_EQ(layer->superlayer(), tip->layer());
+    EXPECT_GT(tip->bounds().height(), 0);
+    EXPECT_EQ(layer->strokeColor, guide->calloutBorderColor);
+    EXPECT_DOUBLE_EQ(pointerTip(layer->path, false).x, -18);
+  }
+  EXPECT_EQ(guide->dinnerAdditionalShapeLayer->lineDashPattern, (std::vector<double>{4, 4}));
+  EXPECT_TRUE(guide->dinnerShapeLayer->lineDashPattern.empty());
+  guide->refresh();
+  platform::RunLoop::main().runUntilIdle();
+  EXPECT_EQ(guide->lunchTipView->layer()->sublayers().size(), 1u) << "redrawn, not added again";
+
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  auto mirrored = MeasuringYourWeightView::create(platform::ui::Rect(0, 0, 375, 900));
+  platform::RunLoop::main().runUntilIdle();
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  EXPECT_DOUBLE_EQ(mirrored->stackViewTrailingConstraint->constant(), 18);
+  EXPECT_DOUBLE_EQ(mirrored->afterWakingTrailingConstraint->constant(), 22);
+  const double w = mirrored->lunchTipView->bounds().width();
+  EXPECT_DOUBLE_EQ(pointerTip(mirrored->lunchShapeLayer->path, true).x, w + 8);
+  EXPECT_TRUE(drawToGallery(*guide, "measuring-your-weight-callouts"));
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+using namespace vantaline;
+
+// A band table of `n` rows, plain ("title", "description") or by age.
+std::string readingsXml(int n, bool byAge) {
+  std::string xml = "<key>readings</key><array>";
+  for (int i = 0; i < n; ++i)
+    xml += byAge ? "<dict><key>ageTitle</key><string>20 - 39</string><key>hightitle</key>"
+                   "<string>\"33.0\"</string></dict>"
+                 : "<dict><key>title</key><string>18.5 - 24.9</string><key>description</key>"
+                   "<string>\"Plain\"</string></dict>";
+  return xml + "</array>";
+}
+
+std::string block(const std::string& readings) {
+  return "<dict><key>title</key><string>understand_weight_bmi_title</string>"
+         "<key>hint</key><string>understand_weight_bmi_hint</string>"
+         "<key>errorReadingMessage</key><string>def_normal</string>" +
+         readings + "</dict>";
+}
+
+class MeasurementViewTest : public UnderstandWeightReadingsScreenTest {
+ protected:
+  // Blocks 0-5: plain 3, by age 3, plain none, by age 3, plain 3, by age none.
+  void useSixBlocks() {
+    const std::string plist =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\"><array>" +
+        block(readingsXml(3, false)) + block(readingsXml(3, true)) + block("") +
+        block(readingsXml(3, true)) + block(readingsXml(3, false)) + block("") + "</array></plist>";
+    useRegion([](platform::Dictionary&) {},
+              {{"UnderstandWeightMeasurementsReadings.plist", plist}});
+  }
+  static std::shared_ptr<platform::ui::TableViewCell> cell(MeasurementView& view, int row) {
+    return view.cellForRowAt(*view.measurementsTableView, platform::ui::IndexPath{0, row});
+  }
+};
+
+TEST_F(MeasurementViewTest, RowsTakeTheirLayoutByPositionAndTheirHeightsByReadings) {
+  useSixBlocks();
+  auto view = MeasurementView::create(platform::ui::Rect(0, 0, 375, 600));
+  ASSERT_EQ(view->understandWeightReadings.size(), 6u);
+  using Plain = MeasurementReadingsWithoutAgeTableViewCell;
+  using ByAge = MeasurementReadingsWithAgeTableViewCell;
+  struct PlainCase {
+    int row;
+    double table, box;
+    bool calculation, readingBox;
+    size_t rows;
+  } plain[] = {
+      {0, 102, 138, true, true, 3}, {2, 0, 0, false, false, 0}, {4, 102, 138, false, false, 3}};
+  for (const auto& c : plain) {
+    auto shown = std::dynamic_pointer_cast<Plain>(cell(*view, c.row));
+    ASSERT_TRUE(shown) << c.row;
+    EXPECT_EQ(shown->selectionStyle, platform::ui::TableViewCellSelectionStyle::none);
+    EXPECT_DOUBLE_EQ(shown->readingtableViewHeightConstraints, c.table) << c.row;
+    EXPECT_DOUBLE_EQ(shown->readingViewHeightConstraints, c.box) << c.row;
+    EXPECT_EQ(!shown->calculationView->isHidden(), c.calculation) << c.row;
+    EXPECT_EQ(!shown->readingBackView->isHidden(), c.readingBox) << c.row;
+    EXPECT_EQ(shown->readingsArray.size(), c.rows) << c.row;
+    EXPECT_EQ(shown->errorReadingMessageLabel->text().empty(), c.rows == 0)
+        << "the note shows only with a band table";
+  }
+  for (int row : {1, 3, 5}) {
+    auto shown = std::dynamic_pointer_cast<ByAge>(cell(*view, row));
+    ASSERT_TRUE(shown) << row;
+    const double expected = row == 5 ? 0 : 132;
+    EXPECT_DOUBLE_EQ(shown->bodyFatPercentageTableViewHeightConstraint, expected) << row;
+    EXPECT_DOUBLE_EQ(shown->bodyFatPercentageReadingViewHeightConstraint, expected) << row;
+    EXPECT_EQ(shown->calculationView->isHidden(), row == 3) << row;
+    EXPECT_EQ(shown->hintLabel->textAlignment(),
+              row == 3 ? platform::ui::TextAlignment::center : platform::ui::TextAlignment::left);
+  }
+  // A reused by-age cell keeps nothing of the block it showed before.
+  auto reused = std::make_shared<ByAge>();
+  view->configure(*reused, 1);
+  EXPECT_EQ(reused->readingsArray.size(), 3u);
+  view->configure(*reused, 5);
+  EXPECT_TRUE(reused->readingsArray.empty());
+  EXPECT_DOUBLE_EQ(reused->bodyFatPercentageTableViewHeightConstraint, 0);
+
+  // Band rows: quotes gone after the header, a tinted odd row, no line under the last row.
+  auto first = std::dynamic_pointer_cast<Plain>(cell(*view, 0));
+  auto header = std::dynamic_pointer_cast<ReadingsWithoutAgeCell>(
+      first->readingCell(*first->readingsTableView, 0));
+  auto last = std::dynamic_pointer_cast<ReadingsWithoutAgeCell>(
+      first->readingCell(*first->readingsTableView, 2));
+  ASSERT_TRUE(header && last);
+  EXPECT_EQ(header->readingDescription->text(), "\"Plain\"");
+  EXPECT_EQ(last->readingDescription->text(), "Plain");
+  EXPECT_FALSE(header->horizontalSepratorLine->isHidden());
+  EXPECT_TRUE(last->horizontalSepratorLine->isHidden());
+  auto age = std::dynamic_pointer_cast<ByAge>(cell(*view, 1));
+  auto middle = std::dynamic_pointer_cast<ReadingsWithAgeCell>(
+      age->readingCell(*age->bodyFatPercentageTableView, 1));
+  ASSERT_TRUE(middle);
+  EXPECT_FALSE(middle->blackDashLineView->isHidden()) << "row 3 / 2 separates the halves";
+  EXPECT_TRUE(middle->horizontalLineView->isHidden());
+  EXPECT_EQ(middle->hightitleAndValueLabel->text(), "33.0");
+}
+
+TEST_F(MeasurementViewTest, TheShippedBlocksWithADecimalComma) {
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  open();
+  auto view = screen_->measurementView;
+  ASSERT_EQ(view->understandWeightReadings.size(), 5u);
+  auto bmi = std::dynamic_pointer_cast<MeasurementReadingsWithoutAgeTableViewCell>(cell(*view, 0));
+  ASSERT_TRUE(bmi);
+  auto header = std::dynamic_pointer_cast<ReadingsWithoutAgeCell>(
+      bmi->readingCell(*bmi->readingsTableView, 0));
+  auto normal = std::dynamic_pointer_cast<ReadingsWithoutAgeCell>(
+      bmi->readingCell(*bmi->readingsTableView, 2));
+  EXPECT_EQ(normal->readingTitle->text(), "18,5 - 24,9");
+  EXPECT_EQ(header->readingDescription->attributedText().string(),
+            localized("def_bmi") + "\n" + localized("understand_weight_bmi_band_header"))
+      << "the BMI header's two lines";
+  EXPECT_EQ(bmi->calculationLabel->attributedText().string(),
+            UnderstandWeightReadingsViewModel()
+                .calculationAttributedText(localized("understand_weight_bmi_calculation"))
+                .string());
+  platform::Locale::setCurrent(platform::Locale("en_US"));
+  screen_->view()->layoutIfNeeded();
+  EXPECT_TRUE(drawToGallery(*screen_->view(), "understand-measurements"));
+}
+
+TEST_F(MeasurementViewTest, AWideTabletKeepsTheMiddleTwoThirds) {
+  platform::ui::DeviceProfile wide = *platform::ui::DeviceProfile::named("tablet");
+  wide.size = platform::ui::Size(1024, 1366);
+  platform::ui::Screen::main().apply(wide);
+  open();
+  EXPECT_TRUE(screen_->shouldAutorotate());
+  for (const auto& constraint : screen_->spaceConstraints)
+    EXPECT_NEAR(constraint->constant(), 168.96, 1e-9);
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
 }
 
 }  // namespace

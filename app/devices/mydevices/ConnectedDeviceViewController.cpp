@@ -900,7 +900,7 @@ void ConnectedDeviceViewController::openWeightFilterSettings(const ConnectedDevi
         md::scene<FilterSelectionViewController>("Weight", "FilterSelectionViewController");
     if (!filter)
       return;
-    filter->viewModel.connectedDevice = ConnectedDevice(device.detachedCopy());
+    filter->viewModel->connectedDevice = device.detachedCopy();
     navigation->pushViewController(filter, true);
     return;
   }
@@ -908,9 +908,9 @@ void ConnectedDeviceViewController::openWeightFilterSettings(const ConnectedDevi
       md::scene<WeightFilteringViewController>("Weight", "WeightFilteringViewController");
   if (!filtering)
     return;
-  filtering->filteringFlow = WeightFilteringViewController::FilteringFlow::onboardingRetryFlow;
+  filtering->filteringFlow = FilteringFlow::onboardingRetryFlow;
   filtering->viewType = PairingViewType::edit;
-  filtering->connectedDevice = ConnectedDevice(device.detachedCopy());
+  filtering->viewModel->connectedDevice = device.detachedCopy();
   auto flow = std::make_shared<platform::ui::NavigationController>();
   flow->setViewControllers({filtering}, false);
   flow->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;

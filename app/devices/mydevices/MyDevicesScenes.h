@@ -9,6 +9,7 @@
 #include <string>
 
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/weightfilter/FilterSelectionViewController.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
@@ -32,16 +33,6 @@ class ProductIntroVideoViewController : public BaseViewController {
 
 // The watch's settings (storyboard "Profile").
 class WatchSettingsViewController : public BaseViewController {};
-
-// The weight-filter range of a scale (storyboard "Weight").
-class FilterSelectionViewModel {
- public:
-  std::optional<ConnectedDevice> connectedDevice;
-};
-class FilterSelectionViewController : public BaseViewController {
- public:
-  FilterSelectionViewModel viewModel;
-};
 
 void registerMyDevicesScreens();
 

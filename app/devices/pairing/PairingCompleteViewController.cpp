@@ -594,9 +594,10 @@ void PairingCompleteViewController::showWeightFilteringSetup() {
   auto* navigation = navigationController();
   if (!screen || !navigation)
     return;
-  screen->filteringFlow = WeightFilteringViewController::FilteringFlow::onboardingFlow;
+  screen->filteringFlow = FilteringFlow::onboardingFlow;
   screen->viewType = viewType;
-  screen->connectedDevice = connectedDevice;
+  if (connectedDevice)
+    screen->viewModel->connectedDevice = *connectedDevice;
   navigation->pushViewController(screen, true);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/weightfilter/WeightFilteringViewController.h"
 #include "ecg/EKGDeviceModel.h"
 #include "ecg/recording/EKGVelmoDuetraIntroViewController.h"
 #include "screen/BaseViewController.h"
@@ -54,15 +55,6 @@ class DuskletUsageInstructionsViewController : public BaseViewController {
  public:
   std::weak_ptr<DuskletUsageInstructionsViewControllerDelegate> delegate;
   void doneButtonClicked();
-};
-
-// The set-up of the weight filtering of a scale that filters readings by user.
-class WeightFilteringViewController : public BaseViewController {
- public:
-  enum class FilteringFlow { onboardingFlow = 0, settingsFlow = 1, onboardingRetryFlow = 2 };
-  FilteringFlow filteringFlow = FilteringFlow::settingsFlow;
-  PairingViewType viewType = PairingViewType::add;
-  std::optional<ConnectedDevice> connectedDevice;
 };
 
 // What atrial fibrillation is (storyboard "HeartEducation").

@@ -1,16 +1,21 @@
 #include "vitals/weight/DashboardWeightExtendedView.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analytics/WQAnalytics.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
@@ -23,6 +28,7 @@
 #include "ui/WQFonts.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
+#include "vitals/weight/WeightDashboardTutorialManager.h"
 #include "vitals/weight/WeightDataManager.h"
 
 namespace vantaline {
@@ -61,6 +67,7 @@ std::shared_ptr<DashboardWeightExtendedView> DashboardWeightExtendedView::create
   auto view = std::make_shared<DashboardWeightExtendedView>(frame);
   view->wireActions();
   view->reloadView(false, false);
+  view->bindTutorialObserver();
   return view;
 }
 
@@ -304,6 +311,188 @@ void DashboardWeightExtendedView::layoutSubviews() {
   View::layoutSubviews();
   spaceConstraint = padHorizontalMargin(0.5, 0);
   layoutContent();
+  if (tutorialOverlayView && currentTutorialOverlayItem)
+    showTutorialOverlay(currentTutorialOverlayItem);
+}
+
+// --- The card's tour ---
+
+void DashboardWeightExtendedView::bindTutorialObserver() {
+  std::weak_ptr<DashboardWeightExtendedView> weak =
+      std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this());
+  viewModel->tutorialOverlayObserver.bind(
+      [weak](const std::optional<TutorialOverlayDetailItem>& item) {
+        if (!item)
+          return;
+        if (auto view = weak.lock())
+          view->showTutorialOverlay(item);
+      });
+}
+
+std::optional<DashboardWeightExtendedView::TutorialPlacement>
+DashboardWeightExtendedView::tutorialPlacement(const std::string& key, bool rightToLeft) {
+  using Scroll = TutorialPlacement::Scroll;
+  using M = WeightDashboardTutorialManager;
+  if (key == M::latestReadingStep)
+    return TutorialPlacement{Scroll::top, "currentReadingView", ArrowDirection::bottom, 0, false};
+  if (key == M::goalStep)
+    return TutorialPlacement{Scroll::none, "goalView", ArrowDirection::bottom, -80, false};
+  if (key == M::lastReadingStep)
+    return TutorialPlacement{Scroll::bottom, "lastReadingView", ArrowDirection::bottom, 0, false};
+  if (key == M::startReadingStep)
+    return TutorialPlacement{Scroll::bottom, "startingReadingView", ArrowDirection::bottom, 0,
+                             false};
+  if (key == M::progressViewStep)
+    return TutorialPlacement{Scroll::bottom, "progressView", ArrowDirection::center, -50, false};
+  if (key == M::addNewReadingStep)
+    return TutorialPlacement{Scroll::bottom, "addWeightButton",
+                             rightToLeft ? ArrowDirection::centerRight : ArrowDirection::centerLeft,
+                             100, true};
+  if (key == M::editGoalStep)
+    return TutorialPlacement{Scroll::bottom, "editGoalButton", ArrowDirection::topCenter, 100,
+                             true};
+  if (key == M::addGoalStep)
+    return TutorialPlacement{Scroll::bottom, "editGoalButton", ArrowDirection::centerLeft, 60,
+                             true};
+  if (key == "TUTORIAL_OVERLAY_SYNC")
+    return TutorialPlacement{Scroll::none, "syncButton",
+                             rightToLeft ? ArrowDirection::right : ArrowDirection::topCenter, 120,
+                             false};
+  return std::nullopt;
+}
+
+std::shared_ptr<platform::ui::View> DashboardWeightExtendedView::tutorialTarget(
+    const std::string& name) const {
+  if (name == "currentReadingView")
+    return currentReadingView;
+  if (name == "goalView")
+    return goalView;
+  if (name == "lastReadingView")
+    return lastReadingView;
+  if (name == "startingReadingView")
+    return startingReadingView;
+  if (name == "progressView")
+    return progressView;
+  if (name == "addWeightButton")
+    return addWeightButton;
+  if (name == "editGoalButton")
+    return editGoalButton;
+  if (name != "syncButton")
+    return nullptr;
+  // The right bar button of the nearest screen up the chain.
+  for (auto view = std::const_pointer_cast<platform::ui::View>(shared_from_this()); view;
+       view = view->superview())
+    if (auto owner = view->owningViewController()) {
+      auto button = owner->navigationItem().rightBarButtonItem();
+      return button ? button->customView : nullptr;
+    }
+  return nullptr;
+}
+
+void DashboardWeightExtendedView::scrollToTop() {
+  scrollView->setContentOffset({0, 0}, false);
+}
+
+void DashboardWeightExtendedView::scrollToBottom() {
+  const double content = scrollView->contentSize().height;
+  const double visible = scrollView->bounds().height();
+  if (content <= visible)
+    return;
+  scrollView->setContentOffset({0, content - visible + scrollView->contentInset.bottom}, false);
+}
+
+void DashboardWeightExtendedView::loadTutorialOverlays(TutorialFetchType fetchType) {
+  tutorialFetchType = fetchType;
+  viewModel->weightTutorialOverlays = WeightDashboardTutorialManager::shared().prepareOverlays(
+      fetchType == TutorialFetchType::data);
+  viewModel->showNextTutorialOverlay(fetchType, false);
+}
+
+void DashboardWeightExtendedView::getNextTutorialOverlay(bool isDismissed) {
+  viewModel->showNextTutorialOverlay(tutorialFetchType, isDismissed);
+}
+
+void DashboardWeightExtendedView::didDismissOverlay() {
+  if (tutorialFetchType == TutorialFetchType::data && currentTutorialOverlayItem)
+    platform::UserDefaults::standard()->setBool(true, currentTutorialOverlayItem->name);
+  currentTutorialOverlayItem.reset();
+  tutorialOverlayView.reset();
+  viewModel->showNextTutorialOverlay(tutorialFetchType, true);
+}
+
+void DashboardWeightExtendedView::didDismissOverlayOnSkipTutorialButton() {
+  const auto& items = WeightDashboardTutorialManager::shared().tutorialOverlayDetailItems;
+  if (tutorialFetchType == TutorialFetchType::data && items)
+    for (const auto& item : *items)
+      platform::UserDefaults::standard()->setBool(true, item.name);
+  currentTutorialOverlayItem.reset();
+  tutorialOverlayView.reset();
+  viewModel->tutorialOverlayObserver.publish(std::nullopt);
+}
+
+void DashboardWeightExtendedView::showTutorialOverlay(
+    const std::optional<TutorialOverlayDetailItem>& item) {
+  if (tutorialOverlayView) {
+    tutorialOverlayView->removeFromSuperview();
+    tutorialOverlayView.reset();
+  }
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window || !item)
+    return;
+  currentTutorialOverlayItem = item;
+  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
+                           platform::ui::SemanticContentAttribute::forceRightToLeft;
+  const auto placement = tutorialPlacement(item->name, rightToLeft);
+  if (!placement)
+    return;
+  if (placement->scroll == TutorialPlacement::Scroll::top)
+    scrollToTop();
+  else if (placement->scroll == TutorialPlacement::Scroll::bottom)
+    scrollToBottom();
+  auto target = tutorialTarget(placement->target);
+  if (!target)
+    return;
+  if (placement->buttonCornerRadius)
+    currentTutorialOverlayItem->cornerRadius =
+        static_cast<int64_t>(std::trunc(vantaline::cornerRadius(*target)));
+  const auto& manager = WeightDashboardTutorialManager::shared();
+  const bool lastStep = manager.tutorialOverlayDetailItems &&
+                        !manager.tutorialOverlayDetailItems->empty() &&
+                        manager.tutorialOverlayDetailItems->front().name == item->name;
+  TutorialOverlayContent content;
+  content.title = std::string();
+  content.header = std::string();
+  content.description = item->description;
+  content.cornerRadius = static_cast<double>(currentTutorialOverlayItem->cornerRadius);
+  content.padding = placement->padding;
+  content.descriptionStackViewSpacing = 0;
+  content.arrowSpacing = 8;
+  content.arrowDirection = placement->arrow;
+  content.alignment = item->alignment;
+  content.tutorialKey = item->name;
+  content.showsSkipButton = !lastStep;
+  auto overlay = TutorialOverlayView::show(
+      target,
+      [](const platform::ui::ViewController& shown) {
+        return shown.className() == "DashboardViewController";
+      },
+      content);
+  if (!overlay)
+    return;
+  overlay->delegate = std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this());
+  if (auto host = AppHost::current(); host && host->window()) {
+    auto appWindow = host->window();
+    overlay->setAlpha(0);
+    window->addSubview(overlay);
+    appWindow->setUserInteractionEnabled(false);
+    platform::ui::View::animate(
+        0.5, [overlay] { overlay->setAlpha(1); },
+        [appWindow](bool) { appWindow->setUserInteractionEnabled(true); });
+  }
+  overlay->pinToEdges(window);
+  if (rightToLeft)
+    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
+  tutorialOverlayView = overlay;
 }
 
 void DashboardWeightExtendedView::layoutContent() {

@@ -8,12 +8,23 @@
 // paired it shows the one-time disclaimer (never on the reload at creation).
 //
 // The health-store mark's icon is 25 wide with a leading space of 10 while shown; both
-// constraints are 0 while hidden. Built in code; main thread only.
+// constraints are 0 while hidden.
+//
+// The card's tour: the dashboard starts it (loadTutorialOverlays) with the weight tutorial
+// manager's steps, handed out from the end; each step is placed over its part of the card
+// (scrolling it into sight first), a dismissal shows the next one, a skip ends the tour. With the
+// data fetch type a step is marked seen (true under its key in the user defaults) when dismissed,
+// when handed out after a dismissal, and every step of the manager's list on a skip; a replay
+// from help marks nothing. Each layout pass places the shown step again. Built in code; main
+// thread only.
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/ui/View.h"
+#include "settings/TutorialOverlayView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
 
@@ -29,7 +40,7 @@ class CustomImageTextColorThemeButton;
 class CustomProgressBarView;
 class WeightNoReadingView;
 
-class DashboardWeightExtendedView : public platform::ui::View {
+class DashboardWeightExtendedView : public platform::ui::View, public TutorialOverlayDelegate {
  public:
   static constexpr const char* analyticsScreen = "DASHBOARD_WEIGHT";
   static constexpr double appleHealthIconWidth = 25;
@@ -80,6 +91,31 @@ class DashboardWeightExtendedView : public platform::ui::View {
   std::shared_ptr<platform::ui::Label> lastReadingTitleLabel;
   std::shared_ptr<CustomImageTextColorThemeButton> myDiaryButton;
   std::weak_ptr<DashboardWeightExtendedViewDelegate> delegate;
+  std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
+  std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
+  TutorialFetchType tutorialFetchType = TutorialFetchType::data;
+
+  // Where a tour step goes: scrolling first, the arrow, the padding, and whether the target's
+  // own corner radius replaces the step's. Target names: "currentReadingView", "goalView",
+  // "lastReadingView", "startingReadingView", "progressView", "addWeightButton",
+  // "editGoalButton", "syncButton" (the screen's right bar button). None for another key.
+  struct TutorialPlacement {
+    enum class Scroll { none, top, bottom } scroll = Scroll::none;
+    std::string target;
+    ArrowDirection arrow = ArrowDirection::bottom;
+    double padding = 0;
+    bool buttonCornerRadius = false;
+  };
+  static std::optional<TutorialPlacement> tutorialPlacement(const std::string& key,
+                                                            bool rightToLeft);
+
+  // The dashboard's start of the tour: the manager's steps for that fetch type replace the
+  // pending ones and the first is handed out.
+  void loadTutorialOverlays(TutorialFetchType fetchType);
+  void getNextTutorialOverlay(bool isDismissed);
+  void showTutorialOverlay(const std::optional<TutorialOverlayDetailItem>& item);
+  void didDismissOverlay() override;
+  void didDismissOverlayOnSkipTutorialButton() override;
 
   void reloadView(bool isUpdate, bool isManualReadingAdded);
   void layoutSubviews() override;
@@ -95,6 +131,10 @@ class DashboardWeightExtendedView : public platform::ui::View {
 
  private:
   void wireActions();
+  void bindTutorialObserver();
+  std::shared_ptr<platform::ui::View> tutorialTarget(const std::string& name) const;
+  void scrollToTop();
+  void scrollToBottom();
   void updateEmptyState();
   void updateCurrentReading();
   // "first" or "last" into the date, BMI and weight labels.

@@ -410,4 +410,12 @@ bool DashboardWeightViewModel::shouldShowBCMDisclaimer(bool isManualReadingAdded
   return true;
 }
 
+void DashboardWeightViewModel::showNextTutorialOverlay(TutorialFetchType fetchType,
+                                                       bool isDismissed) {
+  popNextTutorialOverlay(weightTutorialOverlays, tutorialOverlayObserver);
+  const auto& shown = tutorialOverlayObserver.value;
+  if (shown && fetchType == TutorialFetchType::data && isDismissed)
+    platform::UserDefaults::standard()->setBool(true, shown->name);
+}
+
 }  // namespace vantaline

@@ -15,6 +15,8 @@
 #include "data/Weight.h"
 #include "platform/foundation/Date.h"
 #include "platform/graphics/AttributedString.h"
+#include "settings/TutorialObserver.h"
+#include "settings/TutorialOverlayManager.h"
 #include "vitals/weight/WeightGraphViewModel.h"
 
 namespace vantaline {
@@ -31,6 +33,13 @@ class DashboardWeightViewModel {
   platform::Date readingEndDate;
   std::vector<Weight> readings;
   WeightGraphViewModel graphViewModel;
+  // The card's pending tour steps (the last is handed out next) and the step handed out.
+  std::optional<std::vector<TutorialOverlayDetailItem>> weightTutorialOverlays;
+  TutorialObserver<TutorialOverlayDetailItem> tutorialOverlayObserver;
+
+  // Hands the next pending step to the observer (none when nothing is pending); a step reached
+  // by a dismissal is marked seen as it is handed out, for the data fetch type.
+  void showNextTutorialOverlay(TutorialFetchType fetchType, bool isDismissed);
 
   // Reloads the readings, selects the newest and hands the readings to the graph model.
   void loadReadings();

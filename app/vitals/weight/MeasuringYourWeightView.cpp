@@ -1,5 +1,7 @@
 #include "vitals/weight/MeasuringYourWeightView.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -8,6 +10,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DispatchOnMain.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
@@ -34,25 +37,29 @@ std::shared_ptr<MeasuringYourWeightView> MeasuringYourWeightView::create(platfor
 MeasuringYourWeightView::MeasuringYourWeightView(platform::ui::Rect frame)
     : platform::ui::View(frame) {}
 
-std::vector<std::shared_ptr<platform::ui::Label>> MeasuringYourWeightView::ordered() const {
-  return {wakingUpTitleLabel,
-          wakingUpRecommendedTimeTitleLabel,
-          wakingUpTipLabel,
-          breakfastTitleLabel,
-          breakfastAfter2HrsTitleLabel,
-          breakfastRecommendedTitleLabel,
-          breakfastRecommendedTipLabel,
-          lunchTitleLabel,
-          lunchAfter2HrsTitleLabel,
-          lunchRecommendedTitleLabel,
-          lunchRecommendedTipLabel,
-          dinnerTitleLabel,
-          dailyActivityLabel,
-          dinnerAfter2HrsTitleLabel,
-          dinnerRecommendedTitleLabel,
-          dinnerRecommendedTipLabel,
-          dinnerAdditionalTipLabel,
-          bedTitleLabel};
+std::vector<std::shared_ptr<platform::ui::View>> MeasuringYourWeightView::ordered() const {
+  return {wakingUpTitleLabel,        wakeupTipView,
+          breakfastTitleLabel,       breakfastAfter2HrsTitleLabel,
+          breakfastTipView,          lunchTitleLabel,
+          lunchAfter2HrsTitleLabel,  lunchTipView,
+          dinnerTitleLabel,          dailyActivityLabel,
+          dinnerAfter2HrsTitleLabel, dinnerTipView,
+          dinnerAdditionalTipView,   bedTitleLabel};
+}
+
+std::vector<std::shared_ptr<platform::ui::Label>> MeasuringYourWeightView::tipLabels(
+    const platform::ui::View& tip) const {
+  if (&tip == wakeupTipView.get())
+    return {wakingUpRecommendedTimeTitleLabel, wakingUpTipLabel};
+  if (&tip == breakfastTipView.get())
+    return {breakfastRecommendedTitleLabel, breakfastRecommendedTipLabel};
+  if (&tip == lunchTipView.get())
+    return {lunchRecommendedTitleLabel, lunchRecommendedTipLabel};
+  if (&tip == dinnerTipView.get())
+    return {dinnerRecommendedTitleLabel, dinnerRecommendedTipLabel};
+  if (&tip == dinnerAdditionalTipView.get())
+    return {dinnerAdditionalTipLabel};
+  return {};
 }
 
 void MeasuringYourWeightView::setUp() {
@@ -68,6 +75,20 @@ void MeasuringYourWeightView::setUp() {
     (*label)->setFont(appFont(FontStyle::regular, 14));
     addSubview(*label);
   }
+  for (auto* tip : {&wakeupTipView, &breakfastTipView, &lunchTipView, &dinnerTipView,
+                    &dinnerAdditionalTipView}) {
+    *tip = std::make_shared<platform::ui::View>(measuringweight::Rect(0, 0, 0, 0));
+    addSubview(*tip);
+    for (const auto& label : tipLabels(**tip))
+      (*tip)->addSubview(label);
+  }
+  for (auto* layer : {&lunchShapeLayer, &dinnerShapeLayer, &wakeupShapeLayer, &breakfastShapeLayer,
+                      &dinnerAdditionalShapeLayer})
+    *layer = std::make_shared<platform::ui::ShapeLayer>();
+  for (auto* recommended :
+       {wakingUpRecommendedTimeTitleLabel.get(), breakfastRecommendedTitleLabel.get(),
+        lunchRecommendedTitleLabel.get(), dinnerRecommendedTitleLabel.get()})
+    recommended->setFont(appFont(FontStyle::bold, 14));
   for (auto* title : {wakingUpTitleLabel.get(), breakfastTitleLabel.get(), lunchTitleLabel.get(),
                       dinnerTitleLabel.get(), bedTitleLabel.get()})
     title->setFont(appFont(FontStyle::bold, 16));
@@ -127,6 +148,26 @@ void MeasuringYourWeightView::fillTexts() {
         {"after2HoursTitle", dinnerAfter2HrsTitleLabel.get()}}},
       {"BedTime", {{"title", bedTitleLabel.get()}}},
   };
+  const bool pointerOnRight = measuringweight::rightToLeft();
+  std::weak_ptr<MeasuringYourWeightView> weak =
+      std::static_pointer_cast<MeasuringYourWeightView>(shared_from_this());
+  // Each moment's callout is drawn once the layout has given its tip view a size.
+  auto queueDrawing = [&](const std::string& moment) {
+    dispatchOnMain([weak, moment, pointerOnRight] {
+      auto self = weak.lock();
+      if (!self)
+        return;
+      self->layoutIfNeeded();
+      if (moment == "WakeUp")
+        self->drawCallout(*self->wakeupShapeLayer, *self->wakeupTipView, pointerOnRight);
+      else if (moment == "Breakfast")
+        self->drawCallout(*self->breakfastShapeLayer, *self->breakfastTipView, pointerOnRight);
+      else if (moment == "Lunch")
+        self->drawLunchCallout(pointerOnRight);
+      else if (moment == "Dinner")
+        self->drawDinnerCallouts(pointerOnRight);
+    });
+  };
   for (const auto& [moment, fills] : moments) {
     const platform::Value* entry = weightMeasuringTips.find(moment);
     if (!entry || !entry->asDictionary())
@@ -136,6 +177,7 @@ void MeasuringYourWeightView::fillTexts() {
           UnderstandWeightReadingsViewModel::text(*entry->asDictionary(), key);
       label->setText(textKey.empty() ? std::string() : localized(textKey));
     }
+    queueDrawing(moment);
   }
   setNeedsLayout();
 }
@@ -156,19 +198,100 @@ void MeasuringYourWeightView::applyWidthLayout() {
 
 void MeasuringYourWeightView::layoutSubviews() {
   platform::ui::View::layoutSubviews();
+  using measuringweight::Rect;
   const double width = std::min(bounds().width(), scrollableViewWidthConstraint->constant());
   const double margin = spaceConstraints.front()->constant();
   const double inner = std::max(0.0, width - 2 * margin);
+  // Room for the pointer (18 to the left, or 8 plus the box's 10 to the right) beside each box.
+  const bool pointerOnRight = measuringweight::rightToLeft();
+  const double tipX = margin + (pointerOnRight ? 10 : 28);
+  const double tipWidth = std::max(0.0, inner - 38);
+  auto fitted = [](const platform::ui::Label& label, double w) {
+    return label.text().empty() ? 0.0 : label.sizeThatFits(platform::ui::Size(w, 1e6)).height;
+  };
   double y = 16;
-  for (const auto& label : ordered()) {
-    if (label->text().empty()) {
-      label->setFrame(measuringweight::Rect(margin, y, inner, 0));
+  for (const auto& item : ordered()) {
+    const auto labels = tipLabels(*item);
+    if (labels.empty()) {
+      auto& label = static_cast<platform::ui::Label&>(*item);
+      const double height = fitted(label, inner);
+      label.setFrame(Rect(margin, y, inner, height));
+      if (height > 0)
+        y += height + 8;
       continue;
     }
-    const double height = label->sizeThatFits(platform::ui::Size(inner, 1e6)).height;
-    label->setFrame(measuringweight::Rect(margin, y, inner, height));
-    y += height + 8;
+    double inside = 8;
+    for (const auto& label : labels) {
+      const double height = fitted(*label, tipWidth - 16);
+      label->setFrame(Rect(8, inside, tipWidth - 16, height));
+      if (height > 0)
+        inside += height + 4;
+    }
+    const double height = inside > 8 ? inside + 4 : 0;
+    item->setFrame(Rect(tipX, y, tipWidth, height));
+    if (height > 0)
+      y += height + 12;
   }
+}
+
+platform::graphics::Path MeasuringYourWeightView::calloutPath(platform::ui::Size tipSize,
+                                                              PointerPlace place,
+                                                              bool pointerOnRight) {
+  using platform::graphics::Point;
+  const double w = tipSize.width, h = tipSize.height, r = 4;
+  double top = h / 2 - 8;
+  if (place == PointerPlace::nearBottom)
+    top = h - 31;
+  else if (place == PointerPlace::nearTop)
+    top = 10;
+  const double left = -10;
+  platform::graphics::Path path;
+  path.moveTo(Point(left + r, 0));
+  path.lineTo(Point(w - r, 0));
+  path.addArc(Point(w - r, r), r, -M_PI / 2, 0, true);
+  if (pointerOnRight) {
+    path.lineTo(Point(w, top));
+    path.lineTo(Point(w + 8, top + 8));
+    path.lineTo(Point(w, top + 16));
+  }
+  path.lineTo(Point(w, h - r));
+  path.addArc(Point(w - r, h - r), r, 0, M_PI / 2, true);
+  path.lineTo(Point(left + r, h));
+  path.addArc(Point(left + r, h - r), r, M_PI / 2, M_PI, true);
+  if (!pointerOnRight) {
+    path.lineTo(Point(left, top + 16));
+    path.lineTo(Point(left - 8, top + 8));
+    path.lineTo(Point(left, top));
+  }
+  path.lineTo(Point(left, r));
+  path.addArc(Point(left + r, r), r, M_PI, 3 * M_PI / 2, true);
+  path.closePath();
+  return path;
+}
+
+void MeasuringYourWeightView::drawCallout(platform::ui::ShapeLayer& layer,
+                                          platform::ui::View& tipView,
+                                          bool pointerOnRight,
+                                          PointerPlace place) {
+  layer.removeFromSuperlayer();
+  layer.strokeColor = calloutBorderColor;
+  layer.lineWidth = 1;
+  layer.fillColor = calloutBackgroundColor;
+  const auto size = tipView.bounds().size;
+  layer.frame = platform::ui::Rect(0, 0, size.width, size.height);
+  layer.path = calloutPath(size, place, pointerOnRight);
+  tipView.layer()->addSublayer(
+      std::static_pointer_cast<platform::ui::ShapeLayer>(layer.shared_from_this()));
+}
+
+void MeasuringYourWeightView::drawLunchCallout(bool pointerOnRight) {
+  drawCallout(*lunchShapeLayer, *lunchTipView, pointerOnRight, PointerPlace::nearBottom);
+}
+
+void MeasuringYourWeightView::drawDinnerCallouts(bool pointerOnRight) {
+  drawCallout(*dinnerShapeLayer, *dinnerTipView, pointerOnRight, PointerPlace::nearTop);
+  dinnerAdditionalShapeLayer->lineDashPattern = {4, 4};
+  drawCallout(*dinnerAdditionalShapeLayer, *dinnerAdditionalTipView, pointerOnRight);
 }
 
 }  // namespace vantaline

@@ -2,13 +2,20 @@
 // up, breakfast, lunch, dinner, bed time), each label filled from the localisation key the tips
 // table names for it. A moment missing from the table keeps its labels' texts. On a tablet the
 // content takes the middle 67 % of the screen; on a phone the whole width. refresh() (on every
-// appearance and size change of the host) records "MEASUREMENT_ACTION". Main thread.
+// appearance and size change of the host) records "MEASUREMENT_ACTION". The recommended times
+// of waking up, breakfast, lunch and dinner (and dinner's additional tip) sit in callouts: a
+// rounded box with a pointer towards the moment, on the left, or on the right in a right-to-left
+// layout; each filling redraws the callouts of the moments it filled once the layout has sized
+// them. Main thread.
 #pragma once
 
 #include <memory>
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Path.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
 #include "vitals/weight/UnderstandWeightReadingsViewModel.h"
 
@@ -29,12 +36,35 @@ class MeasuringYourWeightView : public platform::ui::View {
       lunchAfter2HrsTitleLabel, lunchRecommendedTitleLabel, lunchRecommendedTipLabel,
       dinnerTitleLabel, dailyActivityLabel, dinnerAfter2HrsTitleLabel, dinnerRecommendedTitleLabel,
       dinnerAdditionalTipLabel, dinnerRecommendedTipLabel, bedTitleLabel;
+  // The views behind the callouts, holding their moment's recommended-time labels.
+  std::shared_ptr<platform::ui::View> lunchTipView, wakeupTipView, dinnerTipView, breakfastTipView,
+      dinnerAdditionalTipView;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<platform::ui::LayoutConstraint> scrollableViewWidthConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> stackViewTrailingConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> afterWakingTrailingConstraint;
   platform::Dictionary weightMeasuringTips;
   UnderstandWeightReadingsViewModel viewModel;
+  platform::graphics::Color calloutBorderColor{0, 0.41, 0.71, 1};
+  platform::graphics::Color calloutBackgroundColor{0.9, 0.94, 0.97, 0.2};
+  std::shared_ptr<platform::ui::ShapeLayer> lunchShapeLayer, dinnerShapeLayer, wakeupShapeLayer,
+      breakfastShapeLayer, dinnerAdditionalShapeLayer;
+
+  // Where a callout's pointer sits on its side.
+  enum class PointerPlace { middle, nearBottom, nearTop };
+  // The outline of a callout around a tip view of that size: a box from x -10 to the width with
+  // corners of 4, its 16-point pointer 8 deep on the left (tip at -18) or on the right (tip at
+  // width + 8), centred in the height, 23 above the bottom or 18 below the top.
+  static platform::graphics::Path calloutPath(platform::ui::Size tipSize,
+                                              PointerPlace place,
+                                              bool pointerOnRight);
+  void drawCallout(platform::ui::ShapeLayer& layer,
+                   platform::ui::View& tipView,
+                   bool pointerOnRight,
+                   PointerPlace place = PointerPlace::middle);
+  void drawLunchCallout(bool pointerOnRight);
+  // The dinner callout, then the additional tip's dashed one.
+  void drawDinnerCallouts(bool pointerOnRight);
 
   // Records the action, sets the tips' colour, fills the texts and applies the width.
   void refresh();
@@ -46,7 +76,10 @@ class MeasuringYourWeightView : public platform::ui::View {
 
  private:
   void setUp();
-  std::vector<std::shared_ptr<platform::ui::Label>> ordered() const;
+  // The guide from top to bottom: a label, or a tip view with its labels.
+  std::vector<std::shared_ptr<platform::ui::View>> ordered() const;
+  // The labels a tip view holds.
+  std::vector<std::shared_ptr<platform::ui::Label>> tipLabels(const platform::ui::View& tip) const;
 };
 
 }  // namespace vantaline

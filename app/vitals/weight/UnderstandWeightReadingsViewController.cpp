@@ -26,7 +26,7 @@ void UnderstandWeightReadingsViewController::loadView() {
   auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
   customSegmentView = std::make_shared<CustomSegmentedControl>(Rect(0, 0, 375, 40));
   vitalView = std::make_shared<platform::ui::View>(Rect(0, 44, 375, 623));
-  measurementView = std::make_shared<platform::ui::View>(vitalView->bounds());
+  measurementView = MeasurementView::create(vitalView->bounds());
   measuringYourWeightView = MeasuringYourWeightView::create(vitalView->bounds());
   vitalView->addSubview(measuringYourWeightView);
   vitalView->addSubview(measurementView);
@@ -61,6 +61,7 @@ void UnderstandWeightReadingsViewController::viewWillAppear(bool animated) {
       localized("weight_understand_readings_measurements_weight_label") + " ");
   customSegmentView->updateView();
   view()->setBackgroundColor(colorFromHexString("#ffffff", 1));
+  measurementView->setUpTableView();
   measuringYourWeightView->refresh();
 }
 

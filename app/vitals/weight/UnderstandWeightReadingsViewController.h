@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "screen/BaseViewController.h"
+#include "vitals/weight/MeasurementView.h"
 #include "vitals/weight/MeasuringYourWeightView.h"
 #include "vitals/weight/UnderstandWeightReadingsViewModel.h"
 
@@ -23,8 +24,7 @@ class UnderstandWeightReadingsViewController : public BaseViewController {
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<CustomSegmentedControl> customSegmentView;
   std::shared_ptr<MeasuringYourWeightView> measuringYourWeightView;
-  // The measurements page.
-  std::shared_ptr<platform::ui::View> measurementView;
+  std::shared_ptr<MeasurementView> measurementView;
   UnderstandWeightReadingsViewModel viewModel;
 
   void loadView() override;

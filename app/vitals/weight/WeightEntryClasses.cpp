@@ -2,6 +2,7 @@
 
 #include "platform/ui/ClassRegistry.h"
 #include "vitals/weight/AddWeightViewController.h"
+#include "vitals/weight/MeasurementReadingsCells.h"
 #include "vitals/weight/UnderstandWeightReadingsViewController.h"
 
 namespace vantaline {
@@ -11,6 +12,7 @@ void registerWeightEntryClasses() {
   registry.registerClass<AddWeightViewController>("AddWeightViewController");
   registry.registerClass<UnderstandWeightReadingsViewController>(
       "UnderstandWeightReadingsViewController");
+  registerMeasurementReadingsCellClasses(registry);
 }
 
 }  // namespace vantaline

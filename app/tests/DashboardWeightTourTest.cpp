@@ -1,0 +1,199 @@
+// The extended weight card's tour on the launched app's dashboard: the first run shows the steps
+// from the end of the weight tutorial manager's list, each dismissal marks its step, and a second
+// start shows nothing; a skip marks every step; a replay from help marks nothing; a new layout
+// places the shown step again; a right-to-left layout points the add-reading step from the other
+// side.
+#include <gtest/gtest.h>
+
+#include "dashboard/DashboardViewController.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "vitals/weight/DashboardWeightBaseView.h"
+#include "vitals/weight/DashboardWeightExtendedView.h"
+#include "vitals/weight/WeightDashboardTutorialManager.h"
+
+namespace apptest {
+namespace {
+
+using namespace vantaline;
+using M = WeightDashboardTutorialManager;
+
+class DashboardWeightTourTest : public WeightDashboardAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+    card_.reset();
+    dashboard_.reset();
+    WeightDashboardAppTest::TearDown();
+  }
+  // The dashboard of the started app on the weight tile, with a goal of 70 and two readings.
+  void open() {
+    useDashboardWeightType("EXTENDED");
+    storeGoal(70);
+    storeWeights({{80}, {78}});
+    auto board = platform::ui::Storyboard::named("Dashboard");
+    ASSERT_TRUE(board);
+    dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
+        board->instantiateViewController("DashboardViewController"));
+    ASSERT_TRUE(dashboard_);
+    dashboard_->selectedTile = DashboardViewController::weightTile;
+    app().show(BaseNavigationController::make(dashboard_));
+    app().settle();
+    ASSERT_TRUE(dashboard_->dashboardWeightView);
+    card_ = std::dynamic_pointer_cast<DashboardWeightExtendedView>(
+        dashboard_->dashboardWeightView->weightView);
+    ASSERT_TRUE(card_) << "the EXTENDED region's card";
+  }
+  // Dismisses every step through its overlay; the keys in the order shown.
+  std::vector<std::string> tapThrough() {
+    std::vector<std::string> shown;
+    while (card_->tutorialOverlayView && card_->currentTutorialOverlayItem && shown.size() < 20) {
+      shown.push_back(card_->currentTutorialOverlayItem->name);
+      EXPECT_EQ(card_->tutorialOverlayView->superview(),
+                platform::ui::Application::shared().keyWindow());
+      card_->tutorialOverlayView->dismiss(false, 0);
+      app().settle();
+    }
+    return shown;
+  }
+  static bool seen(const std::string& key) {
+    return platform::UserDefaults::standard()->boolForKey(key);
+  }
+  static std::vector<std::string> managerSteps() {
+    std::vector<std::string> names;
+    for (const auto& item :
+         M::shared().tutorialOverlayDetailItems.value_or(std::vector<TutorialOverlayDetailItem>{}))
+      names.push_back(item.name);
+    return names;
+  }
+  std::shared_ptr<DashboardViewController> dashboard_;
+  std::shared_ptr<DashboardWeightExtendedView> card_;
+};
+
+TEST_F(DashboardWeightTourTest, AFirstRunShowsEveryStepOnceInOrder) {
+  open();
+  card_->loadTutorialOverlays(TutorialFetchType::data);
+  app().settle();
+  std::vector<std::string> expected = {
+      M::latestReadingStep, M::goalStep,     M::lastReadingStep,  M::startReadingStep,
+      M::progressViewStep,  M::editGoalStep, M::addNewReadingStep};
+  auto steps = managerSteps();
+  if (!steps.empty() && steps.back() == "TUTORIAL_OVERLAY_SYNC")
+    expected.insert(expected.begin(), "TUTORIAL_OVERLAY_SYNC");
+  ASSERT_TRUE(card_->tutorialOverlayView);
+  EXPECT_TRUE(card_->tutorialOverlayView->skipButton) << "not the last step";
+  EXPECT_EQ(tapThrough(), expected);
+  for (const auto& key : expected)
+    EXPECT_TRUE(seen(key)) << key;
+  EXPECT_FALSE(card_->currentTutorialOverlayItem);
+
+  card_->loadTutorialOverlays(TutorialFetchType::data);
+  app().settle();
+  EXPECT_FALSE(card_->tutorialOverlayView) << "a second start has nothing left to show";
+}
+
+TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {
+  open();
+  card_->loadTutorialOverlays(TutorialFetchType::help);
+  app().settle();
+  struct Expected {
+    ArrowDirection arrow;
+    double padding;
+  };
+  const std::map<std::string, Expected> placements = {
+      {M::latestReadingStep, {ArrowDirection::bottom, 0}},
+      {M::goalStep, {ArrowDirection::bottom, -80}},
+      {M::lastReadingStep, {ArrowDirection::bottom, 0}},
+      {M::startReadingStep, {ArrowDirection::bottom, 0}},
+      {M::progressViewStep, {ArrowDirection::center, -50}},
+      {M::editGoalStep, {ArrowDirection::topCenter, 100}},
+      {M::addNewReadingStep, {ArrowDirection::centerLeft, 100}}};
+  int placed = 0;
+  while (card_->tutorialOverlayView && placed < 20) {
+    const auto& name = card_->currentTutorialOverlayItem->name;
+    if (auto it = placements.find(name); it != placements.end()) {
+      EXPECT_EQ(card_->tutorialOverlayView->arrowDirection, it->second.arrow) << name;
+      EXPECT_DOUBLE_EQ(card_->tutorialOverlayView->padding, it->second.padding) << name;
+      ++placed;
+    }
+    if (name == M::addNewReadingStep) {
+      EXPECT_FALSE(card_->tutorialOverlayView->skipButton) << "the tour's last step";
+      EXPECT_TRUE(
+          drawToGallery(*platform::ui::Application::shared().keyWindow(), "tour-add-new-reading"));
+    }
+    card_->tutorialOverlayView->dismiss(false, 0);
+    app().settle();
+  }
+  EXPECT_EQ(placed, 7);
+  for (const auto& [key, unused] : placements)
+    EXPECT_FALSE(seen(key)) << "help stores nothing: " << key;
+  EXPECT_FALSE(DashboardWeightExtendedView::tutorialPlacement("TUTORIAL_OVERLAY_UNKNOWN", false));
+  EXPECT_EQ(DashboardWeightExtendedView::tutorialPlacement("TUTORIAL_OVERLAY_SYNC", true)->arrow,
+            ArrowDirection::right);
+  EXPECT_EQ(DashboardWeightExtendedView::tutorialPlacement("TUTORIAL_OVERLAY_SYNC", false)->arrow,
+            ArrowDirection::topCenter);
+}
+
+TEST_F(DashboardWeightTourTest, SkippingMarksEveryStepOfTheManager) {
+  open();
+  card_->loadTutorialOverlays(TutorialFetchType::data);
+  app().settle();
+  ASSERT_TRUE(card_->tutorialOverlayView);
+  card_->tutorialOverlayView->dismissAfterSkip(false, 0);
+  app().settle();
+  EXPECT_FALSE(card_->currentTutorialOverlayItem);
+  EXPECT_FALSE(card_->viewModel->tutorialOverlayObserver.value);
+  const auto steps = managerSteps();
+  ASSERT_GE(steps.size(), 7u);
+  for (const auto& key : steps)
+    EXPECT_TRUE(seen(key)) << key;
+}
+
+TEST_F(DashboardWeightTourTest, ANewLayoutPlacesTheStepAgain) {
+  open();
+  card_->loadTutorialOverlays(TutorialFetchType::help);
+  app().settle();
+  while (card_->currentTutorialOverlayItem &&
+         card_->currentTutorialOverlayItem->name != M::goalStep) {
+    card_->tutorialOverlayView->dismiss(false, 0);
+    app().settle();
+  }
+  ASSERT_TRUE(card_->tutorialOverlayView);
+  auto before = card_->tutorialOverlayView;
+  const auto frameBefore = before->visibleFrame;
+  auto frame = card_->frame();
+  frame.size.width = frame.size.width + 200;  // a turn to landscape
+  card_->setFrame(frame);
+  card_->layoutIfNeeded();
+  ASSERT_TRUE(card_->tutorialOverlayView);
+  EXPECT_NE(card_->tutorialOverlayView, before);
+  EXPECT_FALSE(before->superview()) << "the old overlay is taken off";
+  EXPECT_NE(card_->tutorialOverlayView->visibleFrame, frameBefore);
+  EXPECT_EQ(card_->currentTutorialOverlayItem->name, M::goalStep);
+}
+
+TEST_F(DashboardWeightTourTest, RightToLeftPointsTheAddStepFromTheOtherSide) {
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  open();
+  for (const auto& key : {M::latestReadingStep, M::goalStep, M::lastReadingStep,
+                          M::startReadingStep, M::progressViewStep, M::editGoalStep})
+    platform::UserDefaults::standard()->setBool(true, key);
+  platform::UserDefaults::standard()->setBool(true, "TUTORIAL_OVERLAY_SYNC");
+  card_->loadTutorialOverlays(TutorialFetchType::data);
+  app().settle();
+  ASSERT_TRUE(card_->currentTutorialOverlayItem);
+  EXPECT_EQ(card_->currentTutorialOverlayItem->name, M::addNewReadingStep);
+  ASSERT_TRUE(card_->tutorialOverlayView);
+  EXPECT_EQ(card_->tutorialOverlayView->arrowDirection, ArrowDirection::centerRight);
+  EXPECT_EQ(card_->tutorialOverlayView->semanticContentAttribute(),
+            platform::ui::SemanticContentAttribute::forceLeftToRight);
+  EXPECT_FALSE(seen(M::addNewReadingStep)) << "the first step is marked only when dismissed";
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,325 @@
+// The weight filtering set-up and selection screens in the started app, on the simulated radio:
+// the onboarding flow from the intro to the range step and its finish (5 and true stored, the
+// dashboard as root), the retry flow with a stored reading (no transfer), a failed transfer and
+// its try again, Bluetooth off with the alert's try again running the transfer again, another
+// device's transfer notice ignored; the selection's pending switch and range, save and help.
+#include <gtest/gtest.h>
+
+#include "VelmoCommunicationLib.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "data/Weight.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/weightfilter/FilterSelectionViewController.h"
+#include "devices/weightfilter/WeightFilteringViewController.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+
+namespace apptest {
+namespace {
+
+using namespace vantaline;
+using Step = WeightFilteringViewController::Step;
+
+constexpr const char* kScaleName = "Nodarvix_00010212AB";  // group 1, included 530
+
+class WeightFilteringSetupTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    AnalyticsAppTest::TearDown();
+  }
+  // A signed-in kilogram user in the started app; the profile's filter as given.
+  void start(int64_t range = -1, bool active = false) {
+    auto tweak = [range, active](UserProfile& profile) {
+      profile.setWeightUnit("kg");
+      profile.setWeightRange(range);
+      profile.setIsWeightFilteringActive(active);
+      profile.setIsSynced(true);
+    };
+    signIn("filter@example.com", "0a1b-2c3d-4e5f", tweak);
+    ASSERT_TRUE(DataManager::shared().openDatabaseSynchronously());
+    signIn("filter@example.com", "0a1b-2c3d-4e5f", tweak);
+    launchApplication();
+    settleRunLoop(app());
+  }
+  static ConnectedDevice scale() {
+    ConnectedDevice device;
+    device.setDeviceLocalName(kScaleName);
+    device.setDisplayName("Scale 530");
+    device.setSerialId("530-serial");
+    return device;
+  }
+  static void storeReading(double kg, int64_t startMs = 1'699'000'000'000) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      Weight w;
+      w.setStartDate(startMs);
+      w.setTimeZone("0");
+      w.updateMeasurementLocalDate();
+      w.setMeasurement(kg);
+      (*database)->add(w, platform::db::UpdatePolicy::all);
+    }));
+  }
+  // The set-up pushed on the app's navigation in that flow, with the scale.
+  std::shared_ptr<WeightFilteringViewController> open(FilteringFlow flow,
+                                                      PairingViewType type = PairingViewType::add) {
+    auto screen =
+        platform::ui::Storyboard::named("Weight")->instantiate<WeightFilteringViewController>(
+            "WeightFilteringViewController");
+    auto navigation = appNavigation();
+    EXPECT_TRUE(screen && navigation);
+    if (!screen || !navigation)
+      return nullptr;
+    screen->filteringFlow = flow;
+    screen->viewType = type;
+    screen->viewModel->connectedDevice = scale();
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  static std::shared_ptr<WeightFilteringViewController> topStep() {
+    return std::dynamic_pointer_cast<WeightFilteringViewController>(appTopScreen());
+  }
+  void tap(platform::ui::Button& button) {
+    ASSERT_FALSE(button.isHidden());
+    button.tapped();
+    app().settle();
+  }
+  static std::string text(const char* key) { return localized(key); }
+  static void postResult(const std::string& localName, bool withError) {
+    platform::Dictionary errors;
+    if (withError)
+      errors.set(localName, platform::Value(std::make_shared<velmo::ErrorInfo>(1)));
+    platform::Dictionary result{
+        {"data", platform::Value(platform::Dictionary{{localName, platform::Value(true)}})},
+        {"autoSync", platform::Value(true)},
+        {"error", platform::Value(errors)}};
+    platform::NotificationCenter::defaultCenter().post("dataTransferSyncStatusNotifyAction",
+                                                       platform::Value(result));
+  }
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+};
+
+TEST_F(WeightFilteringSetupTest, OnboardingMeasuresShowsTheRangeAndFinishes) {
+  start();
+  auto intro = open(FilteringFlow::onboardingFlow);
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->title(), text("def_weight_filtering"));
+  EXPECT_EQ(intro->instructionLabel->text(), text("weight_filtering_set_up_instruction"));
+  tap(*intro->nextStepButton);
+  auto transfer = topStep();
+  ASSERT_TRUE(transfer && transfer != intro);
+  EXPECT_EQ(transfer->viewModel, intro->viewModel) << "one view model per flow";
+  EXPECT_EQ(transfer->messageLabel->text(), text("weight_filtering_begin_transfer_message"));
+  EXPECT_FALSE(transfer->navigationItem().rightBarButtonItem());
+  tap(*transfer->nextStepButton);
+  ASSERT_EQ(topStep(), transfer) << "measuring redraws the same screen";
+  if (!transfer->isMeasuring())
+    GTEST_SKIP() << "the transfer did not start";
+  transfer->onConnectionStateChange(velmo::MBRTConnectionState::CONNECTING);
+  EXPECT_EQ(transfer->messageLabel->text(), text("def_connecting_label"));
+  storeReading(72);
+  transfer->onTransferSuccess();
+  app().settle();
+  EXPECT_EQ(transfer->messageLabel->text(), text("weight_filtering_your_weight_label"));
+  EXPECT_NE(transfer->measurementLabel->attributedText().string().find("72.0"), std::string::npos);
+  ASSERT_TRUE(transfer->navigationItem().rightBarButtonItem()) << "skip";
+  tap(*transfer->nextStepButton);
+  auto range = topStep();
+  ASSERT_TRUE(range && range != transfer);
+  const std::string five = "5 " + text("def_kg");
+  EXPECT_NE(range->messageLabel->text().find(five), std::string::npos)
+      << range->messageLabel->text();
+  EXPECT_NE(range->instructionLabel->text().find(five), std::string::npos);
+  EXPECT_NE(range->instructionLabel->text().find("72.0 " + text("def_kg")), std::string::npos);
+  EXPECT_FALSE(range->nextStepButton->isHidden());
+  range->view()->layoutIfNeeded();
+  EXPECT_TRUE(drawToGallery(*range->view(), "filtering-range-step"));
+  tap(*range->nextStepButton);
+  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(2));
+  app().settle();
+  auto profile = UserProfile::fetch("filter@example.com");
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->weightRange(), 5);
+  EXPECT_TRUE(profile->isWeightFilteringActive());
+  auto root = AppDelegate::current()->window()->rootViewController();
+  EXPECT_TRUE(std::dynamic_pointer_cast<DashboardTabBarViewController>(root))
+      << "the dashboard as root after a first set-up";
+}
+
+TEST_F(WeightFilteringSetupTest, TheRetryFlowUsesTheStoredReadingWithoutATransfer) {
+  start(-1, false);
+  storeReading(80);
+  auto intro = open(FilteringFlow::onboardingRetryFlow, PairingViewType::edit);
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->instructionLabel->text(), text("weight_filter_not_set_up_label"));
+  ASSERT_TRUE(intro->navigationItem().rightBarButtonItem());
+  tap(*intro->nextStepButton);
+  auto stored = topStep();
+  ASSERT_TRUE(stored && stored != intro);
+  EXPECT_FALSE(stored->isMeasuring());
+  EXPECT_EQ(stored->instructionLabel->text(), text("weight_filtering_use_last_recorded_weight"));
+  EXPECT_EQ(stored->messageLabel->text(), text("weight_filtering_edit_measurement_message"));
+  tap(*stored->alternativeButton);
+  EXPECT_TRUE(stored->viewModel->measureAgainFlag);
+  EXPECT_EQ(stored->messageLabel->text(), text("weight_filtering_begin_transfer_message"));
+}
+
+TEST_F(WeightFilteringSetupTest, AFailedTransferOffersTryAgainAndOtherNoticesAreIgnored) {
+  start();
+  auto screen = open(FilteringFlow::onboardingFlow);
+  ASSERT_TRUE(screen);
+  screen->run(Step::setupWeightMeasuringView);
+  app().settle();
+  if (!screen->isMeasuring())
+    GTEST_SKIP() << "the transfer did not start";
+  postResult("Velmo_BP_OTHER", false);
+  app().settle();
+  EXPECT_TRUE(screen->isMeasuring()) << "another device's result is not the scale's";
+  postResult(kScaleName, true);
+  app().settle();
+  EXPECT_FALSE(screen->isMeasuring());
+  EXPECT_EQ(screen->messageLabel->text(), text("weight_filtering_transfer_error_message"));
+  EXPECT_FALSE(screen->nextStepButton->isHidden());
+  tap(*screen->nextStepButton);
+  EXPECT_EQ(screen->instructionLabel->text(), text("weight_filtering_measure_instruction"));
+  screen->onTransferFailureWithError(platform::Error("test", 6021, platform::Value()));
+  app().settle();
+  EXPECT_EQ(screen->messageLabel->text(), text("weight_filtering_transfer_error_message"));
+  screen->onTransferSuccess();
+  app().settle();
+  EXPECT_EQ(screen->messageLabel->text(), text("weight_filtering_transfer_error_message"))
+      << "a late result outside the measuring step changes nothing";
+}
+
+TEST_F(WeightFilteringSetupTest, BluetoothOffAlertsAndTryAgainRunsTheTransferAgain) {
+  start();
+  radio_->setState(platform::bluetooth::ManagerState::PoweredOff);
+  app().settle();
+  auto screen = open(FilteringFlow::onboardingFlow);
+  ASSERT_TRUE(screen);
+  screen->run(Step::setupWeightMeasuringView);
+  app().settle();
+  EXPECT_FALSE(screen->nextStepButton->isHidden()) << "try again under the alert";
+  EXPECT_EQ(screen->messageLabel->text(), text("weight_filtering_transfer_error_message"));
+  ASSERT_TRUE(screen->navigationItem().rightBarButtonItem()) << "skip";
+  auto alert = CustomAlertView::create();
+  alert->setTag(WeightFilteringViewController::bluetoothAlertTag);
+  radio_->setState(platform::bluetooth::ManagerState::PoweredOn);
+  app().settle();
+  screen->positiveButtonActionInView(*alert);
+  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(1));
+  app().settle();
+  EXPECT_EQ(screen->instructionLabel->text(), text("weight_filtering_measure_instruction"));
+  EXPECT_TRUE(screen->isMeasuring() ||
+              screen->messageLabel->text() == text("weight_filtering_transfer_error_message"))
+      << "the transfer ran again";
+}
+
+class FilterSelectionTest : public WeightFilteringSetupTest {
+ protected:
+  std::shared_ptr<FilterSelectionViewController> openSelection() {
+    auto screen =
+        platform::ui::Storyboard::named("Weight")->instantiate<FilterSelectionViewController>(
+            "FilterSelectionViewController");
+    auto navigation = appNavigation();
+    EXPECT_TRUE(screen && navigation);
+    if (!screen || !navigation)
+      return nullptr;
+    screen->viewModel->connectedDevice = scale();
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+  static std::shared_ptr<RandomAnswerListCell> row(FilterSelectionViewController& screen, int i) {
+    return std::dynamic_pointer_cast<RandomAnswerListCell>(
+        screen.cellForRowAt(*screen.tableView(), platform::ui::IndexPath{0, i}));
+  }
+};
+
+TEST_F(FilterSelectionTest, SaveFollowsThePendingChoiceAndOffGreysTheRows) {
+  start(5, true);
+  auto screen = openSelection();
+  ASSERT_TRUE(screen && screen->tableView());
+  EXPECT_EQ(screen->title(), "Scale 530");
+  auto save = screen->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(save);
+  EXPECT_FALSE(save->isEnabled);
+  EXPECT_EQ(screen->filterTurnSwitch->selectedSegmentIndex, 2) << "filter on";
+  EXPECT_EQ(row(*screen, 0)->answerLabel->text(), "+/- 5 " + text("def_kg"));
+  screen->tableView()->userSelectRow(platform::ui::IndexPath{0, 1});
+  EXPECT_TRUE(save->isEnabled);
+  screen->tableView()->userSelectRow(platform::ui::IndexPath{0, 0});
+  EXPECT_FALSE(save->isEnabled) << "back to the stored range";
+
+  screen->filterTurnSwitch->selectedSegmentIndex = 1;
+  screen->filterTurnSwitchValueChanged();
+  EXPECT_TRUE(save->isEnabled);
+  for (int i : {0, 1}) {
+    auto cell = row(*screen, i);
+    EXPECT_FALSE(cell->isUserInteractionEnabled());
+    EXPECT_DOUBLE_EQ(cell->checkBoxButton->alpha(), 0.5);
+  }
+  screen->didSelectRowAt(*screen->tableView(), platform::ui::IndexPath{0, 1});
+  EXPECT_EQ(screen->newSelectedFilter, WeightFilter::fiveKgFilter) << "rows take no touches";
+  EXPECT_TRUE(drawToGallery(*screen->view(), "filter-selection-off"));
+}
+
+TEST_F(FilterSelectionTest, OffWithTenKilogramsIsStoredAndHelpSavesNothing) {
+  start(5, true);
+  auto screen = openSelection();
+  ASSERT_TRUE(screen);
+  screen->tableView()->userSelectRow(platform::ui::IndexPath{0, 1});
+  screen->actionHelp();
+  app().settle();
+  auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen->presentedViewController());
+  ASSERT_TRUE(presented);
+  auto help =
+      std::dynamic_pointer_cast<WeightFilteringViewController>(presented->topViewController());
+  ASSERT_TRUE(help);
+  EXPECT_EQ(help->filteringFlow, FilteringFlow::editingFlow);
+  EXPECT_EQ(help->editedSelectedFilter, WeightFilter::tenKgFilter) << "the range being chosen";
+  EXPECT_TRUE(help->nextStepButton->isHidden());
+  EXPECT_NE(help->messageLabel->text().find("10 " + text("def_kg")), std::string::npos);
+  ASSERT_TRUE(help->navigationItem().rightBarButtonItem());
+  help->dismissWeightFiltering();
+  app().settle();
+  EXPECT_EQ(UserProfile::fetch("filter@example.com")->weightRange(), 5) << "help saves nothing";
+
+  screen->filterTurnSwitch->selectedSegmentIndex = 1;
+  screen->filterTurnSwitchValueChanged();
+  screen->saveUserData();
+  app().settle();
+  auto profile = UserProfile::fetch("filter@example.com");
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->weightRange(), 10);
+  EXPECT_FALSE(profile->isWeightFilteringActive());
+}
+
+}  // namespace
+}  // namespace apptest

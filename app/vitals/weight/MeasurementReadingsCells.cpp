@@ -1,0 +1,390 @@
+#include "vitals/weight/MeasurementReadingsCells.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/ui/ClassRegistry.h"
+#include "ui/ColorHelpers.h"
+#include "ui/DecorativeViews.h"
+#include "ui/Localization.h"
+#include "ui/ThemedLabels.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+namespace measurementcells {
+
+using platform::ui::IndexPath;
+using platform::ui::Rect;
+using platform::ui::Size;
+
+constexpr double kMargin = 16;
+constexpr double kGap = 8;
+constexpr double kInset = 10;
+
+platform::graphics::Color darkBlue() {
+  return colorFromHexString("#0A1F44", 1);
+}
+
+template <class L = platform::ui::Label>
+std::shared_ptr<L> addLabel(platform::ui::View& parent, FontStyle style, double size) {
+  auto label = std::make_shared<L>();
+  label->setNumberOfLines(0);
+  label->setFont(appFont(style, size));
+  label->setTextColor(darkBlue());
+  parent.addSubview(label);
+  return label;
+}
+
+std::string withoutQuotes(std::string text) {
+  text.erase(std::remove(text.begin(), text.end(), '"'), text.end());
+  return text;
+}
+
+double heightOf(const platform::ui::Label& label, double width) {
+  if (label.isHidden() || label.attributedText().empty())
+    return 0;
+  return label.sizeThatFits(Size(width, 1e6)).height;
+}
+
+// Places a label at y when `apply`, and answers the y under it (with the gap when it shows).
+double stack(platform::ui::Label& label, double x, double y, double width, bool apply) {
+  const double height = heightOf(label, width);
+  if (apply)
+    label.setFrame(Rect(x, y, width, height));
+  return height > 0 ? y + height + kGap : y;
+}
+
+// Places a box around its label at y when it shows; the y under it.
+double placeBox(platform::ui::View& box,
+                platform::ui::Label& label,
+                double y,
+                double width,
+                bool apply) {
+  if (box.isHidden())
+    return y;
+  const double height = heightOf(label, width - 2 * kInset) + 2 * kInset;
+  if (apply) {
+    box.setFrame(Rect(kMargin, y, width, height));
+    label.setFrame(Rect(kInset, kInset, width - 2 * kInset, height - 2 * kInset));
+  }
+  return y + height + kGap;
+}
+
+// The data source of a band table: its rows are the owner's readingsArray.
+template <class Owner>
+class ReadingsSource : public platform::ui::TableViewDataSource {
+ public:
+  explicit ReadingsSource(Owner& owner) : owner_(owner) {}
+  int numberOfRowsInSection(platform::ui::TableView&, int) override {
+    return static_cast<int>(owner_.readingsArray.size());
+  }
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
+                                                            IndexPath indexPath) override {
+    return owner_.readingCell(table, indexPath.row);
+  }
+
+ private:
+  Owner& owner_;
+};
+
+void setUpInnerTable(platform::ui::TableView& table,
+                     const std::shared_ptr<platform::ui::TableViewDataSource>& source,
+                     double rowHeight) {
+  table.setDataSource(source);
+  table.separatorColor = platform::graphics::Color::clear();
+  table.showsVerticalScrollIndicator = false;
+  table.isScrollEnabled = false;
+  table.rowHeight = rowHeight;
+}
+
+}  // namespace measurementcells
+using namespace measurementcells;
+
+// --- ReadingsWithoutAgeCell ---
+
+ReadingsWithoutAgeCell::ReadingsWithoutAgeCell() {
+  auto& content = *contentView();
+  readingTitle = addLabel(content, FontStyle::regular, 15);
+  readingDescription = addLabel(content, FontStyle::regular, 15);
+  horizontalSepratorLine = std::make_shared<platform::ui::View>(Rect(0, 0, 0, 1));
+  content.addSubview(horizontalSepratorLine);
+  verticalSepratorLine = std::make_shared<DashLineVerticalView>(Rect(0, 0, 1, 0));
+  content.addSubview(verticalSepratorLine);
+}
+
+void ReadingsWithoutAgeCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  const auto b = bounds();
+  const double half = b.width() * 0.4;
+  readingTitle->setFrame(Rect(kInset, 0, half - 2 * kInset, b.height()));
+  readingDescription->setFrame(Rect(half + kInset, 0, b.width() - half - 2 * kInset, b.height()));
+  verticalSepratorLine->setFrame(Rect(half, 0, 1, b.height()));
+  verticalSepratorLine->drawDashedLine();
+  horizontalSepratorLine->setFrame(Rect(0, b.height() - 1, b.width(), 1));
+  drawDashedLine(*horizontalSepratorLine, colorFromHexString("#E5EFF7", 1), false);
+}
+
+// --- ReadingsWithAgeCell ---
+
+ReadingsWithAgeCell::ReadingsWithAgeCell() {
+  auto& content = *contentView();
+  ageTitleAndValueLabel = addLabel(content, FontStyle::regular, 13);
+  lowTitleAndValueLabel = addLabel(content, FontStyle::regular, 13);
+  normalTitleAndValueLabel = addLabel(content, FontStyle::regular, 13);
+  hightitleAndValueLabel = addLabel(content, FontStyle::regular, 13);
+  veryHighTitleAndValueLabel = addLabel(content, FontStyle::regular, 13);
+  for (auto* label : {&ageTitleAndValueLabel, &lowTitleAndValueLabel, &normalTitleAndValueLabel,
+                      &hightitleAndValueLabel, &veryHighTitleAndValueLabel})
+    (*label)->setTextAlignment(platform::ui::TextAlignment::center);
+  for (auto* line : {&ageSeperatorLine, &lowSepratorLine, &normalSepratorLine, &highSepratorLine}) {
+    *line = std::make_shared<DashLineVerticalView>(Rect(0, 0, 1, 0));
+    content.addSubview(*line);
+  }
+  horizontalLineView = std::make_shared<platform::ui::View>(Rect(0, 0, 0, 1));
+  content.addSubview(horizontalLineView);
+  blackDashLineView = std::make_shared<DashBlackLineView>(Rect(0, 0, 0, 1));
+  content.addSubview(blackDashLineView);
+}
+
+void ReadingsWithAgeCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  const auto b = bounds();
+  const double column = b.width() / 5;
+  const std::shared_ptr<platform::ui::Label> labels[] = {
+      ageTitleAndValueLabel, lowTitleAndValueLabel, normalTitleAndValueLabel,
+      hightitleAndValueLabel, veryHighTitleAndValueLabel};
+  const std::shared_ptr<DashLineVerticalView> lines[] = {ageSeperatorLine, lowSepratorLine,
+                                                         normalSepratorLine, highSepratorLine};
+  for (int i = 0; i < 5; ++i)
+    labels[i]->setFrame(Rect(i * column + 2, 0, column - 4, b.height()));
+  for (int i = 0; i < 4; ++i) {
+    lines[i]->setFrame(Rect((i + 1) * column, 0, 1, b.height()));
+    lines[i]->drawDashedLine();
+  }
+  horizontalLineView->setFrame(Rect(0, b.height() - 1, b.width(), 1));
+  drawDashedLine(*horizontalLineView, colorFromHexString("#000000", 1), false);
+  blackDashLineView->setFrame(Rect(0, b.height() - 1, b.width(), 1));
+  blackDashLineView->drawDashedLine();
+}
+
+// --- MeasurementReadingsWithoutAgeTableViewCell ---
+
+MeasurementReadingsWithoutAgeTableViewCell::MeasurementReadingsWithoutAgeTableViewCell() {
+  auto& content = *contentView();
+  titleLabel = addLabel<DayBlueNightGreyLabel>(content, FontStyle::bold, 18);
+  descriptionLabel = addLabel(content, FontStyle::regular, 15);
+  calculationView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
+  content.addSubview(calculationView);
+  calculationLabel = addLabel(*calculationView, FontStyle::regular, 16);
+  readingBackView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
+  content.addSubview(readingBackView);
+  understandTilteLabel = addLabel(*readingBackView, FontStyle::bold, 15);
+  readingsTableView = std::make_shared<platform::ui::TableView>(Rect(0, 0, 0, 0));
+  readingBackView->addSubview(readingsTableView);
+  hintLabel = addLabel(content, FontStyle::regular, 13);
+  errorReadingMessageLabel = addLabel(content, FontStyle::regular, 13);
+  setUpReadingsTable();
+}
+
+void MeasurementReadingsWithoutAgeTableViewCell::setUpReadingsTable() {
+  readingsSource_ =
+      std::make_shared<ReadingsSource<MeasurementReadingsWithoutAgeTableViewCell>>(*this);
+  setUpInnerTable(*readingsTableView, readingsSource_, readingRowHeight);
+  readingsTableView->registerCell(ReadingsWithoutAgeCell::reuseIdentifier,
+                                  [] { return std::make_shared<ReadingsWithoutAgeCell>(); });
+}
+
+std::shared_ptr<platform::ui::TableViewCell>
+MeasurementReadingsWithoutAgeTableViewCell::readingCell(platform::ui::TableView& table, int row) {
+  auto cell = std::dynamic_pointer_cast<ReadingsWithoutAgeCell>(
+      table.dequeueReusableCell(ReadingsWithoutAgeCell::reuseIdentifier));
+  if (!cell)
+    cell = std::make_shared<ReadingsWithoutAgeCell>();
+  cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  const int count = static_cast<int>(readingsArray.size());
+  if (row < 0 || row >= count)
+    return cell;
+  const platform::Dictionary& reading = readingsArray[static_cast<size_t>(row)];
+  cell->setBackgroundColor(row % 2 == 1 ? colorFromHexString("#F9FBFD", 1)
+                                        : platform::graphics::Color::clear());
+  cell->horizontalSepratorLine->setHidden(row == count - 1);
+  const std::string title = UnderstandWeightReadingsViewModel::text(reading, "title");
+  const platform::Value* description = reading.find("description");
+  const std::string descriptionKey =
+      UnderstandWeightReadingsViewModel::text(reading, "description");
+  if (row == 0) {
+    cell->readingTitle->setFont(appFont(FontStyle::bold, 15));
+    cell->readingDescription->setFont(appFont(FontStyle::bold, 15));
+    if (description && description->isString() && title == "def_bmi")
+      cell->readingDescription->setAttributedText(
+          viewModel.headerAttributedText("def_bmi", descriptionKey));
+    else
+      cell->readingDescription->setText(localized(descriptionKey));
+  } else {
+    cell->readingTitle->setFont(appFont(FontStyle::regular, 15));
+    cell->readingDescription->setFont(appFont(FontStyle::regular, 15));
+    cell->readingDescription->setText(withoutQuotes(localized(descriptionKey)));
+  }
+  cell->readingTitle->setText(UnderstandWeightReadingsViewModel::bandTitle(title));
+  cell->readingTitle->setTextColor(darkBlue());
+  cell->readingDescription->setTextColor(darkBlue());
+  return cell;
+}
+
+double MeasurementReadingsWithoutAgeTableViewCell::place(double width, bool apply) {
+  const double inner = std::max(0.0, width - 2 * kMargin);
+  double y = kGap;
+  y = stack(*titleLabel, kMargin, y, inner, apply);
+  y = stack(*descriptionLabel, kMargin, y, inner, apply);
+  y = placeBox(*calculationView, *calculationLabel, y, inner, apply);
+  if (!readingBackView->isHidden()) {
+    const double heading = heightOf(*understandTilteLabel, inner - 2 * kInset);
+    const double height = std::max(readingViewHeightConstraints,
+                                   heading + readingtableViewHeightConstraints + 2 * kInset);
+    if (apply) {
+      readingBackView->setFrame(Rect(kMargin, y, inner, height));
+      understandTilteLabel->setFrame(Rect(kInset, kInset, inner - 2 * kInset, heading));
+      readingsTableView->setFrame(Rect(0, height - readingtableViewHeightConstraints - kInset / 2,
+                                       inner, readingtableViewHeightConstraints));
+    }
+    y += height + kGap;
+  }
+  y = stack(*hintLabel, kMargin, y, inner, apply);
+  y = stack(*errorReadingMessageLabel, kMargin, y, inner, apply);
+  return y + kGap;
+}
+
+double MeasurementReadingsWithoutAgeTableViewCell::fittingHeight(double width) {
+  return place(width, false);
+}
+
+void MeasurementReadingsWithoutAgeTableViewCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  place(bounds().width(), true);
+}
+
+// --- MeasurementReadingsWithAgeTableViewCell ---
+
+MeasurementReadingsWithAgeTableViewCell::MeasurementReadingsWithAgeTableViewCell() {
+  auto& content = *contentView();
+  titleLabel = addLabel<DayBlueNightGreyLabel>(content, FontStyle::bold, 18);
+  descriptionLabel = addLabel(content, FontStyle::regular, 15);
+  calculationView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
+  content.addSubview(calculationView);
+  calculationLabel = addLabel(*calculationView, FontStyle::regular, 16);
+  readingView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
+  content.addSubview(readingView);
+  understandBodyFatPercenatgeTilteLabel = addLabel(*readingView, FontStyle::bold, 15);
+  genderView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
+  readingView->addSubview(genderView);
+  maleTitleLabel = addLabel(*genderView, FontStyle::bold, 13);
+  femaleTitleLabel = addLabel(*genderView, FontStyle::bold, 13);
+  for (auto* label : {&maleTitleLabel, &femaleTitleLabel}) {
+    (*label)->setNumberOfLines(1);
+    (*label)->setTextAlignment(platform::ui::TextAlignment::center);
+    (*label)->setTransform(platform::graphics::AffineTransform::rotation(-M_PI / 2));
+  }
+  maleTitleLabel->setText(localized("def_male"));
+  femaleTitleLabel->setText(localized("def_female"));
+  genderSeperatorDashLine = std::make_shared<DashBlackLineView>(Rect(0, 0, 0, 1));
+  genderView->addSubview(genderSeperatorDashLine);
+  bodyFatPercentageTableView = std::make_shared<platform::ui::TableView>(Rect(0, 0, 0, 0));
+  readingView->addSubview(bodyFatPercentageTableView);
+  hintLabel = addLabel(content, FontStyle::regular, 13);
+  errorReadingMessageLabel = addLabel(content, FontStyle::regular, 13);
+  readingsSource_ =
+      std::make_shared<ReadingsSource<MeasurementReadingsWithAgeTableViewCell>>(*this);
+  setUpInnerTable(*bodyFatPercentageTableView, readingsSource_, readingRowHeight);
+  bodyFatPercentageTableView->registerCell(ReadingsWithAgeCell::reuseIdentifier,
+                                           [] { return std::make_shared<ReadingsWithAgeCell>(); });
+}
+
+std::shared_ptr<platform::ui::TableViewCell> MeasurementReadingsWithAgeTableViewCell::readingCell(
+    platform::ui::TableView& table,
+    int row) {
+  auto cell = std::dynamic_pointer_cast<ReadingsWithAgeCell>(
+      table.dequeueReusableCell(ReadingsWithAgeCell::reuseIdentifier));
+  if (!cell)
+    cell = std::make_shared<ReadingsWithAgeCell>();
+  cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  const int count = static_cast<int>(readingsArray.size());
+  if (row < 0 || row >= count)
+    return cell;
+  const platform::Dictionary& reading = readingsArray[static_cast<size_t>(row)];
+  cell->setBackgroundColor(colorFromHexString(row % 2 == 1 ? "#F9FBFD" : "#ffffff", 1));
+  auto fill = [&](platform::ui::Label& label, const char* key, bool dropQuotes) {
+    std::string text = UnderstandWeightReadingsViewModel::bandTitle(
+        UnderstandWeightReadingsViewModel::text(reading, key));
+    label.setText(dropQuotes ? withoutQuotes(text) : text);
+    label.setTextColor(darkBlue());
+    label.setFont(appFont(row == 0 ? FontStyle::bold : FontStyle::regular, 13));
+  };
+  fill(*cell->ageTitleAndValueLabel, "ageTitle", false);
+  fill(*cell->lowTitleAndValueLabel, "lowTitle", false);
+  fill(*cell->normalTitleAndValueLabel, "normalTitle", false);
+  fill(*cell->hightitleAndValueLabel, "hightitle", true);
+  fill(*cell->veryHighTitleAndValueLabel, "veryHigh", true);
+  cell->normalTitleAndValueLabel->setBackgroundColor(platform::graphics::Color(0, 0.62, 0.42, 0.1));
+  const bool middle = row == count / 2;
+  cell->blackDashLineView->setHidden(!middle);
+  cell->horizontalLineView->setHidden(middle);
+  return cell;
+}
+
+double MeasurementReadingsWithAgeTableViewCell::place(double width, bool apply) {
+  const double inner = std::max(0.0, width - 2 * kMargin);
+  double y = kGap;
+  y = stack(*titleLabel, kMargin, y, inner, apply);
+  y = stack(*descriptionLabel, kMargin, y, inner, apply);
+  y = placeBox(*calculationView, *calculationLabel, y, inner, apply);
+  constexpr double kGenderWidth = 28;
+  const double heading = heightOf(*understandBodyFatPercenatgeTilteLabel, inner - 2 * kInset);
+  const double tableTop = kInset + (heading > 0 ? heading + kGap : 0);
+  const double readingHeight =
+      std::max(bodyFatPercentageReadingViewHeightConstraint,
+               tableTop + bodyFatPercentageTableViewHeightConstraint + kInset);
+  if (apply) {
+    readingView->setFrame(Rect(kMargin, y, inner, readingHeight));
+    understandBodyFatPercenatgeTilteLabel->setFrame(
+        Rect(kInset, kInset, inner - 2 * kInset, heading));
+    const double rowsHeight = bodyFatPercentageTableViewHeightConstraint;
+    // The gender strip sits beside the rows under the header row.
+    const double strip = std::max(0.0, rowsHeight - readingRowHeight);
+    genderView->setFrame(Rect(0, tableTop + readingRowHeight, kGenderWidth, strip));
+    genderView->setHidden(strip <= 0);
+    const double half = strip / 2;
+    maleTitleLabel->setFrame(Rect(0, 0, kGenderWidth, half));
+    femaleTitleLabel->setFrame(Rect(0, half, kGenderWidth, half));
+    genderSeperatorDashLine->setFrame(Rect(0, half, kGenderWidth, 1));
+    genderSeperatorDashLine->drawDashedLine();
+    bodyFatPercentageTableView->setFrame(
+        Rect(kGenderWidth, tableTop, std::max(0.0, inner - kGenderWidth), rowsHeight));
+  }
+  y += readingHeight + kGap;
+  y = stack(*hintLabel, kMargin, y, inner, apply);
+  y = stack(*errorReadingMessageLabel, kMargin, y, inner, apply);
+  return y + kGap;
+}
+
+double MeasurementReadingsWithAgeTableViewCell::fittingHeight(double width) {
+  return place(width, false);
+}
+
+void MeasurementReadingsWithAgeTableViewCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  place(bounds().width(), true);
+}
+
+void registerMeasurementReadingsCellClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<MeasurementReadingsWithoutAgeTableViewCell>(
+      MeasurementReadingsWithoutAgeTableViewCell::reuseIdentifier);
+  registry.registerClass<MeasurementReadingsWithAgeTableViewCell>(
+      MeasurementReadingsWithAgeTableViewCell::reuseIdentifier);
+  registry.registerClass<ReadingsWithoutAgeCell>(ReadingsWithoutAgeCell::reuseIdentifier);
+  registry.registerClass<ReadingsWithAgeCell>(ReadingsWithAgeCell::reuseIdentifier);
+}
+
+}  // namespace vantaline

@@ -1,6 +1,7 @@
 #include "ecg/results/EKGResultsViewController.h"
 
 #include "base/VitalDataCategory.h"
+#include "ecg/EKGRecordParts.h"
 #include "history/HistoryNotesServices.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"

@@ -14,6 +14,7 @@
 #include "region/FeatureManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayManager.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -33,6 +34,15 @@ class HistoryBPExtendedScreenTest : public BloodPressureGraphAppTest {
     auto defaults = platform::UserDefaults::standard();
     defaults->removeObjectForKey(HistoryBPExtendedViewController::selectedGraphChoiceKey);
     defaults->removeObjectForKey(HistoryBPExtendedViewController::viewTypeListKey);
+    markTutorialSeen(true);
+  }
+
+  // Every step of the tutorial catalogue marked shown (or not), so that no step covers the screen.
+  static void markTutorialSeen(bool seen) {
+    auto defaults = platform::UserDefaults::standard();
+    for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+      for (const auto& step : screen.messages)
+        defaults->setBool(seen, step.name);
   }
 
   // The history tab on the window, its blood-pressure option tapped; `prepare` runs on the

@@ -7,8 +7,8 @@
 #include "base/AnalyticsEvents.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -113,10 +113,11 @@ void HistoryBPExtendedViewController::didChangeGoalsAndAverage(CustomSegmentedCo
   if (auto model = compressedModel())
     model->changeGoalAverageSegmentToGoal = goals;
   // The names are recorded crosswise to the choice.
-  analyticsEvents().trackAction(graphShowsGoals() ? "HISTORY_BP_AVERAGE_SEGMENT_ACTION"
-                                                  : "HISTORY_BP_GOAL_SEGMENT_ACTION",
-                                hc::kScreen);
-  editGoalView->setHidden(!(goalsAndAverageSegment->selectedSegmentIndex == 1 && !graphShowsPulse()));
+  analyticsEvents().trackAction(
+      graphShowsGoals() ? "HISTORY_BP_AVERAGE_SEGMENT_ACTION" : "HISTORY_BP_GOAL_SEGMENT_ACTION",
+      hc::kScreen);
+  editGoalView->setHidden(
+      !(goalsAndAverageSegment->selectedSegmentIndex == 1 && !graphShowsPulse()));
   const bool compressed = isCompressed();
   if (compressed)
     if (auto graph = compressedGraph()) {
@@ -140,15 +141,14 @@ void HistoryBPExtendedViewController::didChangeGoalsAndAverage(CustomSegmentedCo
     if (auto model = screen->compressedModel())
       model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
     std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
-    graph->restoreScrollPosition(screen->historyBloodPressureExtendedGraphView,
-                                 [weak, weakGraph] {
-                                   if (auto drawn = weakGraph.lock()) {
-                                     drawn->hideLoading();
-                                     drawn->scheduleChartRefresh();
-                                   }
-                                   if (auto again = weak.lock())
-                                     again->updateGoalBand();
-                                 });
+    graph->restoreScrollPosition(screen->historyBloodPressureExtendedGraphView, [weak, weakGraph] {
+      if (auto drawn = weakGraph.lock()) {
+        drawn->hideLoading();
+        drawn->scheduleChartRefresh();
+      }
+      if (auto again = weak.lock())
+        again->updateGoalBand();
+    });
   });
 }
 
@@ -166,7 +166,8 @@ void HistoryBPExtendedViewController::didChangeBloodPressurePulse(CustomSegmente
   }
   historyBloodPressureExtendedGraphView->setGraphViewType(index == 1 ? GraphType::bloodPressure
                                                                      : GraphType::pulse);
-  editGoalView->setHidden(!(goalsAndAverageSegment->selectedSegmentIndex == 1 && !graphShowsPulse()));
+  editGoalView->setHidden(
+      !(goalsAndAverageSegment->selectedSegmentIndex == 1 && !graphShowsPulse()));
   if (isCompressed())
     if (auto graph = compressedGraph())
       graph->showLoading();

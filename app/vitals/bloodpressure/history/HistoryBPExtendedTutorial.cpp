@@ -227,8 +227,8 @@ void HistoryBPExtendedViewController::showRowStep(const TutorialOverlayDetailIte
   }
   if (!editing)
     readingsTableView->scrollToRow(*path, platform::ui::TableViewScrollPosition::top, false);
-  auto cell =
-      std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(readingsTableView->cellForRow(*path));
+  auto cell = std::dynamic_pointer_cast<HistoryBPExtendedReadingTableViewCell>(
+      readingsTableView->cellForRow(*path));
   if (editing && cell && cell->bloodPressureReading && !historybptutorial::hasNotes(*cell)) {
     getNextTutorialOverlay();
     done();
@@ -317,8 +317,8 @@ void HistoryBPExtendedViewController::presentTutorialOverlay(
   std::weak_ptr<HistoryBPExtendedViewController> weak = self();
   std::weak_ptr<TutorialOverlayView> weakOverlay = overlay;
   std::weak_ptr<platform::ui::View> weakTarget = target;
-  platform::DispatchQueue::main()->asyncAfter(ht::kAccessibilityDelay,
-                                              [weak, weakOverlay, weakTarget] {
+  platform::DispatchQueue::main()->asyncAfter(ht::kAccessibilityDelay, [weak, weakOverlay,
+                                                                        weakTarget] {
     auto screen = weak.lock();
     auto shown = weakOverlay.lock();
     if (!screen || !shown)

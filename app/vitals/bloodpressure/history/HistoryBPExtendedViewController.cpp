@@ -297,6 +297,8 @@ void HistoryBPExtendedViewController::toggleNotes(HistoryBPExtendedReadingTableV
   else
     readingsTableView->reloadRows({path});
   cellIndexPathToShowEditOverlay = path;
+  // A running tutorial goes on with its editing step; otherwise nothing is pending.
+  getNextTutorialOverlay();
 }
 
 void HistoryBPExtendedViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {

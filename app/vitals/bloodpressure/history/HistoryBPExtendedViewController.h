@@ -231,6 +231,10 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // Whether the inner graph shows goals (false without an extended or compressed graph).
   bool graphShowsGoals() const;
   bool graphShowsPulse() const;
+  // The inner graph of the container, when it is of that kind.
+  std::shared_ptr<HistoryBloodPressureCompressedGraphView> compressedGraph() const;
+  std::shared_ptr<HistoryBloodPressureExtendedGraphView> extendedGraph() const;
+  std::shared_ptr<HistoryBloodPressureCompressedViewModel> compressedModel() const;
 
   // --- full screen and rotation ---
   void setGraphExpanded(bool expanded);
@@ -331,10 +335,6 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   bool drawnOnce_ = false;
   platform::NotificationCenter::Token firstLoadToken_;
   bool isCompressed() const;
-  // The inner graph of the container, when it is of that kind.
-  std::shared_ptr<HistoryBloodPressureCompressedGraphView> compressedGraph() const;
-  std::shared_ptr<HistoryBloodPressureExtendedGraphView> extendedGraph() const;
-  std::shared_ptr<HistoryBloodPressureCompressedViewModel> compressedModel() const;
   std::shared_ptr<HistoryBPExtendedViewController> self();
   void configureReadingRow(HistoryBPExtendedReadingTableViewCell& cell,
                            platform::ui::IndexPath path,

@@ -86,9 +86,8 @@ TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
     bool list;
     double bar;
   };
-  for (const auto& c : std::vector<Case>{{"EXTENDED", false, 95},
-                                         {"COMPRESSED", false, 50},
-                                         {"COMPRESSED", true, 0}}) {
+  for (const auto& c : std::vector<Case>{
+           {"EXTENDED", false, 95}, {"COMPRESSED", false, 50}, {"COMPRESSED", true, 0}}) {
     SCOPED_TRACE(std::string(c.type) + (c.list ? " list" : " chart"));
     useRegionType(c.type, false);
     platform::UserDefaults::standard()->setBool(c.list,
@@ -108,9 +107,9 @@ TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
       bar.didSelectItemAt(*bar.calendarCollectionView, {0, 0});
       app().advance(1);
       EXPECT_EQ(posts_ - before, 1);
-      EXPECT_EQ(platform::UserDefaults::standard()->integerForKey("bpHistoryCustomStartDate"),
-                static_cast<int64_t>(screen->viewModel->readingStartDate.timeIntervalSince1970) *
-                    1000);
+      EXPECT_EQ(
+          platform::UserDefaults::standard()->integerForKey("bpHistoryCustomStartDate"),
+          static_cast<int64_t>(screen->viewModel->readingStartDate.timeIntervalSince1970) * 1000);
     }
     // The year is asked of the view model in every view type; the plain one only keeps it.
     before = posts_;
@@ -171,14 +170,14 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
       }
     }));
   }
-  platform::UserDefaults::standard()->setInteger(2,
-                                                 HistoryBPExtendedViewController::selectedGraphChoiceKey);
+  platform::UserDefaults::standard()->setInteger(
+      2, HistoryBPExtendedViewController::selectedGraphChoiceKey);
   auto screen = openLoaded();
   ASSERT_TRUE(screen);
   screen->applyCustomReadingsRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
                                    platform::Date(static_cast<double>(kNow)));
-  ASSERT_TRUE(platform::RunLoop::main().runUntil(
-      [&] { return screen->numberOfAfibReadings == 4; }, std::chrono::seconds(30)));
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->numberOfAfibReadings == 4; },
+                                                 std::chrono::seconds(30)));
   app().advance(1);
   EXPECT_TRUE(screen->showAfibBannerView);
   EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 40);
@@ -262,8 +261,12 @@ TEST_F(HistoryBPExtendedControlsTest, TheGoalBandOnA300PointContainer) {
     EXPECT_EQ(!screen->graphBackgroundView->isHidden(), k.shown);
     EXPECT_NEAR(screen->graphBackgroundViewTopConstraint->constant(), top, 0.01);
     EXPECT_NEAR(screen->graphBackgroundViewBottomConstraint->constant(), bottom, 0.01);
-    if (std::string(k.name) == "goals")
+    if (std::string(k.name) == "goals") {
+      // Drawn on the screen's own layout.
+      app().settle();
+      screen->updateGoalBand();
       picture(*navigation_->view(), "ExtendedScreenGoalBand");
+    }
     navigation_->popViewController(false);
     app().settle();
   }
@@ -367,8 +370,8 @@ TEST_F(HistoryBPExtendedControlsTest, ExpandNotificationsAndThePadsTurns) {
   storeReadings({{kNow - kHour}, {kNow - kDay}});
   platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
   useRegionType("COMPRESSED", false);
-  platform::UserDefaults::standard()->setInteger(2,
-                                                 HistoryBPExtendedViewController::selectedGraphChoiceKey);
+  platform::UserDefaults::standard()->setInteger(
+      2, HistoryBPExtendedViewController::selectedGraphChoiceKey);
   auto screen = openLoaded();
   ASSERT_TRUE(screen);
   auto& center = platform::NotificationCenter::defaultCenter();
@@ -403,8 +406,7 @@ TEST_F(HistoryBPExtendedControlsTest, ExpandNotificationsAndThePadsTurns) {
 // --- header ---
 
 TEST_F(HistoryBPExtendedControlsTest, TheGuidelinePicksTheExplanationOfReadings) {
-  for (const auto& [guideline, expected] :
-       std::vector<std::pair<std::string, std::string>>{
+  for (const auto& [guideline, expected] : std::vector<std::pair<std::string, std::string>>{
            {"JSH", "UnderstandJSHBPReadingsViewController"},
            {"ESH", "UnderstandESHBPReadingsViewController"},
            {"XYZ", "UnderstandAHABPReadingsViewController"}}) {
@@ -423,7 +425,8 @@ TEST_F(HistoryBPExtendedControlsTest, TheGuidelinePicksTheExplanationOfReadings)
   }
 }
 
-TEST_F(HistoryBPExtendedControlsTest, ChartToListTurnsUprightAndTheNocturnalToggleIsCompressedOnly) {
+TEST_F(HistoryBPExtendedControlsTest,
+       ChartToListTurnsUprightAndTheNocturnalToggleIsCompressedOnly) {
   storeReadings({{kNow - kHour}, {kNow - kDay}});
   useRegionType("EXTENDED", false);
   auto screen = openLoaded();
@@ -433,7 +436,8 @@ TEST_F(HistoryBPExtendedControlsTest, ChartToListTurnsUprightAndTheNocturnalTogg
   actions_.clear();
   screen->headerDidToggleChartList();
   app().advance(1);
-  EXPECT_EQ(platform::ui::Screen::main().orientation(), platform::ui::InterfaceOrientation::portrait);
+  EXPECT_EQ(platform::ui::Screen::main().orientation(),
+            platform::ui::InterfaceOrientation::portrait);
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(
       HistoryBPExtendedViewController::viewTypeListKey));
   EXPECT_FALSE(screen->bloodPressureHeaderView->calenderButton->isHidden());
@@ -461,8 +465,8 @@ TEST_F(HistoryBPExtendedControlsTest, ChartToListTurnsUprightAndTheNocturnalTogg
   const int again = posts_;
   screen->headerDidToggleNocturnalReadings();
   EXPECT_TRUE(model->showOnlyNocturnalReadings);
-  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > again; },
-                                                 std::chrono::seconds(30)))
+  ASSERT_TRUE(
+      platform::RunLoop::main().runUntil([&] { return posts_ > again; }, std::chrono::seconds(30)))
       << "all: the whole range is fetched again";
 }
 

@@ -28,7 +28,8 @@ class HistoryBPExtendedScreenAppTest : public BloodPressureGraphAppTest {
   void SetUp() override {
     BloodPressureGraphAppTest::SetUp();
     auto defaults = platform::UserDefaults::standard();
-    defaults->removeObjectForKey(vantaline::HistoryBPExtendedViewController::selectedGraphChoiceKey);
+    defaults->removeObjectForKey(
+        vantaline::HistoryBPExtendedViewController::selectedGraphChoiceKey);
     defaults->removeObjectForKey(vantaline::HistoryBPExtendedViewController::viewTypeListKey);
     markTutorialSeen(true);
     savedAction_ = vantaline::analyticsEvents().action;
@@ -74,7 +75,8 @@ class HistoryBPExtendedScreenAppTest : public BloodPressureGraphAppTest {
     app().settle();
     tab->historyCollectionView->userSelectItem({0, 0});
     app().advance(1);
-    return std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(app().topViewController());
+    return std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
+        app().topViewController());
   }
 
   std::shared_ptr<vantaline::BaseNavigationController> navigation_;

@@ -1,12 +1,18 @@
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
 
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Reset.h"
 
 namespace vantaline {
 
 BPHistoryTutorialManager& BPHistoryTutorialManager::shared() {
-  static BPHistoryTutorialManager manager;
-  return manager;
+  static BPHistoryTutorialManager* instance = [] {
+    auto* made = new BPHistoryTutorialManager();
+    platform::testing::registerReset("vantaline.BPHistoryTutorialManager",
+                                     [made] { *made = BPHistoryTutorialManager(); });
+    return made;
+  }();
+  return *instance;
 }
 
 BPHistoryTutorialManager::BPHistoryTutorialManager() {

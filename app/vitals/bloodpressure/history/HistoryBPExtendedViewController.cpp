@@ -1039,6 +1039,9 @@ void HistoryBPExtendedViewController::setUpView() {
   updateChartListMode(false);
   graphTypeSegmentedControl->setOptions(localized("def_blood_pressure") + "|" +
                                         localized("def_pulse"));
+  // The graph starts on blood pressure.
+  if (graphTypeSegmentedControl->selectedIndex() == 0)
+    graphTypeSegmentedControl->setSelectedIndex(1);
   graphTypeSegmentedControl->updateView();
   goalsAndAverageSegment->setOptions(localized("def_goal") + "|" + localized("def_average"));
   goalsAndAverageSegment->updateView();

@@ -146,8 +146,8 @@ struct App {
   }
   void open() {
     screen = std::dynamic_pointer_cast<HistoryBPExtendedViewController>(
-        platform::ui::Storyboard::named("History")
-            ->instantiateViewController("HistoryBPExtendedViewController"));
+        platform::ui::Storyboard::named("History")->instantiateViewController(
+            "HistoryBPExtendedViewController"));
     const int before = posts;
     navigation->pushViewController(screen, false);
     harness->settle();

@@ -76,8 +76,7 @@ class HistoryBPExtendedTutorialTest : public HistoryBPExtendedScreenAppTest {
     return screen;
   }
   // The steps shown, each closed by a tap, until none is on screen or `stopAt` is reached.
-  std::vector<Step> run(HistoryBPExtendedViewController& screen,
-                        const std::string& stopAt = "") {
+  std::vector<Step> run(HistoryBPExtendedViewController& screen, const std::string& stopAt = "") {
     std::vector<Step> shown;
     for (int i = 0; i < 12 && screen.currentTutorialOverlayItem && screen.tutorialOverlayView;
          ++i) {
@@ -146,9 +145,10 @@ TEST_F(HistoryBPExtendedTutorialTest, TheListSideOpensARowsButtonsAndEditsNotesA
   EXPECT_EQ(cell->swipeState(), platform::ui::SwipeState::none) << "closed with the step";
   // The first row's reading has a note: the step after the delete step is passed over.
   shown = run(*screen);
-  EXPECT_TRUE(shown.empty() ||
-              std::none_of(shown.begin(), shown.end(),
-                           [](const Step& s) { return s.name == "TUTORIAL_OVERLAY_EDITING_NOTES"; }))
+  EXPECT_TRUE(shown.empty() || std::none_of(shown.begin(), shown.end(),
+                                            [](const Step& s) {
+                                              return s.name == "TUTORIAL_OVERLAY_EDITING_NOTES";
+                                            }))
       << "the editing step waits for a notes toggle";
   EXPECT_FALSE(screen->tutorialOverlayView && screen->tutorialOverlayView->superview());
 }
@@ -190,8 +190,8 @@ TEST_F(HistoryBPExtendedTutorialTest, SkipMarksEveryStepOfBothListsAndKeepsThePe
   screen->didDismissOverlayOnSkipTutorialButton();
   app().advance(1);
   EXPECT_FALSE(screen->currentTutorialOverlayItem);
-  for (const char* key : {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_LIST_BUTTON",
-                          "TUTORIAL_OVERLAY_SYS_DIA"})
+  for (const char* key :
+       {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_LIST_BUTTON", "TUTORIAL_OVERLAY_SYS_DIA"})
     EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(key)) << key;
   EXPECT_TRUE(screen->shouldAutorotate());
   // The steps not shown yet are still pending: the next ask goes on with them.
@@ -208,8 +208,7 @@ TEST_F(HistoryBPExtendedTutorialTest, RightToLeftSwapsTheArrowsAndLaysTheOverlay
   auto screen = openAndStart("EXTENDED", false, false);
   ASSERT_TRUE(screen);
   std::map<std::string, vantaline::ArrowDirection> arrows;
-  for (int i = 0; i < 8 && screen->currentTutorialOverlayItem && screen->tutorialOverlayView;
-       ++i) {
+  for (int i = 0; i < 8 && screen->currentTutorialOverlayItem && screen->tutorialOverlayView; ++i) {
     arrows[screen->currentTutorialOverlayItem->name] = screen->tutorialOverlayView->arrowDirection;
     EXPECT_EQ(screen->tutorialOverlayView->semanticContentAttribute(),
               platform::ui::SemanticContentAttribute::forceLeftToRight);

@@ -16,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
@@ -183,6 +184,16 @@ TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibA
   EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 40);
   EXPECT_NE(screen->afibDetectionLabel->text().find('4'), std::string::npos);
   picture(*navigation_->view(), "ExtendedScreenCompressedAfibBanner");
+  // On the list side the range and the count move into the list's header.
+  screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
+  app().advance(1);
+  EXPECT_EQ(screen->headerViewHeight, 170);
+  EXPECT_FALSE(screen->headerView->customDateRangeView->isHidden());
+  EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 0);
+  screen->readingsTableView->setContentOffset({0, 0});
+  picture(*navigation_->view(), "ExtendedScreenListRangeHeader");
+  screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
+  app().advance(1);
 
   // The header's reset goes back to the saved filter; the custom dates stay.
   screen->headerView->resetButtonActionBlock();
@@ -289,9 +300,27 @@ TEST_F(HistoryBPExtendedControlsTest, AverageHidesTheBandAndNoReadingsShowNone) 
 
 TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheRegion) {
   storeReadings({{kNow - kHour, 140, 90}, {kNow - kDay, 120, 80}});
+  {
+    // A nocturnal reading brings the legend and the header's nocturnal row on all readings.
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      vantaline::BloodPressure reading;
+      reading.setStartDate((kNow - 2 * kDay) * 1000);
+      reading.setTimeZone("0");
+      reading.updateMeasurementLocalDate();
+      reading.setSystolic(118);
+      reading.setDiastolic(76);
+      reading.setPulse(58);
+      reading.setMeasurementMode(2);
+      (*database)->add(reading, platform::db::UpdatePolicy::all);
+    }));
+  }
   useRegionType("COMPRESSED", true);
   auto screen = openLoaded();
   ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->legendsStackView->isHidden());
+  EXPECT_EQ(screen->bloodPressureHeaderViewHeightConstraint->constant(), 100);
   EXPECT_FALSE(screen->goalsAndAverageSegment->isHidden()) << "the region has goals";
   EXPECT_EQ(screen->heightGoalSegmentConstraint->constant(), 30);
   choose(*screen->goalsAndAverageSegment, 1);

@@ -741,6 +741,8 @@ void HistoryBPExtendedViewController::buildViews() {
       platform::ui::Rect(0, 0, 160, historybpscreen::kLegendHeight));
   regularReadingLabel = std::make_shared<platform::ui::Label>(
       platform::ui::Rect(0, 0, 160, historybpscreen::kLegendHeight));
+  legendsStackView->distribution = platform::ui::StackViewDistribution::fillEqually;
+  legendsStackView->spacing = 16;
   legendsStackView->addArrangedSubview(nocturnalReadingLabel);
   legendsStackView->addArrangedSubview(regularReadingLabel);
   legendsStackView->setHidden(true);

@@ -53,18 +53,6 @@ class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
       }
     });
   }
-  // The screen opened, its first load drawn.
-  std::shared_ptr<HistoryBPExtendedViewController> openLoaded() {
-    const int before = posts_;
-    auto screen = openFromHistoryTab();
-    EXPECT_TRUE(screen);
-    if (!screen)
-      return nullptr;
-    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
-                                                   std::chrono::seconds(30)));
-    app().advance(0.5);
-    return screen;
-  }
   static void removeGoals() {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);

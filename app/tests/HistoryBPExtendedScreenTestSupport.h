@@ -13,6 +13,7 @@
 
 #include "base/AnalyticsEvents.h"
 #include "history/HistoryViewController.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Storyboard.h"
 #include "region/VitalsFeatureManager.h"
@@ -77,6 +78,19 @@ class HistoryBPExtendedScreenAppTest : public BloodPressureGraphAppTest {
     app().advance(1);
     return std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
         app().topViewController());
+  }
+
+  // The screen opened, its first load drawn.
+  std::shared_ptr<vantaline::HistoryBPExtendedViewController> openLoaded() {
+    const int before = posts_;
+    auto screen = openFromHistoryTab();
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    app().advance(0.5);
+    return screen;
   }
 
   std::shared_ptr<vantaline::BaseNavigationController> navigation_;

@@ -62,14 +62,9 @@ class HistoryBPExtendedTutorialTest : public HistoryBPExtendedScreenAppTest {
     });
     platform::UserDefaults::standard()->setBool(list,
                                                 HistoryBPExtendedViewController::viewTypeListKey);
-    const int before = posts_;
-    auto screen = openFromHistoryTab();
-    EXPECT_TRUE(screen);
+    auto screen = openLoaded();
     if (!screen)
       return nullptr;
-    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
-                                                   std::chrono::seconds(30)));
-    app().advance(1);
     markTutorialSeen(false);
     screen->setUpTutorialOverlays();
     app().advance(1);

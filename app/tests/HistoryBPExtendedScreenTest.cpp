@@ -14,7 +14,8 @@
 #include "region/FeatureManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
-#include "tests/BloodPressureGraphTestSupport.h"
+#include "settings/TutorialOverlayManager.h"
+#include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
@@ -26,45 +27,7 @@ namespace {
 using vantaline::HistoryBPExtendedViewController;
 using RF = vantaline::ReadingFetchType;
 
-class HistoryBPExtendedScreenTest : public BloodPressureGraphAppTest {
- protected:
-  void SetUp() override {
-    BloodPressureGraphAppTest::SetUp();
-    auto defaults = platform::UserDefaults::standard();
-    defaults->removeObjectForKey(HistoryBPExtendedViewController::selectedGraphChoiceKey);
-    defaults->removeObjectForKey(HistoryBPExtendedViewController::viewTypeListKey);
-  }
-
-  // The history tab on the window, its blood-pressure option tapped; `prepare` runs on the
-  // screen before it loads when given (as the AFib report sets its range).
-  std::shared_ptr<HistoryBPExtendedViewController> openFromHistoryTab() {
-    auto tab =
-        platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
-            "HistoryViewController");
-    EXPECT_TRUE(tab);
-    if (!tab)
-      return nullptr;
-    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
-    navigation_->setViewControllers({tab}, false);
-    app().show(navigation_);
-    app().settle();
-    auto shipped = vantaline::VitalsFeatureManager::loadPlistArray("HistoryOptions");
-    EXPECT_TRUE(shipped);
-    if (!shipped)
-      return nullptr;
-    tab->historyOptions.clear();
-    for (const auto& item : *shipped)
-      if (*item.find("key")->asString() == "bp")
-        tab->historyOptions.push_back(item);
-    tab->historyCollectionView->reloadData();
-    app().settle();
-    tab->historyCollectionView->userSelectItem({0, 0});
-    app().advance(1);
-    return std::dynamic_pointer_cast<HistoryBPExtendedViewController>(app().topViewController());
-  }
-
-  std::shared_ptr<vantaline::BaseNavigationController> navigation_;
-};
+using HistoryBPExtendedScreenTest = HistoryBPExtendedScreenAppTest;
 
 TEST_F(HistoryBPExtendedScreenTest, TheStartRangeFollowsTheSavedChoice) {
   storeReadings({{kNow - kHour}, {kNow - 3 * kDay}});

@@ -29,6 +29,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/WindowScene.h"
 #include "region/AppIconsManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "screen/BaseNavigationController.h"
@@ -43,6 +44,7 @@
 #include "ui/TableViewSync.h"
 #include "ui/ThemedLabels.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -61,6 +63,7 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureExtendedGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 
 namespace vantaline {
 
@@ -294,6 +297,8 @@ void HistoryBPExtendedViewController::toggleNotes(HistoryBPExtendedReadingTableV
   else
     readingsTableView->reloadRows({path});
   cellIndexPathToShowEditOverlay = path;
+  // A running tutorial goes on with its editing step; otherwise nothing is pending.
+  getNextTutorialOverlay();
 }
 
 void HistoryBPExtendedViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
@@ -736,6 +741,8 @@ void HistoryBPExtendedViewController::buildViews() {
       platform::ui::Rect(0, 0, 160, historybpscreen::kLegendHeight));
   regularReadingLabel = std::make_shared<platform::ui::Label>(
       platform::ui::Rect(0, 0, 160, historybpscreen::kLegendHeight));
+  legendsStackView->distribution = platform::ui::StackViewDistribution::fillEqually;
+  legendsStackView->spacing = 16;
   legendsStackView->addArrangedSubview(nocturnalReadingLabel);
   legendsStackView->addArrangedSubview(regularReadingLabel);
   legendsStackView->setHidden(true);
@@ -792,6 +799,29 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
   if (!graphView || !bloodPressureHeaderView)
     return;
   auto root = view();
+  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
+  const auto size = root->bounds().size;
+  const bool wide = size.width > size.height;
+  const bool turned = lastWide_ && *lastWide_ != wide;
+  lastWide_ = wide;
+  if (turned)
+    viewWillTransitionToSize(size);
+  if (!bpgraph::isPhone()) {
+    for (const auto& constraint : spaceConstraints)
+      constraint->setConstant(padHorizontalMargin(1, 0));
+    graphTypeSegmentedControl->setNeedsLayout();
+    goalsAndAverageSegment->setNeedsLayout();
+    // A step on screen is drawn again for the turned layout.
+    if (turned && tutorialOverlayView && tutorialOverlayView->superview()) {
+      std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+      platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
+        auto screen = weak.lock();
+        if (screen && screen->tutorialOverlayView && screen->tutorialOverlayView->superview() &&
+            screen->currentTutorialOverlayItem)
+          screen->presentTutorialOverlay(*screen->currentTutorialOverlayItem);
+      });
+    }
+  }
   const double width = root->bounds().width();
   double top = 0;
   if (customDateSelectionView && !customDateSelectionView->isHidden() &&
@@ -896,10 +926,38 @@ void HistoryBPExtendedViewController::viewDidLoad() {
   }
 
   std::weak_ptr<HistoryBPExtendedViewController> weak = me;
+  if (auto graph = compressedGraph(); graph && isCompressed())
+    graph->updateBgView = [weak] {
+      platform::DispatchQueue::main()->async([weak] {
+        if (auto screen = weak.lock())
+          screen->updateGoalBand();
+      });
+    };
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
     if (auto screen = weak.lock())
       screen->refreshGraph(true);
   });
+  graphTypeSegmentedControl->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [weak](platform::ui::Control& control) {
+        if (auto screen = weak.lock())
+          screen->didChangeBloodPressurePulse(static_cast<CustomSegmentedControl&>(control));
+      },
+      "didChangeBloodPressurePulse:");
+  goalsAndAverageSegment->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [weak](platform::ui::Control& control) {
+        if (auto screen = weak.lock())
+          screen->didChangeGoalsAndAverage(static_cast<CustomSegmentedControl&>(control));
+      },
+      "didChangeGoalsAndAverage:");
+  editGoalBtn->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [weak](platform::ui::Control&) {
+        if (auto screen = weak.lock())
+          screen->pressEditBtn();
+      },
+      "pressEditBtn:");
   headerView->allNotesToggleActionBlock = [weak](bool on) {
     auto screen = weak.lock();
     if (!screen)
@@ -983,6 +1041,9 @@ void HistoryBPExtendedViewController::setUpView() {
   updateChartListMode(false);
   graphTypeSegmentedControl->setOptions(localized("def_blood_pressure") + "|" +
                                         localized("def_pulse"));
+  // The graph starts on blood pressure.
+  if (graphTypeSegmentedControl->selectedIndex() == 0)
+    graphTypeSegmentedControl->setSelectedIndex(1);
   graphTypeSegmentedControl->updateView();
   goalsAndAverageSegment->setOptions(localized("def_goal") + "|" + localized("def_average"));
   goalsAndAverageSegment->updateView();
@@ -1025,9 +1086,15 @@ void HistoryBPExtendedViewController::viewWillAppear(bool animated) {
   graphTypeSegmentControlBottomConstraint->setConstant(historybpscreen::kSegmentSpace);
 }
 
+void HistoryBPExtendedViewController::viewDidAppear(bool) {
+  HistoryExtendedBaseViewController::viewDidAppear(true);
+  setUpTutorialOverlays();
+}
+
 void HistoryBPExtendedViewController::viewWillDisappear(bool animated) {
   HistoryExtendedBaseViewController::viewWillDisappear(animated);
   removeObservers();
+  clearTutorialOverlayObservers();
 }
 
 platform::ui::InterfaceOrientationMask
@@ -1063,6 +1130,8 @@ void HistoryBPExtendedViewController::addObservers() {
   });
   observe(notificationname::updateHistoryBPGraphBackground(),
           [](auto& screen, const auto&) { screen.reloadBackgroundView(); });
+  observe(notificationname::bloodPressureGraphExpand(),
+          [](auto& screen, const auto& n) { screen.expandView(n); });
 }
 
 void HistoryBPExtendedViewController::removeObservers() {
@@ -1098,6 +1167,8 @@ void HistoryBPExtendedViewController::updateView(bool fitToReadings) {
     auto screen = weak.lock();
     if (!screen)
       return;
+    if (auto model = screen->compressedModel(); model && model->needsMoreReadings())
+      model->loadNextPage();
     screen->refreshGraph(fitToReadings);
     platform::ui::ActivityIndicatorOverlay::hide(screen->view());
   });
@@ -1126,6 +1197,7 @@ void HistoryBPExtendedViewController::refreshGraph(bool fitToReadings) {
       if (fitToReadings)
         graph->moveToLastReading();
     }
+    updateGoalBand();
   } else if (type == FeatureType::COMPRESSED) {
     auto graph = std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(inner);
     if (!graph)
@@ -1134,20 +1206,15 @@ void HistoryBPExtendedViewController::refreshGraph(bool fitToReadings) {
             historyBloodPressureExtendedGraphView->historyBloodPressureViewModel()))
       model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
     std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
-    graph->restoreScrollPosition(historyBloodPressureExtendedGraphView, [weakGraph, fitToReadings] {
-      if (auto drawn = weakGraph.lock(); drawn && fitToReadings)
-        drawn->scheduleChartRefresh();
-    });
+    std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+    graph->restoreScrollPosition(historyBloodPressureExtendedGraphView,
+                                 [weak, weakGraph, fitToReadings] {
+                                   if (auto drawn = weakGraph.lock(); drawn && fitToReadings)
+                                     drawn->scheduleChartRefresh();
+                                   if (auto screen = weak.lock())
+                                     screen->updateGoalBand();
+                                 });
   }
-}
-
-void HistoryBPExtendedViewController::setGoalControlsHidden(bool hidden) {
-  if (!isCompressed())
-    return;
-  goalsAndAverageSegment->setHidden(hidden);
-  heightGoalSegmentConstraint->setConstant(hidden ? 0 : historybpscreen::kSegmentHeight);
-  editGoalView->setHidden(hidden || goalsAndAverageSegment->selectedIndex() != 1);
-  view()->setNeedsLayout();
 }
 
 void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
@@ -1160,6 +1227,7 @@ void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
     viewModel->prepareHistoryReadings();
     if (!isCompressed()) {
       reloadList();
+      updateAfibBannerInList();
     } else {
       int row = 0;
       auto graph = std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
@@ -1188,15 +1256,44 @@ void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
           row < readingsTableView->numberOfRowsInSection(0))
         readingsTableView->scrollToRow({0, row}, platform::ui::TableViewScrollPosition::top,
                                        animated);
+      updateAfibBannerInList();
     }
-  } else if (isCompressed()) {
-    customDateSelectionView->setHidden(false);
-    customDatePickerViewHeightConstraint->setConstant(
-        viewModel->fetchType == ReadingFetchType::custom ? customDateSelectionViewExpandedHeight
-                                                         : customDateSelectionViewHeight);
-    headerViewHeight = tableHeaderHeight;
-    layoutTableHeaderView();
-    view()->setNeedsLayout();
+  } else {
+    if (isCompressed()) {
+      customDateSelectionView->setHidden(false);
+      customDatePickerViewHeightConstraint->setConstant(
+          viewModel->fetchType == ReadingFetchType::custom ? customDateSelectionViewExpandedHeight
+                                                           : customDateSelectionViewHeight);
+      headerViewHeight = tableHeaderHeight;
+      layoutTableHeaderView();
+      view()->setNeedsLayout();
+      selectDateFilter(viewModel->fetchType);
+    }
+    if (animated) {
+      std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+      auto sync = [weak] {
+        if (auto screen = weak.lock())
+          screen->syncGraphToVisibleRows();
+      };
+      if (compressed) {
+        if (compressed->graphLoading) {
+          compressed->graphLoading = false;
+          redrawGraphAfterDelay(sync);
+        } else {
+          syncGraphToVisibleRows();
+        }
+      } else {
+        redrawGraphAfterDelay([] {});
+      }
+    }
+    updateAfibBannerInChart();
+  }
+  if (animated) {
+    std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+    platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+      if (auto screen = weak.lock())
+        screen->setUpTutorialOverlays();
+    });
   }
   updateLegends();
   updateGraphTypeSegmentVisibility();
@@ -1223,11 +1320,25 @@ void HistoryBPExtendedViewController::updateLegends() {
 }
 
 void HistoryBPExtendedViewController::updateGraphTypeSegmentVisibility() {
+  if (auto model = compressedModel()) {
+    graphTypeSegmentedControl->setHidden(!model->hasGraphReadings(graphShowsPulse()));
+    return;
+  }
   graphTypeSegmentedControl->setHidden(viewModel->readings.empty());
 }
 
 void HistoryBPExtendedViewController::headerDidToggleChartList() {
   const bool toList = !isListSideShown();
+  if (toList) {
+    // The list side is laid out upright: the screen turns back first.
+    if (auto scene = platform::ui::WindowScene::firstConnected())
+      scene->requestGeometryUpdate(platform::ui::InterfaceOrientationMask::portrait,
+                                   [](const platform::Error&) {});
+    analyticsEvents().trackAction("HISTORY_BP_LIST_TAP_ACTION", historybpextendedscreen::kScreen);
+  } else {
+    analyticsEvents().trackAction("HISTORY_BP_GRAPH_TAP_ACTION", historybpextendedscreen::kScreen);
+  }
+  bloodPressureHeaderView->calenderButton->setHidden(graphView->isHidden());
   platform::UserDefaults::standard()->setBool(toList, viewTypeListKey);
   graphView->setHidden(toList);
   tableContainterView->setHidden(!toList);

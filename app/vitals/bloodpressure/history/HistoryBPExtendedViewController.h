@@ -23,6 +23,7 @@
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
+#include "settings/TutorialOverlayView.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
@@ -46,6 +47,9 @@ namespace vantaline {
 class HistoryBPExtendedReadingTableViewCell;
 class HistoryBPExtendedReadingTableHeaderView;
 class HistoryBloodPressureBaseExtendedGraphView;
+class HistoryBloodPressureCompressedGraphView;
+class HistoryBloodPressureCompressedViewModel;
+class HistoryBloodPressureExtendedGraphView;
 class HistoryExtendedHeaderView;
 class CustomSegmentedControl;
 class DefaultLabel;
@@ -56,7 +60,8 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
                                         public platform::ui::SwipeTableViewCellDelegate,
                                         public CustomAlertViewActionDelegate,
                                         public HistoryExtendedHeaderViewDelegate,
-                                        public CustomHistoryDateSelectionViewDelegate {
+                                        public CustomHistoryDateSelectionViewDelegate,
+                                        public TutorialOverlayDelegate {
  public:
   static constexpr const char* storyboardName = "HistoryBPExtended";
   static constexpr const char* identifier = "HistoryBPExtendedViewController";
@@ -139,6 +144,7 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewWillLayoutSubviews() override;
   bool shouldAutorotate() override { return isRotationRequired; }
@@ -191,8 +197,73 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   void setUpRefreshControl();
   void handlePullToRefresh();
   void handleBloodPressureSyncCompleteWithNotification(const platform::Notification& notification);
-  // The chart/list toggle of the header: the side is remembered for the next opening.
+  // The chart/list toggle of the header: the side is remembered for the next opening; leaving
+  // the chart asks for portrait first.
   void headerDidToggleChartList() override;
+  // The explanation of readings of the region's guideline ("ESH", "JSH", else AHA), shown on the
+  // navigation stack.
+  void headerDidTapUnderstandReading() override;
+  // Full screen on or off through the graph's own expand state (a phone turns).
+  void headerDidTapExpand() override;
+  // COMPRESSED only: the list keeps the nocturnal readings alone, or all again.
+  void headerDidToggleNocturnalReadings() override;
+  // The custom readings entry, as the date bar's calendar button opens it.
+  void headerDidTapCalendar() override;
+  // The bar's calendar button: the custom filter, the entry with Cancel and the saved dates.
+  void didTapCalendarButton() override;
+
+  // --- graph controls and goal band ---
+  static constexpr const char* goalPopUpStoryboard = "EditBPGoalPopupViewController";
+  static constexpr const char* goalPopUpIdentifier = "EditBPGoalPopUpViewController";
+  void didChangeGoalsAndAverage(CustomSegmentedControl& control);
+  void didChangeBloodPressurePulse(CustomSegmentedControl& control);
+  // The goal pop-up over the whole screen; it posts "updateHistoryBPGraphBackground" on a change.
+  void pressEditBtn();
+  // Places graphBackgroundView between the systolic and diastolic goals (the averages without
+  // goals) in the graph's scale; hidden for pulse, without readings, for a band that does not fit
+  // and for margins that leave no scale.
+  void updateGoalBand();
+  // COMPRESSED: the chart moves to the first visible row of the list.
+  void syncGraphToVisibleRows();
+  // The graph redrawn 0.2 s later (COMPRESSED behind its spinner), then the completion
+  // (not in STANDARD).
+  void redrawGraphAfterDelay(std::function<void()> completion);
+  // Whether the inner graph shows goals (false without an extended or compressed graph).
+  bool graphShowsGoals() const;
+  bool graphShowsPulse() const;
+  // The inner graph of the container, when it is of that kind.
+  std::shared_ptr<HistoryBloodPressureCompressedGraphView> compressedGraph() const;
+  std::shared_ptr<HistoryBloodPressureExtendedGraphView> extendedGraph() const;
+  std::shared_ptr<HistoryBloodPressureCompressedViewModel> compressedModel() const;
+
+  // --- full screen and rotation ---
+  void setGraphExpanded(bool expanded);
+  // "bloodPressureGraphExpand": its Bool object expands or collapses; any other object is ignored.
+  void expandView(const platform::Notification& notification);
+  // A turn of the screen: a phone expands in landscape, a pad lays the current state out again;
+  // open swipe buttons close.
+  void viewWillTransitionToSize(platform::ui::Size size);
+
+  // --- tutorial ---
+  std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
+  std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
+  TutorialFetchType tutorialFetchType = TutorialFetchType::data;
+  std::optional<platform::ui::IndexPath> cellIndexPathToShowOverlay;
+  void setUpTutorialOverlays();
+  void observeTutorialOverlays();
+  void clearTutorialOverlayObservers();
+  void showTutorialOverlays(TutorialFetchType fetchType) override;
+  void getNextTutorialOverlay();
+  void showTutorialOverlayWithCompletion(std::function<void()> completion) override;
+  void presentTutorialOverlay(const std::shared_ptr<platform::ui::View>& target,
+                              ArrowDirection arrow,
+                              const TutorialOverlayDetailItem& item,
+                              bool showsSkip,
+                              double padding);
+  using HistoryExtendedBaseViewController::presentTutorialOverlay;
+  void didDismissOverlay() override;
+  void didDismissOverlayOnSkipTutorialButton() override;
+  void clearOverlayAccessibilityIfDone();
 
   // --- list ---
   int numberOfSections(platform::ui::TableView&) override;
@@ -255,6 +326,12 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   bool observing_ = false;
   // A load the view model reported before the screen first became visible, still to be drawn.
   bool firstLoadPending_ = false;
+  // The view's last shape, to tell a turn of the screen from other layouts.
+  std::optional<bool> lastWide_;
+  // Runs the step's row preparation and presentation (see showTutorialOverlayWithCompletion).
+  void showRowStep(const TutorialOverlayDetailItem& item,
+                   bool showsSkip,
+                   const std::function<void()>& completion);
   bool drawnOnce_ = false;
   platform::NotificationCenter::Token firstLoadToken_;
   bool isCompressed() const;

@@ -48,8 +48,10 @@ int64_t periodStartMilliseconds(const ReadingDate& key) {
 }
 
 // The end (exclusive) of the period that starts at the key's local time `start`.
-Date periodEnd(ReadingFetchType type, const ReadingDate& key, Date start) {
-  const Calendar calendar = calendarAt(key.timeZone);
+Date periodEnd(ReadingFetchType type,
+               const ReadingDate& key,
+               const Calendar& calendar,
+               Date start) {
   switch (type) {
     case ReadingFetchType::weekly:
     case ReadingFetchType::monthly:
@@ -206,8 +208,28 @@ std::optional<Image> HistoryBloodPressureCompressedViewModel::markerIcon(DataSet
   return std::nullopt;
 }
 
+platform::Calendar HistoryBloodPressureCompressedViewModel::buildCalendar(
+    std::optional<int64_t> secondsFromGMT) const {
+  const auto make = [&] {
+    return secondsFromGMT ? calendarAt(*secondsFromGMT) : Calendar::current();
+  };
+  if (!entryBuildCache_)
+    return make();
+  auto& cache = *entryBuildCache_;
+  if (!secondsFromGMT) {
+    if (!cache.calendar)
+      cache.calendar = make();
+    return *cache.calendar;
+  }
+  for (const auto& [offset, calendar] : cache.zoned)
+    if (offset == *secondsFromGMT)
+      return calendar;
+  cache.zoned.emplace_back(*secondsFromGMT, make());
+  return cache.zoned.back().second;
+}
+
 bool HistoryBloodPressureCompressedViewModel::isGap(Date previous, Date current) const {
-  const Calendar calendar = Calendar::current();
+  const Calendar calendar = buildCalendar();
   const auto difference = [&](Calendar::Component unit, Date from, Date to) -> int64_t {
     const auto components = calendar.dateComponents(unit, from, to);
     const auto& field = unit == Calendar::Component::month ? components.month
@@ -254,6 +276,10 @@ std::vector<std::vector<EntryPtr>> HistoryBloodPressureCompressedViewModel::buil
   const bool isAll = fetchType == ReadingFetchType::all;
   auto& manager = BloodPressureDataManager::shared();
 
+  // One build asks the clock format once, draws each kind of marker once and makes each
+  // calendar once.
+  const BuildScope scope(entryBuildCache_);
+
   std::vector<std::vector<EntryPtr>> runs;
   std::vector<EntryPtr> current;
   bool inGap = false;
@@ -267,7 +293,7 @@ std::vector<std::vector<EntryPtr>> HistoryBloodPressureCompressedViewModel::buil
       continue;
     const int64_t startMs = periodStartMilliseconds(*key);
     const Date start = Date::fromMilliseconds(startMs);
-    const Date end = periodEnd(fetchType, *key, start);
+    const Date end = periodEnd(fetchType, *key, buildCalendar(key->timeZone), start);
     std::vector<BloodPressure> period = readingsBetween(source, startMs, end.milliseconds());
     if (isAll) {
       const auto atSecond = readingsMeasured(source, startMs);
@@ -300,8 +326,20 @@ std::vector<std::vector<EntryPtr>> HistoryBloodPressureCompressedViewModel::buil
                             : period.front().classificationColor(systolic, diastolic);
     if (value == 0)
       continue;
+    std::optional<Image> marker;
+    auto& markers = entryBuildCache_->markers;
+    auto drawn = std::find_if(markers.begin(), markers.end(), [&](const auto& m) {
+      return m.type == type && m.nocturnal == nocturnal && m.afib == average.afib &&
+             m.color == color;
+    });
+    if (drawn != markers.end()) {
+      marker = drawn->image;
+    } else {
+      marker = markerIcon(type, nocturnal, average.afib, color);
+      markers.push_back({type, nocturnal, average.afib, color, marker});
+    }
     auto entry = std::make_shared<ChartEntry>(static_cast<double>(i), static_cast<double>(value),
-                                              markerIcon(type, nocturnal, average.afib, color));
+                                              std::move(marker));
     entry->data = ChartEntry::DataList{
         tooltipText(*key, period, type, systolic, diastolic, pulse, color, nocturnal),
         static_cast<double>(i), period.back(), type, nocturnal};
@@ -341,9 +379,15 @@ AttributedString HistoryBloodPressureCompressedViewModel::tooltipText(
   const std::string language = appLocalizedLanguage();
   const Date keyTime(static_cast<double>(key.date.milliseconds() / 1000));
   const int keyZone = static_cast<int>(key.timeZone);
+  const auto is24Hour = [this]() -> std::optional<bool> {
+    if (!entryBuildCache_)
+      return UserProfileManager::is24HourTime();
+    if (!entryBuildCache_->is24HourTime)
+      entryBuildCache_->is24HourTime = UserProfileManager::is24HourTime();
+    return *entryBuildCache_->is24HourTime;
+  };
   const auto time = [&](Date instant, int zone) {
-    return convertTimeString(timeString(instant, zone), UserProfileManager::is24HourTime(),
-                             language);
+    return convertTimeString(timeString(instant, zone), is24Hour(), language);
   };
   const auto date = [&](Date instant, bool monthYear, bool monthDay) {
     return reformatDateString(formatDate(instant, keyZone, language, monthYear), language, false,
@@ -355,7 +399,7 @@ AttributedString HistoryBloodPressureCompressedViewModel::tooltipText(
     case ReadingFetchType::all: {
       std::optional<Date> end;
       if (period.size() >= 2)
-        end = Calendar::current().dateByAdding(Calendar::Component::minute, 59, key.date);
+        end = buildCalendar().dateByAdding(Calendar::Component::minute, 59, key.date);
       if (end) {
         text.append(time(keyTime, keyZone), darkLabel);
         text.append(" - ", darkLabel);

@@ -83,9 +83,7 @@ void HistoryBloodPressureCompressedViewModel::expandNocturnalHour(
     const ReadingDate& current,
     bool closeHour) {
   const Date start = hourStart.addingTimeInterval(static_cast<double>(readingDate.timeZone));
-  Calendar calendar = Calendar::current();
-  if (auto zone = zoneAt(readingDate.timeZone))
-    calendar.setTimeZone(*zone);
+  const Calendar calendar = buildCalendar(readingDate.timeZone);
   const Date end = calendar.dateByAdding(Calendar::Component::hour, 1, start).value_or(Date::now());
   const int64_t from = start.milliseconds();
   const int64_t to = end.milliseconds();
@@ -119,6 +117,7 @@ void HistoryBloodPressureCompressedViewModel::expandNocturnalHour(
 }
 
 void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
+  const BuildScope scope(entryBuildCache_);
   const std::vector<ReadingDate> keys = readingDateKeys(graph == GraphType::pulse);
   nocturnalReadings.clear();
   AxisBuild build;
@@ -141,7 +140,7 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
     if (!build.held.count(key))
       build.append(key);
   };
-  const Calendar calendar = Calendar::current();
+  const Calendar calendar = buildCalendar();
   std::unordered_map<ReadingDate, size_t> firstIndex;
   for (size_t i = 0; i < keys.size(); ++i)
     firstIndex.emplace(keys[i], i);

@@ -21,6 +21,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/foundation/Calendar.h"
+
 #include "platform/charts/ChartEntry.h"
 #include "platform/foundation/Date.h"
 #include "platform/graphics/AttributedString.h"
@@ -163,6 +165,42 @@ class HistoryBloodPressureCompressedViewModel : public HistoryBloodPressureViewM
                                                       const platform::graphics::Color& color) const;
   // Whether a new line run starts between two readings' local times (seconds).
   bool isGap(platform::Date previous, platform::Date current) const;
+  // What one build of the chart entries asks once: the user's clock format and the markers drawn
+  // so far (a marker depends only on its series, nocturnal and AFib flags and colour).
+  struct EntryBuildCache {
+    std::optional<std::optional<bool>> is24HourTime;
+    struct Marker {
+      DataSetType type;
+      bool nocturnal;
+      bool afib;
+      platform::graphics::Color color;
+      std::optional<platform::graphics::Image> image;
+    };
+    std::vector<Marker> markers;
+    std::optional<platform::Calendar> calendar;
+    std::vector<std::pair<int64_t, platform::Calendar>> zoned;
+  };
+  mutable std::optional<EntryBuildCache> entryBuildCache_;
+  // The current calendar, in the zone of the offset (seconds from GMT) when given; while a build
+  // runs each one is made once.
+  platform::Calendar buildCalendar(std::optional<int64_t> secondsFromGMT = std::nullopt) const;
+  // Keeps the build cache for the scope, unless an outer scope keeps it already.
+  struct BuildScope {
+    explicit BuildScope(std::optional<EntryBuildCache>& cache) : cache_(cache), owner_(!cache) {
+      if (owner_)
+        cache_.emplace();
+    }
+    ~BuildScope() {
+      if (owner_)
+        cache_.reset();
+    }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    std::optional<EntryBuildCache>& cache_;
+    bool owner_;
+  };
 };
 
 }  // namespace vantaline

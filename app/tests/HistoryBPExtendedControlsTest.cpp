@@ -1,0 +1,491 @@
+// The extended blood-pressure history screen of the launched app, opened from the history tab:
+// the periods of the date bar by view type, the calendar and the custom readings range with its
+// AFib count, the goal band on a 300-point container, the goals/average and blood-pressure/pulse
+// controls, the full-screen graph on a phone and a pad, and the header's actions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryExtendedHeaderView.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
+#include "tests/HistoryBPExtendedScreenTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+
+namespace apptest::historybpextendedcontrolstest {
+namespace {
+
+using vantaline::HistoryBPExtendedViewController;
+using RF = vantaline::ReadingFetchType;
+
+class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+    HistoryBPExtendedScreenAppTest::TearDown();
+  }
+
+  // The region's history type, with or without blood-pressure goals, and optional guideline.
+  void useRegionType(const std::string& type, bool goals, const std::string& guideline = "") {
+    useRegion([&](platform::Dictionary& c) {
+      setDisplay(c, "HISTORY_FEATURE",
+                 platform::Value(platform::Dictionary{{"BLOODPRESSURE", type}}));
+      setDisplay(c, "BLOODPRESSURE_GOALS", platform::Value(goals));
+      if (!guideline.empty()) {
+        const auto* bp = c.get("BP_CONFIGURATION").asDictionary();
+        platform::Dictionary section = bp ? *bp : platform::Dictionary{};
+        section.set("BP_GUIDELINES", platform::Value(guideline));
+        c.set("BP_CONFIGURATION", section);
+      }
+    });
+  }
+  static void removeGoals() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserGoals"); }));
+  }
+  void choose(CustomSegmentedControl& control, int64_t segment) {
+    control.selectedSegmentIndex = segment;
+    control.sendActions(platform::ui::ControlEvent::valueChanged);
+    app().advance(0.5);
+  }
+  using CustomSegmentedControl = vantaline::CustomSegmentedControl;
+};
+
+// --- periods ---
+
+TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
+  storeReadings({{kNow - kHour}, {kNow - 9 * kDay}});
+  struct Case {
+    const char* type;
+    bool list;
+    double bar;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"EXTENDED", false, 95}, {"COMPRESSED", false, 50}, {"COMPRESSED", true, 0}}) {
+    SCOPED_TRACE(std::string(c.type) + (c.list ? " list" : " chart"));
+    useRegionType(c.type, false);
+    platform::UserDefaults::standard()->setBool(c.list,
+                                                HistoryBPExtendedViewController::viewTypeListKey);
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    auto& bar = *screen->customDateSelectionView;
+    int before = posts_;
+    bar.selectWeekly();
+    app().advance(1);
+    EXPECT_EQ(screen->viewModel->fetchType, RF::weekly);
+    EXPECT_EQ(posts_ - before, 1) << "one load for the week";
+    EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), c.bar);
+    if (std::string(c.type) == "EXTENDED") {
+      // Each period the bar reports is loaded and kept as the last loaded range.
+      before = posts_;
+      bar.didSelectItemAt(*bar.calendarCollectionView, {0, 0});
+      app().advance(1);
+      EXPECT_EQ(posts_ - before, 1);
+      EXPECT_EQ(
+          platform::UserDefaults::standard()->integerForKey("bpHistoryCustomStartDate"),
+          static_cast<int64_t>(screen->viewModel->readingStartDate.timeIntervalSince1970) * 1000);
+    }
+    // The year is asked of the view model in every view type; the plain one only keeps it.
+    before = posts_;
+    bar.select(vantaline::DateSelectionType::yearly);
+    app().advance(1);
+    EXPECT_EQ(screen->viewModel->fetchType, RF::yearly);
+    EXPECT_EQ(posts_ - before, std::string(c.type) == "EXTENDED" ? 0 : 1);
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
+TEST_F(HistoryBPExtendedControlsTest, TheCalendarOpensTheEntryWithCancelAndTheSavedDates) {
+  storeReadings({{kNow - kHour}});
+  useRegionType("EXTENDED", false);
+  const platform::Date start(static_cast<double>(kNow - 20 * kDay));
+  const platform::Date end(static_cast<double>(kNow - 10 * kDay));
+  vantaline::Utilities::saveTimestamp(start, "bpHistoryCustomReadingStartDate");
+  vantaline::Utilities::saveTimestamp(end, "bpHistoryCustomReadingEndDate");
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  actions_.clear();
+  screen->headerDidTapCalendar();
+  app().advance(1);
+  auto& entry = *screen->customReadingsDateSelectionView;
+  EXPECT_FALSE(entry.isHidden());
+  EXPECT_FALSE(entry.cancelButton->isHidden());
+  EXPECT_TRUE(screen->bloodPressureHeaderView->isHidden()) << "the content makes room";
+  EXPECT_EQ(screen->viewModel->fetchType, RF::custom);
+  ASSERT_TRUE(screen->viewModel->startDate && screen->viewModel->endDate);
+  EXPECT_EQ(screen->viewModel->startDate->timeIntervalSince1970, start.timeIntervalSince1970);
+  EXPECT_EQ(screen->viewModel->endDate->timeIntervalSince1970, end.timeIntervalSince1970);
+  EXPECT_EQ(actions_, (std::vector<std::string>{"HISTORY_BP_CUSTOM_RANGE_TAB_SEGMENT_ACTION",
+                                                "HISTORY_BP_CUSTOM_RANGE_TAB_SEGMENT_ACTION",
+                                                "HISTORY_BP_CUSTOM_TAB_CALENDAR_ACTION"}));
+  entry.didCancelDateSetView();
+  EXPECT_TRUE(entry.isHidden());
+  EXPECT_FALSE(screen->bloodPressureHeaderView->isHidden());
+}
+
+TEST_F(HistoryBPExtendedControlsTest, ACompressedCustomRangeCountsPulseWaveAfibAndResets) {
+  useRegionType("COMPRESSED", false);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (int i = 0; i < 5; ++i) {
+        vantaline::BloodPressure reading;
+        reading.setStartDate((kNow - (i + 1) * kDay) * 1000);
+        reading.setTimeZone("0");
+        reading.updateMeasurementLocalDate();
+        reading.setSystolic(130);
+        reading.setDiastolic(85);
+        reading.setPulse(70);
+        reading.setDeviceSeries(i < 4 ? "ppw" : "bpm");
+        reading.setAtrialFibrillationDetection(1);
+        (*database)->add(reading, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  platform::UserDefaults::standard()->setInteger(
+      2, HistoryBPExtendedViewController::selectedGraphChoiceKey);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  screen->applyCustomReadingsRange(platform::Date(static_cast<double>(kNow - 30 * kDay)),
+                                   platform::Date(static_cast<double>(kNow)));
+  ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return screen->numberOfAfibReadings == 4; },
+                                                 std::chrono::seconds(30)));
+  app().advance(1);
+  EXPECT_TRUE(screen->showAfibBannerView);
+  EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 40);
+  EXPECT_NE(screen->afibDetectionLabel->text().find('4'), std::string::npos);
+  picture(*navigation_->view(), "ExtendedScreenCompressedAfibBanner");
+  // On the list side the range and the count move into the list's header.
+  screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
+  app().advance(1);
+  EXPECT_EQ(screen->headerViewHeight, 170);
+  EXPECT_FALSE(screen->headerView->customDateRangeView->isHidden());
+  EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 0);
+  screen->readingsTableView->setContentOffset({0, 0});
+  picture(*navigation_->view(), "ExtendedScreenListRangeHeader");
+  screen->bloodPressureHeaderView->actionChangeSelectionView(nullptr);
+  app().advance(1);
+
+  // The header's reset goes back to the saved filter; the custom dates stay.
+  screen->headerView->resetButtonActionBlock();
+  app().advance(1);
+  EXPECT_EQ(screen->viewModel->fetchType, RF::weekly);
+  EXPECT_FALSE(screen->showAfibBannerView);
+  EXPECT_EQ(screen->afibDetectionViewHeight->constant(), 0);
+  EXPECT_TRUE(screen->customReadingStartDate.has_value());
+  // Without a saved filter: all.
+  platform::UserDefaults::standard()->removeObjectForKey(
+      HistoryBPExtendedViewController::selectedGraphChoiceKey);
+  screen->headerView->resetButtonActionBlock();
+  EXPECT_EQ(screen->viewModel->fetchType, RF::all);
+}
+
+// --- the goal band and the graph controls ---
+
+TEST_F(HistoryBPExtendedControlsTest, TheGoalBandOnA300PointContainer) {
+  // Averages 128/82; lowest 74, highest 150.
+  storeReadings({{kNow - kHour, 150, 90}, {kNow - 2 * kHour, 106, 74}});
+  struct Case {
+    const char* name;
+    const char* type;
+    std::optional<std::pair<int64_t, int64_t>> goals;
+    bool pulse;
+    double maxOffset;  // COMPRESSED top margin
+    bool shown;
+    double top;
+    double bottom;
+  };
+  // EXTENDED: margins 35, offsets 12 and 33, nothing taken off: scale 300 / (185 - 39).
+  const double s = 300.0 / 146;
+  // COMPRESSED, all: the graph's top margin (20 here), bottom 5, offsets 55 and 70, 80 taken off;
+  // the lowest and highest values are the compressed view model's (NAN below: worked out then).
+  const std::vector<Case> cases{
+      {"goals", "EXTENDED", std::pair{135, 85}, false, 20, true, s * (185 - 135) + 12,
+       s * (85 - 39) + 33},
+      {"averages without goals", "EXTENDED", std::nullopt, false, 20, true, s * (185 - 128) + 12,
+       s * (82 - 39) + 33},
+      {"pulse", "EXTENDED", std::pair{135, 85}, true, 20, false, s * (185 - 135) + 12,
+       s * (85 - 39) + 33},
+      {"oversize (inverted goals)", "EXTENDED", std::pair{60, 140}, false, 20, false, 80, 70},
+      {"compressed goals", "COMPRESSED", std::pair{135, 85}, false, 20, true, NAN, NAN},
+      // Goals 230/40 outside every reading turn both margins; a top margin of 185 leaves no
+      // scale at all.
+      {"zero divisor", "COMPRESSED", std::pair{230, 40}, false, 185, false, 80, 70},
+  };
+  for (const auto& k : cases) {
+    SCOPED_TRACE(k.name);
+    useRegionType(k.type, true);
+    if (k.goals)
+      storeGoals(k.goals->first, k.goals->second);
+    else
+      removeGoals();
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    actions_.clear();
+    choose(*screen->goalsAndAverageSegment, 1);
+    EXPECT_EQ(actions_.front(), "HISTORY_BP_AVERAGE_SEGMENT_ACTION") << "recorded crosswise";
+    if (k.pulse)
+      choose(*screen->graphTypeSegmentedControl, 2);
+    auto& container = *screen->historyBloodPressureExtendedGraphView;
+    container.setFrame(platform::ui::Rect(0, container.frame().minY(), 375, 300));
+    if (auto graph = screen->compressedGraph())
+      graph->maxOffset = k.maxOffset;
+    double top = k.top;
+    double bottom = k.bottom;
+    if (std::isnan(top)) {
+      const double lo = screen->viewModel->minimumValue(false);
+      const double hi = screen->viewModel->maximumValue(false);
+      const double c = 220.0 / ((hi + 20) - (lo - 5));
+      top = c * (hi + 20 - 135) + 55;
+      bottom = c * (85 - (lo - 5)) + 70;
+    }
+    screen->updateGoalBand();
+    EXPECT_EQ(!screen->graphBackgroundView->isHidden(), k.shown);
+    EXPECT_NEAR(screen->graphBackgroundViewTopConstraint->constant(), top, 0.01);
+    EXPECT_NEAR(screen->graphBackgroundViewBottomConstraint->constant(), bottom, 0.01);
+    if (std::string(k.name) == "goals") {
+      // Drawn on the screen's own layout.
+      app().settle();
+      screen->updateGoalBand();
+      picture(*navigation_->view(), "ExtendedScreenGoalBand");
+    }
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
+TEST_F(HistoryBPExtendedControlsTest, AverageHidesTheBandAndNoReadingsShowNone) {
+  useRegionType("EXTENDED", true);
+  storeGoals(135, 85);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  choose(*screen->goalsAndAverageSegment, 1);
+  screen->updateGoalBand();
+  EXPECT_TRUE(screen->graphBackgroundView->isHidden()) << "no readings";
+  actions_.clear();
+  choose(*screen->goalsAndAverageSegment, 2);
+  EXPECT_EQ(actions_, std::vector<std::string>{"HISTORY_BP_GOAL_SEGMENT_ACTION"});
+  EXPECT_TRUE(screen->graphBackgroundView->isHidden());
+  EXPECT_TRUE(screen->editGoalView->isHidden());
+}
+
+TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheRegion) {
+  storeReadings({{kNow - kHour, 140, 90}, {kNow - kDay, 120, 80}});
+  {
+    // A nocturnal reading brings the legend and the header's nocturnal row on all readings.
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      vantaline::BloodPressure reading;
+      reading.setStartDate((kNow - 2 * kDay) * 1000);
+      reading.setTimeZone("0");
+      reading.updateMeasurementLocalDate();
+      reading.setSystolic(118);
+      reading.setDiastolic(76);
+      reading.setPulse(58);
+      reading.setMeasurementMode(2);
+      (*database)->add(reading, platform::db::UpdatePolicy::all);
+    }));
+  }
+  useRegionType("COMPRESSED", true);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->legendsStackView->isHidden());
+  EXPECT_EQ(screen->bloodPressureHeaderViewHeightConstraint->constant(), 100);
+  EXPECT_FALSE(screen->goalsAndAverageSegment->isHidden()) << "the region has goals";
+  EXPECT_EQ(screen->heightGoalSegmentConstraint->constant(), 30);
+  choose(*screen->goalsAndAverageSegment, 1);
+  EXPECT_FALSE(screen->editGoalView->isHidden()) << "goals with blood pressure";
+  picture(*navigation_->view(), "ExtendedScreenCompressedGoals");
+  actions_.clear();
+  choose(*screen->graphTypeSegmentedControl, 2);
+  EXPECT_EQ(actions_, std::vector<std::string>{"HISTORY_BP_PULSE_TAB_SEGMENT_ACTION"});
+  EXPECT_TRUE(screen->goalsAndAverageSegment->isHidden());
+  EXPECT_EQ(screen->heightGoalSegmentConstraint->constant(), 0);
+  EXPECT_TRUE(screen->editGoalView->isHidden());
+  EXPECT_TRUE(screen->graphBackgroundView->isHidden());
+  choose(*screen->graphTypeSegmentedControl, 1);
+  EXPECT_EQ(actions_.back(), "HISTORY_BP_BLOOD_PRESURE_TAB_SEGMENT_ACTION");
+  EXPECT_FALSE(screen->goalsAndAverageSegment->isHidden());
+  // The goal pop-up is not shipped yet: the edit button shows nothing and stops nothing.
+  screen->pressEditBtn();
+  app().settle();
+  EXPECT_EQ(app().topViewController(), screen);
+  navigation_->popViewController(false);
+  app().settle();
+
+  // A region without goals leaves the control as laid out.
+  useRegionType("COMPRESSED", false);
+  screen = openLoaded();
+  ASSERT_TRUE(screen);
+  const bool hidden = screen->goalsAndAverageSegment->isHidden();
+  screen->setGoalControlsHidden(!hidden);
+  EXPECT_EQ(screen->goalsAndAverageSegment->isHidden(), hidden);
+}
+
+// --- full screen ---
+
+TEST_F(HistoryBPExtendedControlsTest, APhoneTurnedOnTheChartSideExpandsTheGraph) {
+  storeReadings({{kNow - kHour, 140, 90}, {kNow - kDay, 120, 80}});
+  useRegionType("EXTENDED", true);
+  storeGoals(135, 85);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  choose(*screen->goalsAndAverageSegment, 1);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_TRUE(screen->isGraphFullScreen);
+  EXPECT_TRUE(screen->historyBloodPressureExtendedGraphView->isExpand());
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_TRUE(screen->bloodPressureHeaderView->isHidden());
+  EXPECT_EQ(screen->bloodPressureHeaderViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(screen->graphTypeSegmentControlBottomConstraint->constant(), 0);
+  // The band follows 0.2 s later, on the turned layout.
+  screen->graphBackgroundViewTopConstraint->setConstant(-1);
+  app().advance(0.1);
+  EXPECT_EQ(screen->graphBackgroundViewTopConstraint->constant(), -1);
+  app().advance(0.2);
+  EXPECT_NE(screen->graphBackgroundViewTopConstraint->constant(), -1);
+  picture(*navigation_->view(), "ExtendedScreenExpanded");
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+  EXPECT_FALSE(screen->isGraphFullScreen);
+  EXPECT_FALSE(navigation_->isNavigationBarHidden());
+  EXPECT_EQ(screen->bloodPressureHeaderViewHeightConstraint->constant(), 60);
+
+  // The list side refuses to turn: its layout stays.
+  screen->headerDidToggleChartList();
+  app().settle();
+  EXPECT_EQ(screen->supportedInterfaceOrientations(),
+            platform::ui::InterfaceOrientationMask::portrait);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_FALSE(screen->isGraphFullScreen);
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+}
+
+TEST_F(HistoryBPExtendedControlsTest, ExpandNotificationsAndThePadsTurns) {
+  storeReadings({{kNow - kHour}, {kNow - kDay}});
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+  useRegionType("COMPRESSED", false);
+  platform::UserDefaults::standard()->setInteger(
+      2, HistoryBPExtendedViewController::selectedGraphChoiceKey);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  auto& center = platform::NotificationCenter::defaultCenter();
+  const auto name = vantaline::notificationname::bloodPressureGraphExpand();
+  actions_.clear();
+  center.post(name, platform::Value(std::string("yes")));
+  app().settle();
+  EXPECT_FALSE(screen->isGraphFullScreen) << "not a Bool: ignored";
+  EXPECT_TRUE(actions_.empty());
+  center.post(name, platform::Value(true));
+  app().settle();
+  EXPECT_EQ(actions_, std::vector<std::string>{"HISTORY_BP_EXPAND_GRAPH_ACTION"});
+  EXPECT_TRUE(screen->isGraphFullScreen);
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 40)
+      << "COMPRESSED week keeps its bar";
+  EXPECT_EQ(screen->graphTypeSegmentControlBottomConstraint->constant(), 30) << "pad";
+  // A pad's turn applies the current state again.
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_TRUE(screen->isGraphFullScreen);
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 40);
+  center.post(name, platform::Value(false));
+  app().settle();
+  EXPECT_EQ(actions_.back(), "HISTORY_BP_COLLAPSE_GRAPH_ACTION");
+  EXPECT_FALSE(screen->isGraphFullScreen);
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+  EXPECT_FALSE(screen->isGraphFullScreen);
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 50);
+}
+
+// --- header ---
+
+TEST_F(HistoryBPExtendedControlsTest, TheGuidelinePicksTheExplanationOfReadings) {
+  for (const auto& [guideline, expected] : std::vector<std::pair<std::string, std::string>>{
+           {"JSH", "UnderstandJSHBPReadingsViewController"},
+           {"ESH", "UnderstandESHBPReadingsViewController"},
+           {"XYZ", "UnderstandAHABPReadingsViewController"}}) {
+    SCOPED_TRACE(guideline);
+    useRegionType("EXTENDED", false, guideline);
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    screen->headerDidTapUnderstandReading();
+    app().advance(1);
+    EXPECT_FALSE(screen->shouldAutorotate());
+    auto shown = app().topViewController();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->storyboardIdentifier(), expected);
+    navigation_->popToRootViewController(false);
+    app().settle();
+  }
+}
+
+TEST_F(HistoryBPExtendedControlsTest,
+       ChartToListTurnsUprightAndTheNocturnalToggleIsCompressedOnly) {
+  storeReadings({{kNow - kHour}, {kNow - kDay}});
+  useRegionType("EXTENDED", false);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  actions_.clear();
+  screen->headerDidToggleChartList();
+  app().advance(1);
+  EXPECT_EQ(platform::ui::Screen::main().orientation(),
+            platform::ui::InterfaceOrientation::portrait);
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(
+      HistoryBPExtendedViewController::viewTypeListKey));
+  EXPECT_FALSE(screen->bloodPressureHeaderView->calenderButton->isHidden());
+  EXPECT_EQ(actions_.front(), "HISTORY_BP_LIST_TAP_ACTION");
+  // The nocturnal toggle changes nothing with the plain view model.
+  const int before = posts_;
+  screen->bloodPressureHeaderView->nocturnalReadingButton->setSelected(true);
+  screen->headerDidToggleNocturnalReadings();
+  app().advance(1);
+  EXPECT_EQ(posts_, before);
+  screen->headerDidToggleChartList();
+  app().advance(1);
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey(
+      HistoryBPExtendedViewController::viewTypeListKey));
+  EXPECT_TRUE(screen->bloodPressureHeaderView->calenderButton->isHidden());
+  navigation_->popViewController(false);
+  app().settle();
+
+  useRegionType("COMPRESSED", false);
+  screen = openLoaded();
+  ASSERT_TRUE(screen);
+  auto model = screen->compressedModel();
+  ASSERT_TRUE(model);
+  screen->bloodPressureHeaderView->nocturnalReadingButton->setSelected(true);
+  const int again = posts_;
+  screen->headerDidToggleNocturnalReadings();
+  EXPECT_TRUE(model->showOnlyNocturnalReadings);
+  ASSERT_TRUE(
+      platform::RunLoop::main().runUntil([&] { return posts_ > again; }, std::chrono::seconds(30)))
+      << "all: the whole range is fetched again";
+}
+
+}  // namespace
+}  // namespace apptest::historybpextendedcontrolstest

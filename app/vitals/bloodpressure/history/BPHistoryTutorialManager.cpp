@@ -1,0 +1,41 @@
+#include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Reset.h"
+
+namespace vantaline {
+
+BPHistoryTutorialManager& BPHistoryTutorialManager::shared() {
+  static BPHistoryTutorialManager* instance = [] {
+    auto* made = new BPHistoryTutorialManager();
+    platform::testing::registerReset("vantaline.BPHistoryTutorialManager",
+                                     [made] { *made = BPHistoryTutorialManager(); });
+    return made;
+  }();
+  return *instance;
+}
+
+BPHistoryTutorialManager::BPHistoryTutorialManager() {
+  tutorialScreenName = TutorialScreenName::bpHistory;
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+}
+
+std::optional<std::vector<TutorialOverlayDetailItem>> BPHistoryTutorialManager::prepareOverlays(
+    bool onlyUnseen) {
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  if (!isReadingExists)
+    return pendingOverlayItems();
+  if (extendedViewType == HistoryExtendedViewType::chart) {
+    if (isGoalExist)
+      addOverlayItem(showGoalStep, onlyUnseen);
+    addOverlayItem(sysDiaStep, onlyUnseen);
+    return pendingOverlayItems();
+  }
+  addOverlayItem(editingNotesStep, onlyUnseen);
+  // Once the notes step was seen, only the editing step is left.
+  if (!(onlyUnseen && platform::UserDefaults::standard()->boolForKey(readingNotesStep)))
+    addOverlayItem(readingNotesStep);
+  return pendingOverlayItems();
+}
+
+}  // namespace vantaline

@@ -1,0 +1,458 @@
+// The extended blood-pressure history screen's controls under and behind its graph: the
+// blood-pressure/pulse and goals/average controls with the goal-edit row, the goal band behind the
+// chart, the compressed chart kept on the list's rows; and the full-screen graph with the turns of
+// the screen that drive it.
+#include <cmath>
+
+#include "base/AnalyticsEvents.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/ViewExtensions.h"
+#include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureExtendedGraphView.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
+
+namespace vantaline {
+
+namespace historybpgraphcontrols {
+
+constexpr const char* kScreen = "HISTORY_BP";
+constexpr double kRedrawDelay = 0.2;
+// The goal band: EXTENDED margins and offsets, then the COMPRESSED ones by fetch type.
+constexpr double kExtendedMargin = 35;
+constexpr double kExtendedTopOffset = 12;
+constexpr double kExtendedBottomOffset = 33;
+constexpr double kCompressedBottomMargin = 5;
+constexpr double kCompressedTopOffset = 55;
+constexpr double kFallbackTop = 80;
+// A band may reach this far beyond the container before it counts as not fitting.
+constexpr double kOversize = 30 + 10;
+constexpr double kSegmentHeight = 30;
+constexpr double kSegmentSpace = 20;
+constexpr double kPadExpandedSegmentSpace = 30;
+constexpr double kHeaderHeight = 60;
+constexpr double kHeaderNocturnalHeight = 100;
+constexpr double kAfibBannerHeight = 40;
+constexpr double kExpandedCompressedBarHeight = 40;
+
+double fallbackBottom(ReadingFetchType type) {
+  return type == ReadingFetchType::weekly ? 80 : 70;
+}
+double compressedHeightTaken(ReadingFetchType type) {
+  return type == ReadingFetchType::yearly ? 55 : type == ReadingFetchType::weekly ? 90 : 80;
+}
+double compressedBottomOffset(ReadingFetchType type) {
+  return type == ReadingFetchType::yearly ? 50 : type == ReadingFetchType::weekly ? 80 : 70;
+}
+
+bool isPad() {
+  return !bpgraph::isPhone();
+}
+
+}  // namespace historybpgraphcontrols
+
+std::shared_ptr<HistoryBloodPressureCompressedGraphView>
+HistoryBPExtendedViewController::compressedGraph() const {
+  if (!historyBloodPressureExtendedGraphView)
+    return nullptr;
+  return std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
+      historyBloodPressureExtendedGraphView->bpGraphView);
+}
+
+std::shared_ptr<HistoryBloodPressureExtendedGraphView>
+HistoryBPExtendedViewController::extendedGraph() const {
+  if (!historyBloodPressureExtendedGraphView)
+    return nullptr;
+  return std::dynamic_pointer_cast<HistoryBloodPressureExtendedGraphView>(
+      historyBloodPressureExtendedGraphView->bpGraphView);
+}
+
+std::shared_ptr<HistoryBloodPressureCompressedViewModel>
+HistoryBPExtendedViewController::compressedModel() const {
+  return std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel);
+}
+
+bool HistoryBPExtendedViewController::graphShowsGoals() const {
+  const auto type = bloodPressureHistoryViewType();
+  if (type == FeatureType::EXTENDED)
+    if (auto graph = extendedGraph())
+      return graph->showGoalsSelectedByUser;
+  if (type == FeatureType::COMPRESSED)
+    if (auto graph = compressedGraph())
+      return graph->showGoalsSelectedByUser;
+  return false;
+}
+
+bool HistoryBPExtendedViewController::graphShowsPulse() const {
+  return historyBloodPressureExtendedGraphView->graphViewType() == GraphType::pulse;
+}
+
+void HistoryBPExtendedViewController::didChangeGoalsAndAverage(CustomSegmentedControl& control) {
+  namespace hc = historybpgraphcontrols;
+  const bool goals = control.selectedSegmentIndex == 1;
+  if (auto graph = extendedGraph())
+    graph->showGoalsSelectedByUser = goals;
+  else if (auto graph = compressedGraph())
+    graph->showGoalsSelectedByUser = goals;
+  if (auto model = compressedModel())
+    model->changeGoalAverageSegmentToGoal = goals;
+  // The names are recorded crosswise to the choice.
+  analyticsEvents().trackAction(
+      graphShowsGoals() ? "HISTORY_BP_AVERAGE_SEGMENT_ACTION" : "HISTORY_BP_GOAL_SEGMENT_ACTION",
+      hc::kScreen);
+  editGoalView->setHidden(
+      !(goalsAndAverageSegment->selectedSegmentIndex == 1 && !graphShowsPulse()));
+  const bool compressed = isCompressed();
+  if (compressed)
+    if (auto graph = compressedGraph()) {
+      graph->highLightedChartEntry.reset();
+      graph->highLightedChartEntryXValue = 0;
+      graph->showLoading();
+    }
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(hc::kRedrawDelay, [weak, compressed] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    if (!compressed) {
+      if (bloodPressureHistoryViewType() == FeatureType::EXTENDED)
+        screen->refreshGraph(true);
+      return;
+    }
+    auto graph = screen->compressedGraph();
+    if (!graph)
+      return;
+    if (auto model = screen->compressedModel())
+      model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
+    std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
+    graph->restoreScrollPosition(screen->historyBloodPressureExtendedGraphView, [weak, weakGraph] {
+      if (auto drawn = weakGraph.lock()) {
+        drawn->hideLoading();
+        drawn->scheduleChartRefresh();
+      }
+      if (auto again = weak.lock())
+        again->updateGoalBand();
+    });
+  });
+}
+
+void HistoryBPExtendedViewController::didChangeBloodPressurePulse(CustomSegmentedControl& control) {
+  namespace hc = historybpgraphcontrols;
+  const int64_t index = control.selectedSegmentIndex;
+  if (index == 2) {
+    analyticsEvents().trackAction("HISTORY_BP_PULSE_TAB_SEGMENT_ACTION", hc::kScreen);
+    setGoalControlsHidden(true);
+  } else if (index == 1) {
+    analyticsEvents().trackAction("HISTORY_BP_BLOOD_PRESURE_TAB_SEGMENT_ACTION", hc::kScreen);
+    // A phone held sideways keeps the goal controls as they are.
+    if (hc::isPad() || !bpgraph::statusBarIsLandscape())
+      setGoalControlsHidden(false);
+  }
+  historyBloodPressureExtendedGraphView->setGraphViewType(index == 1 ? GraphType::bloodPressure
+                                                                     : GraphType::pulse);
+  editGoalView->setHidden(
+      !(goalsAndAverageSegment->selectedSegmentIndex == 1 && !graphShowsPulse()));
+  if (isCompressed())
+    if (auto graph = compressedGraph())
+      graph->showLoading();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(hc::kRedrawDelay, [weak] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    const auto type = bloodPressureHistoryViewType();
+    if (type == FeatureType::EXTENDED) {
+      if (auto graph = screen->extendedGraph()) {
+        graph->updateChart();
+        graph->updateNoReadingsView();
+        graph->moveToLastReading();
+      }
+      screen->updateGoalBand();
+    } else if (type == FeatureType::COMPRESSED) {
+      auto graph = screen->compressedGraph();
+      if (!graph)
+        return;
+      const double x = graph->chartView->lowestVisibleX();
+      graph->reloadChart();
+      graph->chartView->setNeedsDisplay();
+      if (std::isfinite(x))
+        graph->chartView->moveViewToX(x);
+      graph->refreshAverageLabel();
+      graph->hideLoading();
+      screen->updateGoalBand();
+    }
+  });
+}
+
+void HistoryBPExtendedViewController::setGoalControlsHidden(bool hidden) {
+  auto graph = compressedGraph();
+  if (!graph || !graph->shouldShowGoals())
+    return;
+  goalsAndAverageSegment->setHidden(hidden);
+  editGoalBtn->setHidden(hidden);
+  editGoalLabel->setHidden(hidden);
+  heightGoalSegmentConstraint->setConstant(hidden ? 0 : historybpgraphcontrols::kSegmentHeight);
+  const bool goals = goalsAndAverageSegment->selectedSegmentIndex == 1;
+  editGoalView->setHidden(!goals || graphShowsPulse());
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::pressEditBtn() {
+  // The pop-up's storyboard ships with the goal pop-up; without it there is nothing to show.
+  if (!platform::Bundle::main().pathForResource(goalPopUpStoryboard, "storyboard")) {
+    platform::Log::write(platform::LogLevel::Error, "HistoryBPExtendedViewController",
+                         "the goal pop-up is not available");
+    return;
+  }
+  auto popUp = platform::ui::Storyboard::named(goalPopUpStoryboard)
+                   ->instantiateViewController(goalPopUpIdentifier);
+  auto* navigation = navigationController();
+  if (!popUp || !navigation)
+    return;
+  popUp->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+  navigation->present(popUp, true);
+}
+
+void HistoryBPExtendedViewController::updateGoalBand() {
+  namespace hc = historybpgraphcontrols;
+  const auto type = bloodPressureHistoryViewType();
+  const bool compressed = type == FeatureType::COMPRESSED;
+  const ReadingFetchType fetch = viewModel->fetchType;
+  int64_t sys = 0;
+  int64_t dia = 0;
+  if (compressed) {
+    sys = viewModel->bpSysAverage;
+    dia = viewModel->bpDiaAverage;
+  } else {
+    viewModel->calculateAverage(false, [&](int64_t s, int64_t d) {
+      sys = s;
+      dia = d;
+    });
+  }
+  auto& band = *graphBackgroundView;
+  auto& top = *graphBackgroundViewTopConstraint;
+  auto& bottom = *graphBackgroundViewBottomConstraint;
+  band.setHidden(false);
+  auto fallBack = [&] {
+    bottom.setConstant(hc::fallbackBottom(fetch));
+    top.setConstant(hc::kFallbackTop);
+    band.setHidden(true);
+  };
+  if (!graphShowsGoals()) {
+    band.setHidden(true);
+    if (compressed) {
+      bottom.setConstant(hc::fallbackBottom(fetch));
+      top.setConstant(hc::kFallbackTop);
+    }
+    view()->setNeedsLayout();
+    return;
+  }
+  // An unreadable goals record counts as none.
+  const auto goals = bpgraph::readBloodPressureGoal();
+  if (goals) {
+    sys = goals->systolic;
+    dia = goals->diastolic;
+  }
+  double marginTop = hc::kExtendedMargin;
+  double marginBottom = hc::kExtendedMargin;
+  if (compressed) {
+    auto graph = compressedGraph();
+    marginTop = graph ? graph->maxOffset : 0;
+    marginBottom = hc::kCompressedBottomMargin;
+  }
+  double lo = viewModel->minimumValue(false);
+  double hi = viewModel->maximumValue(false);
+  if (goals) {
+    if (lo > static_cast<double>(goals->diastolic)) {
+      lo = static_cast<double>(goals->diastolic);
+      if (compressed && lo == 40)
+        marginTop = -marginTop;
+    }
+    if (hi < static_cast<double>(goals->systolic)) {
+      hi = static_cast<double>(goals->systolic);
+      if (compressed && hi == 230)
+        marginBottom = -marginBottom;
+    }
+  }
+  const double container = historyBloodPressureExtendedGraphView->bounds().height();
+  const double height = container - (compressed ? hc::compressedHeightTaken(fetch) : 0);
+  const double offsetTop = compressed ? hc::kCompressedTopOffset : hc::kExtendedTopOffset;
+  const double offsetBottom =
+      compressed ? hc::compressedBottomOffset(fetch) : hc::kExtendedBottomOffset;
+  band.setHidden(graphShowsPulse());
+  const double span = (hi + marginTop) - (lo - marginBottom);
+  double bandBottom = 0;
+  double bandTop = 0;
+  if (!(span > 0) || !std::isfinite(span)) {
+    // Negated margins can leave no scale at all: the band falls back and is hidden.
+    fallBack();
+  } else {
+    const double scale = height / span;
+    bandBottom = scale * (static_cast<double>(dia) - (lo - marginBottom)) + offsetBottom;
+    bandTop = scale * ((hi + marginTop) - static_cast<double>(sys)) + offsetTop;
+    if (!std::isfinite(bandTop) || !std::isfinite(bandBottom) ||
+        bandTop + bandBottom > container + hc::kOversize) {
+      fallBack();
+    } else {
+      bottom.setConstant(bandBottom);
+      top.setConstant(bandTop);
+    }
+  }
+  if (viewModel->readings.empty() || sys == 0)
+    band.setHidden(true);
+  view()->setNeedsLayout();
+}
+
+void HistoryBPExtendedViewController::syncGraphToVisibleRows() {
+  auto model = compressedModel();
+  auto graph = compressedGraph();
+  if (!model || !graph || model->historyBPReadings.empty())
+    return;
+  int row = 0;
+  const auto visible = readingsTableView->indexPathsForVisibleRows();
+  if (!visible.empty())
+    row = visible.front().row;
+  if (row < 0 || static_cast<size_t>(row) >= model->historyBPReadings.size())
+    row = 0;
+  const auto& reading = model->historyBPReadings[static_cast<size_t>(row)];
+  const auto x = model->dataSourceIndex(reading.measurementLocalDate());
+  graph->chartView->moveViewToX(static_cast<double>(x));
+  graph->updateVisibleRange(model->showLatestData);
+}
+
+void HistoryBPExtendedViewController::redrawGraphAfterDelay(std::function<void()> completion) {
+  namespace hc = historybpgraphcontrols;
+  const auto type = bloodPressureHistoryViewType();
+  if (type == FeatureType::COMPRESSED)
+    if (auto graph = compressedGraph())
+      graph->showLoading();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(hc::kRedrawDelay, [weak, type, completion] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    if (type == FeatureType::COMPRESSED) {
+      auto graph = screen->compressedGraph();
+      if (!graph)
+        return;
+      if (auto model = screen->compressedModel())
+        model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
+      std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
+      graph->restoreScrollPosition(screen->historyBloodPressureExtendedGraphView,
+                                   [weakGraph, completion] {
+                                     if (auto drawn = weakGraph.lock())
+                                       drawn->hideLoading();
+                                     if (completion)
+                                       completion();
+                                   });
+    } else if (type == FeatureType::EXTENDED) {
+      if (auto graph = screen->extendedGraph()) {
+        graph->updateChart();
+        graph->updateNoReadingsView();
+      }
+      if (completion)
+        completion();
+    }
+  });
+}
+
+// --- full screen and rotation ---
+
+void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
+  namespace hc = historybpgraphcontrols;
+  shouldHideStatusBar = expanded;
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(expanded, false);
+  isGraphFullScreen = expanded;
+  auto& container = *historyBloodPressureExtendedGraphView;
+  const bool compressed = isCompressed();
+  auto& bar = *customDateSelectionView;
+  auto& barHeight = *customDatePickerViewHeightConstraint;
+  const double expandedSpace = hc::isPad() ? hc::kPadExpandedSegmentSpace : 0;
+  if (!expanded) {
+    container.setIsExpand(false);
+    bloodPressureHeaderView->setHidden(false);
+    bloodPressureHeaderViewHeightConstraint->setConstant(hc::kHeaderHeight);
+    graphTypeSegmentControlBottomConstraint->setConstant(hc::kSegmentSpace);
+    if (compressed) {
+      graphViewBottomConstraint->setConstant(0);
+      if (auto model = compressedModel(); model && model->hasNocturnalReading)
+        bloodPressureHeaderViewHeightConstraint->setConstant(hc::kHeaderNocturnalHeight);
+      const bool list = isListSideShown();
+      bar.setHidden(list);
+      barHeight.setConstant(list ? 0 : customDateSelectionViewHeight);
+    } else {
+      barHeight.setConstant(heightValue);
+    }
+    afibDetectionViewHeight->setConstant(showAfibBannerView ? hc::kAfibBannerHeight : 0);
+  } else {
+    container.setIsExpand(true);
+    bloodPressureHeaderView->setHidden(true);
+    bloodPressureHeaderViewHeightConstraint->setConstant(0);
+    graphTypeSegmentControlBottomConstraint->setConstant(expandedSpace);
+    bar.setHidden(false);
+    if (compressed && viewModel->fetchType != ReadingFetchType::all) {
+      barHeight.setConstant(hc::kExpandedCompressedBarHeight);
+    } else {
+      barHeight.setConstant(0);
+      bar.setHidden(true);
+      double inset = 0;
+      if (auto window = platform::ui::Application::shared().keyWindow())
+        inset = window->safeAreaInsets().bottom;
+      graphViewBottomConstraint->setConstant(-inset);
+      graphTypeSegmentControlBottomConstraint->setConstant(expandedSpace);
+    }
+    afibDetectionViewHeight->setConstant(0);
+  }
+  afibDetectionView->setHidden(afibDetectionViewHeight->constant() == 0);
+  view()->setNeedsLayout();
+  setGoalControlsHidden(graphShowsPulse() ? true : (expanded || viewModel->readings.empty()));
+  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(hc::kRedrawDelay, [weak] {
+    if (auto screen = weak.lock())
+      screen->updateGoalBand();
+  });
+}
+
+void HistoryBPExtendedViewController::expandView(const platform::Notification& notification) {
+  if (!notification.object.isBool())
+    return;
+  const bool expand = notification.object.boolValue();
+  analyticsEvents().trackAction(
+      expand ? "HISTORY_BP_EXPAND_GRAPH_ACTION" : "HISTORY_BP_COLLAPSE_GRAPH_ACTION",
+      historybpgraphcontrols::kScreen);
+  setGraphExpanded(expand);
+}
+
+void HistoryBPExtendedViewController::viewWillTransitionToSize(platform::ui::Size) {
+  if (historybpgraphcontrols::isPad()) {
+    setGraphExpanded(historyBloodPressureExtendedGraphView->isExpand());
+  } else {
+    auto scene = platform::ui::WindowScene::firstConnected();
+    if (!scene)
+      return;
+    // The interface turns only with the screen: the list side keeps portrait.
+    if (scene->keyWindow() && shouldAutorotate())
+      setGraphExpanded(bpgraph::isLandscape(scene->interfaceOrientation()));
+  }
+  if (auto cell = swipedCell.lock())
+    cell->hideSwipe();
+}
+
+}  // namespace vantaline

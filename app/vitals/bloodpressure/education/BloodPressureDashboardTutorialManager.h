@@ -24,8 +24,7 @@ class BloodPressureDashboardTutorialManager : public BaseTutorialOverlayManager 
   static constexpr const char* heartZoneStep = "TUTORIAL_OVERLAY_DETECT_HEARTZONE_ERROR";
   static constexpr const char* guidelinesStatusStep =
       "TUTORIAL_OVERLAY_BLOOD_PRESSURE_GUIDELINES_STATUS";
-  static constexpr const char* latestReadingStep =
-      "TUTORIAL_OVERLAY_BLOOD_PRESSURE_LATEST_READING";
+  static constexpr const char* latestReadingStep = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_LATEST_READING";
   // The key is spelled with three L: stored shown marks use it.
   static constexpr const char* manualReadingStep =
       "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";

@@ -46,7 +46,8 @@ class HeartEducationOfferTest : public VitalsAppTest {
   }
   static void storeShownDate(platform::Date date) {
     platform::UserDefaults::standard()->setObject(
-        platform::Value(date), "popupShownKey_" + vantaline::UserProfileManager::currentUserEmail());
+        platform::Value(date),
+        "popupShownKey_" + vantaline::UserProfileManager::currentUserEmail());
   }
 };
 
@@ -56,7 +57,8 @@ TEST_F(HeartEducationOfferTest, ACloudUserGetsItUntilMarkedShownAndAnotherUserSt
   ASSERT_TRUE(screen) << "from the HeartEducation storyboard";
   EXPECT_EQ(screen->popup, popup);
   popup->markShown();
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("heartEduPopupKey_vitals@example.com"));
+  EXPECT_TRUE(
+      platform::UserDefaults::standard()->boolForKey("heartEduPopupKey_vitals@example.com"));
   EXPECT_FALSE(offer(*popup));
   signIn("other@example.com");
   EXPECT_TRUE(offer(*popup));

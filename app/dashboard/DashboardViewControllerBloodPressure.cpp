@@ -32,11 +32,10 @@ void DashboardViewController::showIrregularHeartbeatDetectedAlert() {
   alert->delegate = std::shared_ptr<IrregularHeartbeatDetectedAlertViewActionDelegate>(
       shared_from_this(), static_cast<IrregularHeartbeatDetectedAlertViewActionDelegate*>(this));
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("def_sivaro"),
-                   localized("irregular_heart_beat_detected") +
-                       localized("redirection_to_sivaro_message"),
-                   platform::ui::imageNamed("Sivaro"), localized("def_goto_sivaro"),
-                   localized("def_skip"));
+  alert->configure(
+      localized("def_sivaro"),
+      localized("irregular_heart_beat_detected") + localized("redirection_to_sivaro_message"),
+      platform::ui::imageNamed("Sivaro"), localized("def_goto_sivaro"), localized("def_skip"));
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 

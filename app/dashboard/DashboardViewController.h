@@ -18,6 +18,7 @@
 #include "dashboard/overview/SnapshotView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
+#include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
@@ -30,7 +31,8 @@ class DashboardViewController : public BaseViewController,
                                 public SnapshotDelegate,
                                 public RepositionMeasurementDelegate,
                                 public DashboardWeightViewDelegate,
-                                public DashboardWeightExtendedViewDelegate {
+                                public DashboardWeightExtendedViewDelegate,
+                                public IrregularHeartbeatDetectedAlertViewActionDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -81,6 +83,18 @@ class DashboardViewController : public BaseViewController,
     forceChangeOrientation = required;
   }
   // --- End of ECG recording ---
+
+  // --- The partner-app pop-up (DashboardViewControllerBloodPressure.cpp) ---
+  // Only while the blood-pressure tile is selected: the irregular-heartbeat pop-up, with this
+  // screen as its delegate.
+  void showIrregularHeartbeatDetectedAlert();
+  // Shows the activity indicator and asks the web service for a partner session token.
+  void requestSivaroSession(SessionCompletion completion) override;
+  // Stops the indicator; with a session token opens the partner page when the system can open
+  // it (a page that cannot be opened is recorded with the crash reporter without its address,
+  // which carries the token); a failed answer shows its message when it has one.
+  void openSivaro(const platform::Dictionary& response) override;
+  // --- End of the partner-app pop-up ---
 
   // --- The weight cards (DashboardViewControllerWeight.cpp) ---
   // Made when the screen loads, shown while the weight tile is selected.

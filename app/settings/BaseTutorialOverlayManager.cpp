@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/foundation/UserDefaults.h"
+#include "settings/SyncDashboardTutorialManager.h"
 
 namespace vantaline {
 
@@ -78,6 +79,15 @@ BaseTutorialOverlayManager::pendingOverlayItems() const {
   if (!tutorialOverlayDetailItems || tutorialOverlayDetailItems->empty())
     return std::nullopt;
   return *tutorialOverlayDetailItems;
+}
+
+void BaseTutorialOverlayManager::appendSyncTutorialItem(bool onlyUnseen) {
+  auto sync = SyncDashboardTutorialManager::shared().syncOverlays(onlyUnseen);
+  if (!sync || sync->empty() || !tutorialOverlayDetailItems)
+    return;
+  TutorialOverlayDetailItem item = sync->back();
+  item.serialNumber = static_cast<int64_t>(tutorialOverlayDetailItems->size());
+  tutorialOverlayDetailItems->push_back(std::move(item));
 }
 
 }  // namespace vantaline

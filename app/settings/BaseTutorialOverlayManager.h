@@ -45,6 +45,9 @@ class BaseTutorialOverlayManager {
   void addOverlayItem(const std::string& forKey, bool onlyUnseen);
   // A copy of the current steps; none when the list is absent or empty.
   std::optional<std::vector<TutorialOverlayDetailItem>> pendingOverlayItems() const;
+  // Appends the data-sync step (the sync dashboard's last step, with onlyUnseen as given) after
+  // this manager's steps, numbered after them; nothing when the sync dashboard has none.
+  void appendSyncTutorialItem(bool onlyUnseen);
 
   std::optional<TutorialScreenName> tutorialScreenName;
   std::optional<std::vector<TutorialOverlayDetailItem>> tutorialOverlayDetailItems;

@@ -19,4 +19,11 @@ SyncDashboardTutorialManager& SyncDashboardTutorialManager::shared() {
   return *instance;
 }
 
+std::optional<std::vector<TutorialOverlayDetailItem>> SyncDashboardTutorialManager::syncOverlays(
+    bool onlyUnseen) {
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  addOverlayItem("TUTORIAL_OVERLAY_SYNC", onlyUnseen);
+  return pendingOverlayItems();
+}
+
 }  // namespace vantaline

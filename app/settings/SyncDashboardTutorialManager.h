@@ -11,6 +11,10 @@ class SyncDashboardTutorialManager : public BaseTutorialOverlayManager {
  public:
   static SyncDashboardTutorialManager& shared();
 
+  // Rebuilds the list with the data-sync step "TUTORIAL_OVERLAY_SYNC" (left out with onlyUnseen
+  // once it was shown) and returns it; none when it is empty.
+  std::optional<std::vector<TutorialOverlayDetailItem>> syncOverlays(bool onlyUnseen);
+
  private:
   SyncDashboardTutorialManager();
 };

@@ -44,6 +44,7 @@
 #include "ui/DashedView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardClasses.h"
 #include "vitals/bloodpressure/diary/MyDiaryClasses.h"
+#include "vitals/bloodpressure/education/BloodPressureEducationClasses.h"
 #include "vitals/oxygen/OxygenClasses.h"
 #include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/temperature/TemperatureClasses.h"
@@ -87,6 +88,7 @@ void registerAppClasses() {
   registerTemperatureClasses();
   registerWeightEntryClasses();
   registerBloodPressureDashboardClasses(registry);
+  registerBloodPressureEducationClasses(registry);
   registerMyDiaryClasses(registry);
 
   // The screens the base screen's routing opens.

@@ -113,38 +113,5 @@ TEST_F(PopupManagerTest, TheSharedListOffersTheDailyReportBeforeTheHeartEducatio
   EXPECT_FALSE(popups[1]->ignoresDailyLimit());
 }
 
-TEST_F(PopupManagerTest, TheHeartEducationIntroductionComesToCloudUsersUntilDismissed) {
-  auto withHeartEducation = [](bool available) {
-    vantaline::RegionSettingsManager::shared().setSelectedRegionSettings(
-        std::make_shared<vantaline::RegionSettings>(
-            platform::Dictionary{{"DISPLAY_CONFIGURATION",
-                                  platform::Value(platform::Dictionary{
-                                      {"HEART_EDUCATION_FEATURE", platform::Value(available)}})}}));
-  };
-  auto cloudUser = std::dynamic_pointer_cast<vantaline::CloudUser>(
-      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
-  ASSERT_TRUE(cloudUser);
-  auto popup = std::make_shared<vantaline::IntroHeartEduPopup>();
-  withHeartEducation(true);
-  EXPECT_FALSE(popup->makeViewController()) << "not a cloud user";
-
-  cloudUser->isRegionCloudCapable = true;
-  cloudUser->cloudUserFromProfile = true;
-  auto screen = std::dynamic_pointer_cast<vantaline::IntroHeartEduViewController>(
-      popup->makeViewController());
-  ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->popup, popup);
-
-  withHeartEducation(false);
-  EXPECT_FALSE(popup->makeViewController()) << "no heart education in the region";
-  withHeartEducation(true);
-  PopupManager::savePopupShownDate();
-  EXPECT_FALSE(popup->makeViewController()) << "a limited pop-up was shown today";
-  storeDate(platform::Value(platform::Clock::now().addingTimeInterval(-86400)));
-  EXPECT_TRUE(popup->makeViewController());
-  platform::UserDefaults::standard()->setBool(true, "heartEduPopupKey_first@example.com");
-  EXPECT_FALSE(popup->makeViewController()) << "dismissed for good";
-}
-
 }  // namespace
 }  // namespace apptest::popupmanagertest

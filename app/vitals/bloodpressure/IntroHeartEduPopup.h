@@ -1,11 +1,15 @@
 // IntroHeartEduPopup: the heart-education introduction offered as the dashboard's pop-up, within
-// the daily limit. It applies to a user who keeps data in the cloud, in a region with heart
-// education, until the user's "heartEduPopupKey_<e-mail>" flag is set, and not again on a day on
-// which a limited pop-up was shown.
-// IntroHeartEduViewController: the introduction screen, holding the pop-up that offered it.
+// the daily limit. It applies to a user who keeps data in the cloud and is not a full-offline
+// user, where heart education is enabled, until the user's "heartEduPopupKey_<e-mail>" flag is set
+// (markShown()), and not again on a day on which a limited pop-up was shown. Its screen comes from
+// the "HeartEducation" storyboard.
+// IntroHeartEduViewController: the introduction screen, holding the pop-up that offered it. Once
+// on screen it marks the introduction shown, saves the pop-up date and empties the pop-up list,
+// so that nothing else is offered in this run of the app.
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "screen/BaseViewController.h"
 #include "screen/PopupManager.h"
@@ -17,6 +21,8 @@ class IntroHeartEduPopup;
 class IntroHeartEduViewController : public BaseViewController {
  public:
   std::shared_ptr<IntroHeartEduPopup> popup;
+
+  void viewDidAppear(bool animated) override;
 };
 
 class IntroHeartEduPopup : public PopupShowable,
@@ -24,6 +30,10 @@ class IntroHeartEduPopup : public PopupShowable,
  public:
   bool ignoresDailyLimit() const override { return false; }
   std::shared_ptr<platform::ui::ViewController> makeViewController() override;
+  // Stores true under the signed-in user's key.
+  void markShown();
+  // "heartEduPopupKey_" and the signed-in user's e-mail address.
+  static std::string userKey();
 };
 
 }  // namespace vantaline

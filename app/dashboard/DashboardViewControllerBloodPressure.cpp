@@ -1,0 +1,72 @@
+#include "base/AppLanguage.h"
+#include "dashboard/DashboardViewController.h"
+#include "ecg/cardiogram/CardiogramViewController.h"
+#include "logging/CrashReporter.h"
+#include "platform/foundation/Error.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageAsset.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
+#include "ui/Localization.h"
+
+namespace vantaline {
+
+namespace dashboardsivaro {
+
+std::string invocationUrl() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (!settings || !settings->appSupportConfiguration)
+    return "";
+  return settings->appSupportConfiguration->sivaroInvocationUrl;
+}
+
+}  // namespace dashboardsivaro
+
+void DashboardViewController::showIrregularHeartbeatDetectedAlert() {
+  if (selectedTile != bloodPressureTile)
+    return;
+  auto alert = IrregularHeartbeatDetectedAlertView::create();
+  alert->delegate = std::shared_ptr<IrregularHeartbeatDetectedAlertViewActionDelegate>(
+      shared_from_this(), static_cast<IrregularHeartbeatDetectedAlertViewActionDelegate*>(this));
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(
+      localized("def_sivaro"),
+      localized("irregular_heart_beat_detected") + localized("redirection_to_sivaro_message"),
+      platform::ui::imageNamed("Sivaro"), localized("def_goto_sivaro"), localized("def_skip"));
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void DashboardViewController::requestSivaroSession(SessionCompletion completion) {
+  platform::ui::ActivityIndicatorOverlay::show(view());
+  CloudDataManager::requestSivaroSessionToken(std::move(completion));
+}
+
+void DashboardViewController::openSivaro(const platform::Dictionary& response) {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+  const platform::Value* success = response.find("success");
+  if (!success || !success->isBool() || !success->boolValue()) {
+    if (auto message = localizedErrorMessage(response); message && !message->empty())
+      showAlert(*message);
+    return;
+  }
+  const platform::Value* data = response.find("data");
+  const platform::Dictionary* fields = data ? data->asDictionary() : nullptr;
+  const platform::Value* token = fields ? fields->find("sessionToken") : nullptr;
+  if (!token || !token->isString())
+    return;
+  const std::string address = sivaroInvocationAddress(dashboardsivaro::invocationUrl(),
+                                                      token->stringValue(), appLocalizedLanguage());
+  auto& application = platform::ui::Application::shared();
+  if (!application.canOpenURL(address)) {
+    // The address carries the session token: the report names the failure only.
+    CrashReporter::shared().recordError(platform::Error::withDescription(
+        "DashboardViewController", 1, "the partner app's page could not be opened"));
+    return;
+  }
+  application.openURL(address, {}, [](bool opened) { sivaroPageOpened(opened); });
+}
+
+}  // namespace vantaline

@@ -1,0 +1,128 @@
+// The AHA guideline explanation screen on the app as `vantaline` starts it (virtual clock, web
+// service stand-in on loopback): the shipped five categories with the disclaimer row as built, a
+// row's colours, joining word and two-line status, a hyphenated range read out with the "to"
+// word, a two-line range with the number in bold and the word regular.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/graphics/Font.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/dashboard/UnderstandReadingCells.h"
+#include "vitals/bloodpressure/education/UnderstandAHABPReadingsViewController.h"
+
+namespace apptest {
+namespace {
+
+using vantaline::localized;
+using vantaline::UnderstandAHABPReadingsViewController;
+using vantaline::UnderstandReadingCell;
+using vantaline::UnderstandReadingInfoCell;
+
+class UnderstandAHAReadingsScreenTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    standIn_ = startStandIn();
+    selectCountry("US");
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  void TearDown() override {
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    navigation_.reset();
+    delegate_.reset();
+    standIn_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+  std::shared_ptr<UnderstandAHABPReadingsViewController> open() {
+    auto screen = platform::ui::Storyboard::named("History")
+                      ->instantiate<UnderstandAHABPReadingsViewController>(
+                          "UnderstandAHABPReadingsViewController");
+    EXPECT_TRUE(screen);
+    navigation_ = std::make_shared<platform::ui::NavigationController>();
+    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), screen},
+                                    false);
+    delegate_->window()->setRootViewController(navigation_);
+    settleRunLoop(app(), 1);
+    return screen;
+  }
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+};
+
+TEST_F(UnderstandAHAReadingsScreenTest, ShowsTheFiveCategoriesMildestFirstThenTheDisclaimer) {
+  auto screen = open();
+  ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings);
+  auto& table = *screen->tableViewUnderstandYourReadings;
+  EXPECT_EQ(screen->title(), localized("def_understanding_your_reading"));
+  ASSERT_EQ(screen->understandReadings.size(), 5u);
+  ASSERT_EQ(table.numberOfRowsInSection(0), 6);
+
+  struct Row {
+    int index;
+    const char* colour;
+    std::string status;
+    std::string combination;
+    std::string systolic;
+  };
+  const Row rows[] = {
+      {0, "#3A9C5B", localized("understand_aha_bp_readings_status_normal"),
+       localized("understand_aha_bp_readings_combination_and"), "<120"},
+      {2, "#F28C28",
+       localized("understand_aha_bp_readings_status_high") + "\n" +
+           localized("understand_aha_bp_readings_stage_1"),
+       localized("understand_aha_bp_readings_combination_or"), "130-139"},
+      {3, "#E4572E",
+       localized("understand_aha_bp_readings_status_high") + "\n" +
+           localized("understand_aha_bp_readings_stage_2"),
+       localized("understand_aha_bp_readings_combination_or"), "140\nor higher"},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.index);
+    auto cell = std::dynamic_pointer_cast<UnderstandReadingCell>(table.cellForRow({0, r.index}));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->systolicView->backgroundColor(), vantaline::colorFromHexString(r.colour, 1));
+    EXPECT_EQ(cell->statusView->backgroundColor(), vantaline::colorFromHexString(r.colour, 0.15));
+    EXPECT_EQ(cell->statusValueLabel->text(), r.status);
+    EXPECT_EQ(cell->statusCombinationLabel->text(), r.combination);
+    EXPECT_EQ(cell->systolicValueLabel->text(), r.systolic);
+  }
+  // A hyphenated range is read out with the "to" word.
+  auto stage1 = std::dynamic_pointer_cast<UnderstandReadingCell>(table.cellForRow({0, 2}));
+  ASSERT_TRUE(stage1);
+  EXPECT_EQ(stage1->systolicValueLabel->accessibilityLabel,
+            "130" + localized("def_to_label") + "139");
+  // A number over a word: the number bold, the word regular.
+  auto stage2 = std::dynamic_pointer_cast<UnderstandReadingCell>(table.cellForRow({0, 3}));
+  ASSERT_TRUE(stage2);
+  const auto text = UnderstandReadingCell::valueText("140\nor higher");
+  ASSERT_GE(text.runs().size(), 2u);
+  EXPECT_EQ(text.runs().front().attributes.font->name(), "Lato-Bold");
+  EXPECT_EQ(text.runs().back().attributes.font->name(), "Lato-Regular");
+  // The disclaimer row is the last and keeps its prototype's text.
+  EXPECT_TRUE(std::dynamic_pointer_cast<UnderstandReadingInfoCell>(table.cellForRow({0, 5})));
+
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "BPDashboard-AHAGuidelines.png");
+  EXPECT_TRUE(written) << written.error().description();
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,82 @@
+#include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
+
+#include <stdexcept>
+
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "ui/ColorHelpers.h"
+#include "ui/ViewExtensions.h"
+
+namespace vantaline {
+
+IrregularHeartbeatDetectedAlertView::IrregularHeartbeatDetectedAlertView() {
+  declareOutlet("titleMessageLabel", titleMessageLabel);
+  declareOutlet("topMessageLabel", topMessageLabel);
+  declareOutlet("topImageView", topImageView);
+  declareOutlet("positiveButton", positiveButton);
+  declareOutlet("negativeButton", negativeButton);
+  declareAction("positiveButtonAction:", [this](platform::Object*) { goToSivaro(); });
+  declareAction("negativeButtonAction:", [this](platform::Object*) { skip(); });
+  declareAction("closeButtonAction:", [this](platform::Object*) { skip(); });
+}
+
+std::shared_ptr<IrregularHeartbeatDetectedAlertView> IrregularHeartbeatDetectedAlertView::create() {
+  auto view = std::make_shared<IrregularHeartbeatDetectedAlertView>();
+  view->setFrame({0, 0, 320, 440});
+  view->setup();
+  return view;
+}
+
+void IrregularHeartbeatDetectedAlertView::setup() {
+  auto content = loadViewFromNib(*this, "IrregularHeartbeatDetectedAlertView");
+  if (!content || !titleMessageLabel || !topMessageLabel || !topImageView || !positiveButton ||
+      !negativeButton)
+    throw std::logic_error("IrregularHeartbeatDetectedAlertView: the nib lacks an outlet");
+  content->setFrame(bounds());
+  content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  addSubview(content);
+  popupConfig.position = platform::ui::MessagePosition::center;
+  popupConfig.duration = std::nullopt;
+  popupConfig.swipeToHide = false;
+  popupConfig.tapToHide = false;
+  popupConfig.dimBackground = true;
+  popupConfig.dimColor = colorFromHexString("#21223A", 1);
+  popupConfig.dimAlpha = 0.7;
+  popupConfig.dimTapHides = false;
+}
+
+void IrregularHeartbeatDetectedAlertView::configure(
+    const std::optional<std::string>& title,
+    const std::optional<std::string>& message,
+    const std::optional<platform::graphics::Image>& image,
+    const std::string& positiveTitle,
+    const std::string& negativeTitle) {
+  titleMessageLabel->setText(title.value_or(""));
+  topMessageLabel->setText(message.value_or(""));
+  topImageView->setImage(image);
+  positiveButton->setTitle(positiveTitle);
+  negativeButton->setTitle(negativeTitle);
+}
+
+void IrregularHeartbeatDetectedAlertView::goToSivaro() {
+  platform::ui::MessagePresenter::shared().hide();
+  if (!delegate)
+    return;
+  std::weak_ptr<IrregularHeartbeatDetectedAlertViewActionDelegate> weak = delegate;
+  delegate->requestSivaroSession([weak](const platform::Dictionary& response) {
+    if (auto target = weak.lock())
+      target->openSivaro(response);
+  });
+}
+
+void IrregularHeartbeatDetectedAlertView::skip() {
+  if (delegate)
+    platform::UserDefaults::standard()->setObject(platform::Value(platform::Clock::now()),
+                                                  lastSkipTimeKey);
+  platform::ui::MessagePresenter::shared().hide();
+}
+
+}  // namespace vantaline

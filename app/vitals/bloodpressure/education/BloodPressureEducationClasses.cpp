@@ -1,0 +1,15 @@
+#include "vitals/bloodpressure/education/BloodPressureEducationClasses.h"
+
+#include "platform/ui/ClassRegistry.h"
+#include "vitals/bloodpressure/IntroHeartEduPopup.h"
+#include "vitals/bloodpressure/education/UnderstandAHABPReadingsViewController.h"
+
+namespace vantaline {
+
+void registerBloodPressureEducationClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<IntroHeartEduViewController>("IntroHeartEduViewController");
+  registry.registerClass<UnderstandAHABPReadingsViewController>(
+      "UnderstandAHABPReadingsViewController");
+}
+
+}  // namespace vantaline

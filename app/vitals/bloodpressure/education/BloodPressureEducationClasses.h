@@ -1,0 +1,13 @@
+// Registers the blood-pressure education and AFib screens, pop-ups and cells by their class
+// names, so that scenes and nibs can build them.
+#pragma once
+
+namespace platform::ui {
+class ClassRegistry;
+}
+
+namespace vantaline {
+
+void registerBloodPressureEducationClasses(platform::ui::ClassRegistry& registry);
+
+}  // namespace vantaline

@@ -1,0 +1,8 @@
+#include "vitals/bloodpressure/education/UnderstandAHABPReadingsViewController.h"
+
+namespace vantaline {
+
+UnderstandAHABPReadingsViewController::UnderstandAHABPReadingsViewController()
+    : UnderstandGuidelineReadingsViewController("UnderstandAHABPReadings") {}
+
+}  // namespace vantaline

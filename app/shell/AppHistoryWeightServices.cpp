@@ -38,9 +38,8 @@ void AppHistoryWeightServices::logUploadFailure(const platform::Dictionary& resp
 void AppHistoryWeightServices::showDeviceModel(const Weight& reading,
                                                std::function<void()> dismissed) {
   auto popup = DeviceModelAlertView::create();
-  popup->configure(reading.deviceLocalName(), reading.userNumberInDevice(),
-                   DeviceReadingKind::none, platform::ui::imageNamed("WeightDeviceModel"),
-                   "weight");
+  popup->configure(reading.deviceLocalName(), reading.userNumberInDevice(), DeviceReadingKind::none,
+                   platform::ui::imageNamed("WeightDeviceModel"), "weight");
   popup->dismissButtonAction = std::move(dismissed);
   platform::ui::MessagePresenter::shared().show(popup, popup->config);
 }

@@ -56,9 +56,9 @@ TEST_F(HistoryWeightExtendedViewModelTest, PageSizesFollowTheCountAndThePeriod) 
     RF type;
     int readings;
     int size;
-  } cases[] = {{RF::weekly, 120, 50},  {RF::weekly, 240, 70},    {RF::monthly, 400, 100},
+  } cases[] = {{RF::weekly, 120, 50},   {RF::weekly, 240, 70},     {RF::monthly, 400, 100},
                {RF::monthly, 480, 620}, {RF::yearly, 2000, 30999}, {RF::yearly, 1800, 600},
-               {RF::all, 41, 10},       {RF::all, 480, 20},       {RF::custom, 41, 1}};
+               {RF::all, 41, 10},       {RF::all, 480, 20},        {RF::custom, 41, 1}};
   HistoryWeightCompressedViewModel model;
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + "/" + std::to_string(c.readings));
@@ -108,7 +108,8 @@ TEST_F(HistoryWeightExtendedViewModelTest, PagingNewestFirstKeepsTheLoadedPagesI
   model->readingType = RF::weekly;
   int posts = 0;
   auto token = platform::NotificationCenter::defaultCenter().addObserver(
-      vantaline::notificationname::updateHistoryWeightView(), [&](const platform::Notification&) { ++posts; });
+      vantaline::notificationname::updateHistoryWeightView(),
+      [&](const platform::Notification&) { ++posts; });
   model->reloadReadings();
   platform::NotificationCenter::defaultCenter().removeObserver(token);
   EXPECT_EQ(posts, 1);

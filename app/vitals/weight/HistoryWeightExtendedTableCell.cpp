@@ -202,9 +202,9 @@ void HistoryWeightExtendedTableCell::configureNotes(
   viewNoteButton->setTag(path.row);
   editNoteButton->setHidden(true);
   const std::string notes = weightReading ? weightReading->notes() : std::string();
-  const bool open = std::find(expandedNotesCellIndexPaths.begin(),
-                              expandedNotesCellIndexPaths.end(),
-                              path) != expandedNotesCellIndexPaths.end();
+  const bool open =
+      std::find(expandedNotesCellIndexPaths.begin(), expandedNotesCellIndexPaths.end(), path) !=
+      expandedNotesCellIndexPaths.end();
   std::string title = "add_notes_events";
   if (!notes.empty() && open) {
     noteLabel->setText(notes);

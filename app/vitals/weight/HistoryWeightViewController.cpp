@@ -32,6 +32,7 @@
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/weight/HistoryWeightExtendedViewController.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 
 namespace vantaline {
@@ -639,6 +640,7 @@ bool HistoryWeightViewController::deleteSelectedReading() {
 void registerHistoryWeightScreenClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<HistoryWeightViewController>(HistoryWeightViewController::identifier);
   registerHistoryWeightCellClasses(registry);
+  registerHistoryWeightExtendedScreenClasses(registry);
 }
 
 }  // namespace vantaline

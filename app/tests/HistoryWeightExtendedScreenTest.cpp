@@ -134,8 +134,8 @@ TEST_F(HistoryWeightExtendedScreenTest, DeletionIsStoredThenUploaded) {
   EXPECT_FALSE(screen_->selectedWeight);
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
-  auto stored = vantaline::WeightDataManager::shared().fetchReading(newest.startDate(), true,
-                                                                     **database);
+  auto stored =
+      vantaline::WeightDataManager::shared().fetchReading(newest.startDate(), true, **database);
   ASSERT_TRUE(stored);
   EXPECT_TRUE(stored->isDeleted()) << "a soft delete: the record stays";
   EXPECT_GE(weightPosts(), 1);

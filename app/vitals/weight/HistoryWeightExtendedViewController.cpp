@@ -5,6 +5,7 @@
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryNotesServices.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -30,7 +31,6 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/WQFonts.h"
-#include "history/HistoryNotesServices.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
@@ -530,7 +530,8 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryWeightExtendedViewController
         [weak, weakCell](platform::ui::GestureRecognizer& recognizer) {
           auto screen = weak.lock();
           auto pressed = weakCell.lock();
-          if (!screen || !pressed || recognizer.state() != platform::ui::GestureRecognizerState::began)
+          if (!screen || !pressed ||
+              recognizer.state() != platform::ui::GestureRecognizerState::began)
             return;
           if (auto at = screen->tableView->indexPathForCell(*pressed))
             screen->handleLongPress(*at);
@@ -548,8 +549,8 @@ double HistoryWeightExtendedViewController::heightForRowAt(platform::ui::TableVi
     return 80;
   const Weight& reading = rows[static_cast<size_t>(path.row)];
   const auto& open = viewModel->expandedNotesCellIndexPaths;
-  const bool noteOpen = !reading.notes().empty() &&
-                        std::find(open.begin(), open.end(), path) != open.end();
+  const bool noteOpen =
+      !reading.notes().empty() && std::find(open.begin(), open.end(), path) != open.end();
   double height = 100 + (noteOpen ? 40 : 0);
   if (!isWeightReadingSynced(reading))
     height += HistoryWeightExtendedTableCell::syncShownHeight +
@@ -654,8 +655,8 @@ void HistoryWeightExtendedViewController::uploadSelectedReading() {
   auto monitor = platform::net::NetworkReachabilityManager::create();
   std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
   if (!monitor || !monitor->isReachable()) {
-    const std::string message = localized(
-        HistoryWeightServices::shared()->errorMessageKey("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
+    const std::string message = localized(HistoryWeightServices::shared()->errorMessageKey(
+        "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
     platform::DispatchQueue::main()->asyncAfter(0.1, [weak, message] {
       if (auto screen = weak.lock())
         screen->showAlert(message);

@@ -173,5 +173,33 @@ TEST_F(HistoryWeightExtendedScreenTest, PullToRefreshEndsAtOnceWithNothingPendin
   EXPECT_FALSE(screen_->refreshControl->isRefreshing());
 }
 
+TEST_F(HistoryWeightExtendedScreenTest, SyncNowSendsTheReadingChosenWhenTheAlertOpened) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto& model = *screen_->viewModel;
+  ASSERT_GE(model.historyWeightReadings.size(), 2u);
+  const int64_t chosen = model.historyWeightReadings[1].startDate();
+  screen_->selectedIndexPath = platform::ui::IndexPath{0, 1};
+  screen_->showSyncFailedAlert();
+  // The list changes before the user taps "sync_now": the newest row goes.
+  model.historyWeightReadings.erase(model.historyWeightReadings.begin());
+  screen_->tableView->reloadData();
+  standIn_->clearJournal();
+  auto alert = std::make_shared<vantaline::CustomAlertView>();
+  alert->setTag(HistoryWeightExtendedViewController::syncAlertTag);
+  screen_->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 3);
+  std::string body;
+  for (const auto& e : standIn_->journal())
+    if (e.method == "POST" && e.path == "/v2/sync/weight")
+      body = e.body;
+  ASSERT_FALSE(body.empty()) << "one record reaches the stand-in";
+  const auto expected = vantaline::Weight::decimalText(static_cast<double>(chosen));
+  EXPECT_NE(body.find(std::to_string(chosen)), std::string::npos)
+      << "the chosen reading, not the row now at its place: " << body;
+  EXPECT_EQ(body.find(std::to_string((kNow - 3 * kDay) * 1000)), std::string::npos);
+}
+
 }  // namespace
 }  // namespace apptest::historyweightextendedscreentest

@@ -99,7 +99,7 @@ HistoryWeightExtendedTableCell::HistoryWeightExtendedTableCell() {
   syncView = std::make_shared<platform::ui::View>(Rect(0, 0, 375, syncShownHeight));
   syncView->setBackgroundColor(colorFromHexString("#FDECEC", 1));
   syncErrorImage = std::make_shared<platform::ui::ImageView>(Rect(16, 8, 16, 16));
-  syncErrorImage->setImage(platform::ui::imageNamed("SyncError"));
+  syncErrorImage->setImage(platform::ui::imageNamed("SyncIcon"));
   syncView->addSubview(syncErrorImage);
   syncLabel = ewc::label(*syncView, Rect(40, 4, 320, 24), 14);
   content.addSubview(syncView);

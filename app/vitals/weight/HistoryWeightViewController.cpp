@@ -260,6 +260,9 @@ void HistoryWeightViewController::viewWillTransitionToSize(platform::ui::Size si
                          orientation == platform::ui::InterfaceOrientation::landscapeRight;
   graphIsFullScreen = landscape;
   setGraphFullScreen(landscape);
+  // Back in portrait the graph row is drawn again in its own height.
+  if (!landscape && graphInTable && readingsTableView->numberOfSections() > 0)
+    readingsTableView->reloadRows({{0, 0}});
 }
 
 void HistoryWeightViewController::setGraphFullScreen(bool full) {

@@ -195,7 +195,6 @@ TEST_F(HistoryWeightExtendedScreenTest, SyncNowSendsTheReadingChosenWhenTheAlert
     if (e.method == "POST" && e.path == "/v2/sync/weight")
       body = e.body;
   ASSERT_FALSE(body.empty()) << "one record reaches the stand-in";
-  const auto expected = vantaline::Weight::decimalText(static_cast<double>(chosen));
   EXPECT_NE(body.find(std::to_string(chosen)), std::string::npos)
       << "the chosen reading, not the row now at its place: " << body;
   EXPECT_EQ(body.find(std::to_string((kNow - 3 * kDay) * 1000)), std::string::npos);

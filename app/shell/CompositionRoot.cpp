@@ -31,6 +31,7 @@
 #include "shell/AppHistoryBPReadingServices.h"
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
+#include "shell/AppHistoryWeightServices.h"
 #include "shell/AppMyDiaryServices.h"
 #include "shell/AppWeightDashboardServices.h"
 #include "shell/AppWeightEntryServices.h"
@@ -80,6 +81,7 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryBPReadingServices::install(std::make_shared<AppHistoryBPReadingServices>());
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
   WeightEntryServices::install(std::make_shared<AppWeightEntryServices>());
+  HistoryWeightServices::install(std::make_shared<AppHistoryWeightServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());

@@ -150,6 +150,13 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   EXPECT_EQ(screen_->graphView->viewModel->readings.size(), 3u);
   EXPECT_TRUE(screen_->graphView->noReadingsView->isHidden());
   EXPECT_FALSE(screen_->graphView->chartView->isEmpty());
+  // The graph keeps the row's height once it moved out of the stack, and its date labels read
+  // the shown readings.
+  navigation_->view()->layoutIfNeeded();
+  EXPECT_NEAR(screen_->graphView->frame().height(), screen_->graphHeight, 0.01);
+  EXPECT_GT(screen_->graphView->chartView->viewPortHandler()->contentRect().height(), 100);
+  auto& xAxis = *screen_->graphView->chartView->xAxis();
+  EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 6");
   picture(*navigation_->view(), "WeightCompactWeek");
 
   // Monthly: the month's label; previous month: no readings, one empty row without a button.

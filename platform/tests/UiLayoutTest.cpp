@@ -253,6 +253,28 @@ TEST_F(UiLayoutTest, StackViewCollapsesHiddenViewsAndAlignsAcross) {
   expectFrame(rows[2], Rect(30, 250, 40, 50));
 }
 
+TEST_F(UiLayoutTest, AViewMovedOutOfAStackIsNoLongerArranged) {
+  auto stack = std::make_shared<StackView>(Rect(0, 0, 100, 200));
+  stack->axis = LayoutConstraintAxis::vertical;
+  stack->distribution = StackViewDistribution::fillEqually;
+  auto moved = std::make_shared<View>();
+  auto kept = std::make_shared<View>();
+  stack->addArrangedSubview(moved);
+  stack->addArrangedSubview(kept);
+  auto cell = std::make_shared<View>(Rect(0, 0, 100, 80));
+  cell->addSubview(moved);
+  moved->setFrame(Rect(0, 0, 100, 80));
+  stack->setNeedsLayout();
+  stack->layoutIfNeeded();
+  ASSERT_EQ(stack->arrangedSubviews().size(), 1u);
+  expectFrame(moved, Rect(0, 0, 100, 80));
+  expectFrame(kept, Rect(0, 0, 100, 200));
+  stack->insertArrangedSubview(moved, 0);
+  stack->layoutIfNeeded();
+  EXPECT_EQ(stack->arrangedSubviews().size(), 2u);
+  expectFrame(moved, Rect(0, 0, 100, 100));
+}
+
 TEST_F(UiLayoutTest, AutoresizingFollowsTheSuperviewsSize) {
   auto root = std::make_shared<View>(Rect(0, 0, 320, 200));
   auto stretch = std::make_shared<View>(Rect(10, 10, 300, 20));

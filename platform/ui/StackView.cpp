@@ -31,6 +31,17 @@ double ownSize(const View& v, bool horizontal) {
 
 }  // namespace
 
+const std::vector<std::shared_ptr<View>>& StackView::arrangedSubviews() const {
+  dropDeparted();
+  return arranged_;
+}
+
+void StackView::dropDeparted() const {
+  arranged_.erase(std::remove_if(arranged_.begin(), arranged_.end(),
+                                 [this](auto& v) { return v->superview().get() != this; }),
+                  arranged_.end());
+}
+
 void StackView::addArrangedSubview(std::shared_ptr<View> view) {
   insertArrangedSubview(std::move(view), arranged_.size());
 }
@@ -55,6 +66,7 @@ void StackView::removeArrangedSubview(const View* view) {
 }
 
 Size StackView::intrinsicContentSize() const {
+  dropDeparted();
   bool h = axis == LayoutConstraintAxis::horizontal;
   double along = 0, across = 0;
   int n = 0;
@@ -74,6 +86,7 @@ Size StackView::intrinsicContentSize() const {
 }
 
 void StackView::layoutSubviews() {
+  dropDeparted();
   bool h = axis == LayoutConstraintAxis::horizontal;
   Rect area = bounds();
   if (isLayoutMarginsRelativeArrangement)

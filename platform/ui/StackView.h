@@ -37,7 +37,9 @@ class StackView : public View {
  public:
   using View::View;
 
-  const std::vector<std::shared_ptr<View>>& arrangedSubviews() const { return arranged_; }
+  // A view taken out of the stack (removed from its superview or moved elsewhere) is no longer
+  // arranged, as on the platform.
+  const std::vector<std::shared_ptr<View>>& arrangedSubviews() const;
   void addArrangedSubview(std::shared_ptr<View> view);
   void insertArrangedSubview(std::shared_ptr<View> view, size_t index);
   // Stops arranging the view; it stays a subview (as on the platform).
@@ -53,7 +55,8 @@ class StackView : public View {
   void layoutSubviews() override;
 
  private:
-  std::vector<std::shared_ptr<View>> arranged_;
+  void dropDeparted() const;
+  mutable std::vector<std::shared_ptr<View>> arranged_;
 };
 
 }  // namespace platform::ui

@@ -50,12 +50,6 @@ int64_t localMillis(const ReadingDate& date) {
       std::llround((date.date.timeIntervalSince1970 + static_cast<double>(date.timeZone)) * 1000));
 }
 
-void sortNewestFirst(std::vector<Weight>& readings) {
-  std::stable_sort(readings.begin(), readings.end(), [](const auto& a, const auto& b) {
-    return a.measurementLocalDate() > b.measurementLocalDate();
-  });
-}
-
 bool isNorthAmericaRegionCountry() {
   auto& manager = RegionSettingsManager::shared();
   const auto code = manager.selectedCountry();

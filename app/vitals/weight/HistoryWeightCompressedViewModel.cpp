@@ -5,19 +5,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include <set>
+
+#include "base/NotificationExtensions.h"
+#include "base/VitalDataCategory.h"
 #include "base/units/Util.h"
 #include "data/WeightProfile.h"
+#include "history/HistoryNotesServices.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "ui/ColorHelpers.h"
+#include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "ui/WeightUnitLabel.h"
 #include "user/UserProfileManager.h"
 #include "vitals/oxygen/HistoryGraphData.h"
+#include "vitals/weight/HistoryWeightServices.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
+#include "vitals/weight/WeightDataManager.h"
 
 namespace vantaline {
 
@@ -96,6 +107,104 @@ HistoryWeightExtendedViewModel::HistoryWeightExtendedViewModel()
       readingStartDate(platform::Calendar::current().startOfDay(platform::Date::now())),
       readingEndDate(platform::Date::now()) {}
 
+void sortNewestFirst(std::vector<Weight>& readings) {
+  std::stable_sort(readings.begin(), readings.end(), [](const Weight& a, const Weight& b) {
+    return a.measurementLocalDate() > b.measurementLocalDate();
+  });
+}
+
+void sortAscending(std::vector<Weight>& readings, WeightSortKey key) {
+  std::stable_sort(readings.begin(), readings.end(), [key](const Weight& a, const Weight& b) {
+    return key == WeightSortKey::startDate ? a.startDate() < b.startDate()
+                                           : a.measurementLocalDate() < b.measurementLocalDate();
+  });
+}
+
+void HistoryWeightExtendedViewModel::loadReadings(bool all) {
+  if (auto database = platform::db::Database::open())
+    database_ = *database;
+  auto& manager = WeightDataManager::shared();
+  readingsArr = all ? manager.fetchPositiveReadings(true, false, false)
+                    : manager.fetchReadings(readingStartDate, readingEndDate, true);
+  if (graphViewType == WeightGraphViewType::otherBodyCompositions &&
+      viewType == HistoryWeightExtendedViewType::chart)
+    std::erase_if(readingsArr, [](const Weight& r) { return !hasBodyCompositionValues(r); });
+  graphViewModel->weightData = readingsArr;
+}
+
+void HistoryWeightExtendedViewModel::setCustomDateRange(platform::Date start, platform::Date end) {
+  readingStartDate = start;
+  readingEndDate = end;
+  Utilities::saveTimestamp(start, "weightHistoryCustomMonthStartDate");
+  Utilities::saveTimestamp(end, "weightHistoryCustomMonthEndDate");
+}
+
+void HistoryWeightExtendedViewModel::resetPagination() {
+  weightDataReadings = readingsArr;
+  sortNewestFirst(weightDataReadings);
+  pageIndex = 0;
+  readingsArr.clear();
+  if (!weightDataReadings.empty())
+    paginateReadings();
+}
+
+namespace {
+
+// The page `index` of `size` elements, cut at the end; empty past it.
+std::vector<Weight> pageOf(const std::vector<Weight>& list, int index, int size) {
+  if (index < 0 || size <= 0)
+    return {};
+  const size_t from = static_cast<size_t>(index) * static_cast<size_t>(size);
+  if (from >= list.size())
+    return {};
+  const size_t to = std::min(list.size(), from + static_cast<size_t>(size));
+  return {list.begin() + static_cast<std::ptrdiff_t>(from),
+          list.begin() + static_cast<std::ptrdiff_t>(to)};
+}
+
+}  // namespace
+
+void HistoryWeightExtendedViewModel::paginateReadings() {
+  isPaging = true;
+  auto page = pageOf(weightDataReadings, pageIndex, kPageSize);
+  readingsArr.insert(readingsArr.end(), page.begin(), page.end());
+  ++pageIndex;
+  if (viewType == HistoryWeightExtendedViewType::chart)
+    sortAscending(readingsArr, WeightSortKey::measurementLocalDate);
+  isPaging = false;
+}
+
+void HistoryWeightExtendedViewModel::showNextTutorialOverlay() {
+  popNextTutorialOverlay(tutorialOverlays, tutorialOverlayObserver);
+}
+
+void HistoryWeightExtendedViewModel::showNextWeightTutorialOverlay() {
+  popNextTutorialOverlay(tutorialWeightOverlays, tutorialWeightOverlayObserver);
+}
+
+bool deleteReading(const Weight& reading) {
+  auto database = platform::db::Database::open();
+  if (!database || !*database) {
+    platform::Log::write(platform::LogLevel::Error, "HistoryWeightCompressedViewModel",
+                         "delete: the database did not open");
+    return false;
+  }
+  Weight deleted(reading.detachedCopy());
+  deleted.markDeleted();
+  auto written =
+      (*database)->write([&] { (*database)->add(deleted, platform::db::UpdatePolicy::modified); });
+  if (!written) {
+    platform::Log::write(platform::LogLevel::Error, "HistoryWeightCompressedViewModel",
+                         "delete: " + written.error().description());
+    return false;
+  }
+  platform::DispatchQueue::global()->async([] {
+    if (auto services = HistoryNotesServices::shared())
+      services->syncVitalData({VitalDataCategory::weight}, "POST");
+  });
+  return true;
+}
+
 std::optional<double> weightPlottedValue(const Weight& reading) {
   return plottedInUnit(reading, WeightGraphViewModel::userUnit());
 }
@@ -142,6 +251,133 @@ double minimumWeightValue(const std::vector<Weight>& list, bool bodyComposition)
 HistoryWeightCompressedViewModel::HistoryWeightCompressedViewModel()
     : fromDate(platform::Calendar::current().startOfDay(platform::Date::now())),
       averageSeparator(localized("def_avg") + " - ") {}
+
+void HistoryWeightCompressedViewModel::reloadReadings() {
+  loadReadings(true);
+  graphViewModel->loadLatestReading();
+  resetPagination();
+  rebuildHistoryList();
+  auto self = weak_from_this().lock();
+  platform::NotificationCenter::defaultCenter().post(
+      notificationname::updateHistoryWeightView(),
+      self ? platform::Value(std::static_pointer_cast<platform::Object>(self)) : platform::Value());
+}
+
+void HistoryWeightCompressedViewModel::resetPagination() {
+  weightDataReadings = readingsArr;
+  sortNewestFirst(weightDataReadings);
+  pageIndex = 0;
+  readingsArr.clear();
+  if (!weightDataReadings.empty())
+    paginateReadings();
+}
+
+void HistoryWeightCompressedViewModel::paginateReadings() {
+  isPaging = true;
+  const auto page = pageOf(weightDataReadings, pageIndex, pageSize());
+  // A reading loaded twice counts once.
+  std::set<int64_t> loaded;
+  for (const auto& reading : readingsArr)
+    loaded.insert(reading.startDate());
+  for (const auto& reading : page)
+    if (loaded.insert(reading.startDate()).second)
+      readingsArr.push_back(reading);
+  ++pageIndex;
+  sortAscending(readingsArr, WeightSortKey::measurementLocalDate);
+  if (!readingsArr.empty()) {
+    const platform::Date oldest(
+        static_cast<double>(readingsArr.front().measurementLocalDate() / 1000));
+    fromDate = readingType == ReadingFetchType::all
+                   ? oldest
+                   : platform::Calendar::current().startOfDay(oldest);
+  }
+  isPaging = false;
+}
+
+int HistoryWeightCompressedViewModel::pageSize() const {
+  const auto n = static_cast<double>(weightDataReadings.size());
+  const double q = n / 24;
+  auto cut = [](double v) { return static_cast<int>(std::trunc(v)); };
+  switch (readingType) {
+    case ReadingFetchType::weekly:
+      return n <= 200 ? 50 : cut(q * 7);
+    case ReadingFetchType::monthly:
+      return n <= 400 ? 100 : cut(q * 31);
+    case ReadingFetchType::yearly:
+      return n <= 1800 ? 600 : cut(q * 31 * 12);
+    case ReadingFetchType::all:
+      return n <= 40 ? 10 : std::max(cut(q), 10);
+    default:
+      return n <= 40 ? 10 : cut(q);
+  }
+}
+
+bool HistoryWeightCompressedViewModel::needsMoreReadings() const {
+  const int p = periodsPerScreen();
+  const int f = readingType == ReadingFetchType::yearly ? p * 3 : p * 4;
+  const bool unloaded = readingsArr.size() != weightDataReadings.size();
+  if (newCalculatedDataSourceCount >= 1 && newCalculatedDataSourceCount < f)
+    return unloaded;
+  if (dataSourceArray.size() > static_cast<size_t>(p))
+    return false;
+  return unloaded;
+}
+
+void HistoryWeightCompressedViewModel::rebuildHistoryList() {
+  historyWeightReadings = readingsArr;
+  sortNewestFirst(historyWeightReadings);
+}
+
+bool HistoryWeightCompressedViewModel::hasSyncError(const platform::ui::IndexPath& path) const {
+  if (path.row < 0 || static_cast<size_t>(path.row) >= historyWeightReadings.size())
+    return false;
+  const Weight& reading = historyWeightReadings[static_cast<size_t>(path.row)];
+  return reading.syncTimestamp() < reading.updatedTimestamp() &&
+         reading.updatedTimestamp() < lastSyncTimestamp(VitalDataCategory::weight);
+}
+
+bool HistoryWeightCompressedViewModel::hasReadingsFromSeveralDevices() const {
+  std::set<std::string> names;
+  for (const auto& reading : historyWeightReadings)
+    if (!reading.deviceLocalName().empty())
+      names.insert(reading.deviceLocalName());
+  return names.size() > 1;
+}
+
+void HistoryWeightCompressedViewModel::toggleNotesExpanded(const platform::ui::IndexPath& path,
+                                                           bool keepIfPresent) {
+  auto& open = expandedNotesCellIndexPaths;
+  const auto found = std::find(open.begin(), open.end(), path);
+  if (found == open.end())
+    open.push_back(path);
+  else if (!keepIfPresent)
+    open.erase(found);
+}
+
+void HistoryWeightCompressedViewModel::handleUploadResponse(
+    const platform::Dictionary& response,
+    std::weak_ptr<HistoryWeightCompressedViewModel> model,
+    const Weight& reading,
+    std::function<void(bool)> completion) {
+  auto main = platform::DispatchQueue::main();
+  if (model.expired()) {
+    main->async([completion] { completion(false); });
+    return;
+  }
+  const auto success = response.get("success");
+  if (!response.empty() && success.isBool() && success.boolValue()) {
+    // The list is rebuilt before the answer is reported, so a reload shows the new rows.
+    main->async([model, completion] {
+      if (auto alive = model.lock())
+        alive->rebuildHistoryList();
+      completion(true);
+    });
+    return;
+  }
+  if (auto services = HistoryWeightServices::shared())
+    services->logUploadFailure(response, reading);
+  main->async([completion] { completion(false); });
+}
 
 int HistoryWeightCompressedViewModel::periodsPerScreen() const {
   return graphVisiblePositions(readingType);

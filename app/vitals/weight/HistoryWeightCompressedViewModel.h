@@ -9,9 +9,14 @@
 // and stone users: stones are only a way of writing the tooltip), a dot, and a tooltip. Entries
 // are cut into alternating normal and gap segments that share their boundary entries.
 //
-// Loading and paging are completed elsewhere: here no further readings are asked for. Main thread.
+// Loading: every kept reading of a weight above 0 (in the muscle-and-fat graph only those with
+// both percentages), paged in newest first, the page size following the number of readings and
+// the period type; the list rows follow the loaded pages. A deletion is stored first and only
+// then uploaded; an upload answer rebuilds the list on the main queue before it is reported.
+// Main thread.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,9 +25,14 @@
 
 #include "data/Weight.h"
 #include "platform/charts/ChartEntry.h"
+#include "platform/db/Database.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/UiTypes.h"
+#include "settings/TutorialObserver.h"
+#include "settings/TutorialOverlayManager.h"
 #include "ui/HistoryDates.h"
 #include "ui/HistoryExtendedViewType.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
@@ -32,7 +42,7 @@ namespace vantaline {
 
 enum class HistoryWeightExtendedViewType { chart, list };
 
-class HistoryWeightExtendedViewModel {
+class HistoryWeightExtendedViewModel : public platform::Object {
  public:
   static constexpr int kPageSize = 50;
 
@@ -51,14 +61,43 @@ class HistoryWeightExtendedViewModel {
   int pageIndex = 0;
   // All readings to page through, newest first.
   std::vector<Weight> weightDataReadings;
+  // The general history tutorial and the weight history tutorial, filled by the screen.
+  std::optional<std::vector<TutorialOverlayDetailItem>> tutorialOverlays;
+  TutorialObserver<TutorialOverlayDetailItem> tutorialOverlayObserver;
+  std::optional<std::vector<TutorialOverlayDetailItem>> tutorialWeightOverlays;
+  TutorialObserver<TutorialOverlayDetailItem> tutorialWeightOverlayObserver;
   HistoryWeightExtendedViewType viewType = HistoryWeightExtendedViewType::list;
   WeightGraphViewType graphViewType = WeightGraphViewType::weight;
   HistoryExtendedViewType extendedViewType = HistoryExtendedViewType::chart;
 
   virtual void reloadReadings() {}
-  virtual void resetPagination() {}
-  virtual void paginateReadings() {}
+  // all: every kept reading of a weight above 0; otherwise the kept readings of
+  // readingStartDate..readingEndDate (local wall-clock, both ends). Oldest first; the
+  // muscle-and-fat chart keeps those with both percentages. Handed to the graph view model.
+  virtual void loadReadings(bool all);
+  // Sets the range and saves it under "weightHistoryCustomMonthStartDate" and
+  // "weightHistoryCustomMonthEndDate" (milliseconds).
+  virtual void setCustomDateRange(platform::Date start, platform::Date end);
+  // Pages of 50 over readingsArr, newest first; the chart keeps readingsArr oldest first.
+  virtual void resetPagination();
+  virtual void paginateReadings();
+  void showNextTutorialOverlay();
+  void showNextWeightTutorialOverlay();
+
+ protected:
+  // The thread's database stays open while its readings are shown (a record whose database
+  // closed counts as gone).
+  std::shared_ptr<platform::db::Database> database_;
 };
+
+// Stable sorts: by measurementLocalDate newest first; by the key oldest first.
+enum class WeightSortKey { startDate, measurementLocalDate };
+void sortNewestFirst(std::vector<Weight>& readings);
+void sortAscending(std::vector<Weight>& readings, WeightSortKey key);
+
+// Marks the reading deleted in one write of the default database, then starts the weight
+// upload; false (and no upload) when the write failed.
+bool deleteReading(const Weight& reading);
 
 // The value of a reading in the plotted unit: kilograms, or pounds rounded to 1 decimal for
 // pound and stone users; none without a profile.
@@ -68,7 +107,9 @@ double maximumWeightValue(const std::vector<Weight>& list, bool bodyComposition)
 // The smallest value of the list's drawn readings (the goal included for weight), 0 for none.
 double minimumWeightValue(const std::vector<Weight>& list, bool bodyComposition);
 
-class HistoryWeightCompressedViewModel : public HistoryWeightExtendedViewModel {
+class HistoryWeightCompressedViewModel
+    : public HistoryWeightExtendedViewModel,
+      public std::enable_shared_from_this<HistoryWeightCompressedViewModel> {
  public:
   using Segment = std::vector<platform::charts::EntryPtr>;
 
@@ -121,7 +162,32 @@ class HistoryWeightCompressedViewModel : public HistoryWeightExtendedViewModel {
   // The skeletal-muscle and body-fat averages of the list, each rounded to 1 decimal.
   static std::pair<double, double> averageBodyComposition(const std::vector<Weight>& list);
 
-  virtual bool needsMoreReadings() const { return false; }
+  // Every reading again: all of them, the latest reading, page 0, the list rows, then
+  // "updateHistoryWeightView" with this model.
+  void reloadReadings() override;
+  void resetPagination() override;
+  // The next page of pageSize() readings (repeats dropped), readingsArr oldest first, fromDate
+  // from its oldest reading.
+  void paginateReadings() override;
+  virtual int pageSize() const;
+  // Whether a further page must be added after a data-source build.
+  virtual bool needsMoreReadings() const;
+  // historyWeightReadings from readingsArr, newest first.
+  void rebuildHistoryList();
+  // The row's reading changed after its last upload and a later weight sync did not take it.
+  virtual bool hasSyncError(const platform::ui::IndexPath& path) const;
+  // More than one device name among the rows (readings without one left out).
+  virtual bool hasReadingsFromSeveralDevices() const;
+  virtual void toggleNotesExpanded(const platform::ui::IndexPath& path, bool keepIfPresent);
+
+  // The answer of a one-reading upload: on {"success": true} the list is rebuilt on the main
+  // queue and then completion(true) runs there; otherwise the failure ("errorCode", else
+  // "UNKNOWN_ERROR_CODE") is logged through the services and completion(false) runs on the main
+  // queue. A model gone by then gives completion(false).
+  static void handleUploadResponse(const platform::Dictionary& response,
+                                   std::weak_ptr<HistoryWeightCompressedViewModel> model,
+                                   const Weight& reading,
+                                   std::function<void(bool)> completion);
 
  private:
   // What every entry of one build shares: the user's unit and the texts and fonts of its values.

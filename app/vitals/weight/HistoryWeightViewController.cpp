@@ -32,6 +32,7 @@
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/weight/HistoryWeightExtendedViewController.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
 
 namespace vantaline {
@@ -259,6 +260,9 @@ void HistoryWeightViewController::viewWillTransitionToSize(platform::ui::Size si
                          orientation == platform::ui::InterfaceOrientation::landscapeRight;
   graphIsFullScreen = landscape;
   setGraphFullScreen(landscape);
+  // Back in portrait the graph row is drawn again in its own height.
+  if (!landscape && graphInTable && readingsTableView->numberOfSections() > 0)
+    readingsTableView->reloadRows({{0, 0}});
 }
 
 void HistoryWeightViewController::setGraphFullScreen(bool full) {
@@ -639,6 +643,7 @@ bool HistoryWeightViewController::deleteSelectedReading() {
 void registerHistoryWeightScreenClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<HistoryWeightViewController>(HistoryWeightViewController::identifier);
   registerHistoryWeightCellClasses(registry);
+  registerHistoryWeightExtendedScreenClasses(registry);
 }
 
 }  // namespace vantaline

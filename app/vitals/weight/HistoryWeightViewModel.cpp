@@ -72,6 +72,8 @@ std::string HistoryWeightViewModel::dayText(const Weight& reading) {
 
 void HistoryWeightViewModel::loadReadings() {
   weightReadings.clear();
+  if (auto database = platform::db::Database::open())
+    database_ = *database;
   readingsArr = WeightDataManager::shared().fetchReadings(readingStartDate, readingEndDate, true);
   graphViewModel->readings = readingsArr;
   graphViewModel->loadLatestReading();

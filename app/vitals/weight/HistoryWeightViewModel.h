@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "data/Weight.h"
+#include "platform/db/Database.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/UiTypes.h"
@@ -62,6 +63,11 @@ class HistoryWeightViewModel {
 
   // The day text of a reading at its own offset in the app language.
   static std::string dayText(const Weight& reading);
+
+ private:
+  // The thread's database stays open while its readings are shown: a record whose database
+  // closed counts as gone, and the graph's date labels leave gone records out.
+  std::shared_ptr<platform::db::Database> database_;
 };
 
 }  // namespace vantaline

@@ -1,0 +1,204 @@
+// The extended weight history in the launched app of an EXTENDED region, opened by the history
+// tab, with a user signed in at the web-service stand-in: graph on all, the list newest first,
+// a deletion stored then uploaded (a failed write keeps the row), the one-reading upload of the
+// reading chosen when the alert opened, pull to refresh and one reload per load.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
+#include "history/HistoryViewController.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "region/VitalsFeatureManager.h"
+#include "screen/BaseNavigationController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "vitals/weight/HistoryWeightExtendedTableCell.h"
+#include "vitals/weight/HistoryWeightExtendedViewController.h"
+#include "vitals/weight/WeightDataManager.h"
+
+namespace apptest::historyweightextendedscreentest {
+namespace {
+
+using vantaline::HistoryWeightExtendedViewController;
+
+class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
+ protected:
+  void SetUp() override {
+    WeightDashboardAppTest::SetUp();
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, "vitals@example.com", "Vitals#Pass-7");
+    auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    ASSERT_TRUE(feature);
+    feature->isRegionCloudCapable = true;
+    feature->cloudUserFromProfile = true;
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    WeightDashboardAppTest::TearDown();
+    standIn_.reset();
+  }
+  void openExtended() {
+    useRegion([&](platform::Dictionary& c) {
+      setDisplay(c, "HISTORY_FEATURE",
+                 platform::Value(platform::Dictionary{{"WEIGHT", platform::Value("EXTENDED")}}));
+    });
+    auto tab =
+        platform::ui::Storyboard::named("History")->instantiate<vantaline::HistoryViewController>(
+            "HistoryViewController");
+    ASSERT_TRUE(tab);
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({tab}, false);
+    app().show(navigation_);
+    app().settle();
+    auto shipped = vantaline::VitalsFeatureManager::loadPlistArray("HistoryOptions");
+    ASSERT_TRUE(shipped);
+    tab->historyOptions.clear();
+    for (const auto& item : *shipped)
+      if (*item.find("key")->asString() == "weight")
+        tab->historyOptions.push_back(item);
+    tab->historyCollectionView->reloadData();
+    app().settle();
+    tab->historyCollectionView->userSelectItem({0, 0});
+    app().advance(1);
+    screen_ =
+        std::dynamic_pointer_cast<HistoryWeightExtendedViewController>(app().topViewController());
+    ASSERT_TRUE(screen_) << "an EXTENDED region's tab opens the extended weight history";
+    settleRunLoop(app(), 1);
+    standIn_->clearJournal();
+  }
+  // Ten weeks of readings, three a week, the newest a day before now.
+  static void storeTenWeeks() {
+    std::vector<Entry> list;
+    for (int i = 0; i < 30; ++i)
+      list.push_back({70.0 + (i % 5) * 0.4});
+    storeWeights(list);
+  }
+  int weightPosts() const {
+    const auto journal = standIn_->journal();
+    return static_cast<int>(std::count_if(journal.begin(), journal.end(), [](const auto& e) {
+      return e.method == "POST" && e.path == "/v2/sync/weight";
+    }));
+  }
+  void showList() {
+    if (!screen_->isListMode())
+      screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+    app().settle();
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::BaseNavigationController> navigation_;
+  std::shared_ptr<HistoryWeightExtendedViewController> screen_;
+};
+
+TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
+  storeTenWeeks();
+  openExtended();
+  auto& model = *screen_->viewModel;
+  EXPECT_EQ(model.readingType, vantaline::ReadingFetchType::all);
+  EXPECT_FALSE(screen_->graphView->isHidden());
+  EXPECT_EQ(model.weightDataReadings.size(), 30u);
+  picture(*navigation_->view(), "WeightExtendedGraph");
+
+  showList();
+  ASSERT_TRUE(screen_->isListMode());
+  auto& table = *screen_->tableView;
+  EXPECT_EQ(table.numberOfRowsInSection(0), static_cast<int>(model.historyWeightReadings.size()));
+  EXPECT_EQ(model.historyWeightReadings.front().startDate(), (kNow - kDay) * 1000);
+  auto first = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(table, {0, 0}));
+  ASSERT_TRUE(first && first->weightReading);
+  EXPECT_EQ(first->rightButtons().size(), 1u);
+  picture(*navigation_->view(), "WeightExtendedList");
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, DeletionIsStoredThenUploaded) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto& model = *screen_->viewModel;
+  const size_t before = model.historyWeightReadings.size();
+  const auto newest = model.historyWeightReadings.front();
+  screen_->requestDeletion(newest);
+  auto alert = std::make_shared<vantaline::CustomAlertView>();
+  screen_->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(model.historyWeightReadings.size(), before - 1);
+  EXPECT_FALSE(screen_->selectedWeight);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto stored =
+      vantaline::WeightDataManager::shared().fetchReading(newest.startDate(), true, **database);
+  ASSERT_TRUE(stored);
+  EXPECT_TRUE(stored->isDeleted()) << "a soft delete: the record stays";
+  EXPECT_GE(weightPosts(), 1);
+  bool flagged = false;
+  for (const auto& e : standIn_->journal())
+    if (e.path == "/v2/sync/weight" && e.body.find("\"deleteFlag\":\"1\"") != std::string::npos)
+      flagged = true;
+  EXPECT_TRUE(flagged) << "the stand-in receives the deletion";
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, PullToRefreshEndsAtOnceWithNothingPending) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  int reloads = 0;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::updateHistoryWeightView(),
+      [&](const platform::Notification&) { ++reloads; });
+  screen_->viewModel->reloadReadings();
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  EXPECT_EQ(reloads, 1);
+  // A user whose readings stay on the phone: no upload runs, the refresh ends at once.
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  feature->cloudUserFromProfile = false;
+  screen_->refreshControl->pull();
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(screen_->refreshControl->isRefreshing());
+  EXPECT_EQ(weightPosts(), 0);
+  // A cloud user with readings waiting: the upload runs and its completion ends the refresh.
+  feature->cloudUserFromProfile = true;
+  screen_->refreshControl->pull();
+  settleRunLoop(app(), 3);
+  EXPECT_GE(weightPosts(), 1);
+  EXPECT_FALSE(screen_->refreshControl->isRefreshing());
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, SyncNowSendsTheReadingChosenWhenTheAlertOpened) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto& model = *screen_->viewModel;
+  ASSERT_GE(model.historyWeightReadings.size(), 2u);
+  const int64_t chosen = model.historyWeightReadings[1].startDate();
+  screen_->selectedIndexPath = platform::ui::IndexPath{0, 1};
+  screen_->showSyncFailedAlert();
+  // The list changes before the user taps "sync_now": the newest row goes.
+  model.historyWeightReadings.erase(model.historyWeightReadings.begin());
+  screen_->tableView->reloadData();
+  standIn_->clearJournal();
+  auto alert = std::make_shared<vantaline::CustomAlertView>();
+  alert->setTag(HistoryWeightExtendedViewController::syncAlertTag);
+  screen_->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 3);
+  std::string body;
+  for (const auto& e : standIn_->journal())
+    if (e.method == "POST" && e.path == "/v2/sync/weight")
+      body = e.body;
+  ASSERT_FALSE(body.empty()) << "one record reaches the stand-in";
+  EXPECT_NE(body.find(std::to_string(chosen)), std::string::npos)
+      << "the chosen reading, not the row now at its place: " << body;
+  EXPECT_EQ(body.find(std::to_string((kNow - 3 * kDay) * 1000)), std::string::npos);
+}
+
+}  // namespace
+}  // namespace apptest::historyweightextendedscreentest

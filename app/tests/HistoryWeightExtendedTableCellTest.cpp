@@ -1,0 +1,131 @@
+// The extended weight history's row: both layouts, the health-app marker, the sync-failed strip,
+// the note buttons and the device icon, and the row without a reading.
+#include <gtest/gtest.h>
+
+#include "base/AnalyticsEvents.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "vitals/weight/HistoryWeightExtendedTableCell.h"
+
+namespace apptest::historyweightextendedcelltest {
+namespace {
+
+using vantaline::HistoryWeightExtendedTableCell;
+using vantaline::HistoryWeightExtendedTableCellType;
+using vantaline::HistroyWeightCellViewModel;
+using vantaline::Weight;
+
+class HistoryWeightExtendedTableCellTest : public WeightDashboardAppTest {
+ protected:
+  static Weight reading(double bmi, const std::string& app, const std::string& notes = "") {
+    Weight w;
+    w.setStartDate((kNow - kDay) * 1000);
+    w.setTimeZone("0");
+    w.updateMeasurementLocalDate();
+    w.setMeasurement(72.5);
+    w.setBmi(bmi);
+    w.setAppData(app);
+    w.setNotes(notes);
+    w.setBodyFatPercentage(25);
+    w.setSkeletalMusclePercentage(35);
+    return w;
+  }
+  static std::shared_ptr<HistoryWeightExtendedTableCell> row(
+      const std::optional<Weight>& weight,
+      HistoryWeightExtendedTableCellType type = HistoryWeightExtendedTableCellType::weight) {
+    auto cell = std::make_shared<HistoryWeightExtendedTableCell>();
+    cell->viewType = type;
+    cell->viewModel = HistroyWeightCellViewModel(weight);
+    cell->weightReading = weight;
+    cell->configureSyncAndNotes();
+    cell->configureCell();
+    return cell;
+  }
+};
+
+TEST_F(HistoryWeightExtendedTableCellTest, LayoutsMarkerAndTheEmptyRow) {
+  auto plain = row(reading(0, "TDM"));
+  EXPECT_EQ(plain->bmiLabel->text(), "--");
+  EXPECT_TRUE(plain->WeightCategoryLabel->isHidden()) << "no category without a BMI";
+  EXPECT_TRUE(plain->appleHealthDataView->isHidden());
+  EXPECT_FALSE(plain->bmiView->isHidden());
+  EXPECT_TRUE(plain->bodyFatView->isHidden());
+  EXPECT_EQ(plain->weightLabel->attributedText().string(), "72.5");
+
+  auto health = row(reading(23.4, "AH"), HistoryWeightExtendedTableCellType::muscleAndFat);
+  EXPECT_FALSE(health->appleHealthDataView->isHidden());
+  EXPECT_TRUE(health->bmiView->isHidden());
+  EXPECT_FALSE(health->bodyFatView->isHidden());
+  EXPECT_EQ(health->bodyFatLabel->text(), "25%");
+
+  auto empty = row(std::nullopt);
+  EXPECT_EQ(empty->dateLabel->text(), "--");
+  EXPECT_EQ(empty->dateLabel->font().pointSize(), 28);
+  EXPECT_EQ(empty->dateLeadingConstraintForWeight, 26);
+  EXPECT_TRUE(empty->appleHealthDataView->isHidden());
+}
+
+TEST_F(HistoryWeightExtendedTableCellTest, SyncStripFollowsTheLastWeightSync) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  feature->isRegionCloudCapable = true;
+  feature->cloudUserFromProfile = true;
+  Weight changed = reading(23, "TDM");
+  changed.setSyncTimestamp(100);
+  changed.setUpdatedTimestamp(kNow * 1000);
+  auto cell = row(changed);
+  EXPECT_FALSE(cell->syncView->isHidden());
+  EXPECT_EQ(cell->syncViewHeightConstraint, 32);
+  EXPECT_EQ(cell->imageViewBottomConstraint, 16);
+  int taps = 0;
+  cell->syncButtonPressed = [&] { ++taps; };
+  cell->syncButtonPressedAction();
+  EXPECT_EQ(taps, 1);
+  changed.setSyncTimestamp(kNow * 1000);
+  EXPECT_TRUE(row(changed)->syncView->isHidden());
+}
+
+TEST_F(HistoryWeightExtendedTableCellTest, NoteButtonsAndDeviceIcon) {
+  std::vector<std::string> actions;
+  auto saved = vantaline::analyticsEvents().action;
+  vantaline::analyticsEvents().action = [&](const std::string& a, const std::string&) {
+    actions.push_back(a);
+  };
+  auto cell = row(reading(23, "TDM"));
+  int editors = 0;
+  std::vector<int> toggled;
+  cell->didPressNotesIcon = [&](const Weight&) { ++editors; };
+  cell->collapseNotesClickActionBlock = [&](int r) { toggled.push_back(r); };
+  cell->configureNotes({0, 4}, std::nullopt, {});
+  EXPECT_EQ(*cell->viewNoteButton->titleForState(platform::ui::ControlState::normal),
+            vantaline::localized("add_notes_events"));
+  cell->viewNoteButtonAction();
+  EXPECT_EQ(editors, 1) << "a reading without a note opens the editor";
+  EXPECT_EQ(toggled, std::vector<int>{4}) << "and toggles its row";
+
+  auto noted = row(reading(23, "TDM", "after run"));
+  noted->configureNotes({0, 1}, std::nullopt, {{0, 1}});
+  EXPECT_EQ(noted->noteLabel->text(), "after run");
+  EXPECT_FALSE(noted->editNoteButton->isHidden());
+  noted->configureNotes({0, 1}, std::nullopt, {});
+  EXPECT_EQ(noted->noteLabel->text(), "");
+  EXPECT_TRUE(noted->editNoteButton->isHidden());
+
+  int devices = 0;
+  cell->deviceModelPressIcon = [&](const Weight&) { ++devices; };
+  cell->modelIconButton->setHidden(true);
+  cell->didPressDeviceModelIcon();
+  EXPECT_EQ(devices, 0);
+  EXPECT_EQ(actions.back(), "HISTORY_WEIGHT_DEVICE_ICON_TAP_ACTION");
+  cell->modelIconButton->setHidden(false);
+  cell->didPressDeviceModelIcon();
+  EXPECT_EQ(devices, 1);
+  vantaline::analyticsEvents().action = saved;
+}
+
+}  // namespace
+}  // namespace apptest::historyweightextendedcelltest

@@ -1,0 +1,265 @@
+#include "vitals/weight/HistoryWeightExtendedTableCell.h"
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/VitalDataCategory.h"
+#include "base/units/Util.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/LastSyncTimestamp.h"
+#include "ui/Localization.h"
+#include "ui/TextValidation.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/weight/WeightGraphViewModel.h"
+
+namespace vantaline {
+
+namespace extendedweightcell {
+
+using platform::ui::Rect;
+
+constexpr const char* kText = "#0A1F44";
+
+std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent, Rect frame, double size) {
+  auto made = std::make_shared<platform::ui::Label>(frame);
+  made->setFont(WQFonts::latoRegular(size));
+  made->setTextColor(colorFromHexString(kText, 1));
+  parent.addSubview(made);
+  return made;
+}
+
+// A titled value box: the title above its value label.
+std::shared_ptr<platform::ui::View> box(platform::ui::View& parent,
+                                        Rect frame,
+                                        const std::string& titleKey,
+                                        std::shared_ptr<platform::ui::Label>& value) {
+  auto view = std::make_shared<platform::ui::View>(frame);
+  parent.addSubview(view);
+  label(*view, Rect(0, 0, frame.width(), 16), 11)->setText(localized(titleKey));
+  value = label(*view, Rect(0, 16, frame.width(), 24), 15);
+  value->setFont(fontNamed("Lato-Bold", 15));
+  return view;
+}
+
+}  // namespace extendedweightcell
+
+namespace ewc = extendedweightcell;
+
+bool isWeightReadingSynced(const Weight& reading) {
+  auto feature = FeatureManager::shared().feature<CloudUser>();
+  if (!feature || !feature->isEnabled())
+    return true;
+  const int64_t updated = reading.updatedTimestamp();
+  return reading.syncTimestamp() >= updated ||
+         lastSyncTimestamp(VitalDataCategory::weight) >= updated ||
+         UserProfileManager::isFullOfflineUser();
+}
+
+HistoryWeightExtendedTableCell::HistoryWeightExtendedTableCell() {
+  using platform::ui::Rect;
+  auto& content = *contentView();
+  dateLabel = ewc::label(content, Rect(16, 10, 90, 36), 11);
+  dateLabel->setNumberOfLines(2);
+  weightLabel = ewc::label(content, Rect(110, 10, 100, 36), 22);
+  bmiView = ewc::box(content, Rect(210, 6, 70, 40), "def_bmi", bmiLabel);
+  WeightCategoryLabel = ewc::label(*bmiView, Rect(0, 40, 70, 14), 10);
+  restingMetabolismView =
+      ewc::box(content, Rect(285, 6, 80, 40), "def_resting_metabolism", restingMetabolismLabel);
+  visceralView = ewc::box(content, Rect(110, 6, 80, 40), "def_visceral_fat", visceralLabel);
+  bodyFatView = ewc::box(content, Rect(195, 6, 80, 40), "def_body_fat", bodyFatLabel);
+  skeletalView = ewc::box(content, Rect(280, 6, 85, 40),
+                          "muscle_fat_dashboard_skeletal_muscle_label", skeletalLabel);
+  auto health = std::make_shared<platform::ui::ImageView>(Rect(16, 48, 16, 16));
+  health->setImage(platform::ui::imageNamed("AppleHealthIcon"));
+  appleHealthDataView = health;
+  content.addSubview(appleHealthDataView);
+  deviceModelIconView = std::make_shared<platform::ui::View>(Rect(340, 48, 24, 24));
+  modelIconButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 24, 24));
+  modelIconButton->setImage(platform::ui::imageNamed("WeightDeviceModel"));
+  deviceModelIconView->addSubview(modelIconButton);
+  content.addSubview(deviceModelIconView);
+  noteLabel = ewc::label(content, Rect(16, 70, 340, 0), 13);
+  noteLabel->setNumberOfLines(0);
+  viewNoteButton = std::make_shared<platform::ui::Button>(Rect(16, 70, 160, 24));
+  editNoteButton = std::make_shared<platform::ui::Button>(Rect(200, 70, 120, 24));
+  for (auto* button : {viewNoteButton.get(), editNoteButton.get()}) {
+    button->setTitleColor(colorFromHexString("#0168B5", 1));
+    button->titleLabel()->setFont(fontNamed("Lato-Bold", 13));
+  }
+  content.addSubview(viewNoteButton);
+  content.addSubview(editNoteButton);
+  syncView = std::make_shared<platform::ui::View>(Rect(0, 0, 375, syncShownHeight));
+  syncView->setBackgroundColor(colorFromHexString("#FDECEC", 1));
+  syncErrorImage = std::make_shared<platform::ui::ImageView>(Rect(16, 8, 16, 16));
+  syncErrorImage->setImage(platform::ui::imageNamed("SyncIcon"));
+  syncView->addSubview(syncErrorImage);
+  syncLabel = ewc::label(*syncView, Rect(40, 4, 320, 24), 14);
+  content.addSubview(syncView);
+
+  // The design's set-up.
+  editNoteButton->setTitle(localized("edit_notes_events"));
+  syncLabel->setFont(fontNamed("Lato-Black", 14));
+  syncLabel->setText(localized("sync_failed_alert_message"));
+  syncView->setHidden(true);
+  syncView->setUserInteractionEnabled(true);
+  auto* self = this;
+  syncView->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [self](platform::ui::GestureRecognizer&) { self->syncButtonPressedAction(); }));
+  modelIconButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                             [self](platform::ui::Control&) { self->didPressDeviceModelIcon(); });
+  viewNoteButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                            [self](platform::ui::Control&) { self->viewNoteButtonAction(); });
+  editNoteButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                            [self](platform::ui::Control&) { self->editNoteButtonAction(); });
+}
+
+void HistoryWeightExtendedTableCell::updateSyncView(bool isSynced) {
+  syncView->setHidden(isSynced);
+  imageViewBottomConstraint = isSynced ? syncHiddenHeight : syncShownBottom;
+  syncViewHeightConstraint = isSynced ? syncHiddenHeight : syncShownHeight;
+  setNeedsLayout();
+}
+
+void HistoryWeightExtendedTableCell::configureSyncAndNotes() {
+  if (!weightReading)
+    return;
+  updateSyncView(isWeightReadingSynced(*weightReading));
+  const std::string notes = viewModel ? viewModel->notes : std::string();
+  noteLabel->setText(notes);
+  viewNoteButton->setHidden(notes.empty());
+  viewNoteButton->setSelected(!notes.empty());
+}
+
+void HistoryWeightExtendedTableCell::configureCell() {
+  if (!viewModel)
+    throw std::logic_error("HistoryWeightExtendedTableCell: configured without a view model");
+  auto& model = *viewModel;
+  const bool muscle = viewType == HistoryWeightExtendedTableCellType::muscleAndFat;
+  restingMetabolismView->setHidden(muscle);
+  bmiView->setHidden(muscle);
+  visceralView->setHidden(!muscle);
+  bodyFatView->setHidden(!muscle);
+  skeletalView->setHidden(!muscle);
+  noteLabel->setText(model.notes);
+  if (muscle) {
+    bodyFatLabel->setText(model.bodyFatPercentageText());
+    skeletalLabel->setText(model.skeletalMusclePercentageText());
+    visceralLabel->setText(model.visceralFatLevelText());
+  } else {
+    bmiLabel->setText(model.BMIText);
+    WeightCategoryLabel->setText(model.weightCategory);
+    WeightCategoryLabel->setHidden(!model.weight || model.weight->bmi() <= 0);
+    restingMetabolismLabel->setText(model.restingMetabolism);
+  }
+  appleHealthDataView->setHidden(!model.weight || model.weight->appData() != "AH");
+  weightLabel->setAttributedText(cellWeightText());
+  const std::string date = model.dateTimeText();
+  dateLabel->setText(date);
+  const bool missing = date == "--";
+  dateLabel->setFont(missing ? fontNamed("Lato-Black", 28) : fontNamed("Lato-Bold", 11));
+  dateLeadingConstraintForWeight = missing ? 26 : 16;
+  setNeedsLayout();
+}
+
+platform::graphics::AttributedString HistoryWeightExtendedTableCell::cellWeightText() const {
+  using platform::graphics::AttributedString;
+  using platform::graphics::TextAttributes;
+  const TextAttributes large(fontNamed("Lato-Bold", 22), colorFromHexString(ewc::kText, 1));
+  const TextAttributes small(fontNamed("Lato-Regular", 11), colorFromHexString(ewc::kText, 1));
+  AttributedString text;
+  if (WeightGraphViewModel::userUnit() == "st") {
+    const double kilograms = viewModel && viewModel->weight ? viewModel->weight->measurement() : 0;
+    auto part = [&](int flag) {
+      const double v = HistroyWeightCellViewModel::roundedTo(
+          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, flag,
+                                    static_cast<float>(kilograms)),
+          1);
+      return decimalFormatted(Weight::decimalText(v)).value_or("");
+    };
+    text.append(part(1), large);
+    text.append(localized("def_stone") + " ", small);
+    text.append(part(0), large);
+    text.append(localized("def_lb"), small);
+    return text;
+  }
+  text.append(viewModel ? viewModel->weightValueString.value_or("--") : "--", large);
+  return text;
+}
+
+void HistoryWeightExtendedTableCell::configureNotes(
+    const platform::ui::IndexPath& path,
+    const std::optional<platform::ui::IndexPath>&,
+    const std::vector<platform::ui::IndexPath>& expandedNotesCellIndexPaths) {
+  noteRow_ = path.row;
+  viewNoteButton->setTag(path.row);
+  editNoteButton->setHidden(true);
+  const std::string notes = weightReading ? weightReading->notes() : std::string();
+  const bool open =
+      std::find(expandedNotesCellIndexPaths.begin(), expandedNotesCellIndexPaths.end(), path) !=
+      expandedNotesCellIndexPaths.end();
+  std::string title = "add_notes_events";
+  if (!notes.empty() && open) {
+    noteLabel->setText(notes);
+    editNoteButton->setHidden(false);
+    title = "bp_history_item_hide_note_text";
+  } else {
+    noteLabel->setText("");
+    if (!notes.empty())
+      title = "bp_history_item_view_note_text";
+  }
+  viewNoteButton->setTitle(localized(title));
+  setNeedsLayout();
+}
+
+void HistoryWeightExtendedTableCell::syncButtonPressedAction() {
+  if (syncButtonPressed)
+    syncButtonPressed();
+}
+
+void HistoryWeightExtendedTableCell::didPressDeviceModelIcon() {
+  analyticsEvents().trackAction("HISTORY_WEIGHT_DEVICE_ICON_TAP_ACTION", "HISTORY_WEIGHT");
+  if (!modelIconButton->isHidden() && viewModel && viewModel->weight && deviceModelPressIcon)
+    deviceModelPressIcon(*viewModel->weight);
+}
+
+void HistoryWeightExtendedTableCell::toggleNotes() {
+  if (weightReading && weightReading->notes().empty() && didPressNotesIcon)
+    didPressNotesIcon(*weightReading);
+  if (collapseNotesClickActionBlock)
+    collapseNotesClickActionBlock(viewNoteButton->tag());
+}
+
+void HistoryWeightExtendedTableCell::viewNoteButtonAction() {
+  toggleNotes();
+}
+
+void HistoryWeightExtendedTableCell::editNoteButtonAction() {
+  if (weightReading && didPressNotesIcon)
+    didPressNotesIcon(*weightReading);
+}
+
+void HistoryWeightExtendedTableCell::layoutSubviews() {
+  SwipeTableViewCell::layoutSubviews();
+  const auto b = contentView()->bounds();
+  auto date = dateLabel->frame();
+  dateLabel->setFrame(platform::ui::Rect(dateLeadingConstraintForWeight, date.origin.y,
+                                         date.width(), date.height()));
+  double y = 70;
+  const bool noteShown = !noteLabel->text().empty();
+  noteLabel->setFrame(platform::ui::Rect(16, y, b.width() - 32, noteShown ? 36 : 0));
+  y += noteShown ? 40 : 0;
+  viewNoteButton->setFrame(platform::ui::Rect(16, y, 180, 24));
+  editNoteButton->setFrame(platform::ui::Rect(200, y, 120, 24));
+  y += 28 + imageViewBottomConstraint;
+  syncView->setFrame(platform::ui::Rect(0, y, b.width(), syncViewHeightConstraint));
+}
+
+}  // namespace vantaline

@@ -1,0 +1,753 @@
+#include "vitals/weight/HistoryWeightExtendedViewController.h"
+
+#include <algorithm>
+
+#include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryNotesServices.h"
+#include "history/HistoryWeightExtendedTableHeader.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "screen/RoutedScreens.h"
+#include "settings/BodyCompositionUser.h"
+#include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomMessageOverlay.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/WQFonts.h"
+#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
+#include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
+#include "vitals/weight/HistoryWeightExtendedTableCell.h"
+#include "vitals/weight/HistoryWeightServices.h"
+#include "vitals/weight/HistoryWeightViewModel.h"
+#include "vitals/weight/WeightDataManager.h"
+
+namespace vantaline {
+
+namespace extendedweightscreen {
+
+using platform::ui::Rect;
+
+constexpr const char* kScreen = "HISTORY_WEIGHT";
+constexpr double kHeaderHeight = 90;
+constexpr double kPickerHeight = 50;
+constexpr double kSelectorHeight = 55;
+
+void track(const char* action) {
+  analyticsEvents().trackAction(action, kScreen);
+}
+
+bool isCloudUser() {
+  auto feature = FeatureManager::shared().feature<CloudUser>();
+  return feature && feature->isEnabled();
+}
+
+std::optional<ReadingFetchType> fetchTypeOf(DateSelectionType type) {
+  switch (type) {
+    case DateSelectionType::all:
+      return ReadingFetchType::all;
+    case DateSelectionType::weekly:
+      return ReadingFetchType::weekly;
+    case DateSelectionType::monthly:
+      return ReadingFetchType::monthly;
+    case DateSelectionType::yearly:
+      return ReadingFetchType::yearly;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace extendedweightscreen
+
+namespace ews = extendedweightscreen;
+
+HistoryWeightExtendedViewController::HistoryWeightExtendedViewController()
+    : viewModel(std::make_shared<HistoryWeightCompressedViewModel>()),
+      refreshControl(std::make_shared<platform::ui::RefreshControl>()) {}
+
+std::shared_ptr<HistoryWeightExtendedViewController> HistoryWeightExtendedViewController::self() {
+  return std::static_pointer_cast<HistoryWeightExtendedViewController>(shared_from_this());
+}
+
+void HistoryWeightExtendedViewController::loadView() {
+  using ews::Rect;
+  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
+  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  customDateSelectionView = CustomHistoryDateSelectionView::create(Rect(0, 0, 375, 130));
+  customReadingsDateSelectionView = CustomReadingsDateSelectionView::create();
+  goalHeaderView = HistoryExtendedHeaderView::create(Rect(0, 50, 375, ews::kHeaderHeight));
+  segmentControlContainer = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 55));
+  segmentControl = std::make_shared<CustomSegmentedControl>(Rect(20, 10, 335, 36));
+  segmentControlContainer->addSubview(segmentControl);
+  graphView = HistoryWeightCompressedGraphView::create(Rect(0, 0, 375, 290));
+  tableView = std::make_shared<platform::ui::TableView>(Rect(0, 0, 375, 400));
+  for (const std::shared_ptr<platform::ui::View>& view :
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{
+           customDateSelectionView, goalHeaderView, segmentControlContainer, graphView, tableView,
+           customReadingsDateSelectionView})
+    root->addSubview(view);
+  setView(root);
+}
+
+void HistoryWeightExtendedViewController::viewDidLoad() {
+  HistoryExtendedBaseViewController::viewDidLoad();
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  if (viewModel->graphViewType == WeightGraphViewType::otherBodyCompositions) {
+    segmentControl->setSelectedIndex(2);
+    segmentControl->updateView();
+  } else {
+    segmentControl->setSelectedIndex(1);
+  }
+  segmentControl->addTarget(platform::ui::ControlEvent::valueChanged, [weak](auto&) {
+    if (auto screen = weak.lock())
+      screen->changeSegmentedControlAction();
+  });
+  // The first load follows the period the filter bar shows.
+  const auto stored = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
+  const bool known = stored == 2 || stored == 3 || stored == 5 || stored == 6;
+  if (known)
+    selectDateFilter(static_cast<ReadingFetchType>(stored));
+  setTitle(localized("history_weight_title"));
+  goalHeaderView->extendedViewType = viewModel->extendedViewType;
+  goalHeaderView->setUpButtons();
+  tableView->registerCell(HistoryWeightExtendedTableCell::reuseIdentifier,
+                          [] { return std::make_shared<HistoryWeightExtendedTableCell>(); });
+  tableView->registerHeaderFooter("HistoryWeightExtendedTableHeader",
+                                  [] { return HistoryWeightExtendedTableHeader::create(); });
+  tableView->setDataSource(self());
+  tableView->setDelegate(self());
+  customDateSelectionView->delegate = self();
+  customDateSelectionView->setHidden(false);
+  goalHeaderView->delegate = self();
+  customReadingsDateSelectionView->setHidden(true);
+  customReadingsDateSelectionView->didCancelDateSetView = [weak] {
+    if (auto screen = weak.lock())
+      screen->customReadingsDateSelectionView->setHidden(true);
+  };
+  viewModel->readingType = known ? static_cast<ReadingFetchType>(stored) : ReadingFetchType::all;
+  graphView->historyWeightViewModel = viewModel;
+  customDateSelectionView->viewType = CustomHistoryDateSelectionView::ViewType::weight;
+  customDateSelectionView->updateAllButtonTitle();
+  customDateSelectionView->configureFilterButtons();
+  addObservers();
+  platform::ui::ActivityIndicatorOverlay::show(view());
+  viewModel->reloadReadings();
+  applyViewMode();
+  segmentControl->setOptions(localized("def_weight") + "|" + localized("muscle_fat_title"));
+  segmentControl->updateView();
+  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
+    goalHeaderView->actionChangeSelectionView(nullptr);
+  if (viewModel->viewType == HistoryWeightExtendedViewType::list) {
+    goalHeaderView->allNotesToggleButton->setHidden(false);
+    goalHeaderView->allNotesLabel->setHidden(false);
+  }
+  goalHeaderView->allWeightNotesToggleActionBlock = [weak](bool on) {
+    if (auto screen = weak.lock())
+      screen->toggleAllNotes(on);
+  };
+  tableView->addSubview(refreshControl);
+  refreshControl->setTintColor(platform::graphics::Color::black());
+  refreshControl->setAttributedTitle(platform::graphics::AttributedString(
+      localized("pull_to_refresh"),
+      platform::graphics::TextAttributes(std::nullopt, platform::graphics::Color::black())));
+  refreshControl->addTarget(platform::ui::ControlEvent::valueChanged, [weak](auto&) {
+    if (auto screen = weak.lock())
+      screen->handlePullToRefresh();
+  });
+  setBackButton(colorFromHexString("#7D94AB", 1));
+}
+
+void HistoryWeightExtendedViewController::viewWillAppear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillAppear(animated);
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = true;
+  if (auto host = AppHost::current())
+    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  const bool bodyComposition = isBodyCompositionUser();
+  segmentControlContainer->setHidden(!bodyComposition);
+  addObservers();
+  view()->setNeedsLayout();
+}
+
+void HistoryWeightExtendedViewController::viewWillDisappear(bool animated) {
+  HistoryExtendedBaseViewController::viewWillDisappear(animated);
+  removeObservers();
+}
+
+void HistoryWeightExtendedViewController::addObservers() {
+  if (observing_)
+    return;
+  observing_ = true;
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto& center = platform::NotificationCenter::defaultCenter();
+  tokens_.push_back(center.addObserver(notificationname::updateHistoryWeightView(),
+                                       [weak](const platform::Notification&) {
+                                         if (auto screen = weak.lock())
+                                           screen->reloadView();
+                                       }));
+  tokens_.push_back(center.addObserver(
+      notificationname::weightGraphExpand(), [weak](const platform::Notification& note) {
+        auto screen = weak.lock();
+        if (!screen || !note.object.isBool())
+          return;
+        const bool expand = note.object.boolValue();
+        ews::track(expand ? "HISTORY_WEIGHT_EXPAND_GRAPH_ACTION"
+                          : "HISTORY_WEIGHT_COLLAPSE_GRAPH_ACTION");
+        screen->setGraphFullScreen(expand);
+      }));
+  tokens_.push_back(center.addObserver(notificationname::weightSyncCompleted(),
+                                       [weak](const platform::Notification&) {
+                                         if (auto screen = weak.lock())
+                                           screen->handleWeightSyncComplete();
+                                       }));
+}
+
+void HistoryWeightExtendedViewController::removeObservers() {
+  for (const auto& token : tokens_)
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+  tokens_.clear();
+  observing_ = false;
+}
+
+void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewDidLayoutSubviews();
+  const auto b = view()->bounds();
+  double y = 0;
+  const bool barShown = !customDateSelectionView->isHidden();
+  customDateSelectionView->setFrame(ews::Rect(0, y, b.width(), barShown ? ews::kPickerHeight : 0));
+  y += barShown ? ews::kPickerHeight : 0;
+  const bool headerShown = !goalHeaderView->isHidden();
+  goalHeaderView->setFrame(ews::Rect(0, y, b.width(), headerShown ? ews::kHeaderHeight : 0));
+  y += headerShown ? ews::kHeaderHeight : 0;
+  if (!segmentControlContainer->isHidden()) {
+    segmentControlContainer->setFrame(ews::Rect(0, y, b.width(), ews::kSelectorHeight));
+    y += ews::kSelectorHeight;
+  }
+  const ews::Rect rest(0, y, b.width(), std::max(0.0, b.height() - y));
+  graphView->setFrame(rest);
+  tableView->setFrame(rest);
+  customReadingsDateSelectionView->setFrame(ews::Rect(0, y, b.width(), 300));
+}
+
+void HistoryWeightExtendedViewController::updateGoalLabel() {
+  const auto& goals = viewModel->userGoals;
+  const bool hasGoal = goals && goals->value("weight").doubleValue() > 0;
+  auto& button = *goalHeaderView->goalEditButton;
+  button.setEditTitle(localized("def_edit"));
+  button.setAddTitle(localized("def_add"));
+  button.setIsAdd(!hasGoal);
+  goalHeaderView->goalLabel->setText(localized("def_goal") + " " +
+                                     WeightGraphViewModel::goalWeightText());
+}
+
+void HistoryWeightExtendedViewController::applyViewMode() {
+  updateGoalLabel();
+  const bool list = goalHeaderView->expandButton->isHidden();
+  viewModel->viewType =
+      list ? HistoryWeightExtendedViewType::list : HistoryWeightExtendedViewType::chart;
+  viewModel->graphViewType = segmentControl->selectedSegmentIndex == 1
+                                 ? WeightGraphViewType::weight
+                                 : WeightGraphViewType::otherBodyCompositions;
+  if (list) {
+    goalHeaderView->allNotesToggleButton->setHidden(false);
+    goalHeaderView->allNotesLabel->setHidden(false);
+    // The list keeps its loaded pages; a first load reads them.
+    if (viewModel->weightDataReadings.empty())
+      viewModel->reloadReadings();
+    viewModel->rebuildHistoryList();
+    graphView->setHidden(true);
+    tableView->setHidden(false);
+    customDateSelectionView->setHidden(true);
+    tableView->reloadData();
+  } else {
+    graphView->setHidden(false);
+    tableView->setHidden(true);
+    graphView->graphViewType =
+        viewModel->graphViewType == WeightGraphViewType::otherBodyCompositions;
+    graphView->historyWeightViewModel = viewModel;
+    customDateSelectionView->setHidden(false);
+    goalHeaderView->allNotesToggleButton->setHidden(true);
+    goalHeaderView->allNotesLabel->setHidden(true);
+  }
+  isRotationRequired = !graphView->isHidden();
+  view()->setNeedsLayout();
+}
+
+void HistoryWeightExtendedViewController::headerDidToggleChartList() {
+  ews::track(viewModel->viewType == HistoryWeightExtendedViewType::list
+                 ? "HISTORY_WEIGHT_GRAPH_TAP_ACTION"
+                 : "HISTORY_WEIGHT_LIST_TAP_ACTION");
+  applyViewMode();
+  platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
+}
+
+void HistoryWeightExtendedViewController::changeSegmentedControlAction() {
+  const bool weight = segmentControl->selectedSegmentIndex == 1;
+  viewModel->graphViewType =
+      weight ? WeightGraphViewType::weight : WeightGraphViewType::otherBodyCompositions;
+  ews::track(weight ? "HISTORY_WEIGHT_SEGMENT_TAP_ACTION"
+                    : "HISTORY_WEIGHT_OTHER_COMPOSITION_SEGMENT_TAP_ACTION");
+  if (isListMode()) {
+    viewModel->reloadReadings();
+    tableView->reloadData();
+    return;
+  }
+  graphView->showLoading();
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak, weight] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    screen->viewModel->reloadReadings();
+    screen->graphView->graphViewType = !weight;
+    screen->graphView->reloadForGraphType();
+  });
+}
+
+void HistoryWeightExtendedViewController::didChangeDateSelectionType(DateSelectionType type) {
+  isRotationRequired = !graphView->isHidden();
+  const auto kind = ews::fetchTypeOf(type);
+  if (!kind)
+    return;
+  platform::ui::ActivityIndicatorOverlay::show(view());
+  graphView->highLightedChartEntry = nullptr;
+  switch (*kind) {
+    case ReadingFetchType::all:
+      ews::track("HISTORY_WEIGHT_ALL_TAP");
+      break;
+    case ReadingFetchType::weekly:
+      ews::track("HISTORY_WEIGHT_WEEKLY_TAP");
+      break;
+    case ReadingFetchType::monthly:
+      ews::track("HISTORY_WEIGHT_MONTHLY_TAP");
+      break;
+    default:
+      ews::track("HISTORY_WEIGHT_YEARLY_TAP");
+      break;
+  }
+  // The yearly filter leaves an open custom-range panel open.
+  if (*kind != ReadingFetchType::yearly)
+    customReadingsDateSelectionView->setHidden(true);
+  viewModel->readingType = *kind;
+  viewModel->reloadReadings();
+  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(*kind),
+                                                 selectedGraphChoiceKey);
+}
+
+void HistoryWeightExtendedViewController::didSelectDateRange(platform::Date start,
+                                                             platform::Date end) {
+  platform::ui::ActivityIndicatorOverlay::show(view());
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak, start, end] {
+    if (auto screen = weak.lock()) {
+      screen->viewModel->setCustomDateRange(start, end);
+      screen->viewModel->reloadReadings();
+      screen->applyViewMode();
+    }
+  });
+}
+
+void HistoryWeightExtendedViewController::headerDidTapEditGoal() {
+  ews::track("HISTORY_WEIGHT_EDIT_GOAL_ACTION");
+}
+
+void HistoryWeightExtendedViewController::headerDidTapUnderstandReading() {
+  isRotationRequired = true;
+  auto screen = platform::ui::Storyboard::named("History")->instantiateViewController(
+      "UnderstandWeightReadingsViewController");
+  if (auto* navigation = navigationController(); navigation && screen)
+    navigation->pushViewController(screen, true);
+}
+
+void HistoryWeightExtendedViewController::headerDidTapExpand() {
+  ews::track("HISTORY_WEIGHT_EXPAND_GRAPH_ACTION");
+  isRotationRequired = true;
+  graphView->isExpand = !graphView->isExpand;
+  graphView->applyExpandState();
+}
+
+void HistoryWeightExtendedViewController::setGraphFullScreen(bool full) {
+  platform::ui::MessagePresenter::shared().hideAll();
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(full, false);
+  goalHeaderView->setHidden(full);
+  customDateSelectionView->setHidden(full);
+  view()->setNeedsLayout();
+}
+
+void HistoryWeightExtendedViewController::shareAction() {
+  analyticsEvents().trackAction("HISTORY_TAB_SHARE_ACTION", ews::kScreen);
+  platform::Date start = platform::Date::now();
+  platform::Date end = start;
+  if (isListMode()) {
+    const auto& loaded = viewModel->readingsArr;
+    const auto rows = tableView->indexPathsForVisibleRows();
+    if (!loaded.empty()) {
+      const auto last = static_cast<int64_t>(loaded.size()) - 1;
+      auto dateAt = [&](int64_t position, platform::Date& date) {
+        if (position >= 0 && position <= last)
+          date = platform::Date(
+              static_cast<double>(loaded[static_cast<size_t>(position)].startDate() / 1000));
+      };
+      dateAt(last - (rows.empty() ? 0 : rows.front().row), start);
+      dateAt(last - (rows.empty() ? 0 : rows.back().row), end);
+    }
+  } else {
+    start = viewModel->readingStartDate;
+    end = viewModel->readingEndDate;
+  }
+  if (ews::isCloudUser())
+    showReportOptions(start, end, 2);
+  else
+    showShareReport(start, end, ShareType::Weight, false);
+}
+
+// --- list and graph refresh
+
+void HistoryWeightExtendedViewController::reloadView() {
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    if (auto screen = weak.lock())
+      screen->updateView(true);
+  });
+}
+
+void HistoryWeightExtendedViewController::updateView(bool finishLoading) {
+  tableView->reloadData();
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak, finishLoading] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    if (screen->viewModel->needsMoreReadings())
+      screen->viewModel->paginateReadings();
+    screen->graphView->reloadChart(finishLoading);
+    platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+  });
+}
+
+int HistoryWeightExtendedViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
+  return std::max<int>(1, static_cast<int>(viewModel->historyWeightReadings.size()));
+}
+
+std::shared_ptr<platform::ui::View> HistoryWeightExtendedViewController::viewForHeaderInSection(
+    platform::ui::TableView& table,
+    int) {
+  auto header = std::dynamic_pointer_cast<HistoryWeightExtendedTableHeader>(
+      table.dequeueReusableHeaderFooterView("HistoryWeightExtendedTableHeader"));
+  if (!header)
+    return nullptr;
+  const bool several = viewModel->hasReadingsFromSeveralDevices();
+  if (header->deviceIconView)
+    header->deviceIconView->setHidden(!several);
+  if (several && header->restingMetabolismLabel)
+    header->restingMetabolismLabel->setFont(fontNamed("Lato-Bold", 14));
+  header->configure(static_cast<int>(segmentControl->selectedSegmentIndex),
+                    VitalDataCategory::weight);
+  return header;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> HistoryWeightExtendedViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath path) {
+  auto cell = std::dynamic_pointer_cast<HistoryWeightExtendedTableCell>(
+      table.dequeueReusableCell(HistoryWeightExtendedTableCell::reuseIdentifier, path));
+  if (!cell)
+    return std::make_shared<platform::ui::TableViewCell>();
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  cell->viewType = segmentControl->selectedSegmentIndex != 1
+                       ? HistoryWeightExtendedTableCellType::muscleAndFat
+                       : HistoryWeightExtendedTableCellType::weight;
+  const auto& rows = viewModel->historyWeightReadings;
+  cell->removeRightButtons();
+  if (path.row >= 0 && static_cast<size_t>(path.row) < rows.size()) {
+    const Weight reading = rows[static_cast<size_t>(path.row)];
+    cell->viewModel = HistroyWeightCellViewModel(reading);
+    cell->weightReading = reading;
+    cell->configureSyncAndNotes();
+    cell->configureCell();
+    if (!viewModel->readingsArr.empty())
+      addHistorySwipeButton(*cell, "Delete", "#BF1919",
+                            [weak, reading](platform::ui::SwipeTableViewCell&) {
+                              if (auto screen = weak.lock())
+                                screen->requestDeletion(reading);
+                              return true;
+                            });
+    const bool several = viewModel->hasReadingsFromSeveralDevices();
+    cell->modelIconButton->setHidden(!several || reading.deviceLocalName().empty());
+    cell->deviceModelIconView->setHidden(!several);
+    cell->deviceModelPressIcon = [weak](const Weight& tapped) {
+      if (!weak.lock())
+        return;
+      HistoryWeightServices::shared()->showDeviceModel(tapped, [weak] {
+        if (auto screen = weak.lock())
+          platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+      });
+    };
+    cell->collapseNotesClickActionBlock = [weak, path](int row) {
+      if (auto screen = weak.lock())
+        screen->toggleNotes(row, path);
+    };
+    cell->configureNotes(path, viewModel->expandedCellIndexPath,
+                         viewModel->expandedNotesCellIndexPaths);
+  } else {
+    cell->viewModel = HistroyWeightCellViewModel(std::nullopt);
+    cell->weightReading.reset();
+    cell->configureCell();
+    cell->viewNoteButton->setHidden(true);
+    cell->editNoteButton->setHidden(true);
+    cell->noteLabel->setHidden(true);
+    cell->deviceModelIconView->setHidden(true);
+    cell->modelIconButton->setHidden(true);
+  }
+  cell->syncButtonPressed = [weak, path] {
+    if (auto screen = weak.lock()) {
+      screen->selectedIndexPath = path;
+      screen->showSyncFailedAlert();
+    }
+  };
+  // One long press per cell, however often it is reused.
+  if (ews::isCloudUser() && !cell->hasLongPress) {
+    cell->hasLongPress = true;
+    std::weak_ptr<platform::ui::TableViewCell> weakCell = cell;
+    auto press = std::make_shared<platform::ui::LongPressGestureRecognizer>(
+        [weak, weakCell](platform::ui::GestureRecognizer& recognizer) {
+          auto screen = weak.lock();
+          auto pressed = weakCell.lock();
+          if (!screen || !pressed ||
+              recognizer.state() != platform::ui::GestureRecognizerState::began)
+            return;
+          if (auto at = screen->tableView->indexPathForCell(*pressed))
+            screen->handleLongPress(*at);
+        });
+    press->minimumPressDuration = 0.5;
+    cell->addGestureRecognizer(press);
+  }
+  return cell;
+}
+
+double HistoryWeightExtendedViewController::heightForRowAt(platform::ui::TableView&,
+                                                           platform::ui::IndexPath path) {
+  const auto& rows = viewModel->historyWeightReadings;
+  if (path.row < 0 || static_cast<size_t>(path.row) >= rows.size())
+    return 80;
+  const Weight& reading = rows[static_cast<size_t>(path.row)];
+  const auto& open = viewModel->expandedNotesCellIndexPaths;
+  const bool noteOpen =
+      !reading.notes().empty() && std::find(open.begin(), open.end(), path) != open.end();
+  double height = 100 + (noteOpen ? 40 : 0);
+  if (!isWeightReadingSynced(reading))
+    height += HistoryWeightExtendedTableCell::syncShownHeight +
+              HistoryWeightExtendedTableCell::syncShownBottom;
+  return height;
+}
+
+void HistoryWeightExtendedViewController::toggleAllNotes(bool on) {
+  viewModel->allNotesOn = on;
+  viewModel->expandedNotesCellIndexPaths.clear();
+  if (on)
+    for (size_t i = 0; i < viewModel->historyWeightReadings.size(); ++i)
+      viewModel->expandedNotesCellIndexPaths.push_back({0, static_cast<int>(i)});
+  tableView->reloadData();
+}
+
+void HistoryWeightExtendedViewController::toggleNotes(int row, platform::ui::IndexPath path) {
+  const auto& rows = viewModel->historyWeightReadings;
+  const bool keep = path.row >= 0 && static_cast<size_t>(path.row) < rows.size() &&
+                    rows[static_cast<size_t>(path.row)].notes().empty();
+  viewModel->toggleNotesExpanded({0, row}, keep);
+  tableView->reloadData();
+}
+
+void HistoryWeightExtendedViewController::scrollViewDidScroll(platform::ui::ScrollView& scroll) {
+  if (scroll.contentSize().height >= scroll.contentOffset().y + scroll.frame().height())
+    return;
+  const auto total = viewModel->weightDataReadings.size();
+  if (viewModel->isPaging || viewModel->historyWeightReadings.size() == total ||
+      static_cast<size_t>(viewModel->pageSize()) >= total || !isListMode())
+    return;
+  viewModel->paginateReadings();
+  viewModel->graphLoading = true;
+  viewModel->rebuildHistoryList();
+  tableView->reloadData();
+}
+
+// --- deletion
+
+void HistoryWeightExtendedViewController::requestDeletion(const Weight& reading) {
+  selectedWeight = reading;
+  confirmDeletion();
+}
+
+void HistoryWeightExtendedViewController::confirmDeletion() {
+  ews::track("HISTORY_WEIGHT_DELETE_TAP_ACTION");
+  isRotationRequired = false;
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
+}
+
+bool HistoryWeightExtendedViewController::deleteSelectedReading() {
+  if (!selectedWeight)
+    return false;
+  ews::track("HISTORY_WEIGHT_DELETE_TAP_YES_ACTION");
+  const Weight reading = *selectedWeight;
+  // The row leaves the list only once the deletion is stored.
+  if (!deleteReading(reading)) {
+    updateView(false);
+    return false;
+  }
+  graphView->prepareForDeletion(reading);
+  auto same = [&](const Weight& w) { return w.startDate() == reading.startDate(); };
+  std::erase_if(viewModel->readingsArr, same);
+  std::erase_if(viewModel->weightDataReadings, same);
+  viewModel->historyWeightReadings = viewModel->weightDataReadings;
+  selectedWeight.reset();
+  viewModel->graphLoading = true;
+  viewModel->graphViewModel->loadLatestReading();
+  updateView(false);
+  return true;
+}
+
+// --- one-reading upload
+
+void HistoryWeightExtendedViewController::handleLongPress(platform::ui::IndexPath path) {
+  selectedIndexPath = path;
+  if (!viewModel->hasSyncError(path))
+    showSyncFailedAlert();
+}
+
+void HistoryWeightExtendedViewController::showSyncFailedAlert() {
+  syncReading_.reset();
+  const auto& rows = viewModel->historyWeightReadings;
+  if (selectedIndexPath && selectedIndexPath->row >= 0 &&
+      static_cast<size_t>(selectedIndexPath->row) < rows.size())
+    syncReading_ = rows[static_cast<size_t>(selectedIndexPath->row)];
+  auto alert = CustomAlertView::create();
+  alert->setTag(syncAlertTag);
+  alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
+      shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
+  alert->configure(localized("pull_to_refresh_alart_body_message"), localized("sync_now"),
+                   localized("def_close_button"), CustomAlertButtons::positiveAndDestructive,
+                   std::nullopt, std::nullopt, localized("sync_failed_alert_message"), false);
+  platform::DispatchQueue::main()->async(
+      [alert] { platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig); });
+}
+
+void HistoryWeightExtendedViewController::uploadSelectedReading() {
+  auto monitor = platform::net::NetworkReachabilityManager::create();
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  if (!monitor || !monitor->isReachable()) {
+    const std::string message = localized(HistoryWeightServices::shared()->errorMessageKey(
+        "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
+    platform::DispatchQueue::main()->asyncAfter(0.1, [weak, message] {
+      if (auto screen = weak.lock())
+        screen->showAlert(message);
+    });
+    return;
+  }
+  if (!selectedIndexPath)
+    return;
+  // The indicator starts before the request, so that every answer finds it to stop.
+  startLoadingIndicator();
+  if (!syncReading_) {
+    showSyncResult(false);
+    return;
+  }
+  const Weight sent = *syncReading_;
+  std::weak_ptr<HistoryWeightCompressedViewModel> model = viewModel;
+  HistoryWeightServices::shared()->uploadSingleReading(
+      sent, [weak, model, sent](const platform::Dictionary& response) {
+        HistoryWeightCompressedViewModel::handleUploadResponse(response, model, sent,
+                                                               [weak](bool ok) {
+                                                                 if (auto screen = weak.lock())
+                                                                   screen->showSyncResult(ok);
+                                                               });
+      });
+}
+
+void HistoryWeightExtendedViewController::showSyncResult(bool success) {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+  if (success)
+    tableView->reloadData();
+  auto alert = CustomAlertView::create();
+  alert->configure(localized(success ? "sync_successful_message" : "sync_unsuccessful"),
+                   localized("def_ok"), "", CustomAlertButtons::positiveOnly, std::nullopt,
+                   std::nullopt, localized("home_menu_sync"), false);
+  CustomMessageOverlay::show(alert);
+}
+
+void HistoryWeightExtendedViewController::positiveButtonActionInView(CustomAlertView& alert) {
+  if (alert.tag() == syncAlertTag) {
+    uploadSelectedReading();
+    return;
+  }
+  isRotationRequired = true;
+  deleteSelectedReading();
+}
+
+void HistoryWeightExtendedViewController::closeButtonActionInView(CustomAlertView&) {
+  ews::track("CUSTOM_ALERT_CLOSE_ACTION");
+  isRotationRequired = true;
+}
+
+void HistoryWeightExtendedViewController::destructiveButtonActionInView(CustomAlertView&) {
+  ews::track("CUSTOM_ALERT_CANCEL_ACTION");
+  isRotationRequired = true;
+}
+
+// --- pull to refresh
+
+void HistoryWeightExtendedViewController::handlePullToRefresh() {
+  const auto pending = WeightDataManager::shared().fetchUnsyncedReadings(-1, false);
+  // Without a pending reading, or for a user whose readings stay on the phone, no upload runs
+  // and no completion comes: the refresh ends at once.
+  if (!pending.empty() && ews::isCloudUser()) {
+    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::weight}, "POST");
+    return;
+  }
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    if (auto screen = weak.lock()) {
+      screen->refreshControl->endRefreshing();
+      screen->tableView->reloadData();
+    }
+  });
+}
+
+void HistoryWeightExtendedViewController::handleWeightSyncComplete() {
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->async([weak] {
+    auto screen = weak.lock();
+    if (!screen)
+      return;
+    screen->viewModel->rebuildHistoryList();
+    screen->refreshControl->endRefreshing();
+    screen->tableView->reloadData();
+    platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+  });
+}
+
+void registerHistoryWeightExtendedScreenClasses(platform::ui::ClassRegistry& registry) {
+  registry.registerClass<HistoryWeightExtendedViewController>(
+      HistoryWeightExtendedViewController::identifier);
+}
+
+}  // namespace vantaline

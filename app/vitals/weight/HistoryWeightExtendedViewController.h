@@ -1,0 +1,120 @@
+// HistoryWeightExtendedViewController: the extended weight history (regions whose weight history
+// type is not STANDARD): the goal header, the period filter bar, the weight / muscle-and-fat
+// selector, and either the history graph or the list of readings newest first with delete,
+// notes, device and one-reading upload. Observers are added once while the screen shows. The
+// first load follows the period the filter bar shows. A deletion leaves the list only once it is
+// stored; the upload sends the reading the user chose when the alert opened. Storyboard
+// "HistoryWeight", identifier its class name; built in code. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/HistoryExtendedBaseViewController.h"
+#include "history/HistoryExtendedHeaderView.h"
+#include "platform/ui/RefreshControl.h"
+#include "platform/ui/TableView.h"
+#include "ui/CustomAlertView.h"
+#include "vitals/weight/HistoryWeightCompressedGraphView.h"
+#include "vitals/weight/HistoryWeightCompressedViewModel.h"
+
+namespace platform::ui {
+class ClassRegistry;
+}
+
+namespace vantaline {
+
+class CustomSegmentedControl;
+
+class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewController,
+                                            public platform::ui::TableViewDataSource,
+                                            public platform::ui::TableViewDelegate,
+                                            public CustomAlertViewActionDelegate,
+                                            public CustomHistoryDateSelectionViewDelegate,
+                                            public HistoryExtendedHeaderViewDelegate {
+ public:
+  static constexpr const char* identifier = "HistoryWeightExtendedViewController";
+  static constexpr const char* selectedGraphChoiceKey = "weightHistorySelectedGraphChoice";
+  static constexpr const char* viewTypeListKey = "weightHistoryViewTypeList";
+  static constexpr int syncAlertTag = 62;
+
+  HistoryWeightExtendedViewController();
+
+  const std::shared_ptr<HistoryWeightCompressedViewModel> viewModel;
+  const std::shared_ptr<platform::ui::RefreshControl> refreshControl;
+  std::shared_ptr<platform::ui::TableView> tableView;
+  std::shared_ptr<platform::ui::View> segmentControlContainer;
+  std::shared_ptr<CustomSegmentedControl> segmentControl;
+  std::shared_ptr<HistoryWeightCompressedGraphView> graphView;
+  std::shared_ptr<HistoryExtendedHeaderView> goalHeaderView;
+  std::optional<Weight> selectedWeight;
+  std::optional<platform::ui::IndexPath> selectedIndexPath;
+  bool isRotationRequired = false;
+
+  void loadView() override;
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+  bool shouldAutorotate() override { return isRotationRequired; }
+  void shareAction() override;
+
+  bool isListMode() const { return graphView->isHidden(); }
+  void applyViewMode();
+  void updateGoalLabel();
+  void changeSegmentedControlAction();
+  void reloadView();
+  void updateView(bool finishLoading);
+  void addObservers();
+  void removeObservers();
+
+  void headerDidTapEditGoal() override;
+  void headerDidTapUnderstandReading() override;
+  void headerDidToggleChartList() override;
+  void headerDidTapExpand() override;
+  void didChangeDateSelectionType(DateSelectionType type) override;
+  void didSelectDateRange(platform::Date start, platform::Date end) override;
+
+  // --- list ---
+  int numberOfSections(platform::ui::TableView&) override { return 1; }
+  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
+                                                            platform::ui::IndexPath path) override;
+  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& table,
+                                                             int section) override;
+  double heightForHeaderInSection(platform::ui::TableView&, int) override { return 70; }
+  // The reading's row with its note buttons, its open note and its sync-failed strip.
+  double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath path) override;
+  void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+  void toggleAllNotes(bool on);
+  void toggleNotes(int row, platform::ui::IndexPath path);
+
+  void requestDeletion(const Weight& reading);
+  void confirmDeletion();
+  // True when the deletion was stored (the row leaves the list only then).
+  bool deleteSelectedReading();
+  void showSyncFailedAlert();
+  void handleLongPress(platform::ui::IndexPath path);
+  void uploadSelectedReading();
+  void showSyncResult(bool success);
+  void handlePullToRefresh();
+  void handleWeightSyncComplete();
+
+  void positiveButtonActionInView(CustomAlertView& view) override;
+  void closeButtonActionInView(CustomAlertView& view) override;
+  void destructiveButtonActionInView(CustomAlertView& view) override;
+
+  void setGraphFullScreen(bool full);
+
+ private:
+  std::shared_ptr<HistoryWeightExtendedViewController> self();
+  bool observing_ = false;
+  // The reading the open sync alert is about, taken when the user asked.
+  std::optional<Weight> syncReading_;
+  std::vector<platform::NotificationCenter::Token> tokens_;
+};
+
+void registerHistoryWeightExtendedScreenClasses(platform::ui::ClassRegistry& registry);
+
+}  // namespace vantaline

@@ -19,8 +19,8 @@
 namespace {
 
 vantaline::EKGOverReads overReadWithFindings() {
-  static const std::vector<std::string> names{"sinus_rhythm", "atrial_fibrillation",
-                                              "bradycardia", "tachycardia", "unlisted"};
+  static const std::vector<std::string> names{"sinus_rhythm", "atrial_fibrillation", "bradycardia",
+                                              "tachycardia", "unlisted"};
   vantaline::EKGOverReads read;
   read.setReportAnalysis("Sinus rhythm with occasional ectopic beats and a short run of AF.");
   read.setDiagnosedSeverity("Needs Review");

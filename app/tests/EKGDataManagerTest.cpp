@@ -18,6 +18,7 @@
 #include "tests/CloudSyncTestSupport.h"
 #include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/Utilities.h"
 
 namespace apptest {
 namespace {

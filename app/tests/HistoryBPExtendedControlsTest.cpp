@@ -58,7 +58,7 @@ class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
     ASSERT_TRUE(database);
     ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserGoals"); }));
   }
-  void choose(CustomSegmentedControl& control, int64_t segment) {
+  void choose(vantaline::CustomSegmentedControl& control, int64_t segment) {
     control.selectedSegmentIndex = segment;
     control.sendActions(platform::ui::ControlEvent::valueChanged);
     app().advance(0.5);

@@ -4,6 +4,7 @@
 
 #include "base/ShellRoutes.h"
 #include "devices/telehealth/PartnerSettings.h"
+#include "devices/telehealth/ZLTShareDataViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Storyboard.h"

@@ -124,7 +124,8 @@ class WeightFilteringRadioRoadTest : public ::testing::Test {
       if (entry.asDictionary() && entry.asDictionary()->get("identifier").asString() &&
           *entry.asDictionary()->get("identifier").asString() == "VSC-530")
         list.push_back(std::make_shared<vantaline::PairDeviceModel>(
-            *entry.asDictionary(), vantaline::PairDeviceModel::deviceName(*entry.asDictionary(), false)));
+            *entry.asDictionary(),
+            vantaline::PairDeviceModel::deviceName(*entry.asDictionary(), false)));
     devices.setDeviceConfigList(list);
   }
 
@@ -232,8 +233,9 @@ TEST_F(WeightFilteringRadioRoadTest, TheMeasuringStepTransfersFromThePairedScale
   auto scale = storedScale();
   ASSERT_TRUE(scale);
 
-  auto intro = platform::ui::Storyboard::named("Weight")->instantiate<WeightFilteringViewController>(
-      "WeightFilteringViewController");
+  auto intro =
+      platform::ui::Storyboard::named("Weight")->instantiate<WeightFilteringViewController>(
+          "WeightFilteringViewController");
   auto navigation = appNavigation();
   ASSERT_TRUE(intro && navigation);
   intro->filteringFlow = vantaline::FilteringFlow::onboardingFlow;
@@ -248,7 +250,8 @@ TEST_F(WeightFilteringRadioRoadTest, TheMeasuringStepTransfersFromThePairedScale
   ASSERT_TRUE(transfer->isMeasuring()) << "Bluetooth is on and no transfer runs";
 
   ASSERT_TRUE(runUntil([&] { return !transfer->isMeasuring(); }, 600));
-  EXPECT_EQ(transfer->messageLabel->text(), vantaline::localized("weight_filtering_your_weight_label"));
+  EXPECT_EQ(transfer->messageLabel->text(),
+            vantaline::localized("weight_filtering_your_weight_label"));
   EXPECT_NE(transfer->measurementLabel->attributedText().string().find("72.0"), std::string::npos)
       << transfer->measurementLabel->attributedText().string();
   ASSERT_TRUE(transfer->viewModel->measuredWeight);

@@ -2,7 +2,8 @@
 // starts it (composition root, web-service stand-in on loopback, virtual clock): a VSC-530 scale
 // (a link device advertising group 1 / included 530 with the scale memory image) is paired for
 // user 1 as the pairing screens pair it, weighs 72 kg, and the set-up's measuring step transfers
-// it through ConnectivityManager and the connected-device manager to the range step.
+// it through ConnectivityManager and the connected-device manager to the range step; with
+// the scale refusing, the connect fails into the transfer error, and try again measures.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -217,6 +218,45 @@ class WeightFilteringRadioRoadTest : public ::testing::Test {
     app().settle();
   }
 
+  // The set-up of a first pairing opened on the app's navigation with the stored scale, moved on
+  // to its transfer step and started measuring there.
+  std::shared_ptr<WeightFilteringViewController> startMeasuring() {
+    auto scale = storedScale();
+    EXPECT_TRUE(scale);
+    auto intro =
+        platform::ui::Storyboard::named("Weight")->instantiate<WeightFilteringViewController>(
+            "WeightFilteringViewController");
+    auto navigation = appNavigation();
+    EXPECT_TRUE(intro && navigation);
+    if (!scale || !intro || !navigation)
+      return nullptr;
+    intro->filteringFlow = vantaline::FilteringFlow::onboardingFlow;
+    intro->viewType = vantaline::PairingViewType::add;
+    intro->viewModel->connectedDevice = *scale;
+    navigation->pushViewController(intro, false);
+    app().settle();
+    tap(*intro->nextStepButton);
+    auto transfer = topStep();
+    EXPECT_TRUE(transfer && transfer != intro);
+    if (!transfer || transfer == intro)
+      return nullptr;
+    tap(*transfer->nextStepButton);
+    EXPECT_TRUE(transfer->isMeasuring()) << "Bluetooth is on and no transfer runs";
+    return transfer;
+  }
+
+  // The measuring step shows the 72 kg the scale sent, recorded as that scale's reading.
+  void expectMeasured72(WeightFilteringViewController& transfer) {
+    EXPECT_EQ(transfer.messageLabel->text(),
+              vantaline::localized("weight_filtering_your_weight_label"));
+    EXPECT_NE(transfer.measurementLabel->attributedText().string().find("72.0"), std::string::npos)
+        << transfer.measurementLabel->attributedText().string();
+    ASSERT_TRUE(transfer.viewModel->measuredWeight);
+    EXPECT_DOUBLE_EQ(transfer.viewModel->measuredWeight->measurement(), 72.0);
+    EXPECT_EQ(transfer.viewModel->measuredWeight->deviceLocalName(),
+              ConnectedDevice::lowercasedLocalName(scale_->advertiser.localName()));
+  }
+
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<platform::RecordingLogSink> log_;
@@ -230,34 +270,10 @@ TEST_F(WeightFilteringRadioRoadTest, TheMeasuringStepTransfersFromThePairedScale
   launchSignedIn();
   pair();
   weigh72();
-  auto scale = storedScale();
-  ASSERT_TRUE(scale);
-
-  auto intro =
-      platform::ui::Storyboard::named("Weight")->instantiate<WeightFilteringViewController>(
-          "WeightFilteringViewController");
-  auto navigation = appNavigation();
-  ASSERT_TRUE(intro && navigation);
-  intro->filteringFlow = vantaline::FilteringFlow::onboardingFlow;
-  intro->viewType = vantaline::PairingViewType::add;
-  intro->viewModel->connectedDevice = *scale;
-  navigation->pushViewController(intro, false);
-  app().settle();
-  tap(*intro->nextStepButton);
-  auto transfer = topStep();
-  ASSERT_TRUE(transfer && transfer != intro);
-  tap(*transfer->nextStepButton);
-  ASSERT_TRUE(transfer->isMeasuring()) << "Bluetooth is on and no transfer runs";
-
+  auto transfer = startMeasuring();
+  ASSERT_TRUE(transfer && transfer->isMeasuring());
   ASSERT_TRUE(runUntil([&] { return !transfer->isMeasuring(); }, 600));
-  EXPECT_EQ(transfer->messageLabel->text(),
-            vantaline::localized("weight_filtering_your_weight_label"));
-  EXPECT_NE(transfer->measurementLabel->attributedText().string().find("72.0"), std::string::npos)
-      << transfer->measurementLabel->attributedText().string();
-  ASSERT_TRUE(transfer->viewModel->measuredWeight);
-  EXPECT_DOUBLE_EQ(transfer->viewModel->measuredWeight->measurement(), 72.0);
-  EXPECT_EQ(transfer->viewModel->measuredWeight->deviceLocalName(),
-            ConnectedDevice::lowercasedLocalName(scale_->advertiser.localName()));
+  expectMeasured72(*transfer);
 
   tap(*transfer->nextStepButton);
   auto range = topStep();
@@ -268,6 +284,31 @@ TEST_F(WeightFilteringRadioRoadTest, TheMeasuringStepTransfersFromThePairedScale
             std::string::npos);
   range->view()->layoutIfNeeded();
   EXPECT_TRUE(drawToGallery(*range->view(), "filtering-range-step-radio"));
+}
+
+// The scale refuses the connects: the step shows the transfer error with try again, and trying
+// again once it accepts measures the 72 kg.
+TEST_F(WeightFilteringRadioRoadTest, ARefusedConnectShowsTheErrorAndTryAgainMeasures) {
+  addScale();
+  launchSignedIn();
+  pair();
+  weigh72();
+  scale_->device->failConnects(100);
+  auto transfer = startMeasuring();
+  ASSERT_TRUE(transfer && transfer->isMeasuring());
+  ASSERT_TRUE(runUntil([&] { return !transfer->isMeasuring(); }, 900));
+  EXPECT_EQ(transfer->messageLabel->text(),
+            vantaline::localized("weight_filtering_transfer_error_message"));
+  EXPECT_FALSE(transfer->viewModel->measuredWeight);
+  ASSERT_FALSE(transfer->nextStepButton->isHidden());
+  EXPECT_NE(transfer->nextStepButton->currentTitle().find(vantaline::localized("def_try_again")),
+            std::string::npos);
+
+  scale_->device->failConnects(0);
+  tap(*transfer->nextStepButton);
+  ASSERT_TRUE(transfer->isMeasuring());
+  ASSERT_TRUE(runUntil([&] { return !transfer->isMeasuring(); }, 600));
+  expectMeasured72(*transfer);
 }
 
 }  // namespace

@@ -3,11 +3,15 @@
 // to the graph page by page through `readings` (oldest first).
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
@@ -91,13 +95,26 @@ std::vector<ReadingDate> HistoryBloodPressureCompressedViewModel::readingDateKey
   const auto [writing, readingBack] = keyPatterns(fetchType, language);
   std::unordered_set<std::string> seen;
   std::vector<ReadingDate> keys;
+  // One reader per zone for the whole list, set up as parseDate sets up its own.
+  std::unordered_map<int, std::unique_ptr<platform::DateFormatter>> readers;
+  const auto readerFor = [&](int zone) -> const platform::DateFormatter& {
+    auto& reader = readers[zone];
+    if (!reader) {
+      reader = std::make_unique<platform::DateFormatter>();
+      if (auto timeZone = platform::TimeZone::createWithSecondsFromGMT(zone))
+        reader->setTimeZone(*timeZone);
+      reader->setDateFormat(readingBack);
+      reader->setLocale(platform::Locale(language));
+    }
+    return *reader;
+  };
   for (const auto& reading : list) {
     const int zone = static_cast<int>(integerValue(reading.timeZone()));
     const Date instant(static_cast<double>(reading.startDate() / 1000));
     std::string text = dateString(instant, zone, language, writing);
     if (!seen.insert(text).second)
       continue;
-    keys.push_back({parseDate(text, readingBack, language, zone).value_or(Date::now()), zone});
+    keys.push_back({readerFor(zone).date(text).value_or(Date::now()), zone});
   }
   return keys;
 }

@@ -34,6 +34,56 @@ using platform::graphics::TextAttributes;
 
 const platform::Logger kLog("HistoryBPCompressed");
 
+// The readings of a list by local time, read once: answers the same readings, in the same order,
+// as readingsBetween and readingsMeasured without a pass over the whole list per period.
+class LocalTimeIndex {
+ public:
+  explicit LocalTimeIndex(const std::vector<BloodPressure>& list) : list_(list) {
+    sorted_.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+      sorted_.emplace_back(list[i].measurementLocalDate(), i);
+    std::sort(sorted_.begin(), sorted_.end());
+  }
+  std::vector<BloodPressure> between(int64_t from, int64_t to) const {
+    const auto first = std::lower_bound(sorted_.begin(), sorted_.end(), from,
+                                        [](const Item& item, int64_t v) { return item.first < v; });
+    auto last = first;
+    while (last != sorted_.end() && last->first < to)
+      ++last;
+    return inListOrder(first, last);
+  }
+  std::vector<BloodPressure> measured(int64_t at) const {
+    const int64_t second = at / 1000;
+    const auto range =
+        std::equal_range(sorted_.begin(), sorted_.end(), second,
+                         Compare{[](const Item& item) { return item.first / 1000; }});
+    return inListOrder(range.first, range.second);
+  }
+
+ private:
+  using Item = std::pair<int64_t, size_t>;
+  using Iterator = std::vector<Item>::const_iterator;
+  struct Compare {
+    int64_t (*secondOf)(const Item&);
+    bool operator()(const Item& item, int64_t v) const { return secondOf(item) < v; }
+    bool operator()(int64_t v, const Item& item) const { return v < secondOf(item); }
+  };
+  std::vector<BloodPressure> inListOrder(Iterator first, Iterator last) const {
+    std::vector<size_t> at;
+    at.reserve(static_cast<size_t>(last - first));
+    for (auto it = first; it != last; ++it)
+      at.push_back(it->second);
+    std::sort(at.begin(), at.end());
+    std::vector<BloodPressure> kept;
+    kept.reserve(at.size());
+    for (size_t i : at)
+      kept.push_back(list_[i]);
+    return kept;
+  }
+  const std::vector<BloodPressure>& list_;
+  std::vector<Item> sorted_;
+};
+
 // The current calendar in the zone of the offset (the current zone when none has it).
 Calendar calendarAt(int64_t secondsFromGMT) {
   Calendar calendar = Calendar::current();
@@ -280,6 +330,8 @@ std::vector<std::vector<EntryPtr>> HistoryBloodPressureCompressedViewModel::buil
   // calendar once.
   const BuildScope scope(entryBuildCache_);
 
+  const LocalTimeIndex byLocalTime(source);
+
   std::vector<std::vector<EntryPtr>> runs;
   std::vector<EntryPtr> current;
   bool inGap = false;
@@ -294,9 +346,9 @@ std::vector<std::vector<EntryPtr>> HistoryBloodPressureCompressedViewModel::buil
     const int64_t startMs = periodStartMilliseconds(*key);
     const Date start = Date::fromMilliseconds(startMs);
     const Date end = periodEnd(fetchType, *key, buildCalendar(key->timeZone), start);
-    std::vector<BloodPressure> period = readingsBetween(source, startMs, end.milliseconds());
+    std::vector<BloodPressure> period = byLocalTime.between(startMs, end.milliseconds());
     if (isAll) {
-      const auto atSecond = readingsMeasured(source, startMs);
+      const auto atSecond = byLocalTime.measured(startMs);
       const bool firstIsNocturnalKey =
           !atSecond.empty() &&
           std::any_of(nocturnalReadings.begin(), nocturnalReadings.end(),

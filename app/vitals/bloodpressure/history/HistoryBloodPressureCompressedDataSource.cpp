@@ -128,8 +128,16 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
     std::sort(build.byLocalTime.begin(), build.byLocalTime.end());
   }
   const std::string language = appLocalizedLanguage();
-  const auto dayKey = [&](const ReadingDate& key) {
-    return formatDate(key.date, static_cast<int>(key.timeZone), language, false);
+  // Each key's day is written once: it is asked again as the last key of the next.
+  std::unordered_map<ReadingDate, std::string> dayKeys;
+  const auto dayKey = [&](const ReadingDate& key) -> const std::string& {
+    auto found = dayKeys.find(key);
+    if (found == dayKeys.end())
+      found =
+          dayKeys
+              .emplace(key, formatDate(key.date, static_cast<int>(key.timeZone), language, false))
+              .first;
+    return found->second;
   };
   const auto newDay = [&](const ReadingDate& key) {
     const ReadingDate* last = build.last();

@@ -3,11 +3,16 @@
 // to the graph page by page through `readings` (oldest first).
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <memory>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
@@ -60,6 +65,25 @@ Date deviceLocalMoment(const ReadingDate& key) {
   return wall.addingTimeInterval(-static_cast<double>(offset));
 }
 
+// Date formatters made on first use, one per zone offset (seconds from GMT).
+class ZoneFormatters {
+ public:
+  using SetUp = std::function<void(platform::DateFormatter&, int)>;
+  explicit ZoneFormatters(SetUp setUp) : setUp_(std::move(setUp)) {}
+  const platform::DateFormatter& at(int zone) {
+    auto& made = made_[zone];
+    if (!made) {
+      made = std::make_unique<platform::DateFormatter>();
+      setUp_(*made, zone);
+    }
+    return *made;
+  }
+
+ private:
+  SetUp setUp_;
+  std::unordered_map<int, std::unique_ptr<platform::DateFormatter>> made_;
+};
+
 void sortByLocalDate(std::vector<BloodPressure>& list, bool newestFirst) {
   std::stable_sort(list.begin(), list.end(), [&](const BloodPressure& a, const BloodPressure& b) {
     return newestFirst ? a.measurementLocalDate() > b.measurementLocalDate()
@@ -91,13 +115,27 @@ std::vector<ReadingDate> HistoryBloodPressureCompressedViewModel::readingDateKey
   const auto [writing, readingBack] = keyPatterns(fetchType, language);
   std::unordered_set<std::string> seen;
   std::vector<ReadingDate> keys;
+  // One writer and one reader per zone for the whole list, each set up as dateString and
+  // parseDate set up theirs.
+  ZoneFormatters writers([&](platform::DateFormatter& writer, int zone) {
+    writer.setLocale(platform::Locale(language));
+    writer.setTimeZone(
+        platform::TimeZone::createWithSecondsFromGMT(zone).value_or(platform::TimeZone::current()));
+    writer.setDateFormat(writing);
+  });
+  ZoneFormatters readers([&](platform::DateFormatter& reader, int zone) {
+    if (auto timeZone = platform::TimeZone::createWithSecondsFromGMT(zone))
+      reader.setTimeZone(*timeZone);
+    reader.setDateFormat(readingBack);
+    reader.setLocale(platform::Locale(language));
+  });
   for (const auto& reading : list) {
     const int zone = static_cast<int>(integerValue(reading.timeZone()));
     const Date instant(static_cast<double>(reading.startDate() / 1000));
-    std::string text = dateString(instant, zone, language, writing);
+    std::string text = writers.at(zone).string(instant);
     if (!seen.insert(text).second)
       continue;
-    keys.push_back({parseDate(text, readingBack, language, zone).value_or(Date::now()), zone});
+    keys.push_back({readers.at(zone).date(text).value_or(Date::now()), zone});
   }
   return keys;
 }

@@ -104,14 +104,14 @@ Date january(int day) {
 
 TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirHistory) {
   store({
-      {kJan1 + 1 * kDay + 9 * 3600, "ppw", 1},           // 2nd: AFib from the pulse-wave series
-      {kJan1 + 1 * kDay + 10 * 3600},                    // 2nd: and an ordinary reading
-      {kJan1 + 2 * kDay + 9 * 3600, "other", 1},         // 3rd: AFib from another series
-      {kJan1 + 4 * kDay + 9 * 3600, "ppw", 1, 1},        // 5th: night-mode error
-      {kJan1 + 4 * kDay + 10 * 3600, "ppw", 0, 0, 7},    // 5th: error code
-      {kJan1 + 4 * kDay + 11 * 3600, "", 0, 0, 0, true}, // 5th: deleted
-      {kJan15 - 4 * 3600},                               // today, this morning
-      {kJan1 - 2 * kDay, "ppw", 1},                      // December: outside the month
+      {kJan1 + 1 * kDay + 9 * 3600, "ppw", 1},            // 2nd: AFib from the pulse-wave series
+      {kJan1 + 1 * kDay + 10 * 3600},                     // 2nd: and an ordinary reading
+      {kJan1 + 2 * kDay + 9 * 3600, "other", 1},          // 3rd: AFib from another series
+      {kJan1 + 4 * kDay + 9 * 3600, "ppw", 1, 1},         // 5th: night-mode error
+      {kJan1 + 4 * kDay + 10 * 3600, "ppw", 0, 0, 7},     // 5th: error code
+      {kJan1 + 4 * kDay + 11 * 3600, "", 0, 0, 0, true},  // 5th: deleted
+      {kJan15 - 4 * 3600},                                // today, this morning
+      {kJan1 - 2 * kDay, "ppw", 1},                       // December: outside the month
   });
   auto screen = open();
   ASSERT_TRUE(screen);
@@ -152,8 +152,8 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
   EXPECT_EQ(app().topViewController(), screen);
   EXPECT_TRUE(month.userSelect(january(2)));
   app().advance(1);
-  auto history =
-      std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(app().topViewController());
+  auto history = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
+      app().topViewController());
   ASSERT_TRUE(history);
   EXPECT_EQ(history->navigationFrom,
             vantaline::HistoryBPExtendedViewController::Navigation::monthlyOverview);

@@ -170,8 +170,8 @@ std::shared_ptr<platform::ui::CalendarDayCell> AfibReportCalendarView::cellForDa
     platform::ui::CalendarMonthView& view,
     Date date,
     const platform::ui::CalendarCellState& state) {
-  auto cell = std::dynamic_pointer_cast<AfibReportCalendarCell>(
-      view.dequeueReusableCell(cellIdentifier));
+  auto cell =
+      std::dynamic_pointer_cast<AfibReportCalendarCell>(view.dequeueReusableCell(cellIdentifier));
   if (!cell)
     throw std::logic_error("AfibReportCalendarCell is not registered under AfibReportCalendarView");
   platform::DateFormatter formatter;

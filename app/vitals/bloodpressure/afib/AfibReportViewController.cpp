@@ -145,9 +145,9 @@ void AfibReportViewController::calendarMonthDidChange() {
 
 void AfibReportViewController::showHistory(Date date) {
   afibReportCalendarView->selectedDate = date;
-  auto screen =
-      platform::ui::Storyboard::named("HistoryBPExtended")
-          ->instantiate<HistoryBPExtendedViewController>(HistoryBPExtendedViewController::identifier);
+  auto screen = platform::ui::Storyboard::named("HistoryBPExtended")
+                    ->instantiate<HistoryBPExtendedViewController>(
+                        HistoryBPExtendedViewController::identifier);
   if (!screen)
     return;
   Date start = startOfDay(date);

@@ -18,8 +18,7 @@ class CustomAddOrEditButton;
 class DayGreenNightBlueButton;
 class DefaultLabel;
 
-class AfibReportViewController : public BaseViewController,
-                                 public AfibReportCalendarViewDelegate {
+class AfibReportViewController : public BaseViewController, public AfibReportCalendarViewDelegate {
  public:
   AfibReportViewController();
 

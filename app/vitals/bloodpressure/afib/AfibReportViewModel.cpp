@@ -69,14 +69,15 @@ std::map<platform::Date, AfibState> AfibReportViewModel::dayStates(platform::Dat
   std::map<platform::Date, AfibState> states;
   if (lastDay < firstDay)
     return states;
-  auto readings = BloodPressureDataManager::shared().fetchReadings(
-      startOfDay(firstDay), endOfDay(lastDay), true, false);
+  auto readings = BloodPressureDataManager::shared().fetchReadings(startOfDay(firstDay),
+                                                                   endOfDay(lastDay), true, false);
   if (readings.empty())
     return states;
   // Each day's local bounds, as the day-by-day query compares them; readings come oldest first.
   auto calendar = platform::Calendar::current();
   size_t next = 0;
-  for (platform::Date day = calendar.startOfDay(firstDay); !(lastDay < day) && next < readings.size();) {
+  for (platform::Date day = calendar.startOfDay(firstDay);
+       !(lastDay < day) && next < readings.size();) {
     int64_t from = localMilliseconds(startOfDay(day).milliseconds());
     int64_t to = localMilliseconds(endOfDay(day).milliseconds());
     while (next < readings.size() && readings[next].measurementLocalDate() < from)

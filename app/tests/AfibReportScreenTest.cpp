@@ -17,6 +17,8 @@
 #include "screen/RoutedScreens.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/ColorHelpers.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "vitals/bloodpressure/afib/AfibReportViewController.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
@@ -207,6 +209,18 @@ TEST_F(AfibReportScreenTest, AMonthChangeRefreshesTheTitleAndCountOnceAndStopsAt
   app().advance(1);
   EXPECT_EQ(screen->changes, opened + 2) << "no month after the current one";
   EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January, 2026");
+}
+
+TEST_F(AfibReportScreenTest, LearnMorePushesTheAfibLearnMorePage) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->learnMoreButton->editTitle(), "learn_more_atrial_fibrillation");
+  screen->learnMoreButtonAction();
+  app().advance(1);
+  auto shown = app().topViewController();
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown, screen);
+  EXPECT_EQ(navigation_->viewControllers().size(), 2u);
 }
 
 TEST_F(AfibReportScreenTest, ShareOpensReportOptionsForACloudUserElseTheShareScreen) {

@@ -5,6 +5,7 @@
 
 #include "reports/CareTeamViewController.h"
 #include "screen/BaseViewController.h"
+#include "vitals/bloodpressure/afib/AfibReportViewController.h"
 
 namespace vantaline {
 
@@ -14,7 +15,6 @@ class HelpViewController : public BaseViewController {};
 class HeartEducationViewController : public BaseViewController {};
 class RewardsViewController : public BaseViewController {};
 class IdeasViewController : public BaseViewController {};
-class AfibReportViewController : public BaseViewController {};
 
 void registerMenuScreens();
 

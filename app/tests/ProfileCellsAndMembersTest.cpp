@@ -80,7 +80,7 @@ TEST(AfibReportCalendarCellTest, TheDayIsColouredByItsAfibState) {
   using platform::graphics::Color;
   using vantaline::AfibState;
   vantaline::AfibReportCalendarCell cell(platform::ui::Rect(0, 0, 40, 40));
-  EXPECT_EQ(cell.afibState, AfibState::measurementNotTaken);
+  EXPECT_EQ(cell.afibState(), AfibState::measurementNotTaken);
   EXPECT_FALSE(cell.isSelectedDate);
   EXPECT_EQ(cell.yPosition, 2);
   struct StateCase {
@@ -95,8 +95,7 @@ TEST(AfibReportCalendarCellTest, TheDayIsColouredByItsAfibState) {
       {AfibState::measurementNotTaken, "#0A1F44", std::nullopt, "#7A91AA"},
   };
   for (const auto& c : cases) {
-    cell.afibState = c.state;
-    cell.applyAfibStateColours();
+    cell.setAfibState(c.state);
     EXPECT_EQ(cell.dateLabel->textColor(), colorFromHexString(c.text, 1));
     EXPECT_EQ(cell.dateLabel->backgroundColor(),
               c.background ? colorFromHexString(*c.background, 1) : Color::clear());

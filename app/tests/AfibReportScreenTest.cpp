@@ -1,0 +1,271 @@
+// The monthly AFib report as the launched app's "AfibReport" storyboard makes it: day colours from
+// the stored readings (only the "ppw" series marks AFib; flagged readings count as none), today
+// coloured and later days faded and untappable, the month's title and count, a tapped day opening
+// the history for that day, one refresh per month change, sharing by the cloud state, and the
+// first weekday by region (header and grid alike).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "region/CloudUser.h"
+#include "region/FeatureManager.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/RoutedScreens.h"
+#include "tests/BloodPressureGraphTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "vitals/bloodpressure/afib/AfibReportViewController.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+
+namespace apptest::afibreportscreentest {
+namespace {
+
+using platform::Date;
+using vantaline::AfibReportCalendarCell;
+using vantaline::AfibReportViewController;
+using vantaline::AfibState;
+
+// Thursday 2026-01-15 12:00 UTC.
+constexpr int64_t kJan15 = 1'768'478'400;
+constexpr int64_t kJan1 = 1'767'225'600;
+constexpr int64_t kDay = 86'400;
+
+struct StoredReading {
+  int64_t seconds;
+  std::string series = "";
+  int64_t afib = 0;
+  int64_t nightModeError = 0;
+  int64_t errorCode = 0;
+  bool deleted = false;
+};
+
+class AfibReportScreenTest : public BloodPressureGraphAppTest {
+ protected:
+  void SetUp() override {
+    BloodPressureGraphAppTest::SetUp();
+    platform::Clock::source().asVirtualClock()->setWallTime(Date(kJan15));
+  }
+
+  static void store(const std::vector<StoredReading>& list) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& r : list) {
+        vantaline::BloodPressure reading;
+        reading.setStartDate(r.seconds * 1000);
+        reading.setTimeZone("0");
+        reading.updateMeasurementLocalDate();
+        reading.setSystolic(120);
+        reading.setDiastolic(80);
+        reading.setPulse(60);
+        reading.setDeviceSeries(r.series);
+        reading.setAtrialFibrillationDetection(r.afib);
+        reading.setErrorCodeNightMode(r.nightModeError);
+        reading.setErrorCode(r.errorCode);
+        reading.setIsDeleted(r.deleted);
+        (*database)->add(reading, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+
+  // The report opened in a navigation controller on the window, as its tab shows it.
+  std::shared_ptr<AfibReportViewController> open() {
+    auto screen = platform::ui::Storyboard::named("AfibReport")
+                      ->instantiate<AfibReportViewController>("AfibReportViewController");
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({screen}, false);
+    app().show(navigation_);
+    app().settle();
+    app().advance(0.5);
+    return screen;
+  }
+
+  static std::shared_ptr<AfibReportCalendarCell> cell(AfibReportViewController& screen, Date day) {
+    for (auto& c : screen.afibReportCalendarView->calendarCollectionView->visibleCells())
+      if (c->gridState() && c->gridState()->date == day &&
+          c->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+        return std::dynamic_pointer_cast<AfibReportCalendarCell>(c);
+    return nullptr;
+  }
+
+  std::shared_ptr<vantaline::BaseNavigationController> navigation_;
+};
+
+Date january(int day) {
+  return Date(static_cast<double>(kJan1 + (day - 1) * kDay));
+}
+
+TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirHistory) {
+  store({
+      {kJan1 + 1 * kDay + 9 * 3600, "ppw", 1},            // 2nd: AFib from the pulse-wave series
+      {kJan1 + 1 * kDay + 10 * 3600},                     // 2nd: and an ordinary reading
+      {kJan1 + 2 * kDay + 9 * 3600, "other", 1},          // 3rd: AFib from another series
+      {kJan1 + 4 * kDay + 9 * 3600, "ppw", 1, 1},         // 5th: night-mode error
+      {kJan1 + 4 * kDay + 10 * 3600, "ppw", 0, 0, 7},     // 5th: error code
+      {kJan1 + 4 * kDay + 11 * 3600, "", 0, 0, 0, true},  // 5th: deleted
+      {kJan15 - 4 * 3600},                                // today, this morning
+      {kJan1 - 2 * kDay, "ppw", 1},                       // December: outside the month
+  });
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January, 2026");
+  EXPECT_EQ(screen->navigationItem().title, "Monthly overview");
+  EXPECT_EQ(screen->numberOfAfibDetection->text(),
+            "Possible AFib detected in 1 of 4 readings this month");
+  EXPECT_EQ(screen->possibleAfibLabel->textColor(), platform::graphics::Color::whiteColor());
+
+  struct Case {
+    int day;
+    AfibState state;
+    double textAlpha;  // 0.3: a later day keeps its faded colours
+  };
+  for (const auto& c : std::vector<Case>{{2, AfibState::detected, 1},
+                                         {3, AfibState::notDetected, 1},
+                                         {4, AfibState::measurementNotTaken, 1},
+                                         {5, AfibState::measurementNotTaken, 1},
+                                         {15, AfibState::notDetected, 1},
+                                         {16, AfibState::measurementNotTaken, 0.3}}) {
+    SCOPED_TRACE(c.day);
+    auto day = cell(*screen, january(c.day));
+    ASSERT_TRUE(day);
+    EXPECT_EQ(day->afibState(), c.state);
+    EXPECT_FALSE(day->isHidden());
+    EXPECT_EQ(day->isSelectedDate, c.day == 15);
+    if (c.state == AfibState::measurementNotTaken)
+      EXPECT_EQ(day->dateLabel->textColor(), vantaline::colorFromHexString("#0A1F44", c.textAlpha));
+  }
+  EXPECT_EQ(cell(*screen, january(2))->dateLabel->backgroundColor(),
+            vantaline::colorFromHexString("#BF1919", 1));
+  picture(*navigation_->view(), "AfibReportMonth");
+
+  // Tomorrow cannot be tapped; a past day opens the history for that day.
+  auto& month = *screen->afibReportCalendarView->calendarCollectionView;
+  EXPECT_FALSE(month.userSelect(january(16)));
+  app().settle();
+  EXPECT_EQ(app().topViewController(), screen);
+  EXPECT_TRUE(month.userSelect(january(2)));
+  app().advance(1);
+  auto history = std::dynamic_pointer_cast<vantaline::HistoryBPExtendedViewController>(
+      app().topViewController());
+  ASSERT_TRUE(history);
+  EXPECT_EQ(history->navigationFrom,
+            vantaline::HistoryBPExtendedViewController::Navigation::monthlyOverview);
+  EXPECT_EQ(history->customReadingStartDate, january(2));
+  EXPECT_EQ(history->customReadingEndDate, january(3).addingTimeInterval(-1));
+
+  // Back again: the calendar stays on the tapped day's month and the screen's date is selected.
+  navigation_->popViewController(false);
+  app().settle();
+  app().advance(0.5);
+  EXPECT_TRUE(cell(*screen, january(15))->isSelectedDate);
+  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January, 2026");
+}
+
+// Counts each month change the calendar reports.
+class CountingReport : public AfibReportViewController {
+ public:
+  int changes = 0;
+  void calendarMonthDidChange() override {
+    ++changes;
+    AfibReportViewController::calendarMonthDidChange();
+  }
+};
+
+TEST_F(AfibReportScreenTest, AMonthChangeRefreshesTheTitleAndCountOnceAndStopsAtThisMonth) {
+  store({{kJan1 - 10 * kDay, "ppw", 1}, {kJan1 - 9 * kDay}, {kJan1 + 3 * kDay}});
+  auto screen = std::make_shared<CountingReport>();
+  navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+  navigation_->setViewControllers({screen}, false);
+  app().show(navigation_);
+  app().settle();
+  app().advance(0.5);
+  const int opened = screen->changes;
+  EXPECT_EQ(screen->numberOfAfibDetection->text(),
+            "Possible AFib detected in 0 of 1 readings this month");
+
+  screen->afibReportCalendarView->previousMonthAction();
+  app().advance(1);
+  EXPECT_EQ(screen->changes, opened + 1) << "the re-scroll lands in the same month";
+  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "December, 2025");
+  // December's 30 days from the 1st leave out the 31st but hold the 22nd and 23rd.
+  EXPECT_EQ(screen->numberOfAfibDetection->text(),
+            "Possible AFib detected in 1 of 2 readings this month");
+  EXPECT_EQ(cell(*screen, Date(static_cast<double>(kJan1 - 10 * kDay)))->afibState(),
+            AfibState::detected);
+  EXPECT_TRUE(screen->afibReportCalendarView->previousMonthButton->isEnabled());
+
+  screen->afibReportCalendarView->nextMonthAction();
+  app().advance(1);
+  screen->afibReportCalendarView->nextMonthAction();
+  app().advance(1);
+  EXPECT_EQ(screen->changes, opened + 2) << "no month after the current one";
+  EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January, 2026");
+}
+
+TEST_F(AfibReportScreenTest, LearnMorePushesTheAfibLearnMorePage) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->learnMoreButton->editTitle(), "learn_more_atrial_fibrillation");
+  screen->learnMoreButtonAction();
+  app().advance(1);
+  auto shown = app().topViewController();
+  ASSERT_TRUE(shown);
+  EXPECT_NE(shown, screen);
+  EXPECT_EQ(navigation_->viewControllers().size(), 2u);
+}
+
+TEST_F(AfibReportScreenTest, ShareOpensReportOptionsForACloudUserElseTheShareScreen) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  for (bool cloud : {true, false}) {
+    SCOPED_TRACE(cloud);
+    feature->isRegionCloudCapable = cloud;
+    feature->cloudUserFromProfile = cloud;
+    auto screen = open();
+    ASSERT_TRUE(screen);
+    screen->shareReportButtonAction();
+    app().advance(1);
+    auto shown = app().topViewController();
+    if (cloud) {
+      auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(shown);
+      ASSERT_TRUE(options);
+      EXPECT_EQ(options->viewType, 0);
+    } else {
+      auto share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(shown);
+      ASSERT_TRUE(share);
+      EXPECT_EQ(share->selectedShareType, vantaline::ShareType::BP);
+      EXPECT_FALSE(share->showHistory);
+    }
+  }
+}
+
+TEST_F(AfibReportScreenTest, HeaderAndGridStartOnMondayForEuropeMiddleEastAndAfrica) {
+  const std::string monday = "M", sunday = "S";
+  for (const auto& [country, mondayFirst] :
+       std::vector<std::pair<std::string, bool>>{{"DE", true}, {"SA", true}, {"US", false}}) {
+    SCOPED_TRACE(country);
+    selectCountry(country);
+    auto calendar = vantaline::AfibReportCalendarView::create();
+    calendar->calendarCollectionView->reloadData();
+    auto days = calendar->calendarCollectionView->visibleDays();
+    ASSERT_FALSE(days.empty());
+    // 1 = Sunday, 2 = Monday.
+    EXPECT_EQ(platform::Calendar::current().component(platform::Calendar::Component::weekday,
+                                                      days.front()),
+              mondayFirst ? 2 : 1);
+    EXPECT_EQ(calendar->weekDaysLabels.front()->text(), mondayFirst ? monday : sunday);
+  }
+}
+
+}  // namespace
+}  // namespace apptest::afibreportscreentest

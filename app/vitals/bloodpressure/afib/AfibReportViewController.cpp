@@ -1,0 +1,178 @@
+#include "vitals/bloodpressure/afib/AfibReportViewController.h"
+
+#include <string>
+
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/RoutedScreens.h"
+#include "ui/ColorHelpers.h"
+#include "ui/DateHelpers.h"
+#include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
+
+namespace vantaline {
+
+namespace {
+
+using platform::Date;
+using platform::ui::Rect;
+
+// The re-scroll after a refresh waits this long on the main queue.
+constexpr double rescrollDelay = 0.1;
+
+}  // namespace
+
+AfibReportViewController::AfibReportViewController() : selectedDate(Date::now()) {}
+
+void AfibReportViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  buildViews();
+}
+
+void AfibReportViewController::buildViews() {
+  auto root = view();
+  double width = root->bounds().size.width > 0 ? root->bounds().size.width : 375;
+  numberOfAfibDetection = std::make_shared<DefaultLabel>();
+  numberOfAfibDetection->setFrame({16, 8, width - 32, 40});
+  numberOfAfibDetection->setNumberOfLines(2);
+  numberOfAfibDetection->setTextAlignment(platform::ui::TextAlignment::center);
+  root->addSubview(numberOfAfibDetection);
+  afibReportCalendarView = AfibReportCalendarView::create({8, 48, width - 16, 380});
+  root->addSubview(afibReportCalendarView);
+  possibleAfibLabel = std::make_shared<DefaultLabel>();
+  noPossibleAfibLabel = std::make_shared<DefaultLabel>();
+  possibleAfibLabel->setFrame({16, 440, (width - 40) / 2, 40});
+  noPossibleAfibLabel->setFrame({24 + (width - 40) / 2, 440, (width - 40) / 2, 40});
+  possibleAfibLabel->setText(localized("bp_dashboard_possible_afib_detected_text"));
+  noPossibleAfibLabel->setText(localized("cardiogram_no_afib_detected"));
+  possibleAfibLabel->setBackgroundColor(colorFromHexString("#BF1919", 1));
+  noPossibleAfibLabel->setBackgroundColor(colorFromHexString("#009E6A", 1));
+  for (auto* legend : {&possibleAfibLabel, &noPossibleAfibLabel}) {
+    (*legend)->setTextAlignment(platform::ui::TextAlignment::center);
+    (*legend)->setNumberOfLines(2);
+    (*legend)->setFont(appFont(FontStyle::regular, 13));
+    root->addSubview(*legend);
+  }
+  learnMoreButton = std::make_shared<CustomAddOrEditButton>(Rect(16, 480, width - 32, 32));
+  learnMoreButton->setIsAdd(false);
+  learnMoreButton->setShowUnderline(true);
+  shareReportButton = std::make_shared<DayGreenNightBlueButton>(Rect(16, 524, width - 32, 44));
+  std::weak_ptr<AfibReportViewController> weakSelf =
+      std::static_pointer_cast<AfibReportViewController>(shared_from_this());
+  learnMoreButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                             [weakSelf](platform::ui::Control&) {
+                               if (auto self = weakSelf.lock())
+                                 self->learnMoreButtonAction();
+                             });
+  shareReportButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                               [weakSelf](platform::ui::Control&) {
+                                 if (auto self = weakSelf.lock())
+                                   self->shareReportButtonAction();
+                               });
+  root->addSubview(learnMoreButton);
+  root->addSubview(shareReportButton);
+}
+
+void AfibReportViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  possibleAfibLabel->setTextColor(platform::graphics::Color::whiteColor());
+  noPossibleAfibLabel->setTextColor(platform::graphics::Color::whiteColor());
+  configureView();
+}
+
+void AfibReportViewController::configureView() {
+  setUpCalendar();
+  navigationItem().title = localized("monthly_overview_title");
+  afibReportCalendarView->reloadCalendar();
+  updateAfibCount();
+  learnMoreButton->setEditTitle("learn_more_atrial_fibrillation");
+  shareReportButton->setTitle(localized("def_share_report"));
+}
+
+void AfibReportViewController::setUpCalendar() {
+  auto& calendar = *afibReportCalendarView;
+  calendar.calendarCollectionView->scrollToDate(calendar.selectedDate.value_or(Date::now()), true,
+                                                false);
+  calendar.selectedDate = selectedDate;
+  calendar.delegate = std::static_pointer_cast<AfibReportViewController>(shared_from_this());
+  std::weak_ptr<AfibReportViewController> weakSelf =
+      std::static_pointer_cast<AfibReportViewController>(shared_from_this());
+  calendar.didSelectDate = [weakSelf](Date date) {
+    if (auto self = weakSelf.lock())
+      self->showHistory(date);
+  };
+}
+
+void AfibReportViewController::updateAfibCount() {
+  Date month = afibReportCalendarView->lastMonthScrolledDate.value_or(Date::now());
+  auto counts = viewModel.monthCounts(month);
+  numberOfAfibDetection->setText(
+      Utilities::formatted(localized("afib_detection_in_month"),
+                           {std::to_string(counts.afibReadings), std::to_string(counts.readings)}));
+}
+
+void AfibReportViewController::refreshCalendar() {
+  afibReportCalendarView->reloadCalendar();
+  Date target = Date::now();
+  if (auto shown = afibReportCalendarView->lastMonthScrolledDate; shown && !(target < *shown))
+    target = platform::Calendar::current()
+                 .dateByAdding(platform::Calendar::Component::day, 1, *shown)
+                 .value_or(target);
+  std::weak_ptr<AfibReportViewController> weakSelf =
+      std::static_pointer_cast<AfibReportViewController>(shared_from_this());
+  platform::DispatchQueue::main()->asyncAfter(rescrollDelay, [weakSelf, target] {
+    if (auto self = weakSelf.lock())
+      self->scrollCalendar(target);
+  });
+}
+
+void AfibReportViewController::scrollCalendar(Date date) {
+  afibReportCalendarView->calendarCollectionView->scrollToDate(date, true, false);
+}
+
+void AfibReportViewController::calendarMonthDidChange() {
+  refreshCalendar();
+  updateAfibCount();
+}
+
+void AfibReportViewController::showHistory(Date date) {
+  afibReportCalendarView->selectedDate = date;
+  auto screen = platform::ui::Storyboard::named("HistoryBPExtended")
+                    ->instantiate<HistoryBPExtendedViewController>(
+                        HistoryBPExtendedViewController::identifier);
+  if (!screen)
+    return;
+  Date start = startOfDay(date);
+  screen->navigationFrom = HistoryBPExtendedViewController::Navigation::monthlyOverview;
+  screen->customReadingStartDate = start;
+  screen->customReadingEndDate = endOfDay(date);
+  if (auto navigation = navigationController())
+    navigation->pushViewController(screen, true);
+}
+
+void AfibReportViewController::shareReportButtonAction() {
+  Date now = Date::now();
+  if (UserProfileManager::isCloudFeatureEnabled())
+    showReportOptions(now, now, static_cast<int>(ShareType::BP));
+  else
+    showShareReport(now, now, ShareType::BP, false);
+}
+
+void AfibReportViewController::learnMoreButtonAction() {
+  auto screen = platform::ui::Storyboard::named("HeartEducation")
+                    ->instantiateViewController("AfibLearnMoreViewController");
+  if (!screen)
+    return;
+  if (auto navigation = navigationController())
+    navigation->pushViewController(screen, true);
+}
+
+}  // namespace vantaline

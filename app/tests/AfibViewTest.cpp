@@ -118,8 +118,8 @@ class AfibViewTest : public ::testing::Test {
     return view;
   }
   static std::optional<bool> reminderOwed() {
-    auto value = platform::UserDefaults::standard()->objectForKey(
-        AfibView::showReminderOnDashboardKey);
+    auto value =
+        platform::UserDefaults::standard()->objectForKey(AfibView::showReminderOnDashboardKey);
     if (value.isNull())
       return std::nullopt;
     return platform::UserDefaults::standard()->boolForKey(AfibView::showReminderOnDashboardKey);
@@ -147,22 +147,34 @@ TEST_F(AfibViewTest, TextsFollowTheFirstMatchingCase) {
   };
   auto two = [](const char* a, const char* b) { return localized(a) + "\n\n" + localized(b); };
   const std::vector<Case> cases = {
-      {"multiple", {true, true, true, true}, "multiple_afib_detected_popup_title",
+      {"multiple",
+       {true, true, true, true},
+       "multiple_afib_detected_popup_title",
        two("multiple_afib_detected_popup_first_message",
            "multiple_afib_detected_popup_second_message"),
-       "def_ok", false},
-      {"multiple without AFib flag", {false, true, true, true}, "multiple_afib_detected_popup_title",
+       "def_ok",
+       false},
+      {"multiple without AFib flag",
+       {false, true, true, true},
+       "multiple_afib_detected_popup_title",
        two("multiple_afib_detected_popup_first_message",
            "multiple_afib_detected_popup_second_message"),
-       "def_ok", false},
-      {"hidden result", {true, false, true, false}, "bp_dashboard_afib_detected_dialog_title",
+       "def_ok",
+       false},
+      {"hidden result",
+       {true, false, true, false},
+       "bp_dashboard_afib_detected_dialog_title",
        two("bp_dashboard_afib_detected_dialog_message",
            "multiple_afib_detected_popup_second_message"),
-       "def_goto_history", true},
-      {"detected", {true, true, false, true}, "bp_dashboard_afib_detected_dialog_title",
+       "def_goto_history",
+       true},
+      {"detected",
+       {true, true, false, true},
+       "bp_dashboard_afib_detected_dialog_title",
        two("bp_dashboard_afib_detected_dialog_message",
            "bp_dashboard_afib_detected_dialog_second_message"),
-       "def_goto_history", true},
+       "def_goto_history",
+       true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -202,9 +214,9 @@ TEST_F(AfibViewTest, NoAfibShowsTwoInlineIconsAndOkOnlyCloses) {
   const auto message = view->messageLabel->attributedText();
   EXPECT_EQ(inlineImages(message), 2u);
   EXPECT_EQ(message.string().find("PLACEHOLDER_"), std::string::npos);
-  for (platform::ui::View* hidden : std::vector<platform::ui::View*>{
-           view->title.get(), view->checkboxButton.get(), view->dontShowDialogLabel.get(),
-           view->linkStackView.get()})
+  for (platform::ui::View* hidden :
+       std::vector<platform::ui::View*>{view->title.get(), view->checkboxButton.get(),
+                                        view->dontShowDialogLabel.get(), view->linkStackView.get()})
     EXPECT_TRUE(hidden->isHidden());
   EXPECT_DOUBLE_EQ(view->linkStackViewHeight->constant(), 0);
   EXPECT_EQ(view->okButton->currentTitle(), localized("def_ok"));
@@ -255,9 +267,8 @@ TEST_F(AfibViewTest, LinksCallTheDelegateAndLeaveTheReminderOwedForANewReading) 
     auto tapped = app().tap(link);
     ASSERT_TRUE(tapped.has_value()) << tapped.error().description();
     app().settle();
-    EXPECT_EQ(delegate_->calls,
-              c.expectedCall.empty() ? std::vector<std::string>{}
-                                     : std::vector<std::string>{c.expectedCall});
+    EXPECT_EQ(delegate_->calls, c.expectedCall.empty() ? std::vector<std::string>{}
+                                                       : std::vector<std::string>{c.expectedCall});
     EXPECT_EQ(reminderOwed(), c.newReading);
     EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
   }

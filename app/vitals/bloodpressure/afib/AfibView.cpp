@@ -86,10 +86,9 @@ void AfibView::setup() {
 }
 
 void AfibView::configure(bool showsDontShowOption) {
-  for (platform::ui::View* view :
-       std::initializer_list<platform::ui::View*>{title.get(), dontShowDialogLabel.get(),
-                                                  learnMoreButton.get(), exploreOptionsButton.get(),
-                                                  checkboxButton.get()})
+  for (platform::ui::View* view : std::initializer_list<platform::ui::View*>{
+           title.get(), dontShowDialogLabel.get(), learnMoreButton.get(),
+           exploreOptionsButton.get(), checkboxButton.get()})
     view->setHidden(!isAfibDetected);
 
   title->setText(localized("bp_dashboard_afib_detected_dialog_title"));

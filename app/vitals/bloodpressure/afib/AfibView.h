@@ -3,7 +3,8 @@
 // sets the flags, calls configure(), sets the delegate and presents it through the message
 // presenter. The view fills itself in and hands the user's choices to its delegate (held weakly);
 // every action ends by hiding the message shown. OK and close settle the owed reminder cancel at
-// once; the two links leave it owed ("showReminderOnDashboard") for a new reading. Main thread only.
+// once; the two links leave it owed ("showReminderOnDashboard") for a new reading. Main thread
+// only.
 //
 // BPDashboardAfibModeView: the one-line AFib strip under the dashboard's latest reading: possible
 // AFib (red), no possible AFib (blue, with the inline AFib icon), a cautionary message, or a

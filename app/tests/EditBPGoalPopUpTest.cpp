@@ -14,8 +14,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -59,8 +63,8 @@ class EditBPGoalPopUpTest : public HistoryBPExtendedScreenAppTest {
     auto database = platform::db::Database::open();
     if (!database)
       return std::nullopt;
-    auto goals = vantaline::UserGoals::fetch(vantaline::UserProfileManager::currentUserEmail(),
-                                             **database);
+    auto goals =
+        vantaline::UserGoals::fetch(vantaline::UserProfileManager::currentUserEmail(), **database);
     if (!goals)
       return std::nullopt;
     return std::make_pair(goals->value("systolic").longLongValue(),
@@ -90,11 +94,17 @@ TEST_F(EditBPGoalPopUpTest, RangeChecksAsATable) {
     const char* error;  // nullptr: accepted
   };
   const Case cases[] = {
-      {"-", "-", "bp_error_message_systolic"},   {"120", "-", "bp_error_message_systolic"},
-      {"", "80", "bp_error_message_systolic"},   {"120", "", "bp_error_message_diastolic"},   {"59", "80", "bp_error_message_systolic"},
-      {"231", "80", "bp_error_message_systolic"}, {"120", "39", "bp_error_message_diastolic"},
-      {"120", "161", "bp_error_message_diastolic"}, {"60", "40", nullptr},
-      {"230", "160", nullptr},                   {"120", "130", nullptr},
+      {"-", "-", "bp_error_message_systolic"},
+      {"120", "-", "bp_error_message_systolic"},
+      {"", "80", "bp_error_message_systolic"},
+      {"120", "", "bp_error_message_diastolic"},
+      {"59", "80", "bp_error_message_systolic"},
+      {"231", "80", "bp_error_message_systolic"},
+      {"120", "39", "bp_error_message_diastolic"},
+      {"120", "161", "bp_error_message_diastolic"},
+      {"60", "40", nullptr},
+      {"230", "160", nullptr},
+      {"120", "130", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.sys) + "/" + c.dia);
@@ -142,10 +152,20 @@ TEST_F(EditBPGoalPopUpTest, OpensWithTheStoredGoalAndTextsAndEditingHidesTheErro
   EXPECT_FALSE(popUp->bloodPressureErrorView->isHidden());
   picture(*popUp->view(), "GoalPopUp-Error");
   ASSERT_TRUE(popUp->systolicTextField->delegate());
-  popUp->systolicTextField->delegate()->textFieldShouldChangeCharactersIn(
-      *popUp->systolicTextField, {0, 0}, "1");
+  popUp->systolicTextField->delegate()->textFieldShouldChangeCharactersIn(*popUp->systolicTextField,
+                                                                          {0, 0}, "1");
   EXPECT_TRUE(popUp->bloodPressureErrorView->isHidden());
   EXPECT_EQ(storedGoal(), std::make_pair(int64_t{135}, int64_t{85}));
+
+  // The keyboard lifts the card by keyboard + card + 150 - screen height; hiding puts it back.
+  platform::ui::postKeyboardNotification(true);
+  app().settle();
+  const double lift = platform::ui::keyboardHeight() + popUp->popupView->frame().size.height + 150 -
+                      platform::ui::Screen::main().bounds().size.height;
+  EXPECT_DOUBLE_EQ(popUp->popviewXAxisConstraint->constant(), lift);
+  platform::ui::postKeyboardNotification(false);
+  app().settle();
+  EXPECT_DOUBLE_EQ(popUp->popviewXAxisConstraint->constant(), 0);
 }
 
 TEST_F(EditBPGoalPopUpTest, AFailedWriteKeepsThePopUpPostsNothingAndLogs) {

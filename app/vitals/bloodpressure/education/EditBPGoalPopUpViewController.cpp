@@ -4,11 +4,14 @@
 
 #include "base/NotificationExtensions.h"
 #include "history/HistoryNotesServices.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ErrorView.h"
@@ -106,7 +109,13 @@ EditBPGoalPopUpViewController::EditBPGoalPopUpViewController()
   declareAction("destructiveButton:", [this](platform::Object*) { closeButton(); });
 }
 
-EditBPGoalPopUpViewController::~EditBPGoalPopUpViewController() = default;
+EditBPGoalPopUpViewController::~EditBPGoalPopUpViewController() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  if (keyboardShow_)
+    center.removeObserver(keyboardShow_);
+  if (keyboardHide_)
+    center.removeObserver(keyboardHide_);
+}
 
 void EditBPGoalPopUpViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
@@ -131,6 +140,37 @@ void EditBPGoalPopUpViewController::viewDidLoad() {
   if (goalViewModel.diastolicValue)
     diastolicTextField->setText(std::to_string(*goalViewModel.diastolicValue));
   bloodPressureErrorView->setHidden(true);
+  std::weak_ptr<EditBPGoalPopUpViewController> weak =
+      std::static_pointer_cast<EditBPGoalPopUpViewController>(shared_from_this());
+  auto& center = platform::NotificationCenter::defaultCenter();
+  keyboardShow_ = center.addObserver(platform::ui::keyboardWillShowNotification, platform::Value(),
+                                     platform::DispatchQueue::main(),
+                                     [weak](const platform::Notification& notification) {
+                                       if (auto self = weak.lock())
+                                         self->keyboardWillShow(notification);
+                                     });
+  keyboardHide_ =
+      center.addObserver(platform::ui::keyboardWillHideNotification, platform::Value(),
+                         platform::DispatchQueue::main(), [weak](const platform::Notification&) {
+                           if (auto self = weak.lock())
+                             self->keyboardWillHide();
+                         });
+}
+
+void EditBPGoalPopUpViewController::keyboardWillShow(const platform::Notification& notification) {
+  auto frame =
+      platform::ui::keyboardFrame(notification.userInfo, platform::ui::keyboardFrameEndUserInfoKey);
+  if (!frame)
+    return;
+  const double screenHeight = platform::ui::Screen::main().bounds().size.height;
+  popviewXAxisConstraint->setConstant(frame->size.height + popupView->frame().size.height + 150 -
+                                      screenHeight);
+  view()->setNeedsLayout();
+}
+
+void EditBPGoalPopUpViewController::keyboardWillHide() {
+  popviewXAxisConstraint->setConstant(0);
+  view()->setNeedsLayout();
 }
 
 void EditBPGoalPopUpViewController::viewWillAppear(bool animated) {

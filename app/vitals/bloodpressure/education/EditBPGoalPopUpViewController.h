@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 
 namespace platform::ui {
@@ -73,10 +74,15 @@ class EditBPGoalPopUpViewController : public BaseViewController {
   void positiveButton();
   void closeButton();
   void textFieldDidChange(platform::ui::TextField& field);
+  // Lifts the card above the keyboard's end frame; a notice without one leaves it in place.
+  void keyboardWillShow(const platform::Notification& notification);
+  void keyboardWillHide();
 
  private:
   class FieldDelegate;
   std::shared_ptr<FieldDelegate> fieldDelegate_;
+  platform::NotificationCenter::Token keyboardShow_;
+  platform::NotificationCenter::Token keyboardHide_;
   void hideError();
   void showError(const std::string& key);
 };

@@ -20,6 +20,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/BodyCompositionUser.h"
+#include "shell/AppBloodPressureGoalStore.h"
 #include "shell/AppCardiogramScreenServices.h"
 #include "shell/AppClasses.h"
 #include "shell/AppConnectivityServices.h"
@@ -76,6 +77,7 @@ void installServices(const ServiceOverrides& overrides) {
                                     ? overrides.notificationRequests
                                     : std::make_shared<CloudNotificationRequests>());
   HistoryNotesServices::install(std::make_shared<AppHistoryNotesServices>());
+  BloodPressureGoalStore::install(std::make_shared<AppBloodPressureGoalStore>());
   HistoryEKGServices::install(std::make_shared<AppHistoryEKGServices>());
   HistoryEKGScreenServices::install(historyEKGScreenServices());
   HistoryBPReadingServices::install(std::make_shared<AppHistoryBPReadingServices>());

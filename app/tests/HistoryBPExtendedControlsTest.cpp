@@ -324,8 +324,13 @@ TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheReg
   choose(*screen->graphTypeSegmentedControl, 1);
   EXPECT_EQ(actions_.back(), "HISTORY_BP_BLOOD_PRESURE_TAB_SEGMENT_ACTION");
   EXPECT_FALSE(screen->goalsAndAverageSegment->isHidden());
-  // The goal pop-up is not shipped yet: the edit button shows nothing and stops nothing.
+  // The edit button opens the goal pop-up over the screen.
   screen->pressEditBtn();
+  app().settle();
+  auto goalPopUp = app().topViewController();
+  ASSERT_NE(goalPopUp, screen);
+  EXPECT_EQ(goalPopUp->className(), "EditBPGoalPopUpViewController");
+  goalPopUp->dismiss(false);
   app().settle();
   EXPECT_EQ(app().topViewController(), screen);
   navigation_->popViewController(false);

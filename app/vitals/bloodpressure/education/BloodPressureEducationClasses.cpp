@@ -2,6 +2,7 @@
 
 #include "platform/ui/ClassRegistry.h"
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"
+#include "vitals/bloodpressure/education/EditBPGoalPopUpViewController.h"
 #include "vitals/bloodpressure/education/UnderstandAHABPReadingsViewController.h"
 
 namespace vantaline {
@@ -10,6 +11,7 @@ void registerBloodPressureEducationClasses(platform::ui::ClassRegistry& registry
   registry.registerClass<IntroHeartEduViewController>("IntroHeartEduViewController");
   registry.registerClass<UnderstandAHABPReadingsViewController>(
       "UnderstandAHABPReadingsViewController");
+  registry.registerClass<EditBPGoalPopUpViewController>("EditBPGoalPopUpViewController");
 }
 
 }  // namespace vantaline

@@ -1,0 +1,189 @@
+// The blood-pressure goal pop-up opened by the launched app's extended blood-pressure history
+// (composition root, virtual clock, the app's database): stored goal pre-filled, the range checks
+// as a table, a valid save stores the goal, closes and posts "updateHistoryBPGraphBackground"
+// once; a failed write keeps the pop-up with its error, posts nothing and logs.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "base/NotificationExtensions.h"
+#include "insights/UserGoals.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "tests/HistoryBPExtendedScreenTestSupport.h"
+#include "ui/ErrorView.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/education/EditBPGoalPopUpViewController.h"
+
+namespace apptest {
+namespace {
+
+using vantaline::EditBPGoalPopUpViewController;
+
+struct FailingGoalStore : vantaline::BloodPressureGoalStore {
+  bool saveBloodPressureGoal(int64_t, int64_t) override { return false; }
+};
+
+class EditBPGoalPopUpTest : public HistoryBPExtendedScreenAppTest {
+ protected:
+  void SetUp() override {
+    HistoryBPExtendedScreenAppTest::SetUp();
+    graphPosts_ = 0;
+    graphToken_ = platform::NotificationCenter::defaultCenter().addObserver(
+        vantaline::notificationname::updateHistoryBPGraphBackground(),
+        [this](const platform::Notification&) { ++graphPosts_; });
+  }
+  void TearDown() override {
+    platform::NotificationCenter::defaultCenter().removeObserver(graphToken_);
+    HistoryBPExtendedScreenAppTest::TearDown();
+  }
+
+  std::shared_ptr<EditBPGoalPopUpViewController> openPopUp() {
+    if (!history_)
+      history_ = openLoaded();
+    EXPECT_TRUE(history_);
+    if (!history_)
+      return nullptr;
+    history_->pressEditBtn();
+    app().settle();
+    return std::dynamic_pointer_cast<EditBPGoalPopUpViewController>(app().topViewController());
+  }
+  static std::optional<std::pair<int64_t, int64_t>> storedGoal() {
+    auto database = platform::db::Database::open();
+    if (!database)
+      return std::nullopt;
+    auto goals =
+        vantaline::UserGoals::fetch(vantaline::UserProfileManager::currentUserEmail(), **database);
+    if (!goals)
+      return std::nullopt;
+    return std::make_pair(goals->value("systolic").longLongValue(),
+                          goals->value("diastolic").longLongValue());
+  }
+  // Types into both fields; "-" leaves a field untouched.
+  void type(EditBPGoalPopUpViewController& popUp, const std::string& sys, const std::string& dia) {
+    if (sys != "-") {
+      popUp.systolicTextField->setText(sys);
+      popUp.textFieldDidChange(*popUp.systolicTextField);
+    }
+    if (dia != "-") {
+      popUp.diastolicTextField->setText(dia);
+      popUp.textFieldDidChange(*popUp.diastolicTextField);
+    }
+  }
+
+  std::shared_ptr<vantaline::HistoryBPExtendedViewController> history_;
+  int graphPosts_ = 0;
+  platform::NotificationCenter::Token graphToken_;
+};
+
+TEST_F(EditBPGoalPopUpTest, RangeChecksAsATable) {
+  struct Case {
+    const char* sys;
+    const char* dia;
+    const char* error;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"-", "-", "bp_error_message_systolic"},
+      {"120", "-", "bp_error_message_systolic"},
+      {"", "80", "bp_error_message_systolic"},
+      {"120", "", "bp_error_message_diastolic"},
+      {"59", "80", "bp_error_message_systolic"},
+      {"231", "80", "bp_error_message_systolic"},
+      {"120", "39", "bp_error_message_diastolic"},
+      {"120", "161", "bp_error_message_diastolic"},
+      {"60", "40", nullptr},
+      {"230", "160", nullptr},
+      {"120", "130", nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.sys) + "/" + c.dia);
+    auto popUp = openPopUp();
+    ASSERT_TRUE(popUp);
+    type(*popUp, c.sys, c.dia);
+    const int before = graphPosts_;
+    popUp->positiveButton();
+    app().settle();
+    if (c.error) {
+      EXPECT_EQ(app().topViewController(), popUp);
+      EXPECT_FALSE(popUp->bloodPressureErrorView->isHidden());
+      EXPECT_EQ(popUp->bloodPressureErrorView->errorLabel->text(), vantaline::localized(c.error));
+      EXPECT_EQ(graphPosts_, before);
+      popUp->closeButton();
+      app().settle();
+    } else {
+      EXPECT_NE(app().topViewController(), popUp);
+      EXPECT_EQ(graphPosts_, before + 1);
+      auto stored = storedGoal();
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->first, std::stoll(c.sys));
+      EXPECT_EQ(stored->second, std::stoll(c.dia));
+    }
+  }
+}
+
+TEST_F(EditBPGoalPopUpTest, OpensWithTheStoredGoalAndTextsAndEditingHidesTheError) {
+  auto popUp = openPopUp();
+  ASSERT_TRUE(popUp);
+  type(*popUp, "135", "85");
+  popUp->positiveButton();
+  app().settle();
+
+  popUp = openPopUp();
+  ASSERT_TRUE(popUp);
+  EXPECT_EQ(popUp->systolicTextField->text(), "135");
+  EXPECT_EQ(popUp->diastolicTextField->text(), "85");
+  EXPECT_EQ(popUp->titleMessage->text(), vantaline::localized("bp_goals_title"));
+  EXPECT_EQ(popUp->saveButton->currentTitle(), vantaline::localized("def_save"));
+  EXPECT_EQ(popUp->systolicTextField->keyboardType, platform::ui::KeyboardType::numberPad);
+  type(*popUp, "", "85");
+  popUp->positiveButton();
+  app().settle();
+  EXPECT_FALSE(popUp->bloodPressureErrorView->isHidden());
+  picture(*popUp->view(), "GoalPopUp-Error");
+  ASSERT_TRUE(popUp->systolicTextField->delegate());
+  popUp->systolicTextField->delegate()->textFieldShouldChangeCharactersIn(*popUp->systolicTextField,
+                                                                          {0, 0}, "1");
+  EXPECT_TRUE(popUp->bloodPressureErrorView->isHidden());
+  EXPECT_EQ(storedGoal(), std::make_pair(int64_t{135}, int64_t{85}));
+
+  // The keyboard lifts the card by keyboard + card + 150 - screen height; hiding puts it back.
+  platform::ui::postKeyboardNotification(true);
+  app().settle();
+  const double lift = platform::ui::keyboardHeight() + popUp->popupView->frame().size.height + 150 -
+                      platform::ui::Screen::main().bounds().size.height;
+  EXPECT_DOUBLE_EQ(popUp->popviewXAxisConstraint->constant(), lift);
+  platform::ui::postKeyboardNotification(false);
+  app().settle();
+  EXPECT_DOUBLE_EQ(popUp->popviewXAxisConstraint->constant(), 0);
+}
+
+TEST_F(EditBPGoalPopUpTest, AFailedWriteKeepsThePopUpPostsNothingAndLogs) {
+  auto log = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(log);
+  vantaline::BloodPressureGoalStore::install(std::make_shared<FailingGoalStore>());
+  auto popUp = openPopUp();
+  ASSERT_TRUE(popUp);
+  type(*popUp, "120", "80");
+  popUp->positiveButton();
+  app().settle();
+  platform::Log::removeSink(log);
+  EXPECT_EQ(app().topViewController(), popUp);
+  EXPECT_FALSE(popUp->bloodPressureErrorView->isHidden());
+  EXPECT_EQ(graphPosts_, 0);
+  EXPECT_TRUE(log->contains("could not be stored"));
+  EXPECT_FALSE(storedGoal().has_value() && storedGoal()->first == 120);
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,7 +1,7 @@
 // The extended weight history in the launched app of an EXTENDED region, opened by the history
 // tab, with a user signed in at the web-service stand-in: graph on all, the list newest first,
 // a deletion stored then uploaded (a failed write keeps the row), the one-reading upload of the
-// reading chosen when the alert opened, pull to refresh and one reload per load.
+// reading chosen when the alert opened, pull to refresh and one reload per load; the tour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,8 @@
 #include "region/FeatureManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayManager.h"
+#include "settings/WeightHistoryTutorialManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -28,6 +30,16 @@ namespace {
 
 using vantaline::HistoryWeightExtendedViewController;
 
+// One tour step as shown: its key and whether it offers Skip.
+struct Step {
+  std::string name;
+  bool skip;
+  bool operator==(const Step& other) const { return name == other.name && skip == other.skip; }
+};
+std::ostream& operator<<(std::ostream& out, const Step& step) {
+  return out << step.name << (step.skip ? " (Skip)" : "");
+}
+
 class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
  protected:
   void SetUp() override {
@@ -39,6 +51,26 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
     ASSERT_TRUE(feature);
     feature->isRegionCloudCapable = true;
     feature->cloudUserFromProfile = true;
+    markTutorialSeen(true);
+  }
+  // Every step of the tutorial catalogue marked shown (or not), so that no step covers the screen.
+  static void markTutorialSeen(bool seen) {
+    auto defaults = platform::UserDefaults::standard();
+    for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+      for (const auto& step : screen.messages)
+        defaults->setBool(seen, step.name);
+  }
+  // The steps shown, each closed by a tap, until none is on screen.
+  std::vector<Step> runTour() {
+    std::vector<Step> shown;
+    for (int i = 0; i < 12 && screen_->currentTutorialOverlayItem && screen_->tutorialOverlayView;
+         ++i) {
+      shown.push_back({screen_->currentTutorialOverlayItem->name,
+                       screen_->tutorialOverlayView->skipButton != nullptr});
+      screen_->didDismissOverlay();
+      app().advance(1);
+    }
+    return shown;
   }
   void TearDown() override {
     platform::ui::MessagePresenter::shared().hideAll();
@@ -198,6 +230,77 @@ TEST_F(HistoryWeightExtendedScreenTest, SyncNowSendsTheReadingChosenWhenTheAlert
   EXPECT_NE(body.find(std::to_string(chosen)), std::string::npos)
       << "the chosen reading, not the row now at its place: " << body;
   EXPECT_EQ(body.find(std::to_string((kNow - 3 * kDay) * 1000)), std::string::npos);
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, TourInGraphModeEndsOnTheListButtonWithoutSkip) {
+  storeTenWeeks();
+  markTutorialSeen(false);
+  openExtended();
+  ASSERT_FALSE(screen_->isListMode());
+  ASSERT_TRUE(screen_->currentTutorialOverlayItem) << "the first appearance starts the tour";
+  const std::vector<Step> expected = {{"TUTORIAL_OVERLAY_SHARE", true},
+                                      {"TUTORIAL_OVERLAY_DATE_SLIDER", true},
+                                      {"TUTORIAL_OVERLAY_UNDERSTAND_READING", true},
+                                      {"TUTORIAL_OVERLAY_EDIT_GOAL", true},
+                                      {"TUTORIAL_OVERLAY_LIST_BUTTON", false}};
+  EXPECT_EQ(runTour(), expected);
+  auto defaults = platform::UserDefaults::standard();
+  for (const auto& step : expected)
+    EXPECT_TRUE(defaults->boolForKey(step.name)) << step.name;
+  EXPECT_FALSE(defaults->boolForKey(vantaline::WeightHistoryTutorialManager::segmentStep))
+      << "no muscle-and-fat: the selector's step is not shown";
+  EXPECT_TRUE(screen_->shouldAutorotate()) << "landscape allowed again after the last step";
+
+  // The next appearance has nothing left to show.
+  screen_->startTutorialOverlays();
+  app().advance(1);
+  EXPECT_FALSE(screen_->currentTutorialOverlayItem);
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, TourInListModeOpensTheFirstRowsDeleteButton) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  markTutorialSeen(false);
+  screen_->startTutorialOverlays();
+  app().advance(1);
+  std::vector<std::string> names;
+  std::shared_ptr<vantaline::HistoryWeightExtendedTableCell> opened;
+  for (int i = 0; i < 12 && screen_->currentTutorialOverlayItem; ++i) {
+    names.push_back(screen_->currentTutorialOverlayItem->name);
+    if (names.back() == "TUTORIAL_OVERLAY_DELETE_READING") {
+      ASSERT_TRUE(screen_->cellIndexToShowOverlay);
+      EXPECT_EQ(*screen_->cellIndexToShowOverlay, 0);
+      opened = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+          screen_->tableView->cellForRow({0, 0}));
+      ASSERT_TRUE(opened);
+      EXPECT_TRUE((opened->swipeState() == platform::ui::SwipeState::showingRight))
+          << "the row's delete button is shown";
+      picture(*app().window(), "WeightExtendedTourDelete");
+    }
+    screen_->didDismissOverlay();
+    app().advance(1);
+  }
+  const std::vector<std::string> expected = {
+      "TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_UNDERSTAND_READING", "TUTORIAL_OVERLAY_EDIT_GOAL",
+      "TUTORIAL_OVERLAY_CHART", "TUTORIAL_OVERLAY_DELETE_READING"};
+  EXPECT_EQ(names, expected);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE((opened->swipeState() == platform::ui::SwipeState::showingRight))
+      << "dismissing closes the row again";
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, HelpShowsEveryStepAndStoresNothing) {
+  storeTenWeeks();
+  openExtended();
+  ASSERT_FALSE(screen_->currentTutorialOverlayItem) << "every step was seen before";
+  screen_->showTutorialOverlays(vantaline::TutorialFetchType::help);
+  app().advance(1);
+  markTutorialSeen(false);
+  EXPECT_EQ(runTour().size(), 5u);
+  auto defaults = platform::UserDefaults::standard();
+  for (const char* key : {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_LIST_BUTTON"})
+    EXPECT_FALSE(defaults->boolForKey(key)) << key;
 }
 
 }  // namespace

@@ -185,9 +185,15 @@ void HistoryWeightExtendedViewController::viewWillAppear(bool animated) {
   view()->setNeedsLayout();
 }
 
+void HistoryWeightExtendedViewController::viewDidAppear(bool animated) {
+  HistoryExtendedBaseViewController::viewDidAppear(animated);
+  startTutorialOverlays();
+}
+
 void HistoryWeightExtendedViewController::viewWillDisappear(bool animated) {
   HistoryExtendedBaseViewController::viewWillDisappear(animated);
   removeObservers();
+  clearTutorialObservers();
 }
 
 void HistoryWeightExtendedViewController::addObservers() {
@@ -295,6 +301,11 @@ void HistoryWeightExtendedViewController::headerDidToggleChartList() {
                  : "HISTORY_WEIGHT_LIST_TAP_ACTION");
   applyViewMode();
   platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    if (auto screen = weak.lock())
+      screen->startTutorialOverlays();
+  });
 }
 
 void HistoryWeightExtendedViewController::changeSegmentedControlAction() {
@@ -573,6 +584,7 @@ void HistoryWeightExtendedViewController::toggleNotes(int row, platform::ui::Ind
                     rows[static_cast<size_t>(path.row)].notes().empty();
   viewModel->toggleNotesExpanded({0, row}, keep);
   tableView->reloadData();
+  getNextTutorialOverlay();
 }
 
 void HistoryWeightExtendedViewController::scrollViewDidScroll(platform::ui::ScrollView& scroll) {

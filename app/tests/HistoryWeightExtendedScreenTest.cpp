@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
 #include "history/HistoryViewController.h"
@@ -21,6 +22,7 @@
 #include "tests/AppTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/Utilities.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -301,6 +303,76 @@ TEST_F(HistoryWeightExtendedScreenTest, HelpShowsEveryStepAndStoresNothing) {
   auto defaults = platform::UserDefaults::standard();
   for (const char* key : {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_LIST_BUTTON"})
     EXPECT_FALSE(defaults->boolForKey(key)) << key;
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, GoalButtonOpensTheGoalsScreenAndTheGoalIsReadOnReturn) {
+  storeTenWeeks();
+  openExtended();
+  EXPECT_TRUE(screen_->goalHeaderView->goalEditButton->isAdd());
+  screen_->headerDidTapEditGoal();
+  app().settle();
+  auto shown = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      navigation_->presentedViewController());
+  ASSERT_TRUE(shown && !shown->viewControllers().empty());
+  auto goals =
+      std::dynamic_pointer_cast<vantaline::GoalsViewController>(shown->viewControllers().front());
+  ASSERT_TRUE(goals) << "the goals scene of the profile storyboard";
+  EXPECT_EQ(goals->checkRepeatedView, "HistoryAddGoalScreen");
+  EXPECT_EQ(screen_->checkRepeatedView, "HistoryAddGoalScreen");
+  storeGoal(68);
+  navigation_->dismiss(false);
+  app().settle();
+  EXPECT_FALSE(screen_->goalHeaderView->goalEditButton->isAdd()) << "the new goal is read";
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, CustomRangeIsStoredInMillisecondsAndLoaded) {
+  storeTenWeeks();
+  openExtended();
+  const platform::Date start = platform::Date(static_cast<double>(kNow - 14 * kDay));
+  const platform::Date end = platform::Date(static_cast<double>(kNow));
+  // Without saved dates the panel opens empty and the range is left as it is.
+  screen_->didTapCalendarButton();
+  EXPECT_FALSE(screen_->customReadingsDateSelectionView->isHidden());
+  EXPECT_FALSE(vantaline::savedDate("weightHistoryCustomReadingStartDate"));
+
+  screen_->customReadingsDateSelectionView->didSetDates(start, end);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(screen_->customReadingsDateSelectionView->isHidden());
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_EQ(defaults->integerForKey("weightHistoryCustomReadingStartDate"),
+            (kNow - 14 * kDay) * 1000);
+  EXPECT_EQ(defaults->integerForKey("weightHistoryCustomReadingEndDate"), kNow * 1000);
+  EXPECT_EQ(defaults->integerForKey("weightHistoryCustomMonthEndDate"), kNow * 1000);
+  auto& model = *screen_->viewModel;
+  for (const auto& reading : model.readingsArr)
+    EXPECT_GE(reading.startDate(), (kNow - 14 * kDay) * 1000) << "only the chosen range loads";
+  EXPECT_FALSE(model.readingsArr.empty());
+
+  // Opened again, the panel takes the saved range.
+  model.readingStartDate = end;
+  screen_->didTapCalendarButton();
+  EXPECT_EQ(model.readingStartDate.timeIntervalSince1970, start.timeIntervalSince1970);
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, BackToTheGraphKeepsTheListsTopReadingInView) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto& table = *screen_->tableView;
+  table.scrollToRow({0, 12}, platform::ui::TableViewScrollPosition::top, false);
+  app().settle();
+  const auto visible = table.indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+  app().settle();
+  ASSERT_FALSE(screen_->isListMode());
+  auto& model = *screen_->viewModel;
+  const size_t top = static_cast<size_t>(visible.front().row) + 1;
+  ASSERT_LT(top, model.historyWeightReadings.size());
+  const int index = model.dataSourceIndex(model.historyWeightReadings[top].measurementLocalDate());
+  auto& chart = *screen_->graphView->chartView;
+  EXPECT_LE(chart.lowestVisibleX(), index + 0.5);
+  EXPECT_GE(chart.highestVisibleX(), index - 0.5) << "the list's top reading is in the graph";
 }
 
 }  // namespace

@@ -30,11 +30,13 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightServices.h"
+#include "vitals/weight/HistoryWeightViewController.h"
 #include "vitals/weight/HistoryWeightViewModel.h"
 #include "vitals/weight/WeightDataManager.h"
 
@@ -48,6 +50,8 @@ constexpr const char* kScreen = "HISTORY_WEIGHT";
 constexpr double kHeaderHeight = 90;
 constexpr double kPickerHeight = 50;
 constexpr double kSelectorHeight = 55;
+constexpr const char* customStartKey = "weightHistoryCustomReadingStartDate";
+constexpr const char* customEndKey = "weightHistoryCustomReadingEndDate";
 
 void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
@@ -136,6 +140,10 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
   customDateSelectionView->setHidden(false);
   goalHeaderView->delegate = self();
   customReadingsDateSelectionView->setHidden(true);
+  customReadingsDateSelectionView->didSetDates = [weak](platform::Date start, platform::Date end) {
+    if (auto screen = weak.lock())
+      screen->applyCustomRange(start, end);
+  };
   customReadingsDateSelectionView->didCancelDateSetView = [weak] {
     if (auto screen = weak.lock())
       screen->customReadingsDateSelectionView->setHidden(true);
@@ -182,6 +190,11 @@ void HistoryWeightExtendedViewController::viewWillAppear(bool animated) {
   const bool bodyComposition = isBodyCompositionUser();
   segmentControlContainer->setHidden(!bodyComposition);
   addObservers();
+  // Back from the goals screen: the goals may have changed.
+  if (goalsShown_) {
+    goalsShown_ = false;
+    reloadGoals();
+  }
   view()->setNeedsLayout();
 }
 
@@ -300,6 +313,8 @@ void HistoryWeightExtendedViewController::headerDidToggleChartList() {
                  ? "HISTORY_WEIGHT_GRAPH_TAP_ACTION"
                  : "HISTORY_WEIGHT_LIST_TAP_ACTION");
   applyViewMode();
+  if (!isListMode())
+    scrollGraphToListPosition();
   platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
   std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
@@ -376,6 +391,61 @@ void HistoryWeightExtendedViewController::didSelectDateRange(platform::Date star
 
 void HistoryWeightExtendedViewController::headerDidTapEditGoal() {
   ews::track("HISTORY_WEIGHT_EDIT_GOAL_ACTION");
+  showGoals(1);
+}
+
+void HistoryWeightExtendedViewController::showGoals(int) {
+  goalsShown_ = presentWeightGoalsScreen(*this);
+}
+
+void HistoryWeightExtendedViewController::reloadGoals() {
+  if (auto goals = signedInUserGoals())
+    viewModel->userGoals = goals;
+  addObservers();
+  platform::ui::ActivityIndicatorOverlay::show(view());
+  viewModel->reloadReadings();
+  applyViewMode();
+}
+
+void HistoryWeightExtendedViewController::openCustomRangePicker() {
+  ews::track("HISTORY_WEIGHT_CUSTOM_TAP_CALENDAR_ACTION");
+  customReadingsDateSelectionView->setHidden(false);
+  customReadingsDateSelectionView->cancelButton->setHidden(false);
+  const auto start = savedDate(ews::customStartKey);
+  const auto end = savedDate(ews::customEndKey);
+  if (start && end) {
+    viewModel->setCustomDateRange(*start, *end);
+    customReadingsDateSelectionView->setDateRange(start, end);
+  }
+}
+
+void HistoryWeightExtendedViewController::applyCustomRange(platform::Date start,
+                                                           platform::Date end) {
+  customReadingsDateSelectionView->setHidden(true);
+  isRotationRequired = goalHeaderView->expandButton->isSelected();
+  setNeedsUpdateOfSupportedInterfaceOrientations();
+  Utilities::saveTimestamp(start, ews::customStartKey);
+  Utilities::saveTimestamp(end, ews::customEndKey);
+  viewModel->setCustomDateRange(start, end);
+  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
+  viewModel->reloadReadings();
+  applyViewMode();
+}
+
+void HistoryWeightExtendedViewController::scrollGraphToListPosition() {
+  const auto& rows = viewModel->historyWeightReadings;
+  if (rows.empty())
+    return;
+  const auto visible = tableView->indexPathsForVisibleRows();
+  size_t position = visible.empty() ? 0 : static_cast<size_t>(std::max(0, visible.front().row));
+  if (tableView->contentOffset().y >= heightForRowAt(*tableView, {0, 0}) &&
+      viewModel->weightDataReadings.size() > 1)
+    ++position;
+  position = std::min(position, rows.size() - 1);
+  const int index = viewModel->dataSourceIndex(rows[position].measurementLocalDate());
+  if (graphView->chartView)
+    graphView->chartView->moveViewToX(static_cast<double>(index));
+  graphView->refreshVisibleRange(viewModel->showLatestData);
 }
 
 void HistoryWeightExtendedViewController::headerDidTapUnderstandReading() {

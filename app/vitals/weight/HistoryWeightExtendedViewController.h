@@ -78,6 +78,16 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void headerDidTapExpand() override;
   void didChangeDateSelectionType(DateSelectionType type) override;
   void didSelectDateRange(platform::Date start, platform::Date end) override;
+  void didTapCalendarButton() override { openCustomRangePicker(); }
+  // The custom-range panel, with the range last applied when one is stored.
+  void openCustomRangePicker();
+  // The panel's dates: stored, shown in the filter bar, loaded.
+  void applyCustomRange(platform::Date start, platform::Date end);
+  // The goals screen for that goal type (1: weight); the goals are read again on return.
+  void showGoals(int goalViewType);
+  void reloadGoals();
+  // Moves the graph so that the reading at the top of the list is at its left edge.
+  void scrollGraphToListPosition();
 
   // --- list ---
   int numberOfSections(platform::ui::TableView&) override { return 1; }
@@ -139,6 +149,7 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
  private:
   std::shared_ptr<HistoryWeightExtendedViewController> self();
   bool observing_ = false;
+  bool goalsShown_ = false;
   // The reading the open sync alert is about, taken when the user asked.
   std::optional<Weight> syncReading_;
   std::vector<platform::NotificationCenter::Token> tokens_;

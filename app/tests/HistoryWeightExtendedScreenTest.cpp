@@ -9,6 +9,7 @@
 #include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
+#include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/MessagePresenter.h"
@@ -373,6 +374,35 @@ TEST_F(HistoryWeightExtendedScreenTest, BackToTheGraphKeepsTheListsTopReadingInV
   auto& chart = *screen_->graphView->chartView;
   EXPECT_LE(chart.lowestVisibleX(), index + 0.5);
   EXPECT_GE(chart.highestVisibleX(), index - 0.5) << "the list's top reading is in the graph";
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, NotesIconOpensTheEditorAndTheSavedNoteShows) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 0}));
+  ASSERT_TRUE(cell && cell->weightReading && cell->didPressNotesIcon);
+  const int64_t chosen = cell->weightReading->startDate();
+  cell->didPressNotesIcon(*cell->weightReading);
+  app().settle();
+  auto shown = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen_->presentedViewController());
+  ASSERT_TRUE(shown && !shown->viewControllers().empty());
+  auto editor = std::dynamic_pointer_cast<vantaline::HistoryAddNotesViewController>(
+      shown->viewControllers().front());
+  ASSERT_TRUE(editor && editor->weightReading);
+  EXPECT_EQ(editor->currentTileIndex, 107);
+  EXPECT_EQ(editor->weightReading->startDate(), chosen);
+  ASSERT_TRUE(editor->textView);
+  editor->textView->setText("after breakfast");
+  editor->saveNotes();
+  settleRunLoop(app(), 3);
+  EXPECT_FALSE(screen_->presentedViewController());
+  const auto& rows = screen_->viewModel->historyWeightReadings;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front().startDate(), chosen);
+  EXPECT_EQ(rows.front().notes(), "after breakfast") << "the list reads the saved note";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryNotesServices.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/TabBarController.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "settings/BodyCompositionUser.h"
 #include "ui/AppHost.h"
@@ -581,6 +583,10 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryWeightExtendedViewController
           platform::ui::ActivityIndicatorOverlay::hide(screen->view());
       });
     };
+    cell->didPressNotesIcon = [weak](const Weight& tapped) {
+      if (auto screen = weak.lock())
+        screen->openNoteEditor(tapped);
+    };
     cell->collapseNotesClickActionBlock = [weak, path](int row) {
       if (auto screen = weak.lock())
         screen->toggleNotes(row, path);
@@ -655,6 +661,24 @@ void HistoryWeightExtendedViewController::toggleNotes(int row, platform::ui::Ind
   viewModel->toggleNotesExpanded({0, row}, keep);
   tableView->reloadData();
   getNextTutorialOverlay();
+}
+
+void HistoryWeightExtendedViewController::openNoteEditor(const Weight& reading) {
+  auto screen =
+      platform::ui::Storyboard::named("History")->instantiate<HistoryAddNotesViewController>(
+          "HistoryAddNotesViewController");
+  if (!screen)
+    return;
+  screen->weightReading = reading;
+  screen->currentTileIndex = HistoryAddNotesViewController::weightTile;
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  screen->saveWeightNotesActionBlock = [weak] {
+    if (auto shown = weak.lock())
+      shown->tableView->reloadData();
+  };
+  auto navigation = std::make_shared<BaseNavigationController>();
+  navigation->setViewControllers({screen}, false);
+  present(navigation, true);
 }
 
 void HistoryWeightExtendedViewController::scrollViewDidScroll(platform::ui::ScrollView& scroll) {

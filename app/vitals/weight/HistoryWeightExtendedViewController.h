@@ -102,6 +102,9 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
   void toggleAllNotes(bool on);
   void toggleNotes(int row, platform::ui::IndexPath path);
+  // The note editor for the reading ("HistoryAddNotesViewController" of "History"), in its own
+  // navigation controller; the list is redrawn once a note is saved.
+  void openNoteEditor(const Weight& reading);
 
   void requestDeletion(const Weight& reading);
   void confirmDeletion();

@@ -1,13 +1,15 @@
 // The extended weight history in the launched app of an EXTENDED region, opened by the history
 // tab, with a user signed in at the web-service stand-in: graph on all, the list newest first,
 // a deletion stored then uploaded (a failed write keeps the row), the one-reading upload of the
-// reading chosen when the alert opened, pull to refresh and one reload per load.
+// reading chosen when the alert opened, pull to refresh and one reload per load; the tour.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
+#include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/MessagePresenter.h"
@@ -16,9 +18,12 @@
 #include "region/FeatureManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayManager.h"
+#include "settings/WeightHistoryTutorialManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/Utilities.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -27,6 +32,16 @@ namespace apptest::historyweightextendedscreentest {
 namespace {
 
 using vantaline::HistoryWeightExtendedViewController;
+
+// One tour step as shown: its key and whether it offers Skip.
+struct Step {
+  std::string name;
+  bool skip;
+  bool operator==(const Step& other) const { return name == other.name && skip == other.skip; }
+};
+std::ostream& operator<<(std::ostream& out, const Step& step) {
+  return out << step.name << (step.skip ? " (Skip)" : "");
+}
 
 class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
  protected:
@@ -39,6 +54,26 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
     ASSERT_TRUE(feature);
     feature->isRegionCloudCapable = true;
     feature->cloudUserFromProfile = true;
+    markTutorialSeen(true);
+  }
+  // Every step of the tutorial catalogue marked shown (or not), so that no step covers the screen.
+  static void markTutorialSeen(bool seen) {
+    auto defaults = platform::UserDefaults::standard();
+    for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+      for (const auto& step : screen.messages)
+        defaults->setBool(seen, step.name);
+  }
+  // The steps shown, each closed by a tap, until none is on screen.
+  std::vector<Step> runTour() {
+    std::vector<Step> shown;
+    for (int i = 0; i < 12 && screen_->currentTutorialOverlayItem && screen_->tutorialOverlayView;
+         ++i) {
+      shown.push_back({screen_->currentTutorialOverlayItem->name,
+                       screen_->tutorialOverlayView->skipButton != nullptr});
+      screen_->didDismissOverlay();
+      app().advance(1);
+    }
+    return shown;
   }
   void TearDown() override {
     platform::ui::MessagePresenter::shared().hideAll();
@@ -198,6 +233,176 @@ TEST_F(HistoryWeightExtendedScreenTest, SyncNowSendsTheReadingChosenWhenTheAlert
   EXPECT_NE(body.find(std::to_string(chosen)), std::string::npos)
       << "the chosen reading, not the row now at its place: " << body;
   EXPECT_EQ(body.find(std::to_string((kNow - 3 * kDay) * 1000)), std::string::npos);
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, TourInGraphModeEndsOnTheListButtonWithoutSkip) {
+  storeTenWeeks();
+  markTutorialSeen(false);
+  openExtended();
+  ASSERT_FALSE(screen_->isListMode());
+  ASSERT_TRUE(screen_->currentTutorialOverlayItem) << "the first appearance starts the tour";
+  const std::vector<Step> expected = {{"TUTORIAL_OVERLAY_SHARE", true},
+                                      {"TUTORIAL_OVERLAY_DATE_SLIDER", true},
+                                      {"TUTORIAL_OVERLAY_UNDERSTAND_READING", true},
+                                      {"TUTORIAL_OVERLAY_EDIT_GOAL", true},
+                                      {"TUTORIAL_OVERLAY_LIST_BUTTON", false}};
+  EXPECT_EQ(runTour(), expected);
+  auto defaults = platform::UserDefaults::standard();
+  for (const auto& step : expected)
+    EXPECT_TRUE(defaults->boolForKey(step.name)) << step.name;
+  EXPECT_FALSE(defaults->boolForKey(vantaline::WeightHistoryTutorialManager::segmentStep))
+      << "no muscle-and-fat: the selector's step is not shown";
+  EXPECT_TRUE(screen_->shouldAutorotate()) << "landscape allowed again after the last step";
+
+  // The next appearance has nothing left to show.
+  screen_->startTutorialOverlays();
+  app().advance(1);
+  EXPECT_FALSE(screen_->currentTutorialOverlayItem);
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, TourInListModeOpensTheFirstRowsDeleteButton) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  markTutorialSeen(false);
+  screen_->startTutorialOverlays();
+  app().advance(1);
+  std::vector<std::string> names;
+  std::shared_ptr<vantaline::HistoryWeightExtendedTableCell> opened;
+  for (int i = 0; i < 12 && screen_->currentTutorialOverlayItem; ++i) {
+    names.push_back(screen_->currentTutorialOverlayItem->name);
+    if (names.back() == "TUTORIAL_OVERLAY_DELETE_READING") {
+      ASSERT_TRUE(screen_->cellIndexToShowOverlay);
+      EXPECT_EQ(*screen_->cellIndexToShowOverlay, 0);
+      opened = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+          screen_->tableView->cellForRow({0, 0}));
+      ASSERT_TRUE(opened);
+      EXPECT_TRUE((opened->swipeState() == platform::ui::SwipeState::showingRight))
+          << "the row's delete button is shown";
+      picture(*app().window(), "WeightExtendedTourDelete");
+    }
+    screen_->didDismissOverlay();
+    app().advance(1);
+  }
+  const std::vector<std::string> expected = {
+      "TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_UNDERSTAND_READING", "TUTORIAL_OVERLAY_EDIT_GOAL",
+      "TUTORIAL_OVERLAY_CHART", "TUTORIAL_OVERLAY_DELETE_READING"};
+  EXPECT_EQ(names, expected);
+  ASSERT_TRUE(opened);
+  EXPECT_FALSE((opened->swipeState() == platform::ui::SwipeState::showingRight))
+      << "dismissing closes the row again";
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, HelpShowsEveryStepAndStoresNothing) {
+  storeTenWeeks();
+  openExtended();
+  ASSERT_FALSE(screen_->currentTutorialOverlayItem) << "every step was seen before";
+  screen_->showTutorialOverlays(vantaline::TutorialFetchType::help);
+  app().advance(1);
+  markTutorialSeen(false);
+  EXPECT_EQ(runTour().size(), 5u);
+  auto defaults = platform::UserDefaults::standard();
+  for (const char* key : {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_LIST_BUTTON"})
+    EXPECT_FALSE(defaults->boolForKey(key)) << key;
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, GoalButtonOpensTheGoalsScreenAndTheGoalIsReadOnReturn) {
+  storeTenWeeks();
+  openExtended();
+  EXPECT_TRUE(screen_->goalHeaderView->goalEditButton->isAdd());
+  screen_->headerDidTapEditGoal();
+  app().settle();
+  auto shown = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      navigation_->presentedViewController());
+  ASSERT_TRUE(shown && !shown->viewControllers().empty());
+  auto goals =
+      std::dynamic_pointer_cast<vantaline::GoalsViewController>(shown->viewControllers().front());
+  ASSERT_TRUE(goals) << "the goals scene of the profile storyboard";
+  EXPECT_EQ(goals->checkRepeatedView, "HistoryAddGoalScreen");
+  EXPECT_EQ(screen_->checkRepeatedView, "HistoryAddGoalScreen");
+  storeGoal(68);
+  navigation_->dismiss(false);
+  app().settle();
+  EXPECT_FALSE(screen_->goalHeaderView->goalEditButton->isAdd()) << "the new goal is read";
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, CustomRangeIsStoredInMillisecondsAndLoaded) {
+  storeTenWeeks();
+  openExtended();
+  const platform::Date start = platform::Date(static_cast<double>(kNow - 14 * kDay));
+  const platform::Date end = platform::Date(static_cast<double>(kNow));
+  // Without saved dates the panel opens empty and the range is left as it is.
+  screen_->didTapCalendarButton();
+  EXPECT_FALSE(screen_->customReadingsDateSelectionView->isHidden());
+  EXPECT_FALSE(vantaline::savedDate("weightHistoryCustomReadingStartDate"));
+
+  screen_->customReadingsDateSelectionView->didSetDates(start, end);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(screen_->customReadingsDateSelectionView->isHidden());
+  auto defaults = platform::UserDefaults::standard();
+  EXPECT_EQ(defaults->integerForKey("weightHistoryCustomReadingStartDate"),
+            (kNow - 14 * kDay) * 1000);
+  EXPECT_EQ(defaults->integerForKey("weightHistoryCustomReadingEndDate"), kNow * 1000);
+  EXPECT_EQ(defaults->integerForKey("weightHistoryCustomMonthEndDate"), kNow * 1000);
+  auto& model = *screen_->viewModel;
+  for (const auto& reading : model.readingsArr)
+    EXPECT_GE(reading.startDate(), (kNow - 14 * kDay) * 1000) << "only the chosen range loads";
+  EXPECT_FALSE(model.readingsArr.empty());
+
+  // Opened again, the panel takes the saved range.
+  model.readingStartDate = end;
+  screen_->didTapCalendarButton();
+  EXPECT_EQ(model.readingStartDate.timeIntervalSince1970, start.timeIntervalSince1970);
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, BackToTheGraphKeepsTheListsTopReadingInView) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto& table = *screen_->tableView;
+  table.scrollToRow({0, 12}, platform::ui::TableViewScrollPosition::top, false);
+  app().settle();
+  const auto visible = table.indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+  app().settle();
+  ASSERT_FALSE(screen_->isListMode());
+  auto& model = *screen_->viewModel;
+  const size_t top = static_cast<size_t>(visible.front().row) + 1;
+  ASSERT_LT(top, model.historyWeightReadings.size());
+  const int index = model.dataSourceIndex(model.historyWeightReadings[top].measurementLocalDate());
+  auto& chart = *screen_->graphView->chartView;
+  EXPECT_LE(chart.lowestVisibleX(), index + 0.5);
+  EXPECT_GE(chart.highestVisibleX(), index - 0.5) << "the list's top reading is in the graph";
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, NotesIconOpensTheEditorAndTheSavedNoteShows) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableCell>(
+      screen_->cellForRowAt(*screen_->tableView, {0, 0}));
+  ASSERT_TRUE(cell && cell->weightReading && cell->didPressNotesIcon);
+  const int64_t chosen = cell->weightReading->startDate();
+  cell->didPressNotesIcon(*cell->weightReading);
+  app().settle();
+  auto shown = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen_->presentedViewController());
+  ASSERT_TRUE(shown && !shown->viewControllers().empty());
+  auto editor = std::dynamic_pointer_cast<vantaline::HistoryAddNotesViewController>(
+      shown->viewControllers().front());
+  ASSERT_TRUE(editor && editor->weightReading);
+  EXPECT_EQ(editor->currentTileIndex, 107);
+  EXPECT_EQ(editor->weightReading->startDate(), chosen);
+  ASSERT_TRUE(editor->textView);
+  editor->textView->setText("after breakfast");
+  editor->saveNotes();
+  settleRunLoop(app(), 3);
+  EXPECT_FALSE(screen_->presentedViewController());
+  const auto& rows = screen_->viewModel->historyWeightReadings;
+  ASSERT_FALSE(rows.empty());
+  EXPECT_EQ(rows.front().startDate(), chosen);
+  EXPECT_EQ(rows.front().notes(), "after breakfast") << "the list reads the saved note";
 }
 
 }  // namespace

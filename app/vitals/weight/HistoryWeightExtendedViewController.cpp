@@ -5,6 +5,7 @@
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryNotesServices.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/TabBarController.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "settings/BodyCompositionUser.h"
 #include "ui/AppHost.h"
@@ -30,11 +32,13 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightServices.h"
+#include "vitals/weight/HistoryWeightViewController.h"
 #include "vitals/weight/HistoryWeightViewModel.h"
 #include "vitals/weight/WeightDataManager.h"
 
@@ -48,6 +52,8 @@ constexpr const char* kScreen = "HISTORY_WEIGHT";
 constexpr double kHeaderHeight = 90;
 constexpr double kPickerHeight = 50;
 constexpr double kSelectorHeight = 55;
+constexpr const char* customStartKey = "weightHistoryCustomReadingStartDate";
+constexpr const char* customEndKey = "weightHistoryCustomReadingEndDate";
 
 void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
@@ -136,6 +142,10 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
   customDateSelectionView->setHidden(false);
   goalHeaderView->delegate = self();
   customReadingsDateSelectionView->setHidden(true);
+  customReadingsDateSelectionView->didSetDates = [weak](platform::Date start, platform::Date end) {
+    if (auto screen = weak.lock())
+      screen->applyCustomRange(start, end);
+  };
   customReadingsDateSelectionView->didCancelDateSetView = [weak] {
     if (auto screen = weak.lock())
       screen->customReadingsDateSelectionView->setHidden(true);
@@ -182,12 +192,23 @@ void HistoryWeightExtendedViewController::viewWillAppear(bool animated) {
   const bool bodyComposition = isBodyCompositionUser();
   segmentControlContainer->setHidden(!bodyComposition);
   addObservers();
+  // Back from the goals screen: the goals may have changed.
+  if (goalsShown_) {
+    goalsShown_ = false;
+    reloadGoals();
+  }
   view()->setNeedsLayout();
+}
+
+void HistoryWeightExtendedViewController::viewDidAppear(bool animated) {
+  HistoryExtendedBaseViewController::viewDidAppear(animated);
+  startTutorialOverlays();
 }
 
 void HistoryWeightExtendedViewController::viewWillDisappear(bool animated) {
   HistoryExtendedBaseViewController::viewWillDisappear(animated);
   removeObservers();
+  clearTutorialObservers();
 }
 
 void HistoryWeightExtendedViewController::addObservers() {
@@ -294,7 +315,14 @@ void HistoryWeightExtendedViewController::headerDidToggleChartList() {
                  ? "HISTORY_WEIGHT_GRAPH_TAP_ACTION"
                  : "HISTORY_WEIGHT_LIST_TAP_ACTION");
   applyViewMode();
+  if (!isListMode())
+    scrollGraphToListPosition();
   platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    if (auto screen = weak.lock())
+      screen->startTutorialOverlays();
+  });
 }
 
 void HistoryWeightExtendedViewController::changeSegmentedControlAction() {
@@ -365,6 +393,61 @@ void HistoryWeightExtendedViewController::didSelectDateRange(platform::Date star
 
 void HistoryWeightExtendedViewController::headerDidTapEditGoal() {
   ews::track("HISTORY_WEIGHT_EDIT_GOAL_ACTION");
+  showGoals(1);
+}
+
+void HistoryWeightExtendedViewController::showGoals(int) {
+  goalsShown_ = presentWeightGoalsScreen(*this);
+}
+
+void HistoryWeightExtendedViewController::reloadGoals() {
+  if (auto goals = signedInUserGoals())
+    viewModel->userGoals = goals;
+  addObservers();
+  platform::ui::ActivityIndicatorOverlay::show(view());
+  viewModel->reloadReadings();
+  applyViewMode();
+}
+
+void HistoryWeightExtendedViewController::openCustomRangePicker() {
+  ews::track("HISTORY_WEIGHT_CUSTOM_TAP_CALENDAR_ACTION");
+  customReadingsDateSelectionView->setHidden(false);
+  customReadingsDateSelectionView->cancelButton->setHidden(false);
+  const auto start = savedDate(ews::customStartKey);
+  const auto end = savedDate(ews::customEndKey);
+  if (start && end) {
+    viewModel->setCustomDateRange(*start, *end);
+    customReadingsDateSelectionView->setDateRange(start, end);
+  }
+}
+
+void HistoryWeightExtendedViewController::applyCustomRange(platform::Date start,
+                                                           platform::Date end) {
+  customReadingsDateSelectionView->setHidden(true);
+  isRotationRequired = goalHeaderView->expandButton->isSelected();
+  setNeedsUpdateOfSupportedInterfaceOrientations();
+  Utilities::saveTimestamp(start, ews::customStartKey);
+  Utilities::saveTimestamp(end, ews::customEndKey);
+  viewModel->setCustomDateRange(start, end);
+  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
+  viewModel->reloadReadings();
+  applyViewMode();
+}
+
+void HistoryWeightExtendedViewController::scrollGraphToListPosition() {
+  const auto& rows = viewModel->historyWeightReadings;
+  if (rows.empty())
+    return;
+  const auto visible = tableView->indexPathsForVisibleRows();
+  size_t position = visible.empty() ? 0 : static_cast<size_t>(std::max(0, visible.front().row));
+  if (tableView->contentOffset().y >= heightForRowAt(*tableView, {0, 0}) &&
+      viewModel->weightDataReadings.size() > 1)
+    ++position;
+  position = std::min(position, rows.size() - 1);
+  const int index = viewModel->dataSourceIndex(rows[position].measurementLocalDate());
+  if (graphView->chartView)
+    graphView->chartView->moveViewToX(static_cast<double>(index));
+  graphView->refreshVisibleRange(viewModel->showLatestData);
 }
 
 void HistoryWeightExtendedViewController::headerDidTapUnderstandReading() {
@@ -500,6 +583,10 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryWeightExtendedViewController
           platform::ui::ActivityIndicatorOverlay::hide(screen->view());
       });
     };
+    cell->didPressNotesIcon = [weak](const Weight& tapped) {
+      if (auto screen = weak.lock())
+        screen->openNoteEditor(tapped);
+    };
     cell->collapseNotesClickActionBlock = [weak, path](int row) {
       if (auto screen = weak.lock())
         screen->toggleNotes(row, path);
@@ -573,6 +660,25 @@ void HistoryWeightExtendedViewController::toggleNotes(int row, platform::ui::Ind
                     rows[static_cast<size_t>(path.row)].notes().empty();
   viewModel->toggleNotesExpanded({0, row}, keep);
   tableView->reloadData();
+  getNextTutorialOverlay();
+}
+
+void HistoryWeightExtendedViewController::openNoteEditor(const Weight& reading) {
+  auto screen =
+      platform::ui::Storyboard::named("History")->instantiate<HistoryAddNotesViewController>(
+          "HistoryAddNotesViewController");
+  if (!screen)
+    return;
+  screen->weightReading = reading;
+  screen->currentTileIndex = HistoryAddNotesViewController::weightTile;
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  screen->saveWeightNotesActionBlock = [weak] {
+    if (auto shown = weak.lock())
+      shown->tableView->reloadData();
+  };
+  auto navigation = std::make_shared<BaseNavigationController>();
+  navigation->setViewControllers({screen}, false);
+  present(navigation, true);
 }
 
 void HistoryWeightExtendedViewController::scrollViewDidScroll(platform::ui::ScrollView& scroll) {

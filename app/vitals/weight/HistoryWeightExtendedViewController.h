@@ -15,6 +15,7 @@
 #include "history/HistoryExtendedHeaderView.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
+#include "settings/TutorialOverlayView.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/weight/HistoryWeightCompressedGraphView.h"
 #include "vitals/weight/HistoryWeightCompressedViewModel.h"
@@ -32,7 +33,8 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
                                             public platform::ui::TableViewDelegate,
                                             public CustomAlertViewActionDelegate,
                                             public CustomHistoryDateSelectionViewDelegate,
-                                            public HistoryExtendedHeaderViewDelegate {
+                                            public HistoryExtendedHeaderViewDelegate,
+                                            public TutorialOverlayDelegate {
  public:
   static constexpr const char* identifier = "HistoryWeightExtendedViewController";
   static constexpr const char* selectedGraphChoiceKey = "weightHistorySelectedGraphChoice";
@@ -55,6 +57,7 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewDidLayoutSubviews() override;
   bool shouldAutorotate() override { return isRotationRequired; }
@@ -75,6 +78,16 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void headerDidTapExpand() override;
   void didChangeDateSelectionType(DateSelectionType type) override;
   void didSelectDateRange(platform::Date start, platform::Date end) override;
+  void didTapCalendarButton() override { openCustomRangePicker(); }
+  // The custom-range panel, with the range last applied when one is stored.
+  void openCustomRangePicker();
+  // The panel's dates: stored, shown in the filter bar, loaded.
+  void applyCustomRange(platform::Date start, platform::Date end);
+  // The goals screen for that goal type (1: weight); the goals are read again on return.
+  void showGoals(int goalViewType);
+  void reloadGoals();
+  // Moves the graph so that the reading at the top of the list is at its left edge.
+  void scrollGraphToListPosition();
 
   // --- list ---
   int numberOfSections(platform::ui::TableView&) override { return 1; }
@@ -89,6 +102,9 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
   void toggleAllNotes(bool on);
   void toggleNotes(int row, platform::ui::IndexPath path);
+  // The note editor for the reading ("HistoryAddNotesViewController" of "History"), in its own
+  // navigation controller; the list is redrawn once a note is saved.
+  void openNoteEditor(const Weight& reading);
 
   void requestDeletion(const Weight& reading);
   void confirmDeletion();
@@ -107,9 +123,36 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
 
   void setGraphFullScreen(bool full);
 
+  // --- tour: the shared history steps first, then the weight / muscle-and-fat selector ---
+  std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
+  std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
+  TutorialFetchType tutorialFetchType = TutorialFetchType::data;
+  std::optional<int> cellIndexToShowOverlay;
+  int selectedItemsCount = 0;
+  // Unseen steps only, each marked as shown when dismissed.
+  void startTutorialOverlays();
+  // The help button: every step with help (nothing marked), unseen ones with data.
+  void showTutorialOverlays(TutorialFetchType fetchType) override;
+  void startTutorial(TutorialFetchType fetchType) { showTutorialOverlays(fetchType); }
+  void bindTutorialObservers();
+  void clearTutorialObservers();
+  void getNextTutorialOverlay();
+  void showTutorialOverlayWithCompletion(std::function<void()> completion) override;
+  void presentOverlay(const std::shared_ptr<platform::ui::View>& target,
+                      ArrowDirection arrowDirection,
+                      const TutorialOverlayDetailItem& item,
+                      bool showsSkipButton,
+                      double padding);
+  using HistoryExtendedBaseViewController::presentTutorialOverlay;
+  void didDismissOverlay() override;
+  void didDismissOverlayOnSkipTutorialButton() override;
+  // Whether the muscle-and-fat side (and its selector) is offered.
+  bool isMuscleAndFatAvailable() const;
+
  private:
   std::shared_ptr<HistoryWeightExtendedViewController> self();
   bool observing_ = false;
+  bool goalsShown_ = false;
   // The reading the open sync alert is about, taken when the user asked.
   std::optional<Weight> syncReading_;
   std::vector<platform::NotificationCenter::Token> tokens_;

@@ -352,12 +352,16 @@ void HistoryWeightViewController::updateGoalButtons() {
 
 void HistoryWeightViewController::editGoalAction() {
   hws::track("HISTORY_WEIGHT_EDIT_GOAL_ACTION");
-  auto* navigation = navigationController();
+  presentWeightGoalsScreen(*this);
+}
+
+bool presentWeightGoalsScreen(BaseViewController& screen) {
+  auto* navigation = screen.navigationController();
   auto board = platform::ui::Storyboard::named("Profile");
   auto goals = board ? board->instantiateViewController("GoalsViewController") : nullptr;
   if (!navigation || !goals)
-    return;
-  checkRepeatedView = "HistoryAddGoalScreen";
+    return false;
+  screen.checkRepeatedView = "HistoryAddGoalScreen";
   if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
     base->checkRepeatedView = "HistoryAddGoalScreen";
   auto wrapped = BaseNavigationController::make(goals);
@@ -368,6 +372,7 @@ void HistoryWeightViewController::editGoalAction() {
   bar->shadowImage = platform::graphics::Image();
   wrapped->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   navigation->present(wrapped, true);
+  return true;
 }
 
 void HistoryWeightViewController::reloadGoals() {

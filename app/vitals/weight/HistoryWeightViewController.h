@@ -33,6 +33,10 @@ class CustomAddOrEditButton;
 class CustomReadingsDateSelectionView;
 class CustomSegmentedControl;
 
+// Presents the goals screen ("Profile") full screen over the screen's navigation controller,
+// both marked "HistoryAddGoalScreen"; false when there is no navigation controller or no screen.
+bool presentWeightGoalsScreen(BaseViewController& screen);
+
 class HistoryWeightViewController : public HistoryBaseViewController,
                                     public platform::ui::TableViewDataSource,
                                     public platform::ui::TableViewDelegate,

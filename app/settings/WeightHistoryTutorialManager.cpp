@@ -1,0 +1,29 @@
+#include "settings/WeightHistoryTutorialManager.h"
+
+#include "platform/testing/Reset.h"
+
+namespace vantaline {
+
+WeightHistoryTutorialManager::WeightHistoryTutorialManager() {
+  tutorialScreenName = TutorialScreenName::weightHistory;
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+}
+
+WeightHistoryTutorialManager& WeightHistoryTutorialManager::shared() {
+  static WeightHistoryTutorialManager* instance = [] {
+    auto* made = new WeightHistoryTutorialManager();
+    platform::testing::registerReset("vantaline.WeightHistoryTutorialManager",
+                                     [made] { *made = WeightHistoryTutorialManager(); });
+    return made;
+  }();
+  return *instance;
+}
+
+std::optional<std::vector<TutorialOverlayDetailItem>> WeightHistoryTutorialManager::prepareOverlays(
+    bool onlyUnseen) {
+  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  addOverlayItem(segmentStep, onlyUnseen);
+  return pendingOverlayItems();
+}
+
+}  // namespace vantaline

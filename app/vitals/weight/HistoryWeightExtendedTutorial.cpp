@@ -18,6 +18,7 @@
 #include "settings/WeightHistoryTutorialManager.h"
 #include "ui/AppHost.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/SmallControls.h"
 #include "ui/ThemedViewSupport.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"

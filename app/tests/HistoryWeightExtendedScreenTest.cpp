@@ -11,7 +11,10 @@
 #include "base/NotificationExtensions.h"
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryViewController.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
@@ -23,9 +26,11 @@
 #include "tests/AppTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/Utilities.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
+#include "vitals/weight/HistoryWeightServices.h"
 #include "vitals/weight/WeightDataManager.h"
 
 namespace apptest::historyweightextendedscreentest {
@@ -55,6 +60,8 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
     feature->isRegionCloudCapable = true;
     feature->cloudUserFromProfile = true;
     markTutorialSeen(true);
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
   }
   // Every step of the tutorial catalogue marked shown (or not), so that no step covers the screen.
   static void markTutorialSeen(bool seen) {
@@ -77,6 +84,8 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
   }
   void TearDown() override {
     platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::CustomMessageOverlay::shared().reset();
+    platform::Log::removeSink(log_);
     WeightDashboardAppTest::TearDown();
     standIn_.reset();
   }
@@ -128,9 +137,44 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
     app().settle();
   }
 
+  // The result pop-up of the one-reading upload, shown through the overlay.
+  static std::shared_ptr<vantaline::CustomAlertView> resultPopup() {
+    auto overlay = vantaline::CustomMessageOverlay::shared().viewController;
+    return overlay ? std::dynamic_pointer_cast<vantaline::CustomAlertView>(overlay->childView)
+                   : nullptr;
+  }
+  // Opens the sync alert for the row and answers it with "sync_now".
+  void syncNow(int row) {
+    screen_->selectedIndexPath = platform::ui::IndexPath{0, row};
+    screen_->showSyncFailedAlert();
+    app().settle();
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert);
+    ASSERT_EQ(alert->tag(), HistoryWeightExtendedViewController::syncAlertTag);
+    platform::ui::MessagePresenter::shared().hideAll();
+    screen_->positiveButtonActionInView(*alert);
+  }
+  bool indicatorShown() const {
+    return platform::ui::ActivityIndicatorOverlay::overlayOn(screen_->view()) != nullptr;
+  }
+  // Runs `body` while the default database cannot be opened (another key than its file's).
+  void withUnopenableDatabase(const std::function<void()>& body) {
+    const auto original = platform::db::Configuration::defaultConfiguration();
+    auto configuration = original;
+    configuration.fileURL = app().sandbox() / "keyed.db";
+    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    ASSERT_TRUE(platform::db::Database::open());
+    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    body();
+    platform::db::Configuration::setDefaultConfiguration(original);
+  }
+
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<vantaline::BaseNavigationController> navigation_;
   std::shared_ptr<HistoryWeightExtendedViewController> screen_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
 };
 
 TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
@@ -179,6 +223,93 @@ TEST_F(HistoryWeightExtendedScreenTest, DeletionIsStoredThenUploaded) {
     if (e.path == "/v2/sync/weight" && e.body.find("\"deleteFlag\":\"1\"") != std::string::npos)
       flagged = true;
   EXPECT_TRUE(flagged) << "the stand-in receives the deletion";
+}
+
+TEST_F(HistoryWeightExtendedScreenTest,
+       DeletionRefreshesOnSyncCompletedAndAFailedWriteKeepsTheRow) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  auto& model = *screen_->viewModel;
+  const size_t before = model.historyWeightReadings.size();
+  const auto kept = model.historyWeightReadings.front();
+  // The write fails: the row, the selection and the stored reading stay; nothing is sent.
+  screen_->requestDeletion(kept);
+  auto alert = std::make_shared<vantaline::CustomAlertView>();
+  withUnopenableDatabase([&] {
+    screen_->positiveButtonActionInView(*alert);
+    settleRunLoop(app(), 2);
+  });
+  EXPECT_EQ(model.historyWeightReadings.size(), before);
+  EXPECT_EQ(model.historyWeightReadings.front().startDate(), kept.startDate());
+  EXPECT_EQ(screen_->tableView->numberOfRowsInSection(0), static_cast<int>(before));
+  EXPECT_TRUE(log_->contains("delete: "));
+  EXPECT_EQ(weightPosts(), 0);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    auto stored =
+        vantaline::WeightDataManager::shared().fetchReading(kept.startDate(), true, **database);
+    ASSERT_TRUE(stored);
+    EXPECT_FALSE(stored->isDeleted());
+  }
+
+  // Stored this time: the upload's "weightSyncCompleted" refreshes the list without the row.
+  int completed = 0;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::weightSyncCompleted(),
+      [&](const platform::Notification&) { ++completed; });
+  screen_->requestDeletion(kept);
+  screen_->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 3);
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  EXPECT_GE(completed, 1);
+  EXPECT_GE(weightPosts(), 1);
+  EXPECT_EQ(screen_->tableView->numberOfRowsInSection(0), static_cast<int>(before - 1));
+  EXPECT_NE(model.historyWeightReadings.front().startDate(), kept.startDate());
+  EXPECT_FALSE(screen_->refreshControl->isRefreshing());
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, SyncNowReportsSuccessFailureAndOffline) {
+  storeTenWeeks();
+  openExtended();
+  showList();
+  syncNow(0);
+  EXPECT_TRUE(indicatorShown()) << "the indicator starts with the request";
+  settleRunLoop(app(), 3);
+  EXPECT_EQ(weightPosts(), 1);
+  EXPECT_FALSE(indicatorShown());
+  auto result = resultPopup();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->messageLabel->text(), vantaline::localized("sync_successful_message"));
+  EXPECT_EQ(result->titleMessageLabel->text(), vantaline::localized("home_menu_sync"));
+  picture(*app().window(), "WeightExtendedSyncSuccess");
+  vantaline::CustomMessageOverlay::shared().reset();
+
+  // {"success": false}: the failure text and a log naming the missing error code.
+  standIn_->addFault("/v2/sync/weight",
+                     sim::WebServiceStandIn::Fault::withBody("{\"success\": false}"));
+  syncNow(1);
+  settleRunLoop(app(), 3);
+  result = resultPopup();
+  ASSERT_TRUE(result);
+  EXPECT_EQ(result->messageLabel->text(), vantaline::localized("sync_unsuccessful"));
+  EXPECT_TRUE(log_->contains("UNKNOWN_ERROR_CODE")) << ::testing::PrintToString(log_->lines());
+  EXPECT_FALSE(indicatorShown());
+  vantaline::CustomMessageOverlay::shared().reset();
+
+  // Offline: the mapped text, no request and no indicator.
+  standIn_->clearJournal();
+  setOnline(false);
+  syncNow(0);
+  app().advance(0.15);
+  EXPECT_EQ(alertMessage(),
+            vantaline::localized(vantaline::HistoryWeightServices::shared()->errorMessageKey(
+                "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
+  EXPECT_FALSE(indicatorShown());
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(weightPosts(), 0);
+  setOnline(true);
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, PullToRefreshEndsAtOnceWithNothingPending) {

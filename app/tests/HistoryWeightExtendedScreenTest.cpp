@@ -151,6 +151,7 @@ class HistoryWeightExtendedScreenTest : public WeightDashboardAppTest {
     auto alert = shownAlert();
     ASSERT_TRUE(alert);
     ASSERT_EQ(alert->tag(), HistoryWeightExtendedViewController::syncAlertTag);
+    EXPECT_NE(alertMessage(), "pull_to_refresh_alart_body_message") << "the prompt is translated";
     platform::ui::MessagePresenter::shared().hideAll();
     screen_->positiveButtonActionInView(*alert);
   }
@@ -196,6 +197,43 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
   ASSERT_TRUE(first && first->weightReading);
   EXPECT_EQ(first->rightButtons().size(), 1u);
   picture(*navigation_->view(), "WeightExtendedList");
+}
+
+TEST_F(HistoryWeightExtendedScreenTest, WeeklyShowsOneDailyAveragePerDay) {
+  // Three readings on Tuesday (70, 72, 74 kg) and one on Monday (80 kg); the phone is on UTC.
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    const std::vector<std::pair<int64_t, double>> readings = {{kNow - kDay, 70},
+                                                              {kNow - kDay - kHour, 72},
+                                                              {kNow - kDay - 2 * kHour, 74},
+                                                              {kNow - 2 * kDay, 80}};
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& [seconds, kg] : readings) {
+        vantaline::Weight w;
+        w.setStartDate(seconds * 1000);
+        w.setTimeZone("0");
+        w.updateMeasurementLocalDate();
+        w.setMeasurement(kg);
+        (*database)->add(w, platform::db::UpdatePolicy::all);
+      }
+    }));
+  }
+  openExtended();
+  screen_->selectDateFilter(vantaline::ReadingFetchType::weekly);
+  settleRunLoop(app(), 1);
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.readingType, vantaline::ReadingFetchType::weekly);
+  EXPECT_EQ(model.periodsPerScreen(), 7);
+  std::vector<double> values;
+  for (const auto& segment : model.chartEntries(vantaline::WeightDataSetType::weight))
+    for (const auto& entry : segment)
+      if (std::find(values.begin(), values.end(), entry->y) == values.end())
+        values.push_back(entry->y);
+  std::sort(values.begin(), values.end());
+  EXPECT_EQ(values, (std::vector<double>{72, 80})) << "one average per day";
+  EXPECT_EQ(model.historyWeightReadings.size(), 4u) << "the list keeps every reading";
+  picture(*navigation_->view(), "WeightExtendedWeekly");
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, DeletionIsStoredThenUploaded) {
@@ -283,6 +321,7 @@ TEST_F(HistoryWeightExtendedScreenTest, SyncNowReportsSuccessFailureAndOffline) 
   ASSERT_TRUE(result);
   EXPECT_EQ(result->messageLabel->text(), vantaline::localized("sync_successful_message"));
   EXPECT_EQ(result->titleMessageLabel->text(), vantaline::localized("home_menu_sync"));
+  EXPECT_NE(result->titleMessageLabel->text(), "home_menu_sync") << "the title is translated";
   picture(*app().window(), "WeightExtendedSyncSuccess");
   vantaline::CustomMessageOverlay::shared().reset();
 

@@ -8,6 +8,7 @@
 #include "base/AnalyticsEvents.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryViewController.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
@@ -42,6 +43,8 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     feature->isRegionCloudCapable = true;
     feature->cloudUserFromProfile = true;
     useUnit("kg");
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
     savedAction_ = vantaline::analyticsEvents().action;
     vantaline::analyticsEvents().action = [this](const std::string& name, const std::string&) {
       actions_.push_back(name);
@@ -51,6 +54,7 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     app().rotate(platform::ui::InterfaceOrientation::portrait);
     platform::ui::MessagePresenter::shared().hideAll();
     vantaline::analyticsEvents().action = savedAction_;
+    platform::Log::removeSink(log_);
     WeightDashboardAppTest::TearDown();
     standIn_.reset();
   }
@@ -126,6 +130,7 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
   std::shared_ptr<HistoryWeightViewController> screen_;
   std::function<void(const std::string&, const std::string&)> savedAction_;
   std::vector<std::string> actions_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
 };
 
 TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
@@ -229,6 +234,35 @@ TEST_F(HistoryWeightScreenTest, DeletionIsStoredThenUploadedAndTheListReloads) {
                                           "HISTORY_WEIGHT_DELETE_TAP_YES_ACTION"};
   EXPECT_TRUE(std::search(actions_.begin(), actions_.end(), expected.begin(), expected.end()) !=
               actions_.end());
+}
+
+TEST_F(HistoryWeightScreenTest, AFailedDeletionWriteKeepsTheRow) {
+  storeAt({kNow - kDay});
+  openCompact();
+  auto first = row({1, 0});
+  ASSERT_TRUE(first && first->viewModel->weight);
+  const int64_t start = first->viewModel->weight->startDate();
+  first->rightButtons()[0]->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().settle();
+  auto confirmation = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(confirmation);
+  platform::ui::MessagePresenter::shared().hideAll();
+  withUnopenableDatabase([&] {
+    confirmation->delegate->positiveButtonActionInView(*confirmation);
+    settleRunLoop(app(), 2);
+  });
+  EXPECT_TRUE(log_->contains("delete: "));
+  EXPECT_EQ(weightPosts(), 0);
+  auto kept = row({1, 0});
+  ASSERT_TRUE(kept && kept->viewModel->weight) << "the row stays";
+  EXPECT_EQ(kept->viewModel->weight->startDate(), start);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  (*database)->refresh();
+  auto stored = (*database)->object<vantaline::Weight>(platform::Value(start));
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(stored->isDeleted());
 }
 
 TEST_F(HistoryWeightScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {

@@ -78,18 +78,19 @@ void AfibLearnMoreViewController::openLink(const std::optional<std::string>& url
   auto parsed = platform::net::URL::parse(*url);
   if (!parsed) {
     // The address is left out of the report: links may carry what the page put in them.
-    CrashReporter::shared().recordError(
-        platform::Error("AfibLearnMoreLink", 0,
-                        platform::Value(platform::Dictionary{
-                            {"reason", platform::Value("link is no valid address")}})));
+    CrashReporter::shared().recordError(platform::Error(
+        "AfibLearnMoreLink", 0,
+        platform::Value(
+            platform::Dictionary{{"reason", platform::Value("link is no valid address")}})));
     return;
   }
-  afibLearnMoreWebView->platform::ui::WebView::load(platform::ui::WebRequest{parsed->absoluteString()});
+  afibLearnMoreWebView->platform::ui::WebView::load(
+      platform::ui::WebRequest{parsed->absoluteString()});
 }
 
 void AfibLearnMoreViewController::showOfflineAlert() {
-  const std::string key =
-      HistoryBPReadingServices::shared()->errorMessageKey("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER");
+  const std::string key = HistoryBPReadingServices::shared()->errorMessageKey(
+      "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER");
   showAlert(key.empty() ? std::string() : localized(key));
 }
 

@@ -5,6 +5,7 @@
 // that cannot be opened is reported without its address; the token reaches no log or report.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,12 +21,14 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -144,6 +147,13 @@ TEST_F(PartnerAppPopupTest, SkipStoresNowAndTheDimmedBackgroundDoesNotClose) {
   (void)app().tapAt(window, {4, 4});
   app().settle();
   EXPECT_EQ(platform::ui::MessagePresenter::shared().current(), popup) << "background tap";
+  {
+    // build/app/gallery/PartnerAppPopup.png
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / "PartnerAppPopup.png");
+    EXPECT_TRUE(written) << written.error().description();
+  }
 
   ASSERT_TRUE(app().tap(popup->negativeButton));
   app().settle();

@@ -50,10 +50,46 @@ void WebView::evaluateJavaScript(
     DispatchQueue::main()->async([done] { done(Value(), std::nullopt); });
 }
 
-void WebView::navigate(const std::string& url, NavigationType type) {
+std::vector<std::string> WebView::backList() const {
+  if (history_.empty())
+    return {};
+  return {history_.begin(), history_.begin() + static_cast<std::ptrdiff_t>(current_)};
+}
+
+void WebView::goBack() {
+  if (canGoBack())
+    goToBackListItem(current_ - 1);
+}
+
+void WebView::goToBackListItem(size_t index) {
+  if (index >= current_)
+    return;
+  // The history moves at once, as a load asked for right after starts from this entry.
+  current_ = index;
+  navigate(history_[index], NavigationType::backForward, index);
+}
+
+void WebView::recordInHistory(const std::string& url,
+                              NavigationType type,
+                              std::optional<size_t> index) {
+  if (index && *index < history_.size()) {
+    current_ = *index;
+    return;
+  }
+  if (type == NavigationType::reload && !history_.empty())
+    return;
+  if (!history_.empty())
+    history_.resize(current_ + 1);
+  history_.push_back(url);
+  current_ = history_.size() - 1;
+}
+
+void WebView::navigate(const std::string& url,
+                       NavigationType type,
+                       std::optional<size_t> historyIndex) {
   uint64_t generation = ++generation_;
   std::weak_ptr<View> weak = weak_from_this();
-  DispatchQueue::main()->async([weak, url, type, generation] {
+  DispatchQueue::main()->async([weak, url, type, generation, historyIndex] {
     auto self = std::static_pointer_cast<WebView>(weak.lock());
     if (!self || self->generation_ != generation)
       return;
@@ -78,6 +114,7 @@ void WebView::navigate(const std::string& url, NavigationType type) {
         d->didFailProvisionalNavigation(*self, failure->second.error);
       return;
     }
+    self->recordInHistory(url, type, historyIndex);
     if (d)
       d->didCommitNavigation(*self);
     self->loading_ = false;

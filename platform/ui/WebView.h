@@ -4,7 +4,10 @@
 // finish, or fail with the error scripted for that address, before or after the commit. A redirect
 // scripted for an address is a further navigation of kind other that the delegate decides. A
 // person's tap on a link is activateLink(). The page scrolls in scrollView(), a subview made on
-// first use whose delegate the owner may set.
+// first use whose delegate the owner may set. Finished and committed pages are kept in a history:
+// backList() holds the pages behind the current one (oldest first), goBack() and
+// goToBackListItem() return to one of them as a back-forward navigation, and a new page drops
+// whatever lay ahead of the current one.
 #pragma once
 
 #include <functional>
@@ -102,6 +105,13 @@ class WebView : public View {
   // The engine's script: a load of `from` is redirected to `to` once it started.
   void scriptRedirect(const std::string& from, const std::string& to) { redirects_[from] = to; }
 
+  // The history behind the current page, oldest first.
+  std::vector<std::string> backList() const;
+  bool canGoBack() const { return current_ > 0; }
+  void goBack();
+  // Goes back to the entry at `index` of backList(); nothing when there is none.
+  void goToBackListItem(size_t index);
+
   const std::shared_ptr<ScrollView>& scrollView();
   void layoutSubviews() override;
 
@@ -110,7 +120,11 @@ class WebView : public View {
     Error error;
     bool afterCommit = false;
   };
-  void navigate(const std::string& url, NavigationType type);
+  // A back-forward navigation carries the history index it returns to.
+  void navigate(const std::string& url,
+                NavigationType type,
+                std::optional<size_t> historyIndex = std::nullopt);
+  void recordInHistory(const std::string& url, NavigationType type, std::optional<size_t> index);
 
   std::weak_ptr<WebViewNavigationDelegate> delegate_;
   std::vector<std::string> loaded_;
@@ -123,6 +137,8 @@ class WebView : public View {
   std::map<std::string, std::string> redirects_;
   std::vector<WebRequest> requests_;
   std::shared_ptr<ScrollView> scrollView_;
+  std::vector<std::string> history_;
+  size_t current_ = 0;
 };
 
 }  // namespace platform::ui

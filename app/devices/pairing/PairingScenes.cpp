@@ -40,7 +40,6 @@ void registerPairingScreens() {
   registry.registerClass<DuskletUsageInstructionsViewController>(
       "DuskletUsageInstructionsViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
-  registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
 }
 
 }  // namespace vantaline

@@ -57,9 +57,6 @@ class DuskletUsageInstructionsViewController : public BaseViewController {
   void doneButtonClicked();
 };
 
-// What atrial fibrillation is (storyboard "HeartEducation").
-class AfibLearnMoreViewController : public BaseViewController {};
-
 void registerPairingScreens();
 
 }  // namespace vantaline

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ClassRegistry.h"
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"
+#include "vitals/bloodpressure/education/AfibLearnMoreViewController.h"
 #include "vitals/bloodpressure/education/EditBPGoalPopUpViewController.h"
 #include "vitals/bloodpressure/education/UnderstandAHABPReadingsViewController.h"
 
@@ -12,6 +13,7 @@ void registerBloodPressureEducationClasses(platform::ui::ClassRegistry& registry
   registry.registerClass<UnderstandAHABPReadingsViewController>(
       "UnderstandAHABPReadingsViewController");
   registry.registerClass<EditBPGoalPopUpViewController>("EditBPGoalPopUpViewController");
+  registry.registerClass<AfibLearnMoreViewController>("AfibLearnMoreViewController");
 }
 
 }  // namespace vantaline

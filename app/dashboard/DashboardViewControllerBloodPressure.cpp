@@ -46,19 +46,16 @@ void DashboardViewController::requestSivaroSession(SessionCompletion completion)
 
 void DashboardViewController::openSivaro(const platform::Dictionary& response) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
-  const platform::Value* success = response.find("success");
-  if (!success || !success->isBool() || !success->boolValue()) {
+  if (!sivaroSessionSucceeded(response)) {
     if (auto message = localizedErrorMessage(response); message && !message->empty())
       showAlert(*message);
     return;
   }
-  const platform::Value* data = response.find("data");
-  const platform::Dictionary* fields = data ? data->asDictionary() : nullptr;
-  const platform::Value* token = fields ? fields->find("sessionToken") : nullptr;
-  if (!token || !token->isString())
+  const std::optional<std::string> token = sivaroSessionToken(response);
+  if (!token)
     return;
-  const std::string address = sivaroInvocationAddress(dashboardsivaro::invocationUrl(),
-                                                      token->stringValue(), appLocalizedLanguage());
+  const std::string address =
+      sivaroInvocationAddress(dashboardsivaro::invocationUrl(), *token, appLocalizedLanguage());
   auto& application = platform::ui::Application::shared();
   if (!application.canOpenURL(address)) {
     // The address carries the session token: the report names the failure only.

@@ -75,6 +75,20 @@ std::string sivaroInvocationAddress(const std::string& invocationUrl,
          "&locale=" + platform::net::percentEncoded(language);
 }
 
+bool sivaroSessionSucceeded(const platform::Dictionary& response) {
+  const platform::Value* success = response.find("success");
+  return success && success->isBool() && success->boolValue();
+}
+
+std::optional<std::string> sivaroSessionToken(const platform::Dictionary& response) {
+  const platform::Value* data = response.find("data");
+  const platform::Dictionary* fields = data ? data->asDictionary() : nullptr;
+  const platform::Value* token = fields ? fields->find("sessionToken") : nullptr;
+  if (!token || !token->isString())
+    return std::nullopt;
+  return token->stringValue();
+}
+
 CardiogramViewController::CardiogramViewController() {
   declareOutlet("dashboardCardiogramView", dashboardCardiogramView);
 }
@@ -185,19 +199,16 @@ void CardiogramViewController::requestSessionToken() {
 
 void CardiogramViewController::handleSessionTokenResponse(const platform::Dictionary& response) {
   stopIndicator();
-  const platform::Value* success = response.find("success");
-  if (!success || !success->isBool() || !success->boolValue()) {
+  if (!sivaroSessionSucceeded(response)) {
     if (auto message = CardiogramScreenServices::shared()->errorMessage(response))
       showAlert(*message);
     return;
   }
-  const platform::Value* data = response.find("data");
-  const platform::Dictionary* fields = data ? data->asDictionary() : nullptr;
-  const platform::Value* token = fields ? fields->find("sessionToken") : nullptr;
-  if (!token || !token->isString())
+  const std::optional<std::string> token = sivaroSessionToken(response);
+  if (!token)
     return;
-  const std::string address = sivaroInvocationAddress(cardiogramscreen::invocationUrl(),
-                                                      token->stringValue(), appLocalizedLanguage());
+  const std::string address =
+      sivaroInvocationAddress(cardiogramscreen::invocationUrl(), *token, appLocalizedLanguage());
   auto& application = platform::ui::Application::shared();
   if (!application.canOpenURL(address))
     return;

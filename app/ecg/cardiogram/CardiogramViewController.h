@@ -7,6 +7,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/NotificationCenter.h"
@@ -39,6 +40,10 @@ void sivaroPageOpened(bool opened);
 std::string sivaroInvocationAddress(const std::string& invocationUrl,
                                     const std::string& token,
                                     const std::string& language);
+// The session answer of the partner-session request: whether it says "success" true, and its
+// "data" → "sessionToken" text (none when missing or not a text).
+bool sivaroSessionSucceeded(const platform::Dictionary& response);
+std::optional<std::string> sivaroSessionToken(const platform::Dictionary& response);
 
 class CardiogramViewController : public BaseViewController, public CustomAlertViewActionDelegate {
  public:

@@ -175,19 +175,7 @@ void DataTransferInstructionViewController::checkBluetoothAndContinue(int64_t st
     startDataTransferTest(ConnectivityManager::shared().isSyncingStatus());
     return;
   }
-  if (state == velmo::MBRTBluetoothState::UNAUTHORIZED) {
-    showBluetoothUnauthorizedAlert(me, *this);
-    return;
-  }
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(bluetoothStatusMessage(velmo::MBRTManager::getBluetoothState() ==
-                                          velmo::MBRTBluetoothState::UNAUTHORIZED),
-                   localized("def_try_again"), localized("def_cancel"),
-                   CustomAlertButtons::positiveAndDestructive);
-  alert->setTag(kBluetoothOffTag);
-  alert->delegate = me;
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showBluetoothStateAlert(me, *this, state, kBluetoothOffTag);
 }
 
 void DataTransferInstructionViewController::startDataTransferTest(bool isSyncing) {

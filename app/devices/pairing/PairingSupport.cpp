@@ -150,6 +150,26 @@ void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionD
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
+void showBluetoothStateAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                             BaseViewController& presenter,
+                             int64_t state,
+                             int64_t bluetoothOffTag) {
+  if (state == velmo::MBRTBluetoothState::UNAUTHORIZED) {
+    showBluetoothUnauthorizedAlert(delegate, presenter);
+    return;
+  }
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = presenter.shouldAutorotate();
+  alert->configure(
+      BaseViewController::bluetoothStatusMessage(velmo::MBRTManager::getBluetoothState() ==
+                                                 velmo::MBRTBluetoothState::UNAUTHORIZED),
+      localized("def_try_again"), localized("def_cancel"),
+      CustomAlertButtons::positiveAndDestructive);
+  alert->setTag(bluetoothOffTag);
+  alert->delegate = delegate;
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
 void sharePairingLogs(BaseViewController& screen) {
   auto archive = LogManager::makeLogArchive();
   if (!archive) {

@@ -75,6 +75,12 @@ void showPPWConsent(const PPWConsentScreenCallbackObject& object,
 // "open_settings_button_title" and "def_cancel".
 void showBluetoothUnauthorizedAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
                                     BaseViewController& presenter);
+// Bluetooth is not on: the unauthorised pop-up above when access is refused, else the Bluetooth
+// state message with "def_try_again" and "def_cancel" under the given tag.
+void showBluetoothStateAlert(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                             BaseViewController& presenter,
+                             int64_t state,
+                             int64_t bluetoothOffTag);
 
 // A CustomAlertView with the message and button titles looked up as keys (no destructive button
 // for an empty key), the tag and the delegate, shown by the app's message presenter.

@@ -514,19 +514,7 @@ void WeightFilteringViewController::startTransfer() {
     return;
   }
   showTransferError("weight_filtering_transfer_error_message");
-  if (state == velmo::MBRTBluetoothState::UNAUTHORIZED) {
-    showBluetoothUnauthorizedAlert(me, *this);
-    return;
-  }
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(bluetoothStatusMessage(velmo::MBRTManager::getBluetoothState() ==
-                                          velmo::MBRTBluetoothState::UNAUTHORIZED),
-                   localized("def_try_again"), localized("def_cancel"),
-                   CustomAlertButtons::positiveAndDestructive);
-  alert->setTag(bluetoothAlertTag);
-  alert->delegate = me;
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showBluetoothStateAlert(me, *this, state, bluetoothAlertTag);
 }
 
 void WeightFilteringViewController::onConnectionStateChange(int64_t state) {

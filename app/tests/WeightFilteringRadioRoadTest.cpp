@@ -311,5 +311,33 @@ TEST_F(WeightFilteringRadioRoadTest, ARefusedConnectShowsTheErrorAndTryAgainMeas
   expectMeasured72(*transfer);
 }
 
+// The scale is out of reach: the transfer's scan ends without finding it, and the step leaves
+// measuring for the transfer error with try again.
+TEST_F(WeightFilteringRadioRoadTest, AScaleOutOfReachEndsMeasuringWithTheTransferError) {
+  addScale();
+  launchSignedIn();
+  pair();
+  weigh72();
+  scale_->device->stopAdvertising();
+  auto transfer = startMeasuring();
+  ASSERT_TRUE(transfer && transfer->isMeasuring());
+  ASSERT_TRUE(runUntil([&] { return !transfer->isMeasuring(); }, 600))
+      << "the scan ended without the scale but the step still measures";
+  EXPECT_EQ(transfer->messageLabel->text(),
+            vantaline::localized("weight_filtering_transfer_error_message"));
+  EXPECT_FALSE(transfer->viewModel->measuredWeight);
+  EXPECT_FALSE(ConnectivityManager::shared().isSyncingStatus());
+  ASSERT_FALSE(transfer->nextStepButton->isHidden());
+  EXPECT_NE(transfer->nextStepButton->currentTitle().find(vantaline::localized("def_try_again")),
+            std::string::npos);
+
+  // Back in reach, trying again measures.
+  scale_->device->startAdvertising();
+  tap(*transfer->nextStepButton);
+  ASSERT_TRUE(transfer->isMeasuring());
+  ASSERT_TRUE(runUntil([&] { return !transfer->isMeasuring(); }, 600));
+  expectMeasured72(*transfer);
+}
+
 }  // namespace
 }  // namespace apptest::weightfilteringradioroadtest

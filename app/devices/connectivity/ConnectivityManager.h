@@ -288,6 +288,9 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   void onMain(std::function<void(ConnectivityManager&)> work);
   // Runs `work` as a barrier item of concurrentDevicePairQueue while this instance lives.
   void onPairQueue(std::function<void(ConnectivityManager&)> work);
+  // A transfer's scan for its registered device is running and has reported nothing yet; the
+  // scan's end then ends the transfer as not found.
+  bool transferScanPending_ = false;
   void completeConnect(const platform::Dictionary& settings,
                        std::optional<std::string> serialID,
                        ErrorInfoPtr error);

@@ -222,6 +222,7 @@ void ConnectivityManager::onModelScanResult(const cp::FoundList& found,
 
 void ConnectivityManager::stopScan(std::optional<StopScanCompletion> /*completion*/) {
   LogManager::addLog("", "Connectivity: ZKMLibrary stopScan called");
+  transferScanPending_ = false;
   velmo::MBRTManager::stopScan(shared_from_this());
 }
 
@@ -439,6 +440,14 @@ void ConnectivityManager::onStopScan(ErrorInfoPtr errorInfo) {
                                connectionModeName(self.connectivityMode) +
                                " with error: " + cp::errorText(errorInfo));
     if (self.connectivityMode != ConnectionMode::pair) {
+      // The transfer's scan ended without finding its device: the transfer ends as not found.
+      if (self.transferScanPending_ && self.onScanCompletion) {
+        ScanCompletion handler = *self.onScanCompletion;
+        handler(nullptr, errorInfo && !errorInfo->isSuccess()
+                             ? errorInfo
+                             : velmo::ErrorInfo::make(kDeviceNotConnectedCode));
+        return;
+      }
       if (self.onStopScanCompletion) {
         StopScanCompletion completion = *self.onStopScanCompletion;
         completion(errorInfo);
@@ -539,6 +548,7 @@ void ConnectivityManager::startScan(const std::string& serialID,
   };
   onScanCompletion = handler;
   connectivityProgressState = ConnectivityProgressState::running;
+  transferScanPending_ = true;
   std::optional<std::vector<std::shared_ptr<velmo::MBRTResume>>> given;
   if (isAutoConnect)
     given = resumes;

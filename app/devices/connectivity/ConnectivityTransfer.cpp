@@ -185,6 +185,7 @@ void ConnectivityManager::startReconnectScan(const ConnectedDevice& device,
 void ConnectivityManager::onReconnectScanResult(const std::shared_ptr<ScanData>& scanData,
                                                 const ErrorInfoPtr& error,
                                                 const ConnectedDevice& device) {
+  transferScanPending_ = false;
   connectivityMode = ConnectionMode::transfer;
   connectivityProgressState = ConnectivityProgressState::running;
   stopScan();

@@ -416,6 +416,47 @@ TEST_F(HistoryWeightExtendedScreenTest, TourInGraphModeEndsOnTheListButtonWithou
   EXPECT_FALSE(screen_->currentTutorialOverlayItem);
 }
 
+// A user with muscle-and-fat readings: the list button's step offers Skip, and the run ends on
+// the weight / muscle-and-fat selector's step, cut out around the selector, without Skip.
+TEST_F(HistoryWeightExtendedScreenTest, TourOfAMuscleAndFatUserEndsOnTheSelectorWithoutSkip) {
+  std::vector<Entry> list;
+  for (int i = 0; i < 30; ++i)
+    list.push_back({70.0 + (i % 5) * 0.4, 22.0 + (i % 3), 34.0});
+  storeWeights(list);
+  markTutorialSeen(false);
+  openExtended();
+  ASSERT_FALSE(screen_->isListMode());
+  ASSERT_TRUE(screen_->isMuscleAndFatAvailable());
+  ASSERT_FALSE(screen_->segmentControlContainer->isHidden()) << "the selector is offered";
+  std::vector<Step> shown;
+  for (int i = 0; i < 12 && screen_->currentTutorialOverlayItem && screen_->tutorialOverlayView;
+       ++i) {
+    const auto& overlay = *screen_->tutorialOverlayView;
+    shown.push_back({screen_->currentTutorialOverlayItem->name, overlay.skipButton != nullptr});
+    if (shown.back().name == vantaline::WeightHistoryTutorialManager::segmentStep) {
+      const auto selector = screen_->segmentControl->convertRectTo(
+          screen_->segmentControl->bounds(), app().window().get());
+      const auto cut = overlay.visibleFrame;
+      EXPECT_TRUE(cut.contains({selector.midX(), selector.midY()}))
+          << "the cut-out is around the selector";
+      picture(*app().window(), "WeightExtendedTourSegment");
+    }
+    screen_->didDismissOverlay();
+    app().advance(1);
+  }
+  const std::vector<Step> expected = {
+      {"TUTORIAL_OVERLAY_SHARE", true},
+      {"TUTORIAL_OVERLAY_DATE_SLIDER", true},
+      {"TUTORIAL_OVERLAY_UNDERSTAND_READING", true},
+      {"TUTORIAL_OVERLAY_EDIT_GOAL", true},
+      {"TUTORIAL_OVERLAY_LIST_BUTTON", true},
+      {vantaline::WeightHistoryTutorialManager::segmentStep, false}};
+  EXPECT_EQ(shown, expected);
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(
+      vantaline::WeightHistoryTutorialManager::segmentStep));
+  EXPECT_TRUE(screen_->shouldAutorotate()) << "landscape allowed again after the last step";
+}
+
 TEST_F(HistoryWeightExtendedScreenTest, TourInListModeOpensTheFirstRowsDeleteButton) {
   storeTenWeeks();
   openExtended();
@@ -509,6 +550,75 @@ TEST_F(HistoryWeightExtendedScreenTest, CustomRangeIsStoredInMillisecondsAndLoad
   model.readingStartDate = end;
   screen_->didTapCalendarButton();
   EXPECT_EQ(model.readingStartDate.timeIntervalSince1970, start.timeIntervalSince1970);
+}
+
+// The filter bar's height: 50 with the graph, 0 with the list, 95 once a custom range shows
+// under its buttons; full screen takes the header and the bar away and gives them back.
+TEST_F(HistoryWeightExtendedScreenTest, BarAndHeaderHeightsFollowModeRangeAndFullScreen) {
+  storeTenWeeks();
+  openExtended();
+  auto& picker = *screen_->customDatePickerViewHeightConstraint;
+  auto& header = *screen_->goalsViewHeightConstant;
+  EXPECT_EQ(picker.constant(), 50);
+  EXPECT_EQ(header.constant(), 90);
+  const double graphTop = screen_->graphView->frame().minY();
+  EXPECT_EQ(graphTop, 50 + 90) << "bar, header, then the graph";
+  showList();
+  EXPECT_EQ(picker.constant(), 0);
+  EXPECT_EQ(screen_->tableView->frame().minY(), 90) << "the list starts under the header";
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+  app().settle();
+  ASSERT_FALSE(screen_->isListMode());
+  EXPECT_EQ(picker.constant(), 50);
+
+  screen_->customReadingsDateSelectionView->didSetDates(
+      platform::Date(static_cast<double>(kNow - 14 * kDay)),
+      platform::Date(static_cast<double>(kNow)));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(picker.constant(), 95) << "portrait: the range in a second row";
+  screen_->view()->layoutIfNeeded();
+  EXPECT_EQ(screen_->graphView->frame().minY(), graphTop + 45);
+
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.post(vantaline::notificationname::weightGraphExpand(), platform::Value(true));
+  app().settle();
+  EXPECT_EQ(header.constant(), 0);
+  EXPECT_EQ(picker.constant(), 0);
+  EXPECT_TRUE(screen_->goalHeaderView->isHidden());
+  screen_->view()->layoutIfNeeded();
+  EXPECT_EQ(screen_->graphView->frame().minY(), 0) << "the graph takes the whole screen";
+  center.post(vantaline::notificationname::weightGraphExpand(), platform::Value(false));
+  app().settle();
+  EXPECT_EQ(header.constant(), 90);
+  EXPECT_EQ(picker.constant(), 50);
+  EXPECT_FALSE(screen_->goalHeaderView->isHidden());
+  EXPECT_FALSE(screen_->customDateSelectionView->isHidden());
+}
+
+// Muscle and fat chosen in the list: back on the graph it is covered by its loading indicator,
+// rebuilt 0.2 s later for the new values, and put where the list was.
+TEST_F(HistoryWeightExtendedScreenTest, ASelectorChangeInTheListReloadsTheGraphOnReturn) {
+  std::vector<Entry> list;
+  for (int i = 0; i < 30; ++i)
+    list.push_back({70.0 + (i % 5) * 0.4, 22.0 + (i % 3), 34.0});
+  storeWeights(list);
+  openExtended();
+  showList();
+  screen_->segmentControl->setSelectedIndex(2);
+  screen_->changeSegmentedControlAction();
+  auto& model = *screen_->viewModel;
+  EXPECT_TRUE(model.graphLoading);
+  EXPECT_TRUE(screen_->graphView->graphLoading);
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+  ASSERT_FALSE(screen_->isListMode());
+  EXPECT_FALSE(model.graphLoading);
+  EXPECT_TRUE(screen_->graphView->activityIndicator) << "the graph shows it is loading";
+  EXPECT_FALSE(screen_->graphView->isUserInteractionEnabled());
+  app().advance(1);
+  EXPECT_FALSE(screen_->graphView->activityIndicator);
+  EXPECT_TRUE(screen_->graphView->isUserInteractionEnabled());
+  EXPECT_TRUE(screen_->graphView->graphViewType) << "the muscle-and-fat graph";
+  picture(*app().window(), "WeightExtendedMuscleFatAfterList");
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, BackToTheGraphKeepsTheListsTopReadingInView) {

@@ -114,6 +114,12 @@ TEST_F(HistoryWeightExtendedTableCellTest, NoteButtonsAndDeviceIcon) {
   noted->configureNotes({0, 1}, std::nullopt, {});
   EXPECT_EQ(noted->noteLabel->text(), "");
   EXPECT_TRUE(noted->editNoteButton->isHidden());
+  // The row keeps the expanded row it was last given, and forgets it again.
+  EXPECT_FALSE(noted->viewModel->modelExpandedTag);
+  noted->configureNotes({0, 1}, platform::ui::IndexPath{0, 3}, {});
+  EXPECT_EQ(noted->viewModel->modelExpandedTag, (platform::ui::IndexPath{0, 3}));
+  noted->configureNotes({0, 1}, std::nullopt, {});
+  EXPECT_FALSE(noted->viewModel->modelExpandedTag);
 
   int devices = 0;
   cell->deviceModelPressIcon = [&](const Weight&) { ++devices; };

@@ -196,8 +196,10 @@ platform::graphics::AttributedString HistoryWeightExtendedTableCell::cellWeightT
 
 void HistoryWeightExtendedTableCell::configureNotes(
     const platform::ui::IndexPath& path,
-    const std::optional<platform::ui::IndexPath>&,
+    const std::optional<platform::ui::IndexPath>& expandedCellIndexPath,
     const std::vector<platform::ui::IndexPath>& expandedNotesCellIndexPaths) {
+  if (viewModel)
+    viewModel->modelExpandedTag = expandedCellIndexPath;
   noteRow_ = path.row;
   viewNoteButton->setTag(path.row);
   editNoteButton->setHidden(true);

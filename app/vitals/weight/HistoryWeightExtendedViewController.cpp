@@ -17,8 +17,10 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "region/CloudUser.h"
@@ -33,6 +35,7 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
@@ -52,11 +55,25 @@ constexpr const char* kScreen = "HISTORY_WEIGHT";
 constexpr double kHeaderHeight = 90;
 constexpr double kPickerHeight = 50;
 constexpr double kSelectorHeight = 55;
+// The filter bar with the custom range's row under its buttons.
+constexpr double kPickerWithRangeHeight = 95;
+constexpr double kAnimationSeconds = 0.2;
 constexpr const char* customStartKey = "weightHistoryCustomReadingStartDate";
 constexpr const char* customEndKey = "weightHistoryCustomReadingEndDate";
 
 void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
+}
+
+bool isPhone() {
+  return platform::ui::Screen::main().userInterfaceIdiom() ==
+         platform::ui::UserInterfaceIdiom::phone;
+}
+
+bool deviceIsLandscape() {
+  const auto orientation = platform::ui::Screen::main().orientation();
+  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+         orientation == platform::ui::InterfaceOrientation::landscapeRight;
 }
 
 bool isCloudUser() {
@@ -101,6 +118,16 @@ void HistoryWeightExtendedViewController::loadView() {
   segmentControlContainer = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 55));
   segmentControl = std::make_shared<CustomSegmentedControl>(Rect(20, 10, 335, 36));
   segmentControlContainer->addSubview(segmentControl);
+  using platform::ui::LayoutAttribute;
+  using platform::ui::LayoutConstraint;
+  customDatePickerViewHeightConstraint = LayoutConstraint::constant(
+      customDateSelectionView, LayoutAttribute::height, ews::kPickerHeight);
+  goalsViewHeightConstant =
+      LayoutConstraint::constant(goalHeaderView, LayoutAttribute::height, ews::kHeaderHeight);
+  segmentControlContainerHeightConstant = LayoutConstraint::constant(
+      segmentControlContainer, LayoutAttribute::height, ews::kSelectorHeight);
+  spaceConstraints = {LayoutConstraint::constant(root, LayoutAttribute::leading, 0),
+                      LayoutConstraint::constant(root, LayoutAttribute::trailing, 0)};
   graphView = HistoryWeightCompressedGraphView::create(Rect(0, 0, 375, 290));
   tableView = std::make_shared<platform::ui::TableView>(Rect(0, 0, 375, 400));
   for (const std::shared_ptr<platform::ui::View>& view :
@@ -140,6 +167,7 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
   tableView->setDelegate(self());
   customDateSelectionView->delegate = self();
   customDateSelectionView->setHidden(false);
+  customDatePickerViewHeightConstraint->setConstant(ews::kPickerHeight);
   goalHeaderView->delegate = self();
   customReadingsDateSelectionView->setHidden(true);
   customReadingsDateSelectionView->didSetDates = [weak](platform::Date start, platform::Date end) {
@@ -191,6 +219,9 @@ void HistoryWeightExtendedViewController::viewWillAppear(bool animated) {
     host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
   const bool bodyComposition = isBodyCompositionUser();
   segmentControlContainer->setHidden(!bodyComposition);
+  segmentControlContainerHeightConstant->setConstant(bodyComposition ? ews::kSelectorHeight : 0);
+  if (bodyComposition)
+    goalsViewHeightConstant->setConstant(ews::kHeaderHeight);
   addObservers();
   // Back from the goals screen: the goals may have changed.
   if (goalsShown_) {
@@ -249,21 +280,65 @@ void HistoryWeightExtendedViewController::removeObservers() {
 void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {
   HistoryExtendedBaseViewController::viewDidLayoutSubviews();
   const auto b = view()->bounds();
-  double y = 0;
-  const bool barShown = !customDateSelectionView->isHidden();
-  customDateSelectionView->setFrame(ews::Rect(0, y, b.width(), barShown ? ews::kPickerHeight : 0));
-  y += barShown ? ews::kPickerHeight : 0;
-  const bool headerShown = !goalHeaderView->isHidden();
-  goalHeaderView->setFrame(ews::Rect(0, y, b.width(), headerShown ? ews::kHeaderHeight : 0));
-  y += headerShown ? ews::kHeaderHeight : 0;
-  if (!segmentControlContainer->isHidden()) {
-    segmentControlContainer->setFrame(ews::Rect(0, y, b.width(), ews::kSelectorHeight));
-    y += ews::kSelectorHeight;
+  if (!ews::isPhone()) {
+    for (const auto& constraint : spaceConstraints)
+      constraint->setConstant(padHorizontalMargin(1, 0));
+    // A step on screen is placed again for the new layout, once per size.
+    if (tutorialOverlayView && tutorialOverlayView->superview() && currentTutorialOverlayItem &&
+        overlayLayoutSize_ != b.size) {
+      overlayLayoutSize_ = b.size;
+      std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+      platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
+        auto screen = weak.lock();
+        if (screen && screen->tutorialOverlayView && screen->tutorialOverlayView->superview() &&
+            screen->currentTutorialOverlayItem)
+          screen->presentTutorialOverlay(*screen->currentTutorialOverlayItem);
+      });
+    }
   }
-  const ews::Rect rest(0, y, b.width(), std::max(0.0, b.height() - y));
+  const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
+  const double width = std::max(0.0, b.width() - 2 * margin);
+  auto heightOf = [](const platform::ui::View& view, const platform::ui::LayoutConstraint& height) {
+    return view.isHidden() ? 0.0 : height.constant();
+  };
+  double y = 0;
+  const double bar = heightOf(*customDateSelectionView, *customDatePickerViewHeightConstraint);
+  customDateSelectionView->setFrame(ews::Rect(margin, y, width, bar));
+  y += bar;
+  const double header = heightOf(*goalHeaderView, *goalsViewHeightConstant);
+  goalHeaderView->setFrame(ews::Rect(margin, y, width, header));
+  y += header;
+  const double selector =
+      heightOf(*segmentControlContainer, *segmentControlContainerHeightConstant);
+  segmentControlContainer->setFrame(ews::Rect(margin, y, width, selector));
+  y += selector;
+  const ews::Rect rest(margin, y, width, std::max(0.0, b.height() - y));
   graphView->setFrame(rest);
   tableView->setFrame(rest);
-  customReadingsDateSelectionView->setFrame(ews::Rect(0, y, b.width(), 300));
+  customReadingsDateSelectionView->setFrame(ews::Rect(margin, y, width, 300));
+}
+
+void HistoryWeightExtendedViewController::setPickerHeight(double height, bool animated) {
+  customDatePickerViewHeightConstraint->setConstant(height);
+  auto root = view();
+  if (!animated) {
+    root->setNeedsLayout();
+    return;
+  }
+  platform::ui::View::animate(ews::kAnimationSeconds, [root] {
+    root->setNeedsLayout();
+    root->layoutIfNeeded();
+  });
+}
+
+void HistoryWeightExtendedViewController::reloadGraph(std::function<void()> completion) {
+  graphView->showLoading();
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  platform::DispatchQueue::main()->asyncAfter(ews::kAnimationSeconds,
+                                              [weak, completion = std::move(completion)] {
+                                                if (auto screen = weak.lock())
+                                                  screen->graphView->reloadChart(completion);
+                                              });
 }
 
 void HistoryWeightExtendedViewController::updateGoalLabel() {
@@ -295,6 +370,7 @@ void HistoryWeightExtendedViewController::applyViewMode() {
     graphView->setHidden(true);
     tableView->setHidden(false);
     customDateSelectionView->setHidden(true);
+    setPickerHeight(0, true);
     tableView->reloadData();
   } else {
     graphView->setHidden(false);
@@ -303,6 +379,19 @@ void HistoryWeightExtendedViewController::applyViewMode() {
         viewModel->graphViewType == WeightGraphViewType::otherBodyCompositions;
     graphView->historyWeightViewModel = viewModel;
     customDateSelectionView->setHidden(false);
+    setPickerHeight(ews::kPickerHeight, false);
+    // After a change made in the list the graph is rebuilt first, then put where the list was.
+    std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+    auto follow = [weak] {
+      if (auto screen = weak.lock())
+        screen->scrollGraphToListPosition();
+    };
+    if (viewModel->graphLoading) {
+      viewModel->graphLoading = false;
+      reloadGraph(follow);
+    } else {
+      follow();
+    }
     goalHeaderView->allNotesToggleButton->setHidden(true);
     goalHeaderView->allNotesLabel->setHidden(true);
   }
@@ -315,8 +404,6 @@ void HistoryWeightExtendedViewController::headerDidToggleChartList() {
                  ? "HISTORY_WEIGHT_GRAPH_TAP_ACTION"
                  : "HISTORY_WEIGHT_LIST_TAP_ACTION");
   applyViewMode();
-  if (!isListMode())
-    scrollGraphToListPosition();
   platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
   std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
@@ -333,6 +420,9 @@ void HistoryWeightExtendedViewController::changeSegmentedControlAction() {
                     : "HISTORY_WEIGHT_OTHER_COMPOSITION_SEGMENT_TAP_ACTION");
   if (isListMode()) {
     viewModel->reloadReadings();
+    // The graph is rebuilt for the new values when it is shown again.
+    viewModel->graphLoading = true;
+    graphView->graphLoading = true;
     tableView->reloadData();
     return;
   }
@@ -374,6 +464,7 @@ void HistoryWeightExtendedViewController::didChangeDateSelectionType(DateSelecti
     customReadingsDateSelectionView->setHidden(true);
   viewModel->readingType = *kind;
   viewModel->reloadReadings();
+  setPickerHeight(ews::kPickerHeight, true);
   platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(*kind),
                                                  selectedGraphChoiceKey);
 }
@@ -432,6 +523,9 @@ void HistoryWeightExtendedViewController::applyCustomRange(platform::Date start,
   customDateSelectionView->setCustomDateRangeVisible(true, start, end);
   viewModel->reloadReadings();
   applyViewMode();
+  // The bar shows the range under its buttons, in one row with them in landscape.
+  setPickerHeight(ews::deviceIsLandscape() ? ews::kPickerHeight : ews::kPickerWithRangeHeight,
+                  true);
 }
 
 void HistoryWeightExtendedViewController::scrollGraphToListPosition() {
@@ -469,9 +563,10 @@ void HistoryWeightExtendedViewController::setGraphFullScreen(bool full) {
   platform::ui::MessagePresenter::shared().hideAll();
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(full, false);
+  goalsViewHeightConstant->setConstant(full ? 0 : ews::kHeaderHeight);
   goalHeaderView->setHidden(full);
-  customDateSelectionView->setHidden(full);
-  view()->setNeedsLayout();
+  setDateSelectionBarVisible(!full);
+  setPickerHeight(full ? 0 : ews::kPickerHeight, false);
 }
 
 void HistoryWeightExtendedViewController::shareAction() {

@@ -7,8 +7,10 @@
 // "HistoryWeight", identifier its class name; built in code. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
@@ -22,7 +24,8 @@
 
 namespace platform::ui {
 class ClassRegistry;
-}
+class LayoutConstraint;
+}  // namespace platform::ui
 
 namespace vantaline {
 
@@ -50,6 +53,11 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   std::shared_ptr<CustomSegmentedControl> segmentControl;
   std::shared_ptr<HistoryWeightCompressedGraphView> graphView;
   std::shared_ptr<HistoryExtendedHeaderView> goalHeaderView;
+  // Heights of the selector's container (55, 0 when not offered) and of the goal header (90, 0 in
+  // full screen); the side margins (0 on a phone; on a tablet the pad margin).
+  std::shared_ptr<platform::ui::LayoutConstraint> segmentControlContainerHeightConstant;
+  std::shared_ptr<platform::ui::LayoutConstraint> goalsViewHeightConstant;
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::optional<Weight> selectedWeight;
   std::optional<platform::ui::IndexPath> selectedIndexPath;
   bool isRotationRequired = false;
@@ -88,6 +96,10 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void reloadGoals();
   // Moves the graph so that the reading at the top of the list is at its left edge.
   void scrollGraphToListPosition();
+  // The graph's own loading cover, then 0.2 s later the chart rebuilt and the completion.
+  void reloadGraph(std::function<void()> completion);
+  // The filter bar's height, moved there over 0.2 s when animated.
+  void setPickerHeight(double height, bool animated);
 
   // --- list ---
   int numberOfSections(platform::ui::TableView&) override { return 1; }
@@ -153,6 +165,9 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   std::shared_ptr<HistoryWeightExtendedViewController> self();
   bool observing_ = false;
   bool goalsShown_ = false;
+  // The size of the last layout that placed the tour's step (a tablet places it again on a new
+  // size).
+  std::optional<platform::ui::Size> overlayLayoutSize_;
   // The reading the open sync alert is about, taken when the user asked.
   std::optional<Weight> syncReading_;
   std::vector<platform::NotificationCenter::Token> tokens_;

@@ -14,6 +14,7 @@
 
 #include "data/Weight.h"
 #include "platform/graphics/AttributedString.h"
+#include "platform/ui/UiTypes.h"
 
 namespace vantaline {
 
@@ -37,6 +38,8 @@ class HistroyWeightCellViewModel {
   std::string notes;
   bool isManual = false;
   std::string readingAppType = "TDM";
+  // The list row shown expanded, as the extended history's row last learnt it.
+  std::optional<platform::ui::IndexPath> modelExpandedTag;
 
   virtual std::string readingTimeText();
   virtual std::string readingDateTimeText();

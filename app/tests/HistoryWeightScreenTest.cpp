@@ -11,7 +11,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -282,6 +284,37 @@ TEST_F(HistoryWeightScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
   screen_->understandYourReadingView->sendActions(platform::ui::ControlEvent::touchUpInside);
   app().settle();
   EXPECT_NE(app().topViewController(), screen_);
+}
+
+// The period row and the selector keep 8 points from the sides on a phone; on a tablet the
+// margin leaves two thirds of the screen's width between them.
+TEST_F(HistoryWeightScreenTest, SideMarginsOfAPhoneAndATablet) {
+  storeWeights({{72, 20, 35}});  // a body-composition user: the selector is shown
+  openCompact();
+  auto root = screen_->view();
+  root->layoutIfNeeded();
+  ASSERT_EQ(screen_->spaceConstraints.size(), 4u);
+  for (const auto& constraint : screen_->spaceConstraints)
+    EXPECT_EQ(constraint->constant(), 8);
+  const double width = root->bounds().width();
+  for (const auto& view : {screen_->dateDisplayView, screen_->segmentControlContainer}) {
+    EXPECT_EQ(view->frame().minX(), 8);
+    EXPECT_EQ(view->frame().width(), width - 16);
+  }
+  EXPECT_LE(screen_->nextDateButton->frame().maxX(), screen_->dateDisplayView->bounds().width())
+      << "the next button stays inside its row";
+
+  auto& main = platform::ui::Screen::main();
+  const auto phone = main.profile();
+  main.apply(*platform::ui::DeviceProfile::named("tablet"));
+  const double tablet = main.bounds().width();
+  root->setNeedsLayout();
+  root->layoutIfNeeded();
+  const double margin = (tablet - 0.67 * tablet) / 2;
+  for (const auto& constraint : screen_->spaceConstraints)
+    EXPECT_NEAR(constraint->constant(), margin, 1e-9);
+  EXPECT_NEAR(screen_->dateDisplayView->frame().minX(), margin, 1e-9);
+  main.apply(phone);
 }
 
 TEST_F(HistoryWeightScreenTest, GoalButtonAndTheRowsOfABodyCompositionUser) {

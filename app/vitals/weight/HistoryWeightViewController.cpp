@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
@@ -45,6 +46,7 @@ constexpr double kPeriodHeight = 44;
 constexpr double kDateHeight = 44;
 constexpr double kReadingRowHeight = 80;
 constexpr double kGoalHeight = 28;
+constexpr double kSideMargin = 8;
 // The report options' share type of weight readings.
 constexpr int kWeightShareType = 2;
 
@@ -138,6 +140,13 @@ void HistoryWeightViewController::buildLayout() {
   if (!readingsTableView) {
     readingsTableView = std::make_shared<platform::ui::TableView>(viewWithWeightTable->bounds());
     viewWithWeightTable->addSubview(readingsTableView);
+  }
+  if (spaceConstraints.empty()) {
+    using platform::ui::LayoutAttribute;
+    using platform::ui::LayoutConstraint;
+    for (const auto& view : {dateDisplayView, segmentControlContainer})
+      for (auto edge : {LayoutAttribute::leading, LayoutAttribute::trailing})
+        spaceConstraints.push_back(LayoutConstraint::constant(view, edge, hws::kSideMargin));
   }
   dateSegmentControl->addTarget(
       platform::ui::ControlEvent::valueChanged,
@@ -301,9 +310,25 @@ void HistoryWeightViewController::understandYourReadingAction() {
     navigation->pushViewController(screen, true);
 }
 
+double HistoryWeightViewController::sideMargin() {
+  if (!hws::isPad())
+    return hws::kSideMargin;
+  const double width = platform::ui::Screen::main().bounds().width();
+  return (width - 0.67 * width) / 2;
+}
+
+void HistoryWeightViewController::updateSideMargins() {
+  const double margin = sideMargin();
+  for (const auto& constraint : spaceConstraints)
+    constraint->setConstant(margin);
+}
+
 void HistoryWeightViewController::viewDidLayoutSubviews() {
   HistoryBaseViewController::viewDidLayoutSubviews();
+  updateSideMargins();
+  const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
   const auto bounds = view()->bounds();
+  const double inner = std::max(0.0, bounds.width() - 2 * margin);
   double y = 0;
   const bool picking = !customReadingsDateSetView->isHidden();
   if (graphIsFullScreen) {
@@ -317,14 +342,19 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
     customReadingsDateSetView->setFrame(platform::ui::Rect(0, y, bounds.width(), 300));
     return;
   }
-  dateDisplayView->setFrame(platform::ui::Rect(0, y, bounds.width(), hws::kDateHeight));
+  dateDisplayView->setFrame(platform::ui::Rect(margin, y, inner, hws::kDateHeight));
+  previousDateButton->setFrame(platform::ui::Rect(0, 4, 36, 36));
+  nextDateButton->setFrame(platform::ui::Rect(inner - 36, 4, 36, 36));
+  customReadingsCalendarButton->setFrame(platform::ui::Rect(inner - 72, 4, 72, 36));
+  dateLabel->setFrame(platform::ui::Rect(40, 4, std::max(0.0, inner - 80), 36));
   y += hws::kDateHeight;
   if (!editGoalButton->isHidden()) {
     editGoalButton->setFrame(platform::ui::Rect(bounds.width() - 128, y, 120, hws::kGoalHeight));
     y += hws::kGoalHeight;
   }
   if (!segmentControlContainer->isHidden()) {
-    segmentControlContainer->setFrame(platform::ui::Rect(0, y, bounds.width(), selectorHeight));
+    segmentControlContainer->setFrame(platform::ui::Rect(margin, y, inner, selectorHeight));
+    segmentControl->setFrame(platform::ui::Rect(8, 10, std::max(0.0, inner - 16), 32));
     y += selectorHeight;
   }
   const double link = understandYourReadingView->isHidden() ? 0 : 36;

@@ -65,6 +65,9 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   std::shared_ptr<platform::ui::View> viewWithWeightTable;
   std::shared_ptr<platform::ui::Button> understandYourReadingView;
   std::shared_ptr<CustomAddOrEditButton> editGoalButton;
+  // The side margins of the period row and the selector (leading and trailing), set on every
+  // layout to sideMargin().
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
 
   std::optional<Weight> selectedWeight;
   std::optional<platform::Date> customReadingStartDate;
@@ -123,6 +126,10 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   // appears once more (an absent record keeps the previous goals).
   void editGoalAction();
   void reloadGoals();
+
+  // 8 points; on a tablet (W - 0.67 W) / 2 with W the main screen's width.
+  static double sideMargin();
+  void updateSideMargins();
 
   // The reuse identifier of the reading rows for the user and the selector.
   std::string readingCellIdentifier() const;

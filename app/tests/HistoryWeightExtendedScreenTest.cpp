@@ -15,7 +15,9 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -455,6 +457,34 @@ TEST_F(HistoryWeightExtendedScreenTest, TourOfAMuscleAndFatUserEndsOnTheSelector
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(
       vantaline::WeightHistoryTutorialManager::segmentStep));
   EXPECT_TRUE(screen_->shouldAutorotate()) << "landscape allowed again after the last step";
+}
+
+// On a tablet a step on screen is placed again once the screen was laid out at a new size.
+TEST_F(HistoryWeightExtendedScreenTest, ATabletPlacesTheShownStepAgainAfterATurn) {
+  auto& main = platform::ui::Screen::main();
+  const auto phone = main.profile();
+  main.apply(*platform::ui::DeviceProfile::named("tablet"));
+  storeTenWeeks();
+  markTutorialSeen(false);
+  openExtended();
+  ASSERT_TRUE(screen_->currentTutorialOverlayItem && screen_->tutorialOverlayView);
+  const std::string step = screen_->currentTutorialOverlayItem->name;
+  const auto before = screen_->tutorialOverlayView;
+  for (const auto& constraint : screen_->spaceConstraints)
+    EXPECT_EQ(constraint->constant(), 0) << "the tablet's margin for the whole width";
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  app().advance(1);
+  EXPECT_NE(screen_->tutorialOverlayView, before) << "the step is placed again";
+  ASSERT_TRUE(screen_->currentTutorialOverlayItem);
+  EXPECT_EQ(screen_->currentTutorialOverlayItem->name, step) << "the same step";
+  EXPECT_FALSE(before->superview()) << "the old overlay left the window";
+  const auto again = screen_->tutorialOverlayView;
+  app().advance(1);
+  EXPECT_EQ(screen_->tutorialOverlayView, again) << "once per size";
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+  main.apply(phone);
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, TourInListModeOpensTheFirstRowsDeleteButton) {

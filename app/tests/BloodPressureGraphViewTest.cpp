@@ -92,9 +92,9 @@ class BloodPressureGraphViewTest : public BPDashboardAppTest {
   std::vector<std::pair<std::string, double>> limitLines() const {
     std::vector<std::pair<std::string, double>> lines;
     for (const auto& line : graph_->chartView->leftAxis()->limitLines())
-      lines.emplace_back(line->lineColor == vantaline::colorFromHexString("#0A1F44", 1) ? "ref"
-                                                                                          : "grid",
-                         line->limit);
+      lines.emplace_back(
+          line->lineColor == vantaline::colorFromHexString("#0A1F44", 1) ? "ref" : "grid",
+          line->limit);
     return lines;
   }
   size_t referenceLineCount() const {
@@ -191,7 +191,8 @@ TEST_F(BloodPressureGraphViewTest, PulseModeAndBackNeverDoublesTheReferenceLines
   EXPECT_TRUE(axis.drawGridLinesEnabled);
   EXPECT_EQ(axis.gridLineDashLengths, (std::vector<double>{3, 2}));
   EXPECT_EQ(axis.labelCount(), 6);
-  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::PulseYAxisLabelFormatter>(axis.valueFormatter()));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::PulseYAxisLabelFormatter>(axis.valueFormatter()));
 
   reload(GraphType::bloodPressure);
   finishAverages();
@@ -208,7 +209,8 @@ TEST_F(BloodPressureGraphViewTest, AnAverageArrivingAfterTheSwitchToPulseAddsNot
   finishAverages();
   EXPECT_TRUE(limitLines().empty());
   auto& axis = *graph_->chartView->leftAxis();
-  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::PulseYAxisLabelFormatter>(axis.valueFormatter()));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::PulseYAxisLabelFormatter>(axis.valueFormatter()));
 }
 
 TEST_F(BloodPressureGraphViewTest, ATapSelectsOnlyOnAValueBubble) {
@@ -219,9 +221,9 @@ TEST_F(BloodPressureGraphViewTest, ATapSelectsOnlyOnAValueBubble) {
     double dy;
     bool selects;
   };
-  for (const Case& c : {Case{0, 10, true}, Case{0.15, 0, true}, Case{-0.15, 25, true},
-                        Case{0.201, 10, false}, Case{-0.201, 10, false}, Case{0, 31, false},
-                        Case{0, -6, false}}) {
+  for (const Case& c :
+       {Case{0, 10, true}, Case{0.15, 0, true}, Case{-0.15, 25, true}, Case{0.201, 10, false},
+        Case{-0.201, 10, false}, Case{0, 31, false}, Case{0, -6, false}}) {
     SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
     tile_->picked.clear();
     ASSERT_TRUE(app().tapAt(graph_->chartView, chartPoint(1 + c.dx, 132 + c.dy)));

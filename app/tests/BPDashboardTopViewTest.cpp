@@ -106,8 +106,8 @@ TEST_F(BPDashboardTopViewTest, EachReadingShowsTheIconsOfItsConditions) {
        },
        "ihb/35 move/35 afib/35"},
       {"one irregular beat counted", [](BloodPressure& r) { r.setCountIrregularHB(1); }, ""},
-      {"two irregular beats counted",
-       [](BloodPressure& r) { r.setCountIrregularHeartBeat(2); }, "ihb/35"},
+      {"two irregular beats counted", [](BloodPressure& r) { r.setCountIrregularHeartBeat(2); },
+       "ihb/35"},
       {"positioning indicator 1", [](BloodPressure& r) { r.setPositioningIndicator(1); }, ""},
       {"positioning indicator 2",
        [](BloodPressure& r) {
@@ -173,9 +173,9 @@ TEST_F(BPDashboardTopViewTest, ThePulseWaveAFibPopUpTellsWhatWasDetected) {
   auto alert = popUp();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->titleTextLabel->text(), localized("bp_afib_Indicator_ppw"));
-  EXPECT_EQ(alert->messageLabel->text(), localized("bp_dashboard_afib_detected_dialog_message") +
-                                             " " +
-                                             localized("bp_dashboard_afib_detected_dialog_second_message"));
+  EXPECT_EQ(alert->messageLabel->text(),
+            localized("bp_dashboard_afib_detected_dialog_message") + " " +
+                localized("bp_dashboard_afib_detected_dialog_second_message"));
 }
 
 // The older app was used in Europe: its readings carry the badge there, not in North America.

@@ -134,6 +134,14 @@ TEST_F(BPDashboardTopViewTest, EachReadingShowsTheIconsOfItsConditions) {
     EXPECT_TRUE(view_->noReadingsView->isHidden());
   }
   EXPECT_EQ(view_->manualReadingLabelText->text(), localized("def_manual"));
+  showLatest([](BloodPressure& r) {
+    r.setIrregularFlag(1);
+    r.setPositionDetection(1);
+    r.setAtrialFibrillationDetection(1);
+    r.setIsManual(true);
+  });
+  EXPECT_EQ(shown(), "ihb/35 zone/35 afib/35 manual/50");
+  draw("TopView-Indicators");
 }
 
 TEST_F(BPDashboardTopViewTest, AnIconKeepsOneTapRecogniserAndOpensItsPopUp) {

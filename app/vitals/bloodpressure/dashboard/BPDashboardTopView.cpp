@@ -35,12 +35,13 @@ std::optional<platform::graphics::Image> icon(const std::string& name) {
   return AppIconsManager::shared().image(name, RegionImageFolder::dashboard);
 }
 
-// An icon view holding its picture and, on top, its tutorial anchor.
+// An icon view holding its picture (none without a name) and, on top, its tutorial anchor.
 std::shared_ptr<platform::ui::View> iconView(const std::string& image,
                                              std::shared_ptr<platform::ui::View>* overlay) {
   auto view = std::make_shared<platform::ui::View>(Rect(0, 0, 35, 44));
   auto picture = std::make_shared<platform::ui::ImageView>(Rect(5, 9, 25, 25));
-  picture->setImage(icon(image));
+  if (!image.empty())
+    picture->setImage(icon(image));
   picture->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   picture->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   view->addSubview(picture);
@@ -99,11 +100,11 @@ BPDashboardTopView::BPDashboardTopView(platform::ui::Rect frame) : View(frame) {
   noReadingsText->setText(localized("def_last_reading") + ": --");
   noReadingsView->addSubview(noReadingsText);
   ihbView = iconView("HeartBeat", &ihbOverlayView);
-  heartZoneErrorView = iconView("HeartZoneError", &heartZoneErrorOverlayView);
+  heartZoneErrorView = iconView("HeartZoneErrorLarge", &heartZoneErrorOverlayView);
   movementErrorView = iconView("MovementError", &movementOverlayView);
   afibView = iconView("AfibDetection", &afibOverlayView);
-  cuffView = iconView("CuffWrap", &cuffOverlayView);
-  manualReadingView = iconView("ManualEntry", nullptr);
+  cuffView = iconView("CuffWrapLarge", &cuffOverlayView);
+  manualReadingView = iconView("", nullptr);
   manualReadingLabel = std::make_shared<platform::ui::View>(manualReadingView->bounds());
   manualReadingLabelText = std::make_shared<platform::ui::Label>(manualReadingLabel->bounds());
   manualReadingLabelText->setFont(WQFonts::latoRegular(11));

@@ -79,10 +79,8 @@ bool SivaroManager::shouldShowUsageReminder() {
   auto display = RegionAppDisplaySettingsConfiguration::selected();
   const bool cardiogramAvailable = display && display->isCardiogramAvailable;
   const platform::Value skipped = platform::UserDefaults::standard()->objectForKey(lastSkipKey);
-  if (skipped.isPresent()) {
-    auto date = skipped.asDate();
-    if (!date)
-      return false;
+  // A value that is not a date counts as no skip at all.
+  if (auto date = skipped.asDate()) {
     auto days =
         platform::Calendar::current()
             .dateComponents(platform::Calendar::Component::day, *date, platform::Clock::now())

@@ -5,12 +5,15 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"
+#include "base/NotificationExtensions.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Screen.h"
@@ -27,6 +30,13 @@ namespace {
 using platform::Calendar;
 
 constexpr const char* kAverageLogicKey = "averageBPLogicEnabled";
+constexpr const char* kPulsatingLogicKey = "pulsatingLogicEnabled";
+
+// A tuning switch: true only for a stored Bool true (another type counts as absent).
+bool storedFlag(const char* key) {
+  const auto value = platform::UserDefaults::standard()->objectForKey(key);
+  return value.isBool() && value.boolValue();
+}
 
 platform::Date calendarDayStart(platform::Date date) {
   return Calendar::current().startOfDay(date);
@@ -232,9 +242,20 @@ std::vector<platform::charts::EntryPtr> BloodPressureDashboardViewModel::chartEn
     DataSetType type) {
   std::vector<platform::charts::EntryPtr> entries;
   entries.reserve(readings.size());
-  for (size_t i = 0; i < readings.size(); ++i)
+  // One build reads the average window once (the readings cannot change meanwhile).
+  pulsateWindowLoaded_ = false;
+  for (size_t i = 0; i < readings.size(); ++i) {
+    std::optional<platform::graphics::Image> icon;
+    if (type != DataSetType::pulse) {
+      if (shouldPulsate(readings[i]))
+        icon = platform::ui::imageNamed(type == DataSetType::systolic ? "SysPulsatingDot"
+                                                                      : "DiaPulsatingDot");
+      pulsateWindowLoaded_ = true;
+    }
     entries.push_back(std::make_shared<platform::charts::ChartEntry>(
-        static_cast<double>(i), static_cast<double>(value(readings[i], type))));
+        static_cast<double>(i), static_cast<double>(value(readings[i], type)), std::move(icon)));
+  }
+  pulsateWindowLoaded_ = false;
   return entries;
 }
 
@@ -273,6 +294,32 @@ void BloodPressureDashboardViewModel::applyWindowStatistics(const AverageComplet
     completion(static_cast<int64_t>(averageSys), static_cast<int64_t>(averageDia));
 }
 
+void BloodPressureDashboardViewModel::refreshStatistics(bool useAverageLogic,
+                                                        AverageCompletion completion,
+                                                        std::function<void()> done) {
+  std::weak_ptr<BloodPressureDashboardViewModel> weak = weak_from_this();
+  BloodPressure::fetchValidReadingsAsync(
+      true, [weak, useAverageLogic, completion, done](std::vector<BloodPressure> list) {
+        auto self = weak.lock();
+        if (!self)
+          return;
+        if (useAverageLogic) {
+          self->applyWindowStatistics(completion);
+        } else {
+          auto& manager = BloodPressureDataManager::shared();
+          manager.expandQuorelReadings(list, 10, [&](std::vector<BloodPressure> latest) {
+            const auto average = manager.averageOfReadings(latest);
+            self->storeAverage(average.systolic, average.diastolic);
+            if (completion)
+              completion(static_cast<int64_t>(self->averageSys),
+                         static_cast<int64_t>(self->averageDia));
+          });
+        }
+        if (done)
+          done();
+      });
+}
+
 void BloodPressureDashboardViewModel::calculateAverage(bool useAverageLogic,
                                                        bool refresh,
                                                        AverageCompletion completion) {
@@ -287,29 +334,76 @@ void BloodPressureDashboardViewModel::calculateAverage(bool useAverageLogic,
   }
   if (useAverageLogic)
     loadReadingsForAverage();
-  std::weak_ptr<BloodPressureDashboardViewModel> weak = weak_from_this();
-  BloodPressure::fetchValidReadingsAsync(true, [weak, useAverageLogic,
-                                                completion](std::vector<BloodPressure> list) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    if (useAverageLogic) {
-      self->applyWindowStatistics(completion);
-      return;
-    }
-    auto& manager = BloodPressureDataManager::shared();
-    manager.expandQuorelReadings(list, 10, [&](std::vector<BloodPressure> latest) {
-      const auto average = manager.averageOfReadings(latest);
-      self->storeAverage(average.systolic, average.diastolic);
-      if (completion)
-        completion(static_cast<int64_t>(self->averageSys), static_cast<int64_t>(self->averageDia));
-    });
-  });
+  refreshStatistics(useAverageLogic, std::move(completion));
 }
 
 void BloodPressureDashboardViewModel::calculateAverage(bool refresh, AverageCompletion completion) {
-  calculateAverage(platform::UserDefaults::standard()->boolForKey(kAverageLogicKey), refresh,
-                   std::move(completion));
+  calculateAverage(storedFlag(kAverageLogicKey), refresh, std::move(completion));
+}
+
+void BloodPressureDashboardViewModel::requestPulsateRefresh(bool useAverageLogic) {
+  if (pulsateRefreshInFlight_) {
+    pulsateRefreshPending_ = true;
+    return;
+  }
+  pulsateRefreshInFlight_ = true;
+  std::weak_ptr<BloodPressureDashboardViewModel> weak = weak_from_this();
+  // Runs after the statistics are applied, also when the window was too small for them.
+  auto finished = [weak, useAverageLogic] {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    self->pulsateRefreshInFlight_ = false;
+    if (!self->pulsateRefreshPending_)
+      return;
+    self->pulsateRefreshPending_ = false;
+    // The readings may have changed since the last request: read the window again.
+    if (useAverageLogic)
+      self->loadReadingsForAverage();
+    self->requestPulsateRefresh(useAverageLogic);
+  };
+  refreshStatistics(useAverageLogic, nullptr, std::move(finished));
+}
+
+bool BloodPressureDashboardViewModel::shouldPulsate(const BloodPressure& reading) {
+  if (!storedFlag(kPulsatingLogicKey))
+    return false;
+  const bool useAverageLogic = storedFlag(kAverageLogicKey);
+  if (useAverageLogic && !pulsateWindowLoaded_)
+    loadReadingsForAverage();
+  if (static_cast<int64_t>(readingsForAverage.size()) < minimumReadingForAverage)
+    return false;
+  requestPulsateRefresh(useAverageLogic);
+  if (static_cast<double>(reading.diastolic()) - averageDia > diaStandardDeviation)
+    return true;
+  return static_cast<double>(reading.systolic()) - averageSys > sysStandardDeviation;
+}
+
+bool BloodPressureDashboardViewModel::hasRecentIrregularHeartbeat() {
+  const auto now = platform::Clock::now();
+  auto day = Calendar::current().dateByAdding(Calendar::Component::day, -93, now);
+  if (!day)
+    return false;
+  const auto list =
+      BloodPressureDataManager::shared().fetchReadings(calendarDayStart(*day), now, false, false);
+  return std::any_of(list.begin(), list.end(), [](const BloodPressure& reading) {
+    return reading.irregularFlag() != 0 || reading.countIrregularHeartBeat() > 1 ||
+           reading.countIrregularHB() > 1;
+  });
+}
+
+void BloodPressureDashboardViewModel::getNextTutorialOverlay(TutorialFetchType fetchType,
+                                                             bool isDismissed) {
+  if (bloodPressureTutorialOverlays && !bloodPressureTutorialOverlays->empty()) {
+    const std::string name = bloodPressureTutorialOverlays->back().name;
+    popNextTutorialOverlay(bloodPressureTutorialOverlays, tutorialOverlayObserver);
+    if (fetchType == TutorialFetchType::data && isDismissed)
+      platform::UserDefaults::standard()->setBool(true, name);
+    return;
+  }
+  tutorialOverlayObserver.publish(std::nullopt);
+  platform::DispatchQueue::main()->async(
+      [] { platform::NotificationCenter::defaultCenter().post(notificationname::overlayEnded()); });
 }
 
 std::vector<std::string> BloodPressureDashboardViewModel::firstReadingInstructions() {

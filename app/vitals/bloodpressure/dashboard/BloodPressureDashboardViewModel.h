@@ -13,6 +13,16 @@
 // (nothing happens before the first computation). The background fetch hands its result back on
 // the main queue; a view model gone by then is not touched.
 //
+// Unusual readings: with "pulsatingLogicEnabled", shouldPulsate() marks a reading whose diastolic
+// (or else systolic) value lies more than the spread (twice the deviation) above the average. It
+// answers at once from the statistics of the previous refresh and starts a new one; one graph
+// build reads the window once and only one of these refreshes is in flight at a time (a request
+// meanwhile runs one more after it).
+//
+// Tutorial: getNextTutorialOverlay() hands the last pending step to tutorialOverlayObserver (and
+// marks it seen when an automatic tutorial's step was dismissed); with none left the observer gets
+// none and "overlayEnded" is posted on the main queue after the call.
+//
 // It never writes readings. A database that cannot be opened leaves no latest reading and is
 // logged; it never stops the app. Main thread.
 #pragma once
@@ -113,9 +123,15 @@ class BloodPressureDashboardViewModel
   virtual std::vector<platform::graphics::Color> readingColors();
   virtual void calculateAverage(bool useAverageLogic, bool refresh, AverageCompletion completion);
   virtual void calculateAverage(bool refresh, AverageCompletion completion);
+  // The next pending tutorial step, or the end of the tutorial (see above).
+  virtual void getNextTutorialOverlay(TutorialFetchType fetchType, bool isDismissed);
 
   // The five numbered instructions of the first reading.
   static std::vector<std::string> firstReadingInstructions();
+  // Whether the graph marks the reading as unusually high (see above).
+  bool shouldPulsate(const BloodPressure& reading);
+  // A reading of the last 93 days reports an irregular heartbeat.
+  bool hasRecentIrregularHeartbeat();
 
  protected:
   // The value of a data set of one reading.
@@ -132,6 +148,18 @@ class BloodPressureDashboardViewModel
   bool isToday() const;
   void applyWindowStatistics(const AverageCompletion& completion);
   void storeAverage(double systolic, double diastolic);
+  // The background fetch of a refresh, then the window statistics or the recent average; `done`
+  // runs after them (also when the window was too small for statistics).
+  void refreshStatistics(bool useAverageLogic,
+                         AverageCompletion completion,
+                         std::function<void()> done = nullptr);
+  // The refresh shouldPulsate() starts: one at a time, a request meanwhile runs once after it.
+  void requestPulsateRefresh(bool useAverageLogic);
+
+  // Set while one graph build asks shouldPulsate() for each reading: the window is read once.
+  bool pulsateWindowLoaded_ = false;
+  bool pulsateRefreshInFlight_ = false;
+  bool pulsateRefreshPending_ = false;
 
   std::shared_ptr<platform::db::Database> database_;
 };

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "ecg/cardiogram/SivaroManager.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
@@ -19,9 +21,10 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TableView.h"
 #include "shell/AppRecords.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
-#include "ecg/cardiogram/SivaroManager.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
@@ -32,6 +35,8 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardNocturnalReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/dashboard/QuorelTableHeaderView.h"
+#include "vitals/bloodpressure/dashboard/QuorelTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 
 namespace apptest::bplatestreading {
@@ -62,8 +67,7 @@ class BPDashboardLatestReadingViewTest : public BPDashboardAppTest {
   void SetUp() override {
     BPDashboardAppTest::SetUp();
     vantaline::SivaroManager::shared().isSivaroPromotionShown = false;
-    platform::UserDefaults::standard()->removeObjectForKey(
-        vantaline::SivaroManager::lastSkipKey);
+    platform::UserDefaults::standard()->removeObjectForKey(vantaline::SivaroManager::lastSkipKey);
     platform::ui::Application::shared().setOpenableSchemes({});
     cancels_ = platform::NotificationCenter::defaultCenter().addObserver(
         "reminderSyncActionCancel", [this](const platform::Notification&) { ++cancelPosts_; });
@@ -103,7 +107,8 @@ class BPDashboardLatestReadingViewTest : public BPDashboardAppTest {
   static void removeReadings() {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
-    ASSERT_TRUE((*database)->write([&] { (*database)->remove((*database)->objects<BloodPressure>()); }));
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->remove((*database)->objects<BloodPressure>()); }));
   }
   static void ppw(BloodPressure& reading, int64_t afib) {
     reading.setDeviceSeries("ppw");
@@ -181,9 +186,9 @@ TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlace
   EXPECT_EQ(navigation_->topViewController()->storyboardIdentifier(),
             "HistoryBPExtendedViewController");
   const auto names = eventNames();
-  EXPECT_NE(std::find(names.begin(), names.end(),
-                      "BLOOD_PRESSURE_HISTORY_TAP_FROM_DASHBOARD_ACTION"),
-            names.end());
+  EXPECT_NE(
+      std::find(names.begin(), names.end(), "BLOOD_PRESSURE_HISTORY_TAP_FROM_DASHBOARD_ACTION"),
+      names.end());
 }
 
 TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
@@ -200,7 +205,8 @@ TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
        0},
       {"ordinary", [](BloodPressure&) {}, false, false, 0, 0, 0},
       {"ppw with AFib, no consent", [](BloodPressure& r) { ppw(r, 1); }, false, true, 35, 35, 0},
-      {"Quorel", [](BloodPressure& r) {
+      {"Quorel",
+       [](BloodPressure& r) {
          std::vector<vantaline::BloodPressureWithQuorel> subs(3);
          for (size_t i = 0; i < subs.size(); ++i)
            subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
@@ -281,7 +287,8 @@ TEST_F(BPDashboardLatestReadingViewTest, ANewPulseWaveAfibReadingShowsThePopUp) 
 
 TEST_F(BPDashboardLatestReadingViewTest, ANewPulseWaveReadingWithoutAfibSettlesTheReminderOnce) {
   start();
-  platform::UserDefaults::standard()->setBool(true, vantaline::AfibView::showReminderOnDashboardKey);
+  platform::UserDefaults::standard()->setBool(true,
+                                              vantaline::AfibView::showReminderOnDashboardKey);
   store(kNow - 600, [](BloodPressure& r) { ppw(r, 0); });
   show(true);
   apptest::settleRunLoop(app(), 2);
@@ -357,6 +364,114 @@ TEST_F(BPDashboardLatestReadingViewTest, ADatabaseThatCannotBeOpenedGivesNoLates
   EXPECT_FALSE(view_->viewModel->latestReading);
   EXPECT_FALSE(view_->bpDashboardReadingView->noReadingDisplayView->isHidden());
   EXPECT_EQ(recorder_->count("ihbAlert"), 0u);
+}
+
+// A Quorel reading of three single measurements 120/80/60, 122/81/61, 124/82/62.
+void threeSubReadings(BloodPressure& reading) {
+  std::vector<vantaline::BloodPressureWithQuorel> subs(3);
+  for (size_t i = 0; i < subs.size(); ++i) {
+    subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
+    subs[i].setSystolic(120 + 2 * static_cast<int64_t>(i));
+    subs[i].setDiastolic(80 + static_cast<int64_t>(i));
+    subs[i].setPulse(60 + static_cast<int64_t>(i));
+  }
+  reading.setQuorel(subs);
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, TheQuorelPopUpListsTheSingleMeasurements) {
+  struct Case {
+    const char* name;
+    const char* device;
+    bool history;
+    double body, header, sideMargin;
+    bool closeShown, lastSeparatorShown;
+  };
+  const std::vector<Case> cases = {
+      {"dashboard", "phone", false, 260, 80, 16, true, true},
+      {"history", "phone", true, 200, 60, 0, false, false},
+      {"1136-pixel screen", "phone-small", false, 260, 80, 0, true, true},
+  };
+  start();
+  store(kNow - 600, threeSubReadings);
+  show();
+  EXPECT_EQ(view_->quorelViewHeightConstraint->constant(), 35);
+  EXPECT_EQ(view_->quorelView->quorelButton->currentTitle(),
+            localized("bp_quorel_individual_readings_title") + " (3)");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.device));
+    std::shared_ptr<vantaline::QuorelView> popup;
+    if (c.history) {
+      popup = std::make_shared<vantaline::QuorelView>();
+      popup->isViewForHistory = true;
+      popup->configure(*view_->viewModel->latestReading);
+      popup->applyHistoryLayout();
+      platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
+    } else {
+      auto tapped = app().tap(view_->quorelView->quorelButton);
+      ASSERT_TRUE(tapped) << tapped.error().description();
+      popup = std::dynamic_pointer_cast<vantaline::QuorelView>(
+          platform::ui::MessagePresenter::shared().current());
+    }
+    app().settle();
+    ASSERT_TRUE(popup);
+    EXPECT_EQ(popup->quorelViewHeightConstraint->constant(), c.body);
+    EXPECT_EQ(popup->tableViewLeadingConstaint->constant(), c.sideMargin);
+    EXPECT_EQ(popup->tableViewTrailingConstaint->constant(), c.sideMargin);
+    EXPECT_EQ(popup->cancelButton->isHidden(), !c.closeShown);
+    EXPECT_EQ(popup->titleLabel->text(), localized("bp_quorel_individual_readings_title"));
+    EXPECT_FALSE(popup->popupConfig.dimTapHides);
+    EXPECT_FALSE(popup->popupConfig.duration.has_value());
+    auto& table = *popup->quorelReadingTableView;
+    table.layoutIfNeeded();
+    ASSERT_EQ(table.numberOfRowsInSection(0), 3);
+    EXPECT_EQ(popup->heightForHeaderInSection(table, 0), c.header);
+    auto header = std::dynamic_pointer_cast<vantaline::QuorelTableHeaderView>(
+        popup->viewForHeaderInSection(table, 0));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->bpmLabel->text(), platform::uppercased(localized("def_bpm_title")));
+    const std::vector<std::string> numbers = {"1st", "2nd", "3rd"};
+    for (int row = 0; row < 3; ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::QuorelTableViewCell>(
+          popup->cellForRowAt(table, {0, row}));
+      ASSERT_TRUE(cell);
+      EXPECT_EQ(cell->recordingNumberLabel->text(), numbers[static_cast<size_t>(row)]);
+      EXPECT_EQ(cell->systolicLabel->text(), std::to_string(120 + 2 * row));
+      EXPECT_EQ(cell->diastolicLabel->text(), std::to_string(80 + row));
+      EXPECT_EQ(cell->pulseLabel->text(), std::to_string(60 + row));
+      EXPECT_EQ(cell->selectionStyle, platform::ui::TableViewCellSelectionStyle::none);
+      EXPECT_EQ(cell->separatorView->isHidden(), row == 2 && !c.lastSeparatorShown);
+    }
+    if (std::string(c.name) == "dashboard") {
+      draw("QuorelPopUp");
+      ASSERT_TRUE(app().tap(popup->cancelButton));
+      app().settle();
+      EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
+      const auto names = eventNames();
+      for (const char* action : {"QUOREL_SHOW_POPUP_ACTION", "QUOREL_HIDE_POPUP_ACTION"})
+        EXPECT_NE(std::find(names.begin(), names.end(), action), names.end()) << action;
+    }
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+  }
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, ASingleReadingHidesTheQuorelRow) {
+  start();
+  store(kNow - 600, [](BloodPressure&) {});
+  show();
+  EXPECT_TRUE(view_->quorelView->quorelView->isHidden());
+  EXPECT_EQ(view_->quorelView->quorelButton->currentTitle(),
+            localized("bp_quorel_individual_readings_title") + " (0)");
+  EXPECT_EQ(view_->quorelViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(view_->quorelTopConstraint->constant(), 0);
+  // The pop-up of a history row without single measurements collapses.
+  auto popup = std::make_shared<vantaline::QuorelView>();
+  popup->isViewForHistory = true;
+  popup->configure(*view_->viewModel->latestReading);
+  EXPECT_EQ(popup->quorelViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(popup->numberOfRowsInSection(*popup->quorelReadingTableView, 0), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "vitals/bloodpressure/QuorelView.h"
 
+#include <algorithm>
+
 #include "base/AnalyticsEvents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -65,7 +67,8 @@ void QuorelView::configure(const BloodPressure& reading) {
   auto& table = requiredOutlet(quorelReadingTableView, "QuorelView", "quorelReadingTableView");
   QuorelTableHeaderView::registerIn(table);
   QuorelTableViewCell::registerIn(table);
-  if (platform::ui::Screen::main().nativeBounds().height() == Utilities::compactScreenNativeHeight) {
+  if (platform::ui::Screen::main().nativeBounds().height() ==
+      Utilities::compactScreenNativeHeight) {
     requiredOutlet(tableViewLeadingConstaint, "QuorelView", "tableViewLeadingConstaint")
         .setConstant(0);
     requiredOutlet(tableViewTrailingConstaint, "QuorelView", "tableViewTrailingConstaint")
@@ -97,6 +100,22 @@ void QuorelView::applyHistoryLayout() {
 void QuorelView::closeButtonAction() {
   analyticsEvents().trackAction("QUOREL_HIDE_POPUP_ACTION", quorelview::kScreen);
   platform::ui::MessagePresenter::shared().hide();
+}
+
+void QuorelView::layoutSubviews() {
+  MessageView::layoutSubviews();
+  if (!quorelReadingTableView || !titleLabel || !tableViewLeadingConstaint ||
+      !tableViewTrailingConstaint || !quorelViewHeaderTopConstraint)
+    return;
+  const auto body = quorelReadingTableView->superview();
+  if (!body)
+    return;
+  const double width = body->bounds().width();
+  const double top = quorelViewHeaderTopConstraint->constant() + titleLabel->frame().height() + 8;
+  const double leading = tableViewLeadingConstaint->constant();
+  const double trailing = tableViewTrailingConstaint->constant();
+  quorelReadingTableView->setFrame({leading, top, std::max(0.0, width - leading - trailing),
+                                    std::max(0.0, body->bounds().height() - top)});
 }
 
 int QuorelView::numberOfRowsInSection(platform::ui::TableView&, int) {

@@ -69,6 +69,8 @@ class QuorelView : public platform::ui::MessageView,
   void applyHistoryLayout();
   // Records "QUOREL_HIDE_POPUP_ACTION" and hides the message shown.
   void closeButtonAction();
+  // The list fills the body under the title, within the table's side margins.
+  void layoutSubviews() override;
 
   int numberOfRowsInSection(platform::ui::TableView& table, int section) override;
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(

@@ -90,8 +90,12 @@ void BM_Frame(benchmark::State& state) {
   for (auto _ : state)
     graph->chartView->draw(**bitmap, graph->chartView->bounds());
 }
-BENCHMARK(BM_Frame)->ArgName("readings")->Args({5})->Args({30})->Args({300})->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_Frame)
+    ->ArgName("readings")
+    ->Args({5})
+    ->Args({30})
+    ->Args({300})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

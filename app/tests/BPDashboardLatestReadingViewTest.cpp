@@ -34,6 +34,7 @@
 #include "vitals/bloodpressure/dashboard/BPDashBoardQuorelView.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardNocturnalReadingView.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardTopView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/dashboard/QuorelTableHeaderView.h"
 #include "vitals/bloodpressure/dashboard/QuorelTableViewCell.h"
@@ -172,6 +173,9 @@ TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlace
   EXPECT_TRUE(view_->bpDashboardReadingView->isHidden());
   EXPECT_FALSE(view_->bpAfibNoReadingView->isHidden());
   EXPECT_FALSE(view_->readingTopView->isHidden());
+  EXPECT_FALSE(view_->readingTopView->lastReadingTime->isHidden());
+  EXPECT_TRUE(view_->readingTopView->noReadingsView->isHidden());
+  EXPECT_TRUE(view_->readingTopView->afibView->isHidden()) << "only the time shows";
   EXPECT_EQ(view_->bpAfibNoReadingViewHeightConstraint->constant(), 260);
   EXPECT_EQ(view_->bpAfibNoReadingViewHeightConstraint->priority(), 1000);
   EXPECT_EQ(view_->afibModeReadingViewTopConstraint->constant(), 60);
@@ -364,6 +368,43 @@ TEST_F(BPDashboardLatestReadingViewTest, ADatabaseThatCannotBeOpenedGivesNoLates
   EXPECT_FALSE(view_->viewModel->latestReading);
   EXPECT_FALSE(view_->bpDashboardReadingView->noReadingDisplayView->isHidden());
   EXPECT_EQ(recorder_->count("ihbAlert"), 0u);
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, TutorialStepsFollowTheViewModelAndASkipEndsQuietly) {
+  start();
+  store(kNow - 600, [](BloodPressure&) {});
+  show();
+  int ended = 0;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      "overlayEnded", [&](const platform::Notification&) { ++ended; });
+  const std::string manual = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
+  vantaline::TutorialOverlayDetailItem first, second;
+  first.name = "TUTORIAL_OVERLAY_BLOOD_PRESSURE_GUIDELINES_STATUS";
+  second.name = manual;
+  view_->viewModel->bloodPressureTutorialOverlays =
+      std::vector<vantaline::TutorialOverlayDetailItem>{first, second};
+  auto* defaults = platform::UserDefaults::standard().get();
+  defaults->removeObjectForKey(manual);
+  view_->getNextTutorialOverlay(false);
+  app().settle();
+  ASSERT_TRUE(view_->currentTutorialOverlayItem);
+  EXPECT_EQ(view_->currentTutorialOverlayItem->name, manual);
+  EXPECT_TRUE(view_->bpDashboardReadingView->isTutorialShown);
+  // The host is not the dashboard screen: no overlay is put up.
+  EXPECT_FALSE(view_->tutorialOverlayView);
+
+  view_->didDismissOverlay();
+  app().settle();
+  EXPECT_TRUE(defaults->boolForKey(manual));
+  ASSERT_TRUE(view_->currentTutorialOverlayItem);
+  EXPECT_EQ(view_->currentTutorialOverlayItem->name, first.name);
+
+  view_->didDismissOverlayOnSkipTutorialButton();
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(view_->currentTutorialOverlayItem);
+  EXPECT_FALSE(view_->viewModel->tutorialOverlayObserver.value);
+  EXPECT_EQ(ended, 0);
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
 // A Quorel reading of three single measurements 120/80/60, 122/81/61, 124/82/62.

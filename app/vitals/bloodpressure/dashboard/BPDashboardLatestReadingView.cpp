@@ -23,6 +23,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
@@ -43,6 +44,7 @@
 #include "vitals/bloodpressure/dashboard/BPDashBoardQuorelView.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingServices.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardNocturnalReadingView.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardTopView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/education/AfibLearnMoreViewController.h"
 #include "vitals/bloodpressure/education/BloodPressureDashboardTutorialManager.h"
@@ -60,6 +62,7 @@ constexpr double kCardHeight = 330;
 constexpr double kButtonHeight = 48;
 constexpr double kMargin = 16;
 constexpr const char* kLogCategory = "Vantaline/BloodPressure";
+constexpr const char* kSyncStep = "TUTORIAL_OVERLAY_SYNC";
 
 // A number the layout reads: the constraint only carries its constant and priority.
 std::shared_ptr<LayoutConstraint> layoutValue(const std::shared_ptr<platform::ui::View>& view,
@@ -142,7 +145,7 @@ void BPDashboardLatestReadingView::buildContent() {
   addSubview(bloodPressureScrollView);
   auto& scroll = *bloodPressureScrollView;
 
-  readingTopView = std::make_shared<platform::ui::View>();
+  readingTopView = BPDashboardTopView::create();
   scroll.addSubview(readingTopView);
   bpDashboardReadingView = BPDashboardReadingView::create();
   scroll.addSubview(bpDashboardReadingView);
@@ -201,6 +204,7 @@ void BPDashboardLatestReadingView::buildContent() {
 void BPDashboardLatestReadingView::setUpView() {
   auto configuration = RegionAppDisplaySettingsConfiguration::selected();
   manualReadingButton->setHidden(!configuration->bloodPressureAddEnabled);
+  readingTopView->viewModel = viewModel;
   reloadView(false);
   observeTutorialOverlay();
   manualReadingButton->setTitle(localized("bp_manual_reading"));
@@ -294,6 +298,8 @@ void BPDashboardLatestReadingView::layoutContent() {
 
 void BPDashboardLatestReadingView::reloadView(bool isUpdate) {
   viewModel->reloadReadings(isUpdate);
+  readingTopView->viewModel = viewModel;
+  readingTopView->reloadView();
   updateAfibPlaceholder();
   auto& card = *bpDashboardReadingView;
   card.latestReading = viewModel->latestReading;
@@ -362,7 +368,7 @@ void BPDashboardLatestReadingView::updateAccessibilityElements() {
 
 void BPDashboardLatestReadingView::updateAfibPlaceholder() {
   if (isPPWAfibLatestReading() && ppwConsentRequired()) {
-    readingTopView->setHidden(false);
+    readingTopView->showReadingState();
     bpDashboardReadingView->setHidden(true);
     bpAfibNoReadingView->setHidden(false);
     afibModeReadingViewTopConstraint->setConstant(60);
@@ -450,6 +456,7 @@ void BPDashboardLatestReadingView::updateEmptyState() {
   auto& card = *bpDashboardReadingView;
   if (viewModel->readings.empty() && !viewModel->latestReading) {
     card.showNoReading();
+    readingTopView->showNoReadingsState();
     quorelView->reloadView();
     updateQuorelViewHeight();
     updateModeViews();
@@ -730,6 +737,40 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
   } else if (item.name == Manager::morningEveningStep) {
     showMorningEveningTutorial();
     return;
+  } else if (item.name == Manager::heartZoneStep || item.name == Manager::heartbeatStep ||
+             item.name == Manager::movementStep) {
+    auto& top = *readingTopView;
+    const bool movement = item.name == Manager::movementStep;
+    const auto icon = item.name == Manager::heartZoneStep ? top.heartZoneErrorView : top.ihbView;
+    const auto scrolledTo = movement ? top.movementOverlayView : icon;
+    target = movement                              ? top.movementOverlayView
+             : item.name == Manager::heartZoneStep ? top.heartZoneErrorOverlayView
+                                                   : top.ihbOverlayView;
+    if (!target || !scrolledTo || !icon)
+      return;
+    bloodPressureScrollView->scrollRectToVisible(
+        scrolledTo->convertRectTo(scrolledTo->bounds(), bloodPressureScrollView.get()), false);
+    content.cornerRadius = target->bounds().width() / 2;
+    content.arrowDirection = !movement && latestreadingview::isRightToLeft()
+                                 ? ArrowDirection::topMiddle
+                                 : ArrowDirection::topright;
+    const double x = icon->frame().minX();
+    const double width = icon->frame().width();
+    const auto ihb = top.ihbView;
+    content.messageLeading =
+        latestreadingview::isPad()
+            ? (movement && ihb ? ihb->frame().minX() + 3 * ihb->frame().width() : x + 3 * width)
+            : (movement ? bounds().width() - 280 : x + 2 * width - 300);
+  } else if (item.name == latestreadingview::kSyncStep) {
+    content.padding = 120;
+    content.arrowDirection =
+        latestreadingview::isRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
+    for (auto view = shared_from_this(); view && !target; view = view->superview())
+      if (auto owner = view->owningViewController()) {
+        if (auto button = owner->navigationItem().rightBarButtonItem())
+          target = button->customView;
+        break;
+      }
   }
   if (!target)
     return;

@@ -41,6 +41,7 @@ namespace vantaline {
 
 class BloodPressureDashboardViewModel;
 class BPDashBoardQuorelView;
+class BPDashboardTopView;
 class BPDashboardNocturnalReadingView;
 class CustomImageTextColorThemeButton;
 
@@ -81,8 +82,7 @@ class BPDashboardLatestReadingView : public platform::ui::View,
   std::shared_ptr<platform::ui::LayoutConstraint> bpAfibNoReadingViewTopConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> noAfibReadingViewTitleTopConstraint;
   std::shared_ptr<platform::ui::ScrollView> bloodPressureScrollView;
-  // The time and indicator row above the card.
-  std::shared_ptr<platform::ui::View> readingTopView;
+  std::shared_ptr<BPDashboardTopView> readingTopView;
   std::shared_ptr<platform::ui::LayoutConstraint> selectionViewHeightConstant;
   std::shared_ptr<BPDashboardReadingView> bpDashboardReadingView;
   std::shared_ptr<CustomImageTextColorThemeButton> manualReadingButton;

@@ -85,10 +85,7 @@ class ZoneFormatters {
 };
 
 void sortByLocalDate(std::vector<BloodPressure>& list, bool newestFirst) {
-  std::stable_sort(list.begin(), list.end(), [&](const BloodPressure& a, const BloodPressure& b) {
-    return newestFirst ? a.measurementLocalDate() > b.measurementLocalDate()
-                       : a.measurementLocalDate() < b.measurementLocalDate();
-  });
+  HistoryBloodPressureViewModel::sortByLocalDate(list, newestFirst);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -86,8 +88,13 @@ void CustomHistoryDateSelectionView::setUp() {
   halfYearlyButton = datebar::filterButton("six_months_history_label");
   yearlyButton = datebar::filterButton("year_history_label");
   customButton = datebar::filterButton("custom_history_label");
+  dateFilterStackView = std::make_shared<platform::ui::StackView>(Rect(0, 0, 10, 10));
+  dateFilterStackView->distribution = platform::ui::StackViewDistribution::fillEqually;
   for (auto& button : filterButtons())
-    addSubview(button);
+    dateFilterStackView->addArrangedSubview(button);
+  addSubview(dateFilterStackView);
+  dateFilterStackViewHeightConstraint = platform::ui::LayoutConstraint::constant(
+      dateFilterStackView, platform::ui::LayoutAttribute::height, datebar::headerHeight);
   std::weak_ptr<CustomHistoryDateSelectionView> weakSelf =
       std::static_pointer_cast<CustomHistoryDateSelectionView>(shared_from_this());
   auto on = [weakSelf](const std::shared_ptr<platform::ui::Button>& button, auto action) {
@@ -137,15 +144,9 @@ void CustomHistoryDateSelectionView::setUp() {
 void CustomHistoryDateSelectionView::layoutSubviews() {
   View::layoutSubviews();
   double width = bounds().size.width;
-  std::vector<std::shared_ptr<platform::ui::Button>> shown;
-  for (auto& button : filterButtons())
-    if (!button->isHidden())
-      shown.push_back(button);
-  double buttonWidth = shown.empty() ? 0 : width / static_cast<double>(shown.size());
-  for (size_t i = 0; i < shown.size(); ++i)
-    shown[i]->setFrame(
-        {buttonWidth * static_cast<double>(i), 0, buttonWidth, datebar::headerHeight});
-  double y = datebar::headerHeight;
+  double y = dateFilterStackViewHeightConstraint->constant();
+  dateFilterStackView->setFrame({0, 0, width, y});
+  dateFilterStackView->setNeedsLayout();
   customDateRangeView->setFrame({0, y, width, datebar::rangeLineHeight});
   customDateRangeLabel->setFrame({16, 0, width - 62, datebar::rangeLineHeight});
   calendarButton->setFrame({width - 46, 0, 30, datebar::rangeLineHeight});

@@ -20,6 +20,8 @@
 namespace platform::ui {
 class Button;
 class Label;
+class LayoutConstraint;
+class StackView;
 }  // namespace platform::ui
 
 namespace vantaline {
@@ -56,6 +58,10 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   std::shared_ptr<platform::ui::Button> monthlyButton;
   std::shared_ptr<platform::ui::Button> yearlyButton;
   std::shared_ptr<platform::ui::Button> halfYearlyButton;
+  // The row of filter buttons and its height (40 when shown); hosts hide the row and set the
+  // height to 0 to collapse it, and what follows moves up.
+  std::shared_ptr<platform::ui::StackView> dateFilterStackView;
+  std::shared_ptr<platform::ui::LayoutConstraint> dateFilterStackViewHeightConstraint;
   std::shared_ptr<platform::ui::Label> customDateRangeLabel;
   std::shared_ptr<platform::ui::View> customDateRangeView;
   std::shared_ptr<platform::ui::CollectionView> calendarCollectionView;

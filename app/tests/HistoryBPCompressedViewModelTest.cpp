@@ -387,6 +387,14 @@ TEST_F(HistoryBPCompressedViewModelTest, PeriodKeysAreTheStartsOfEachReadingsOwn
        {{ten - 9 * kHour + 300, 120, 80, 60, 1, "", 0, "32400"},
         {ten - 9 * kHour + 2400, 120, 80, 60, 1, "", 0, "32400"}},
        {key(ten - 9 * kHour, 32400)}},
+      // 10:10, 10:50 and 11:10 at +05:30: the hours 10:00 and 11:00 there; the first instant
+      // at GMT falls in another zone's hour.
+      {ReadingFetchType::all,
+       {{ten - 19800 + 600, 120, 80, 60, 1, "", 0, "19800"},
+        {ten - 19800 + 600},
+        {ten - 19800 + 3000, 120, 80, 60, 1, "", 0, "19800"},
+        {ten - 19800 + 4200, 120, 80, 60, 1, "", 0, "19800"}},
+       {key(ten - 19800, 19800), key(ten - 6 * kHour), key(ten - 19800 + kHour, 19800)}},
       // 23:30 and 00:10 at -05:00: two local days.
       {ReadingFetchType::weekly,
        {{kMonday + 23 * kHour + 1800 + 5 * kHour, 120, 80, 60, 1, "", 0, "-18000"},
@@ -397,6 +405,11 @@ TEST_F(HistoryBPCompressedViewModelTest, PeriodKeysAreTheStartsOfEachReadingsOwn
        {{ten}, {ten}, {ten + 1}, {ten + 2, 0, 0, 0}},
        {key(ten), key(ten + 1)}},
       {ReadingFetchType::yearly, {{ten}, {ten + 3 * kDay}}, {key(kMonday - 5 * kDay)}},
+      // 22:00 on a month's last day at GMT is the next month at +03:00.
+      {ReadingFetchType::yearly,
+       {{kMonday - 5 * kDay - 2 * kHour},
+        {kMonday - 5 * kDay - 2 * kHour, 120, 80, 60, 1, "", 0, "10800"}},
+       {key(kMonday - 5 * kDay - 31 * kDay), key(kMonday - 5 * kDay - 3 * kHour, 10800)}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));

@@ -409,7 +409,18 @@ TEST_F(HistoryBPExtendedControlsTest, ExpandNotificationsAndThePadsTurns) {
   EXPECT_TRUE(screen->isGraphFullScreen);
   EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 40)
       << "COMPRESSED week keeps its bar";
+  auto& bar = *screen->customDateSelectionView;
+  const auto filterRow = [&](bool shown) {
+    EXPECT_EQ(bar.dateFilterStackView->isHidden(), !shown);
+    EXPECT_EQ(bar.dateFilterStackViewHeightConstraint->constant(), shown ? 40 : 0);
+    bar.layoutIfNeeded();
+    EXPECT_EQ(bar.dateFilterStackView->frame().height(), shown ? 40 : 0);
+    EXPECT_EQ(bar.calendarCollectionView->frame().minY(), shown ? 40 : 0)
+        << "the strip moves up under a collapsed filter row";
+  };
+  filterRow(false);
   EXPECT_EQ(screen->graphTypeSegmentControlBottomConstraint->constant(), 30) << "pad";
+  picture(*navigation_->view(), "CompressedScreenExpandedWeek");
   // A pad's turn applies the current state again.
   app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
   app().settle();
@@ -419,6 +430,7 @@ TEST_F(HistoryBPExtendedControlsTest, ExpandNotificationsAndThePadsTurns) {
   app().settle();
   EXPECT_EQ(actions_.back(), "HISTORY_BP_COLLAPSE_GRAPH_ACTION");
   EXPECT_FALSE(screen->isGraphFullScreen);
+  filterRow(true);
   app().rotate(platform::ui::InterfaceOrientation::portrait);
   app().settle();
   EXPECT_FALSE(screen->isGraphFullScreen);

@@ -159,6 +159,52 @@ TEST_F(HistoryBPExtendedScreenTest,
   EXPECT_EQ(screen->readingsTableView->numberOfSections(), 1) << "visible again: redrawn";
 }
 
+TEST_F(HistoryBPExtendedScreenTest, AReadingStoredWhileTheScreenOpensIsShown) {
+  storeReadings({{kNow - kDay}});
+  useHistoryType("COMPRESSED");
+  size_t count = 1;
+  for (const int64_t saved : {int64_t{0}, int64_t{2}}) {
+    SCOPED_TRACE(saved);
+    auto defaults = platform::UserDefaults::standard();
+    if (saved)
+      defaults->setInteger(saved, HistoryBPExtendedViewController::selectedGraphChoiceKey);
+    else
+      defaults->removeObjectForKey(HistoryBPExtendedViewController::selectedGraphChoiceKey);
+    auto screen = std::dynamic_pointer_cast<HistoryBPExtendedViewController>(
+        platform::ui::Storyboard::named("History")->instantiateViewController(
+            "HistoryBPExtendedViewController"));
+    ASSERT_TRUE(screen);
+    navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+    navigation_->setViewControllers({std::make_shared<platform::ui::ViewController>()}, false);
+    app().show(navigation_);
+    app().settle();
+    const int before = posts_;
+    navigation_->pushViewController(screen, false);
+    // Stored through the transfer writer after the screen has asked for its readings and before
+    // any answer: the screen shows it.
+    const int64_t stored = (kNow - kHour + saved) * 1000;
+    vantaline::BloodPressure reading;
+    reading.setStartDate(stored);
+    reading.setTimeZone("0");
+    reading.updateMeasurementLocalDate();
+    reading.setSystolic(131);
+    reading.setDiastolic(81);
+    reading.setPulse(71);
+    vantaline::BloodPressure::saveAsync(reading, [](bool) {});
+    ++count;
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts_ > before; },
+                                                   std::chrono::seconds(30)));
+    app().advance(0.5);
+    EXPECT_EQ(posts_ - before, 1) << "one answer drawn";
+    const auto& list = screen->viewModel->bpReadingsList;
+    ASSERT_EQ(list.size(), count);
+    EXPECT_EQ(list.front().startDate(), stored) << "the newest first";
+    EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
 TEST_F(HistoryBPExtendedScreenTest, PullToRefreshEndsAtOnceUnlessAnUploadStarted) {
   auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
       vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());

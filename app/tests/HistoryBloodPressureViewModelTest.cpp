@@ -412,5 +412,40 @@ TEST(HistoryBloodPressureReadingKindTest, TheDeviceDialogLabelKind) {
   EXPECT_EQ(vantaline::deviceDialogReadingKind(plain), 2);
 }
 
+TEST(HistoryBloodPressureSortTest, ReadingsSortByLocalTimeKeepingEqualTimesInOrder) {
+  // {local time, start date}: the start date names the reading.
+  const auto list = [](std::vector<std::pair<int64_t, int64_t>> items) {
+    std::vector<BloodPressure> out;
+    for (const auto& [local, start] : items) {
+      BloodPressure reading;
+      reading.setStartDate(start);
+      reading.setMeasurementLocalDate(local);
+      out.push_back(reading);
+    }
+    return out;
+  };
+  const auto starts = [](const std::vector<BloodPressure>& readings) {
+    std::vector<int64_t> out;
+    for (const auto& r : readings)
+      out.push_back(r.startDate());
+    return out;
+  };
+  struct Case {
+    std::vector<std::pair<int64_t, int64_t>> items;
+    bool newestFirst;
+    std::vector<int64_t> expected;
+  };
+  const std::vector<std::pair<int64_t, int64_t>> mixed = {{5, 1}, {3, 2}, {5, 3}, {7, 4}, {3, 5}};
+  for (const auto& c : std::vector<Case>{{mixed, true, {4, 1, 3, 2, 5}},
+                                         {mixed, false, {2, 5, 1, 3, 4}},
+                                         {{{1, 1}, {1, 2}, {2, 3}}, false, {1, 2, 3}},
+                                         {{{1, 1}, {1, 2}, {2, 3}}, true, {3, 1, 2}},
+                                         {{}, true, {}}}) {
+    auto readings = list(c.items);
+    vantaline::HistoryBloodPressureViewModel::sortByLocalDate(readings, c.newestFirst);
+    EXPECT_EQ(starts(readings), c.expected);
+  }
+}
+
 }  // namespace
 }  // namespace apptest::historybloodpressureviewmodeltest

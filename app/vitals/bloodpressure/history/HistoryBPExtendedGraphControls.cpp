@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
@@ -50,6 +51,7 @@ constexpr double kHeaderHeight = 60;
 constexpr double kHeaderNocturnalHeight = 100;
 constexpr double kAfibBannerHeight = 40;
 constexpr double kExpandedCompressedBarHeight = 40;
+constexpr double kDateFilterRowHeight = 40;
 
 double fallbackBottom(ReadingFetchType type) {
   return type == ReadingFetchType::weekly ? 80 : 70;
@@ -400,12 +402,15 @@ void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
     } else {
       barHeight.setConstant(heightValue);
     }
+    bar.dateFilterStackViewHeightConstraint->setConstant(hc::kDateFilterRowHeight);
+    bar.dateFilterStackView->setHidden(false);
     afibDetectionViewHeight->setConstant(showAfibBannerView ? hc::kAfibBannerHeight : 0);
   } else {
     container.setIsExpand(true);
     bloodPressureHeaderView->setHidden(true);
     bloodPressureHeaderViewHeightConstraint->setConstant(0);
     graphTypeSegmentControlBottomConstraint->setConstant(expandedSpace);
+    bar.dateFilterStackViewHeightConstraint->setConstant(0);
     bar.setHidden(false);
     if (compressed && viewModel->fetchType != ReadingFetchType::all) {
       barHeight.setConstant(hc::kExpandedCompressedBarHeight);
@@ -418,9 +423,11 @@ void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
       graphViewBottomConstraint->setConstant(-inset);
       graphTypeSegmentControlBottomConstraint->setConstant(expandedSpace);
     }
+    bar.dateFilterStackView->setHidden(true);
     afibDetectionViewHeight->setConstant(0);
   }
   afibDetectionView->setHidden(afibDetectionViewHeight->constant() == 0);
+  bar.setNeedsLayout();
   view()->setNeedsLayout();
   setGoalControlsHidden(graphShowsPulse() ? true : (expanded || viewModel->readings.empty()));
   std::weak_ptr<HistoryBPExtendedViewController> weak = self();

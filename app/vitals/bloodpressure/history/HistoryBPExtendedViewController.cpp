@@ -912,7 +912,11 @@ void HistoryBPExtendedViewController::viewDidLoad() {
       });
   viewModel->loadRoutines();
   viewModel->updateDateRange(viewModel->fetchType);
-  viewModel->loadReadings();
+  // In COMPRESSED the bar reports its filter again below (updateAllButtonTitle), and that report
+  // queues the period's fetch: one started here would be overtaken and its answer thrown away.
+  // The queued fetch starts later, so it also sees the writes queued before it.
+  if (!isCompressed() || viewModel->fetchType == ReadingFetchType::custom)
+    viewModel->loadReadings();
   setUpView();
   if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey)) {
     if (navigationFrom == Navigation::monthlyOverview)
@@ -1376,9 +1380,9 @@ void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionTy
   const Choice& choice = choices.at(type);
   analyticsEvents().trackAction(choice.action, historybpextendedscreen::kScreen);
   std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  auto fetchLater = [weak](ReadingFetchType fetch) {
-    platform::DispatchQueue::main()->async([weak, fetch] {
-      if (auto screen = weak.lock())
+  auto fetchLater = [this, weak](ReadingFetchType fetch) {
+    platform::DispatchQueue::main()->async([weak, fetch, queued = ++queuedFetchChoices_] {
+      if (auto screen = weak.lock(); screen && queued == screen->queuedFetchChoices_)
         screen->viewModel->selectFetchType(fetch);
     });
   };

@@ -10,6 +10,7 @@
 // thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -334,6 +335,9 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
                    const std::function<void()>& completion);
   bool drawnOnce_ = false;
   platform::NotificationCenter::Token firstLoadToken_;
+  // The period choices queued for the view model; only the latest one is applied (an earlier one
+  // would start a fetch whose answer the latest one throws away).
+  uint64_t queuedFetchChoices_ = 0;
   bool isCompressed() const;
   std::shared_ptr<HistoryBPExtendedViewController> self();
   void configureReadingRow(HistoryBPExtendedReadingTableViewCell& cell,

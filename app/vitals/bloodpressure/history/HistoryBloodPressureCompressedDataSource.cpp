@@ -24,9 +24,10 @@ Date localInstant(const ReadingDate& key) {
   return key.date.addingTimeInterval(static_cast<double>(key.timeZone));
 }
 
-// Whole hours or months between two local instants, sign dropped (0 when not computable).
-int64_t wholeUnits(Calendar::Component unit, Date a, Date b) {
-  const auto components = Calendar::current().dateComponents(unit, std::min(a, b), std::max(a, b));
+// Whole hours or months between two local instants on the calendar, sign dropped (0 when not
+// computable).
+int64_t wholeUnits(const Calendar& calendar, Calendar::Component unit, Date a, Date b) {
+  const auto components = calendar.dateComponents(unit, std::min(a, b), std::max(a, b));
   const auto& field = unit == Calendar::Component::month ? components.month : components.hour;
   return std::llabs(field.value_or(0));
 }
@@ -149,6 +150,8 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
       build.append(key);
   };
   const Calendar calendar = buildCalendar();
+  // The six-month axis's weeks are counted in GMT.
+  std::optional<Calendar> gmt;
   std::unordered_map<ReadingDate, size_t> firstIndex;
   for (size_t i = 0; i < keys.size(); ++i)
     firstIndex.emplace(keys[i], i);
@@ -165,7 +168,8 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
           build.append(c);
           break;
         }
-        const auto span = wholeUnits(Calendar::Component::hour, localInstant(p), localInstant(c));
+        const auto span =
+            wholeUnits(calendar, Calendar::Component::hour, localInstant(p), localInstant(c));
         const int64_t limit = fetchType == ReadingFetchType::monthly ? 365 * 24 : 90 * 24;
         if (span > limit) {
           newDay(p);
@@ -189,7 +193,8 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
             expandNocturnalHour(c.date, c, build, keys, c, true);
           break;
         }
-        const auto span = wholeUnits(Calendar::Component::hour, localInstant(p), localInstant(c));
+        const auto span =
+            wholeUnits(calendar, Calendar::Component::hour, localInstant(p), localInstant(c));
         if (span >= 721) {
           const ReadingDate* last = build.last();
           if (!last || localInstant(*last) != localInstant(p))
@@ -219,7 +224,8 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
           build.append(c);
           break;
         }
-        const auto span = wholeUnits(Calendar::Component::month, localInstant(p), localInstant(c));
+        const auto span =
+            wholeUnits(calendar, Calendar::Component::month, localInstant(p), localInstant(c));
         if (span < 37) {
           for (const Date d : monthlyDates(p.date, c.date, static_cast<int>(p.timeZone)))
             newDay({d, p.timeZone});
@@ -243,16 +249,18 @@ void HistoryBloodPressureCompressedViewModel::buildDataSource(GraphType graph) {
           break;
         }
         const ReadingDate previous = *last;
-        const auto span =
-            wholeUnits(Calendar::Component::month, localInstant(previous), localInstant(c));
+        const auto span = wholeUnits(calendar, Calendar::Component::month, localInstant(previous),
+                                     localInstant(c));
         if (span < 24) {
           const Date until = j == keys.size() - 1 ? c.date : weekStart.date;
-          Calendar gmt = Calendar::current();
-          gmt.setTimeZone(platform::TimeZone::gmt());
-          const int previousWeek = gmt.component(Calendar::Component::weekOfMonth, previous.date);
+          if (!gmt) {
+            gmt = calendar;
+            gmt->setTimeZone(platform::TimeZone::gmt());
+          }
+          const int previousWeek = gmt->component(Calendar::Component::weekOfMonth, previous.date);
           for (const Date x : weeklyDates(previous.date, until, zone))
             if (previous.date < x &&
-                gmt.component(Calendar::Component::weekOfMonth, x) != previousWeek)
+                gmt->component(Calendar::Component::weekOfMonth, x) != previousWeek)
               build.append({x, c.timeZone});
         } else {
           if (j - 1 != 0)

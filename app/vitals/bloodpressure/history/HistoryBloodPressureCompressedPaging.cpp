@@ -85,10 +85,7 @@ class ZoneFormatters {
 };
 
 void sortByLocalDate(std::vector<BloodPressure>& list, bool newestFirst) {
-  std::stable_sort(list.begin(), list.end(), [&](const BloodPressure& a, const BloodPressure& b) {
-    return newestFirst ? a.measurementLocalDate() > b.measurementLocalDate()
-                       : a.measurementLocalDate() < b.measurementLocalDate();
-  });
+  HistoryBloodPressureViewModel::sortByLocalDate(list, newestFirst);
 }
 
 }  // namespace
@@ -129,9 +126,32 @@ std::vector<ReadingDate> HistoryBloodPressureCompressedViewModel::readingDateKey
     reader.setDateFormat(readingBack);
     reader.setLocale(platform::Locale(language));
   });
+  // In a zone of a fixed offset the key's text depends only on the local hour (all), the local
+  // second (six months) or the local day (the others): a stretch already written is skipped.
+  const int64_t stretch = fetchType == ReadingFetchType::all          ? 3600
+                          : fetchType == ReadingFetchType::halfYearly ? 1
+                                                                      : 86'400;
+  struct Zone {
+    bool fixed;
+    std::unordered_set<int64_t> written;
+  };
+  std::unordered_map<int, Zone> zones;
   for (const auto& reading : list) {
     const int zone = static_cast<int>(integerValue(reading.timeZone()));
-    const Date instant(static_cast<double>(reading.startDate() / 1000));
+    const int64_t seconds = reading.startDate() / 1000;
+    auto found = zones.find(zone);
+    if (found == zones.end())
+      found = zones
+                  .emplace(zone,
+                           Zone{platform::TimeZone::createWithSecondsFromGMT(zone).has_value(), {}})
+                  .first;
+    if (found->second.fixed && stretch > 1) {
+      const int64_t local = seconds + zone;
+      const int64_t index = local / stretch - (local % stretch < 0 ? 1 : 0);
+      if (!found->second.written.insert(index).second)
+        continue;
+    }
+    const Date instant(static_cast<double>(seconds));
     std::string text = writers.at(zone).string(instant);
     if (!seen.insert(text).second)
       continue;

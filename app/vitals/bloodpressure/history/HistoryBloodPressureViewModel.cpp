@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <utility>
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"
@@ -40,15 +41,11 @@ int64_t floorDay(int64_t localMilliseconds) {
 }
 
 void sortNewestFirst(std::vector<BloodPressure>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const BloodPressure& a, const BloodPressure& b) {
-    return a.measurementLocalDate() > b.measurementLocalDate();
-  });
+  HistoryBloodPressureViewModel::sortByLocalDate(list, true);
 }
 
 void sortOldestFirst(std::vector<BloodPressure>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const BloodPressure& a, const BloodPressure& b) {
-    return a.measurementLocalDate() < b.measurementLocalDate();
-  });
+  HistoryBloodPressureViewModel::sortByLocalDate(list, false);
 }
 
 // The "Symptoms" records of a range (all when none), ascending by createdDate; none when the
@@ -96,6 +93,31 @@ std::optional<int> HistorySymptom::timeZone() const {
   if (const std::string* text = value.asString())
     return static_cast<int>(integerValue(*text));
   return std::nullopt;
+}
+
+void HistoryBloodPressureViewModel::sortByLocalDate(std::vector<BloodPressure>& list,
+                                                    bool newestFirst) {
+  // Each reading's time is read once (a comparison would read two stored fields), and a list
+  // already in order is left as it is.
+  std::vector<std::pair<int64_t, size_t>> order;
+  order.reserve(list.size());
+  bool inOrder = true;
+  for (size_t i = 0; i < list.size(); ++i) {
+    order.emplace_back(list[i].measurementLocalDate(), i);
+    if (i > 0 &&
+        (newestFirst ? order[i - 1].first < order[i].first : order[i - 1].first > order[i].first))
+      inOrder = false;
+  }
+  if (inOrder)
+    return;
+  std::stable_sort(order.begin(), order.end(), [newestFirst](const auto& a, const auto& b) {
+    return newestFirst ? a.first > b.first : a.first < b.first;
+  });
+  std::vector<BloodPressure> sorted;
+  sorted.reserve(list.size());
+  for (const auto& entry : order)
+    sorted.push_back(std::move(list[entry.second]));
+  list = std::move(sorted);
 }
 
 // --- Construction ---

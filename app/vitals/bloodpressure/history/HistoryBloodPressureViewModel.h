@@ -148,6 +148,9 @@ class HistoryBloodPressureViewModel : public BloodPressureDashboardViewModel {
       const platform::graphics::Color& color,
       const platform::graphics::Font& font);
 
+  // Sorts by measurementLocalDate, keeping the order of equal times.
+  static void sortByLocalDate(std::vector<BloodPressure>& list, bool newestFirst);
+
   // The calendar day of a reading at its own offset, of a record time (ms) in the device's zone.
   static int64_t dayKey(const BloodPressure& reading);
   static int64_t deviceDayKey(int64_t milliseconds);

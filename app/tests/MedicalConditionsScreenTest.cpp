@@ -24,6 +24,7 @@
 #include "tests/AppTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ErrorView.h"
+#include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest::medicalconditionsscreentest {

@@ -87,8 +87,9 @@ TEST_F(BloodPressureDashboardViewModelTest, DayMovesStopAtTodayAndResetTheSelect
             today.timeIntervalSince1970 - 399 * 86400.0)
       << "no lower bound";
   EXPECT_NE(model->readingDateText(), vantaline::localized("activity_your_day_today"));
-  EXPECT_EQ(model->readingEndDate.timeIntervalSince1970 - model->readingStartDate.timeIntervalSince1970,
-            86400.0);
+  EXPECT_EQ(
+      model->readingEndDate.timeIntervalSince1970 - model->readingStartDate.timeIntervalSince1970,
+      86400.0);
   model->selectedReading.reset();
   model->showNextDay();
   ASSERT_TRUE(model->selectedReading) << "back to the latest reading of all time";
@@ -153,9 +154,9 @@ TEST_F(BloodPressureDashboardViewModelTest, OnlyReadingsMoreThanTheSpreadAboveTh
     int64_t diastolic;
     bool pulsates;
   };
-  for (const auto& c : std::vector<Case>{{150, 95, false},   // exactly two deviations
-                                         {151, 85, true},    // systolic just above
-                                         {130, 96, true},    // diastolic just above
+  for (const auto& c : std::vector<Case>{{150, 95, false},    // exactly two deviations
+                                         {151, 85, true},     // systolic just above
+                                         {130, 96, true},     // diastolic just above
                                          {60, 40, false}}) {  // far below
     SCOPED_TRACE(std::to_string(c.systolic) + "/" + std::to_string(c.diastolic));
     EXPECT_EQ(model->shouldPulsate(reading(c.systolic, c.diastolic)), c.pulsates);
@@ -197,7 +198,8 @@ TEST_F(BloodPressureDashboardViewModelTest, PulsatingAnswersFromThePreviousRefre
 TEST_F(BloodPressureDashboardViewModelTest, AWideTabletInLandscapeFitsTenEntries) {
   auto& screen = platform::ui::Screen::main();
   const auto phone = screen.profile();
-  platform::ui::DeviceProfile wide{"tablet-wide", {1024, 1366}, 2, {}, platform::ui::UserInterfaceIdiom::pad, "iPad"};
+  platform::ui::DeviceProfile wide{
+      "tablet-wide", {1024, 1366}, 2, {}, platform::ui::UserInterfaceIdiom::pad, "iPad"};
   screen.apply(wide);
   screen.setOrientation(platform::ui::InterfaceOrientation::landscapeLeft);
   auto model = makeModel();

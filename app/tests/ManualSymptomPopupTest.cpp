@@ -20,6 +20,7 @@
 #include "tests/EcgRecordingTestSupport.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 

@@ -1,0 +1,171 @@
+// The standard blood-pressure tile in the started app, hosted by a test screen that records the
+// delegate calls of the dashboard: the day's graph and panel, the segment switch, the day moves,
+// expanding with and without a dashboard, a reading picked on the graph and a phone in landscape.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
+#include "vitals/bloodpressure/dashboard/ReadingsView.h"
+
+namespace apptest::bpdashboardtile {
+namespace {
+
+using vantaline::BloodPressure;
+using vantaline::BloodPressureDashboardView;
+
+// The dashboard's side: it records what the tile asks of it.
+class RecordingDashboard : public platform::ui::ViewController,
+                           public vantaline::ReadingsViewDelegate,
+                           public vantaline::BloodPressureDashboardViewDelegate {
+ public:
+  std::vector<std::string> calls;
+  void showTellUsAboutYourDay() override { calls.push_back("tag"); }
+  void showUnderstandYourReading() override { calls.push_back("understand"); }
+  void showVideos() override { calls.push_back("videos"); }
+  void showAddReading() override { calls.push_back("add"); }
+  void showAddNotes(const BloodPressure&) override { calls.push_back("notes"); }
+  void bloodPressureGraphDidExpand() override { calls.push_back("expand"); }
+  void bloodPressureGraphDidCollapse() override { calls.push_back("collapse"); }
+};
+
+// A region whose dashboard shows the standard tile: no symptoms page, the day graph.
+void standardRegion(platform::Dictionary& configuration) {
+  platform::Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+  platform::Dictionary dashboard = *display.get("DASHBOARD_FEATURE").asDictionary();
+  dashboard.set("BLOODPRESSURE", platform::Value("STANDARD"));
+  display.set("DASHBOARD_FEATURE", platform::Value(dashboard));
+  display.set("SYMPTOMS_FEATURE", platform::Value(false));
+  configuration.set("DISPLAY_CONFIGURATION", platform::Value(display));
+}
+
+class BloodPressureDashboardTileTest : public BPDashboardAppTest {
+ protected:
+  void SetUp() override {
+    BPDashboardAppTest::SetUp();
+    platform::Bundle::setResourceRoot(shippedResourcesWithRegion("bp-tile", standardRegion));
+    launch("US");
+    dashboard_ = std::make_shared<RecordingDashboard>();
+    delegate_->window()->setRootViewController(dashboard_);
+    app().settle();
+  }
+  void TearDown() override {
+    tile_.reset();
+    dashboard_.reset();
+    BPDashboardAppTest::TearDown();
+  }
+  void showTile() {
+    tile_ = BloodPressureDashboardView::create(platform::ui::Rect(0, 20, 375, 520));
+    dashboard_->view()->addSubview(tile_);
+    app().settle();
+  }
+  size_t countOf(const std::string& name) const {
+    const auto names = eventNames();
+    return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+  }
+
+  std::shared_ptr<RecordingDashboard> dashboard_;
+  std::shared_ptr<BloodPressureDashboardView> tile_;
+};
+
+TEST_F(BloodPressureDashboardTileTest, TheTileShowsTheDaysReadingsAndTheLatestInThePanel) {
+  storeReading(kNow - 5 * 3600, 118, 76, 61);
+  storeReading(kNow - 2 * 3600, 146, 92, 72);
+  storeReading(kNow - 30 * 3600, 120, 80, 60);  // yesterday
+  showTile();
+  EXPECT_EQ(tile_->viewModel->readings.size(), 2u);
+  EXPECT_EQ(tile_->graphView->bloodPressureViewModel, tile_->viewModel);
+  EXPECT_EQ(tile_->readingsView->bloodPressureViewModel, tile_->viewModel);
+  EXPECT_EQ(tile_->selectionView->dateLabel->text(),
+            vantaline::localized("activity_your_day_today"));
+  EXPECT_TRUE(tile_->graphView->noReadingsView->isHidden());
+  EXPECT_EQ(tile_->graphViewHeightConstant->constant(), 200);
+  EXPECT_FALSE(tile_->readingsView->isHidden());
+  ASSERT_TRUE(tile_->viewModel->selectedReading);
+  EXPECT_EQ(tile_->viewModel->selectedReading->systolic(), 146);
+  draw("StandardTile");
+
+  // The previous day through the day bar: its one reading.
+  tile_->selectionView->previousDateAction();
+  app().settle();
+  EXPECT_EQ(tile_->viewModel->readings.size(), 1u);
+  EXPECT_NE(tile_->selectionView->dateLabel->text(),
+            vantaline::localized("activity_your_day_today"));
+  EXPECT_EQ(countOf("DASHBOARD_PREVIOUS_READING_ACTION"), 1u);
+  ASSERT_TRUE(tile_->viewModel->selectedReading) << "the latest reading of all time";
+  EXPECT_EQ(tile_->viewModel->selectedReading->systolic(), 146);
+
+  // A reading picked on the graph becomes the panel's.
+  tile_->graphViewDidSelect(tile_->viewModel->readings.front());
+  EXPECT_EQ(tile_->viewModel->selectedReading->systolic(), 120);
+}
+
+TEST_F(BloodPressureDashboardTileTest, TheSegmentsSwitchBetweenPulseAndBloodPressure) {
+  showTile();
+  auto& control = *tile_->selectionView->segmentControl;
+  struct Case {
+    int64_t segment;
+    vantaline::GraphType shown;
+    const char* action;
+  };
+  for (const auto& c : {Case{0, vantaline::GraphType::pulse, "DASHBOARD_PULSE_SEGMENT_ACTION"},
+                        Case{1, vantaline::GraphType::bloodPressure, "DASHBOARD_BP_SEGMENT_ACTION"},
+                        Case{2, vantaline::GraphType::pulse, "DASHBOARD_PULSE_SEGMENT_ACTION"}}) {
+    SCOPED_TRACE(c.segment);
+    const auto before = countOf(c.action);
+    control.selectedSegmentIndex = c.segment;
+    tile_->segmentedControlDidChange(control);
+    EXPECT_EQ(tile_->graphView->graphViewType, c.shown);
+    EXPECT_EQ(countOf(c.action), before + 1);
+  }
+}
+
+TEST_F(BloodPressureDashboardTileTest, ExpandingTellsTheDashboardOnlyWhenThereIsOne) {
+  showTile();
+  tile_->graphViewDidExpand();
+  EXPECT_TRUE(tile_->readingsView->isHidden());
+  EXPECT_TRUE(tile_->isGraphInFullScreen);
+  EXPECT_EQ(countOf("DASHBOARD_EXPAND_GRAPH_ACTION"), 0u);
+  EXPECT_TRUE(dashboard_->calls.empty());
+  tile_->graphViewDidCollapse();
+  EXPECT_FALSE(tile_->readingsView->isHidden());
+  EXPECT_FALSE(tile_->isGraphInFullScreen);
+
+  tile_->delegate = dashboard_;
+  tile_->graphViewDidExpand();
+  tile_->graphViewDidCollapse();
+  EXPECT_EQ(dashboard_->calls, (std::vector<std::string>{"expand", "collapse"}));
+  EXPECT_EQ(countOf("DASHBOARD_EXPAND_GRAPH_ACTION"), 1u);
+  EXPECT_EQ(countOf("DASHBOARD_COLLAPSE_GRAPH_ACTION"), 1u);
+}
+
+TEST_F(BloodPressureDashboardTileTest, APhoneInLandscapeHidesThePanel) {
+  showTile();
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  tile_->setNeedsLayout();
+  tile_->layoutIfNeeded();
+  EXPECT_TRUE(tile_->readingsView->isHidden());
+  EXPECT_EQ(tile_->graphViewHeightConstant->constant(),
+            tile_->bounds().height() - tile_->selectionView->bounds().height());
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  tile_->setNeedsLayout();
+  tile_->layoutIfNeeded();
+  EXPECT_FALSE(tile_->readingsView->isHidden());
+  EXPECT_EQ(tile_->graphViewHeightConstant->constant(), 200);
+}
+
+}  // namespace
+}  // namespace apptest::bpdashboardtile

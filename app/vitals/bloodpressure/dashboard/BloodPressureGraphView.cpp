@@ -1,47 +1,131 @@
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
+#include "history/GraphToolTips.h"
+#include "platform/app/DeviceOrientation.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/WindowScene.h"
 #include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 
 namespace vantaline {
 
-namespace {
+namespace bpgraphview {
 
+using platform::charts::LineDataSet;
+using platform::ui::Rect;
+
+constexpr const char* kScreen = "DASHBOARD_BP";
+constexpr const char* kLabelColor = "#0A1F44";
 constexpr double kButtonRow = 28;
+constexpr double kButtonSize = 24;
+// Room around the readings on the y axis: the first pass, and the blood-pressure labels.
+constexpr double kValueMargin = 50;
+constexpr double kAxisMargin = 35;
+constexpr double kVisibleReadings = 3;
+constexpr double kXSpace = 0.2;
+// A phone in landscape: the graph takes the screen less the bars' room; expanded on a tablet,
+// the screen less the tile's header.
+constexpr double kPhoneLandscapeMargin = 120;
+constexpr double kTabletExpandedMargin = 200;
+const std::vector<double> kDash{3, 2};
 
-}  // namespace
+platform::graphics::Color hex(const std::string& text, double alpha = 1) {
+  return colorFromHexString(text, alpha);
+}
+
+bool isPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+std::shared_ptr<LineDataSet> lineSet(std::vector<platform::charts::EntryPtr> entries,
+                                     const char* label,
+                                     const char* lineColor,
+                                     double lineWidth,
+                                     double radius) {
+  auto set = std::make_shared<LineDataSet>(std::move(entries), label);
+  set->axisDependency = platform::charts::AxisDependency::left;
+  set->setColor(hex(lineColor));
+  set->lineWidth = lineWidth;
+  set->drawCirclesEnabled = true;
+  set->circleRadius = radius;
+  set->drawFilledEnabled = true;
+  set->fillAlpha = 1;
+  set->valueTextColor = platform::graphics::Color::clear();
+  set->drawValuesEnabled = false;
+  set->setDrawHighlightIndicators(false);
+  return set;
+}
+
+void holeOf(LineDataSet& set) {
+  set.drawCircleHoleEnabled = true;
+  set.circleHoleColor = platform::graphics::Color::whiteColor();
+  set.circleHoleRadius = 3;
+}
+
+}  // namespace bpgraphview
 
 std::shared_ptr<BloodPressureGraphView> BloodPressureGraphView::create(platform::ui::Rect frame) {
-  return std::make_shared<BloodPressureGraphView>(frame);
+  auto view = std::make_shared<BloodPressureGraphView>(frame);
+  view->setUp();
+  return view;
 }
 
 BloodPressureGraphView::BloodPressureGraphView(platform::ui::Rect frame) : View(frame) {
-  const auto bounds = this->bounds();
-  const platform::ui::Rect chartFrame(0, kButtonRow, bounds.width(),
-                                      std::max(0.0, bounds.height() - kButtonRow));
+  graphViewDefaultHeight = bpgraphview::isPad() ? 300 : 200;
+  const platform::ui::Rect bounds = this->bounds();
+  const platform::ui::Rect chartFrame(0, bpgraphview::kButtonRow, bounds.width(),
+                                      std::max(0.0, bounds.height() - bpgraphview::kButtonRow));
   chartView = std::make_shared<platform::charts::LineChartView>(chartFrame);
-  chartView->clearValues();
-  chartView->chartDescription.enabled = false;
-  chartView->legend().enabled = false;
-  chartView->setScaleEnabled(false);
   chartView->noDataText = "";
   noReadingsView = NoReadingsView::create(chartFrame);
   noReadingsView->setHidden(true);
-  expandButton =
-      std::make_shared<platform::ui::Button>(platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
+  expandButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(
+      bounds.width() - 34, 0, bpgraphview::kButtonSize, bpgraphview::kButtonSize));
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
   addSubview(chartView);
   addSubview(noReadingsView);
   addSubview(expandButton);
+}
+
+void BloodPressureGraphView::setUp() {
+  auto self = std::static_pointer_cast<BloodPressureGraphView>(shared_from_this());
+  std::weak_ptr<BloodPressureGraphView> weak = self;
+  heightConstraint = platform::ui::LayoutConstraint::constant(
+      self, platform::ui::LayoutAttribute::height, bounds().height());
+  expandButtonTopSpace =
+      platform::ui::LayoutConstraint::constant(expandButton, platform::ui::LayoutAttribute::top, 0);
+  expandButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                          [weak](platform::ui::Control& sender) {
+                            if (auto graph = weak.lock())
+                              graph->didClickExpandButton(&sender);
+                          });
+  chartView->clearValues();
+  setUpChart();
+  setUpMarker();
+  removePopup();
+  reloadChart();
+  updateNoReadingsView();
 }
 
 bool BloodPressureGraphView::showsUserGoals() const {
@@ -54,67 +138,280 @@ bool BloodPressureGraphView::showsUserGoals() const {
   return false;
 }
 
+void BloodPressureGraphView::setUpChart() {
+  auto& chart = *chartView;
+  std::weak_ptr<BloodPressureGraphView> weak =
+      std::static_pointer_cast<BloodPressureGraphView>(shared_from_this());
+  chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(weak.lock()));
+  chart.setBackgroundColor(platform::graphics::Color::whiteColor());
+  chart.drawGridBackgroundEnabled = false;
+  chart.gridBackgroundColor = platform::graphics::Color::whiteColor();
+  chart.drawBordersEnabled = false;
+  chart.chartDescription.enabled = false;
+  chart.legend().enabled = false;
+  chart.dragEnabled = true;
+  chart.zoom(1, 1, chart.frame().minX(), chart.frame().minY());
+  chart.pinchZoomEnabled = false;
+  chart.doubleTapToZoomEnabled = false;
+  chart.setScaleEnabled(false);
+  chart.highlightPerTapEnabled = false;
+  chart.highlightPerDragEnabled = false;
+  chart.addGestureRecognizer(std::make_shared<platform::ui::LongPressGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer& sender) {
+        if (auto graph = weak.lock())
+          graph->longTap(sender);
+      }));
+  chart.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer& sender) {
+        if (auto graph = weak.lock())
+          graph->singleTapOnGraph(sender);
+      }));
+}
+
+void BloodPressureGraphView::setUpMarker() {
+  auto marker = std::make_shared<GraphToolTipView>(
+      bpgraphview::hex(bpgraphview::kLabelColor), fontNamed("Lato-Bold", 11),
+      platform::graphics::Color::whiteColor(), platform::ui::EdgeInsets{2.5, 0, 0, 0});
+  marker->setChartView(chartView);
+  marker->minimumSize = {30, 25};
+  chartView->setMarker(marker);
+}
+
+void BloodPressureGraphView::removePopup() {
+  if (auto popup = viewWithTag(kPopupTag); popup && popup.get() != this)
+    popup->removeFromSuperview();
+}
+
 void BloodPressureGraphView::reloadChart() {
   auto* model = bloodPressureViewModel.get();
-  if (!model)
+  if (!model || model->readings.empty())
     return;
-  const bool pulse = graphViewType == GraphType::pulse;
+  ++reloadGeneration_;
+  const bool pulse = isPulse();
+  auto& xAxis = *chartView->xAxis();
+  xAxis.setAxisMaximum(static_cast<double>(model->readings.size()));
+  xAxis.setAxisMinimum(0);
+  xAxis.setGranularity(1);
+  xAxis.setLabelCount(static_cast<int>(model->visibleEntryCount()));
+  chartView->setVisibleXRangeMaximum(static_cast<double>(model->visibleEntryCountFullWidth()));
+  auto& leftAxis = *chartView->leftAxis();
+  leftAxis.setAxisMaximum(model->maximumValue(pulse) + bpgraphview::kValueMargin);
+  leftAxis.setAxisMinimum(model->minimumValue(pulse) - bpgraphview::kValueMargin);
+  setChartData();
+  // New data clears the chart's highlights: every point is highlighted once the data is in.
+  chartView->highlightValues(model->highlights(pulse));
+  setUpXAxis();
+  setUpLeftAxis();
+  updateLimitLines();
+  chartView->notifyDataSetChanged();
+  chartView->moveViewToX(static_cast<double>(model->readings.size()));
+}
+
+void BloodPressureGraphView::setChartData() {
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
-  const auto types = pulse
-                         ? std::vector<DataSetType>{DataSetType::pulse}
-                         : std::vector<DataSetType>{DataSetType::systolic, DataSetType::diastolic};
-  for (const DataSetType type : types) {
-    auto set = std::make_shared<platform::charts::LineDataSet>(
-        model->chartEntries(type), type == DataSetType::systolic    ? "DataSet Systolic"
-                                   : type == DataSetType::diastolic ? "DataSet Diastolic"
-                                                                    : "DataSet Pulse");
-    set->setColor(platform::graphics::Color::black());
-    set->lineWidth = 2;
-    set->circleRadius = 5;
-    set->drawCircleHoleEnabled = false;
-    set->circleColors =
-        pulse ? std::vector<platform::graphics::Color>{platform::graphics::Color::black()}
-              : model->readingColors();
-    set->drawValuesEnabled = false;
-    sets.push_back(set);
-  }
-  chartView->setData(std::make_shared<platform::charts::LineData>(std::move(sets)));
-  auto& axis = *chartView->leftAxis();
-  chartView->rightAxis()->enabled = false;
+  if (isPulse())
+    sets.push_back(makePulseDataSet());
+  else
+    sets = {makeSystolicDataSet(), makeDiastolicDataSet()};
+  auto data = std::make_shared<platform::charts::LineData>(std::move(sets));
+  data->setDrawValues(false);
+  chartView->setData(data);
+}
+
+std::shared_ptr<platform::charts::LineDataSet> BloodPressureGraphView::makeSystolicDataSet() const {
+  auto set = bpgraphview::lineSet(bloodPressureViewModel->chartEntries(DataSetType::systolic),
+                                  "DataSet Systolic", "#419FD4", 1, dataPointCircleRadius);
+  set->mode = platform::charts::LineMode::horizontalBezier;
+  set->circleColors = bloodPressureViewModel->readingColors();
+  set->drawCircleHoleEnabled = false;
+  set->fill = platform::charts::LinearGradientFill{
+      {bpgraphview::hex("#a5d2f0", 0.5), bpgraphview::hex("#ffffff", 0.5),
+       bpgraphview::hex("#a5d2f0", 0.5)},
+      90};
+  return set;
+}
+
+std::shared_ptr<platform::charts::LineDataSet> BloodPressureGraphView::makeDiastolicDataSet()
+    const {
+  auto set = bpgraphview::lineSet(bloodPressureViewModel->chartEntries(DataSetType::diastolic),
+                                  "DataSet Diastolic", "#419FD4", 1, dataPointCircleRadius);
+  set->mode = platform::charts::LineMode::horizontalBezier;
+  set->circleColors = bloodPressureViewModel->readingColors();
+  bpgraphview::holeOf(*set);
+  set->fillColor = platform::graphics::Color::whiteColor();
+  return set;
+}
+
+std::shared_ptr<platform::charts::LineDataSet> BloodPressureGraphView::makePulseDataSet() const {
+  auto set = bpgraphview::lineSet(bloodPressureViewModel->chartEntries(DataSetType::pulse),
+                                  "DataSet Pulse", "#54A9D9", 2, dataPointCircleRadius);
+  set->mode = platform::charts::LineMode::linear;
+  set->setCircleColor(bpgraphview::hex("#54A9D9"));
+  bpgraphview::holeOf(*set);
+  set->fillColor = platform::graphics::Color::clear();
+  return set;
+}
+
+void BloodPressureGraphView::setUpXAxis() {
+  auto& model = *bloodPressureViewModel;
+  chartView->setVisibleXRangeMaximum(bpgraphview::kVisibleReadings);
+  chartView->setVisibleXRangeMinimum(bpgraphview::kVisibleReadings);
+  auto& axis = *chartView->xAxis();
+  axis.enabled = true;
+  axis.setLabelCount(static_cast<int>(model.visibleEntryCount()));
+  axis.spaceMin = bpgraphview::kXSpace;
+  axis.spaceMax = bpgraphview::kXSpace;
+  axis.labelPosition = platform::charts::XAxisLabelPosition::bottom;
+  const bool compactScreen =
+      platform::ui::Screen::main().nativeBounds().height() == Utilities::compactScreenNativeHeight;
+  axis.labelFont = WQFonts::latoRegular(compactScreen ? 10 : 11);
+  axis.labelTextColor = bpgraphview::hex(bpgraphview::kLabelColor);
+  axis.granularityEnabled = true;
   axis.drawGridLinesEnabled = false;
+  axis.axisLineColor = platform::graphics::Color::clear();
+  axis.avoidFirstLastClippingEnabled = false;
+  axis.centerAxisLabelsEnabled = false;
+  auto formatter = std::make_shared<BloodPressureAxisLabelFormatter>(
+      std::weak_ptr<platform::charts::ChartViewBase>(chartView), true);
+  formatter->dataSource = model.readings;
+  formatter->valueFormat = model.xValueFormat();
+  axis.setValueFormatter(formatter);
+}
+
+void BloodPressureGraphView::whenAverageArrives(
+    std::function<void(BloodPressureGraphView&, int64_t, int64_t)> apply) {
+  std::weak_ptr<BloodPressureGraphView> weak =
+      std::static_pointer_cast<BloodPressureGraphView>(shared_from_this());
+  const uint64_t generation = reloadGeneration_;
+  bloodPressureViewModel->calculateAverage(
+      true, [weak, generation, apply = std::move(apply)](int64_t systolic, int64_t diastolic) {
+        auto graph = weak.lock();
+        if (!graph || graph->reloadGeneration_ != generation)
+          return;
+        apply(*graph, systolic, diastolic);
+      });
+}
+
+void BloodPressureGraphView::setUpLeftAxis() {
+  const bool pulse = isPulse();
+  chartView->rightAxis()->enabled = false;
+  auto& axis = *chartView->leftAxis();
+  axis.drawAxisLineEnabled = true;
+  axis.axisLineColor = platform::graphics::Color::clear();
+  axis.drawGridLinesEnabled = pulse;
+  axis.granularityEnabled = !pulse;
   axis.labelFont = WQFonts::latoRegular(11);
-  axis.labelTextColor = colorFromHexString("#0A1F44", 1);
-  axis.setAxisMinimum(std::max(0.0, model->minimumValue(pulse) - 20));
-  axis.setAxisMaximum(model->maximumValue(pulse) + 20);
-  axis.setAxisMaxLabels(static_cast<int>(axis.axisMaximum()));
-  axis.setLabelCount(static_cast<int>(axis.axisMaximum()));
+  axis.labelTextColor = bpgraphview::hex(bpgraphview::kLabelColor);
+  axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
+  axis.gridColor = bpgraphview::hex(chartGridLineColor);
   if (pulse) {
+    chartView->extraLeftOffset = 25;
     axis.setValueFormatter(std::make_shared<PulseYAxisLabelFormatter>());
+    axis.setAxisMaxLabels(6);
     axis.setLabelCount(6);
-  } else if (showsUserGoals()) {
+    axis.gridLineDashLengths = bpgraphview::kDash;
+    return;
+  }
+  chartView->extraLeftOffset = 5;
+  axis.gridLineDashLengths.clear();
+  auto& model = *bloodPressureViewModel;
+  double low = model.minimumValue(false);
+  double high = model.maximumValue(false);
+  if (showsUserGoals()) {
     auto formatter = std::make_shared<BloodPressureHistoryYAxisLabelFormatterForGoals>();
     if (const auto goal = bpgraph::readBloodPressureGoal()) {
-      formatter->systolicGoal = static_cast<double>(goal->systolic);
       formatter->diastolicGoal = static_cast<double>(goal->diastolic);
+      formatter->systolicGoal = static_cast<double>(goal->systolic);
+      low = std::min(low, formatter->diastolicGoal);
+      high = std::max(high, formatter->systolicGoal);
     }
     axis.setValueFormatter(formatter);
   } else {
     auto formatter = std::make_shared<BloodPressureYAxisLabelFormatter>();
-    formatter->systolicAverage = model->averageSys;
-    formatter->diastolicAverage = model->averageDia;
+    formatter->diastolicAverage = 80;
+    formatter->systolicAverage = 120;
     axis.setValueFormatter(formatter);
+    whenAverageArrives(
+        [formatter](BloodPressureGraphView& graph, int64_t systolic, int64_t diastolic) {
+          formatter->systolicAverage = static_cast<double>(systolic);
+          formatter->diastolicAverage = static_cast<double>(diastolic);
+          graph.chartView->leftAxis()->setValueFormatter(formatter);
+          graph.chartView->setNeedsDisplay();
+        });
   }
-  auto& xAxis = *chartView->xAxis();
-  xAxis.labelPosition = platform::charts::XAxisLabelPosition::bottom;
-  xAxis.drawGridLinesEnabled = false;
-  xAxis.setGranularity(1);
-  auto xFormatter = std::make_shared<BloodPressureAxisLabelFormatter>(
-      std::weak_ptr<platform::charts::ChartViewBase>(chartView));
-  xFormatter->dataSource = model->readings;
-  xFormatter->valueFormat = model->xValueFormat();
-  xAxis.setValueFormatter(xFormatter);
-  chartView->setVisibleXRangeMaximum(
-      static_cast<double>(std::max<int64_t>(1, model->visibleEntryCount())));
+  axis.setAxisMinimum(low - bpgraphview::kAxisMargin);
+  axis.setAxisMaximum(high + bpgraphview::kAxisMargin);
+  // A label position at every whole value: the formatter writes only its two values.
+  const int labels = static_cast<int>(std::clamp(axis.axisMaximum(), 2.0, 10'000.0));
+  axis.setAxisMaxLabels(labels);
+  axis.setLabelCount(labels);
+}
+
+void BloodPressureGraphView::updateLimitLines() {
+  auto& axis = *chartView->leftAxis();
+  axis.removeAllLimitLines();
+  if (isPulse())
+    return;
+  addGridLines();
+  if (showsUserGoals()) {
+    if (const auto goal = bpgraph::readBloodPressureGoal()) {
+      axis.addLimitLine(makeLimitLine(static_cast<double>(goal->systolic), limitLineColor, false));
+      axis.addLimitLine(makeLimitLine(static_cast<double>(goal->diastolic), limitLineColor, false));
+    }
+  } else {
+    whenAverageArrives([](BloodPressureGraphView& graph, int64_t systolic, int64_t diastolic) {
+      graph.addReferenceLines(systolic, diastolic);
+    });
+  }
+  axis.drawLimitLinesBehindDataEnabled = false;
+}
+
+void BloodPressureGraphView::addGridLines() {
+  auto& axis = *chartView->leftAxis();
+  for (int i = 1; i <= 3; ++i)
+    axis.addLimitLine(makeLimitLine(std::trunc(axis.axisMinimum() + axis.axisRange() * 0.25 * i),
+                                    chartGridLineColor, false));
+}
+
+void BloodPressureGraphView::addReferenceLines(int64_t systolic, int64_t diastolic) {
+  auto& axis = *chartView->leftAxis();
+  axis.addLimitLine(makeLimitLine(static_cast<double>(systolic), limitLineColor, false));
+  axis.addLimitLine(makeLimitLine(static_cast<double>(diastolic), limitLineColor, false));
+  chartView->setNeedsDisplay();
+}
+
+std::shared_ptr<platform::charts::LimitLine> BloodPressureGraphView::makeLimitLine(
+    double value,
+    const std::string& colorHex,
+    bool showsLabel) const {
+  const double limit = std::trunc(value);
+  auto line = std::make_shared<platform::charts::LimitLine>(
+      limit, showsLabel ? std::to_string(static_cast<int64_t>(limit)) : "");
+  line->setLineWidth(1);
+  line->lineDashLengths = bpgraphview::kDash;
+  line->xOffset = 0;
+  line->valueFont = WQFonts::latoRegular(11);
+  line->lineColor = bpgraphview::hex(colorHex);
+  return line;
+}
+
+void BloodPressureGraphView::showNoReadingsMessage(NoReadingsView& view,
+                                                   platform::Date readingDate,
+                                                   bool everMeasured) {
+  view.setReadingDate(readingDate);
+  view.updateNoReadingsMessage();
+  view.setType(NoReadingViewType::noReadings);
+  view.applyType();
+  if (everMeasured)
+    return;
+  view.setType(NoReadingViewType::welcome);
+  view.applyType();
+  if (view.welcomeTitleLabel)
+    view.welcomeTitleLabel->setText(localized("def_welcome_no_readings_message"));
+  if (view.welcomeDescriptionLabel)
+    view.welcomeDescriptionLabel->setText(localized(UserProfileManager::hasPairedKorvaneWatch(true)
+                                                        ? "bp_start_kv_readings_message"
+                                                        : "bp_start_readings_message"));
 }
 
 void BloodPressureGraphView::updateNoReadingsView() {
@@ -124,23 +421,143 @@ void BloodPressureGraphView::updateNoReadingsView() {
   expandButton->setHidden(!model->latestReading);
   const bool empty = model->readings.empty();
   noReadingsView->setHidden(!empty);
-  chartView->setHidden(empty);
-  if (empty) {
-    noReadingsView->setReadingDate(model->readingStartDate);
-    noReadingsView->setType(model->latestReading ? NoReadingViewType::noReadings
-                                                 : NoReadingViewType::welcome);
-    noReadingsView->applyType();
-  }
+  if (empty)
+    showNoReadingsMessage(*noReadingsView, model->readingStartDate,
+                          model->latestReading.has_value());
+  chartView->setHidden(!noReadingsView->isHidden());
 }
 
 void BloodPressureGraphView::layoutSubviews() {
   View::layoutSubviews();
-  const auto bounds = this->bounds();
-  const platform::ui::Rect chartFrame(0, kButtonRow, bounds.width(),
-                                      std::max(0.0, bounds.height() - kButtonRow));
+  if (bpgraph::isPhone()) {
+    if (expandButton->isSelected())
+      removePopup();
+    const bool landscape = bpgraph::statusBarIsLandscape();
+    expandButton->setSelected(landscape);
+    heightConstraint->setConstant(landscape ? platform::ui::Screen::main().bounds().height() -
+                                                  bpgraphview::kPhoneLandscapeMargin
+                                            : graphViewDefaultHeight);
+  } else {
+    updateGraphHeight();
+  }
+  const platform::ui::Rect bounds = this->bounds();
+  const platform::ui::Rect chartFrame(0, bpgraphview::kButtonRow, bounds.width(),
+                                      std::max(0.0, bounds.height() - bpgraphview::kButtonRow));
   chartView->setFrame(chartFrame);
   noReadingsView->setFrame(chartFrame);
-  expandButton->setFrame(platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
+  expandButton->setFrame(platform::ui::Rect(bounds.width() - 34, expandButtonTopSpace->constant(),
+                                            bpgraphview::kButtonSize, bpgraphview::kButtonSize));
+}
+
+void BloodPressureGraphView::updateGraphHeight() {
+  if (expandButton->isSelected()) {
+    if (!delegate.expired())
+      heightConstraint->setConstant(platform::ui::Screen::main().bounds().height() -
+                                    bpgraphview::kTabletExpandedMargin);
+    return;
+  }
+  if (bpgraph::statusBarIsLandscape())
+    heightConstraint->setConstant(superview() ? superview()->bounds().height()
+                                              : graphViewDefaultHeight);
+  else
+    heightConstraint->setConstant(graphViewDefaultHeight);
+}
+
+bool BloodPressureGraphView::isOnValueBubble(platform::ui::Point point) const {
+  const auto highlight = chartView->highlightByTouchPoint(point);
+  if (!highlight)
+    return false;
+  const auto value = chartView->valueForTouchPoint(point, platform::charts::AxisDependency::left);
+  const double dy = value.y - highlight->y;
+  return std::abs(value.x - highlight->x) < hitToleranceX && dy > hitBelow && dy < hitAbove;
+}
+
+void BloodPressureGraphView::singleTapOnGraph(platform::ui::GestureRecognizer& sender) {
+  analyticsEvents().trackAction("DASHBOARD_SINGLE_TAP_ON_GRAPH_ACTION", bpgraphview::kScreen);
+  removePopup();
+  const auto point = sender.locationInView(chartView.get());
+  const auto entry = chartView->entryForTouchPoint(point);
+  auto* model = bloodPressureViewModel.get();
+  if (!isOnValueBubble(point) || !model || !entry)
+    return;
+  const double index = std::trunc(entry->x);
+  if (!(index >= 0 && index < static_cast<double>(model->readings.size())))
+    return;
+  if (auto listener = delegate.lock())
+    listener->graphView(model->readings[static_cast<size_t>(index)]);
+}
+
+void BloodPressureGraphView::longTap(platform::ui::GestureRecognizer& sender) {
+  if (!enableLongPressPopupAction || expandButton->isSelected() ||
+      sender.state() != platform::ui::GestureRecognizerState::began)
+    return;
+  analyticsEvents().trackAction("DASHBOARD_BP_LONG_TAP_VIEW_ACTION", bpgraphview::kScreen);
+  const auto point = sender.locationInView(chartView.get());
+  if (!isOnValueBubble(point))
+    return;
+  removePopup();
+  const auto entry = chartView->entryForTouchPoint(point);
+  if (!entry)
+    return;
+  auto* model = bloodPressureViewModel.get();
+  std::optional<BloodPressure> reading;
+  if (model) {
+    // The reading under the bubble, when the highlight still stands for one.
+    const double at = std::trunc(chartView->highlightByTouchPoint(point)->x);
+    if (!(at >= 0 && at < static_cast<double>(model->readings.size())))
+      return;
+    reading = model->readings[static_cast<size_t>(at)];
+  }
+  const auto onChart =
+      chartView->pixelForValues(entry->x, entry->y, platform::charts::AxisDependency::left);
+  const auto position = chartView->convertPointTo(onChart, this);
+  const double mid = (chartView->chartYMax() + chartView->chartYMin()) / 2;
+  const bool above = entry->y > mid;
+  auto popup = CustomAccessoryView::create(
+      platform::ui::Rect(position.x - popupHalfWidth, above ? position.y : position.y - popupRaise,
+                         popupWidth, popupHeight));
+  popup->showBelow = above;
+  popup->selectedItem = reading;
+  popup->setTag(kPopupTag);
+  addSubview(popup);
+  bringSubviewToFront(popup.get());
+  const double index = std::trunc(entry->x);
+  if (model && index >= 0 && index < static_cast<double>(model->readings.size()))
+    if (auto listener = delegate.lock())
+      listener->graphView(model->readings[static_cast<size_t>(index)]);
+}
+
+void BloodPressureGraphView::didClickExpandButton(platform::Object*) {
+  const bool expanded = !expandButton->isSelected();
+  expandButton->setSelected(expanded);
+  removePopup();
+  using platform::DeviceOrientation;
+  using platform::DeviceOrientationSensor;
+  if (expanded && platform::isLandscape(DeviceOrientationSensor::orientation()))
+    DeviceOrientationSensor::setOrientation(DeviceOrientation::unknown);
+  DeviceOrientationSensor::setOrientation(expanded ? DeviceOrientation::landscapeLeft
+                                                   : DeviceOrientation::portrait);
+  // The interface follows the device: landscape with the device's left side up.
+  if (auto scene = platform::ui::WindowScene::firstConnected())
+    scene->requestGeometryUpdate(expanded ? platform::ui::InterfaceOrientationMask::landscapeRight
+                                          : platform::ui::InterfaceOrientationMask::portrait,
+                                 [](const platform::Error& error) {
+                                   platform::Log::write(platform::LogLevel::Debug, "dashboard",
+                                                        error.description());
+                                 });
+  platform::NotificationCenter::defaultCenter().post(notificationname::bloodPressureGraphExpand(),
+                                                     platform::Value(expandButton));
+  if (auto listener = delegate.lock()) {
+    if (expanded)
+      listener->graphViewDidExpand();
+    else
+      listener->graphViewDidCollapse();
+  }
+  updateGraphHeight();
+}
+
+void BloodPressureGraphView::chartTranslated(platform::charts::ChartViewBase&, double, double) {
+  removePopup();
 }
 
 }  // namespace vantaline

@@ -134,15 +134,17 @@ TEST_F(BloodPressureDashboardTileTest, TheSegmentsSwitchBetweenPulseAndBloodPres
 }
 
 TEST_F(BloodPressureDashboardTileTest, ExpandingTellsTheDashboardOnlyWhenThereIsOne) {
+  storeReading(kNow - 600);
   showTile();
-  tile_->graphViewDidExpand();
+  // The graph's expand button reaches the tile.
+  ASSERT_TRUE(app().tap(tile_->graphView->expandButton));
   EXPECT_TRUE(tile_->readingsView->isHidden());
   EXPECT_TRUE(tile_->isGraphInFullScreen);
   EXPECT_EQ(countOf("DASHBOARD_EXPAND_GRAPH_ACTION"), 0u);
   EXPECT_TRUE(dashboard_->calls.empty());
   tile_->graphViewDidCollapse();
-  EXPECT_FALSE(tile_->readingsView->isHidden());
   EXPECT_FALSE(tile_->isGraphInFullScreen);
+  EXPECT_FALSE(tile_->readingsView->isHidden());
 
   tile_->delegate = dashboard_;
   tile_->graphViewDidExpand();

@@ -122,10 +122,9 @@ BPDashboardTopView::BPDashboardTopView(platform::ui::Rect frame) : View(frame) {
   badge->setTextColor(navy);
   badge->setTextAlignment(platform::ui::TextAlignment::center);
   readingAppTypeView->addSubview(badge);
-  for (const auto& view :
-       {std::static_pointer_cast<platform::ui::View>(lastReadingTime), noReadingsView, ihbView,
-        heartZoneErrorView, movementErrorView, afibView, cuffView, manualReadingView,
-        readingAppTypeView})
+  for (const auto& view : {std::static_pointer_cast<platform::ui::View>(lastReadingTime),
+                           noReadingsView, ihbView, heartZoneErrorView, movementErrorView, afibView,
+                           cuffView, manualReadingView, readingAppTypeView})
     addSubview(view);
 }
 
@@ -153,9 +152,12 @@ void BPDashboardTopView::layoutSubviews() {
   double right = b.width() - bpdashboardtop::kMargin;
   const std::pair<const std::shared_ptr<platform::ui::View>*,
                   const std::shared_ptr<platform::ui::LayoutConstraint>*>
-      row[] = {{&readingAppTypeView, &readingAppTypeWidth}, {&manualReadingView, &manualReadingWidth},
-               {&cuffView, &cuffViewWidth},                 {&afibView, &afibViewWidth},
-               {&movementErrorView, &movementErrorWidth},   {&heartZoneErrorView, &heartZoneErrorWidth},
+      row[] = {{&readingAppTypeView, &readingAppTypeWidth},
+               {&manualReadingView, &manualReadingWidth},
+               {&cuffView, &cuffViewWidth},
+               {&afibView, &afibViewWidth},
+               {&movementErrorView, &movementErrorWidth},
+               {&heartZoneErrorView, &heartZoneErrorWidth},
                {&ihbView, &ihbViewWidth}};
   for (const auto& [view, width] : row) {
     const double w = *width ? (*width)->constant() : 0;

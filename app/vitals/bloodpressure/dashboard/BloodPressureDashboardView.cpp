@@ -22,7 +22,8 @@ using platform::ui::LayoutConstraint;
 using platform::ui::LayoutRelation;
 
 bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone;
+  return platform::ui::Screen::main().userInterfaceIdiom() ==
+         platform::ui::UserInterfaceIdiom::phone;
 }
 
 bool isStatusBarLandscape() {
@@ -35,9 +36,29 @@ std::shared_ptr<LayoutConstraint> equal(const std::shared_ptr<platform::ui::View
                                         LayoutAttribute attribute,
                                         const std::shared_ptr<platform::ui::View>& second,
                                         LayoutAttribute secondAttribute) {
-  return LayoutConstraint::create(first, attribute, LayoutRelation::equal, second,
-                                  secondAttribute);
+  return LayoutConstraint::create(first, attribute, LayoutRelation::equal, second, secondAttribute);
 }
+
+// The tile's field `graphView` hides the delegate's graphView(_:), so the taps come through here.
+class GraphListener : public BloodPressureGraphViewDelegate {
+ public:
+  explicit GraphListener(std::weak_ptr<BloodPressureDashboardView> tile) : tile_(std::move(tile)) {}
+  void graphViewDidExpand() override {
+    if (auto tile = tile_.lock())
+      tile->graphViewDidExpand();
+  }
+  void graphViewDidCollapse() override {
+    if (auto tile = tile_.lock())
+      tile->graphViewDidCollapse();
+  }
+  void graphView(const BloodPressure& didSelect) override {
+    if (auto tile = tile_.lock())
+      tile->graphViewDidSelect(didSelect);
+  }
+
+ private:
+  std::weak_ptr<BloodPressureDashboardView> tile_;
+};
 
 }  // namespace
 
@@ -59,8 +80,7 @@ void BloodPressureDashboardView::buildContent() {
   addSubview(bloodPressureScrollView);
   selectionView = SelectionView::create(platform::ui::Rect(0, 0, width, selectionHeight));
   graphView = BloodPressureGraphView::create(platform::ui::Rect(0, 0, width, phoneGraphHeight));
-  readingsView =
-      ReadingsView::create(viewModel, platform::ui::Rect(0, 0, width, readingsHeight));
+  readingsView = ReadingsView::create(viewModel, platform::ui::Rect(0, 0, width, readingsHeight));
   const std::shared_ptr<platform::ui::View> scroll = bloodPressureScrollView;
   std::vector<std::shared_ptr<LayoutConstraint>> constraints;
   std::shared_ptr<platform::ui::View> above;
@@ -94,6 +114,8 @@ void BloodPressureDashboardView::setUpView() {
   readingsView->bloodPressureViewModel = viewModel;
   auto self = std::static_pointer_cast<BloodPressureDashboardView>(shared_from_this());
   selectionView->delegate = self;
+  graphListener_ = std::make_shared<GraphListener>(self);
+  graphView->delegate = graphListener_;
   reloadView(true);
 }
 

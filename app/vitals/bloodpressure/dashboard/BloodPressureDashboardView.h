@@ -23,6 +23,7 @@ namespace vantaline {
 
 class BloodPressureDashboardViewModel;
 class BloodPressureGraphView;
+class BloodPressureGraphViewDelegate;
 class CustomSegmentedControl;
 class ReadingsView;
 
@@ -74,6 +75,8 @@ class BloodPressureDashboardView : public platform::ui::View, public SelectionVi
  private:
   void buildContent();
   void refreshPanel();
+  // The graph's delegate: it hands the graph's taps to this tile (held weakly by the graph).
+  std::shared_ptr<BloodPressureGraphViewDelegate> graphListener_;
 };
 
 }  // namespace vantaline

@@ -20,6 +20,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/BodyCompositionUser.h"
+#include "shell/AppBPDashboardLatestReadingServices.h"
 #include "shell/AppBloodPressureGoalStore.h"
 #include "shell/AppCardiogramScreenServices.h"
 #include "shell/AppClasses.h"
@@ -82,6 +83,8 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryEKGScreenServices::install(historyEKGScreenServices());
   HistoryBPReadingServices::install(std::make_shared<AppHistoryBPReadingServices>());
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
+  BPDashboardLatestReadingServices::install(
+      std::make_shared<AppBPDashboardLatestReadingServices>());
   WeightEntryServices::install(std::make_shared<AppWeightEntryServices>());
   HistoryWeightServices::install(std::make_shared<AppHistoryWeightServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());

@@ -6,6 +6,7 @@
 
 #include <unicode/decimfmt.h>
 #include <unicode/numfmt.h>
+#include <unicode/rbnf.h>
 
 #include "platform/foundation/IcuBridge.h"
 
@@ -64,6 +65,17 @@ struct NumberFormatter::Impl {
     maximumFractionDigits = s == Style::decimal ? 3 : 0;
     grouping = s != Style::none;
     format.reset();
+  }
+
+  std::string ordinal(double number) const {
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RuleBasedNumberFormat format(icu::URBNF_ORDINAL, icu::Locale(locale.identifier().c_str()),
+                                      status);
+    if (U_FAILURE(status))
+      return {};
+    icu::UnicodeString out;
+    format.format(static_cast<int64_t>(std::llround(number)), out);
+    return detail::toUtf8(out);
   }
 
   icu::DecimalFormat* formatter() {
@@ -197,6 +209,8 @@ void NumberFormatter::setDecimalSeparator(std::string separator) {
 
 std::string NumberFormatter::string(double number) const {
   std::lock_guard lock(impl_->mutex);
+  if (impl_->style == Style::ordinal)
+    return impl_->ordinal(number);
   icu::DecimalFormat* format = impl_->formatter();
   if (!format)
     return {};
@@ -206,7 +220,7 @@ std::string NumberFormatter::string(double number) const {
 }
 
 std::optional<double> NumberFormatter::number(std::string_view text) const {
-  if (text.empty())
+  if (text.empty() || numberStyle() == Style::ordinal)
     return std::nullopt;
   icu::UnicodeString input = detail::toUnicode(text);
   std::lock_guard lock(impl_->mutex);

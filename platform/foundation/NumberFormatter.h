@@ -1,8 +1,9 @@
 // NumberFormatter: numbers as text and back in a locale's conventions. Styles as the platform
 // has them: none (whole numbers, no grouping), decimal (up to three fraction digits, grouping on)
-// and percent (the value times 100 with "%"). Setting a style resets the digit counts and grouping
-// to that style's; set them afterwards to change them. Rounding is half-even unless set.
-// Reading is strict: the whole text must be a number in the formatter's form.
+// percent (the value times 100 with "%") and ordinal (a whole number as an ordinal in the locale's
+// words: "1st", "2nd" in English; reading is not offered and gives none). Setting a style resets
+// the digit counts and grouping to that style's; set them afterwards to change them. Rounding is
+// half-even unless set. Reading is strict: the whole text must be a number in the formatter's form.
 // One formatter may be used from several threads at once.
 #pragma once
 
@@ -17,7 +18,7 @@ namespace platform {
 
 class NumberFormatter {
  public:
-  enum class Style { none, decimal, percent };
+  enum class Style { none, decimal, percent, ordinal };
   enum class RoundingMode { ceiling, floor, down, up, halfEven, halfDown, halfUp };
 
   // The current locale, style none.

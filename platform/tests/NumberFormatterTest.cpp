@@ -102,3 +102,16 @@ TEST(NumberFormatter, ASetDecimalSeparatorReplacesTheLocales) {
   shown.setDecimalSeparator(",");
   EXPECT_EQ(shown.string(2.5), "2,5");
 }
+
+TEST(NumberFormatter, OrdinalStyleNamesThePlaceInTheLocale) {
+  NumberFormatter formatter;
+  formatter.setNumberStyle(NumberFormatter::Style::ordinal);
+  formatter.setLocale(Locale("en_US"));
+  EXPECT_EQ(formatter.string(1), "1st");
+  EXPECT_EQ(formatter.string(2), "2nd");
+  EXPECT_EQ(formatter.string(3), "3rd");
+  EXPECT_EQ(formatter.string(11), "11th");
+  EXPECT_EQ(formatter.number("1st"), std::nullopt);
+  formatter.setLocale(Locale("de_DE"));
+  EXPECT_EQ(formatter.string(2), "2.");
+}

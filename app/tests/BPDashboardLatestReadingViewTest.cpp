@@ -1,0 +1,363 @@
+// The dashboard's latest-reading tile in the started app, hosted by a plain screen in a navigation
+// controller that records the tile's delegate calls as the dashboard will: the empty state, the
+// AFib placeholder of a consent region and its trend link, the night-time and AFib rows, the AFib
+// pop-up after a new pulse-wave reading, the reminder settled once for one without AFib, the
+// partner-app reminder 2 s after a reload that loaded readings, a delegate held weakly and a
+// database that cannot be opened. Pictures go to build/app/gallery/BPDashboard-*.png.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/db/Configuration.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "shell/AppRecords.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "ecg/cardiogram/SivaroManager.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/QuorelView.h"
+#include "vitals/bloodpressure/afib/AfibView.h"
+#include "vitals/bloodpressure/dashboard/BPDashBoardQuorelView.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardNocturnalReadingView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
+
+namespace apptest::bplatestreading {
+namespace {
+
+using vantaline::BloodPressure;
+using vantaline::BPDashboardLatestReadingView;
+using vantaline::localized;
+
+// The plain screen standing in for the dashboard: it implements the tile's delegate.
+class RecordingHost : public platform::ui::ViewController,
+                      public vantaline::BloodPressureLatestReadingViewDelegate {
+ public:
+  std::vector<std::string> calls;
+  void showAddReading() override { calls.push_back("addReading"); }
+  void openDiary(const BloodPressure&) override { calls.push_back("diary"); }
+  void showUnderstandReadings() override { calls.push_back("understand"); }
+  void showMorningEveningPopUp() override { calls.push_back("windows"); }
+  void showIrregularHeartbeatAlert() override { calls.push_back("ihbAlert"); }
+  void bloodPressureTileDidReload() override { calls.push_back("reloaded"); }
+  size_t count(const std::string& call) const {
+    return static_cast<size_t>(std::count(calls.begin(), calls.end(), call));
+  }
+};
+
+class BPDashboardLatestReadingViewTest : public BPDashboardAppTest {
+ protected:
+  void SetUp() override {
+    BPDashboardAppTest::SetUp();
+    vantaline::SivaroManager::shared().isSivaroPromotionShown = false;
+    platform::UserDefaults::standard()->removeObjectForKey(
+        vantaline::SivaroManager::lastSkipKey);
+    platform::ui::Application::shared().setOpenableSchemes({});
+    cancels_ = platform::NotificationCenter::defaultCenter().addObserver(
+        "reminderSyncActionCancel", [this](const platform::Notification&) { ++cancelPosts_; });
+  }
+  void TearDown() override {
+    platform::NotificationCenter::defaultCenter().removeObserver(cancels_);
+    platform::ui::MessagePresenter::shared().hideAll();
+    view_.reset();
+    recorder_.reset();
+    navigation_.reset();
+    platform::ui::Application::shared().setOpenableSchemes({});
+    BPDashboardAppTest::TearDown();
+  }
+  // The app started with a navigation controller around the recording host as the window's root.
+  void start(const std::string& country = "US") {
+    launch(country);
+    recorder_ = std::make_shared<RecordingHost>();
+    navigation_ = platform::ui::NavigationController::create(recorder_);
+    delegate_->window()->setRootViewController(navigation_);
+    app().settle();
+  }
+  // A region of the shipped resources that asks for consent before pulse-wave AFib results show.
+  void requireConsent() {
+    const auto folder = shippedResourcesWithRegion("bp-latest", [](platform::Dictionary& c) {
+      c.set("IS_PPW_CONSENT_REQUIRED", platform::Value(true));
+    });
+    platform::Bundle::setResourceRoot(folder);
+    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  }
+  // A reading stored as the fixture stores one, then changed and stored again.
+  static BloodPressure store(double start, const std::function<void(BloodPressure&)>& change) {
+    BloodPressure reading(storeReading(start).detachedCopy());
+    change(reading);
+    storeRecord(reading);
+    return reading;
+  }
+  static void removeReadings() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->remove((*database)->objects<BloodPressure>()); }));
+  }
+  static void ppw(BloodPressure& reading, int64_t afib) {
+    reading.setDeviceSeries("ppw");
+    reading.setAtrialFibrillationDetection(afib);
+  }
+  void show(bool newPPWReading = false) {
+    view_ = BPDashboardLatestReadingView::create(recorder_->view()->bounds());
+    view_->delegate = recorder_;
+    view_->showPPWAlertForNewReading = newPPWReading;
+    recorder_->view()->addSubview(view_);
+    view_->reloadView(newPPWReading);
+    view_->layoutIfNeeded();
+    app().settle();
+  }
+  std::shared_ptr<vantaline::AfibView> shownAfibPopup() const {
+    return std::dynamic_pointer_cast<vantaline::AfibView>(
+        platform::ui::MessagePresenter::shared().current());
+  }
+
+  std::shared_ptr<RecordingHost> recorder_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+  std::shared_ptr<BPDashboardLatestReadingView> view_;
+  platform::NotificationCenter::Token cancels_;
+  int cancelPosts_ = 0;
+};
+
+TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructions) {
+  start();
+  show();
+  auto& card = *view_->bpDashboardReadingView;
+  EXPECT_FALSE(card.isHidden());
+  EXPECT_FALSE(card.noReadingDisplayView->isHidden());
+  ASSERT_TRUE(card.instructionHeightConstraint);
+  EXPECT_TRUE(card.instructionHeightConstraint->isActive());
+  EXPECT_EQ(card.instructionHeightConstraint->constant(), 530);
+  EXPECT_TRUE(view_->readingTopView->isHidden());
+  EXPECT_TRUE(view_->myDiaryButton->isHidden());
+  EXPECT_TRUE(view_->afibModeReadingView->isHidden());
+  EXPECT_TRUE(view_->bpAfibNoReadingView->isHidden());
+  EXPECT_EQ(view_->quorelViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(view_->manualReadingButton->currentTitle(), localized("bp_manual_reading"));
+  EXPECT_EQ(recorder_->count("reloaded"), 1u) << "the set-up's reload runs before the hand-over";
+  // The add button, scrolled into sight, reaches the host; the diary has no reading to open.
+  view_->scrollToBottom();
+  app().settle();
+  auto tapped = app().tap(view_->manualReadingButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  view_->myDiaryButtonAction();
+  EXPECT_EQ(recorder_->count("addReading"), 1u);
+  EXPECT_EQ(recorder_->count("diary"), 0u);
+  const auto names = eventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "BP_MY_DIARY_ACTION"), names.end());
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlaceholder) {
+  start();
+  requireConsent();
+  store(kNow - 600, [](BloodPressure& r) { ppw(r, 1); });
+  show();
+  EXPECT_TRUE(view_->dontShowAfibReading);
+  EXPECT_TRUE(view_->bpDashboardReadingView->isHidden());
+  EXPECT_FALSE(view_->bpAfibNoReadingView->isHidden());
+  EXPECT_FALSE(view_->readingTopView->isHidden());
+  EXPECT_EQ(view_->bpAfibNoReadingViewHeightConstraint->constant(), 260);
+  EXPECT_EQ(view_->bpAfibNoReadingViewHeightConstraint->priority(), 1000);
+  EXPECT_EQ(view_->afibModeReadingViewTopConstraint->constant(), 60);
+  EXPECT_EQ(view_->noAfibReadingViewTitle->text(), localized("no_afib_reading_view_title"));
+  EXPECT_EQ(view_->noAfibReadingViewMessage->text(), localized("no_afib_reading_view_message"));
+  draw("LatestReading-AfibPlaceholder");
+  ASSERT_EQ(navigation_->viewControllers().size(), 1u);
+  auto tapped = app().tap(view_->seeMyTrendButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  app().settle();
+  ASSERT_EQ(navigation_->viewControllers().size(), 2u);
+  EXPECT_EQ(navigation_->topViewController()->storyboardIdentifier(),
+            "HistoryBPExtendedViewController");
+  const auto names = eventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(),
+                      "BLOOD_PRESSURE_HISTORY_TAP_FROM_DASHBOARD_ACTION"),
+            names.end());
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
+  struct Case {
+    const char* name;
+    std::function<void(BloodPressure&)> change;
+    bool nocturnal, afibStrip;
+    double nocturnalHeight, afibHeight, quorelHeight;
+  };
+  const std::vector<Case> cases = {
+      {"night-time mode 3", [](BloodPressure& r) { r.setMeasurementMode(3); }, true, false, 35, 35,
+       0},
+      {"AFib mode", [](BloodPressure& r) { r.setAtrialFibrillationMode(1); }, false, true, 35, 35,
+       0},
+      {"ordinary", [](BloodPressure&) {}, false, false, 0, 0, 0},
+      {"ppw with AFib, no consent", [](BloodPressure& r) { ppw(r, 1); }, false, true, 35, 35, 0},
+      {"Quorel", [](BloodPressure& r) {
+         std::vector<vantaline::BloodPressureWithQuorel> subs(3);
+         for (size_t i = 0; i < subs.size(); ++i)
+           subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
+         r.setQuorel(subs);
+       },
+       false, false, 0, 0, 35},
+  };
+  start();
+  double at = kNow - 3600;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    at += 60;
+    store(at, c.change);
+    show();
+    EXPECT_EQ(view_->nocturnalReadingView->isHidden(), !c.nocturnal);
+    EXPECT_EQ(view_->afibModeReadingView->isHidden(), !c.afibStrip);
+    EXPECT_EQ(view_->nocturnalReadingViewHeightConstraint->constant(), c.nocturnalHeight);
+    EXPECT_EQ(view_->afibModeViewHeightConstraint->constant(), c.afibHeight);
+    EXPECT_EQ(view_->quorelViewHeightConstraint->constant(), c.quorelHeight);
+    EXPECT_FALSE(view_->bpDashboardReadingView->isHidden());
+    EXPECT_FALSE(view_->myDiaryButton->isHidden());
+    if (std::string(c.name) == "Quorel") {
+      EXPECT_FALSE(view_->quorelView->quorelView->isHidden());
+      draw("LatestReading-Quorel");
+    }
+    if (std::string(c.name) == "ppw with AFib, no consent")
+      draw("LatestReading-AfibStrip");
+    view_->removeFromSuperview();
+  }
+  EXPECT_EQ(view_->nocturnalReadingView->nocturnalReadingLabel->text(),
+            vantaline::capitalizedWords(localized("def_nocturnal_reading")));
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, ANewPulseWaveAfibReadingShowsThePopUp) {
+  struct Case {
+    const char* name;
+    bool consent;
+    int afibReadings;
+    bool popUp;
+    bool multiple;
+  };
+  const std::vector<Case> cases = {
+      {"one, shown region", false, 1, true, false},
+      {"two, shown region", false, 2, true, true},
+      {"one, hidden result", true, 1, false, false},
+      {"two, hidden result", true, 2, true, true},
+  };
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeReadings();
+    if (c.consent) {
+      requireConsent();
+    } else {
+      platform::Bundle::setResourceRoot({});
+      vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+    }
+    for (int i = 0; i < c.afibReadings; ++i)
+      store(kNow - 600 + i * 60, [](BloodPressure& r) { ppw(r, 1); });
+    show(true);
+    auto popup = shownAfibPopup();
+    ASSERT_EQ(popup != nullptr, c.popUp);
+    if (popup) {
+      EXPECT_TRUE(popup->isAfibDetected);
+      EXPECT_TRUE(popup->isNewReading);
+      EXPECT_EQ(popup->hasMultipleAfibReadings, c.multiple);
+      EXPECT_EQ(popup->dontShowAfibReadingToUser, c.consent);
+      EXPECT_FALSE(view_->showPPWAlertForNewReading);
+      if (c.multiple && !c.consent)
+        draw("LatestReading-AfibPopUp");
+    }
+    EXPECT_EQ(cancelPosts_, 0);
+    platform::ui::MessagePresenter::shared().hideAll();
+    view_->removeFromSuperview();
+    app().settle();
+  }
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, ANewPulseWaveReadingWithoutAfibSettlesTheReminderOnce) {
+  start();
+  platform::UserDefaults::standard()->setBool(true, vantaline::AfibView::showReminderOnDashboardKey);
+  store(kNow - 600, [](BloodPressure& r) { ppw(r, 0); });
+  show(true);
+  apptest::settleRunLoop(app(), 2);
+  EXPECT_FALSE(shownAfibPopup());
+  EXPECT_EQ(cancelPosts_, 1);
+  EXPECT_FALSE(view_->showPPWAlertForNewReading);
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey(
+      vantaline::AfibView::showReminderOnDashboardKey));
+  // The next reload finds the flag cleared: nothing more is posted.
+  view_->reloadView(true);
+  apptest::settleRunLoop(app(), 2);
+  EXPECT_EQ(cancelPosts_, 1);
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, ThePartnerReminderComesTwoSecondsAfterALoadingReload) {
+  start();
+  platform::ui::Application::shared().setOpenableSchemes({"sivaro"});
+  store(kNow - 600, [](BloodPressure& r) { r.setIrregularFlag(1); });
+  show(false);
+  settleRunLoop(app(), 5);
+  EXPECT_EQ(recorder_->count("ihbAlert"), 0u) << "a reload that loaded nothing schedules none";
+
+  view_->reloadView(true);
+  settleRunLoop(app(), 1.9);
+  EXPECT_EQ(recorder_->count("ihbAlert"), 0u);
+  settleRunLoop(app(), 0.2);
+  EXPECT_EQ(recorder_->count("ihbAlert"), 1u);
+  EXPECT_TRUE(vantaline::SivaroManager::shared().isSivaroPromotionShown);
+
+  // A later reload cancels a pending promotion before scheduling again.
+  vantaline::SivaroManager::shared().isSivaroPromotionShown = false;
+  view_->reloadView(true);
+  settleRunLoop(app(), 1);
+  view_->reloadView(true);
+  settleRunLoop(app(), 3);
+  EXPECT_EQ(recorder_->count("ihbAlert"), 2u);
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, TheTileHoldsItsDelegateWeakly) {
+  start();
+  store(kNow - 600, [](BloodPressure&) {});
+  show();
+  std::weak_ptr<RecordingHost> host = recorder_;
+  view_->removeFromSuperview();
+  navigation_.reset();
+  delegate_->window()->setRootViewController(host_);
+  recorder_.reset();
+  app().settle();
+  EXPECT_TRUE(host.expired());
+  // Without a delegate the buttons record and navigate nowhere.
+  view_->addManualReadingAction();
+  view_->reloadView(true);
+  app().settle();
+  const auto names = eventNames();
+  EXPECT_NE(std::find(names.begin(), names.end(), "BP_ADD_MANUAL_READING_ACTION"), names.end());
+}
+
+TEST_F(BPDashboardLatestReadingViewTest, ADatabaseThatCannotBeOpenedGivesNoLatestReading) {
+  start();
+  platform::ui::Application::shared().setOpenableSchemes({"sivaro"});
+  vantaline::SivaroManager::shared().isSivaroPromotionShown = true;
+  platform::db::Configuration configuration = platform::db::Configuration::defaultConfiguration();
+  configuration.fileURL = configuration.fileURL.parent_path() / "keyed-latest.db";
+  configuration.registry = vantaline::appRecordRegistry();
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  storeReading(kNow - 600);
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  ASSERT_FALSE(platform::db::Database::open());
+  show(true);
+  settleRunLoop(app(), 3);
+  EXPECT_FALSE(view_->viewModel->latestReading);
+  EXPECT_FALSE(view_->bpDashboardReadingView->noReadingDisplayView->isHidden());
+  EXPECT_EQ(recorder_->count("ihbAlert"), 0u);
+}
+
+}  // namespace
+}  // namespace apptest::bplatestreading

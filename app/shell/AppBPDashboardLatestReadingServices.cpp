@@ -18,8 +18,7 @@ void AppBPDashboardLatestReadingServices::setSivaroPromotionShown() {
   SivaroManager::shared().isSivaroPromotionShown = true;
 }
 
-bool AppBPDashboardLatestReadingServices::hasPairedPPWDevice(bool includeInactive,
-                                                             bool anyRecord) {
+bool AppBPDashboardLatestReadingServices::hasPairedPPWDevice(bool includeInactive, bool anyRecord) {
   return ConnectedDeviceManager::shared().hasPairedPPWDevice(includeInactive, anyRecord);
 }
 

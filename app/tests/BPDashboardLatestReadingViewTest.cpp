@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ecg/cardiogram/SivaroManager.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -21,7 +22,6 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/AppRecords.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
-#include "ecg/cardiogram/SivaroManager.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
@@ -62,8 +62,7 @@ class BPDashboardLatestReadingViewTest : public BPDashboardAppTest {
   void SetUp() override {
     BPDashboardAppTest::SetUp();
     vantaline::SivaroManager::shared().isSivaroPromotionShown = false;
-    platform::UserDefaults::standard()->removeObjectForKey(
-        vantaline::SivaroManager::lastSkipKey);
+    platform::UserDefaults::standard()->removeObjectForKey(vantaline::SivaroManager::lastSkipKey);
     platform::ui::Application::shared().setOpenableSchemes({});
     cancels_ = platform::NotificationCenter::defaultCenter().addObserver(
         "reminderSyncActionCancel", [this](const platform::Notification&) { ++cancelPosts_; });
@@ -103,7 +102,8 @@ class BPDashboardLatestReadingViewTest : public BPDashboardAppTest {
   static void removeReadings() {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
-    ASSERT_TRUE((*database)->write([&] { (*database)->remove((*database)->objects<BloodPressure>()); }));
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->remove((*database)->objects<BloodPressure>()); }));
   }
   static void ppw(BloodPressure& reading, int64_t afib) {
     reading.setDeviceSeries("ppw");
@@ -181,9 +181,9 @@ TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlace
   EXPECT_EQ(navigation_->topViewController()->storyboardIdentifier(),
             "HistoryBPExtendedViewController");
   const auto names = eventNames();
-  EXPECT_NE(std::find(names.begin(), names.end(),
-                      "BLOOD_PRESSURE_HISTORY_TAP_FROM_DASHBOARD_ACTION"),
-            names.end());
+  EXPECT_NE(
+      std::find(names.begin(), names.end(), "BLOOD_PRESSURE_HISTORY_TAP_FROM_DASHBOARD_ACTION"),
+      names.end());
 }
 
 TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
@@ -200,7 +200,8 @@ TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
        0},
       {"ordinary", [](BloodPressure&) {}, false, false, 0, 0, 0},
       {"ppw with AFib, no consent", [](BloodPressure& r) { ppw(r, 1); }, false, true, 35, 35, 0},
-      {"Quorel", [](BloodPressure& r) {
+      {"Quorel",
+       [](BloodPressure& r) {
          std::vector<vantaline::BloodPressureWithQuorel> subs(3);
          for (size_t i = 0; i < subs.size(); ++i)
            subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
@@ -281,7 +282,8 @@ TEST_F(BPDashboardLatestReadingViewTest, ANewPulseWaveAfibReadingShowsThePopUp) 
 
 TEST_F(BPDashboardLatestReadingViewTest, ANewPulseWaveReadingWithoutAfibSettlesTheReminderOnce) {
   start();
-  platform::UserDefaults::standard()->setBool(true, vantaline::AfibView::showReminderOnDashboardKey);
+  platform::UserDefaults::standard()->setBool(true,
+                                              vantaline::AfibView::showReminderOnDashboardKey);
   store(kNow - 600, [](BloodPressure& r) { ppw(r, 0); });
   show(true);
   apptest::settleRunLoop(app(), 2);

@@ -13,13 +13,16 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 #include "vitals/bloodpressure/dashboard/ReadingsView.h"
+#include "vitals/bloodpressure/dashboard/VitalBPDashboardView.h"
 
 namespace apptest::bpdashboardtile {
 namespace {
@@ -167,6 +170,79 @@ TEST_F(BloodPressureDashboardTileTest, APhoneInLandscapeHidesThePanel) {
   tile_->layoutIfNeeded();
   EXPECT_FALSE(tile_->readingsView->isHidden());
   EXPECT_EQ(tile_->graphViewHeightConstant->constant(), 200);
+}
+
+}  // namespace
+}  // namespace apptest::bpdashboardtile
+
+namespace apptest::bpdashboardtile {
+namespace {
+
+using vantaline::BloodPressureDashboardBaseView;
+using vantaline::BloodPressureTileVariant;
+using vantaline::VitalBPDashboardView;
+
+TEST(BloodPressureTileVariantTest, TheRegionsFlagsChooseTheVariant) {
+  struct Case {
+    const char* name;
+    platform::Dictionary display;
+    bool compressed;
+    BloodPressureTileVariant variant;
+  };
+  const platform::Dictionary extended{{"BLOODPRESSURE", platform::Value("EXTENDED")}};
+  const platform::Dictionary standard{{"BLOODPRESSURE", platform::Value("STANDARD")}};
+  const Case cases[] = {
+      {"symptoms whatever the layout",
+       {{"SYMPTOMS_FEATURE", platform::Value(true)},
+        {"DASHBOARD_FEATURE", platform::Value(extended)}},
+       false,
+       BloodPressureTileVariant::symptoms},
+      {"extended",
+       {{"DASHBOARD_FEATURE", platform::Value(extended)}},
+       false,
+       BloodPressureTileVariant::latestReading},
+      {"standard",
+       {{"DASHBOARD_FEATURE", platform::Value(standard)}},
+       false,
+       BloodPressureTileVariant::standard},
+      {"no dashboard section", {}, false, BloodPressureTileVariant::standard},
+      {"compressed",
+       {{"DASHBOARD_FEATURE", platform::Value(standard)}},
+       true,
+       BloodPressureTileVariant::none},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vantaline::RegionAppDisplaySettingsConfiguration configuration(c.display);
+    if (c.compressed)
+      configuration.dashboardFeatures.bloodPressure = vantaline::FeatureType::COMPRESSED;
+    EXPECT_EQ(BloodPressureDashboardBaseView::variantFor(configuration), c.variant);
+  }
+}
+
+// The tile as the dashboard's archive makes it, in the started app's regions.
+TEST_F(BloodPressureDashboardTileTest, TheBaseViewPicksTheStandardTileOnceAndForwards) {
+  storeReading(kNow - 600, 133, 85);
+  auto base = BloodPressureDashboardBaseView::create(platform::ui::Rect(0, 20, 375, 520));
+  dashboard_->view()->addSubview(base);
+  app().settle();
+  ASSERT_EQ(base->variant(), BloodPressureTileVariant::standard);
+  auto standard = std::dynamic_pointer_cast<BloodPressureDashboardView>(base->bpView);
+  ASSERT_TRUE(standard);
+  EXPECT_EQ(countOf("BP_DASHBOARD_SCREEN"), 1u);
+  EXPECT_EQ(standard->frame().size.width, 375);
+  base->setDashboardDelegate(dashboard_);
+  EXPECT_EQ(standard->delegate.lock(), dashboard_);
+  EXPECT_EQ(standard->readingsView->delegate.lock(), dashboard_);
+  ASSERT_TRUE(app().tap(standard->readingsView->addReadingButton));
+  EXPECT_EQ(dashboard_->calls, std::vector<std::string>{"add"});
+  storeReading(kNow - 60, 141, 88);
+  base->reloadView(true);
+  ASSERT_TRUE(standard->viewModel->latestReading);
+  EXPECT_EQ(standard->viewModel->latestReading->systolic(), 141);
+  // Spacing and symptom upload belong to the symptoms variant only.
+  base->updateSegmentSpacing();
+  base->uploadChangedSymptoms();
 }
 
 }  // namespace

@@ -65,7 +65,8 @@ void QuorelView::configure(const BloodPressure& reading) {
   auto& table = requiredOutlet(quorelReadingTableView, "QuorelView", "quorelReadingTableView");
   QuorelTableHeaderView::registerIn(table);
   QuorelTableViewCell::registerIn(table);
-  if (platform::ui::Screen::main().nativeBounds().height() == Utilities::compactScreenNativeHeight) {
+  if (platform::ui::Screen::main().nativeBounds().height() ==
+      Utilities::compactScreenNativeHeight) {
     requiredOutlet(tableViewLeadingConstaint, "QuorelView", "tableViewLeadingConstaint")
         .setConstant(0);
     requiredOutlet(tableViewTrailingConstaint, "QuorelView", "tableViewTrailingConstaint")

@@ -5,6 +5,7 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
+#include "data/UserAppSettings.h"
 #include "history/HistoryNotesServices.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -37,7 +38,6 @@
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
-#include "data/UserAppSettings.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/dashboard/BPDashBoardQuorelView.h"
@@ -80,8 +80,7 @@ bool isRightToLeft() {
 }
 
 bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::pad;
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
 }
 
 bool isLandscapeBar() {
@@ -245,8 +244,8 @@ void BPDashboardLatestReadingView::layoutSubviews() {
   if (latestreadingview::isPad()) {
     bpReadingViewHeight->setConstant(bounds().height() *
                                      (latestreadingview::isLandscapeBar() ? 0.75 : 0.5));
-    for (const auto& constraint : spaceConstraints.value_or(
-             std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{}))
+    for (const auto& constraint :
+         spaceConstraints.value_or(std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{}))
       constraint->setConstant(padHorizontalMargin(0.55, 0));
   }
   View::layoutSubviews();
@@ -255,9 +254,8 @@ void BPDashboardLatestReadingView::layoutSubviews() {
 
 void BPDashboardLatestReadingView::layoutContent() {
   using latestreadingview::kMargin;
-  const double margin = spaceConstraints && !spaceConstraints->empty()
-                            ? spaceConstraints->front()->constant()
-                            : 0;
+  const double margin =
+      spaceConstraints && !spaceConstraints->empty() ? spaceConstraints->front()->constant() : 0;
   const double width = bounds().width() - 2 * margin;
   double y = 0;
   auto place = [&](platform::ui::View& view, double height, double top = 0, double inset = 0) {
@@ -270,20 +268,20 @@ void BPDashboardLatestReadingView::layoutContent() {
   place(*readingTopView, latestreadingview::kTopRowHeight);
   const bool instructions = bpDashboardReadingView->instructionHeightConstraint &&
                             bpDashboardReadingView->instructionHeightConstraint->isActive();
-  const double cardHeight =
-      instructions ? BPDashboardReadingView::instructionViewHeight + 30 : bpReadingViewHeight->constant();
+  const double cardHeight = instructions ? BPDashboardReadingView::instructionViewHeight + 30
+                                         : bpReadingViewHeight->constant();
   place(*bpDashboardReadingView, cardHeight);
   place(*bpAfibNoReadingView, bpAfibNoReadingViewHeightConstraint->constant(),
         bpAfibNoReadingViewTopConstraint->constant());
   const double inner = width - 2 * kMargin;
   noAfibReadingViewTitle->setFrame(
       {kMargin, noAfibReadingViewTitleTopConstraint->constant(), inner, 44});
-  noAfibReadingViewMessage->setFrame({kMargin, noAfibReadingViewTitle->frame().maxY() + 8, inner,
-                                      110});
+  noAfibReadingViewMessage->setFrame(
+      {kMargin, noAfibReadingViewTitle->frame().maxY() + 8, inner, 110});
   seeMyTrendButton->setFrame(
       {kMargin, noAfibReadingViewMessage->frame().maxY() + 8, inner - 28, 32});
-  arrowImageView->setFrame({seeMyTrendButton->frame().maxX() + 4, seeMyTrendButton->frame().minY() + 6,
-                            20, 20});
+  arrowImageView->setFrame(
+      {seeMyTrendButton->frame().maxX() + 4, seeMyTrendButton->frame().minY() + 6, 20, 20});
   place(*quorelView, quorelViewHeightConstraint->constant(), quorelTopConstraint->constant(),
         kMargin);
   place(*nocturnalReadingView, nocturnalReadingViewHeightConstraint->constant(), 0, kMargin);
@@ -775,9 +773,9 @@ void BPDashboardLatestReadingView::didDismissOverlay() {
 
 void BPDashboardLatestReadingView::didDismissOverlayOnSkipTutorialButton() {
   if (tutorialFetchType == TutorialFetchType::data)
-    for (const auto& step : BloodPressureDashboardTutorialManager::shared()
-                                .tutorialOverlayDetailItems.value_or(
-                                    std::vector<TutorialOverlayDetailItem>{}))
+    for (const auto& step :
+         BloodPressureDashboardTutorialManager::shared().tutorialOverlayDetailItems.value_or(
+             std::vector<TutorialOverlayDetailItem>{}))
       platform::UserDefaults::standard()->setBool(true, step.name);
   currentTutorialOverlayItem.reset();
   viewModel->tutorialOverlayObserver.publish(std::nullopt);

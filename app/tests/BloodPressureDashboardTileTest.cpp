@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -17,12 +18,16 @@
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 #include "vitals/bloodpressure/dashboard/ReadingsView.h"
+#include "vitals/bloodpressure/dashboard/SymptomsDashboardTutorialManager.h"
 #include "vitals/bloodpressure/dashboard/VitalBPDashboardView.h"
+#include "vitals/bloodpressure/diary/MyDiaryViews.h"
 
 namespace apptest::bpdashboardtile {
 namespace {
@@ -243,6 +248,143 @@ TEST_F(BloodPressureDashboardTileTest, TheBaseViewPicksTheStandardTileOnceAndFor
   // Spacing and symptom upload belong to the symptoms variant only.
   base->updateSegmentSpacing();
   base->uploadChangedSymptoms();
+}
+
+}  // namespace
+}  // namespace apptest::bpdashboardtile
+
+namespace apptest::bpdashboardtile {
+namespace {
+
+class RecordingLatestDashboard : public platform::ui::ViewController,
+                                 public vantaline::BloodPressureLatestReadingViewDelegate {
+ public:
+  std::vector<std::string> calls;
+  void showAddReading() override { calls.push_back("add"); }
+  void openDiary(const BloodPressure&) override { calls.push_back("diary"); }
+  void showUnderstandReadings() override { calls.push_back("understand"); }
+  void showMorningEveningPopUp() override { calls.push_back("morning"); }
+  void showIrregularHeartbeatAlert() override { calls.push_back("ihb"); }
+  void bloodPressureTileDidReload() override { calls.push_back("reloaded"); }
+};
+
+// The shipped regions offer symptoms: the tile with the symptoms page.
+class SymptomsTileTest : public BPDashboardAppTest {
+ protected:
+  void SetUp() override {
+    BPDashboardAppTest::SetUp();
+    launch("US");
+    dashboard_ = std::make_shared<RecordingLatestDashboard>();
+    delegate_->window()->setRootViewController(dashboard_);
+    app().settle();
+  }
+  void TearDown() override {
+    base_.reset();
+    dashboard_.reset();
+    BPDashboardAppTest::TearDown();
+  }
+  std::shared_ptr<VitalBPDashboardView> showTile() {
+    base_ = BloodPressureDashboardBaseView::create(platform::ui::Rect(0, 20, 375, 640));
+    dashboard_->view()->addSubview(base_);
+    base_->setDashboardDelegate(dashboard_);
+    app().settle();
+    return std::dynamic_pointer_cast<VitalBPDashboardView>(base_->bpView);
+  }
+  size_t countOf(const std::string& name) const {
+    const auto names = eventNames();
+    return static_cast<size_t>(std::count(names.begin(), names.end(), name));
+  }
+
+  std::shared_ptr<RecordingLatestDashboard> dashboard_;
+  std::shared_ptr<BloodPressureDashboardBaseView> base_;
+};
+
+TEST_F(SymptomsTileTest, TheSymptomsPageSwitchesAndReloadsKeepItsSegment) {
+  storeReading(kNow - 600, 128, 84);
+  auto tile = showTile();
+  ASSERT_TRUE(tile);
+  EXPECT_EQ(tile->bpDashboardView->delegate.lock(), dashboard_);
+  EXPECT_FALSE(tile->bpDashboardView->isHidden());
+  EXPECT_TRUE(tile->symptomsView->isHidden());
+  ASSERT_EQ(tile->segmentedControl->buttons.size(), 2u);
+  EXPECT_EQ(tile->segmentedControl->buttons[1]->currentTitle(),
+            vantaline::localized("symptoms_title"));
+
+  ASSERT_TRUE(app().tap(tile->segmentedControl->buttons[1]));
+  EXPECT_TRUE(tile->bpDashboardView->isHidden());
+  EXPECT_FALSE(tile->symptomsView->isHidden());
+  EXPECT_EQ(countOf("BP_LAST_SYMPTOMS_ACTION"), 1u);
+  EXPECT_EQ(countOf("DASHBOARD_SYMPTOMS_SCREEN"), 1u);
+  draw("SymptomsPage");
+
+  storeReading(kNow - 60, 150, 95);
+  base_->reloadView(true);
+  EXPECT_EQ(tile->segmentedControl->selectedIndex(), 2);
+  ASSERT_TRUE(tile->bpDashboardView->viewModel->latestReading);
+  EXPECT_EQ(tile->bpDashboardView->viewModel->latestReading->systolic(), 150)
+      << "the latest-reading page reloads behind the symptoms";
+
+  ASSERT_TRUE(app().tap(tile->segmentedControl->buttons[0]));
+  EXPECT_FALSE(tile->bpDashboardView->isHidden());
+  EXPECT_EQ(countOf("BP_LAST_READING_VIEW_ACTION"), 1u);
+  base_->reloadView(false);
+  EXPECT_EQ(tile->segmentedControl->selectedIndex(), 1);
+
+  tile->symptomsView->isSymptomsUpdated = true;
+  base_->uploadChangedSymptoms();
+  EXPECT_FALSE(tile->symptomsView->isSymptomsUpdated);
+}
+
+TEST_F(SymptomsTileTest, AnAutomaticTutorialStartsOncePerPageAndHelpAlways) {
+  auto tile = showTile();
+  ASSERT_TRUE(tile);
+  int latestSteps = 0;
+  int symptomSteps = 0;
+  tile->bpDashboardView->viewModel->tutorialOverlayObserver.listener = [&](const auto&) {
+    ++latestSteps;
+  };
+  tile->symptomsView->viewModel.tutorialOverlayObserver.listener = [&](const auto&) {
+    ++symptomSteps;
+  };
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "showForBPDashboard");
+  tile->showTutorial(vantaline::TutorialFetchType::data);
+  EXPECT_EQ(latestSteps, 0);
+  tile->showTutorial(vantaline::TutorialFetchType::help);
+  EXPECT_EQ(latestSteps, 1);
+  EXPECT_EQ(tile->bpDashboardView->tutorialFetchType, vantaline::TutorialFetchType::help);
+
+  defaults->setBool(true, "showForSymptomsView");
+  tile->symptomsView->viewModel.availableSymptoms.at(0).selected = true;
+  ASSERT_TRUE(app().tap(tile->segmentedControl->buttons[1]));  // starts the automatic one
+  EXPECT_EQ(symptomSteps, 0);
+  tile->showTutorial(vantaline::TutorialFetchType::help);
+  EXPECT_EQ(symptomSteps, 1);
+  EXPECT_EQ(tile->symptomsView->tutorialFetchType, vantaline::TutorialFetchType::help);
+  const auto& unselected = vantaline::SymptomsDashboardTutorialManager::shared().unselectedSymptoms;
+  ASSERT_TRUE(unselected);
+  EXPECT_EQ(unselected->size(), tile->symptomsView->viewModel.availableSymptoms.size() - 1);
+  app().settle();
+
+  // The tile's overlay removal clears the card's flag.
+  tile->showTutorial(vantaline::TutorialFetchType::help);
+  ASSERT_TRUE(app().tap(tile->segmentedControl->buttons[0]));
+  tile->bpDashboardView->bpDashboardReadingView->isTutorialShown = true;
+  tile->removeTutorialOverlay();
+  EXPECT_FALSE(tile->bpDashboardView->bpDashboardReadingView->isTutorialShown);
+  EXPECT_FALSE(tile->bpDashboardView->bpDashboardReadingView->tutorialOverlayView);
+}
+
+// A region without the symptom feature starts no tutorial from the symptoms tile.
+TEST_F(BloodPressureDashboardTileTest, WithoutTheSymptomFeatureTheSymptomsTileStartsNoTutorial) {
+  auto tile = VitalBPDashboardView::create(platform::ui::Rect(0, 20, 375, 640));
+  dashboard_->view()->addSubview(tile);
+  int steps = 0;
+  tile->bpDashboardView->viewModel->tutorialOverlayObserver.listener = [&](const auto&) {
+    ++steps;
+  };
+  tile->showTutorial(vantaline::TutorialFetchType::help);
+  EXPECT_EQ(steps, 0);
 }
 
 }  // namespace

@@ -9,12 +9,12 @@
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
-#include "vitals/bloodpressure/diary/MyDiaryServices.h"
-#include "vitals/bloodpressure/diary/MyDiaryViews.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/dashboard/SymptomsDashboardTutorialManager.h"
+#include "vitals/bloodpressure/diary/MyDiaryServices.h"
+#include "vitals/bloodpressure/diary/MyDiaryViews.h"
 #include "vitals/bloodpressure/education/BloodPressureDashboardTutorialManager.h"
 
 namespace vantaline {
@@ -62,17 +62,16 @@ void VitalBPDashboardView::setUp() {
   const std::shared_ptr<platform::ui::View> control = segmentedControl;
   segmentedControlSpaceConstraints = std::vector<std::shared_ptr<LayoutConstraint>>{
       LayoutConstraint::create(control, LayoutAttribute::leading,
-                               platform::ui::LayoutRelation::equal, self,
-                               LayoutAttribute::leading, 1, 20),
-      LayoutConstraint::create(self, LayoutAttribute::trailing,
-                               platform::ui::LayoutRelation::equal, control,
-                               LayoutAttribute::trailing, 1, 20)};
+                               platform::ui::LayoutRelation::equal, self, LayoutAttribute::leading,
+                               1, 20),
+      LayoutConstraint::create(self, LayoutAttribute::trailing, platform::ui::LayoutRelation::equal,
+                               control, LayoutAttribute::trailing, 1, 20)};
   auto constraints = *segmentedControlSpaceConstraints;
   constraints.push_back(LayoutConstraint::create(control, LayoutAttribute::top,
                                                  platform::ui::LayoutRelation::equal, self,
                                                  LayoutAttribute::top, 1, 8));
-  constraints.push_back(LayoutConstraint::constant(control, LayoutAttribute::height,
-                                                   segmentHeight));
+  constraints.push_back(
+      LayoutConstraint::constant(control, LayoutAttribute::height, segmentHeight));
   LayoutConstraint::activate(constraints);
 
   segmentedControl->setOptions(localized("def_last_reading") + "|" + localized("symptoms_title"));
@@ -82,8 +81,7 @@ void VitalBPDashboardView::setUp() {
   segmentedControl->updateView();
   segmentedControl->selectedFont = fontNamed("Lato-Bold", 15);
   segmentedControl->updateView();
-  std::weak_ptr<VitalBPDashboardView> weak =
-      std::static_pointer_cast<VitalBPDashboardView>(self);
+  std::weak_ptr<VitalBPDashboardView> weak = std::static_pointer_cast<VitalBPDashboardView>(self);
   segmentedControl->addTarget(platform::ui::ControlEvent::valueChanged,
                               [weak](platform::ui::Control& sender) {
                                 auto view = weak.lock();

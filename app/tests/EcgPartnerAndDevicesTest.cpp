@@ -103,6 +103,10 @@ TEST_F(EcgPartnerAndDevicesTest, ThePartnerReminderWaitsNinetyThreeDaysAndLinksN
       defaults->removeObjectForKey(vantaline::SivaroManager::lastSkipKey);
     EXPECT_EQ(vantaline::SivaroManager::shouldShowUsageReminder(), c.expected);
   }
+  // A skip stored as another type counts as none.
+  useRegion("[]", true);
+  defaults->setObject(platform::Value("yesterday"), vantaline::SivaroManager::lastSkipKey);
+  EXPECT_TRUE(vantaline::SivaroManager::shouldShowUsageReminder());
 
   const vantaline::SivaroUrlScheme link("https://www.tandry.example/app/sivaro", false);
   EXPECT_TRUE(link.matches());

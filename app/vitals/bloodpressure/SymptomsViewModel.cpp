@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "settings/TutorialStepQueue.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/DiaryEntryLists.h"
 
@@ -188,6 +189,10 @@ std::vector<ManualSymptom> SymptomsViewModel::manualSymptomList(
   if (!reading)
     return {};
   return diarylists::withItem(reading->manualSymptoms(), item);
+}
+
+void SymptomsViewModel::getNextTutorialOverlay(TutorialFetchType fetchType, bool isDismissed) {
+  showNextTutorialStep(symptomsTutorialOverlays, tutorialOverlayObserver, fetchType, isDismissed);
 }
 
 }  // namespace vantaline

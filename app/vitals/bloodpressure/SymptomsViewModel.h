@@ -16,6 +16,8 @@
 #include "platform/db/Object.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
+#include "settings/TutorialObserver.h"
+#include "settings/TutorialOverlayManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/DiaryGridLayout.h"
 
@@ -36,6 +38,12 @@ class SymptomsViewModel {
   std::optional<platform::db::Object> currentSymptoms;
   // The reading whose symptoms are shown (feature off).
   std::optional<BloodPressure> currentReading;
+  // The symptoms page's tutorial steps still to show, and the step shown.
+  std::optional<std::vector<TutorialOverlayDetailItem>> symptomsTutorialOverlays;
+  TutorialObserver<TutorialOverlayDetailItem> tutorialOverlayObserver;
+
+  // The next pending tutorial step, or the end of the tutorial ("overlayEnded").
+  void getNextTutorialOverlay(TutorialFetchType fetchType, bool isDismissed);
 
   // The symptom of one dictionary of the "Symptoms" table (title localised).
   static SymptomInfo symptomInfo(const platform::Value& dictionary);

@@ -18,6 +18,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Screen.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "settings/TutorialStepQueue.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
@@ -394,16 +395,8 @@ bool BloodPressureDashboardViewModel::hasRecentIrregularHeartbeat() {
 
 void BloodPressureDashboardViewModel::getNextTutorialOverlay(TutorialFetchType fetchType,
                                                              bool isDismissed) {
-  if (bloodPressureTutorialOverlays && !bloodPressureTutorialOverlays->empty()) {
-    const std::string name = bloodPressureTutorialOverlays->back().name;
-    popNextTutorialOverlay(bloodPressureTutorialOverlays, tutorialOverlayObserver);
-    if (fetchType == TutorialFetchType::data && isDismissed)
-      platform::UserDefaults::standard()->setBool(true, name);
-    return;
-  }
-  tutorialOverlayObserver.publish(std::nullopt);
-  platform::DispatchQueue::main()->async(
-      [] { platform::NotificationCenter::defaultCenter().post(notificationname::overlayEnded()); });
+  showNextTutorialStep(bloodPressureTutorialOverlays, tutorialOverlayObserver, fetchType,
+                       isDismissed);
 }
 
 std::vector<std::string> BloodPressureDashboardViewModel::firstReadingInstructions() {

@@ -65,6 +65,8 @@ class SymptomsView : public DiaryChoiceView<SymptomInfo> {
   SymptomsView() : DiaryChoiceView("diary_add_symptom_placeholder") {}
   SymptomsViewModel viewModel;
   bool isSymptomsUpdated = false;
+  // How the page's tutorial was started (set by its host).
+  TutorialFetchType tutorialFetchType = TutorialFetchType::data;
   std::function<void(const SymptomInfo&)> didChangeSymptoms;
   std::function<void(const SymptomInfo&)> didChangeSymptomsManual;
 

@@ -5,8 +5,9 @@
 // refresh under each logic ("averageBPLogicEnabled" off: the 10 latest single measurements over
 // all readings; on: the 30/365-day window), until its completion ran on the main queue; a day's
 // graph entries (systolic and diastolic) with "pulsatingLogicEnabled" on, the refresh it starts
-// included (the main queue run until idle); and one shouldPulsate() on its own, which is what
-// every reading of a build cost before the window was read once per build.
+// included (the main queue run until idle); one shouldPulsate() on its own, which is what
+// every reading of a build cost before the window was read once per build; and a reload of the
+// latest-reading tile (its view model, top view, Quorel rows and the AFib check it starts).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -22,8 +23,10 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
 #include "shell/AppRecords.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 
 namespace {
@@ -155,6 +158,21 @@ void BM_ShouldPulsateOnce(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ShouldPulsateOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LatestReadingReload(benchmark::State& state) {
+  prepare();
+  vantaline::registerAppClasses();
+  setSwitches(true, true);
+  auto view = vantaline::BPDashboardLatestReadingView::create();
+  view->layoutIfNeeded();
+  platform::RunLoop::main().runUntilIdle();
+  for (auto _ : state) {
+    view->reloadView(false);
+    view->layoutIfNeeded();
+    platform::RunLoop::main().runUntilIdle();
+  }
+}
+BENCHMARK(BM_LatestReadingReload)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

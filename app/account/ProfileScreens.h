@@ -8,28 +8,17 @@
 #include <string>
 
 #include "screen/BaseViewController.h"
+#include "screen/GoalsViewControllerDelegate.h"
 #include "screen/PairingViewType.h"
 #include "ui/UnitConversions.h"
 
 namespace vantaline {
 
-enum class GoalsViewType { initial, profile, add, pair };
-
-// The opener of the goal set-up.
-class GoalsViewControllerDelegate {
+// The goal set-up; its viewType and delegate are those of GoalsScreenSettings.
+class GoalsViewController : public BaseViewController, public GoalsScreenSettings {
  public:
-  virtual ~GoalsViewControllerDelegate() = default;
-  virtual void dismissGoalsViewController() = 0;
-  // The goals were saved.
-  virtual void goalDidSaved() {}
-};
-
-class GoalsViewController : public BaseViewController {
- public:
-  GoalsViewType viewType = GoalsViewType::initial;
   PairingViewType pairingViewType = PairingViewType::add;
   std::shared_ptr<PairDeviceModel> selectedDeviceModel;
-  std::weak_ptr<GoalsViewControllerDelegate> delegate;
   // The weight unit the goals are shown in, with its label.
   std::string weightUnitLabel;
   UnitType weightUnit = UnitType::kilogram;

@@ -311,6 +311,33 @@ bool VitalsFeatureManager::isOxygenOffered(bool ignoringUserSetting) {
   return isOffered(vitalsoffers::kOxygenTile, ignoringUserSetting);
 }
 
+bool VitalsFeatureManager::anyPairedDeviceSupportsFeature(bool ignoringUserSetting) {
+  namespace vo = vitalsoffers;
+  if (!ignoringUserSetting && !appSettings.empty()) {
+    const platform::Value* on = appSettings.find(std::to_string(vo::kMuscleFatTile));
+    if (on && !on->boolValue())
+      return false;
+  }
+  refreshDeviceFlags();
+  auto devices = vo::appDeviceMatrix().devices();
+  if (!devices)
+    return false;
+  const auto flag = &VelmoDevice::muscleAndFat;
+  const std::pair<bool, const std::optional<VelmoDevice>*> families[] = {
+      {isKVAvailable, &devices->kv},
+      {isDuetraAvailable, &devices->duetra},
+      {isBCMAvailable, &devices->bcm},
+      {isWeightScaleAvailable, &devices->weightScale},
+      {isEKGAvailable, &devices->ekg},
+      {isBPAvailable, &devices->bp},
+      {isThermometerAvailable, &devices->thermometer},
+      {isOximeterAvailable, &devices->oximeter},
+  };
+  return std::any_of(std::begin(families), std::end(families), [&](const auto& family) {
+    return family.first && vo::hasFlag(*family.second, flag);
+  });
+}
+
 bool VitalsFeatureManager::isHistoryScreenAvailable(const std::string& screenName) {
   namespace vo = vitalsoffers;
   static const std::pair<const char*, int64_t> kHistoryScreens[] = {

@@ -105,6 +105,10 @@ class VitalsFeatureManager {
   bool isMuscleFatOffered(bool ignoringUserSetting);
   bool isTemperatureOffered(bool ignoringUserSetting);
   bool isOxygenOffered(bool ignoringUserSetting);
+  // Whether a paired device family measures muscle and fat (by the device matrix) and, unless
+  // ignoringUserSetting, the user has not switched muscle and fat off. The paired families are
+  // read again; stored readings and manual entry do not count.
+  bool anyPairedDeviceSupportsFeature(bool ignoringUserSetting);
   // Whether the history screen of that deep-link name is offered (user switches respected); true
   // for a name of no history screen.
   bool isHistoryScreenAvailable(const std::string& screenName);

@@ -9,16 +9,20 @@
 #include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
+#include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryViewController.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/UiTypes.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/VitalsFeatureManager.h"
@@ -29,6 +33,7 @@
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
+#include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
@@ -39,6 +44,9 @@ namespace apptest::historyweightextendedscreentest {
 namespace {
 
 using vantaline::HistoryWeightExtendedViewController;
+
+// A paired body-composition scale (group 1, included group 272): it measures muscle and fat.
+const std::string kBodyCompositionScale = "Nodarvix_00010110S1";
 
 // One tour step as shown: its key and whether it offers Skip.
 struct Step {
@@ -425,6 +433,7 @@ TEST_F(HistoryWeightExtendedScreenTest, TourOfAMuscleAndFatUserEndsOnTheSelector
   for (int i = 0; i < 30; ++i)
     list.push_back({70.0 + (i % 5) * 0.4, 22.0 + (i % 3), 34.0});
   storeWeights(list);
+  pair(kBodyCompositionScale);
   markTutorialSeen(false);
   openExtended();
   ASSERT_FALSE(screen_->isListMode());
@@ -547,9 +556,14 @@ TEST_F(HistoryWeightExtendedScreenTest, GoalButtonOpensTheGoalsScreenAndTheGoalI
   ASSERT_TRUE(goals) << "the goals scene of the profile storyboard";
   EXPECT_EQ(goals->checkRepeatedView, "HistoryAddGoalScreen");
   EXPECT_EQ(screen_->checkRepeatedView, "HistoryAddGoalScreen");
+  EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::profile);
+  // The goals screen asks this screen to close it; once it is gone the goals are read again.
+  auto delegate = goals->delegate.lock();
+  ASSERT_EQ(std::dynamic_pointer_cast<HistoryWeightExtendedViewController>(delegate), screen_);
   storeGoal(68);
-  navigation_->dismiss(false);
+  delegate->dismissGoalsViewController();
   app().settle();
+  EXPECT_FALSE(navigation_->presentedViewController()) << "the goals screen is gone";
   EXPECT_FALSE(screen_->goalHeaderView->goalEditButton->isAdd()) << "the new goal is read";
 }
 
@@ -699,6 +713,118 @@ TEST_F(HistoryWeightExtendedScreenTest, NotesIconOpensTheEditorAndTheSavedNoteSh
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows.front().startDate(), chosen);
   EXPECT_EQ(rows.front().notes(), "after breakfast") << "the list reads the saved note";
+}
+
+// A phone turned to landscape shows the graph full screen (no navigation bar, header or filter
+// bar) and leaves it back upright; the list does not turn, and turning the phone there changes
+// nothing.
+TEST_F(HistoryWeightExtendedScreenTest, APhoneTurnedToLandscapeShowsOnlyTheGraph) {
+  using platform::ui::InterfaceOrientation;
+  storeTenWeeks();
+  openExtended();
+  ASSERT_FALSE(screen_->isListMode());
+  auto& picker = *screen_->customDatePickerViewHeightConstraint;
+  auto& header = *screen_->goalsViewHeightConstant;
+  app().rotate(InterfaceOrientation::landscapeLeft);
+  app().settle();
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_TRUE(screen_->goalHeaderView->isHidden());
+  EXPECT_TRUE(screen_->customDateSelectionView->isHidden());
+  EXPECT_EQ(header.constant(), 0);
+  EXPECT_EQ(picker.constant(), 0);
+  screen_->view()->layoutIfNeeded();
+  EXPECT_EQ(screen_->graphView->frame().minY(), 0) << "the graph takes the whole screen";
+  picture(*app().window(), "WeightExtendedLandscape");
+
+  app().rotate(InterfaceOrientation::portrait);
+  app().settle();
+  EXPECT_FALSE(navigation_->isNavigationBarHidden());
+  EXPECT_FALSE(screen_->goalHeaderView->isHidden());
+  EXPECT_FALSE(screen_->customDateSelectionView->isHidden());
+  EXPECT_EQ(header.constant(), 90);
+  EXPECT_EQ(picker.constant(), 50);
+
+  showList();
+  app().rotate(InterfaceOrientation::landscapeRight);
+  app().settle();
+  EXPECT_FALSE(screen_->shouldAutorotate()) << "the list keeps portrait";
+  EXPECT_FALSE(navigation_->isNavigationBarHidden()) << "the list does not turn";
+  EXPECT_FALSE(screen_->goalHeaderView->isHidden());
+  EXPECT_EQ(header.constant(), 90);
+  EXPECT_EQ(picker.constant(), 0) << "the list keeps the filter bar away";
+  app().rotate(InterfaceOrientation::portrait);
+  app().settle();
+}
+
+// The custom and six-month filters keep the period, the open custom-range panel and the
+// analytics quiet, yet load the shown period again: the indicator ends with that load and the
+// stored choice is the period shown. The weight bar's first button reads "Day".
+TEST_F(HistoryWeightExtendedScreenTest, CustomAndSixMonthFiltersKeepThePeriodAndLoadAgain) {
+  storeTenWeeks();
+  openExtended();
+  EXPECT_EQ(screen_->customDateSelectionView->allButton->currentTitle(),
+            vantaline::localized("day_history_label"));
+  EXPECT_NE(vantaline::localized("day_history_label"),
+            vantaline::localized("ekg_filter_options_item_0_title"));
+  screen_->customDateSelectionView->select(vantaline::DateSelectionType::weekly);
+  settleRunLoop(app(), 1);
+  auto& model = *screen_->viewModel;
+  ASSERT_EQ(model.readingType, vantaline::ReadingFetchType::weekly);
+  screen_->customReadingsDateSelectionView->setHidden(false);
+  std::vector<std::string> actions;
+  const auto savedAction = vantaline::analyticsEvents().action;
+  vantaline::analyticsEvents().action = [&](const std::string& name, const std::string&) {
+    actions.push_back(name);
+  };
+  auto defaults = platform::UserDefaults::standard();
+  for (auto type :
+       {vantaline::DateSelectionType::custom, vantaline::DateSelectionType::halfYearly}) {
+    defaults->setInteger(5, HistoryWeightExtendedViewController::selectedGraphChoiceKey);
+    const auto before = app().notificationsPosted();
+    const auto posts = std::count(before.begin(), before.end(),
+                                  vantaline::notificationname::updateHistoryWeightView());
+    screen_->didChangeDateSelectionType(type);
+    EXPECT_TRUE(indicatorShown());
+    EXPECT_EQ(model.readingType, vantaline::ReadingFetchType::weekly) << "the period stays";
+    EXPECT_FALSE(screen_->customReadingsDateSelectionView->isHidden()) << "the panel stays";
+    EXPECT_EQ(defaults->integerForKey(HistoryWeightExtendedViewController::selectedGraphChoiceKey),
+              2);
+    settleRunLoop(app(), 1);
+    const auto after = app().notificationsPosted();
+    EXPECT_EQ(std::count(after.begin(), after.end(),
+                         vantaline::notificationname::updateHistoryWeightView()),
+              posts + 1)
+        << "the shown period is loaded again";
+    EXPECT_FALSE(indicatorShown()) << "the load ends the indicator";
+  }
+  EXPECT_TRUE(actions.empty()) << "no filter event";
+  vantaline::analyticsEvents().action = savedAction;
+}
+
+// Muscle and fat is offered by a paired scale that measures it, not by stored readings; the
+// user's own muscle-and-fat switch turns it off.
+TEST_F(HistoryWeightExtendedScreenTest, MuscleAndFatIsOfferedByAPairedScale) {
+  std::vector<Entry> list;
+  for (int i = 0; i < 10; ++i)
+    list.push_back({70.0 + (i % 5) * 0.4, 22.0 + (i % 3), 34.0});
+  storeWeights(list);
+  openExtended();
+  EXPECT_FALSE(screen_->isMuscleAndFatAvailable()) << "readings alone do not offer it";
+  EXPECT_TRUE(screen_->segmentControlContainer->isHidden());
+  EXPECT_EQ(screen_->segmentControlContainerHeightConstant->constant(), 0);
+
+  pair(kBodyCompositionScale);
+  screen_->viewWillAppear(false);
+  EXPECT_TRUE(screen_->isMuscleAndFatAvailable());
+  EXPECT_FALSE(screen_->segmentControlContainer->isHidden());
+  EXPECT_EQ(screen_->segmentControlContainerHeightConstant->constant(), 55);
+
+  auto& vitals = vantaline::VitalsFeatureManager::shared();
+  vitals.appSettings.set(std::to_string(vantaline::VitalsFeatureManager::muscleFatTile),
+                         platform::Value(false));
+  EXPECT_FALSE(screen_->isMuscleAndFatAvailable()) << "switched off by the user";
+  EXPECT_TRUE(vitals.anyPairedDeviceSupportsFeature(true)) << "unless the switch is ignored";
+  vitals.appSettings = platform::Dictionary();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "account/ProfileScreens.h"
 #include "base/AnalyticsEvents.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryViewController.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
@@ -280,6 +282,11 @@ TEST_F(HistoryWeightScreenTest, APhoneInLandscapeShowsTheGraphFullScreen) {
   app().settle();
   EXPECT_FALSE(navigation_->isNavigationBarHidden());
   EXPECT_FALSE(screen_->viewWithWeightTable->isHidden());
+  // Back upright the graph row fades in again.
+  EXPECT_EQ(screen_->readingsTableView->lastRowAnimation(),
+            platform::ui::TableViewRowAnimation::fade);
+  EXPECT_EQ(screen_->readingsTableView->lastReloadedRows(),
+            (std::vector<platform::ui::IndexPath>{{0, 0}}));
   // The understanding link leaves the list for its explanation screen.
   screen_->understandYourReadingView->sendActions(platform::ui::ControlEvent::touchUpInside);
   app().settle();
@@ -332,12 +339,24 @@ TEST_F(HistoryWeightScreenTest, GoalButtonAndTheRowsOfABodyCompositionUser) {
   EXPECT_EQ(screen_->graphView->graphViewType,
             vantaline::WeightGraphViewType::otherBodyCompositions);
 
-  // The goals screen opens full screen; a goal stored meanwhile shows the edit style.
+  // The goals screen opens full screen with this screen as its delegate; when it asks to close,
+  // it is dismissed and a goal stored meanwhile shows the edit style.
   screen_->editGoalAction();
   app().settle();
   EXPECT_EQ(actions_.back(), "HISTORY_WEIGHT_EDIT_GOAL_ACTION");
+  auto shown = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      navigation_->presentedViewController());
+  ASSERT_TRUE(shown && !shown->viewControllers().empty());
+  auto goals =
+      std::dynamic_pointer_cast<vantaline::GoalsViewController>(shown->viewControllers().front());
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::profile);
+  auto delegate = goals->delegate.lock();
+  ASSERT_EQ(std::dynamic_pointer_cast<HistoryWeightViewController>(delegate), screen_);
   storeGoal(68);
-  screen_->viewWillAppear(false);
+  delegate->dismissGoalsViewController();
+  app().settle();
+  EXPECT_FALSE(navigation_->presentedViewController()) << "the goals screen is gone";
   EXPECT_FALSE(screen_->editGoalButton->isAdd());
 }
 

@@ -140,6 +140,20 @@ TEST_F(UiTableTest, EditingAndMovingGoThroughTheDataSource) {
   EXPECT_FALSE(table->userCommitEditing({1, 7}));
 }
 
+// A reloaded row is asked for again with its new content; the table keeps the animation it was
+// asked for (automatic when none is named) and which rows it reloaded.
+TEST_F(UiTableTest, ReloadingRowsAsksThemAgainAndKeepsTheAnimation) {
+  EXPECT_FALSE(table->lastRowAnimation());
+  days->sections[0][1] = "13:15";
+  table->reloadRows({{0, 1}}, TableViewRowAnimation::fade);
+  app.settle();
+  EXPECT_EQ(table->cellForRow({0, 1})->textLabel()->text(), "13:15");
+  EXPECT_EQ(table->lastRowAnimation(), TableViewRowAnimation::fade);
+  EXPECT_EQ(table->lastReloadedRows(), (std::vector<IndexPath>{{0, 1}}));
+  table->reloadRows({{1, 0}});
+  EXPECT_EQ(table->lastRowAnimation(), TableViewRowAnimation::automatic);
+}
+
 TEST_F(UiTableTest, DequeuingAnUnregisteredIdentifierIsAProgrammingError) {
   EXPECT_THROW(table->dequeueReusableCell("Nope", {0, 0}), platform::Exception);
   EXPECT_EQ(table->dequeueReusableCell("Nope"), nullptr);

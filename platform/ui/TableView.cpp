@@ -160,7 +160,9 @@ void TableView::endUpdates() {
   setNeedsLayout();
 }
 
-void TableView::reloadRows(const std::vector<IndexPath>& rows) {
+void TableView::reloadRows(const std::vector<IndexPath>& rows, TableViewRowAnimation animation) {
+  lastRowAnimation_ = animation;
+  lastReloadedRows_ = rows;
   for (auto& ip : rows)
     if (visible_.count(ip))
       recycle(ip);

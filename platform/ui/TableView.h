@@ -107,6 +107,18 @@ class TableViewDelegate : public ScrollViewDelegate {
 
 enum class TableViewStyle { plain = 0, grouped = 1 };
 enum class TableViewScrollPosition { none = 0, top = 1, middle = 2, bottom = 3 };
+// How changed rows are drawn into place. The table draws them at once; it keeps the animation it
+// was asked for, so a caller's choice can be read back.
+enum class TableViewRowAnimation {
+  fade = 0,
+  right = 1,
+  left = 2,
+  top = 3,
+  bottom = 4,
+  none = 5,
+  middle = 6,
+  automatic = 100
+};
 
 class TableView : public ScrollView {
  public:
@@ -150,7 +162,12 @@ class TableView : public ScrollView {
   // again).
   void beginUpdates();
   void endUpdates();
-  void reloadRows(const std::vector<IndexPath>& rows);
+  // The rows are asked for again at the next layout (heights included).
+  void reloadRows(const std::vector<IndexPath>& rows,
+                  TableViewRowAnimation animation = TableViewRowAnimation::automatic);
+  // The animation and rows of the last reloadRows; none before the first.
+  std::optional<TableViewRowAnimation> lastRowAnimation() const { return lastRowAnimation_; }
+  const std::vector<IndexPath>& lastReloadedRows() const { return lastReloadedRows_; }
   int numberOfSections();
   int numberOfRowsInSection(int section);
   Rect rectForRow(IndexPath ip);
@@ -207,6 +224,8 @@ class TableView : public ScrollView {
   std::set<IndexPath> selected_;
   bool editing_ = false;
   size_t cellsCreated_ = 0;
+  std::optional<TableViewRowAnimation> lastRowAnimation_;
+  std::vector<IndexPath> lastReloadedRows_;
 };
 
 }  // namespace platform::ui

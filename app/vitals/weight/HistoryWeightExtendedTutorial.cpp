@@ -14,7 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Window.h"
-#include "settings/BodyCompositionUser.h"
+#include "region/VitalsFeatureManager.h"
 #include "settings/WeightHistoryTutorialManager.h"
 #include "ui/AppHost.h"
 #include "ui/CustomSegmentedControl.h"
@@ -34,7 +34,7 @@ constexpr int64_t kCornerRadius = 5;
 }  // namespace historyweighttour
 
 bool HistoryWeightExtendedViewController::isMuscleAndFatAvailable() const {
-  return isBodyCompositionUser();
+  return VitalsFeatureManager::shared().anyPairedDeviceSupportsFeature(false);
 }
 
 void HistoryWeightExtendedViewController::startTutorialOverlays() {

@@ -23,11 +23,11 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/WindowScene.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
-#include "settings/BodyCompositionUser.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomMessageOverlay.h"
@@ -217,17 +217,12 @@ void HistoryWeightExtendedViewController::viewWillAppear(bool animated) {
     tabs->isTabBarHidden = true;
   if (auto host = AppHost::current())
     host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
-  const bool bodyComposition = isBodyCompositionUser();
-  segmentControlContainer->setHidden(!bodyComposition);
-  segmentControlContainerHeightConstant->setConstant(bodyComposition ? ews::kSelectorHeight : 0);
-  if (bodyComposition)
+  const bool muscleAndFat = isMuscleAndFatAvailable();
+  segmentControlContainer->setHidden(!muscleAndFat);
+  segmentControlContainerHeightConstant->setConstant(muscleAndFat ? ews::kSelectorHeight : 0);
+  if (muscleAndFat)
     goalsViewHeightConstant->setConstant(ews::kHeaderHeight);
   addObservers();
-  // Back from the goals screen: the goals may have changed.
-  if (goalsShown_) {
-    goalsShown_ = false;
-    reloadGoals();
-  }
   view()->setNeedsLayout();
 }
 
@@ -275,6 +270,34 @@ void HistoryWeightExtendedViewController::removeObservers() {
     platform::NotificationCenter::defaultCenter().removeObserver(token);
   tokens_.clear();
   observing_ = false;
+}
+
+void HistoryWeightExtendedViewController::viewWillLayoutSubviews() {
+  HistoryExtendedBaseViewController::viewWillLayoutSubviews();
+  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
+  const auto size = view()->bounds().size;
+  const bool wide = size.width > size.height;
+  const bool turned = lastWide_ && *lastWide_ != wide;
+  lastWide_ = wide;
+  if (turned)
+    viewWillTransitionToSize(size);
+}
+
+void HistoryWeightExtendedViewController::viewWillTransitionToSize(platform::ui::Size) {
+  // Full screen belongs to the graph: the list keeps its bars whatever the turn.
+  if (isListMode())
+    return;
+  if (!ews::isPhone()) {
+    setGraphFullScreen(graphView->isExpand);
+    return;
+  }
+  auto scene = platform::ui::WindowScene::firstConnected();
+  // The interface turns with the screen only while this screen allows it.
+  if (!scene || !scene->keyWindow() || !shouldAutorotate())
+    return;
+  const auto orientation = scene->interfaceOrientation();
+  setGraphFullScreen(orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+                     orientation == platform::ui::InterfaceOrientation::landscapeRight);
 }
 
 void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {
@@ -440,32 +463,36 @@ void HistoryWeightExtendedViewController::changeSegmentedControlAction() {
 
 void HistoryWeightExtendedViewController::didChangeDateSelectionType(DateSelectionType type) {
   isRotationRequired = !graphView->isHidden();
-  const auto kind = ews::fetchTypeOf(type);
-  if (!kind)
-    return;
+  setNeedsUpdateOfSupportedInterfaceOrientations();
   platform::ui::ActivityIndicatorOverlay::show(view());
   graphView->highLightedChartEntry = nullptr;
-  switch (*kind) {
-    case ReadingFetchType::all:
-      ews::track("HISTORY_WEIGHT_ALL_TAP");
-      break;
-    case ReadingFetchType::weekly:
-      ews::track("HISTORY_WEIGHT_WEEKLY_TAP");
-      break;
-    case ReadingFetchType::monthly:
-      ews::track("HISTORY_WEIGHT_MONTHLY_TAP");
-      break;
-    default:
-      ews::track("HISTORY_WEIGHT_YEARLY_TAP");
-      break;
+  customReadingsDateSelectionView->endEditing(true);
+  // The custom and six-month filters keep the period (and the panel) as they are; the load and
+  // the stored choice below still run, so the shown period is loaded again and the indicator
+  // ends with that load.
+  if (const auto kind = ews::fetchTypeOf(type)) {
+    switch (*kind) {
+      case ReadingFetchType::all:
+        ews::track("HISTORY_WEIGHT_ALL_TAP");
+        break;
+      case ReadingFetchType::weekly:
+        ews::track("HISTORY_WEIGHT_WEEKLY_TAP");
+        break;
+      case ReadingFetchType::monthly:
+        ews::track("HISTORY_WEIGHT_MONTHLY_TAP");
+        break;
+      default:
+        ews::track("HISTORY_WEIGHT_YEARLY_TAP");
+        break;
+    }
+    // The yearly filter leaves an open custom-range panel open.
+    if (*kind != ReadingFetchType::yearly)
+      customReadingsDateSelectionView->setHidden(true);
+    viewModel->readingType = *kind;
   }
-  // The yearly filter leaves an open custom-range panel open.
-  if (*kind != ReadingFetchType::yearly)
-    customReadingsDateSelectionView->setHidden(true);
-  viewModel->readingType = *kind;
   viewModel->reloadReadings();
   setPickerHeight(ews::kPickerHeight, true);
-  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(*kind),
+  platform::UserDefaults::standard()->setInteger(static_cast<int64_t>(viewModel->readingType),
                                                  selectedGraphChoiceKey);
 }
 
@@ -488,7 +515,20 @@ void HistoryWeightExtendedViewController::headerDidTapEditGoal() {
 }
 
 void HistoryWeightExtendedViewController::showGoals(int) {
-  goalsShown_ = presentWeightGoalsScreen(*this);
+  presentWeightGoalsScreen(
+      *this, std::shared_ptr<GoalsViewControllerDelegate>(
+                 shared_from_this(), static_cast<GoalsViewControllerDelegate*>(this)));
+}
+
+void HistoryWeightExtendedViewController::dismissGoalsViewController() {
+  auto* navigation = navigationController();
+  if (!navigation)
+    return;
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  navigation->dismiss(true, [weak] {
+    if (auto screen = weak.lock())
+      screen->reloadGoals();
+  });
 }
 
 void HistoryWeightExtendedViewController::reloadGoals() {

@@ -17,6 +17,7 @@
 #include "history/HistoryExtendedHeaderView.h"
 #include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
+#include "screen/GoalsViewControllerDelegate.h"
 #include "settings/TutorialOverlayView.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/weight/HistoryWeightCompressedGraphView.h"
@@ -37,7 +38,8 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
                                             public CustomAlertViewActionDelegate,
                                             public CustomHistoryDateSelectionViewDelegate,
                                             public HistoryExtendedHeaderViewDelegate,
-                                            public TutorialOverlayDelegate {
+                                            public TutorialOverlayDelegate,
+                                            public GoalsViewControllerDelegate {
  public:
   static constexpr const char* identifier = "HistoryWeightExtendedViewController";
   static constexpr const char* selectedGraphChoiceKey = "weightHistorySelectedGraphChoice";
@@ -67,8 +69,15 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // A turn of the screen (width and height change places) is handed to
+  // viewWillTransitionToSize.
+  void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
   bool shouldAutorotate() override { return isRotationRequired; }
+  // A tablet keeps the graph's own expand state; a phone whose scene turned to landscape shows
+  // the graph full screen and leaves it back upright. Nothing changes while the screen does not
+  // turn (the list, a tour step, a question open).
+  void viewWillTransitionToSize(platform::ui::Size size);
   void shareAction() override;
 
   bool isListMode() const { return graphView->isHidden(); }
@@ -91,8 +100,10 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void openCustomRangePicker();
   // The panel's dates: stored, shown in the filter bar, loaded.
   void applyCustomRange(platform::Date start, platform::Date end);
-  // The goals screen for that goal type (1: weight); the goals are read again on return.
+  // The goals screen for that goal type (1: weight); it asks this screen to close it.
   void showGoals(int goalViewType);
+  // Dismisses the goals screen; once it is gone the goals are read again.
+  void dismissGoalsViewController() override;
   void reloadGoals();
   // Moves the graph so that the reading at the top of the list is at its left edge.
   void scrollGraphToListPosition();
@@ -164,7 +175,8 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
  private:
   std::shared_ptr<HistoryWeightExtendedViewController> self();
   bool observing_ = false;
-  bool goalsShown_ = false;
+  // Whether the last layout was wider than tall; none before the first.
+  std::optional<bool> lastWide_;
   // The size of the last layout that placed the tour's step (a tablet places it again on a new
   // size).
   std::optional<platform::ui::Size> overlayLayoutSize_;

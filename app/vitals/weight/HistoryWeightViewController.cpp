@@ -242,7 +242,6 @@ void HistoryWeightViewController::viewWillAppear(bool animated) {
     tabs->isTabBarHidden = true;
   if (auto host = AppHost::current())
     host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
-  reloadGoals();
   reloadScreen();
   segmentControlContainer->setHidden(!isBodyCompositionUser());
   view()->setNeedsLayout();
@@ -269,9 +268,11 @@ void HistoryWeightViewController::viewWillTransitionToSize(platform::ui::Size si
                          orientation == platform::ui::InterfaceOrientation::landscapeRight;
   graphIsFullScreen = landscape;
   setGraphFullScreen(landscape);
-  // Back in portrait the graph row is drawn again in its own height.
-  if (!landscape && graphInTable && readingsTableView->numberOfSections() > 0)
-    readingsTableView->reloadRows({{0, 0}});
+  // Back upright the graph row fades in again in its own height.
+  const bool upright = orientation == platform::ui::InterfaceOrientation::portrait ||
+                       orientation == platform::ui::InterfaceOrientation::portraitUpsideDown;
+  if (upright && graphInTable && readingsTableView->numberOfSections() > 0)
+    readingsTableView->reloadRows({{0, 0}}, platform::ui::TableViewRowAnimation::fade);
 }
 
 void HistoryWeightViewController::setGraphFullScreen(bool full) {
@@ -382,15 +383,33 @@ void HistoryWeightViewController::updateGoalButtons() {
 
 void HistoryWeightViewController::editGoalAction() {
   hws::track("HISTORY_WEIGHT_EDIT_GOAL_ACTION");
-  presentWeightGoalsScreen(*this);
+  presentWeightGoalsScreen(*this, std::static_pointer_cast<GoalsViewControllerDelegate>(self()));
 }
 
-bool presentWeightGoalsScreen(BaseViewController& screen) {
+void HistoryWeightViewController::dismissGoalsViewController() {
+  auto* navigation = navigationController();
+  if (!navigation)
+    return;
+  std::weak_ptr<HistoryWeightViewController> weak = self();
+  navigation->dismiss(true, [weak] {
+    if (auto screen = weak.lock()) {
+      screen->reloadGoals();
+      screen->reloadScreen();
+    }
+  });
+}
+
+bool presentWeightGoalsScreen(BaseViewController& screen,
+                              std::weak_ptr<GoalsViewControllerDelegate> delegate) {
   auto* navigation = screen.navigationController();
   auto board = platform::ui::Storyboard::named("Profile");
   auto goals = board ? board->instantiateViewController("GoalsViewController") : nullptr;
   if (!navigation || !goals)
     return false;
+  if (auto settings = std::dynamic_pointer_cast<GoalsScreenSettings>(goals)) {
+    settings->delegate = std::move(delegate);
+    settings->viewType = GoalsViewType::profile;
+  }
   screen.checkRepeatedView = "HistoryAddGoalScreen";
   if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
     base->checkRepeatedView = "HistoryAddGoalScreen";

@@ -16,6 +16,7 @@
 
 #include "history/HistoryBaseViewController.h"
 #include "platform/ui/TableView.h"
+#include "screen/GoalsViewControllerDelegate.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/HistoryWeightViewModel.h"
@@ -33,15 +34,18 @@ class CustomAddOrEditButton;
 class CustomReadingsDateSelectionView;
 class CustomSegmentedControl;
 
-// Presents the goals screen ("Profile") full screen over the screen's navigation controller,
-// both marked "HistoryAddGoalScreen"; false when there is no navigation controller or no screen.
-bool presentWeightGoalsScreen(BaseViewController& screen);
+// Presents the goals screen ("Profile", type 1) full screen over the screen's navigation
+// controller, both marked "HistoryAddGoalScreen", with the delegate it tells when it closes;
+// false when there is no navigation controller or no screen.
+bool presentWeightGoalsScreen(BaseViewController& screen,
+                              std::weak_ptr<GoalsViewControllerDelegate> delegate);
 
 class HistoryWeightViewController : public HistoryBaseViewController,
                                     public platform::ui::TableViewDataSource,
                                     public platform::ui::TableViewDelegate,
                                     public CustomAlertViewActionDelegate,
-                                    public DashboardWeightGraphViewDelegate {
+                                    public DashboardWeightGraphViewDelegate,
+                                    public GoalsViewControllerDelegate {
  public:
   static constexpr const char* identifier = "HistoryWeightViewController";
   static constexpr double headerHeight = 30;
@@ -122,9 +126,10 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   void understandYourReadingAction();
   // Add style without a positive weight goal, edit style with one.
   void updateGoalButtons();
-  // The goals screen ("Profile"), full screen; the goals are read again when this screen
-  // appears once more (an absent record keeps the previous goals).
+  // The goals screen ("Profile"), full screen; when it asks to close, it is dismissed and the
+  // goals are read again (an absent record keeps the previous goals) and the screen reloaded.
   void editGoalAction();
+  void dismissGoalsViewController() override;
   void reloadGoals();
 
   // 8 points; on a tablet (W - 0.67 W) / 2 with W the main screen's width.

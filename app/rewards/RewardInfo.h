@@ -25,7 +25,7 @@ struct RewardInfo {
   int64_t timesMeasured = 0;
   int64_t points = 0;
   double percentage = 0;
-  std::optional<RewardHistoryItem> rewardHistoryItem;
+  std::optional<RewardHistoryItem> rewardHistoryItem = {};
 
   // The look of the category: the last full entry whose "id" is the category; without one, the
   // last entry of the list (when full) with the category as its id; none for a missing, malformed

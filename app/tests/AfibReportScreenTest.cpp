@@ -140,8 +140,9 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
     EXPECT_EQ(day->afibState(), c.state);
     EXPECT_FALSE(day->isHidden());
     EXPECT_EQ(day->isSelectedDate, c.day == 15);
-    if (c.state == AfibState::measurementNotTaken)
+    if (c.state == AfibState::measurementNotTaken) {
       EXPECT_EQ(day->dateLabel->textColor(), vantaline::colorFromHexString("#0A1F44", c.textAlpha));
+    }
   }
   EXPECT_EQ(cell(*screen, january(2))->dateLabel->backgroundColor(),
             vantaline::colorFromHexString("#BF1919", 1));

@@ -146,8 +146,9 @@ TEST_F(AppServicesTest, TheStartedAppsNotificationRequestsReachTheWebService) {
         "POST /device-pair-email", "POST /push-token", "GET /v2/sync/cardiogram-readings"})
     EXPECT_NE(std::find(sent.begin(), sent.end(), expected), sent.end()) << expected;
   for (const auto& entry : journal) {
-    if (entry.path == "/get-push-notification")
+    if (entry.path == "/get-push-notification") {
       EXPECT_EQ(entry.queryItems.get("uuid"), platform::Value("m-1"));
+    }
   }
   EXPECT_EQ(answers.size(), 2u) << "both completions heard the web service";
 }

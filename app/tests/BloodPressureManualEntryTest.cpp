@@ -119,8 +119,9 @@ TEST_F(BloodPressureManualEntryTest, TypingIsCappedAndSaveChecksTheBounds) {
     EXPECT_EQ(field->text(), c.shown) << name << " " << c.typed;
     EXPECT_EQ(screen_->validateAllFields(), c.passes) << name << " " << c.typed;
     EXPECT_EQ(error->isHidden(), c.passes) << name << " " << c.typed;
-    if (!c.passes)
+    if (!c.passes) {
       EXPECT_EQ(error->errorLabel->text(), localized("bp_error_message_" + name));
+    }
   }
   // No rule ties the three values together.
   fill("60", "160", "40");
@@ -170,8 +171,9 @@ TEST_F(BloodPressureManualEntryTest, DatesAreCheckedInTheRegionsOrder) {
     screen_->validateAllFields();
     EXPECT_EQ(screen_->dateErrorView->isHidden(), c.messageKey == nullptr)
         << c.country << " " << c.text;
-    if (c.messageKey)
+    if (c.messageKey) {
       EXPECT_EQ(screen_->dateErrorView->errorLabel->text(), localized(c.messageKey)) << c.text;
+    }
   }
 }
 

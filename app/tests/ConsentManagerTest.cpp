@@ -128,8 +128,9 @@ TEST_F(ConsentManagerTest, TheConsentDataDecodesOnlyTheReadPathStrictly) {
   for (const auto& c : cases) {
     auto result = OneTrustData::decodeJson(c.json);
     EXPECT_EQ(static_cast<bool>(result), c.decodes) << c.name;
-    if (result)
+    if (result) {
       EXPECT_FALSE(result->culture.MobileData.ucPurposesData.purposes) << c.name;
+    }
   }
 
   // Only the first text counts, parts are not trimmed.

@@ -267,8 +267,9 @@ TEST_F(DashboardEKGTest, TheRecorderChoiceDecidesBetweenRecordingAndDeviceList) 
     dashboard_->forceChangeOrientation = false;
     const int before = count("SHOW_EKG_RECORDING_ACTION");
     dashboard_->takeEKGReading();
-    if (c.transfer)
+    if (c.transfer) {
       EXPECT_EQ(alertMessage(), vantaline::localized("def_readings_transfer_wait"));
+    }
     EXPECT_EQ(presentedAndDismiss(), c.screen);
     EXPECT_EQ(count("SHOW_EKG_RECORDING_ACTION") - before, c.recordingEvents);
   }

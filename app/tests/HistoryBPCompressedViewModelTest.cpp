@@ -45,7 +45,7 @@ struct Reading {
   int64_t diastolic = 80;
   int64_t pulse = 60;
   int64_t mode = 1;
-  std::string series;
+  std::string series = {};
   int64_t afib = 0;
   std::string timeZone = "0";
 };
@@ -353,8 +353,9 @@ TEST_F(HistoryBPCompressedViewModelTest, TooltipsNameThePeriodAndItsAverages) {
               c.series == DataSetType::pulse
                   ? (c.nocturnal ? white : vantaline::colorFromHexString("#0A1F44", 1))
                   : red);
-    if (c.nocturnal)
+    if (c.nocturnal) {
       EXPECT_EQ(runs.front().attributes.foregroundColor, white);
+    }
   }
 }
 

@@ -207,8 +207,9 @@ TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
         platform::ui::MessagePresenter::shared().current());
     EXPECT_EQ(screen_->selectedIndexPath, path);
     EXPECT_EQ(alert != nullptr, prompt);
-    if (alert)
+    if (alert) {
       EXPECT_EQ(alert->tag(), HistoryBPExtendedViewController::syncPromptTag);
+    }
   }
   platform::ui::MessagePresenter::shared().hideAll();
   app().settle();

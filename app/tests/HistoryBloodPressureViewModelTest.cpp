@@ -41,7 +41,7 @@ struct Reading {
   int64_t diastolic = 80;
   int64_t pulse = 60;
   std::string timeZone = "0";
-  std::string device;
+  std::string device = {};
 };
 
 class HistoryBloodPressureViewModelTest : public VitalsAppTest {

@@ -129,8 +129,9 @@ TEST_F(HistoryEKGAndBPCellTest, WhatARowShowsByItsRecordingAndList) {
     }
     EXPECT_EQ(!row->systolicValueLabel->isHidden(), c.values);
     EXPECT_EQ(row->systolicNoValueLabel->isHidden(), c.values);
-    if (c.values)
+    if (c.values) {
       EXPECT_EQ(row->systolicValueLabel->text(), "142");
+    }
     EXPECT_EQ(row->symptomButton->titleForState(platform::ui::ControlState::normal).value_or(""),
               localized("symptoms_title") + " (" + c.symptomsTitle + ")");
     EXPECT_EQ(row->otherButton->titleForState(platform::ui::ControlState::normal).value_or(""),

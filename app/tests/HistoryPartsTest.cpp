@@ -438,8 +438,9 @@ TEST_F(HistoryPartsTest, TheDailyCellShowsOneImagePerTagWithTheRegionFallback) {
     const auto image = item->dailyReadingImageView->image();
     const auto expected = platform::ui::imageNamed(cell->dailyTags[i]);
     EXPECT_EQ(image.has_value(), expected.has_value());
-    if (image && expected)
+    if (image && expected) {
       EXPECT_EQ(image->pngData(), expected->pngData()) << "the app's image of the tag's name";
+    }
   }
 }
 

@@ -816,8 +816,9 @@ TEST_F(BloodPressureOnboardingTest, TheFirstReadingAsShown) {
               vantaline::colorFromHexString(c.darkHeart ? "#ffffff" : "#0A1F44", 1));
     EXPECT_EQ(screen->systolicValueLabel->textColor(),
               reading.classificationColor(reading.systolic(), reading.diastolic()));
-    if (c.afibNote)
+    if (c.afibNote) {
       ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("onboarding")));
+    }
     root_->dismiss(false);
     app().settle();
   }

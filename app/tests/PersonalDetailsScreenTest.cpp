@@ -111,8 +111,9 @@ class PersonalDetailsScreenTest : public AnalyticsAppTest {
 
   // Types each character into the field, as a keyboard does; answers the characters taken.
   std::string typeEach(const std::shared_ptr<TextField>& field, const std::string& text) {
-    if (!field->isFirstResponder())
+    if (!field->isFirstResponder()) {
       EXPECT_TRUE(app().tap(field)) << "the field did not take the tap";
+    }
     std::string taken;
     for (char c : text)
       if (field->replaceCharacters({field->text().size(), 0}, std::string(1, c)))

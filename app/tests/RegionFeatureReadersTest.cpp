@@ -61,8 +61,9 @@ TEST(RegionFeatureReadersTest, TheInsightSectionReadsItsDisplayConfigurationInEa
       section.set("DISPLAY_CONFIGURATION", *c.displayConfiguration);
     RegionInsightConfiguration insights(section);
     ASSERT_EQ(insights.displayConfiguration.has_value(), c.hasDisplaySettings);
-    if (c.hasDisplaySettings)
+    if (c.hasDisplaySettings) {
       EXPECT_EQ(insights.displayConfiguration->isZLTEnabled, c.zlt);
+    }
     ASSERT_TRUE(insights.insightDisplayConfiguration);
     EXPECT_EQ(insights.insightDisplayConfiguration->values(), c.insightTexts);
   }

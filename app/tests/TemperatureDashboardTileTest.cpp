@@ -70,8 +70,9 @@ TEST_F(TemperatureDashboardTileTest, TheNewestReadingInTheUsersUnitWithItsMarks)
     EXPECT_EQ(view.appleHealthDataView->isHidden(), !c.healthMark);
     EXPECT_TRUE(view.noReadingView->isHidden());
     EXPECT_FALSE(view.seeYourTrendButton->isHidden());
-    if (c.unit == 1)
+    if (c.unit == 1) {
       EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("tile-reading")));
+    }
   }
 }
 

@@ -520,10 +520,11 @@ TEST_F(LegalPagesTest, APolicyLinkWithAQueryGetsTheTimestampInSeconds) {
     const std::string seconds =
         std::to_string(static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970));
     EXPECT_EQ(loaded.find("timestamp=") != std::string::npos, c.stamped) << loaded;
-    if (c.stamped)
+    if (c.stamped) {
       EXPECT_NE(loaded.find("timestamp=" + seconds.substr(0, seconds.size() - 2)),
                 std::string::npos)
           << loaded;
+    }
     EXPECT_EQ(page->title(), "Privacy");
   }
 }

@@ -112,8 +112,9 @@ TEST_F(TermsViewModelTest, TheShippedListsGiveMandatoryAndOptionalSectionsPerReg
     EXPECT_EQ(groups[0]->title,
               vantaline::localized("terms_and_conditions_privacy_policy_eula_label"));
     EXPECT_EQ(ids(groups[2]), c.mandatory);
-    if (!c.optional.empty())
+    if (!c.optional.empty()) {
       EXPECT_EQ(ids(groups[3]), c.optional);
+    }
     EXPECT_FALSE(model_->allMandatoryAccepted());                // shipped unticked
     EXPECT_TRUE(groups[2]->termsInfoList[0]->link.has_value());  // the EULA page
   }

@@ -284,8 +284,9 @@ TEST_F(UserProfileDefaultsTest, ADownloadedReminderKeepsAPendingLocalChange) {
   std::map<std::string, int64_t> hours;
   for (const auto& reminder : database_->objects<vantaline::UserReminder>().toVector()) {
     hours[reminder.id()] = reminder.hour();
-    if (reminder.id() != "5")
+    if (reminder.id() != "5") {
       EXPECT_EQ(reminder.syncTimestamp(), reminder.updatedTimestamp()) << reminder.id();
+    }
   }
   EXPECT_EQ(hours, (std::map<std::string, int64_t>{{"5", 6}, {"6", 21}, {"7", 21}}));
 }

@@ -375,13 +375,15 @@ TEST_F(CompatibleDevicesRoadTest, TheCatalogueRoutesRefusesAndDrawsItsRows) {
         EXPECT_TRUE(instructions->pairingFromCompatibleList);
         EXPECT_EQ(instructions->viewType, type);
       }
-      if (auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(shown))
+      if (auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(shown)) {
         EXPECT_EQ(intro->viewType,
                   type == PairingViewType::add ? PairingViewType::add : PairingViewType::edit);
+      }
       if (auto details =
               std::dynamic_pointer_cast<vantaline::PersonalDetailsForBodyCompositionViewController>(
-                  shown))
+                  shown)) {
         EXPECT_EQ(static_cast<int>(details->viewType), type == PairingViewType::add ? 0 : 2);
+      }
       popTo(catalogue);
     }
     if (type == PairingViewType::add) {

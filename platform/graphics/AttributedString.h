@@ -50,7 +50,7 @@ struct ParagraphStyle {
   double firstLineHeadIndent = 0;
   double headIndent = 0;
   double defaultTabInterval = 0;
-  std::vector<double> tabStops;
+  std::vector<double> tabStops = {};
   friend bool operator==(const ParagraphStyle&, const ParagraphStyle&) = default;
 };
 

@@ -336,7 +336,7 @@ void ConnectedDeviceCollectionViewCell::layoutSubviews() {
   double y = 34;
   deviceNameTextView->setFrame({6, y, w - 12, 44});
   y += 44;
-  userNumberStackView->setFrame({6, y, w - 12, userNumberStackView->isHidden() ? 0 : 20});
+  userNumberStackView->setFrame({6, y, w - 12, userNumberStackView->isHidden() ? 0.0 : 20.0});
   y += 22;
   deviceImageView->setFrame({(w - 112) / 2, y, 112, deviceImageViewHeight});
   y += deviceImageViewHeight + 4;

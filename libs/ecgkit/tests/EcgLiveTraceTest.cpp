@@ -180,8 +180,9 @@ TEST_F(EcgLiveTraceTest, DisplayLinkMarksOnlyTheNewStripAndWrapsToTheLeftEdge) {
     // 2 samples of overlap and the 20-point gap, cut at the right edge.
     EXPECT_EQ(r.size.width, std::min(375 - expectedX, tick == 0 ? 22.0 : 23.0)) << tick;
     EXPECT_EQ(r.size.height, 200);
-    if (tick > 0 && start % 750 != 0)
+    if (tick > 0 && start % 750 != 0) {
       EXPECT_GT(r.minX(), lastX);
+    }
     lastX = r.minX();
     view->displayIfNeeded();
     EXPECT_EQ(view->ecgBuffer().m_dwUsed, 0u) << "every frame drawn is consumed";

@@ -342,8 +342,9 @@ TEST_F(EcgFindingsScreen, OnlyTheLinkWordsOpenTheCleanSignalPage) {
   EXPECT_EQ(KVQAlgorithmDeterminationsView::activeLinkAttributes().foregroundColor,
             zq_darker(ZQColor::teal(), 0.2));
   for (const auto& label : view->findingLabels)
-    if (label != view->unreadableLabel)
+    if (label != view->unreadableLabel) {
       EXPECT_TRUE(label->links().empty());
+    }
 
   // Other words of the finding open nothing.
   ASSERT_TRUE(harness->tapText(view->unreadableLabel, "could not be read"));

@@ -92,10 +92,12 @@ TEST_F(EcgSingleLeadViewModel, StorageIsCheckedBeforeThePermissionAndThePermissi
     vm->resetMonitor();
     EXPECT_EQ(recordingState(), c.state);
     EXPECT_EQ(errorCode(), c.code);
-    if (c.code == std::optional<int64_t>(18))
+    if (c.code == std::optional<int64_t>(18)) {
       EXPECT_EQ(vm->availableSpaceInBytes(), 5'519'999);
-    if (c.code)
+    }
+    if (c.code) {
       EXPECT_EQ(AudioSimulator::liveUnitCount(), 0);
+    }
     vm->stopMonitor();
   }
 }

@@ -76,8 +76,8 @@ constexpr const char* kNoteEditor = "HistoryAddNotesViewController";
 }  // namespace historybpextendedscreen
 
 HistoryBPExtendedViewController::HistoryBPExtendedViewController()
-    : viewModel(HistoryBloodPressureViewModel::create()),
-      refreshControl(std::make_shared<platform::ui::RefreshControl>()) {}
+    : refreshControl(std::make_shared<platform::ui::RefreshControl>()),
+      viewModel(HistoryBloodPressureViewModel::create()) {}
 
 void HistoryBPExtendedViewController::setUpReadingsList() {
   readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {

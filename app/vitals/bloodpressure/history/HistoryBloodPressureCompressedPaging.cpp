@@ -84,10 +84,6 @@ class ZoneFormatters {
   std::unordered_map<int, std::unique_ptr<platform::DateFormatter>> made_;
 };
 
-void sortByLocalDate(std::vector<BloodPressure>& list, bool newestFirst) {
-  HistoryBloodPressureViewModel::sortByLocalDate(list, newestFirst);
-}
-
 }  // namespace
 
 // --- Period keys and range ---

@@ -58,6 +58,13 @@ std::string lowered(std::string text) {
   return text;
 }
 
+// Letters, digits, spaces, "_" and "-" only: a text that JSON writes as it is.
+bool isPlainWord(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_' || c == '-';
+  });
+}
+
 void logUnopened(const platform::Error& error) {
   platform::Log::write(platform::LogLevel::Error, "EKGRecord",
                        "The database could not be opened: " + error.localizedDescription());
@@ -143,6 +150,14 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
     predicate =
         predicate && (*guestUser ? platform::db::FieldRef("isGuestUser") == platform::Value(true)
                                  : platform::db::FieldRef("isGuestUser") != platform::Value(true));
+  // The embedded records are stored as JSON text: the engine leaves out the rows that cannot
+  // match (an empty over-read list is stored as "[]"; a determination of plain letters stands in
+  // the analysis's text as it is), and each row left is checked on its decoded records below.
+  if (withOverReads)
+    predicate = predicate && platform::db::FieldRef("overReads") != platform::Value("[]");
+  if (determination && ekgrecordqueries::isPlainWord(*determination))
+    predicate = predicate &&
+                platform::db::FieldRef("evaluationResult").containsIgnoringCase(*determination);
   auto all = database.objects<EKGRecord>().sorted("measurementLocalDate", ascending);
   const auto loaded = all.filter(predicate).toVector();
   // The analysis, the over-reads and the device are embedded in the row: compared here, the
@@ -167,8 +182,14 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
       return ekgrecordqueries::passesDevice(r, tessaroOnly);
     };
     bool anyOfDevice = std::any_of(loaded.begin(), loaded.end(), ofDevice);
+    // Mostly the first record answers; every record is read only when it does not.
+    auto active = all.filter(ekgrecordqueries::notDeleted());
+    if (!anyOfDevice) {
+      const auto first = active.first();
+      anyOfDevice = first && ofDevice(*first);
+    }
     if (!anyOfDevice)
-      for (const auto& record : all.filter(ekgrecordqueries::notDeleted()))
+      for (const auto& record : active)
         if ((anyOfDevice = ofDevice(record)))
           break;
     if (!anyOfDevice)

@@ -75,19 +75,14 @@ std::vector<HistoryEKGViewModel::Row> HistoryEKGViewModel::merge(
     const std::vector<BloodPressure>& readings,
     const std::vector<EKGRecord>& recordings,
     std::vector<Row> recordingRows) {
-  std::vector<Row> rows;
+  // A row per reading position first (filled below), then the unmatched recordings.
+  std::vector<Row> rows(readings.size());
   rows.reserve(readings.size() + recordings.size());
   // The first reading position of each ekgID; a recording takes that row's place.
   std::unordered_map<std::string, size_t> positionOfEkgID;
-  for (const auto& reading : readings) {
-    auto row = std::make_shared<HistoryEKGAndBPCellViewModel>();
-    row->bpReading = reading;
-    row->measurementDate = reading.startDate();
-    row->measurementLocalDate = reading.measurementLocalDate();
-    if (const auto ekgID = reading.ekgID())
-      positionOfEkgID.emplace(*ekgID, rows.size());
-    rows.push_back(std::move(row));
-  }
+  for (size_t index = 0; index < readings.size(); ++index)
+    if (const auto ekgID = readings[index].ekgID())
+      positionOfEkgID.emplace(*ekgID, index);
   for (size_t index = 0; index < recordings.size(); ++index) {
     const auto& recording = recordings[index];
     auto& row = recordingRows[index];
@@ -100,6 +95,17 @@ std::vector<HistoryEKGViewModel::Row> HistoryEKGViewModel::merge(
     } else {
       rows.push_back(std::move(row));
     }
+  }
+  // The readings no recording replaced: only these get a row of their own.
+  for (size_t index = 0; index < readings.size(); ++index) {
+    if (rows[index])
+      continue;
+    const auto& reading = readings[index];
+    auto row = std::make_shared<HistoryEKGAndBPCellViewModel>();
+    row->bpReading = reading;
+    row->measurementDate = reading.startDate();
+    row->measurementLocalDate = reading.measurementLocalDate();
+    rows[index] = std::move(row);
   }
   std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
     return a->measurementLocalDate.value_or(0) > b->measurementLocalDate.value_or(0);

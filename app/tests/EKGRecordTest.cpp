@@ -303,6 +303,14 @@ TEST_F(EKGRecordQueriesTest, DeviceGroupsDatesAndFilters) {
     else
       EXPECT_EQ(ids(found), c.expected);
   }
+  // Nothing matches, yet the group holds records (found past a first record of the other
+  // group): an empty list, not none; the same for a determination no stored text can hold.
+  for (const char* determination : {"afib", "af\"ib"}) {
+    auto none =
+        EKGRecord::filteredRecords(true, {}, {}, {}, {}, std::string(determination), {}, true, db);
+    ASSERT_TRUE(none.has_value()) << determination;
+    EXPECT_TRUE(none->empty());
+  }
   auto utc = [](int64_t local) {
     return local - (vantaline::Utilities::localTimestamp(local) - local);
   };

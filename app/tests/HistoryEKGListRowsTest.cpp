@@ -139,6 +139,36 @@ TEST_F(HistoryEKGListRowsTest, RowsPairedFromTheCombinedReadingsReadAsRowsBuiltO
   }
 }
 
+// A long list reads the paired readings of its links in several queries: links either side of
+// a query's bound pair as in one, a link listed twice pairs both rows, and a reading of a link
+// the list does not hold pairs nothing.
+TEST_F(HistoryEKGListRowsTest, ALongListPairsEveryLinkAcrossItsQueries) {
+  std::vector<EKGRecord> records;
+  for (int i = 0; i < 1'001; ++i)
+    records.push_back(recording("ecg-" + std::to_string(i), 1'000'000, "0", "normal"));
+  records.push_back(recording("ecg-499", 1'000'000, "0", "normal"));
+  const std::vector<int> linked{0, 499, 500, 999, 1'000};
+  for (int i : linked) {
+    storeReading(2'000'000 + i, "ecg-" + std::to_string(i), "with an error " + std::to_string(i),
+                 4);
+    storeReading(3'000'000 + i, "ecg-" + std::to_string(i), "first " + std::to_string(i));
+    storeReading(4'000'000 + i, "ecg-" + std::to_string(i), "second " + std::to_string(i));
+  }
+  storeReading(5'000'000, "ecg-unlisted", "unlisted");
+
+  const auto rows = HistoryEKGAndBPCellViewModel::make(records);
+  ASSERT_EQ(rows.size(), records.size());
+  size_t paired = 0;
+  for (size_t i = 0; i < rows.size(); ++i) {
+    if (!rows[i]->associatedBPValue)
+      continue;
+    ++paired;
+    EXPECT_EQ(rows[i]->bpNotes, "first " + records[i].uuid().substr(4)) << i;
+  }
+  EXPECT_EQ(paired, linked.size() + 1);
+  EXPECT_EQ(rows.back()->bpNotes, "first 499");
+}
+
 // The clock's 12-hour answer the rows' times read is kept per locale: a change of the current
 // locale answers for the new one at once.
 TEST_F(HistoryEKGListRowsTest, TheTwelveHourAnswerFollowsTheCurrentLocale) {

@@ -137,7 +137,7 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
     return fail(engine.error());
   auto connection = std::make_shared<Connection>(*engine, file, configuration);
 
-  const std::string fingerprint = detail::schemaFingerprint(*configuration.records());
+  const std::string fingerprint = configuration.records()->fingerprint();
   bool needsPreparation;
   {
     std::lock_guard lock(file->mutex);

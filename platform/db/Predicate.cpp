@@ -35,6 +35,8 @@ constexpr OperatorSpelling kOperatorSpellings[] = {
     {Predicate::Op::greater, ">", ">"},
     {Predicate::Op::greaterOrEqual, ">=", ">="},
     {Predicate::Op::contains, "CONTAINS", "CONTAINS"},
+    {Predicate::Op::in, "IN", "IN"},
+    {Predicate::Op::containsIgnoringCase, "CONTAINS[c]", "CONTAINS[c]"},
 };
 
 const OperatorSpelling* operatorSpelling(Predicate::Op op) {
@@ -81,6 +83,12 @@ std::string literal(const Value& v) {
     }
     case Value::Kind::Date:
       return "CAST(" + literal(Value(v.asDate()->timeIntervalSince1970)) + ", \"NSDate\")";
+    case Value::Kind::Array: {
+      std::string out = "{";
+      for (const auto& element : *v.asArray())
+        out += (out.size() > 1 ? ", " : "") + literal(element);
+      return out + "}";
+    }
     default:
       return v.description();
   }
@@ -154,6 +162,26 @@ std::string compile(const NodePtr& n, const RecordSchema& schema, std::vector<Va
       if (n->op == Predicate::Op::contains) {
         b.push_back(n->value);
         return "instr(" + col(f.name) + ", ?) > 0";
+      }
+      if (n->op == Predicate::Op::containsIgnoringCase) {
+        b.push_back(n->value);
+        return "instr(lower(" + col(f.name) + "), lower(?)) > 0";
+      }
+      if (n->op == Predicate::Op::in) {
+        // One bound value per element; nil matches a column without value.
+        std::string listed;
+        bool withNil = false;
+        for (const auto& element : *n->value.asArray()) {
+          Value v = boundValue(f, element);
+          if (v.isAbsent()) {
+            withNil = true;
+            continue;
+          }
+          b.push_back(std::move(v));
+          listed += listed.empty() ? "?" : ", ?";
+        }
+        std::string sql = listed.empty() ? "0" : col(f.name) + " IN (" + listed + ")";
+        return withNil ? sql + " OR " + col(f.name) + " IS NULL" : sql;
       }
       Value v = boundValue(f, n->value);
       if (v.isAbsent()) {
@@ -231,6 +259,10 @@ Predicate Predicate::compareFields(std::string field, Op op, std::string otherFi
 
 Predicate Predicate::contains(std::string field, std::string text) {
   return compare(std::move(field), Op::contains, Value(std::move(text)));
+}
+
+Predicate Predicate::in(std::string field, Array values) {
+  return compare(std::move(field), Op::in, Value(std::move(values)));
 }
 
 Predicate operator&&(const Predicate& a, const Predicate& b) {

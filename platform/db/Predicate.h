@@ -23,7 +23,18 @@ class RecordSchema;
 
 class Predicate {
  public:
-  enum class Op { equal, notEqual, less, lessOrEqual, greater, greaterOrEqual, contains };
+  enum class Op {
+    equal,
+    notEqual,
+    less,
+    lessOrEqual,
+    greater,
+    greaterOrEqual,
+    contains,
+    in,
+    // Contains, ASCII letters of either case alike ("CONTAINS[c]").
+    containsIgnoringCase
+  };
   enum class Kind {
     truePredicate,
     comparison,
@@ -38,6 +49,8 @@ class Predicate {
   static Predicate compare(std::string field, Op op, Value value);
   static Predicate compareFields(std::string field, Op op, std::string otherField);
   static Predicate contains(std::string field, std::string text);
+  // The field equals one of `values` ("field IN {1, 2}"); none matches nothing.
+  static Predicate in(std::string field, Array values);
 
   friend Predicate operator&&(const Predicate& a, const Predicate& b);
   friend Predicate operator||(const Predicate& a, const Predicate& b);
@@ -102,6 +115,10 @@ class FieldRef {
   }
 
   Predicate contains(std::string text) const { return Predicate::contains(name_, std::move(text)); }
+  Predicate in(Array values) const { return Predicate::in(name_, std::move(values)); }
+  Predicate containsIgnoringCase(std::string text) const {
+    return Predicate::compare(name_, Predicate::Op::containsIgnoringCase, Value(std::move(text)));
+  }
 
  private:
   std::string name_;

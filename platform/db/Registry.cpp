@@ -1,5 +1,6 @@
 #include "platform/db/Registry.h"
 
+#include "platform/db/SchemaStore.h"
 #include "platform/foundation/Error.h"
 #include "platform/testing/Reset.h"
 
@@ -14,6 +15,7 @@ Registry& Registry::operator=(const Registry& other) {
   if (this != &other) {
     std::scoped_lock lock(mutex_, other.mutex_);
     kinds_ = other.kinds_;
+    ++generation_;
   }
   return *this;
 }
@@ -37,6 +39,7 @@ void Registry::add(const SchemaPtr& schema) {
                     "Another record kind is registered as " + schema->name());
   }
   kinds_[schema->name()] = schema;
+  ++generation_;
 }
 
 SchemaPtr Registry::find(const std::string& name) const {
@@ -61,6 +64,23 @@ size_t Registry::size() const {
 void Registry::clear() {
   std::lock_guard lock(mutex_);
   kinds_.clear();
+  ++generation_;
+}
+
+std::string Registry::fingerprint() const {
+  uint64_t generation;
+  {
+    std::lock_guard lock(mutex_);
+    if (fingerprint_ && fingerprint_->first == generation_)
+      return fingerprint_->second;
+    generation = generation_;
+  }
+  std::string text = detail::schemaFingerprint(*this);
+  std::lock_guard lock(mutex_);
+  // Kept only when no kind was added while it was written.
+  if (generation == generation_)
+    fingerprint_.emplace(generation, text);
+  return text;
 }
 
 }  // namespace platform::db

@@ -4,9 +4,11 @@
 // files with; Registry::shared() is the process-wide one that the default configuration uses.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,10 +33,16 @@ class Registry {
   std::vector<SchemaPtr> schemas() const;
   size_t size() const;
   void clear();
+  // The layout of every kind as one text (what a file was prepared for), kept until the kinds
+  // change: every open of a file compares it.
+  std::string fingerprint() const;
 
  private:
   mutable std::mutex mutex_;
   std::map<std::string, SchemaPtr> kinds_;
+  // Raised at every change of the kinds; the fingerprint kept is of generation_ when it matches.
+  uint64_t generation_ = 0;
+  mutable std::optional<std::pair<uint64_t, std::string>> fingerprint_;
 };
 
 }  // namespace platform::db

@@ -32,8 +32,10 @@ TEST(DbPredicateText, RendersTheFixedTextsOfTheRepositories) {
        "deleteFlag != 1 AND measurementLocalDate <= 5"},
       {field("updatedTimestamp") > field("syncTimestamp"), "updatedTimestamp > syncTimestamp"},
       {field("notes").contains("a\"b"), "notes CONTAINS \"a\\\"b\""},
+      {field("notes").containsIgnoringCase("Arm"), "notes CONTAINS[c] \"Arm\""},
       {(field("a") == 1 && field("b") == 2) || field("c") == 3, "(a == 1 AND b == 2) OR c == 3"},
       {!(field("a") == Value()), "NOT (a == nil)"},
+      {field("id").in({Value("x"), Value(int64_t{2}), Value()}), "id IN {\"x\", 2, nil}"},
       {Predicate(), "TRUEPREDICATE"},
   };
   for (const auto& c : cases)
@@ -105,8 +107,13 @@ TEST_F(DbPredicateTest, ComparisonsSelectTheEdgesExactly) {
       {field("syncTimestamp") >= field("updatedTimestamp"), V{}},
       {field("notes").contains("arm"), V{2}},
       {field("notes").contains("rm"), V{1, 2}},
+      {field("notes").containsIgnoringCase("aRm"), V{1, 2, 4}},
       {!(field("startDate") <= 3), V{4, 5}},
       {field("startDate") == 3 || field("startDate") == 5, V{3, 5}},
+      {field("startDate").in({Value(int64_t{5}), Value(int64_t{2}), Value(int64_t{9})}), V{2, 5}},
+      {field("notes").in({Value("x"), Value("arm")}) && field("startDate") > 2, V{5}},
+      {!field("startDate").in({Value(int64_t{1}), Value(int64_t{4})}), V{2, 3, 5}},
+      {field("startDate").in({}), V{}},
       {Predicate(), V{1, 2, 3, 4, 5}},
   };
   for (const auto& c : cases)

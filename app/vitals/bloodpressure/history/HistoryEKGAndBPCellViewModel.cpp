@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <map>
@@ -94,13 +95,35 @@ platform::db::Predicate validLinked() {
          field("errorCodeNightMode") == Value(int64_t{0}) && field("ekgID") != Value();
 }
 
-// The first stored valid reading of each ECG link (what BloodPressure::fetchReading finds for
-// that link), read in one query.
-std::unordered_map<std::string, BloodPressure> pairedReadings(platform::db::Database& database) {
+// The links asked for in one query: within the engine's limit on bound values.
+constexpr size_t kLinksPerQuery = 500;
+
+// The first stored valid reading of each recording's ECG link (what BloodPressure::fetchReading
+// finds for that link): only the readings of those links are read, not every linked reading of
+// the file.
+std::unordered_map<std::string, BloodPressure> pairedReadings(
+    platform::db::Database& database,
+    const std::vector<EKGRecord>& records) {
+  using platform::db::field;
+  platform::Array links;
+  links.reserve(records.size());
+  std::unordered_set<std::string> seen;
+  for (const auto& record : records)
+    if (seen.insert(record.uuid()).second)
+      links.emplace_back(record.uuid());
   std::unordered_map<std::string, BloodPressure> byEkgID;
-  for (const auto& reading : database.objects<BloodPressure>().filter(validLinked()).toVector())
-    if (const auto ekgID = reading.ekgID())
-      byEkgID.emplace(*ekgID, reading);
+  for (size_t first = 0; first < links.size(); first += kLinksPerQuery) {
+    const auto from = links.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to =
+        links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), first + kLinksPerQuery));
+    // Stored order within a batch; batches hold different links, so the first of each link wins.
+    for (const auto& reading :
+         database.objects<BloodPressure>()
+             .filter(validLinked() && field("ekgID").in(platform::Array(from, to)))
+             .toVector())
+      if (const auto ekgID = reading.ekgID())
+        byEkgID.emplace(*ekgID, reading);
+  }
   return byEkgID;
 }
 
@@ -191,7 +214,7 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeRows(
   std::unordered_map<std::string, BloodPressure> paired;
   if (auto database = platform::db::Database::open())
     paired = combinedReadings ? pairedReadings(**database, *combinedReadings)
-                              : pairedReadings(**database);
+                              : pairedReadings(**database, records);
   else
     logUnopenedDatabase(database.error());
   rows.reserve(records.size());

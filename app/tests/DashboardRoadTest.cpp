@@ -181,8 +181,9 @@ class DashboardRoadTest : public ::testing::Test {
     EXPECT_TRUE(navigation);
     if (!model || !navigation)
       return std::nullopt;
-    auto screen = platform::ui::Storyboard::named("Pairing")
-                      ->instantiate<vantaline::PairingViewController>("PairingViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Pairing")->instantiate<vantaline::PairingViewController>(
+            "PairingViewController");
     screen->selectedDeviceModel = model;
     navigation->pushViewController(screen, false);
     harness_->settle();
@@ -219,8 +220,8 @@ class DashboardRoadTest : public ::testing::Test {
     (*database)->refresh();
     for (const auto& reading : (*database)->objects<vantaline::BloodPressure>()) {
       vantaline::BloodPressure copy(reading);
-      out.push_back(std::to_string(copy.systolic()) + "/" + std::to_string(copy.diastolic()) +
-                    " " + std::to_string(copy.pulse()));
+      out.push_back(std::to_string(copy.systolic()) + "/" + std::to_string(copy.diastolic()) + " " +
+                    std::to_string(copy.pulse()));
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -250,12 +251,13 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   {
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database && *database);
-    auto stored = vantaline::ConnectedDevice::activeDevice(paired->deviceLocalName(), true,
-                                                            **database);
+    auto stored =
+        vantaline::ConnectedDevice::activeDevice(paired->deviceLocalName(), true, **database);
     ASSERT_TRUE(stored);
     vantaline::ConnectedDevice device(stored->detachedCopy());
     device.setAutoSync(1);
-    ASSERT_TRUE((*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
   }
   const auto before = storedReadings();
 

@@ -12,6 +12,7 @@
 
 #include "dashboard/DashboardViewController.h"
 #include "data/UserAppSettings.h"
+#include "data/UserProfile.h"
 #include "insights/InsightView.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -22,7 +23,6 @@
 #include "platform/ui/ViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/VitalsTestSupport.h"
-#include "data/UserProfile.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
@@ -48,9 +48,8 @@ class DashboardScreenTest : public VitalsAppTest {
   void SetUp() override {
     VitalsAppTest::SetUp();
     tileToken_ = platform::NotificationCenter::defaultCenter().addObserver(
-        "dashboardTileSelected", [this](const platform::Notification& n) {
-          selected_.push_back(n.object.longLongValue());
-        });
+        "dashboardTileSelected",
+        [this](const platform::Notification& n) { selected_.push_back(n.object.longLongValue()); });
   }
   void TearDown() override {
     platform::NotificationCenter::defaultCenter().removeObserver(tileToken_);

@@ -439,6 +439,10 @@ TEST_F(SnapshotSectionCellTest, TheDashboardsCardCollectionTakesTheStripsSwitch)
                    ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
   app().show(vantaline::BaseNavigationController::make(dashboard_));
   app().settle();
+  // The strip lights the first vital; the overview tile brings the overview to the front.
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
+                                                     platform::Value(int64_t{100}));
+  app().settle();
   auto strip = dashboard_->overViewRepositionMeasurementView;
   ASSERT_TRUE(strip);
   auto grid = std::dynamic_pointer_cast<vantaline::Overview>(dashboard_->overView->overviewView);

@@ -24,6 +24,7 @@
 #include "dashboard/overview/SnapshotSectionTitleCell.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"

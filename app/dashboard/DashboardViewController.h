@@ -16,14 +16,18 @@
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/OverviewRepositionMeasurementsView.h"
 #include "dashboard/overview/SnapshotView.h"
+#include "devices/catalogue/CustomDeviceSelectionView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
+#include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
 
 namespace vantaline {
+
+class BloodPressureDashboardBaseView;
 
 class DashboardViewController : public BaseViewController,
                                 public DashboardTilesViewDelegate,
@@ -32,7 +36,9 @@ class DashboardViewController : public BaseViewController,
                                 public RepositionMeasurementDelegate,
                                 public DashboardWeightViewDelegate,
                                 public DashboardWeightExtendedViewDelegate,
-                                public IrregularHeartbeatDetectedAlertViewActionDelegate {
+                                public IrregularHeartbeatDetectedAlertViewActionDelegate,
+                                public CustomAlertViewActionDelegate,
+                                public CustomDeviceOptionsViewDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -144,6 +150,69 @@ class DashboardViewController : public BaseViewController,
   // banner's dismissal steps and opens the connected devices.
   void pairingUnmatchedNotificationReceived();
   // --- End of the banners on the dashboard ---
+
+  // Start-up dialogs and sync control
+  // --- Start-up checks, dialogs and pop-ups (DashboardViewControllerStartup.cpp) ---
+  static constexpr int bluetoothPermissionAlertTag = 51;
+  static constexpr int autoSyncChangeDialogTag = 52;
+  static constexpr int sivaroNonCloudAlertTag = 53;
+  // Once per load: the automatic-sync change dialog (US users with automatic-sync devices, tag
+  // 52) or else the location permission screen; then the location change alert.
+  void checkAutoSyncAndLocationChanges();
+  // The no-network pop-up for data waiting for upload.
+  void showNoNetworkPopup();
+  // The first device stored under "showAutoSyncFailedPopUpForDevices" whose model is known, one
+  // per call.
+  void showAutoSyncFailedPopupIfNeeded();
+  // With the dashboard on top: the next pop-up of the pop-up list 0.5 s later (a pop-up that
+  // reports its dismissal asks for the next one then); with none due, the tutorial check.
+  void showNextPopup();
+  // The insights after sign-in, else the medication tab after sign-in.
+  void showInsightsAndMedication();
+  void showMedicationNotificationBadge();
+  // Whether the dashboard tutorial overlay may start now: no daily report waiting, no pairing
+  // flow returning, no insight or after-sign-in navigation pending.
+  bool canShowTutorials() const;
+  void showTutorialsIfNeeded();
+  // "TakeCardiogramReading": the partner cardiogram, or the non-cloud alert (tag 53).
+  void startSivaroCardiogram();
+  void showSivaroNonCloudAlert();
+  void showDeviceLoadingError();
+  // Set when the tutorial check should run once no pop-up is due.
+  bool shouldShowTutorials = false;
+  // The answers of the dashboard's tagged pop-ups.
+  void positiveButtonActionInView(CustomAlertView& view) override;
+  void destructiveButtonActionInView(CustomAlertView& view) override;
+  void closeButtonActionInView(CustomAlertView& view) override;
+  // Takes the loading overlay off the screen's view.
+  void stopLoadingIndicator();
+  bool isTutorialOverlayOnBloodPressureTile() const;
+  // --- Sync control and refresh (DashboardViewControllerSync.cpp) ---
+  // The refresh button (unless older-app data is being transferred) and, with showHelp, the
+  // tutorial help button.
+  void updateRightBarButtons(bool showHelp);
+  void refreshAction() override;
+  void performManualSync();
+  void syncSingleDevice(bool isSyncing, const std::vector<ConnectedDevice>& devices);
+  // "vitalSyncCompleted" after a refresh: stops observing it, reloads the tiles and cancels the
+  // measurement reminder's sync action.
+  void vitalRefreshCompleted();
+  // The device picked in the device-selection pop-up.
+  void deviceSelected(bool isSyncing, const ConnectedDevice& device) override;
+  void syncSelectedDevice(const ConnectedDevice& device, bool isSyncing);
+  // The analytics names of a refresh on the tile: its action (none for the tiles that record
+  // none) and its screen.
+  static std::optional<std::pair<std::string, std::string>> refreshAnalytics(int tileID);
+  // --- End of start-up dialogs and sync control ---
+
+  // Pending: the screen's fields and steps that the life cycle brings.
+  int currentTileIndex = 100;
+  bool isRotationRequired = true;
+  std::shared_ptr<BloodPressureDashboardBaseView> bloodPressureDashboardView;
+  static bool hasPendingAfterLoginNavigation();
+  void handleOrientationChange();
+  void reloadAllTiles();
+  void takeCardiogramNotification() { startSivaroCardiogram(); }
 
  private:
   // Reads the bundle's tile lists again and places the bar.

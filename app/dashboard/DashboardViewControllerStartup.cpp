@@ -252,6 +252,16 @@ void DashboardViewController::showSivaroNonCloudAlert() {
       shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)));
 }
 
+void DashboardViewController::pairingUnmatchedNotificationReceived() {
+  platform::ui::MessagePresenter::shared().hide();
+  didDismissNotificationBanner();
+  navigateToProfileScreen("canMoveToConnectedDevices");
+}
+
+void DashboardViewController::configErrorNotification(const platform::Notification&) {
+  stopObserving(notificationname::configFileStatus());
+}
+
 void DashboardViewController::showDeviceLoadingError() {
   showAlert(localized("library_config_extraction_error_message"));
 }

@@ -142,10 +142,6 @@ void DashboardViewController::updateRightBarButtons(bool showHelp) {
     setRightBarButton("", "HelpOverlayImage", RightBarButtonType::tutorialHelpAction, true);
 }
 
-void DashboardViewController::refreshAction() {
-  performManualSync();
-}
-
 void DashboardViewController::performManualSync() {
   auto& analytics = WQAnalytics::shared();
   const auto names = refreshAnalytics(currentTileIndex);
@@ -160,16 +156,8 @@ void DashboardViewController::performManualSync() {
   auto defaults = platform::UserDefaults::standard();
   defaults->setBool(true, "deviceRepairScreenIsVisible");
   // One registration whatever the number of taps before the upload ends.
-  auto& center = platform::NotificationCenter::defaultCenter();
-  if (!center.isObserving(this, notificationname::vitalSyncCompleted())) {
-    std::weak_ptr<DashboardViewController> weak =
-        std::static_pointer_cast<DashboardViewController>(shared_from_this());
-    center.addObserver(this, notificationname::vitalSyncCompleted(), platform::Value(), nullptr,
-                       [weak](const platform::Notification&) {
-                         if (auto self = weak.lock())
-                           self->vitalRefreshCompleted();
-                       });
-  }
+  observe(notificationname::vitalSyncCompleted(),
+          [](DashboardViewController& self) { self.vitalRefreshCompleted(); });
 
   if (velmo::MBRTManager::getBluetoothState() != velmo::MBRTBluetoothState::ON) {
     const int64_t state = velmo::MBRTManager::getBluetoothState();
@@ -273,8 +261,7 @@ void DashboardViewController::syncSelectedDevice(const ConnectedDevice& device, 
 }
 
 void DashboardViewController::vitalRefreshCompleted() {
-  platform::NotificationCenter::defaultCenter().removeObserver(
-      this, notificationname::vitalSyncCompleted());
+  stopObserving(notificationname::vitalSyncCompleted());
   reloadAllTiles();
   // No reminder kind has the number the sync action names, so it goes out without a kind.
   ReminderViewModel::postReminderSyncActionCancel(std::nullopt, false);

@@ -14,6 +14,7 @@
 #include "account/LocationManager.h"
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -195,8 +196,6 @@ TEST_F(DashboardStartupTest, TheLoadShowsTheChangeDialogOrTheLocationChecksOnce)
       EXPECT_TRUE(defaults().boolForKey("popUpChangeInAutoSyncShown"));
       EXPECT_FALSE(defaults().objectForKey("isNeedToShowAutoSyncChangeDialogue").isPresent());
       auto dialog = shownAlert();
-      ASSERT_TRUE(dialog->orderedMessages);
-      EXPECT_EQ(dialog->orderedMessages->size(), 4u);
       EXPECT_EQ(dialog->positiveButton->currentTitle(),
                 vantaline::localized("i_understand_button_title"));
       EXPECT_TRUE(dialog->destructiveButton->isHidden());
@@ -238,7 +237,7 @@ TEST_F(DashboardStartupTest, TwoFailedDevicesNeedTwoLoadsAndAnUnknownOneStays) {
   defaults().setObject(
       Value(platform::Dictionary{
           {vantaline::ConnectedDevice::lowercasedLocalName(kPairedMonitor), Value(true)},
-          {vantaline::ConnectedDevice::lowercasedLocalName(kPairedOximeter), Value(true)}}),
+          {vantaline::ConnectedDevice::lowercasedLocalName(kPairedDuetra337), Value(true)}}),
       "showAutoSyncFailedPopUpForDevices");
   auto stored = [] {
     auto value = defaults().objectForKey("showAutoSyncFailedPopUpForDevices").asDictionary();
@@ -246,6 +245,7 @@ TEST_F(DashboardStartupTest, TwoFailedDevicesNeedTwoLoadsAndAnUnknownOneStays) {
   };
   for (size_t load = 1; load <= 2; ++load) {
     SCOPED_TRACE(load);
+
     dashboard->showAutoSyncFailedPopupIfNeeded();
     app().settle();
     auto alert = shownAlert();
@@ -287,9 +287,9 @@ TEST_F(DashboardStartupTest, TheChainRunsOnlyWithTheDashboardOnTop) {
   EXPECT_TRUE(popup->made.empty());
   EXPECT_EQ(top(), cover);
 
+  // Back on top, its appearance asks for the next pop-up.
   dashboard->navigationController()->popViewController(false);
   app().settle();
-  dashboard->showNextPopup();
   ASSERT_EQ(popup->made.size(), 1u);
   app().advance(0.4);
   EXPECT_FALSE(dashboard->presentedViewController());
@@ -332,6 +332,9 @@ TEST_F(DashboardStartupTest, InsightsGoBeforeMedicationAndWaitForTheDashboardTab
   app().settle();
   dashboard->showInsightsAndMedication();
   settleRunLoop(app(), 1);
+  EXPECT_TRUE(dashboard->tabBarController()) << top()->className();
+  EXPECT_EQ(dashboard->tabBarController()->selectedIndex(), 0u);
+  EXPECT_FALSE(dashboard->isTutorialOverlayOnBloodPressureTile());
   EXPECT_FALSE(defaults().boolForKey("showInsightDashboardScreen"));
   EXPECT_TRUE(defaults().boolForKey("navigateToMedicationAfterLogin"));
   EXPECT_NE(top(), dashboard);

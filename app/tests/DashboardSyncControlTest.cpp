@@ -15,6 +15,7 @@
 
 #include "VelmoCommunicationLib.h"
 #include "analytics/AnalyticsClient.h"
+#include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/catalogue/CustomDeviceSelectionView.h"
@@ -44,15 +45,23 @@ using vantaline::DashboardViewController;
 class DashboardSyncControlTest : public VitalsAppTest {
  protected:
   void SetUp() override {
-    VitalsAppTest::SetUp();
+    // The radio is there before the app starts, as on a phone.
+    AnalyticsAppTest::SetUp();
     platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
     log_ = std::make_shared<platform::RecordingLogSink>();
     platform::Log::addSink(log_);
     radio_ = sim::SimulatedRadio::create();
     radio_->install();
+    delegate_ = vantaline::launchApplication();
+    app().settle();
+    selectCountry("US");
+    signIn("vitals@example.com");
     velmo::MBRTManager::initialize(vantaline::ConnectivityManager::sharedInstance());
     app().advance(5);
+    ASSERT_EQ(velmo::MBRTManager::getBluetoothState(), velmo::MBRTBluetoothState::ON);
     optIn();
+    vantaline::WQAnalytics::configure();
+    vantaline::WQAnalytics::applyOptInState();
     vantaline::BaseViewController::showDashboardAsRoot();
     settleRunLoop(app(), 2);
     auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
@@ -247,14 +256,13 @@ TEST_F(DashboardSyncControlTest, SeveralDevicesOpenTheSelectionInNumericNameOrde
 // One device: a running transfer only shows the wait message; a watch and a telehealth device go
 // to the connectivity's transfer, any other device to the manual transfer of that device.
 TEST_F(DashboardSyncControlTest, OneDeviceTakesItsOwnTransferPath) {
-  auto telehealth = vantaline::ConnectedDeviceManager::shared().teleHealthDeviceConfigList();
-  ASSERT_FALSE(telehealth.empty());
-  const std::string teleHealthName = "Nodarvix_0000" + [&] {
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "%04X",
-                  std::stoi(telehealth.front()->deviceGroupIncludedGroupIDKey));
-    return std::string(hex);
-  }() + "T1";
+  // A telehealth model of the catalogue, as the device list would name it.
+  auto& registry = vantaline::ConnectedDeviceManager::shared();
+  auto telehealth = std::make_shared<vantaline::TeleHealthPairDeviceModel>(
+      platform::Dictionary{{"deviceGroupIncludedGroupIDKey", platform::Value("4660")}}, "Partner");
+  telehealth->deviceGroupIncludedGroupIDKey = "4660";
+  registry.setTeleHealthDeviceConfigList({telehealth});
+  const std::string teleHealthName = "Nodarvix_00001234T1";  // included group 0x1234 = 4660
   struct Case {
     std::string name;
     std::string localName;

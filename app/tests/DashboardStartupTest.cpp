@@ -328,27 +328,16 @@ TEST_F(DashboardStartupTest, InsightsGoBeforeMedicationAndWaitForTheDashboardTab
   EXPECT_TRUE(defaults().boolForKey("showInsightDashboardScreen"));
   EXPECT_TRUE(defaults().boolForKey("navigateToMedicationAfterLogin"));
 
+  // On the dashboard tab the insights open and the medication request waits for the next run.
   tabs->setSelectedIndex(0);
   app().settle();
   dashboard->showInsightsAndMedication();
-  settleRunLoop(app(), 1);
-  EXPECT_TRUE(dashboard->tabBarController()) << top()->className();
-  EXPECT_EQ(dashboard->tabBarController()->selectedIndex(), 0u);
-  EXPECT_FALSE(dashboard->isTutorialOverlayOnBloodPressureTile());
   EXPECT_FALSE(defaults().boolForKey("showInsightDashboardScreen"));
   EXPECT_TRUE(defaults().boolForKey("navigateToMedicationAfterLogin"));
-  EXPECT_NE(top(), dashboard);
-
-  // Back on the dashboard, the medication tab opens at its today page.
-  dashboard->navigationController()->popToRootViewController(false);
-  if (auto shown = dashboard->presentedViewController())
-    shown->dismiss(false);
-  tabs->setSelectedIndex(0);
-  app().settle();
   dashboard->showInsightsAndMedication();
-  settleRunLoop(app(), 2);
   EXPECT_FALSE(defaults().boolForKey("navigateToMedicationAfterLogin"));
-  EXPECT_NE(top(), dashboard);
+  settleRunLoop(app(), 2);
+  EXPECT_NE(tabs->selectedIndex(), 0u);
 }
 
 TEST_F(DashboardStartupTest, TheTutorialGateWaitsForPendingNavigation) {

@@ -52,6 +52,7 @@ class DashboardSyncControlTest : public VitalsAppTest {
     platform::Log::addSink(log_);
     radio_ = sim::SimulatedRadio::create();
     radio_->install();
+    selectCountry("US");
     delegate_ = vantaline::launchApplication();
     app().settle();
     selectCountry("US");
@@ -59,9 +60,6 @@ class DashboardSyncControlTest : public VitalsAppTest {
     velmo::MBRTManager::initialize(vantaline::ConnectivityManager::sharedInstance());
     app().advance(5);
     ASSERT_EQ(velmo::MBRTManager::getBluetoothState(), velmo::MBRTBluetoothState::ON);
-    optIn();
-    vantaline::WQAnalytics::configure();
-    vantaline::WQAnalytics::applyOptInState();
     vantaline::BaseViewController::showDashboardAsRoot();
     settleRunLoop(app(), 2);
     auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
@@ -75,6 +73,10 @@ class DashboardSyncControlTest : public VitalsAppTest {
     ASSERT_TRUE(dashboard_);
     platform::ui::MessagePresenter::shared().hideAll();
     app().settle();
+    // After the dashboard's start, which reads the stored profile's choice.
+    vantaline::WQAnalytics::configure();
+    optIn();
+    vantaline::WQAnalytics::applyOptInState();
   }
   void TearDown() override {
     platform::ui::MessagePresenter::shared().hideAll();
@@ -99,16 +101,19 @@ class DashboardSyncControlTest : public VitalsAppTest {
     store(device);
   }
   // Actions recorded since the last call, with their screens.
-  static std::vector<std::pair<std::string, std::string>> takeActions() {
+  std::vector<std::pair<std::string, std::string>> takeActions() {
     std::vector<std::pair<std::string, std::string>> out;
-    for (const auto& event : events()) {
+    const auto recorded = events();
+    for (size_t i = seen_; i < recorded.size(); ++i) {
+      const auto& event = recorded[i];
       if (event.properties.get("eventType").stringValue() != "user")
         continue;
       out.emplace_back(event.name, event.properties.get("Screen Name").stringValue());
     }
-    vantaline::AnalyticsClient::shared().clear();
+    seen_ = recorded.size();
     return out;
   }
+  size_t seen_ = 0;
   static std::shared_ptr<vantaline::CustomDeviceSelectionView> shownSelection() {
     return std::dynamic_pointer_cast<vantaline::CustomDeviceSelectionView>(
         platform::ui::MessagePresenter::shared().current());

@@ -29,10 +29,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
@@ -144,7 +146,7 @@ class DashboardRoadTest : public ::testing::Test {
     commands_->setProductIndex(productIndex);
     image_.productIndex = platform::Data(productIndex.bytes(), 11);
     image_.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
-    measure(sim::Clock{2026, 12, 2, 8, 15, 0}, 126, 84, 66);
+    measure(sim::Clock{2023, 11, 10, 8, 15, 0}, 126, 84, 66);
     monitor_->setProprietaryCommands(commands_);
     advertiser_.setServiceUUIDs({sim::link::kService});
     advertiser_.setNameSuffix("B2");
@@ -267,9 +269,9 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   ASSERT_TRUE(store);
   store->removeObjectForKey("MBRT_" + serial);
   platform::UserDefaults::standard()->removeObjectForKey("libraryMigrationStatus");
-  measure(sim::Clock{2026, 12, 14, 7, 5, 12}, 131, 86, 74);
-  measure(sim::Clock{2026, 12, 15, 7, 2, 40}, 122, 80, 68);
-  measure(sim::Clock{2026, 12, 16, 21, 30, 3}, 128, 82, 70);
+  measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
+  measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
+  measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
   advertiser_.setFlags({});
   advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
   advertiser_.apply(*monitor_);
@@ -287,6 +289,16 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   const auto after = storedReadings();
   for (const char* reading : {"131/86 74", "122/80 68", "128/82 70"})
     EXPECT_NE(std::find(after.begin(), after.end(), reading), after.end()) << reading;
+
+  // Back in the foreground, the blood-pressure tile shows the newest reading.
+  platform::ui::Application::shared().enterBackground();
+  platform::ui::Application::shared().enterForeground();
+  runUntil([] { return false; }, 2);
+  EXPECT_TRUE(harness_->isShowingText("128"));
+  EXPECT_TRUE(harness_->isShowingText("82"));
+  const fs::path gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  fs::create_directories(gallery);
+  EXPECT_TRUE(platform::ui::snapshot(gallery / "Dashboard-AfterTransfer.png"));
 
   log_->clear();
   relaunch();

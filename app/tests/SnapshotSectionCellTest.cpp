@@ -24,6 +24,7 @@
 #include "dashboard/overview/SnapshotSectionTitleCell.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -438,6 +439,10 @@ TEST_F(SnapshotSectionCellTest, TheDashboardsCardCollectionTakesTheStripsSwitch)
   dashboard_ = platform::ui::Storyboard::named("Dashboard")
                    ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
   app().show(vantaline::BaseNavigationController::make(dashboard_));
+  app().settle();
+  // The strip lights the first vital; the overview tile brings the overview to the front.
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
+                                                     platform::Value(int64_t{100}));
   app().settle();
   auto strip = dashboard_->overViewRepositionMeasurementView;
   ASSERT_TRUE(strip);

@@ -20,10 +20,12 @@
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/OverviewRepositionMeasurementsView.h"
 #include "dashboard/overview/SnapshotView.h"
+#include "devices/catalogue/CustomDeviceSelectionView.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityDelegates.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
+#include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
@@ -51,7 +53,9 @@ class DashboardViewController : public BaseViewController,
                                 public DashboardWeightViewDelegate,
                                 public DashboardWeightExtendedViewDelegate,
                                 public IrregularHeartbeatDetectedAlertViewActionDelegate,
-                                public ConnectivityManagerTransferDelegate {
+                                public ConnectivityManagerTransferDelegate,
+                                public CustomAlertViewActionDelegate,
+                                public CustomDeviceOptionsViewDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -305,6 +309,29 @@ class DashboardViewController : public BaseViewController,
 
   // The reports opened from report-ready notices, last first taken.
   std::optional<ReportNotificationInfo> openedReport;
+
+  // Start-up dialogs and sync control
+  static constexpr int bluetoothPermissionAlertTag = 51;
+  static constexpr int autoSyncChangeDialogTag = 52;
+  static constexpr int sivaroNonCloudAlertTag = 53;
+  // Whether the dashboard tutorial overlay may start now: no pairing flow returning, no insight
+  // or after-sign-in navigation pending.
+  bool canShowTutorials() const;
+  // The answers of the dashboard's tagged pop-ups.
+  void positiveButtonActionInView(CustomAlertView& view) override;
+  void destructiveButtonActionInView(CustomAlertView& view) override;
+  void closeButtonActionInView(CustomAlertView& view) override;
+  // Takes the loading overlay off the screen's view.
+  void stopLoadingIndicator();
+  // A tutorial overlay step is showing on the blood-pressure tile's latest-reading view.
+  bool isTutorialOverlayOnBloodPressureTile() const;
+  // The device picked in the device-selection pop-up.
+  void deviceSelected(bool isSyncing, const ConnectedDevice& device) override;
+  void syncSelectedDevice(const ConnectedDevice& device, bool isSyncing);
+  // The analytics names of a refresh on the tile: its action and its screen; none for the tiles
+  // that record none.
+  static std::optional<std::pair<std::string, std::string>> refreshAnalytics(int tileID);
+  // --- End of start-up dialogs and sync control ---
 
  private:
   // Reads the bundle's tile lists again and places the bar.

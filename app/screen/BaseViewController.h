@@ -49,6 +49,9 @@ namespace platform::db {
 class Database;
 class Object;
 }  // namespace platform::db
+namespace platform::location {
+enum class AuthorizationStatus : int32_t;
+}  // namespace platform::location
 
 namespace vantaline {
 
@@ -157,6 +160,8 @@ class BaseViewController : public platform::ui::ViewController,
   // Location access is worth asking for: not yet allowed, not denied, and every automatic-sync
   // device has a valid beacon identity.
   static bool shouldRequestLocationPermission();
+  // The app's location authorisation (not determined without a location manager).
+  static platform::location::AuthorizationStatus locationAuthorizationStatus();
   // The signed-in user has no stored profile or one without a state.
   static bool isProfileStateMissing();
   // The selected country is in the country list with states.

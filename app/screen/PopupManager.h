@@ -7,6 +7,7 @@
 // when it does not apply now).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -24,6 +25,14 @@ class PopupShowable {
   virtual ~PopupShowable() = default;
   virtual bool ignoresDailyLimit() const = 0;
   virtual std::shared_ptr<platform::ui::ViewController> makeViewController() = 0;
+};
+
+// A pop-up screen that tells when it was dismissed: the presenter sets the handler (which runs
+// once the screen has gone) to offer the next pop-up.
+class PopupDismissalReporting {
+ public:
+  virtual ~PopupDismissalReporting() = default;
+  std::function<void()> dismissalHandler;
 };
 
 class PopupManager {

@@ -118,11 +118,15 @@ void BaseViewController::showProfileTab() {
     tabs->setSelectedIndex(*index);
 }
 
+platform::location::AuthorizationStatus BaseViewController::locationAuthorizationStatus() {
+  auto manager = LocationManager::shared().locationManager();
+  return manager ? manager->authorizationStatus()
+                 : platform::location::AuthorizationStatus::notDetermined;
+}
+
 bool BaseViewController::shouldRequestLocationPermission() {
   using platform::location::AuthorizationStatus;
-  auto manager = LocationManager::shared().locationManager();
-  const AuthorizationStatus status =
-      manager ? manager->authorizationStatus() : AuthorizationStatus::notDetermined;
+  const AuthorizationStatus status = locationAuthorizationStatus();
   if (status == AuthorizationStatus::authorizedAlways ||
       status == AuthorizationStatus::authorizedWhenInUse || status == AuthorizationStatus::denied)
     return false;

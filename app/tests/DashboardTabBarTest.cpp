@@ -31,6 +31,7 @@
 #include "region/RegionSettingsManager.h"
 #include "reports/CareTeamViewController.h"
 #include "screen/BaseNavigationController.h"
+#include "screen/PopupManager.h"
 #include "screen/RoutedScreens.h"
 #include "shell/AppClasses.h"
 #include "shell/AppDelegate.h"
@@ -291,6 +292,8 @@ TEST_F(DashboardTabBarTest, StandardPushesAnEntryOnTheShownStackAfterSixTenths) 
   setCloudUser();
   ViewManager::shared().refreshAvailableTabs(false);
   platform::UserDefaults::standard()->setBool(true, "cmsArticleAvailable");
+  // The dashboard's pop-up chain would offer the heart-education introduction over the tabs.
+  vantaline::PopupManager::shared().showablePopups.clear();
   auto tabs = showTabs("JP", "", platform::Dictionary{{"HEART_EDUCATION_FEATURE", true}});
   auto position = tabs->menuIndex("HeartEducationViewController", false);
   ASSERT_TRUE(position);

@@ -100,7 +100,8 @@ TEST_F(NotificationRoutingTest, AMedicationReminderBeforeTheTabBarIsLeftForSignI
   // The dashboard takes it 0.5 s after appearing.
   app().advance(0.6);
   EXPECT_EQ(tabs_->selectedIndex(), 2u);
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("showMedicationNotificationBadge"));
+  // Without a tutorial overlay on the blood-pressure tile the tab opens and no badge is asked for.
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("showMedicationNotificationBadge"));
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("navigateToMedicationAfterLogin"));
 }
 

@@ -149,13 +149,14 @@ void DashboardViewController::weightReadingAdded() {
 void DashboardViewController::applyFullScreenGraphState() {
   auto top = topViewController(keyWindowRootViewController());
   const std::string shown = top ? top->className() : std::string();
-  if (shown != "DashboardViewController" && shown != "EKGMonitorViewController" &&
-      shown != "CombinedDeviceResultViewController")
+  if (shown != "DashboardViewController" && shown != "EKGBaseKVQEcgMonitorViewController" &&
+      shown != "VelmoDuetraResultViewController")
     return;
   if (auto* tabs = tabBarController())
     tabs->isTabBarHidden = isGraphInFullScreen_;
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(isGraphInFullScreen_, false);
+  setNeedsStatusBarAppearanceUpdate();
 }
 
 void DashboardViewController::setBarsHidden(bool hidden) {

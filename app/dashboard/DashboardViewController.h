@@ -25,12 +25,14 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
 
 namespace platform::ui {
 class LayoutConstraint;
+class TransitionCoordinator;
 }
 
 namespace vantaline {
@@ -51,7 +53,8 @@ class DashboardViewController : public BaseViewController,
                                 public DashboardWeightViewDelegate,
                                 public DashboardWeightExtendedViewDelegate,
                                 public IrregularHeartbeatDetectedAlertViewActionDelegate,
-                                public ConnectivityManagerTransferDelegate {
+                                public ConnectivityManagerTransferDelegate,
+                                public BloodPressureDashboardViewDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -306,7 +309,33 @@ class DashboardViewController : public BaseViewController,
   // The reports opened from report-ready notices, last first taken.
   std::optional<ReportNotificationInfo> openedReport;
 
+  // Orientation, full-screen graph and banners
+  // A turn of the window scene: on the blood-pressure and sleep tiles the navigation bar shows
+  // and the tab bar fades until the turn ends (finishTransition); on the sleep and muscle-and-fat
+  // tiles of a phone the bars, strip and status bar follow the scene's landscape; the
+  // blood-pressure tile spaces its segments again.
+  void viewWillTransition(platform::ui::Size size,
+                          platform::ui::TransitionCoordinator& coordinator) override;
+  void prepareTransition(platform::ui::Size size, platform::ui::TransitionCoordinator& coordinator);
+  void finishTransition();
+  // The standard blood-pressure tile's graph expanded or collapsed: full screen follows it and the
+  // screen lays out at once.
+  void bloodPressureGraphDidExpand() override;
+  void bloodPressureGraphDidCollapse() override;
+  // The partner record service's unlinked banner.
+  void showZLTUnlinkedBanner();
+  // End of orientation, full-screen graph and banners
+
  private:
+  // A pairing-instructions visit holds the banners back: asked for, or open and not come back.
+  bool isPairingInstructionsVisitPending() const;
+  // Showing a banner or message ends a finished visit.
+  void consumePairingInstructionsVisit();
+  // Not in full screen, and the dashboard is the top-most screen.
+  bool isOnTopAndNotFullScreen();
+  // The blood-pressure tile shows a tutorial overlay item.
+  bool isBloodPressureTutorialShowing() const;
+
   // Reads the bundle's tile lists again and places the bar.
   void setUpTilesView();
   // Reloads the bar and watches the user's settings with the view model the reload made.

@@ -33,7 +33,7 @@
 namespace platform::ui {
 class LayoutConstraint;
 class TransitionCoordinator;
-}
+}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -26,6 +26,7 @@
 #include "region/RegionSettingsManager.h"
 #include "rewards/YouTubeSettingsManager.h"
 #include "screen/RoutedScreens.h"
+#include "ui/Localization.h"
 #include "ui/SharedConstants.h"
 #include "ui/ShellServices.h"
 #include "ui/TopViewController.h"
@@ -68,7 +69,8 @@ void DashboardViewController::scheduleInAppMessage() {
 }
 
 void DashboardViewController::schedulePairingInstructions() {
-  runAfterBannerDelay([](DashboardViewController& self) { self.openPairingInstructionsIfNeeded(); });
+  runAfterBannerDelay(
+      [](DashboardViewController& self) { self.openPairingInstructionsIfNeeded(); });
 }
 
 void DashboardViewController::scheduleMigratedUserBanner() {
@@ -95,8 +97,8 @@ bool DashboardViewController::isOnTopAndNotFullScreen() {
 bool DashboardViewController::isBloodPressureTutorialShowing() const {
   if (!bloodPressureDashboardView)
     return false;
-  auto latest = std::dynamic_pointer_cast<BPDashboardLatestReadingView>(
-      bloodPressureDashboardView->bpView);
+  auto latest =
+      std::dynamic_pointer_cast<BPDashboardLatestReadingView>(bloodPressureDashboardView->bpView);
   return latest && latest->currentTutorialOverlayItem.has_value();
 }
 
@@ -159,8 +161,8 @@ void DashboardViewController::showZLTBannerIfNeeded() {
 
 void DashboardViewController::showZLTUnlinkedBanner() {
   notificationBannerViewType = BannerViewType::zltView;
-  showNotificationBanner("your_zlt_account_unlinked_title_text",
-                         "your_zlt_account_unlinked_message_text");
+  showNotificationBanner(localized("your_zlt_account_unlinked_title_text"),
+                         localized("your_zlt_account_unlinked_message_text"));
   dashboardbanners::setFlag("isZLTSettingsScreenShown", false);
 }
 
@@ -214,7 +216,7 @@ void DashboardViewController::showMigratedUserBanner() {
     if (snapshot->currentTutorialOverlayItem)
       return;
   notificationBannerViewType = BannerViewType::migrationView;
-  showNotificationBanner("", "migrated_user_banner_message");
+  showNotificationBanner("", localized("migrated_user_banner_message"));
 }
 
 void DashboardViewController::postZLTNotification() {
@@ -234,7 +236,8 @@ void DashboardViewController::tutorialOverlayEnded() {
     scheduleInsightNotificationBanner();
     if (checkInsightAndMedicationNotification) {
       auto self = std::static_pointer_cast<DashboardViewController>(shared_from_this());
-      platform::DispatchQueue::main()->asyncAfter(0.5, [self] { self->showInsightsAndMedication(); });
+      platform::DispatchQueue::main()->asyncAfter(0.5,
+                                                  [self] { self->showInsightsAndMedication(); });
     }
     scheduleZLTBanner();
     scheduleInAppMessage();

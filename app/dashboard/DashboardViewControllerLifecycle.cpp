@@ -120,8 +120,8 @@ void DashboardViewController::viewDidLoad() {
   setUpContentViews();
   setUpTilesView();
   disabledView();
-  setRightBarButton(localized("home_menu_sync"), "Refresh",
-                    RightBarButtonType::refreshAction, true);
+  setRightBarButton(localized("home_menu_sync"), "Refresh", RightBarButtonType::refreshAction,
+                    true);
   setRightBarButton("", "HelpOverlayImage", RightBarButtonType::tutorialHelpAction, true);
   ConnectivityManager::shared().transferDelegate =
       std::static_pointer_cast<ConnectivityManagerTransferDelegate>(self);
@@ -130,7 +130,8 @@ void DashboardViewController::viewDidLoad() {
   ConnectivityManager::shared().migrateCommunicationLibrary(std::nullopt);
   showAutoSyncFailedPopupIfNeeded();
   setUpContentDelegates();
-  if (!defaults->boolForKey("isPairFlowToDashboard") || dashboardlifecycle::storedTrue("migrationForTDUser"))
+  if (!defaults->boolForKey("isPairFlowToDashboard") ||
+      dashboardlifecycle::storedTrue("migrationForTDUser"))
     WQNotifications::shared().becomeNotificationCenterDelegate();
   defaults->setBool(false, "isPairFlowToDashboard");
   defaults->synchronize();
@@ -180,10 +181,9 @@ void DashboardViewController::enableNotificationSwitchIfNeeded() {
   auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
   if (!settings)
     return;
-  const bool anyOn =
-      settings->syncCompleteNotification() || settings->insightsNotification() ||
-      (settings->afibDetectionNotification() &&
-       ConnectedDeviceManager::shared().hasPairedPPWDevice(false, false));
+  const bool anyOn = settings->syncCompleteNotification() || settings->insightsNotification() ||
+                     (settings->afibDetectionNotification() &&
+                      ConnectedDeviceManager::shared().hasPairedPPWDevice(false, false));
   if (!anyOn || settings->notification())
     return;
   settings->setNotification(true);
@@ -208,10 +208,9 @@ void DashboardViewController::viewWillAppear(bool animated) {
     dashboardCardiogramView->viewModel.isFromSivaroMenuOption = false;
   observe("TakeCardiogramReading",
           [](DashboardViewController& self) { self.takeCardiogramNotification(); });
-  observe("dataTransferSyncStatusNotifyAction",
-          [](DashboardViewController& self, const platform::Notification& n) {
-            self.onSyncStatus(n);
-          });
+  observe(
+      "dataTransferSyncStatusNotifyAction",
+      [](DashboardViewController& self, const platform::Notification& n) { self.onSyncStatus(n); });
   if (dashboardlifecycle::storedTrue("showTemperatureTileAfterPairingSuccess")) {
     defaults->setBool(false, "showTemperatureTileAfterPairingSuccess");
     defaults->synchronize();
@@ -344,9 +343,9 @@ void DashboardViewController::showPendingPairingUnmatchedBanner() {
 
 void DashboardViewController::viewWillDisappear(bool animated) {
   BaseViewController::viewWillDisappear(animated);
-  for (const char* name : {"addNoteAction", "deleteReadingAction",
-                           "dataTransferSyncStatusNotifyAction", "TakeCardiogramReading",
-                           "afibDetectExploration"})
+  for (const char* name :
+       {"addNoteAction", "deleteReadingAction", "dataTransferSyncStatusNotifyAction",
+        "TakeCardiogramReading", "afibDetectExploration"})
     stopObserving(name);
   auto defaults = platform::UserDefaults::standard();
   const bool pairingBanner = notificationBannerViewType == BannerViewType::errorMessage ||
@@ -396,9 +395,9 @@ void DashboardViewController::setUpContentViews() {
       std::max(0.0, root->bounds().height() - dashboardlifecycle::kTilesHeight)));
   root->addSubview(vitalsView);
   sides(vitalsView, root);
-  dashboardContinerViewTopSpaceConstraint = pin(vitalsView, LayoutAttribute::top, root,
-                                                LayoutAttribute::top,
-                                                dashboardlifecycle::kTilesHeight);
+  dashboardContinerViewTopSpaceConstraint =
+      pin(vitalsView, LayoutAttribute::top, root, LayoutAttribute::top,
+          dashboardlifecycle::kTilesHeight);
   pin(vitalsView, LayoutAttribute::bottom, root, LayoutAttribute::bottom);
 
   topView = std::make_shared<platform::ui::View>(

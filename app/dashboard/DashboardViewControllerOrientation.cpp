@@ -125,6 +125,10 @@ void DashboardViewController::updateContainerTopSpace() {
   if (dashboardContinerViewTopSpaceConstraint)
     dashboardContinerViewTopSpaceConstraint->setConstant(
         isGraphInFullScreen_ || !topView ? 0 : topView->bounds().height());
+  // Moved up to the top, the container lies over the area above it, which stays behind it.
+  if (isGraphInFullScreen_ && topView)
+    if (auto area = topView->superview())
+      area->sendSubviewToBack(topView.get());
   if (bloodPressureDashboardView)
     bloodPressureDashboardView->layoutSubviews();
 }

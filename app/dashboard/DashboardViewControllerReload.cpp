@@ -3,6 +3,7 @@
 // the tile a notification type opens, the insight strip and the first-readings check with the
 // pulse-wave alert.
 #include "analytics/WQNotifications.h"
+#include "api/ErrorInfo.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/UserAppSettings.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
@@ -22,7 +23,6 @@
 #include "ui/ShellServices.h"
 #include "ui/TopViewController.h"
 #include "user/UserProfileManager.h"
-#include "api/ErrorInfo.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
@@ -128,9 +128,7 @@ void DashboardViewController::handleAFibDetectExploration() {
   if (!shop)
     return;
   shop->landingPurpose = 1;
-  performAfter(0.6, [shop](DashboardViewController& self) {
-    self.present(shop, true);
-  });
+  performAfter(0.6, [shop](DashboardViewController& self) { self.present(shop, true); });
 }
 
 void DashboardViewController::navigateToSivaroTile() {
@@ -216,7 +214,8 @@ void DashboardViewController::updateInsightStrip() {
 void DashboardViewController::showInsight(int forTile) {
   insightsView->setBackgroundColor(colorFromHexString("#0168B5", 1));
   if (forTile <= 0) {
-    if (overViewRepositionMeasurementView && overViewRepositionMeasurementView->overViewTopSectionView)
+    if (overViewRepositionMeasurementView &&
+        overViewRepositionMeasurementView->overViewTopSectionView)
       overViewRepositionMeasurementView->overViewTopSectionView->setBackgroundColor(
           colorFromHexString("#ffffff", 1));
     return;

@@ -20,7 +20,8 @@ InsightView::InsightView(platform::ui::Rect frame) : platform::ui::View(frame) {
 
 void InsightView::layoutMessage() {
   const auto size = bounds().size;
-  insightTextLabel->setFrame(platform::ui::Rect(16, 0, std::max(0.0, size.width - 32), size.height));
+  insightTextLabel->setFrame(
+      platform::ui::Rect(16, 0, std::max(0.0, size.width - 32), size.height));
 }
 
 std::optional<InsightMessage> InsightManager::insight(int at) {

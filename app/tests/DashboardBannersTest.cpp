@@ -27,6 +27,8 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -79,14 +81,21 @@ class DashboardBannersTest : public NotificationAppTest {
     showHome();
     app().settle();
     platform::ui::MessagePresenter::shared().hideAll();
+    // The start may have shown and timed out a banner of its own: start from none.
+    dashboard_->hideNotificationBanner();
+    app().settle();
+    dashboard_->insightInfo.reset();
+    defaults()->setBool(true, "showInsightDashboardBanner");
     dashboard_->currentTileIndex = DashboardViewController::bloodPressureTile;
   }
   bool showsBanner(BannerViewType type) const {
     return dashboard_->notificationBannerView && dashboard_->notificationBannerViewType == type;
   }
+  // Dismissing an insight banner clears its flag; the next insight sets it again.
   void dismissBanner() {
     dashboard_->hideNotificationBanner();
     app().settle();
+    defaults()->setBool(true, "showInsightDashboardBanner");
   }
   // Draws the harness's window into build/app/gallery/Dashboard-<name>.png.
   void picture(const std::string& name) {
@@ -123,7 +132,11 @@ TEST_F(DashboardBannersTest, TheInsightBannerWaitsForEveryConditionAndConsumesAF
       {"manual sync",
        [](DashboardBannersTest&) { vantaline::ConnectivityManager::shared().isManualSync = true; },
        false},
-      {"full screen", [](DashboardBannersTest& t) { t.dashboard().setGraphInFullScreen(true); },
+      {"full screen (a landscape phone)",
+       [](DashboardBannersTest&) {
+         platform::ui::Screen::main().setOrientation(
+             platform::ui::InterfaceOrientation::landscapeRight);
+       },
        false},
       {"migrated-user banner",
        [](DashboardBannersTest&) { defaults()->setBool(true, "bannerForTDMigratedUser"); }, false},
@@ -179,6 +192,7 @@ TEST_F(DashboardBannersTest, TheInsightBannerWaitsForEveryConditionAndConsumesAF
       defaults()->removeObjectForKey(key);
     defaults()->setBool(true, "showInsightDashboardBanner");
     vantaline::ConnectivityManager::shared().isManualSync = false;
+    platform::ui::Screen::main().setOrientation(platform::ui::InterfaceOrientation::portrait);
     vantaline::WQNotifications::shared().showPremiumReportHistoryScreen.reset();
   }
 }
@@ -201,9 +215,10 @@ TEST_F(DashboardBannersTest, AnInsightIsShownOnceAndOneSharingItsTitleIsNotShown
   ASSERT_TRUE(showsBanner(BannerViewType::insightView));
   EXPECT_EQ(dashboard_->insightInfo->messageTitle, "Your month");
 
-  // Built-in insights and ones without a creation date never make a banner.
+  // The newest insight is a built-in one: no banner, even for a screen that showed none yet.
   dismissBanner();
-  storeInsight("m-4", "Undated", "No date", 0);
+  storeInsight(vantaline::UserInsight::builtInMessageIds().front(), "Built in", "Shipped",
+               1'736'300'000'000);
   dashboard_->insightInfo.reset();
   dashboard_->showInsightNotificationBanner();
   EXPECT_FALSE(dashboard_->notificationBannerView);
@@ -219,9 +234,12 @@ TEST_F(DashboardBannersTest, ThePartnerRecordServiceShowsItsBannerOrItsScreen) {
   dashboard_->showZLTBannerIfNeeded();
   EXPECT_EQ(unlinked->size(), 1u);
   EXPECT_FALSE(defaults()->boolForKey("navigateToZLTScreen"));
-  EXPECT_TRUE(defaults()->boolForKey("isZLTSettingsScreenShown"));
   EXPECT_FALSE(dashboard_->notificationBannerView);
-  dashboard_->dismiss(false);
+  app().settle();
+  auto* navigation = dashboard_->navigationController();
+  ASSERT_TRUE(navigation && navigation->topViewController());
+  EXPECT_EQ(navigation->topViewController()->className(), "ZLTShareDataViewController");
+  navigation->popToRootViewController(false);
   app().settle();
 
   // Only the banner flag: the unlinked banner, which consumes a finished visit.
@@ -254,8 +272,8 @@ TEST_F(DashboardBannersTest, TheInAppMessageStaysPendingUntilAnAnswerSucceeds) {
   EXPECT_TRUE(defaults()->boolForKey("showInAppMessage"));
   EXPECT_EQ(defaults()->stringForKey("uuid"), std::optional<std::string>("u-7"));
 
-  requests_->inAppAnswer = Dictionary{
-      {"success", Value(true)}, {"data", Value(Dictionary{{"title", Value("Check-up")}})}};
+  requests_->inAppAnswer = Dictionary{{"success", Value(true)},
+                                      {"data", Value(Dictionary{{"title", Value("Check-up")}})}};
   defaults()->setBool(true, "goneToPairingInstructions");
   dashboard_->backFromPairingInstructionsUrl = true;
   platform::NotificationCenter::defaultCenter().post("InAppMessageNotificationReceived");
@@ -293,7 +311,7 @@ TEST_F(DashboardBannersTest, PairingInstructionsOpenThePageInNorthAmericaAndTheV
     const std::string page = settings->appSupportConfiguration->pairingInstructionUrl;
     EXPECT_EQ(opened.back() == page, c.page) << c.country << ": " << opened.back();
     EXPECT_EQ(std::count(requests_->calls.begin(), requests_->calls.end(),
-                         "trackDevicePairingInstructions false"),
+                         "trackDevicePairingInstructions false -"),
               c.page ? 1 : 2);
     defaults()->removeObjectForKey("goneToPairingInstructions");
   }

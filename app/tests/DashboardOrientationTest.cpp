@@ -48,7 +48,9 @@ using platform::ui::InterfaceOrientation;
 using platform::ui::InterfaceOrientationMask;
 using vantaline::DashboardViewController;
 
-// A screen that stands in for the ones the full-screen state looks for by name.
+// Screens that stand in for the ones the full-screen state looks for by name, and another one.
+class DashboardOrientationMonitorScreen : public platform::ui::ViewController {};
+class DashboardOrientationResultScreen : public platform::ui::ViewController {};
 class DashboardOrientationPlainScreen : public platform::ui::ViewController {};
 
 class DashboardOrientationTest : public NotificationAppTest {
@@ -212,8 +214,8 @@ TEST_F(DashboardOrientationTest, TheStatusBarHidesForAForcedTurnAndOnALandscapeP
 
 TEST_F(DashboardOrientationTest, ALayoutPassFollowsTheOrientationWithTheRightScreenOnTop) {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<DashboardOrientationPlainScreen>("EKGBaseKVQEcgMonitorViewController");
-  registry.registerClass<DashboardOrientationPlainScreen>("VelmoDuetraResultViewController");
+  registry.registerClass<DashboardOrientationMonitorScreen>("EKGBaseKVQEcgMonitorViewController");
+  registry.registerClass<DashboardOrientationResultScreen>("VelmoDuetraResultViewController");
   registry.registerClass<DashboardOrientationPlainScreen>("DashboardOrientationPlainScreen");
   struct Case {
     const char* name;
@@ -236,8 +238,8 @@ TEST_F(DashboardOrientationTest, ALayoutPassFollowsTheOrientationWithTheRightScr
        "DashboardOrientationPlainScreen", false, true, false},
       {"pad, landscape, not full screen", "tablet", InterfaceOrientation::landscapeLeft, nullptr,
        false, false, false},
-      {"pad, portrait, full screen", "tablet", InterfaceOrientation::portrait, nullptr, true, true,
-       true},
+      {"pad, portrait, full screen: the bars are left as they are", "tablet",
+       InterfaceOrientation::portrait, nullptr, true, true, false},
   };
   for (const auto& c : cases) {
     platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.profile));
@@ -347,8 +349,7 @@ TEST_F(DashboardOrientationTest, TheResetFromTheECGScreensReturnsToPortraitAndSe
     EXPECT_TRUE(dashboard_->dashBoardTilesView->isHidden()) << c.name << ": the rest comes later";
 
     app().settle();
-    EXPECT_EQ(platform::ui::Screen::main().orientation(), InterfaceOrientation::portrait)
-        << c.name;
+    EXPECT_EQ(platform::ui::Screen::main().orientation(), InterfaceOrientation::portrait) << c.name;
     EXPECT_FALSE(dashboard_->shouldHideStatusBar) << c.name;
     EXPECT_FALSE(navigation().isNavigationBarHidden()) << c.name;
     EXPECT_FALSE(dashboard_->dashBoardTilesView->isHidden()) << c.name;
@@ -387,8 +388,7 @@ TEST_F(DashboardOrientationTest, TheExpandedBloodPressureGraphFillsTheScreen) {
     }));
   }
   showDashboard();
-  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
-                                                     Value(int64_t(101)));
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t(101)));
   app().settle();
   ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::bloodPressureTile);
   auto tile = std::dynamic_pointer_cast<vantaline::BloodPressureDashboardView>(

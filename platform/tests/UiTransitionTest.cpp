@@ -30,8 +30,12 @@ class UiTransitionTurningScreen : public ViewController {
     log.push_back("will " + std::to_string(int(size.width)) + "x" +
                   std::to_string(int(size.height)));
     coordinator.animateAlongsideTransition(
-        [this] { log.push_back(Screen::main().isLandscape() ? "along landscape" : "along portrait"); },
-        [this] { log.push_back(Screen::main().isLandscape() ? "done landscape" : "done portrait"); });
+        [this] {
+          log.push_back(Screen::main().isLandscape() ? "along landscape" : "along portrait");
+        },
+        [this] {
+          log.push_back(Screen::main().isLandscape() ? "done landscape" : "done portrait");
+        });
   }
 };
 
@@ -51,8 +55,8 @@ TEST_F(UiTransitionTest, ATurnReachesTheScreenInsideTabsAndNavigationOncePerTurn
   auto scene = WindowScene::firstConnected();
 
   scene->requestGeometryUpdate(InterfaceOrientationMask::landscapeRight, nullptr);
-  const std::string landscapeSize = "will " + std::to_string(int(portrait.height)) + "x" +
-                                    std::to_string(int(portrait.width));
+  const std::string landscapeSize =
+      "will " + std::to_string(int(portrait.height)) + "x" + std::to_string(int(portrait.width));
   EXPECT_EQ(screen->log,
             (std::vector<std::string>{landscapeSize, "along landscape", "done landscape"}));
 

@@ -27,13 +27,15 @@
 #include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
 
 namespace platform::ui {
 class LayoutConstraint;
-}
+class TransitionCoordinator;
+}  // namespace platform::ui
 
 namespace vantaline {
 
@@ -55,7 +57,8 @@ class DashboardViewController : public BaseViewController,
                                 public IrregularHeartbeatDetectedAlertViewActionDelegate,
                                 public ConnectivityManagerTransferDelegate,
                                 public CustomAlertViewActionDelegate,
-                                public CustomDeviceOptionsViewDelegate {
+                                public CustomDeviceOptionsViewDelegate,
+                                public BloodPressureDashboardViewDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -333,7 +336,33 @@ class DashboardViewController : public BaseViewController,
   static std::optional<std::pair<std::string, std::string>> refreshAnalytics(int tileID);
   // --- End of start-up dialogs and sync control ---
 
+  // Orientation, full-screen graph and banners
+  // A turn of the window scene: on the blood-pressure and sleep tiles the navigation bar shows
+  // and the tab bar fades until the turn ends (finishTransition); on the sleep and muscle-and-fat
+  // tiles of a phone the bars, strip and status bar follow the scene's landscape; the
+  // blood-pressure tile spaces its segments again.
+  void viewWillTransition(platform::ui::Size size,
+                          platform::ui::TransitionCoordinator& coordinator) override;
+  void prepareTransition(platform::ui::Size size, platform::ui::TransitionCoordinator& coordinator);
+  void finishTransition();
+  // The standard blood-pressure tile's graph expanded or collapsed: full screen follows it and the
+  // screen lays out at once.
+  void bloodPressureGraphDidExpand() override;
+  void bloodPressureGraphDidCollapse() override;
+  // The partner record service's unlinked banner.
+  void showZLTUnlinkedBanner();
+  // End of orientation, full-screen graph and banners
+
  private:
+  // A pairing-instructions visit holds the banners back: asked for, or open and not come back.
+  bool isPairingInstructionsVisitPending() const;
+  // Showing a banner or message ends a finished visit.
+  void consumePairingInstructionsVisit();
+  // Not in full screen, and the dashboard is the top-most screen.
+  bool isOnTopAndNotFullScreen();
+  // The blood-pressure tile shows a tutorial overlay item.
+  bool isBloodPressureTutorialShowing() const;
+
   // Reads the bundle's tile lists again and places the bar.
   void setUpTilesView();
   // Reloads the bar and watches the user's settings with the view model the reload made.

@@ -12,6 +12,7 @@
 #include "screen/BaseNavigationController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/TopViewController.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
@@ -147,22 +148,32 @@ void DashboardViewController::weightReadingAdded() {
 void DashboardViewController::applyFullScreenGraphState() {
   auto top = topViewController(keyWindowRootViewController());
   const std::string shown = top ? top->className() : std::string();
-  if (shown != "DashboardViewController" && shown != "EKGMonitorViewController" &&
-      shown != "CombinedDeviceResultViewController")
+  if (shown != "DashboardViewController" && shown != "EKGBaseKVQEcgMonitorViewController" &&
+      shown != "VelmoDuetraResultViewController")
     return;
-  if (auto* tabs = tabBarController())
+  if (auto* tabs = tabBarController()) {
     tabs->isTabBarHidden = isGraphInFullScreen_;
+    tabs->view()->setNeedsLayout();
+  }
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(isGraphInFullScreen_, false);
+  setNeedsStatusBarAppearanceUpdate();
 }
 
 void DashboardViewController::setBarsHidden(bool hidden) {
   if (!bpgraph::isPhone())
     return;
+  // Every orientation allowed, and the phone turned to landscape for a hidden bar (portrait
+  // otherwise); the turn's layout pass keeps the full-screen state in step.
+  Utilities::lockOrientation(platform::ui::InterfaceOrientationMask::all, true, hidden);
+  shouldHideStatusBar = hidden;
+  setNeedsStatusBarAppearanceUpdate();
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(hidden, false);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = hidden;
+  if (dashBoardTilesView)
+    dashBoardTilesView->setHidden(hidden);
+  isGraphInFullScreen_ = hidden;
+  applyFullScreenGraphState();
 }
 
 void DashboardViewController::layoutRootViewNow() {

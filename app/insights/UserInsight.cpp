@@ -81,6 +81,18 @@ std::optional<std::vector<UserInsight>> UserInsight::stored(platform::db::Databa
   return all.sorted("type", true).toVector();
 }
 
+std::optional<UserInsight> UserInsight::latestInsightNotification(
+    platform::db::Database& database) {
+  auto latest = database.objects<UserInsight>()
+                    .filter(platform::db::Predicate::compare(
+                        "type", platform::db::Predicate::Op::equal, platform::Value(int64_t(0))))
+                    .sorted("createdDate", false)
+                    .first();
+  if (!latest || latest->isDefault() || latest->createdDate() == 0)
+    return std::nullopt;
+  return latest;
+}
+
 std::optional<std::string> UserInsight::image() const {
   const platform::Value picture = value(kImage);
   if (!picture.isString())

@@ -47,6 +47,10 @@ class UserInsight : public platform::db::Object {
   // The stored insights sorted by type; none when none is stored.
   static std::optional<std::vector<UserInsight>> stored(platform::db::Database& database);
 
+  // The newest insight notification (type 0, by creation date), unless it is a built-in one or
+  // carries no creation date; none when none is stored.
+  static std::optional<UserInsight> latestInsightNotification(platform::db::Database& database);
+
   // The frequency text read as a frequency; none for any other text.
   std::optional<HistoricInsightsFrequency> historicFrequency() const;
 

@@ -99,6 +99,7 @@ RegionAppDisplaySettingsConfiguration::RegionAppDisplaySettingsConfiguration(
       navigationFeature(displaysettings::anyOrStandard(c, "NAVIGATION_FEATURE")),
       insightFeature(displaysettings::extendedOrStandard(c, "INSIGHT_FEATURE")),
       dashboardFeatures(displaysettings::tableOrEmpty(c, "DASHBOARD_FEATURE")),
+      hasDashboardFeatures(regionvalues::object(c, "DASHBOARD_FEATURE") != nullptr),
       historyFeatures(displaysettings::tableOrEmpty(c, "HISTORY_FEATURE")),
       hasHistoryFeatures(regionvalues::object(c, "HISTORY_FEATURE") != nullptr),
       symptomFeatureAvailable(regionvalues::boolean(c, "SYMPTOMS_FEATURE", false)),

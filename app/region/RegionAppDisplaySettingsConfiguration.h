@@ -85,6 +85,9 @@ class RegionAppDisplaySettingsConfiguration {
   FeatureType navigationFeature;
   FeatureType insightFeature;
   RegionAppDisplayDashboardFeatures dashboardFeatures;
+  // The region gives its dashboard layouts ("DASHBOARD_FEATURE"); without them dashboardFeatures
+  // holds the defaults.
+  bool hasDashboardFeatures;
   RegionAppDisplayHistoryFeatures historyFeatures;
   // The region gives its history layouts ("HISTORY_FEATURE"); without them historyFeatures holds
   // the defaults and the history tab opens each vital's usual screen.

@@ -466,6 +466,9 @@ void DashboardTabBarViewController::updateTabBarUI() {
   const double h = *defaultTabBarHeight_ < REQUIRED_TABBAR_HEIGHT ? REQUIRED_TABBAR_HEIGHT
                                                                   : *defaultTabBarHeight_;
   tabBar_->setFrame({-2, frame.size.height - h, frame.size.width + 4, h});
+  // A full-screen graph hides the bar; a turn fades it until the turn ends.
+  tabBar_->setHidden(isTabBarHidden);
+  tabBar_->setAlpha(tabBarAlpha);
   view()->bringSubviewToFront(tabBar_.get());
   showsSelectionIndicator_ =
       !viewControllers().empty() && static_cast<int>(selectedIndex()) != disableTabIndex;

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -104,9 +105,13 @@ TEST_F(DashboardWeightCardsTest, TheDashboardOpensTheCardsScreensAndTakesTheFull
   auto card = standardCard();
   ASSERT_TRUE(card);
   card->graphViewDidSelectGraphExpandButton(*card->graphView);
+  app().settle();
+  // The expanded graph turns the phone to landscape, which keeps the screen in full screen.
+  EXPECT_TRUE(platform::ui::Screen::main().isLandscape());
   EXPECT_TRUE(dashboard_->isGraphInFullScreen());
-  // A phone in portrait lays the details out again; the turn to landscape hides them.
   card->graphViewDidSelectGraphCollapseButton(*card->graphView);
+  app().settle();
+  EXPECT_FALSE(platform::ui::Screen::main().isLandscape());
   EXPECT_FALSE(dashboard_->isGraphInFullScreen());
   EXPECT_FALSE(card->weightDetailsView->isHidden());
 

@@ -28,6 +28,7 @@ void Application::reset() {
   schemes_.clear();
   isIdleTimerDisabled = false;
   statusBarStyle = StatusBarStyle::default_;
+  isStatusBarHidden = false;
 }
 
 InterfaceOrientation Application::statusBarOrientation() const {

@@ -105,6 +105,9 @@ class Application {
   bool isIdleTimerDisabled = false;
   // The status bar's style as the application last set it.
   StatusBarStyle statusBarStyle = StatusBarStyle::default_;
+  // The status bar is hidden, as the governing screen last asked
+  // (setNeedsStatusBarAppearanceUpdate).
+  bool isStatusBarHidden = false;
   // The orientation the status bar follows: the main screen's.
   InterfaceOrientation statusBarOrientation() const;
 

@@ -65,6 +65,11 @@ std::shared_ptr<ViewController> TabBarController::selectedViewController() const
   return selected_ < tabs_.size() ? tabs_[selected_] : nullptr;
 }
 
+bool TabBarController::prefersStatusBarHidden() {
+  auto selected = selectedViewController();
+  return selected ? selected->prefersStatusBarHidden() : ViewController::prefersStatusBarHidden();
+}
+
 std::vector<std::shared_ptr<ViewController>> TabBarController::moreViewControllers() const {
   if (!hasMoreTab())
     return {};

@@ -44,8 +44,12 @@ class TabBarController : public ViewController {
   bool userSelectTab(size_t index);
   void setDelegate(std::weak_ptr<TabBarControllerDelegate> d) { delegate_ = std::move(d); }
   bool isTabBarHidden = false;
+  // The bar's opacity: at 0 it is not seen, though it keeps its room.
+  double tabBarAlpha = 1;
 
   void loadView() override;
+  // The selected screen's answer.
+  bool prefersStatusBarHidden() override;
   std::vector<std::shared_ptr<ViewController>> appearanceChildren() const override;
 
  private:

@@ -3,10 +3,12 @@
 #include <algorithm>
 
 #include "platform/foundation/Log.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
+#include "platform/ui/TransitionCoordinator.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
@@ -179,6 +181,22 @@ void ViewController::setNeedsUpdateOfSupportedInterfaceOrientations() {
     return;
   WindowScene::firstConnected()->requestGeometryUpdate(InterfaceOrientationMask(supported),
                                                        nullptr);
+}
+
+void ViewController::setNeedsStatusBarAppearanceUpdate() {
+  auto& application = Application::shared();
+  auto key = application.keyWindow();
+  auto governing = key ? key->topViewController() : nullptr;
+  application.isStatusBarHidden =
+      governing ? governing->prefersStatusBarHidden() : prefersStatusBarHidden();
+}
+
+void ViewController::viewWillTransition(Size size, TransitionCoordinator& coordinator) {
+  auto children = children_;
+  for (auto& child : children)
+    child->viewWillTransition(size, coordinator);
+  if (presented_)
+    presented_->viewWillTransition(size, coordinator);
 }
 
 bool ViewController::hidesPresenter(ModalPresentationStyle style) {

@@ -27,6 +27,7 @@ class Window;
 class NavigationController;
 class TabBarController;
 class Storyboard;
+class TransitionCoordinator;
 
 class ViewController;
 
@@ -118,6 +119,13 @@ class ViewController : public Object,
   void setNeedsUpdateOfSupportedInterfaceOrientations();
   virtual StatusBarStyle preferredStatusBarStyle() { return StatusBarStyle::default_; }
   virtual bool prefersStatusBarHidden() { return false; }
+  // The screen's answer to prefersStatusBarHidden() changed: the application's status bar takes
+  // the answer of the screen that governs it (the key window's top screen, through its
+  // containers).
+  void setNeedsStatusBarAppearanceUpdate();
+  // The window scene is about to turn to `size`: the default tells the children and the screen
+  // presented over this one; an override calls the base to keep that.
+  virtual void viewWillTransition(Size size, TransitionCoordinator& coordinator);
 
   // The traits the screen lays out for: the screen's, or, inside a container, the container's
   // traits with what the container overrides for this child.

@@ -2,6 +2,8 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -39,11 +41,28 @@ void WindowScene::requestGeometryUpdate(InterfaceOrientationMask orientations,
   for (const Choice& choice : kOrder) {
     if ((wanted & unsigned(choice.mask)) == 0)
       continue;
-    Screen::main().setOrientation(choice.orientation);
-    for (auto& w : Application::shared().windows()) {
-      w->setFrame(Screen::main().bounds());
-      w->setNeedsLayout();
+    const bool turns = Screen::main().orientation() != choice.orientation;
+    TransitionCoordinator coordinator;
+    const auto windows = Application::shared().windows();
+    if (turns) {
+      Size size = Screen::main().profile().size;
+      if (choice.orientation == InterfaceOrientation::landscapeLeft ||
+          choice.orientation == InterfaceOrientation::landscapeRight)
+        size = Size{size.height, size.width};
+      for (auto& w : windows)
+        if (auto root = w->rootViewController())
+          root->viewWillTransition(size, coordinator);
     }
+    Screen::main().setOrientation(choice.orientation);
+    for (auto& w : windows)
+      w->setFrame(Screen::main().bounds());
+    // The turn's animations run with the new bounds in place, before the windows lay out.
+    if (turns)
+      coordinator.runAnimations();
+    for (auto& w : windows)
+      w->setNeedsLayout();
+    if (turns)
+      coordinator.complete();
     return;
   }
   if (errorHandler)

@@ -4,7 +4,10 @@
 // the application's delegate supports for the key window (all but upside down without a
 // delegate), the screen turns to the first of them in the order portrait, landscape right,
 // landscape left, upside down, and every window takes the screen's new bounds and lays out again
-// (as a person turning the phone would see it). Otherwise nothing turns and the error handler is
+// (as a person turning the phone would see it). A turn to another orientation first tells each
+// window's root screen (viewWillTransition, which passes it down) with the new size and a
+// coordinator, and runs the coordinator's completions after the windows took the new bounds.
+// Otherwise nothing turns and the error handler is
 // called with an error of "UISceneErrorDomain", code 101. Main thread only.
 #pragma once
 

@@ -1,0 +1,84 @@
+// A turn of the window scene tells the screens inside containers before it happens and completes
+// after the windows took the new bounds; the status bar follows the screen that governs it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TransitionCoordinator.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
+
+using namespace platform::ui;
+
+namespace {
+
+class UiTransitionTurningScreen : public ViewController {
+ public:
+  std::vector<std::string> log;
+  bool hideStatusBar = false;
+  bool prefersStatusBarHidden() override { return hideStatusBar; }
+  void viewWillTransition(Size size, TransitionCoordinator& coordinator) override {
+    ViewController::viewWillTransition(size, coordinator);
+    log.push_back("will " + std::to_string(int(size.width)) + "x" +
+                  std::to_string(int(size.height)));
+    coordinator.animateAlongsideTransition(
+        [this] {
+          log.push_back(Screen::main().isLandscape() ? "along landscape" : "along portrait");
+        },
+        [this] {
+          log.push_back(Screen::main().isLandscape() ? "done landscape" : "done portrait");
+        });
+  }
+};
+
+}  // namespace
+
+class UiTransitionTest : public ::testing::Test {
+ protected:
+  AppHarness app;
+};
+
+TEST_F(UiTransitionTest, ATurnReachesTheScreenInsideTabsAndNavigationOncePerTurn) {
+  auto screen = std::make_shared<UiTransitionTurningScreen>();
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({NavigationController::create(screen)}, false);
+  app.show(tabs);
+  const Size portrait = Screen::main().profile().size;
+  auto scene = WindowScene::firstConnected();
+
+  scene->requestGeometryUpdate(InterfaceOrientationMask::landscapeRight, nullptr);
+  const std::string landscapeSize =
+      "will " + std::to_string(int(portrait.height)) + "x" + std::to_string(int(portrait.width));
+  EXPECT_EQ(screen->log,
+            (std::vector<std::string>{landscapeSize, "along landscape", "done landscape"}));
+
+  // Already there: no turn, nobody told.
+  scene->requestGeometryUpdate(InterfaceOrientationMask::landscapeRight, nullptr);
+  EXPECT_EQ(screen->log.size(), 3u);
+
+  scene->requestGeometryUpdate(InterfaceOrientationMask::portrait, nullptr);
+  ASSERT_EQ(screen->log.size(), 6u);
+  EXPECT_EQ(screen->log[5], "done portrait");
+}
+
+TEST_F(UiTransitionTest, TheStatusBarFollowsTheSelectedTabsScreen) {
+  auto screen = std::make_shared<UiTransitionTurningScreen>();
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({NavigationController::create(screen)}, false);
+  app.show(tabs);
+  screen->hideStatusBar = true;
+  EXPECT_FALSE(Application::shared().isStatusBarHidden);
+  screen->setNeedsStatusBarAppearanceUpdate();
+  EXPECT_TRUE(Application::shared().isStatusBarHidden);
+  screen->hideStatusBar = false;
+  screen->setNeedsStatusBarAppearanceUpdate();
+  EXPECT_FALSE(Application::shared().isStatusBarHidden);
+}

@@ -46,6 +46,7 @@ void DashboardViewController::viewDidLoad() {
   setUpTilesView();
   setUpOverview();
   setUpWeightViews();
+  setUpReportModels();
 }
 
 void DashboardViewController::viewWillAppear(bool animated) {
@@ -117,11 +118,8 @@ void DashboardViewController::takeDeferredNavigation() {
       showHistoricInsights();
     }
   }
-  auto& notifications = WQNotifications::shared();
-  if (notifications.showPremiumReportHistoryScreen) {
-    openedReport = notifications.showPremiumReportHistoryScreen;
-    notifications.showPremiumReportHistoryScreen.reset();
-  }
+  if (auto& pending = WQNotifications::shared().showPremiumReportHistoryScreen)
+    handleReportReady(pending);
 }
 
 void DashboardViewController::showInAppMessageLater() {

@@ -7,6 +7,7 @@
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
 #include "dashboard/DashboardViewController.h"
+#include "network/RegionAddresses.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/net/NetworkSettings.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "network/RegionAddresses.h"
 #include "reports/CustomShareSheet.h"
 #include "screen/RoutedScreens.h"
 #include "sync/LocalizedErrorMessage.h"
@@ -145,13 +145,12 @@ void DashboardViewController::reportDownloaded(const DownloadedReportStatus& sta
 }
 
 void DashboardViewController::showReportShareSheet(const DownloadedReportStatus& status) {
-  auto sheet = std::make_shared<CustomShareSheet>(
-      std::vector<platform::ui::ActivityItem>{platform::ui::ActivityItem::text(""),
-                                              platform::ui::ActivityItem::url(status.downloadedURL)});
-  sheet->setValue(Utilities::formatted(localized("share_report_offline_mail_subject"),
-                                       {dr::subjectDate(status.fromDate),
-                                        dr::subjectDate(status.toDate)}),
-                  "Subject");
+  auto sheet = std::make_shared<CustomShareSheet>(std::vector<platform::ui::ActivityItem>{
+      platform::ui::ActivityItem::text(""), platform::ui::ActivityItem::url(status.downloadedURL)});
+  sheet->setValue(
+      Utilities::formatted(localized("share_report_offline_mail_subject"),
+                           {dr::subjectDate(status.fromDate), dr::subjectDate(status.toDate)}),
+      "Subject");
   sheet->excludedActivityTypes = {platform::ui::ActivityType::addToReadingList};
   sheet->completionWithItemsHandler = [](std::optional<std::string>, bool) {
     (void)Utilities::removeAllFiles(dr::kStandardFolder);
@@ -173,11 +172,11 @@ void DashboardViewController::showReportPreview(const DownloadedReportStatus& st
   previewController->setDelegate(self);
   previewController->setDataSource(self);
   std::weak_ptr<DashboardViewController> weak = self;
-  auto done = std::make_shared<platform::ui::BarButtonItem>(
-      localized("def_done"), [weak](platform::ui::BarButtonItem&) {
-        if (auto screen = weak.lock())
-          screen->previewControllerWillDone();
-      });
+  auto done = std::make_shared<platform::ui::BarButtonItem>(localized("def_done"),
+                                                            [weak](platform::ui::BarButtonItem&) {
+                                                              if (auto screen = weak.lock())
+                                                                screen->previewControllerWillDone();
+                                                            });
   done->style = platform::ui::BarButtonItemStyle::done;
   previewController->navigationItem().setLeftBarButtonItem(done);
   previewController->setTitle(status.reportType == ReportNotificationInfo::ReportType::standard

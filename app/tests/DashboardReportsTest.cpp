@@ -135,8 +135,8 @@ class DashboardReportsTest : public ::testing::Test {
     return names;
   }
   static void putFile(const std::string& folder, const std::string& name) {
-    ASSERT_TRUE(platform::files::writeTextAtomically(
-        platform::Sandbox::documents() / folder / name, "old"));
+    ASSERT_TRUE(platform::files::writeTextAtomically(platform::Sandbox::documents() / folder / name,
+                                                     "old"));
   }
   static vantaline::AppDelegate& delegate() { return *vantaline::AppDelegate::current(); }
 
@@ -155,8 +155,7 @@ TEST_F(DashboardReportsTest, ATappedNoticeFetchesTheStandardPdfAndPreviewsItUnti
   settleRunLoop(app(), 3);
   EXPECT_EQ(bar->selectedIndex(), 0u);
 
-  const std::string name =
-      vantaline::PremiumReportViewModel::reportFileName(kFrom, kTo) + ".pdf";
+  const std::string name = vantaline::PremiumReportViewModel::reportFileName(kFrom, kTo) + ".pdf";
   EXPECT_EQ(filesIn("StandardReport"), std::vector<std::string>{name});
   EXPECT_TRUE(filesIn("PremiumReport").empty()) << "emptied at every PDF download";
   auto bytes = platform::files::readText(platform::Sandbox::documents() / "StandardReport" / name);
@@ -175,8 +174,8 @@ TEST_F(DashboardReportsTest, ATappedNoticeFetchesTheStandardPdfAndPreviewsItUnti
   ASSERT_EQ(preview->previewItems().size(), 1u);
   EXPECT_EQ(preview->previewItems()[0].filename(), name);
   EXPECT_EQ(preview->items()[0]->previewItemTitle(), localized("share_report_standard_report"));
-  EXPECT_EQ(dashboard()->previewURL, platform::ui::fileURLForPath(
-                                         platform::Sandbox::documents() / "StandardReport" / name));
+  EXPECT_EQ(dashboard()->previewURL,
+            platform::ui::fileURLForPath(platform::Sandbox::documents() / "StandardReport" / name));
 
   delegate().setOrientationLock(platform::ui::InterfaceOrientationMask::landscape);
   auto done = preview->navigationItem().leftBarButtonItem();
@@ -282,10 +281,9 @@ TEST_F(DashboardReportsTest, ASpreadsheetGoesToTheShareSheetWhichEmptiesStandard
     settleRunLoop(app(), 1);
     auto sheet = std::dynamic_pointer_cast<vantaline::CustomShareSheet>(presented());
     ASSERT_TRUE(sheet);
-    EXPECT_EQ(sheet->activityItems(),
-              (std::vector<platform::ui::ActivityItem>{
-                  platform::ui::ActivityItem::text(""),
-                  platform::ui::ActivityItem::url(status.downloadedURL)}));
+    EXPECT_EQ(sheet->activityItems(), (std::vector<platform::ui::ActivityItem>{
+                                          platform::ui::ActivityItem::text(""),
+                                          platform::ui::ActivityItem::url(status.downloadedURL)}));
     EXPECT_TRUE(sheet->applicationActivities().empty());
     const auto subject = sheet->valueForKey("Subject");
     ASSERT_TRUE(subject);
@@ -318,13 +316,12 @@ TEST_F(DashboardReportsTest, HistoryPagesAreSortedLatestFirstAndFailuresShowThei
   auto report = [](int64_t created) {
     return Value(Dictionary{{"createdDate", Value(created)}, {"name", Value("r")}});
   };
-  dashboard()->reportHistoryLoaded(
-      Dictionary{{"success", Value(true)},
-                 {"nextpaginationKey", Value("page-2")},
-                 {"data", Value(Array{report(10), report(30)})}});
-  EXPECT_EQ(model->nextPaginationKey, "page-2");
   dashboard()->reportHistoryLoaded(Dictionary{{"success", Value(true)},
-                                              {"data", Value(Array{report(20)})}});
+                                              {"nextpaginationKey", Value("page-2")},
+                                              {"data", Value(Array{report(10), report(30)})}});
+  EXPECT_EQ(model->nextPaginationKey, "page-2");
+  dashboard()->reportHistoryLoaded(
+      Dictionary{{"success", Value(true)}, {"data", Value(Array{report(20)})}});
   EXPECT_EQ(model->nextPaginationKey, "") << "a missing key means no further page";
   std::vector<int64_t> order;
   for (const auto& entry : model->premiumHistoryReportsList)

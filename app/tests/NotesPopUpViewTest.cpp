@@ -184,14 +184,14 @@ TEST_F(NotesPopUpViewTest, TheCounterAndTheLimitFollowTheKindOfNote) {
   const std::vector<Case> cases{
       {"250 under bp shows as it is", long250, PopUpViewType::bp, "250/200", std::nullopt, false,
        "250/200"},
-      {"growth past the limit is refused", long250, PopUpViewType::bp, "250/200",
-       Edit{250, 0, "x"}, false, "250/200"},
+      {"growth past the limit is refused", long250, PopUpViewType::bp, "250/200", Edit{250, 0, "x"},
+       false, "250/200"},
       {"shrinking is accepted", long250, PopUpViewType::bp, "250/200", Edit{249, 1, ""}, true,
        "249/200"},
       {"a long paste is refused whole", long198, PopUpViewType::bp, "198/200",
        Edit{198, 0, "12345"}, false, "198/200"},
-      {"a same-size change above the limit", long250, PopUpViewType::bp, "250/200",
-       Edit{0, 1, "z"}, true, "250/200"},
+      {"a same-size change above the limit", long250, PopUpViewType::bp, "250/200", Edit{0, 1, "z"},
+       true, "250/200"},
       {"a paste that fits", long198, PopUpViewType::bp, "198/200", Edit{198, 0, "12"}, true,
        "200/200"},
       {"empty ECG note", std::nullopt, PopUpViewType::ekg, "0/10,000", std::nullopt, false,
@@ -200,8 +200,9 @@ TEST_F(NotesPopUpViewTest, TheCounterAndTheLimitFollowTheKindOfNote) {
        "3/300"},
       {"a range past the text is refused", std::string("abc"), PopUpViewType::bp, "3/200",
        Edit{5, 1, "x"}, false, "3/200"},
-      {"combined marks and emoji count once", std::string("e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"),
-       PopUpViewType::bp, "2/200", Edit{0, 0, "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"}, true, "3/200"},
+      {"combined marks and emoji count once",
+       std::string("e\xCC\x81\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"), PopUpViewType::bp, "2/200",
+       Edit{0, 0, "\xF0\x9F\x87\xAF\xF0\x9F\x87\xB5"}, true, "3/200"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -278,10 +279,9 @@ TEST_F(NotesPopUpViewTest, TheKeyboardLiftsTheEditorButNeverAbove20PointsAndHidi
   const double screen = platform::ui::Screen::main().bounds().size.height;
   const double height = view->frame().size.height;
   auto keyboard = [&](bool show, double keyboardHeight) {
-    platform::Dictionary info{
-        {platform::ui::keyboardFrameEndUserInfoKey,
-         platform::ui::keyboardFrameValue(
-             platform::ui::Rect(0, screen - keyboardHeight, 375, keyboardHeight))}};
+    platform::Dictionary info{{platform::ui::keyboardFrameEndUserInfoKey,
+                               platform::ui::keyboardFrameValue(platform::ui::Rect(
+                                   0, screen - keyboardHeight, 375, keyboardHeight))}};
     platform::NotificationCenter::defaultCenter().post(
         show ? platform::ui::keyboardWillShowNotification
              : platform::ui::keyboardWillHideNotification,
@@ -339,8 +339,8 @@ TEST_F(NotesPopUpViewTest, TheDeletionMarkKeepsTheSyncTimeRuleAndTellsObservers)
     start += 60'000;
     if (c.storedBefore) {
       auto first = reading(start);
-      ASSERT_TRUE((*database)->write(
-          [&] { (*database)->add(first, platform::db::UpdatePolicy::all); }));
+      ASSERT_TRUE(
+          (*database)->write([&] { (*database)->add(first, platform::db::UpdatePolicy::all); }));
     }
     auto modifier = vantaline::BloodPressureSyncTimeModifierCase::make(*database);
     modifier.isCloudUser = c.cloudUser;

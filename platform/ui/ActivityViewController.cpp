@@ -38,8 +38,8 @@ void ActivityViewController::loadView() {
   auto root = std::make_shared<View>(screen);
   root->setBackgroundColor(Color::white(0, 0.4));
   const double height = 64 + 28.0 * static_cast<double>(items_.size());
-  auto card = std::make_shared<View>(Rect(8, screen.size.height - height - 8,
-                                          screen.size.width - 16, height));
+  auto card = std::make_shared<View>(
+      Rect(8, screen.size.height - height - 8, screen.size.width - 16, height));
   card->setBackgroundColor(Color::white(0.97));
   card->layer()->cornerRadius = 13;
   root->addSubview(card);

@@ -18,6 +18,7 @@
 #include "reports/CustomShareSheet.h"
 #include "screen/RoutedScreens.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "ui/CustomPreviewItem.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -99,13 +100,14 @@ void DashboardViewController::handleReportReady(const std::optional<ReportNotifi
   });
   previewController->setDelegate(weak);
   const ReportNotificationInfo report = *info;
+  // Cleared as the download starts, so that the notice is fetched once.
+  WQNotifications::shared().showPremiumReportHistoryScreen.reset();
   platform::DispatchQueue::global()->async([weak, report] {
     // Extended reports never outlast the next download; a folder that cannot be emptied is
     // passed over.
     (void)Utilities::removeAllFiles(dr::kPremiumFolder);
     platform::DispatchQueue::main()->async([weak, report] {
       auto self = weak.lock();
-      WQNotifications::shared().showPremiumReportHistoryScreen.reset();
       if (!self)
         return;
       self->previewURL = report.reportURL;

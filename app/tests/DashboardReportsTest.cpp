@@ -46,9 +46,9 @@ using vantaline::DashboardViewController;
 using vantaline::localized;
 using vantaline::ReportNotificationInfo;
 
-constexpr int64_t kFrom = 1'699'920'000'000;  // 2023-11-14
-constexpr int64_t kTo = 1'700'438'400'000;    // 2023-11-20
-constexpr const char* kPdf = "%PDF-1.4\n% standard report\n";
+constexpr int64_t kReportFrom = 1'699'920'000'000;  // 2023-11-14
+constexpr int64_t kReportTo = 1'700'438'400'000;    // 2023-11-20
+constexpr const char* kStandardPdf = "%PDF-1.4\n% standard report\n";
 
 class DashboardReportsTest : public ::testing::Test {
  protected:
@@ -58,7 +58,7 @@ class DashboardReportsTest : public ::testing::Test {
     harness_.emplace();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     standIn_ = startStandIn();
-    standIn_->setPicture("/reports/standard-7.pdf", kPdf);
+    standIn_->setPicture("/reports/standard-7.pdf", kStandardPdf);
     standIn_->setPicture("/reports/premium-8.pdf", "%PDF-1.4\n% premium\n");
     signInAtStandIn(*standIn_, kEmail, "Report#Ready-38");
     markUserSignedIn(kEmail);
@@ -112,8 +112,8 @@ class DashboardReportsTest : public ::testing::Test {
     info.reportEventType = ReportNotificationInfo::ReportType::standard;
     info.type = type;
     info.reportType = fileType;
-    info.fromDate = kFrom;
-    info.toDate = kTo;
+    info.fromDate = kReportFrom;
+    info.toDate = kReportTo;
     info.reportURL = standIn_->pictureURL(path);
     return info;
   }
@@ -155,12 +155,13 @@ TEST_F(DashboardReportsTest, ATappedNoticeFetchesTheStandardPdfAndPreviewsItUnti
   settleRunLoop(app(), 3);
   EXPECT_EQ(bar->selectedIndex(), 0u);
 
-  const std::string name = vantaline::PremiumReportViewModel::reportFileName(kFrom, kTo) + ".pdf";
+  const std::string name =
+      vantaline::PremiumReportViewModel::reportFileName(kReportFrom, kReportTo) + ".pdf";
   EXPECT_EQ(filesIn("StandardReport"), std::vector<std::string>{name});
   EXPECT_TRUE(filesIn("PremiumReport").empty()) << "emptied at every PDF download";
   auto bytes = platform::files::readText(platform::Sandbox::documents() / "StandardReport" / name);
   ASSERT_TRUE(bytes);
-  EXPECT_EQ(*bytes, kPdf);
+  EXPECT_EQ(*bytes, kStandardPdf);
   EXPECT_FALSE(vantaline::WQNotifications::shared().showPremiumReportHistoryScreen);
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(dashboard()->view()))
       << "the indicator stopped";
@@ -273,8 +274,8 @@ TEST_F(DashboardReportsTest, ASpreadsheetGoesToTheShareSheetWhichEmptiesStandard
     vantaline::DownloadedReportStatus status;
     status.fileType = "xls";
     status.folderName = "StandardReport";
-    status.fromDate = kFrom;
-    status.toDate = kTo;
+    status.fromDate = kReportFrom;
+    status.toDate = kReportTo;
     status.downloadedURL = platform::ui::fileURLForPath(platform::Sandbox::documents() /
                                                         "StandardReport" / "readings.xls");
     dashboard()->reportDownloaded(status);

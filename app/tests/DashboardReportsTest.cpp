@@ -32,6 +32,7 @@
 #include "region/RegionSettingsManager.h"
 #include "reports/CustomShareSheet.h"
 #include "reports/PremiumReportViewModel.h"
+#include "screen/RoutedScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
@@ -225,6 +226,13 @@ TEST_F(DashboardReportsTest, OtherFileTypesOpenTheReportScreensAndKeepTheNotice)
     auto navigation = dashboardNavigation();
     ASSERT_TRUE(navigation->topViewController());
     EXPECT_EQ(navigation->topViewController()->className(), c.screen);
+    if (auto share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(
+            navigation->topViewController())) {
+      EXPECT_EQ(share->selectedShareType, vantaline::ShareType::All);
+      EXPECT_TRUE(share->showHistory);
+      EXPECT_FALSE(share->startDate);
+      EXPECT_FALSE(share->endDate);
+    }
     EXPECT_TRUE(vantaline::WQNotifications::shared().showPremiumReportHistoryScreen);
     EXPECT_FALSE(presented());
     EXPECT_TRUE(filesIn("StandardReport").empty()) << "nothing fetched";

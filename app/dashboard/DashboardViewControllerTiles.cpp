@@ -82,8 +82,10 @@ std::shared_ptr<platform::ui::View> DashboardViewController::contentView(int til
 // shows the placeholder instead.
 void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, bool) {
   currentTileIndex = tileID;
-  if (insightsView)
+  if (insightsView) {
     insightsView->selectedTile = tileID - 100;
+    layoutInsightView(insightsView->selectedTile);
+  }
   auto shown = contentView(tileID);
   for (int id : {overviewTile, bloodPressureTile, bloodPressureEKGTile, cardioTile, activityTile,
                  sleepTile, weightTile, muscleFatTile, temperatureTile, oxygenTile})

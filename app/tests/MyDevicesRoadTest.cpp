@@ -867,7 +867,9 @@ TEST_F(MyDevicesRoadTest, DataTransferInstructionsSkipADeviceAlreadyPaired) {
   ASSERT_TRUE(tapPopUpButton(app(), localized("def_skip"), 2.0));
   EXPECT_EQ(vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices,
             std::vector<std::string>{"nodarvix_00000200z9"});
-  EXPECT_TRUE(defaults->boolForKey("isPairFlowToDashboard"));
+  // Set for the new dashboard, whose load takes it.
+  EXPECT_TRUE(defaults->objectForKey("isPairFlowToDashboard").isPresent());
+  EXPECT_FALSE(defaults->boolForKey("isPairFlowToDashboard"));
   auto root = vantaline::AppDelegate::current()->window()->rootViewController();
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root));
 }

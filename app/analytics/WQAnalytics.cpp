@@ -212,6 +212,7 @@ const bool analyticsEventsInstalled = [] {
   events.action = [](const std::string& action, const std::string& screen) {
     WQAnalytics::shared().trackAction(action, screen, {});
   };
+  events.screen = [](const std::string& screen) { WQAnalytics::shared().trackScreen(screen); };
   events.apiFailure = [](const std::string& endpoint, const std::string& code) {
     WQAnalytics::trackAPIFailure(endpoint, code);
   };

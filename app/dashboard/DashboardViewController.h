@@ -24,6 +24,9 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityDelegates.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/PreviewController.h"
+#include "reports/PremiumReportViewModel.h"
+#include "reports/ReportHistoryViewModel.h"
 #include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
@@ -58,7 +61,11 @@ class DashboardViewController : public BaseViewController,
                                 public ConnectivityManagerTransferDelegate,
                                 public CustomAlertViewActionDelegate,
                                 public CustomDeviceOptionsViewDelegate,
-                                public BloodPressureDashboardViewDelegate {
+                                public BloodPressureDashboardViewDelegate,
+                                public platform::ui::PreviewControllerDataSource,
+                                public platform::ui::PreviewControllerDelegate,
+                                public DownloadReportDelegate,
+                                public ReportHistoryViewModelDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -172,7 +179,6 @@ class DashboardViewController : public BaseViewController,
   void openAfterSignInDestination();
   void deletePendingCloudData();
   // A report-ready notice: the report is kept for the report screens.
-  void handleReportReady(const ReportNotificationInfo& report);
   // --- End of tile reloading ---
 
   // --- Start-up checks, dialogs and pop-ups (DashboardViewControllerStartup.cpp) ---
@@ -310,8 +316,36 @@ class DashboardViewController : public BaseViewController,
   goalsScreenSetUp();
   // --- End of the weight cards ---
 
-  // The reports opened from report-ready notices, last first taken.
-  std::optional<ReportNotificationInfo> openedReport;
+  // Reports and notes pop-ups
+  // --- Report download and preview (DashboardViewControllerReports.cpp) ---
+  // The preview of report files; previewURL is the file last announced or shown.
+  const std::shared_ptr<platform::ui::PreviewController> previewController =
+      std::make_shared<platform::ui::PreviewController>();
+  std::optional<std::string> previewURL;
+  // This screen is their delegate from viewDidLoad on (setUpReportModels()).
+  std::shared_ptr<PremiumReportViewModel> premiumReportViewModel =
+      std::make_shared<PremiumReportViewModel>();
+  std::shared_ptr<ReportHistoryViewModel> reportHistoryViewModel =
+      std::make_shared<ReportHistoryViewModel>();
+  void setUpReportModels();
+  // With a report-ready notice pending in WQNotifications and an address that is https or the
+  // web service's own: a PDF is fetched in the background (the notice is then cleared) and
+  // previewed; another file type opens the share-report screen (the period selection for type
+  // "400") and leaves the notice pending.
+  void handleReportReady(const std::optional<ReportNotificationInfo>& info);
+  // On the main queue: a spreadsheet goes to the share sheet, another file to the preview; a
+  // download that wrote no file shows "def_something_went_wrong".
+  void reportDownloaded(const DownloadedReportStatus& status) override;
+  void showReportPreview(const DownloadedReportStatus& status);
+  void showReportShareSheet(const DownloadedReportStatus& status);
+  int numberOfPreviewItems(platform::ui::PreviewController&) override { return 1; }
+  std::shared_ptr<platform::ui::PreviewItem> previewItemAt(platform::ui::PreviewController&,
+                                                           int index) override;
+  // The preview's Done: dismissed, then the orientation lock reset.
+  void previewControllerWillDone();
+  void reportHistoryLoaded(const platform::Dictionary& response) override;
+  void reportSent(const platform::Dictionary& response) override;
+  // --- End of report download and preview ---
 
   // Start-up dialogs and sync control
   static constexpr int bluetoothPermissionAlertTag = 51;

@@ -300,11 +300,8 @@ void DashboardViewController::viewDidAppear(bool animated) {
   showNextPopup();
   showPendingPairingUnmatchedBanner();
   auto& notifications = WQNotifications::shared();
-  if (notifications.showPremiumReportHistoryScreen) {
-    auto report = *notifications.showPremiumReportHistoryScreen;
-    notifications.showPremiumReportHistoryScreen.reset();
-    handleReportReady(report);
-  }
+  if (notifications.showPremiumReportHistoryScreen)
+    handleReportReady(notifications.showPremiumReportHistoryScreen);
   navigateToSivaroTile();
   checkFirstReadings();
   bloodPressureDashboardView->reloadView(true);
@@ -468,6 +465,7 @@ void DashboardViewController::setUpContentDelegates() {
   insightsView->insightDelegate = std::dynamic_pointer_cast<InsightViewActionDelegate>(self);
   temperatureDashboardView->setTileDelegate(self);
   dashboardOxygenView->setDelegate(self);
+  setUpReportModels();
 }
 
 }  // namespace vantaline

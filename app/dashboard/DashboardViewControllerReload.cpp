@@ -316,8 +316,4 @@ void DashboardViewController::openAfterSignInDestination() {}
 
 void DashboardViewController::deletePendingCloudData() {}
 
-void DashboardViewController::handleReportReady(const ReportNotificationInfo& report) {
-  openedReport = report;
-}
-
 }  // namespace vantaline

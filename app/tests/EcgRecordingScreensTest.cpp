@@ -290,12 +290,13 @@ TEST_F(EcgRecordingScreensTest, AnEcgNoteIsSavedOnTheStoredRecordKeepingItsVoice
   app().settle();
   auto both = model->showNotesPopUp(model->ekgRecord, std::nullopt);
   ASSERT_TRUE(both);
-  EXPECT_EQ(both->ekgNotesLabel->text(), "felt a flutter");
-  EXPECT_EQ(both->bpNotesLabel->text(), vantaline::localized("def_add_note"));
+  EXPECT_EQ(both->ekgNotesCountLabel->text(), "felt a flutter");
+  EXPECT_EQ(both->bpNotesCountLabel->text(), "") << "no reading, no note";
   ASSERT_TRUE(both->didEKGSectionClicked);
   app().settle();
   ASSERT_TRUE(app().tap(both->ekgSectionButton));
-  app().settle();
+  // The editor follows once the chooser has gone down.
+  app().advance(0.3);
   auto editor = std::dynamic_pointer_cast<vantaline::DashboardAddNotesView>(
       platform::ui::MessagePresenter::shared().current());
   ASSERT_TRUE(editor);

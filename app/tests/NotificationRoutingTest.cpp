@@ -198,10 +198,15 @@ TEST_F(NotificationRoutingTest, AReportPushOffTheReportScreenAlertsAndItsButtonO
   EXPECT_EQ(tabs_->selectedIndex(), 1u);
   app().advance(0.2);
   EXPECT_EQ(tabs_->selectedIndex(), 0u);
-  // The dashboard, shown again, took the report to open it.
-  EXPECT_FALSE(notifications().showPremiumReportHistoryScreen);
-  ASSERT_TRUE(dashboard_->openedReport);
-  const auto& info = *dashboard_->openedReport;
+  // The dashboard, shown again, opened the report period selection for this report (no PDF to
+  // fetch), which keeps the notice pending.
+  app().advance(0.5);
+  ASSERT_TRUE(dashboard_->navigationController());
+  auto top = dashboard_->navigationController()->topViewController();
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->className(), "PremiumReportSelectDateViewController");
+  ASSERT_TRUE(notifications().showPremiumReportHistoryScreen);
+  const auto& info = *notifications().showPremiumReportHistoryScreen;
   EXPECT_EQ(info.reportEventType, vantaline::ReportNotificationInfo::ReportType::premium);
   EXPECT_EQ(info.type, "400");
   EXPECT_EQ(info.reportType, std::string("extended"));

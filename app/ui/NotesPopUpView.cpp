@@ -1,70 +1,126 @@
 #include "ui/NotesPopUpView.h"
 
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Layer.h"
+#include "platform/ui/Window.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
-#include "ui/WQFonts.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
-NotesPopUpView::NotesPopUpView()
-    : MessageView(platform::ui::Rect(0, 0, 320, 200)),
-      bpSectionButton(std::make_shared<platform::ui::Button>()),
-      bpNotesLabel(std::make_shared<platform::ui::Label>()),
-      ekgSectionButton(std::make_shared<platform::ui::Button>()),
-      ekgNotesLabel(std::make_shared<platform::ui::Label>()) {
-  popupConfig.position = platform::ui::MessagePosition::center;
-  popupConfig.duration = std::nullopt;
-  popupConfig.dimBackground = true;
-  popupConfig.tapToHide = true;
-  setBackgroundColor(colorFromHexString("#FFFFFF", 1));
-  layer()->cornerRadius = 8;
-  for (const auto& button : {bpSectionButton, ekgSectionButton}) {
-    button->setTitleColor(colorFromHexString("#0A1F44", 1));
-    button->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
-  }
-  for (const auto& label : {bpNotesLabel, ekgNotesLabel}) {
-    label->setFont(fontNamed("Lato-Regular", 14));
-    label->setTextColor(colorFromHexString("#7D94AB", 1));
-    label->setNumberOfLines(2);
-  }
-  for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           bpSectionButton, bpNotesLabel, ekgSectionButton, ekgNotesLabel})
-    addSubview(view);
+platform::ui::MessageConfig notesPopUpConfig() {
+  platform::ui::MessageConfig config;
+  config.position = platform::ui::MessagePosition::center;
+  config.duration = std::nullopt;
+  config.swipeToHide = false;
+  config.tapToHide = false;
+  config.dimBackground = true;
+  config.dimColor = colorFromHexString("#21223A", 1);
+  config.dimAlpha = 0.7;
+  config.dimTapHides = platform::ui::Accessibility::isVoiceOverRunning();
+  return config;
 }
 
-void NotesPopUpView::refreshLabels() {
-  bpSectionButton->setTitle(localized("ekg_notes_bp_section_title"));
-  ekgSectionButton->setTitle(localized("ekg_notes_ekg_section_title"));
-  bpNotesLabel->setText(bpNotesCount.empty() ? localized("def_add_note") : bpNotesCount);
-  ekgNotesLabel->setText(ekgNotesCount.empty() ? localized("def_add_note") : ekgNotesCount);
-  if (wired_)
+NotesPopUpView::NotesPopUpView() : NotesPopUpView(platform::ui::Rect(0, 0, 335, 292)) {}
+
+NotesPopUpView::NotesPopUpView(platform::ui::Rect frame) : MessageView(frame) {
+  declareOutlet("ekgNotesCountLabel", ekgNotesCountLabel);
+  declareOutlet("bpNotesCountLabel", bpNotesCountLabel);
+  declareOutlet("cancelBtn", cancelBtn);
+  declareOutlet("bpNotesLabel", bpNotesLabel);
+  declareOutlet("ekgNotesLabel", ekgNotesLabel);
+  declareOutlet("holderView", holderView);
+  declareOutlet("closeButton", closeButton);
+  declareOutlet("bpNotesAvailableButton", bpNotesAvailableButton);
+  declareOutlet("ekgNotesAvailableButton", ekgNotesAvailableButton);
+  declareOutlet("bpSectionButton", bpSectionButton);
+  declareOutlet("ekgSectionButton", ekgSectionButton);
+  declareAction("bpBtnClicked:", [this](platform::Object*) { bpBtnClicked(); });
+  declareAction("ekgBtnClicked:", [this](platform::Object*) { ekgBtnClicked(); });
+  declareAction("crossBtnAction:", [this](platform::Object*) { crossBtnAction(); });
+  declareAction("cancelBtnAction:", [this](platform::Object*) { cancelBtnAction(); });
+  setUp();
+}
+
+NotesPopUpView::~NotesPopUpView() {
+  *alive_ = false;
+}
+
+void NotesPopUpView::setUp() {
+  auto content = loadViewFromNib(*this, "NotesPopUpView");
+  if (!content)
     return;
-  wired_ = true;
-  std::weak_ptr<NotesPopUpView> weak = std::static_pointer_cast<NotesPopUpView>(shared_from_this());
-  auto section = [weak](bool bloodPressure) {
-    return [weak, bloodPressure](platform::ui::Control&) {
-      auto self = weak.lock();
-      if (!self)
-        return;
-      platform::ui::MessagePresenter::shared().hide();
-      const auto& action = bloodPressure ? self->didBpSectionClicked : self->didEKGSectionClicked;
-      if (action)
-        action();
-    };
-  };
-  bpSectionButton->addTarget(platform::ui::ControlEvent::touchUpInside, section(true));
-  ekgSectionButton->addTarget(platform::ui::ControlEvent::touchUpInside, section(false));
+  content->setFrame(bounds());
+  content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  addSubview(content);
+  popupConfig = notesPopUpConfig();
+  if (holderView)
+    holderView->isAccessibilityElement = false;
+  if (closeButton) {
+    closeButton->isAccessibilityElement = true;
+    closeButton->accessibilityLabel = localized("def_close_button") + localized("def_button");
+  }
+  if (cancelBtn)
+    cancelBtn->setTitle(localized("def_cancel"), platform::ui::ControlState::normal);
+  if (bpNotesLabel)
+    bpNotesLabel->setText(localized("def_blood_pressure"));
+  if (ekgNotesLabel)
+    ekgNotesLabel->setText(localized("def_ekg"));
+  std::weak_ptr<bool> alive = alive_;
+  platform::DispatchQueue::main()->asyncAfter(0.2, [alive, this] {
+    if (auto living = alive.lock(); living && *living)
+      assignWindowLevel();
+  });
+}
+
+void NotesPopUpView::refreshCounts() {
+  if (ekgNotesCountLabel)
+    ekgNotesCountLabel->setText(ekgNotesCount.value_or(""));
+  if (bpNotesCountLabel)
+    bpNotesCountLabel->setText(bpNotesCount.value_or(""));
 }
 
 void NotesPopUpView::layoutSubviews() {
-  const double w = bounds().size.width;
-  bpSectionButton->setFrame({16, 16, w - 32, 24});
-  bpNotesLabel->setFrame({16, 44, w - 32, 40});
-  ekgSectionButton->setFrame({16, 100, w - 32, 24});
-  ekgNotesLabel->setFrame({16, 128, w - 32, 40});
+  MessageView::layoutSubviews();
+  for (const auto& marker : {bpNotesAvailableButton, ekgNotesAvailableButton})
+    if (marker)
+      marker->accessibilityLabel = localized(marker->text() == "(N)" ? "def_no" : "def_yes");
+}
+
+void NotesPopUpView::sectionChosen(bool bloodPressure) {
+  // The presenter may hold the last reference.
+  auto keepAlive = shared_from_this();
+  platform::ui::MessagePresenter::shared().hide();
+  // The closure is taken now: the pop-up may be gone when it runs.
+  std::function<void()> chosen = bloodPressure ? didBpSectionClicked : didEKGSectionClicked;
+  platform::DispatchQueue::main()->asyncAfter(0.3, [chosen] {
+    if (chosen)
+      chosen();
+  });
+}
+
+void NotesPopUpView::bpBtnClicked() {
+  sectionChosen(true);
+}
+
+void NotesPopUpView::ekgBtnClicked() {
+  sectionChosen(false);
+}
+
+void NotesPopUpView::crossBtnAction() {
+  platform::ui::MessagePresenter::shared().hide();
+}
+
+void NotesPopUpView::cancelBtnAction() {
+  platform::ui::MessagePresenter::shared().hide();
+}
+
+void NotesPopUpView::assignWindowLevel() {
+  if (auto* holder = window())
+    holder->setWindowLevel(platform::ui::WindowLevel::alert + 1.2);
 }
 
 }  // namespace vantaline

@@ -607,8 +607,10 @@ struct WebServiceStandIn::State {
     const std::string& path = request.path;
     {
       std::lock_guard lock(mutex);
-      if (auto picture = pictures.find(path); picture != pictures.end())
-        return Answer{200, picture->second, false, "image/png"};
+      if (auto picture = pictures.find(path); picture != pictures.end()) {
+        const bool pdf = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;
+        return Answer{200, picture->second, false, pdf ? "application/pdf" : "image/png"};
+      }
     }
     if (path == options.maintenancePath) {
       std::lock_guard lock(mutex);

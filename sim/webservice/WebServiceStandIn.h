@@ -160,8 +160,8 @@ class WebServiceStandIn {
 
   // The maintenance document's status and body (200 {"underMaintenance": false} unless set).
   void setMaintenanceDocument(int status, std::string body);
-  // A picture file served at that path ("/pictures/ada.png") to any request, before every check;
-  // its address.
+  // A picture file served at that path ("/pictures/ada.png") to any request, before every check
+  // (a path ending in ".pdf" is served as a PDF document, such as a report file); its address.
   void setPicture(const std::string& path, std::string bytes);
   std::string pictureURL(const std::string& path) const;
   // The "data" of "/force-update".

@@ -15,6 +15,7 @@
 #include "platform/ui/PreviewController.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
+#include "ui/CustomPreviewItem.h"
 
 namespace platform::ui {
 class ClassRegistry;
@@ -26,19 +27,6 @@ namespace vantaline {
 // The recording whose over-reads the details screen shows; set by the opener.
 struct AnalysisReportDetailsViewModel {
   std::optional<EKGRecord> ekgRecord;
-};
-
-// A previewed document: its file URL and the title shown above it.
-class CustomPreviewItem : public platform::ui::PreviewItem {
- public:
-  CustomPreviewItem(std::optional<std::string> previewItemURL, std::string previewItemTitle)
-      : url_(std::move(previewItemURL)), title_(std::move(previewItemTitle)) {}
-  std::string previewItemURL() const override { return url_.value_or(std::string()); }
-  std::string previewItemTitle() const override { return title_; }
-
- private:
-  std::optional<std::string> url_;
-  std::string title_;
 };
 
 class AnalysisReportDetailsViewController : public BaseViewController,

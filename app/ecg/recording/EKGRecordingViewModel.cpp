@@ -181,9 +181,10 @@ std::shared_ptr<NotesPopUpView> EKGRecordingViewModel::showNotesPopUp(
   auto view = std::make_shared<NotesPopUpView>();
   view->bpNotesCount = reading ? reading->notes() : std::string();
   view->ekgNotesCount = ekgRecord ? ekgRecord->notes() : std::string();
-  view->refreshLabels();
+  view->refreshCounts();
   std::weak_ptr<EKGRecordingViewModel> weak = weak_from_this();
-  const std::string bpNote = view->bpNotesCount, ekgNote = view->ekgNotesCount;
+  const std::string bpNote = view->bpNotesCount.value_or(""),
+                    ekgNote = view->ekgNotesCount.value_or("");
   view->didBpSectionClicked = [weak, bpNote, ekgRecord, reading] {
     if (auto self = weak.lock())
       self->showAddNote(true, bpNote, ekgRecord, reading);
@@ -202,10 +203,9 @@ std::shared_ptr<DashboardAddNotesView> EKGRecordingViewModel::showAddNote(
     const std::optional<EKGRecord>& ekgRecord,
     const std::optional<BloodPressure>& reading) {
   auto view = std::make_shared<DashboardAddNotesView>();
-  // Blood-pressure notes hold 200 characters, ECG notes 10000.
-  view->noteCharactersLimit = isBloodPressure ? 200 : 10000;
   view->noteText = note;
   view->refreshNoteText();
+  view->setNoteLimit(isBloodPressure ? PopUpViewType::bp : PopUpViewType::ekg);
   const bool editing = !note.empty();
   if (view->titleTextLabel)
     view->titleTextLabel->setText(localized(editing ? "def_edit_note" : "def_add_note"));

@@ -462,8 +462,9 @@ class BloodPressure : public platform::db::Object {
                                                   BloodPressure reading,
                                                   const BloodPressureSyncTimeModifierCase& modifier,
                                                   platform::db::Database& database);
-  // The same with isDeleted true and isHealthAppSynced false; true when the write committed. The
-  // record stays so that the deletion can be uploaded.
+  // In one write on `database` that notifies its observers: updatedTimestamp now, isDeleted true,
+  // isHealthAppSynced false, the sync-time rule, stored; true when the write committed (a failure
+  // is logged). The record stays so that the deletion can be uploaded.
   static bool markDeleted(BloodPressure reading,
                           const BloodPressureSyncTimeModifierCase& modifier,
                           platform::db::Database& database);

@@ -258,7 +258,8 @@ std::optional<BloodPressure> BloodPressure::updateNotes(
 bool BloodPressure::markDeleted(BloodPressure reading,
                                 const BloodPressureSyncTimeModifierCase& modifier,
                                 platform::db::Database& database) {
-  auto written = database.writeSilently([&] {
+  // Observers hear of the deletion as of any other write.
+  auto written = database.write([&] {
     reading.setUpdatedTimestamp(currentTimeMilliseconds());
     reading.setIsDeleted(true);
     reading.setIsHealthAppSynced(false);

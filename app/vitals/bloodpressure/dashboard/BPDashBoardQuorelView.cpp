@@ -7,6 +7,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/QuorelView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 

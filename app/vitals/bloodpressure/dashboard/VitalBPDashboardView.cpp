@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kLatestReadingShownKey = "showForBPDashboard";
 constexpr const char* kSymptomsShownKey = "showForSymptomsView";
 
-bool storedFlag(const char* key) {
+bool vitalBPStoredFlag(const char* key) {
   const auto value = platform::UserDefaults::standard()->objectForKey(key);
   return value.isBool() && value.boolValue();
 }
@@ -130,7 +130,7 @@ void VitalBPDashboardView::showTutorial(TutorialFetchType fetchType) {
     return;
   const bool automatic = fetchType == TutorialFetchType::data;
   if (bpDashboardView->isHidden()) {
-    if (symptomsView->isHidden() || (automatic && storedFlag(kSymptomsShownKey)))
+    if (symptomsView->isHidden() || (automatic && vitalBPStoredFlag(kSymptomsShownKey)))
       return;
     auto& manager = SymptomsDashboardTutorialManager::shared();
     std::vector<SymptomInfo> unselected;
@@ -143,7 +143,7 @@ void VitalBPDashboardView::showTutorial(TutorialFetchType fetchType) {
     symptomsView->viewModel.getNextTutorialOverlay(fetchType, false);
     return;
   }
-  if (automatic && storedFlag(kLatestReadingShownKey))
+  if (automatic && vitalBPStoredFlag(kLatestReadingShownKey))
     return;
   auto& manager = BloodPressureDashboardTutorialManager::shared();
   auto& model = *bpDashboardView->viewModel;

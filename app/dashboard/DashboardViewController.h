@@ -12,18 +12,30 @@
 
 #include "base/ReportNotificationInfo.h"
 #include "dashboard/DashboardTilesView.h"
+#include "dashboard/DashboardViewModel.h"
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/OverviewRepositionMeasurementsView.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
+#include "settings/TutorialOverlayManager.h"
+#include "ui/CustomAlertView.h"
+#include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
 
+namespace platform::db {
+class Database;
+}
+
 namespace vantaline {
+
+class BloodPressureDashboardBaseView;
+class EKGBaseView;
+class TemperatureDashboardView;
 
 class DashboardViewController : public BaseViewController,
                                 public DashboardTilesViewDelegate,
@@ -32,7 +44,8 @@ class DashboardViewController : public BaseViewController,
                                 public RepositionMeasurementDelegate,
                                 public DashboardWeightViewDelegate,
                                 public DashboardWeightExtendedViewDelegate,
-                                public IrregularHeartbeatDetectedAlertViewActionDelegate {
+                                public IrregularHeartbeatDetectedAlertViewActionDelegate,
+                                public CustomAlertViewActionDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -144,6 +157,85 @@ class DashboardViewController : public BaseViewController,
   // banner's dismissal steps and opens the connected devices.
   void pairingUnmatchedNotificationReceived();
   // --- End of the banners on the dashboard ---
+
+  // --- Fields and steps of the screen's other parts, until they land ---
+  static constexpr int extendedOverviewTile = 99;
+  static constexpr int bloodPressureEKGTile = 102;
+  static constexpr int muscleFatTile = 108;
+  std::shared_ptr<BloodPressureDashboardBaseView> bloodPressureDashboardView;
+  std::shared_ptr<EKGBaseView> ekgBloodPressureView;
+  std::shared_ptr<TemperatureDashboardView> temperatureDashboardView;
+  bool isRotationRequired = true;
+  int currentTileIndex = 100;
+  bool changeOrientationAfterVideo = false;
+  bool shouldShowTutorials = true;
+  bool checkInsightAndMedicationNotification = true;
+  void handleOrientationChange() {}
+  void showInsightsAndMedication() {}
+  void tutorialOverlayEnded() {}
+  void observe(const std::string&, std::function<void(DashboardViewController&)>) {}
+  void stopObserving(const std::string&) {}
+  // --- End of the fields of the screen's other parts ---
+
+  // Reading actions, alert answers and tutorials
+  // --- (DashboardViewControllerActions.cpp, DashboardViewControllerTutorial.cpp) ---
+  // The tags of the pop-ups this screen answers. The delete confirmation has a tag of its own, so
+  // that no other untagged pop-up (the blood-oxygen recording's Bluetooth pop-up) deletes a
+  // reading.
+  static constexpr int bluetoothPermissionTag = 51;
+  static constexpr int autoSyncChangeTag = 52;
+  static constexpr int cardiogramCloudTag = 53;
+  static constexpr int transferUnsuccessfulTag = 54;
+  static constexpr int deviceRepairTag = 102;
+  static constexpr int watchVideoTag = 1001;
+  static constexpr int manualSyncResultTag = 1002;
+  static constexpr int deleteConfirmationTag = 1003;
+  static constexpr int pairingFailureTag = 6021;
+  static constexpr int pairingFailureOtherTag = 6022;
+  // The reading a delete request is about; kept until it was deleted.
+  std::optional<BloodPressure> selectedBPData;
+  DashboardViewModel dashboardViewModel;
+  // "addNoteAction": the analytics action, then the note pop-up for the notification's reading.
+  void addNoteAction(const platform::Notification& notification);
+  // The note pop-up (200 characters); saving stores the note, uploads the blood-pressure readings
+  // and reloads the tile; a note that could not be stored is reported to the user.
+  void showAddNotePopUp(const BloodPressure& reading);
+  // "deleteReadingAction": the reading becomes selectedBPData and the confirmation shows.
+  void deleteReadingAction(const platform::Notification& notification);
+  // Marks selectedBPData deleted, uploads and reloads the tile; a failed mark changes nothing.
+  void deleteSelectedReading();
+  // A transfer of the device of that local name retried (resyncDevice).
+  void initiateResync(const std::string& localName);
+  void positiveButtonActionInView(CustomAlertView& view) override;
+  void closeButtonActionInView(CustomAlertView& view) override;
+  void destructiveButtonActionInView(CustomAlertView& view) override;
+  // With "isDeleteCloudDataAPICallRequired" set: asks again to delete the user's cloud data under
+  // the loading overlay; only a successful answer clears the flag.
+  void deletePendingCloudData();
+  // The watch-type monitor's introduction video, full screen.
+  void presentWatchIntroVideo();
+  // The selected tile's tutorial overlays: all steps (help) or the unseen ones (data). Nothing
+  // while an overlay shows, with another screen on top, for a tile without a tutorial or when the
+  // database cannot be opened (logged).
+  void showDashboardTutorial(TutorialFetchType fetchType);
+  void tutorialHelpAction();
+  // Whether the tile's tutorial action was recorded since the last tile selection; the selection
+  // clears every tile's mark.
+  static bool isTutorialTracked(int tile);
+  static void clearTutorialTrackedFlags();
+
+ private:
+  std::shared_ptr<CustomAlertViewActionDelegate> alertDelegate();
+  void saveNotes(const std::string& text, const BloodPressure& reading);
+  void openConnectedDevices();
+  void enableCloudForCardiogram();
+  void profileUploadedForCardiogram(const platform::Dictionary& response);
+  void showBloodPressureTutorial(TutorialFetchType fetchType);
+  void showTemperatureTutorial(TutorialFetchType fetchType, platform::db::Database& database);
+  void observeTutorialOverlayEnd();
+
+ public:
+  // --- End of reading actions, alert answers and tutorials ---
 
  private:
   // Reads the bundle's tile lists again and places the bar.

@@ -42,6 +42,8 @@ void DashboardViewController::reloadTilesView() {
 
 void DashboardViewController::didSelectTile(CustomTileButton&, int tileID, bool) {
   selectedTile = tileID;
+  // A new selection records each tile's tutorial action again.
+  clearTutorialTrackedFlags();
   for (auto* card : {static_cast<platform::ui::View*>(dashboardWeightView.get()),
                      static_cast<platform::ui::View*>(muscleFatView.get())})
     if (card)

@@ -1,5 +1,5 @@
 // AppDashboardAccountServices: the dashboard's account requests answered by the account settings'
-// view model (one kept for the life of the services).
+// view model (one, made on first use and kept for the life of the services).
 #pragma once
 
 #include <memory>

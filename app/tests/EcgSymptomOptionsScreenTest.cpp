@@ -29,6 +29,7 @@
 #include "tests/EcgRecordingTestSupport.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 
 namespace apptest::ecgsymptomoptionsscreentest {
 namespace {

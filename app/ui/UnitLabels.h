@@ -1,7 +1,7 @@
 // The unit captions of the weight, personal-details and questionnaire screens: the localised
-// texts of "def_lb", "def_lbs", "def_stone", "def_kg" and "def_cm". Each is resolved in the language
-// active when it is first read and kept for the life of the process (tests reset them). Main
-// thread only.
+// texts of "def_lb", "def_lbs", "def_stone", "def_kg" and "def_cm". Each is resolved in the
+// language active when it is first read and kept for the life of the process (tests reset them).
+// Main thread only.
 #pragma once
 
 #include <string>

@@ -1,14 +1,18 @@
-// DashboardViewController: the home screen, as far as notifications lead to it. When it is set up
-// it makes WQNotifications the centre's delegate and applies the analytics opt-in state; it opens
-// a vital's tile for a notification (posting "dashboardTileSelected" with the tile's code), and
-// each time it is shown it takes the navigation that notifications left in user defaults
-// ("tabToLoadAfterNotification", "navigateToMedicationAfterLogin", "showInsightDashboardScreen",
-// the report of a report-ready notice) and, 0.6 s after it is shown or after
-// "InAppMessageNotificationReceived", shows the web service's in-app message while
-// "showInAppMessage" is set. Main thread only.
+// DashboardViewController: the home screen of the signed-in app, the first tab of the main tab
+// bar. Below the strip of vital tiles it holds one content view per vital (overview, blood
+// pressure, blood pressure with ECG, partner cardiogram, activity, sleep, weight, muscle and fat,
+// temperature, blood oxygen), the insight strip, the placeholder of a switched-off vital and the
+// migration progress bar. Loading sets up the views, the bar buttons, the communication library
+// (automatic transfer restarts from here) and the app-wide observers; each appearance refreshes
+// every tile and takes the navigation notifications left behind. Every observer is registered
+// once per name. Main thread only.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "base/ReportNotificationInfo.h"
 #include "dashboard/DashboardTilesView.h"
@@ -17,6 +21,8 @@
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/OverviewRepositionMeasurementsView.h"
 #include "dashboard/overview/SnapshotView.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityDelegates.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
@@ -31,10 +37,18 @@ namespace platform::db {
 class Database;
 }
 
+namespace platform::ui {
+class LayoutConstraint;
+}
+
 namespace vantaline {
 
 class BloodPressureDashboardBaseView;
+class CardiogramDashboardBaseView;
+class DashboardOxygenBaseView;
 class EKGBaseView;
+class HorizontalProgressView;
+class InsightView;
 class TemperatureDashboardView;
 
 class DashboardViewController : public BaseViewController,
@@ -45,6 +59,7 @@ class DashboardViewController : public BaseViewController,
                                 public DashboardWeightViewDelegate,
                                 public DashboardWeightExtendedViewDelegate,
                                 public IrregularHeartbeatDetectedAlertViewActionDelegate,
+                                public ConnectivityManagerTransferDelegate,
                                 public CustomAlertViewActionDelegate {
  public:
   static constexpr int bloodPressureTile = 101;
@@ -53,11 +68,167 @@ class DashboardViewController : public BaseViewController,
   static constexpr int temperatureTile = 109;
   static constexpr int oxygenTile = 110;
 
+  static constexpr int extendedOverviewTile = 99;
+  static constexpr int overviewTile = 100;
+  static constexpr int bloodPressureEKGTile = 102;
+  static constexpr int ekgTile = 103;
+  static constexpr int activityTile = 105;
+  static constexpr int sleepTile = 106;
+  static constexpr int muscleFatTile = 108;
+  // Height of the insight strip when shown.
+  static constexpr double insightStripHeight = 55;
+
+  DashboardViewController();
   ~DashboardViewController() override;
 
+  // --- Life cycle (DashboardViewControllerLifecycle.cpp) ---
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidAppear(bool animated) override;
+  // Leaving the screen with a pairing-unmatched announcement pending or on show (or an error
+  // banner up) takes the banner off and keeps the announcement pending; any other banner is
+  // hidden. Observers of the visible screen are removed.
+  void viewWillDisappear(bool animated) override;
+  // The app's notification switches, when one is on while the master switch is off: the master
+  // switch goes on (the record is saved unsynced). Nothing without the user's settings record.
+  void enableNotificationSwitchIfNeeded();
+  // A premium report, medication or rewards screen waits to open after sign-in.
+  static bool hasPendingAfterLoginNavigation();
+  // Clears "appInBackground" (then insights and medication 0.5 s later) and starts or stops the
+  // transfer animation by the connectivity's syncing state.
+  void checkBackgroundAndTransferAnimation();
+  // The transfer animation follows the connectivity's syncing state (the bar buttons' refresh).
+  virtual void startTransferAnimation() {}
+  virtual void stopTransferAnimation() {}
+
+  // Outlets of the scene, made when the screen loads.
+  std::shared_ptr<InsightView> insightsView;
+  std::shared_ptr<platform::ui::View> vitalsView;
+  std::shared_ptr<platform::ui::LayoutConstraint> insightViewHeight;
+  std::shared_ptr<BloodPressureDashboardBaseView> bloodPressureDashboardView;
+  std::shared_ptr<EKGBaseView> ekgBloodPressureView;
+  // Activity and sleep are placeholders until their content lands.
+  std::shared_ptr<platform::ui::View> activityDashboardView;
+  std::shared_ptr<platform::ui::View> sleepDetailsDashboardView;
+  std::shared_ptr<TemperatureDashboardView> temperatureDashboardView;
+  std::shared_ptr<DashboardOxygenBaseView> dashboardOxygenView;
+  std::shared_ptr<CardiogramDashboardBaseView> dashboardCardiogramView;
+  std::shared_ptr<platform::ui::View> topView;
+  std::shared_ptr<platform::ui::LayoutConstraint> dashboardContinerViewTopSpaceConstraint;
+  std::shared_ptr<HorizontalProgressView> tdGlobalMigrationProgressView;
+  std::shared_ptr<platform::ui::LayoutConstraint> tdGlobalMigrationProgressViewHeight;
+
+  bool isRotationRequired = true;
+  // The selected tile's id (99-110); the overview until the strip reports a selection.
+  int currentTileIndex = overviewTile;
+  bool changeOrientationAfterVideo = false;
+  bool isBpTileSelected = false;
+  bool shouldShowTutorials = true;
+  bool checkInsightAndMedicationNotification = true;
+  bool backFromPairingInstructionsUrl = false;
+  // The last insight banner shown: message id, title and description.
+  struct InsightInfo {
+    std::string messageId;
+    std::string messageTitle;
+    std::string messageDesc;
+  };
+  std::optional<InsightInfo> insightInfo;
+  // --- End of the life cycle ---
+
+  // --- Tile reloading and notification routing (DashboardViewControllerReload.cpp) ---
+  // Every content view reloads, then the insight strip.
+  void reloadAllTiles();
+  void reloadOverviewContent();
+  void reloadOverview() { reloadOverviewContent(); }
+  void reloadViewMedication();
+  void reloadBPView();
+  void reloadCardiogramView(const platform::Notification& notification);
+  void handleAppEnterInForeground();
+  void handleAppAboutToTerminate();
+  void handleAFibDetectExploration();
+  void navigateToSivaroTile();
+  // A tapped notification: the dashboard tab at its root and the type's tile, then the report.
+  void openDashboardTab(ReminderType type,
+                        const std::optional<ReportNotificationInfo>& reportInfo) override;
+  // Unless a tutorial overlay is shown: posts "dashboardTileSelected" with the tile id of the
+  // type (medication and appointment reminders open no tile) and removes
+  // "tabToLoadAfterNotification".
+  void openTab(ReminderType forNotificationType);
+  void loadTabAfterNotification();
+  void insightsUpdated() { updateInsightStrip(); }
+  void updateInsightStrip();
+  void showInsight(int forTile);
+  void layoutInsightView(int forTile);
+  void checkFirstReadings();
+  void checkReminderAndPPWAlert(bool force);
+  // Transfer results: logged; a success runs the first-readings check.
+  void onTransferSuccess() override;
+  void onTransferFailureWithError(const platform::Error& error) override;
+  void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override;
+  // Steps whose screens arrive later: the first-pairing video, the sync status, the
+  // after-sign-in destination.
+  void loadFirstTimeVideo(const platform::Notification& notification);
+  void onSyncStatus(const platform::Notification& notification);
+  void openAfterSignInDestination();
+  // A report-ready notice: the report is kept for the report screens.
+  void handleReportReady(const ReportNotificationInfo& report);
+  // --- End of tile reloading ---
+
+  // --- Start-up checks, dialogs and pop-ups (DashboardViewControllerStartup.cpp) ---
+  void checkAutoSyncAndLocationChanges();
+  void showNoNetworkPopup();
+  void showAutoSyncFailedPopupIfNeeded();
+  void showNextPopup();
+  void showInsightsAndMedication();
+  void showMedicationNotificationBadge();
+  void showTutorialsIfNeeded();
+  // The target of "PairingUnmatchedNotificationReceived": hides the pop-up on show, runs the
+  // banner's dismissal steps and opens the connected devices.
+  void pairingUnmatchedNotificationReceived();
+  void takeCardiogramNotification() { startSivaroCardiogram(); }
+  void startSivaroCardiogram();
+  void showSivaroNonCloudAlert();
+  void configErrorNotification(const platform::Notification& notification);
+  void showDeviceLoadingError();
+  // --- End of start-up checks ---
+
+  // --- Sync control and refresh (DashboardViewControllerSync.cpp) ---
+  void refreshAction() override { performManualSync(); }
+  void performManualSync();
+  void syncSingleDevice(bool isSyncing, const std::vector<ConnectedDevice>& devices);
+  void vitalRefreshCompleted();
+  void updateRightBarButtons(bool showHelp);
+  // --- End of sync control ---
+
+  // --- Orientation and full-screen graph (DashboardViewControllerOrientation.cpp) ---
+  bool shouldAutorotate() override { return canAutorotate(); }
+  bool prefersStatusBarHidden() override { return isStatusBarHidden(); }
+  void viewDidLayoutSubviews() override;
+  bool canAutorotate();
+  bool isStatusBarHidden();
+  void handleOrientationChange();
+  void updateContainerTopSpace();
+  void resetOrientationAndReloadEkgView(const platform::Notification& notification);
+  // --- End of orientation ---
+
+  // --- Banners on the dashboard (DashboardViewControllerBanners.cpp) ---
+  void runAfterBannerDelay(std::function<void(DashboardViewController&)> step);
+  void scheduleInsightNotificationBanner();
+  void showInsightNotificationBanner();
+  void scheduleZLTBanner();
+  void showZLTBannerIfNeeded();
+  void scheduleInAppMessage();
+  void showInAppMessageIfNeeded();
+  void schedulePairingInstructions();
+  void openPairingInstructionsIfNeeded();
+  void scheduleMigratedUserBanner();
+  void showMigratedUserBanner();
+  void postZLTNotification();
+  void postMessageNotification();
+  void tutorialOverlayEnded();
+  void notificationBannerDismissed();
+  void checkTDMigrationStatus();
+  // --- End of the banners on the dashboard ---
 
   // --- The tile bar (DashboardViewControllerTiles.cpp) ---
   // The bar of vital tiles at the top; the screen is its delegate.
@@ -138,44 +309,8 @@ class DashboardViewController : public BaseViewController,
   goalsScreenSetUp();
   // --- End of the weight cards ---
 
-  // Unless a tutorial overlay is shown: posts "dashboardTileSelected" with the tile code of the
-  // type (medication and appointment reminders open no tile) and removes
-  // "tabToLoadAfterNotification".
-  void openTab(ReminderType type);
-
-  // The tile selected last.
-  int selectedTile = bloodPressureTile;
   // The reports opened from report-ready notices, last first taken.
   std::optional<ReportNotificationInfo> openedReport;
-
-  // --- Banners on the dashboard (DashboardViewControllerBanners.cpp) ---
-  // Leaving the screen with a pairing-unmatched announcement pending or on show (or an error
-  // banner up) takes the banner off and keeps the announcement pending; any other banner is
-  // hidden.
-  void viewWillDisappear(bool animated) override;
-  // The target of "PairingUnmatchedNotificationReceived": hides the pop-up on show, runs the
-  // banner's dismissal steps and opens the connected devices.
-  void pairingUnmatchedNotificationReceived();
-  // --- End of the banners on the dashboard ---
-
-  // --- Fields and steps of the screen's other parts, until they land ---
-  static constexpr int extendedOverviewTile = 99;
-  static constexpr int bloodPressureEKGTile = 102;
-  static constexpr int muscleFatTile = 108;
-  std::shared_ptr<BloodPressureDashboardBaseView> bloodPressureDashboardView;
-  std::shared_ptr<EKGBaseView> ekgBloodPressureView;
-  std::shared_ptr<TemperatureDashboardView> temperatureDashboardView;
-  bool isRotationRequired = true;
-  int currentTileIndex = 100;
-  bool changeOrientationAfterVideo = false;
-  bool shouldShowTutorials = true;
-  bool checkInsightAndMedicationNotification = true;
-  void handleOrientationChange() {}
-  void showInsightsAndMedication() {}
-  void tutorialOverlayEnded() {}
-  void observe(const std::string&, std::function<void(DashboardViewController&)>) {}
-  void stopObserving(const std::string&) {}
-  // --- End of the fields of the screen's other parts ---
 
   // Reading actions, alert answers and tutorials
   // --- (DashboardViewControllerActions.cpp, DashboardViewControllerTutorial.cpp) ---
@@ -218,7 +353,7 @@ class DashboardViewController : public BaseViewController,
   // while an overlay shows, with another screen on top, for a tile without a tutorial or when the
   // database cannot be opened (logged).
   void showDashboardTutorial(TutorialFetchType fetchType);
-  void tutorialHelpAction();
+  void tutorialHelpAction() override;
   // Whether the tile's tutorial action was recorded since the last tile selection; the selection
   // clears every tile's mark.
   static bool isTutorialTracked(int tile);
@@ -243,6 +378,8 @@ class DashboardViewController : public BaseViewController,
   // Reloads the bar and watches the user's settings with the view model the reload made.
   void reloadTilesView();
   void setUpOverview();
+  // The content view of a tile id; none for an unknown id.
+  std::shared_ptr<platform::ui::View> contentView(int tileID) const;
   void setUpWeightViews();
   bool isGraphInFullScreen_ = false;
   std::shared_ptr<DisabledView> disabledView_;
@@ -250,12 +387,25 @@ class DashboardViewController : public BaseViewController,
   // Coming on screen: the pending pairing-unmatched banner, unless the partner-account banner or
   // an in-app message is waiting.
   void showPendingPairingUnmatchedBanner();
-  void observePairingUnmatched();
-  platform::NotificationCenter::Token pairingUnmatchedObserver_;
-
-  void takeDeferredNavigation();
-  void showInAppMessageLater();
-  platform::NotificationCenter::Token inAppObserver_;
+  // One registration per name: a name already observed is not added again.
+  void observe(const std::string& name, std::function<void(DashboardViewController&)> handler);
+  void observe(
+      const std::string& name,
+      std::function<void(DashboardViewController&, const platform::Notification&)> handler);
+  void stopObserving(const std::string& name);
+  bool isObserving(const std::string& name) const;
+  std::map<std::string, platform::NotificationCenter::Token> observers_;
+  // Builds the scene: the area above the content (strip, insight strip, migration progress bar)
+  // and the container of the content views, each content view in it.
+  void setUpContentViews();
+  // The screen becomes the delegate of every content view.
+  void setUpContentDelegates();
+  void observeLoadRows();
+  // Outside North America: the progress bar follows the migration status; the status check runs
+  // 1 s later.
+  void updateMigrationProgress();
+  // The step runs on the main queue after the delay while the screen exists.
+  void performAfter(double seconds, std::function<void(DashboardViewController&)> step);
   platform::NotificationCenter::Token ekgDeviceObserver_;
   platform::NotificationCenter::Token ekgSettingsObserver_;
   std::string ekgScreenName() const;

@@ -105,9 +105,8 @@ void DashboardViewController::saveNotes(const std::string& text, const BloodPres
   isRotationRequired = true;
   bool stored = false;
   if (auto database = platform::db::Database::open()) {
-    stored = BloodPressure::updateNotes(text, reading,
-                                        BloodPressureSyncTimeModifierCase::make(*database),
-                                        **database)
+    stored = BloodPressure::updateNotes(
+                 text, reading, BloodPressureSyncTimeModifierCase::make(*database), **database)
                  .has_value();
     if (!stored)
       LogManager::addLog("", "Dashboard: the note could not be stored");
@@ -117,7 +116,8 @@ void DashboardViewController::saveNotes(const std::string& text, const BloodPres
   // The note is not lost silently: the user learns that it was not kept.
   if (!stored)
     showAlert(localized("def_something_went_wrong"));
-  SynchronizationManager::shared().syncVitalData({VitalDataCategory::bloodPressure}, HTTPMethod::post);
+  SynchronizationManager::shared().syncVitalData({VitalDataCategory::bloodPressure},
+                                                 HTTPMethod::post);
   if (bloodPressureDashboardView)
     bloodPressureDashboardView->reloadView(false);
 }
@@ -147,7 +147,8 @@ void DashboardViewController::deleteSelectedReading() {
   if (!BloodPressure::markDeleted(*selectedBPData,
                                   BloodPressureSyncTimeModifierCase::make(*database), **database))
     return;
-  SynchronizationManager::shared().syncVitalData({VitalDataCategory::bloodPressure}, HTTPMethod::post);
+  SynchronizationManager::shared().syncVitalData({VitalDataCategory::bloodPressure},
+                                                 HTTPMethod::post);
   selectedBPData.reset();
   if (bloodPressureDashboardView)
     bloodPressureDashboardView->reloadView(true);

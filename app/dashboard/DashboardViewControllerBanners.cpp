@@ -1,48 +1,64 @@
-// The dashboard's part in the notification banners: the pairing-unmatched announcement follows
-// the dashboard on and off the screen, and its tap leads to the connected devices.
-#include "base/NotificationExtensions.h"
+// The dashboard's banners: insight, partner record service, in-app message, pairing
+// instructions, migrated user, each 0.6 s after its trigger, and the migration status check.
+#include "dashboard/CustomInAppMessageAlertView.h"
 #include "dashboard/DashboardViewController.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/MessagePresenter.h"
 
 namespace vantaline {
 
-void DashboardViewController::observePairingUnmatched() {
-  if (pairingUnmatchedObserver_)
-    return;
-  std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-  pairingUnmatchedObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      notificationname::pairingUnmatchedNotificationReceived(),
-      [weak](const platform::Notification&) {
-        if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
-          self->pairingUnmatchedNotificationReceived();
-      });
+void DashboardViewController::runAfterBannerDelay(
+    std::function<void(DashboardViewController&)> step) {
+  auto self = std::static_pointer_cast<DashboardViewController>(shared_from_this());
+  platform::DispatchQueue::main()->asyncAfter(0.6, [self, step] { step(*self); });
 }
 
-void DashboardViewController::showPendingPairingUnmatchedBanner() {
-  auto defaults = platform::UserDefaults::standard();
-  if (!defaults->boolForKey("showZLTDashboardBanner") &&
-      !defaults->boolForKey("showInAppMessage") &&
-      defaults->boolForKey("pairingUnmatchedNotificationSent"))
-    showPairingUnmatchedBannerIfNeeded();
+void DashboardViewController::scheduleInsightNotificationBanner() {
+  runAfterBannerDelay([](DashboardViewController& self) { self.showInsightNotificationBanner(); });
 }
 
-void DashboardViewController::viewWillDisappear(bool animated) {
-  BaseViewController::viewWillDisappear(animated);
-  auto defaults = platform::UserDefaults::standard();
-  const bool pairingBanner = notificationBannerViewType == BannerViewType::errorMessage ||
-                             notificationBannerViewType == BannerViewType::pairingUnmatchedError ||
-                             defaults->boolForKey("pairingUnmatchedBannerShown");
-  if (pairingBanner && defaults->boolForKey("pairingUnmatchedNotificationSent"))
-    removePairingUnmatchedBanner();
-  else
-    hideNotificationBanner();
+void DashboardViewController::showInsightNotificationBanner() {}
+
+void DashboardViewController::scheduleZLTBanner() {
+  runAfterBannerDelay([](DashboardViewController& self) { self.showZLTBannerIfNeeded(); });
 }
 
-void DashboardViewController::pairingUnmatchedNotificationReceived() {
-  platform::ui::MessagePresenter::shared().hide();
-  didDismissNotificationBanner();
-  navigateToProfileScreen("canMoveToConnectedDevices");
+void DashboardViewController::showZLTBannerIfNeeded() {}
+
+void DashboardViewController::scheduleInAppMessage() {
+  runAfterBannerDelay([](DashboardViewController& self) { self.showInAppMessageIfNeeded(); });
 }
+
+void DashboardViewController::showInAppMessageIfNeeded() {
+  CustomInAppMessageAlertView::showPendingMessage();
+}
+
+void DashboardViewController::schedulePairingInstructions() {
+  runAfterBannerDelay(
+      [](DashboardViewController& self) { self.openPairingInstructionsIfNeeded(); });
+}
+
+void DashboardViewController::openPairingInstructionsIfNeeded() {}
+
+void DashboardViewController::scheduleMigratedUserBanner() {
+  runAfterBannerDelay([](DashboardViewController& self) { self.showMigratedUserBanner(); });
+}
+
+void DashboardViewController::showMigratedUserBanner() {}
+
+void DashboardViewController::postZLTNotification() {}
+
+void DashboardViewController::postMessageNotification() {
+  if (platform::UserDefaults::standard()->boolForKey("showInAppMessage"))
+    scheduleInAppMessage();
+}
+
+void DashboardViewController::tutorialOverlayEnded() {
+  stopObserving("overlayEnded");
+}
+
+void DashboardViewController::notificationBannerDismissed() {}
+
+void DashboardViewController::checkTDMigrationStatus() {}
 
 }  // namespace vantaline

@@ -26,7 +26,7 @@ std::string invocationUrl() {
 }  // namespace dashboardsivaro
 
 void DashboardViewController::showIrregularHeartbeatDetectedAlert() {
-  if (selectedTile != bloodPressureTile)
+  if (currentTileIndex != bloodPressureTile)
     return;
   auto alert = IrregularHeartbeatDetectedAlertView::create();
   alert->delegate = std::shared_ptr<IrregularHeartbeatDetectedAlertViewActionDelegate>(

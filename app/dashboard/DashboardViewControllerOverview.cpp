@@ -9,8 +9,8 @@
 namespace vantaline {
 
 void DashboardViewController::setUpOverview() {
-  const auto bounds = view()->bounds();
-  double top = dashBoardTilesView ? dashBoardTilesView->frame().maxY() : 0;
+  const auto bounds = vitalsView->bounds();
+  double top = 0;
   if (OverviewDashboardBaseView::overviewFeatureType() == FeatureType::STANDARD) {
     constexpr double stripHeight = 80;
     overViewRepositionMeasurementView = OverviewRepositionMeasurementsView::create(
@@ -18,13 +18,13 @@ void DashboardViewController::setUpOverview() {
     overViewRepositionMeasurementView->setAutoresizingMask(platform::ui::flexibleWidth);
     overViewRepositionMeasurementView->repositionDelegate =
         std::dynamic_pointer_cast<RepositionMeasurementDelegate>(shared_from_this());
-    view()->addSubview(overViewRepositionMeasurementView);
+    vitalsView->addSubview(overViewRepositionMeasurementView);
     top += stripHeight;
   }
   overView = OverviewDashboardBaseView::create(
       platform::ui::Rect(0, top, bounds.width(), std::max(0.0, bounds.height() - top)));
   overView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
-  view()->addSubview(overView);
+  vitalsView->addSubview(overView);
   overView->setDelegate(std::dynamic_pointer_cast<OverviewDelegate>(shared_from_this()));
 }
 
@@ -32,6 +32,13 @@ std::shared_ptr<DisabledView> DashboardViewController::disabledView() {
   if (!disabledView_) {
     disabledView_ = DisabledView::create(view()->bounds());
     disabledView_->delegate = std::dynamic_pointer_cast<BaseViewController>(shared_from_this());
+    if (vitalsView) {
+      disabledView_->setFrame(vitalsView->bounds());
+      disabledView_->setAutoresizingMask(platform::ui::flexibleWidth |
+                                         platform::ui::flexibleHeight);
+      disabledView_->setHidden(true);
+      vitalsView->addSubview(disabledView_);
+    }
   }
   return disabledView_;
 }

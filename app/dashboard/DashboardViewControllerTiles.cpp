@@ -2,8 +2,15 @@
 // watching the user's settings), and followed by the screen's selected tile.
 
 #include "dashboard/DashboardViewController.h"
+#include "dashboard/DisabledView.h"
+#include "ecg/cardiogram/CardiogramDashboardView.h"
+#include "ecg/dashboard/EKGBaseView.h"
+#include "insights/InsightView.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/ThemeUtility.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
+#include "vitals/oxygen/DashboardOxygenView.h"
+#include "vitals/temperature/TemperatureDashboardView.h"
 
 namespace vantaline {
 
@@ -28,8 +35,10 @@ void DashboardViewController::setUpTilesView() {
   dashBoardTilesView->setInspectableValue("margin", platform::Value(0.0));
   dashBoardTilesView->selectDelegate =
       std::dynamic_pointer_cast<DashboardTilesViewDelegate>(shared_from_this());
-  view()->addSubview(dashBoardTilesView);
+  topView->addSubview(dashBoardTilesView);
   ThemeUtility::addThemeObserver(dashBoardTilesView);
+  dashBoardTilesView->selectedIndex = 0;
+  dashBoardTilesView->setupTiles(false);
 }
 
 void DashboardViewController::reloadTilesView() {
@@ -40,14 +49,57 @@ void DashboardViewController::reloadTilesView() {
     dashBoardTilesView->viewModel->observeAppSettings(DashboardTilesViewModel::currentTileState());
 }
 
-void DashboardViewController::didSelectTile(CustomTileButton&, int tileID, bool) {
-  selectedTile = tileID;
+std::shared_ptr<platform::ui::View> DashboardViewController::contentView(int tileID) const {
+  switch (tileID) {
+    case extendedOverviewTile:
+    case overviewTile:
+      return overView;
+    case bloodPressureTile:
+      return bloodPressureDashboardView;
+    case bloodPressureEKGTile:
+    case ekgTile:
+      return ekgBloodPressureView;
+    case cardioTile:
+      return dashboardCardiogramView;
+    case activityTile:
+      return activityDashboardView;
+    case sleepTile:
+      return sleepDetailsDashboardView;
+    case weightTile:
+      return dashboardWeightView;
+    case muscleFatTile:
+      return muscleFatView;
+    case temperatureTile:
+      return temperatureDashboardView;
+    case oxygenTile:
+      return dashboardOxygenView;
+    default:
+      return nullptr;
+  }
+}
+
+// The selected tile's content comes to the front; the others are hidden. A switched-off vital
+// shows the placeholder instead.
+void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, bool) {
+  currentTileIndex = tileID;
   // A new selection records each tile's tutorial action again.
   clearTutorialTrackedFlags();
-  for (auto* card : {static_cast<platform::ui::View*>(dashboardWeightView.get()),
-                     static_cast<platform::ui::View*>(muscleFatView.get())})
-    if (card)
-      card->setHidden(tileID != weightTile);
+  if (insightsView)
+    insightsView->selectedTile = tileID - 100;
+  auto shown = contentView(tileID);
+  for (int id : {overviewTile, bloodPressureTile, bloodPressureEKGTile, cardioTile, activityTile,
+                 sleepTile, weightTile, muscleFatTile, temperatureTile, oxygenTile})
+    if (auto content = contentView(id))
+      content->setHidden(content != shown || tile.isDisabled());
+  if (overViewRepositionMeasurementView)
+    overViewRepositionMeasurementView->setHidden(shown != overView || tile.isDisabled());
+  // The muscle-and-fat card sits under the weight card on the weight tile.
+  if (tileID == weightTile && muscleFatView && !tile.isDisabled())
+    muscleFatView->setHidden(false);
+  if (shown && !tile.isDisabled() && vitalsView)
+    vitalsView->bringSubviewToFront(shown.get());
+  auto placeholder = disabledView();
+  placeholder->setHidden(!tile.isDisabled());
 }
 
 }  // namespace vantaline

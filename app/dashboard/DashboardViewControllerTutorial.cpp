@@ -10,8 +10,8 @@
 #include "dashboard/overview/DailyOverviewDashboardTutorialManager.h"
 #include "ecg/BloodPressureEKGDashboardTutorialManager.h"
 #include "ecg/dashboard/EKGBaseView.h"
-#include "platform/foundation/Log.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
 #include "ui/ShellServices.h"
@@ -87,9 +87,9 @@ void DashboardViewController::showDashboardTutorial(TutorialFetchType fetchType)
   // The managers read the stored readings: without the database no tutorial starts.
   auto database = platform::db::Database::open();
   if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "Dashboard",
-                         "tutorial: the database could not be opened: " +
-                             database.error().description());
+    platform::Log::write(
+        platform::LogLevel::Error, "Dashboard",
+        "tutorial: the database could not be opened: " + database.error().description());
     return;
   }
   const bool onlyUnseen = fetchType == TutorialFetchType::data;

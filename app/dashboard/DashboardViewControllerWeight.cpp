@@ -21,7 +21,6 @@ namespace vantaline {
 
 namespace dashboardweight {
 
-constexpr double kTop = 76;
 constexpr double kMuscleFatHeight = 560;
 
 std::shared_ptr<platform::ui::ViewController> scene(const std::string& storyboard,
@@ -68,9 +67,8 @@ DashboardViewController::goalsScreenSetUp() {
 }
 
 void DashboardViewController::setUpWeightViews() {
-  const auto bounds = view()->bounds();
-  const platform::ui::Rect frame(0, dashboardweight::kTop, bounds.width(),
-                                 std::max(0.0, bounds.height() - dashboardweight::kTop));
+  const auto bounds = vitalsView->bounds();
+  const platform::ui::Rect frame(0, 0, bounds.width(), bounds.height());
   dashboardWeightView = DashboardWeightBaseView::create(frame);
   dashboardWeightView->setDelegate(shared_from_this());
   muscleFatView = DashboardMuscleFatView::create(
@@ -80,8 +78,8 @@ void DashboardViewController::setUpWeightViews() {
   for (const std::shared_ptr<platform::ui::View>& card :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{dashboardWeightView,
                                                                   muscleFatView}) {
-    card->setHidden(selectedTile != weightTile);
-    view()->addSubview(card);
+    card->setHidden(currentTileIndex != weightTile);
+    vitalsView->addSubview(card);
   }
 }
 

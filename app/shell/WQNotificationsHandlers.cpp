@@ -150,7 +150,7 @@ void WQNotifications::showNewInsightPopUp(const platform::Dictionary& insight) {
   }
   auto top = notificationhandlers::topScreen();
   auto dashboard = std::dynamic_pointer_cast<DashboardViewController>(top);
-  if (dashboard && dashboard->selectedTile == DashboardViewController::bloodPressureTile) {
+  if (dashboard && dashboard->currentTileIndex == DashboardViewController::bloodPressureTile) {
     bannerFlags();
     notificationhandlers::post("insightsUpdated");
   } else if (top && top->className() == "HistoricInsightViewController") {

@@ -52,7 +52,7 @@ class AddWeightEntryTest : public WeightDashboardAppTest {
     useProfile(unit, height);
     if (!dashboard_) {
       dashboard_ = std::make_shared<DashboardViewController>();
-      dashboard_->selectedTile = DashboardViewController::weightTile;
+      dashboard_->currentTileIndex = DashboardViewController::weightTile;
       app().show(BaseNavigationController::make(dashboard_));
       app().settle();
     }

@@ -130,7 +130,7 @@ TEST_F(BaseScreenTest, ScreenViewsAtTheRootAndAboveAnotherScreen) {
       {"dashboard at the root",
        [] { return std::make_shared<DashboardViewController>(); },
        false,
-       {}},
+       {"DASHBOARD"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -90,8 +90,8 @@ class DashboardActionsTest : public WeightDashboardAppTest {
   // The dashboard of the started app in a navigation controller on the window.
   void open() {
     dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
-        platform::ui::Storyboard::named("Dashboard")->instantiateViewController(
-            "DashboardViewController"));
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiateViewController("DashboardViewController"));
     ASSERT_TRUE(dashboard_);
     navigation_ = vantaline::BaseNavigationController::make(dashboard_);
     app().show(navigation_);
@@ -105,9 +105,8 @@ class DashboardActionsTest : public WeightDashboardAppTest {
     platform::Notification notification{name, nullptr, platform::Value()};
     if (reading)
       notification.userInfo = platform::Value(platform::Dictionary{
-          {"selectedItem",
-           platform::Value(std::static_pointer_cast<platform::Object>(
-               std::make_shared<vantaline::BloodPressureItem>(*reading)))}});
+          {"selectedItem", platform::Value(std::static_pointer_cast<platform::Object>(
+                               std::make_shared<vantaline::BloodPressureItem>(*reading)))}});
     return notification;
   }
   static std::optional<BloodPressure> stored(int64_t startMs) {
@@ -146,7 +145,8 @@ class DashboardActionsTest : public WeightDashboardAppTest {
   }
   size_t count(const std::string& action) const {
     auto all = events();
-    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(baseline_, all.size())));
+    all.erase(all.begin(),
+              all.begin() + static_cast<std::ptrdiff_t>(std::min(baseline_, all.size())));
     return static_cast<size_t>(std::count_if(
         all.begin(), all.end(), [&](const auto& event) { return event.name == action; }));
   }
@@ -280,14 +280,12 @@ TEST_F(DashboardActionsTest, AnswersByTag) {
   app().show(navigation_);
   navigation_->popToRootViewController(false);
   app().settle();
-  dashboard_->positiveButtonActionInView(
-      *alert(DashboardViewController::transferUnsuccessfulTag));
+  dashboard_->positiveButtonActionInView(*alert(DashboardViewController::transferUnsuccessfulTag));
   app().settle();
   ASSERT_TRUE(navigation_->topViewController());
   EXPECT_EQ(navigation_->topViewController()->className(), "ConnectedDeviceViewController");
   const size_t depth = navigation_->viewControllers().size();
-  dashboard_->positiveButtonActionInView(
-      *alert(DashboardViewController::transferUnsuccessfulTag));
+  dashboard_->positiveButtonActionInView(*alert(DashboardViewController::transferUnsuccessfulTag));
   app().settle();
   EXPECT_EQ(navigation_->viewControllers().size(), depth);
   navigation_->popToRootViewController(false);
@@ -322,8 +320,7 @@ TEST_F(DashboardActionsTest, AnswersByTag) {
   app().settle();
   EXPECT_TRUE(defaults->boolForKey("isKorvaneVideoAlreadyPlayed"));
   ASSERT_TRUE(dashboard_->presentedViewController());
-  EXPECT_EQ(dashboard_->presentedViewController()->className(),
-            "ProductIntroVideoViewController");
+  EXPECT_EQ(dashboard_->presentedViewController()->className(), "ProductIntroVideoViewController");
   EXPECT_TRUE(dashboard_->changeOrientationAfterVideo);
   dashboard_->presentedViewController()->dismiss(false);
   app().settle();

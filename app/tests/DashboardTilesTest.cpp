@@ -328,7 +328,7 @@ TEST_F(DashboardTilesTest, TheDashboardFollowsItsTileBar) {
   auto bar = dashboard->dashBoardTilesView;
   ASSERT_TRUE(bar);
   EXPECT_EQ(tags(*bar), (Ids{99, 101, 102, 103, 107}));
-  EXPECT_EQ(dashboard->selectedTile, 101);
+  EXPECT_EQ(dashboard->currentTileIndex, 101);
   saveSwitches({{"ekg", false}});
   app().settle();
   EXPECT_EQ(tags(*bar), (Ids{99, 101, 107, 102, 103}));
@@ -336,10 +336,10 @@ TEST_F(DashboardTilesTest, TheDashboardFollowsItsTileBar) {
 
   ASSERT_TRUE(app().tap(bar->tiles[2]));
   app().settle();
-  EXPECT_EQ(dashboard->selectedTile, 107);
+  EXPECT_EQ(dashboard->currentTileIndex, 107);
   platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{102}));
   app().settle();
-  EXPECT_EQ(dashboard->selectedTile, 102);
+  EXPECT_EQ(dashboard->currentTileIndex, 102);
 }
 
 }  // namespace

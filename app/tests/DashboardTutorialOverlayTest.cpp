@@ -21,10 +21,10 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayView.h"
 #include "shell/DeepLinkScreens.h"
 #include "tests/AppTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
-#include "settings/TutorialOverlayView.h"
 #include "ui/ShellServices.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
@@ -79,8 +79,8 @@ class DashboardTutorialOverlayTest : public WeightDashboardAppTest {
   void useLayouts(const std::string& bloodPressure, const std::string& weight) {
     useRegion([&](platform::Dictionary& c) {
       setDisplay(c, "DASHBOARD_FEATURE",
-                 platform::Value(platform::Dictionary{{"BLOODPRESSURE", bloodPressure},
-                                                      {"WEIGHT", weight}}));
+                 platform::Value(
+                     platform::Dictionary{{"BLOODPRESSURE", bloodPressure}, {"WEIGHT", weight}}));
       setDisplay(c, "SYMPTOMS_FEATURE", platform::Value(false));
     });
   }
@@ -91,8 +91,8 @@ class DashboardTutorialOverlayTest : public WeightDashboardAppTest {
     storeReadings({{kNow - kHour, 128, 82, 70}});
     storeWeights({{80}, {78}});
     dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
-        platform::ui::Storyboard::named("Dashboard")->instantiateViewController(
-            "DashboardViewController"));
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiateViewController("DashboardViewController"));
     ASSERT_TRUE(dashboard_);
     navigation_ = vantaline::BaseNavigationController::make(dashboard_);
     app().show(navigation_);
@@ -118,7 +118,8 @@ class DashboardTutorialOverlayTest : public WeightDashboardAppTest {
   }
   size_t tutorialActions(const std::string& screen) const {
     auto all = events();
-    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(baseline_, all.size())));
+    all.erase(all.begin(),
+              all.begin() + static_cast<std::ptrdiff_t>(std::min(baseline_, all.size())));
     return static_cast<size_t>(std::count_if(all.begin(), all.end(), [&](const auto& event) {
       return event.name == kTutorialAction &&
              event.properties["Screen Name"].stringOr("") == screen;
@@ -126,7 +127,8 @@ class DashboardTutorialOverlayTest : public WeightDashboardAppTest {
   }
   bool anyTutorialAction() const {
     auto all = events();
-    all.erase(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(std::min(baseline_, all.size())));
+    all.erase(all.begin(),
+              all.begin() + static_cast<std::ptrdiff_t>(std::min(baseline_, all.size())));
     return std::any_of(all.begin(), all.end(),
                        [](const auto& event) { return event.name == kTutorialAction; });
   }
@@ -178,7 +180,8 @@ TEST_F(DashboardTutorialOverlayTest, BloodPressureBubbleAndTheActionOncePerSelec
   dismissOverlay();
   start(DashboardViewController::bloodPressureTile);
   EXPECT_EQ(tutorialActions("DASHBOARD_BP"), 2u);
-  EXPECT_TRUE(DashboardViewController::isTutorialTracked(DashboardViewController::bloodPressureTile));
+  EXPECT_TRUE(
+      DashboardViewController::isTutorialTracked(DashboardViewController::bloodPressureTile));
   DashboardViewController::clearTutorialTrackedFlags();
   dismissOverlay();
   start(DashboardViewController::bloodPressureTile);
@@ -205,8 +208,9 @@ TEST_F(DashboardTutorialOverlayTest, ADailyReportOrAnotherScreenOnTopStartsNothi
 }
 
 TEST_F(DashboardTutorialOverlayTest, ALoneMorningEveningBubbleIsMarkedSeenAtItsStart) {
-  selectCountry("DE");
   open();
+  // An EU country once the tile was made in the region above.
+  selectCountry("DE");
   auto defaults = platform::UserDefaults::standard();
   for (const char* seen : {M::guidelinesStatusStep, M::latestReadingStep, M::manualReadingStep,
                            "TUTORIAL_OVERLAY_SYNC"})

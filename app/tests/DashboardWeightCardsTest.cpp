@@ -38,7 +38,7 @@ class DashboardWeightCardsTest : public WeightDashboardAppTest {
   }
   void showDashboard() {
     dashboard_ = std::make_shared<DashboardViewController>();
-    dashboard_->selectedTile = DashboardViewController::weightTile;
+    dashboard_->currentTileIndex = DashboardViewController::weightTile;
     app().show(BaseNavigationController::make(dashboard_));
     app().settle();
     ASSERT_TRUE(dashboard_->dashboardWeightView);

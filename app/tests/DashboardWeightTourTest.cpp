@@ -40,7 +40,7 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
     dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
         board->instantiateViewController("DashboardViewController"));
     ASSERT_TRUE(dashboard_);
-    dashboard_->selectedTile = DashboardViewController::weightTile;
+    dashboard_->currentTileIndex = DashboardViewController::weightTile;
     app().show(BaseNavigationController::make(dashboard_));
     app().settle();
     ASSERT_TRUE(dashboard_->dashboardWeightView);

@@ -97,6 +97,8 @@ TEST_F(NotificationRoutingTest, AMedicationReminderBeforeTheTabBarIsLeftForSignI
   EXPECT_EQ(center().open(notification("reminder_M_2_8_0")), 1);
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("navigateToMedicationAfterLogin"));
   showHome();
+  // The dashboard takes it 0.5 s after appearing.
+  app().advance(0.6);
   EXPECT_EQ(tabs_->selectedIndex(), 2u);
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("showMedicationNotificationBadge"));
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("navigateToMedicationAfterLogin"));

@@ -800,7 +800,8 @@ TEST_F(PairingRoadTest, TheIntroChecksBluetoothTransferAndNetworkThenLeavesByVie
     auto root = vantaline::AppDelegate::current()->window()->rootViewController();
     EXPECT_EQ(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root) != nullptr,
               leave.dashboard);
-    EXPECT_EQ(defaults->boolForKey("isPairFlowToDashboard"), leave.flag);
+    // A new dashboard's load takes the flag.
+    EXPECT_EQ(defaults->boolForKey("isPairFlowToDashboard"), leave.flag && !leave.dashboard);
   }
 }
 
@@ -1139,7 +1140,8 @@ TEST_F(PairingRoadTest, TheCompleteSceneContinuesByFlow) {
   auto oldRoot = vantaline::AppDelegate::current()->window()->rootViewController();
   complete->nextButton->tapped();
   EXPECT_FALSE(defaults->objectForKey("overViewDataOrderList").isPresent());
-  EXPECT_TRUE(defaults->boolForKey("isPairFlowToDashboard"));
+  // The new dashboard's load has taken the pairing flag already.
+  EXPECT_FALSE(defaults->boolForKey("isPairFlowToDashboard"));
   EXPECT_TRUE(defaults->boolForKey("isNewDevicePairFlowToDashboard"));
   EXPECT_TRUE(posts.names.empty()) << "the posts wait for the flip";
   runUntil([] { return false; }, 1);
@@ -1178,8 +1180,16 @@ TEST_F(PairingRoadTest, TheCompleteSceneContinuesByFlow) {
         s.isSuccessfulPairing = true;
       });
   EXPECT_EQ(warm->title(), vantaline::localized("thermometer_successfully_connected_title"));
+  int temperatureTiles = 0;
+  auto tileToken = platform::NotificationCenter::defaultCenter().addObserver(
+      "dashboardTileSelected", [&](const platform::Notification& n) {
+        temperatureTiles += n.object == Value(int64_t{109}) ? 1 : 0;
+      });
   warm->nextButton->tapped();
-  EXPECT_TRUE(defaults->boolForKey("showTemperatureTileAfterPairingSuccess"));
+  // The dashboard coming back on screen takes the request and opens the temperature tile.
+  EXPECT_FALSE(defaults->boolForKey("showTemperatureTileAfterPairingSuccess"));
+  EXPECT_EQ(temperatureTiles, 1);
+  platform::NotificationCenter::defaultCenter().removeObserver(tileToken);
   runUntil([] { return false; }, 1);
 }
 
@@ -1765,7 +1775,10 @@ TEST_F(PairingRoadTest, ASuccessfulTestGoesOnToTheNextDeviceOrTheDashboard) {
   runUntil([] { return false; }, 2);
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
       vantaline::AppDelegate::current()->window()->rootViewController()));
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isPairFlowToDashboard"));
+  // Set for the new dashboard, whose load takes it.
+  EXPECT_TRUE(
+      platform::UserDefaults::standard()->objectForKey("isPairFlowToDashboard").isPresent());
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("isPairFlowToDashboard"));
 }
 
 // A failed test of a watch: while the phone still knows it the unlink steps open in the

@@ -100,7 +100,7 @@ class PartnerAppPopupTest : public ::testing::Test {
     EXPECT_TRUE(screen);
     if (!screen)
       return nullptr;
-    screen->selectedTile = vantaline::DashboardViewController::bloodPressureTile;
+    screen->currentTileIndex = vantaline::DashboardViewController::bloodPressureTile;
     screen->showIrregularHeartbeatDetectedAlert();
     app().settle();
     return std::dynamic_pointer_cast<IrregularHeartbeatDetectedAlertView>(

@@ -57,6 +57,9 @@ class SnapshotViewTest : public VitalsAppTest {
                      ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
     app().show(vantaline::BaseNavigationController::make(dashboard_));
     app().settle();
+    // The strip lights the first vital; the overview tile brings the snapshot to the front.
+    platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{99}));
+    app().settle();
     if (!dashboard_->overView)
       return nullptr;
     return std::dynamic_pointer_cast<SnapshotView>(dashboard_->overView->overviewView);

@@ -161,7 +161,7 @@ TEST_F(WeightAppRoadTest, TheDashboardScreenShowsTheWeightCards) {
   auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
       board->instantiateViewController("DashboardViewController"));
   ASSERT_TRUE(dashboard);
-  dashboard->selectedTile = vantaline::DashboardViewController::weightTile;
+  dashboard->currentTileIndex = vantaline::DashboardViewController::weightTile;
   app().show(vantaline::BaseNavigationController::make(dashboard));
   settleRunLoop(app());
   ASSERT_TRUE(dashboard->dashboardWeightView);

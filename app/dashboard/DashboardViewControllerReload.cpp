@@ -1,0 +1,316 @@
+// The dashboard's tile reloading and notification routing: every content view reloads together
+// (on appearing, in the foreground, after a sync or a transfer), the single reload notifications,
+// the tile a notification type opens, the insight strip and the first-readings check with the
+// pulse-wave alert.
+#include "analytics/WQNotifications.h"
+#include "api/ErrorInfo.h"
+#include "dashboard/DashboardViewController.h"
+#include "data/UserAppSettings.h"
+#include "ecg/cardiogram/CardiogramDashboardView.h"
+#include "ecg/dashboard/EKGBaseView.h"
+#include "insights/InsightView.h"
+#include "logging/LogManager.h"
+#include "medication/ReminderViewModel.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Storyboard.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "region/RegionSettingsManager.h"
+#include "rewards/ShopViewController.h"
+#include "sync/SynchronizationManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/ShellServices.h"
+#include "ui/TopViewController.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
+#include "vitals/bloodpressure/dashboard/VitalBPDashboardView.h"
+#include "vitals/oxygen/DashboardOxygenView.h"
+#include "vitals/temperature/TemperatureDashboardView.h"
+
+namespace vantaline {
+
+namespace dashboardreload {
+
+std::shared_ptr<const RegionAppDisplaySettingsConfiguration> display() {
+  return RegionAppDisplaySettingsConfiguration::selected();
+}
+
+bool isDashboardOnTop() {
+  auto top = topViewController(keyWindowRootViewController());
+  return top && top->className() == "DashboardViewController";
+}
+
+}  // namespace dashboardreload
+
+void DashboardViewController::reloadAllTiles() {
+  auto display = dashboardreload::display();
+  const auto& features = display->dashboardFeatures;
+  if (overView && dashBoardTilesView && dashBoardTilesView->viewModel &&
+      dashBoardTilesView->viewModel->isOverviewEnabled()) {
+    if (features.overview == FeatureType::STANDARD) {
+      overView->reloadView(true);
+    } else if (features.overview == FeatureType::EXTENDED) {
+      if (auto snapshot = std::dynamic_pointer_cast<SnapshotView>(overView->overviewView);
+          snapshot && snapshot->refreshOverviewDebouncer)
+        snapshot->refreshOverviewDebouncer();
+    }
+  }
+  checkReminderAndPPWAlert(false);
+  bloodPressureDashboardView->reloadView(true);
+  // Activity and sleep hold placeholders until their content arrives.
+  reloadWeightViews(false);
+  if (muscleFatView)
+    muscleFatView->reloadView();
+  ekgBloodPressureView->refresh();
+  if (features.oxygen == FeatureType::STANDARD)
+    dashboardOxygenView->reload();
+  if (features.cardiogram == FeatureType::STANDARD)
+    if (auto card = dashboardCardiogramView->dashboardView())
+      card->refresh();
+  temperatureDashboardView->reloadData();
+  updateInsightStrip();
+}
+
+void DashboardViewController::reloadOverviewContent() {
+  auto display = dashboardreload::display();
+  if (overView) {
+    if (display->dashboardFeatures.overview == FeatureType::STANDARD) {
+      overView->reloadView(true);
+    } else if (display->dashboardFeatures.overview == FeatureType::EXTENDED) {
+      if (auto snapshot = std::dynamic_pointer_cast<SnapshotView>(overView->overviewView);
+          snapshot && snapshot->refreshOverviewDebouncer)
+        snapshot->refreshOverviewDebouncer();
+    }
+  }
+  if (display->symptomFeatureAvailable)
+    if (auto vital =
+            std::dynamic_pointer_cast<VitalBPDashboardView>(bloodPressureDashboardView->bpView))
+      vital->reloadView(true);
+}
+
+void DashboardViewController::reloadViewMedication() {
+  if (dashboardreload::display()->dashboardFeatures.overview != FeatureType::EXTENDED || !overView)
+    return;
+  overView->reloadViewMedication();
+}
+
+void DashboardViewController::reloadBPView() {
+  bloodPressureDashboardView->reloadView(true);
+}
+
+void DashboardViewController::reloadCardiogramView(const platform::Notification&) {
+  if (auto card = dashboardCardiogramView->dashboardView())
+    card->refresh();
+}
+
+void DashboardViewController::handleAppEnterInForeground() {
+  reloadAllTiles();
+  showNextPopup();
+  ReminderViewModel::handlePendingReminderSkip();
+  checkReminderAndPPWAlert(false);
+  SynchronizationManager::shared().startHealthAppSync();
+}
+
+void DashboardViewController::handleAppAboutToTerminate() {
+  auto defaults = platform::UserDefaults::standard();
+  if (defaults->boolForKey("pairingUnmatchedNotificationSent"))
+    defaults->setBool(false, "pairingUnmatchedBannerShown");
+}
+
+void DashboardViewController::handleAFibDetectExploration() {
+  auto board = platform::ui::Storyboard::named("Shop");
+  if (!board || !board->contains("ShopViewController"))
+    return;
+  auto shop = board->instantiate<ShopViewController>("ShopViewController");
+  if (!shop)
+    return;
+  shop->landingPurpose = 1;
+  performAfter(0.6, [shop](DashboardViewController& self) { self.present(shop, true); });
+}
+
+void DashboardViewController::navigateToSivaroTile() {
+  auto defaults = platform::UserDefaults::standard();
+  const platform::Value stored = defaults->objectForKey("showCardioTile");
+  if (!stored.isBool() || !stored.boolValue())
+    return;
+  defaults->setBool(false, "showCardioTile");
+  platform::DispatchQueue::main()->asyncAfter(0.6, [] {
+    auto top = topViewController(keyWindowRootViewController());
+    if (auto base = std::dynamic_pointer_cast<BaseViewController>(top))
+      base->openDashboardTab(ReminderType::cardio, std::nullopt);
+  });
+}
+
+void DashboardViewController::openDashboardTab(
+    ReminderType type,
+    const std::optional<ReportNotificationInfo>& reportInfo) {
+  BaseViewController::openDashboardTab(type, reportInfo);
+  if (reportInfo)
+    handleReportReady(*reportInfo);
+}
+
+void DashboardViewController::openTab(ReminderType forNotificationType) {
+  if (isTutorialOverlayShown())
+    return;
+  auto model = dashBoardTilesView ? dashBoardTilesView->viewModel : nullptr;
+  int tile = 0;
+  switch (forNotificationType) {
+    case ReminderType::weight:
+      tile = weightTile;
+      break;
+    case ReminderType::temperature:
+      tile = model && model->isTemperatureEnabled() ? temperatureTile : bloodPressureTile;
+      break;
+    case ReminderType::oxygen:
+      tile = model && model->isOxygenEnabled() ? oxygenTile : bloodPressureTile;
+      break;
+    case ReminderType::cardio:
+      tile = cardioTile;
+      break;
+    case ReminderType::normal:
+    case ReminderType::measure:
+    case ReminderType::restingHeartRate:
+      tile = bloodPressureTile;
+      break;
+    case ReminderType::medication:
+    case ReminderType::medicalAppointment:
+      return;
+  }
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
+                                                     platform::Value(int64_t{tile}));
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("tabToLoadAfterNotification");
+  defaults->synchronize();
+}
+
+void DashboardViewController::loadTabAfterNotification() {
+  auto stored = platform::UserDefaults::standard()->stringForKey("tabToLoadAfterNotification");
+  if (!stored || stored->empty())
+    return;
+  if (auto type = reminderTypeFromName(*stored))
+    openTab(*type);
+}
+
+void DashboardViewController::updateInsightStrip() {
+  auto display = dashboardreload::display();
+  switch (display->insightFeature) {
+    case FeatureType::EXTENDED:
+      if (currentTileIndex == bloodPressureTile)
+        scheduleInsightNotificationBanner();
+      if (checkInsightAndMedicationNotification)
+        performAfter(0.5, [](DashboardViewController& self) { self.showInsightsAndMedication(); });
+      break;
+    case FeatureType::STANDARD:
+      showInsight(insightsView->selectedTile);
+      break;
+    case FeatureType::COMPRESSED:
+      break;
+  }
+}
+
+void DashboardViewController::showInsight(int forTile) {
+  insightsView->setBackgroundColor(colorFromHexString("#0168B5", 1));
+  if (forTile <= 0) {
+    if (overViewRepositionMeasurementView &&
+        overViewRepositionMeasurementView->overViewTopSectionView)
+      overViewRepositionMeasurementView->overViewTopSectionView->setBackgroundColor(
+          colorFromHexString("#ffffff", 1));
+    return;
+  }
+  auto insight = InsightManager::insight(forTile == 6 ? 4 : forTile - 1);
+  if (!insight)
+    return;
+  layoutInsightView(forTile);
+  insightsView->insightTextLabel->setText(insight->message);
+  insightsView->layoutMessage();
+}
+
+void DashboardViewController::layoutInsightView(int forTile) {
+  auto display = dashboardreload::display();
+  insightViewHeight->setConstant(insightStripHeight);
+  if ((UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry()) &&
+       forTile != 2) ||
+      display->insightFeature == FeatureType::EXTENDED) {
+    insightsView->setHidden(true);
+    insightViewHeight->setConstant(0);
+  }
+  if (forTile == 0) {
+    insightsView->setHidden(true);
+    insightViewHeight->setConstant(
+        display->dashboardFeatures.overview == FeatureType::STANDARD ? insightStripHeight : 0);
+  }
+}
+
+void DashboardViewController::checkFirstReadings() {
+  const platform::Value visited =
+      platform::UserDefaults::standard()->objectForKey("visitedBPMesurmentOnboardingFlow");
+  if (visited.isBool() && visited.boolValue()) {
+    checkReminderAndPPWAlert(false);
+    return;
+  }
+  // The first-readings handling itself belongs to the guided flows; the fetch stays in order.
+  BloodPressure::fetchValidReadingsAsync(false, [](std::vector<BloodPressure>) {});
+  checkReminderAndPPWAlert(false);
+}
+
+void DashboardViewController::checkReminderAndPPWAlert(bool force) {
+  if (!dashboardreload::isDashboardOnTop())
+    return;
+  auto latest =
+      std::dynamic_pointer_cast<BPDashboardLatestReadingView>(bloodPressureDashboardView->bpView);
+  if (!latest)
+    return;
+  auto defaults = platform::UserDefaults::standard();
+  if (defaults->boolForKey("showReminderOnDashboard")) {
+    ReminderViewModel::postReminderSyncActionCancel(ReminderType::measure, true);
+    defaults->setBool(false, "showReminderOnDashboard");
+    return;
+  }
+  auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
+  if (settings && !settings->afibDetectionNotification())
+    return;
+  if (!defaults->boolForKey("showPPWAlertForNewReading"))
+    return;
+  const platform::Value visited = defaults->objectForKey("visitedBPMesurmentOnboardingFlow");
+  const bool present = visited.isBool();
+  const bool fullOffline = UserProfileManager::isFullOfflineUser();
+  const bool armed = force || (present && visited.boolValue()) || (!present && fullOffline) ||
+                     (present && !visited.boolValue() && !fullOffline);
+  if (!armed)
+    return;
+  latest->showPPWAlertForNewReading = true;
+  defaults->setBool(false, "showPPWAlertForNewReading");
+}
+
+// --- Transfer results ---
+
+void DashboardViewController::onTransferSuccess() {
+  LogManager::addLog("", "Transfer Success");
+  checkFirstReadings();
+}
+
+void DashboardViewController::onTransferFailureWithError(const platform::Error& error) {
+  LogManager::addLog("", "Transfer Failure Error - " + std::to_string(error.code()));
+}
+
+void DashboardViewController::onTransferFailureForZKMWithError(
+    std::shared_ptr<velmo::ErrorInfo> error) {
+  LogManager::addLog("", "Transfer Failure Error - " + (error ? error->toString() : "nil"));
+}
+
+// --- Steps whose screens arrive later ---
+
+void DashboardViewController::loadFirstTimeVideo(const platform::Notification&) {}
+
+void DashboardViewController::onSyncStatus(const platform::Notification&) {}
+
+void DashboardViewController::openAfterSignInDestination() {}
+
+void DashboardViewController::handleReportReady(const ReportNotificationInfo& report) {
+  openedReport = report;
+}
+
+}  // namespace vantaline

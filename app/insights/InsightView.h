@@ -1,0 +1,51 @@
+// InsightView: the insight strip under the dashboard's tiles: one line of insight text on a
+// coloured band; the selected tile's index (tile id - 100) says which vital's insight it shows.
+// InsightManager gives the insight of a kind: the stored one when it has a creation date, else
+// the bundle's default ("InsightItems"). Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/ui/View.h"
+
+namespace platform::ui {
+class Label;
+}
+
+namespace vantaline {
+
+class InsightViewActionDelegate {
+ public:
+  virtual ~InsightViewActionDelegate() = default;
+  virtual void showHistoricInsights() {}
+};
+
+class InsightView : public platform::ui::View {
+ public:
+  explicit InsightView(platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 55));
+
+  std::weak_ptr<InsightViewActionDelegate> insightDelegate;
+  std::shared_ptr<platform::ui::Label> insightTextLabel;
+  // The selected tile's id minus 100.
+  int selectedTile = 0;
+
+  // The message fills the strip's width, one line, centred vertically.
+  void layoutMessage();
+};
+
+struct InsightMessage {
+  std::string messageId;
+  std::string title;
+  std::string message;
+};
+
+class InsightManager {
+ public:
+  // The stored insight at the kind index (insights sorted by type) when it has a creation date,
+  // else the bundle default at that index; none when neither exists.
+  static std::optional<InsightMessage> insight(int at);
+};
+
+}  // namespace vantaline

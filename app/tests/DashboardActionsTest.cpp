@@ -304,6 +304,8 @@ TEST_F(DashboardActionsTest, AnswersByTag) {
   app().settle();
   auto message = presented();
   ASSERT_TRUE(message) << "the resync ran";
+  EXPECT_EQ(message->messageLabel->text(), vantaline::localized("no_bluetooth_connection_message"))
+      << "Bluetooth is off here: told, and the steps go on";
   platform::ui::MessagePresenter::shared().hideAll();
 
   // 1002 closed: the tutorial may start again 0.2 s later.

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,19 +43,7 @@ constexpr const char* kTutorialAction = "TUTORIAL_OVERLAY_ACTION";
 bool dashboardTutorialSnapshot(const std::string& name) {
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
-  auto window = platform::ui::Application::shared().keyWindow();
-  if (!window)
-    return false;
-  window->layoutIfNeeded();
-  auto image = platform::ui::snapshotImage(*window);
-  if (!image)
-    return false;
-  auto png = image->pngData();
-  if (!png)
-    return false;
-  std::ofstream out(folder / ("Dashboard-" + name + ".png"), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->size()));
-  return static_cast<bool>(out);
+  return platform::ui::snapshot(folder / ("Dashboard-" + name + ".png")).has_value();
 }
 
 class DashboardTutorialOverlayTest : public WeightDashboardAppTest {

@@ -140,10 +140,10 @@ class DashboardViewController : public BaseViewController,
   void reloadAllTiles();
   void reloadOverviewContent();
   void reloadOverview() { reloadOverviewContent(); }
-  void reloadViewMedication();
+  virtual void reloadViewMedication();
   void reloadBPView();
-  void reloadCardiogramView(const platform::Notification& notification);
-  void handleAppEnterInForeground();
+  virtual void reloadCardiogramView(const platform::Notification& notification);
+  virtual void handleAppEnterInForeground();
   void handleAppAboutToTerminate();
   void handleAFibDetectExploration();
   void navigateToSivaroTile();

@@ -178,9 +178,10 @@ void DashboardViewController::observeLoadRows() {
 }
 
 void DashboardViewController::enableNotificationSwitchIfNeeded() {
-  auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
-  if (!settings)
+  auto found = UserAppSettings::find(UserProfileManager::currentUserEmail());
+  if (!found)
     return;
+  auto settings = std::make_optional(UserAppSettings(found->detachedCopy()));
   const bool anyOn = settings->syncCompleteNotification() || settings->insightsNotification() ||
                      (settings->afibDetectionNotification() &&
                       ConnectedDeviceManager::shared().hasPairedPPWDevice(false, false));

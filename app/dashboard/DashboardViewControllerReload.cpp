@@ -230,6 +230,7 @@ void DashboardViewController::showInsight(int forTile) {
 
 void DashboardViewController::layoutInsightView(int forTile) {
   auto display = dashboardreload::display();
+  insightsView->setHidden(false);
   insightViewHeight->setConstant(insightStripHeight);
   if ((UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry()) &&
        forTile != 2) ||

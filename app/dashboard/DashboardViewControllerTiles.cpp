@@ -84,8 +84,10 @@ void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, 
   currentTileIndex = tileID;
   // A new selection records each tile's tutorial action again.
   clearTutorialTrackedFlags();
-  if (insightsView)
+  if (insightsView) {
     insightsView->selectedTile = tileID - 100;
+    layoutInsightView(insightsView->selectedTile);
+  }
   auto shown = contentView(tileID);
   for (int id : {overviewTile, bloodPressureTile, bloodPressureEKGTile, cardioTile, activityTile,
                  sleepTile, weightTile, muscleFatTile, temperatureTile, oxygenTile})

@@ -334,6 +334,9 @@ TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
   ASSERT_TRUE(dashboard);
   app().show(dashboard);
   app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  // The strip lights the first vital; the overview tile brings the overview to the front.
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{100}));
+  app().settle();
   ASSERT_TRUE(dashboard->overView);
   auto overview = std::dynamic_pointer_cast<Overview>(dashboard->overView->overviewView);
   ASSERT_TRUE(overview);
@@ -352,8 +355,10 @@ TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
   ASSERT_TRUE(app().tap(card(*overview, 0)));
   EXPECT_EQ(tiles, std::vector<int64_t>{101});
   // The switched-off sleep card leads through the dashboard's panel to the app settings.
+  platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{100}));
+  app().settle();
   ASSERT_TRUE(app().tap(card(*overview, 2)));
-  EXPECT_EQ(tiles.size(), 1u);
+  EXPECT_EQ(tiles.size(), 2u) << "the overview tile and the card's";
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("canMoveToAppSettings"));
   platform::NotificationCenter::defaultCenter().removeObserver(token);
 }

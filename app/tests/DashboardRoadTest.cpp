@@ -1,0 +1,311 @@
+// The dashboard in the whole app as `vantaline` starts it: the composition root, the app
+// delegate and its window, the web-service stand-in on loopback, the simulated radio with the
+// sample monitor and the virtual clock; no app service is installed here. The monitor is paired
+// through the app's own pairing screens; its registration is then taken back out of the
+// communication library, as after an update from the app's previous generation, and the next
+// start's dashboard hands it over and restarts the automatic transfer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/pairing/PairingViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/app/Device.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/CompositionRoot.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
+#include "sim/linkdevice/ProprietaryCommands.h"
+#include "sim/memoryimage/MemoryImage.h"
+#include "sim/radio/MakerAdvertiser.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+
+constexpr const char* kDashboardRoadEmail = "dashboard.road@example.org";
+constexpr uint16_t kDashboardRoadModel = 0x0200;
+const platform::Data kDashboardRoadSerial{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                          0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xee};
+
+class DashboardRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::Log::removeSink(log_);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  // The shipped catalogue with the sample monitor as a one-user model.
+  void useOneUserCatalogue() {
+    platform::Bundle::setResourceRoot({});
+    auto catalogue = vantaline::ConnectedDeviceManager::readDeviceModelsList();
+    platform::Array changed;
+    for (const Value& entry : catalogue) {
+      Dictionary model = entry.asDictionary() ? *entry.asDictionary() : Dictionary();
+      if (model.get("identifier") == Value("VBP-200"))
+        model.set("noOfUsers", Value(int64_t{1}));
+      changed.push_back(Value(model));
+    }
+    const fs::path folder =
+        shippedResourcesWithRegion("dashboard-road", [](Dictionary&) {}, {"DeviceModels.plist"});
+    auto xml = platform::PropertyList::serializeXML(Value(changed));
+    ASSERT_TRUE(xml);
+    ASSERT_TRUE(platform::files::writeFileAtomically(folder / "DeviceModels.plist", *xml));
+    platform::Bundle::setResourceRoot(folder);
+  }
+
+  void launchSignedIn() {
+    signInAtStandIn(*standIn_, kDashboardRoadEmail, "Dash#Road-121");
+    markUserSignedIn(kDashboardRoadEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kDashboardRoadEmail);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(*harness_);
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+
+  // The app ends and starts again on the same phone.
+  void relaunch() {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::ui::Application::shared().terminate();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    harness_->settle();
+    vantaline::launchApplication();
+    harness_->settle();
+  }
+
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    harness_->settle();
+    return reached;
+  }
+
+  // The sample monitor in pairing mode with one reading of user 1.
+  void addMonitor() {
+    monitor_ = sim::JorvelLinkDevice::create();
+    commands_ = std::make_shared<sim::ProprietaryCommands>(
+        sim::ProprietaryCommands::bloodPressureMonitorLayout());
+    auto productIndex = sim::ProprietaryCommands::makeProductIndex(
+        kDashboardRoadSerial, sim::ProprietaryCommands::ProductIndexKind::Valid);
+    commands_->setProductIndex(productIndex);
+    image_.productIndex = platform::Data(productIndex.bytes(), 11);
+    image_.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+    measure(sim::Clock{2023, 11, 10, 8, 15, 0}, 126, 84, 66);
+    monitor_->setProprietaryCommands(commands_);
+    advertiser_.setServiceUUIDs({sim::link::kService});
+    advertiser_.setNameSuffix("B2");
+    advertiser_.setFlags({.pairing = true});
+    advertiser_.apply(*monitor_);
+    radio_->addDevice(monitor_);
+  }
+
+  // A new reading of user 1 in the monitor's memory.
+  void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
+    auto& user = image_.users[0];
+    sim::BloodPressureImageReading r;
+    r.time = time;
+    r.systolic = systolic;
+    r.diastolic = diastolic;
+    r.pulse = pulse;
+    r.sequence = user.lastSequence + 1;
+    user.readings.push_back(r);
+    user.lastSequence = r.sequence;
+    ++user.unsent;
+    auto built = sim::buildBloodPressureMonitor(image_);
+    for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
+      monitor_->writeMemory(offset, bytes);
+  }
+
+  // Pairs the monitor through the pairing screens; the stored record.
+  std::optional<vantaline::ConnectedDevice> pairMonitor() {
+    std::shared_ptr<vantaline::PairDeviceModel> model;
+    for (const auto& entry : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+      if (entry && entry->identifier == "VBP-200")
+        model = entry;
+    EXPECT_TRUE(model);
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!model || !navigation)
+      return std::nullopt;
+    auto screen =
+        platform::ui::Storyboard::named("Pairing")->instantiate<vantaline::PairingViewController>(
+            "PairingViewController");
+    screen->selectedDeviceModel = model;
+    navigation->pushViewController(screen, false);
+    harness_->settle();
+    EXPECT_TRUE(runUntil(
+        [] {
+          return std::dynamic_pointer_cast<vantaline::PairingCompleteViewController>(
+                     appTopScreen()) != nullptr;
+        },
+        300));
+    auto complete =
+        std::dynamic_pointer_cast<vantaline::PairingCompleteViewController>(appTopScreen());
+    if (!complete || !complete->connectedDevice)
+      return std::nullopt;
+    return complete->connectedDevice;
+  }
+
+  static std::shared_ptr<platform::UserDefaults> libraryStore() {
+    auto vendor = platform::Device::identifierForVendor();
+    return vendor ? platform::UserDefaults::suite(*vendor) : nullptr;
+  }
+
+  static size_t lineCount(const platform::RecordingLogSink& log, const std::string& fragment) {
+    const auto lines = log.lines();
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [&](const auto& line) {
+      return line.find(fragment) != std::string::npos;
+    }));
+  }
+
+  static std::vector<std::string> storedReadings() {
+    std::vector<std::string> out;
+    auto database = platform::db::Database::open();
+    if (!database || !*database)
+      return out;
+    (*database)->refresh();
+    for (const auto& reading : (*database)->objects<vantaline::BloodPressure>()) {
+      vantaline::BloodPressure copy(reading);
+      out.push_back(std::to_string(copy.systolic()) + "/" + std::to_string(copy.diastolic()) + " " +
+                    std::to_string(copy.pulse()));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::shared_ptr<sim::JorvelLinkDevice> monitor_;
+  std::shared_ptr<sim::ProprietaryCommands> commands_;
+  sim::BloodPressureMonitorImage image_;
+  sim::MakerAdvertiser advertiser_{0, kDashboardRoadModel, sim::link::kCompanyIdentifier};
+};
+
+// The start after the update: the dashboard's load hands the paired monitor to the communication
+// library once and, 3 s later, the automatic transfer brings the monitor's three new readings
+// into the user's database. The next start does not hand over again but restarts the transfer.
+TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTransfer) {
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn();
+  auto paired = pairMonitor();
+  ASSERT_TRUE(paired);
+  const std::string serial = paired->serialId();
+  ASSERT_FALSE(serial.empty());
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database && *database);
+    auto stored =
+        vantaline::ConnectedDevice::activeDevice(paired->deviceLocalName(), true, **database);
+    ASSERT_TRUE(stored);
+    vantaline::ConnectedDevice device(stored->detachedCopy());
+    device.setAutoSync(1);
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
+  }
+  const auto before = storedReadings();
+
+  // As after an update from the previous generation: the library does not know the monitor yet,
+  // and the monitor holds three new readings.
+  auto store = libraryStore();
+  ASSERT_TRUE(store);
+  store->removeObjectForKey("MBRT_" + serial);
+  platform::UserDefaults::standard()->removeObjectForKey("libraryMigrationStatus");
+  measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
+  measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
+  measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
+  advertiser_.setFlags({});
+  advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
+  advertiser_.apply(*monitor_);
+
+  log_->clear();
+  relaunch();
+  EXPECT_EQ(lineCount(*log_, "Initialize with new Communication Library"), 1u);
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("libraryMigrationStatus"));
+  EXPECT_TRUE(store->objectForKey("MBRT_" + serial).isPresent()) << "the library knows it";
+  EXPECT_FALSE(log_->contains("Start auto data transfer"));
+  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::milliseconds(2900));
+  EXPECT_FALSE(log_->contains("Start auto data transfer"));
+  ASSERT_TRUE(runUntil([&] { return log_->contains("Start auto data transfer"); }, 1));
+  ASSERT_TRUE(runUntil([&] { return storedReadings().size() >= before.size() + 3; }, 600));
+  const auto after = storedReadings();
+  for (const char* reading : {"131/86 74", "122/80 68", "128/82 70"})
+    EXPECT_NE(std::find(after.begin(), after.end(), reading), after.end()) << reading;
+
+  // Back in the foreground, the blood-pressure tile shows the newest reading.
+  platform::ui::Application::shared().enterBackground();
+  platform::ui::Application::shared().enterForeground();
+  runUntil([] { return false; }, 2);
+  EXPECT_TRUE(harness_->isShowingText("128"));
+  EXPECT_TRUE(harness_->isShowingText("82"));
+  const fs::path gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  fs::create_directories(gallery);
+  EXPECT_TRUE(platform::ui::snapshot(gallery / "Dashboard-AfterTransfer.png"));
+
+  log_->clear();
+  relaunch();
+  runUntil([] { return false; }, 5);
+  EXPECT_FALSE(log_->contains("Initialize with new Communication Library"));
+  EXPECT_TRUE(log_->contains("Start auto data transfer"));
+}
+
+}  // namespace
+}  // namespace apptest

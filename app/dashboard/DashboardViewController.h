@@ -16,6 +16,7 @@
 
 #include "base/ReportNotificationInfo.h"
 #include "dashboard/DashboardTilesView.h"
+#include "dashboard/DashboardViewModel.h"
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/OverviewRepositionMeasurementsView.h"
@@ -28,12 +29,18 @@
 #include "reports/PremiumReportViewModel.h"
 #include "reports/ReportHistoryViewModel.h"
 #include "screen/BaseViewController.h"
+#include "settings/TutorialOverlayManager.h"
 #include "ui/CustomAlertView.h"
+#include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
+
+namespace platform::db {
+class Database;
+}
 
 namespace platform::ui {
 class LayoutConstraint;
@@ -170,14 +177,11 @@ class DashboardViewController : public BaseViewController,
   void onTransferSuccess() override;
   void onTransferFailureWithError(const platform::Error& error) override;
   void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override;
-  // Steps whose screens arrive later: the first-pairing video, the sync status, notes and
-  // deletions, the after-sign-in destination, the pending cloud deletion.
+  // Steps whose screens arrive later: the first-pairing video, the sync status, the
+  // after-sign-in destination.
   void loadFirstTimeVideo(const platform::Notification& notification);
   void onSyncStatus(const platform::Notification& notification);
-  void addNoteAction(const platform::Notification& notification);
-  void deleteReadingAction(const platform::Notification& notification);
   void openAfterSignInDestination();
-  void deletePendingCloudData();
   // A report-ready notice: the report is kept for the report screens.
   // --- End of tile reloading ---
 
@@ -354,10 +358,6 @@ class DashboardViewController : public BaseViewController,
   // Whether the dashboard tutorial overlay may start now: no pairing flow returning, no insight
   // or after-sign-in navigation pending.
   bool canShowTutorials() const;
-  // The answers of the dashboard's tagged pop-ups.
-  void positiveButtonActionInView(CustomAlertView& view) override;
-  void destructiveButtonActionInView(CustomAlertView& view) override;
-  void closeButtonActionInView(CustomAlertView& view) override;
   // Takes the loading overlay off the screen's view.
   void stopLoadingIndicator();
   // A tutorial overlay step is showing on the blood-pressure tile's latest-reading view.
@@ -386,6 +386,63 @@ class DashboardViewController : public BaseViewController,
   // The partner record service's unlinked banner.
   void showZLTUnlinkedBanner();
   // End of orientation, full-screen graph and banners
+
+  // Reading actions, alert answers and tutorials
+  // --- (DashboardViewControllerActions.cpp, DashboardViewControllerTutorial.cpp) ---
+  // The tags of the other pop-ups this screen answers (51-53 above). The delete confirmation has a
+  // tag of its own, so that no other untagged pop-up (the blood-oxygen recording's Bluetooth
+  // pop-up) deletes a reading.
+  static constexpr int transferUnsuccessfulTag = 54;
+  static constexpr int deviceRepairTag = 102;
+  static constexpr int watchVideoTag = 1001;
+  static constexpr int manualSyncResultTag = 1002;
+  static constexpr int deleteConfirmationTag = 1003;
+  static constexpr int pairingFailureTag = 6021;
+  static constexpr int pairingFailureOtherTag = 6022;
+  // The reading a delete request is about; kept until it was deleted.
+  std::optional<BloodPressure> selectedBPData;
+  DashboardViewModel dashboardViewModel;
+  // "addNoteAction": the analytics action, then the note pop-up for the notification's reading.
+  void addNoteAction(const platform::Notification& notification);
+  // The note pop-up (200 characters); saving stores the note, uploads the blood-pressure readings
+  // and reloads the tile; a note that could not be stored is reported to the user.
+  void showAddNotePopUp(const BloodPressure& reading);
+  // "deleteReadingAction": the reading becomes selectedBPData and the confirmation shows.
+  void deleteReadingAction(const platform::Notification& notification);
+  // Marks selectedBPData deleted, uploads and reloads the tile; a failed mark changes nothing.
+  void deleteSelectedReading();
+  // A transfer of the device of that local name retried (resyncDevice).
+  void initiateResync(const std::string& localName);
+  void positiveButtonActionInView(CustomAlertView& view) override;
+  void closeButtonActionInView(CustomAlertView& view) override;
+  void destructiveButtonActionInView(CustomAlertView& view) override;
+  // With "isDeleteCloudDataAPICallRequired" set: asks again to delete the user's cloud data under
+  // the loading overlay; only a successful answer clears the flag.
+  void deletePendingCloudData();
+  // The watch-type monitor's introduction video, full screen.
+  void presentWatchIntroVideo();
+  // The selected tile's tutorial overlays: all steps (help) or the unseen ones (data). Nothing
+  // while an overlay shows, with another screen on top, for a tile without a tutorial or when the
+  // database cannot be opened (logged).
+  void showDashboardTutorial(TutorialFetchType fetchType);
+  void tutorialHelpAction() override;
+  // Whether the tile's tutorial action was recorded since the last tile selection; the selection
+  // clears every tile's mark.
+  static bool isTutorialTracked(int tile);
+  static void clearTutorialTrackedFlags();
+
+ private:
+  std::shared_ptr<CustomAlertViewActionDelegate> alertDelegate();
+  void saveNotes(const std::string& text, const BloodPressure& reading);
+  void openConnectedDevices();
+  void enableCloudForCardiogram();
+  void profileUploadedForCardiogram(const platform::Dictionary& response);
+  void showBloodPressureTutorial(TutorialFetchType fetchType);
+  void showTemperatureTutorial(TutorialFetchType fetchType, platform::db::Database& database);
+  void observeTutorialOverlayEnd();
+
+ public:
+  // --- End of reading actions, alert answers and tutorials ---
 
  private:
   // A pairing-instructions visit holds the banners back: asked for, or open and not come back.

@@ -308,12 +308,6 @@ void DashboardViewController::loadFirstTimeVideo(const platform::Notification&) 
 
 void DashboardViewController::onSyncStatus(const platform::Notification&) {}
 
-void DashboardViewController::addNoteAction(const platform::Notification&) {}
-
-void DashboardViewController::deleteReadingAction(const platform::Notification&) {}
-
 void DashboardViewController::openAfterSignInDestination() {}
-
-void DashboardViewController::deletePendingCloudData() {}
 
 }  // namespace vantaline

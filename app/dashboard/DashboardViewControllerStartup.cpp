@@ -266,34 +266,6 @@ void DashboardViewController::showDeviceLoadingError() {
   showAlert(localized("library_config_extraction_error_message"));
 }
 
-void DashboardViewController::positiveButtonActionInView(CustomAlertView& view) {
-  switch (view.tag()) {
-    case bluetoothPermissionAlertTag:
-      openAppSettings();
-      break;
-    case autoSyncChangeDialogTag:
-      if (shouldRequestLocationPermission())
-        showLocationPermission(std::nullopt);
-      break;
-    case sivaroNonCloudAlertTag:
-      // The cloud opt-in of this answer is not offered here yet; the indicator must not stay.
-      stopLoadingIndicator();
-      break;
-    default:
-      break;
-  }
-}
-
-void DashboardViewController::destructiveButtonActionInView(CustomAlertView& view) {
-  if (view.tag() == sivaroNonCloudAlertTag)
-    stopLoadingIndicator();
-}
-
-void DashboardViewController::closeButtonActionInView(CustomAlertView& view) {
-  if (view.tag() == sivaroNonCloudAlertTag)
-    stopLoadingIndicator();
-}
-
 void DashboardViewController::stopLoadingIndicator() {
   platform::ui::ActivityIndicatorOverlay::hide(view());
 }

@@ -82,6 +82,8 @@ std::shared_ptr<platform::ui::View> DashboardViewController::contentView(int til
 // shows the placeholder instead.
 void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, bool) {
   currentTileIndex = tileID;
+  // A new selection records each tile's tutorial action again.
+  clearTutorialTrackedFlags();
   if (insightsView) {
     insightsView->selectedTile = tileID - 100;
     layoutInsightView(insightsView->selectedTile);

@@ -25,6 +25,7 @@
 #include "shell/AppCardiogramScreenServices.h"
 #include "shell/AppClasses.h"
 #include "shell/AppConnectivityServices.h"
+#include "shell/AppDashboardAccountServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
 #include "shell/AppDuetraTransferServices.h"
@@ -90,6 +91,7 @@ void installServices(const ServiceOverrides& overrides) {
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
+  DashboardAccountServices::install(std::make_shared<AppDashboardAccountServices>());
   verifyApplicationServices();
 }
 
@@ -116,6 +118,7 @@ void verifyApplicationServices() {
   HistoryNotesServices::shared();
   CardiogramScreenServices::shared();
   EKGRecordingServices::shared();
+  DashboardAccountServices::shared();
 }
 
 std::shared_ptr<AppDelegate> launchApplication(const ServiceOverrides& overrides) {

@@ -30,6 +30,7 @@
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/NotesPopUpView.h"
+#include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest {
 namespace {

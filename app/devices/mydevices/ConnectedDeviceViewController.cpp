@@ -10,6 +10,7 @@
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/mydevices/ConnectedDeviceCollectionViewCell.h"
+#include "devices/mydevices/DeviceResync.h"
 #include "devices/pairing/EnableDeviceCodeView.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
@@ -674,27 +675,7 @@ void ConnectedDeviceViewController::syncAllData() {
 }
 
 void ConnectedDeviceViewController::initiateResync(const std::string& localName) {
-  if (!md::isBluetoothAccessAllowed()) {
-    showBluetoothUnauthorizedAlert(self(), *this);
-    return;
-  }
-  if (md::bluetoothState() != velmo::MBRTBluetoothState::ON)
-    showAlert(localized("no_bluetooth_connection_message"));
-  if (isTransferRunning()) {
-    showAlert(localized("def_readings_transfer_wait"));
-    return;
-  }
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "Resync: the database could not be opened");
-    return;
-  }
-  auto device =
-      ConnectedDevice::device(ConnectedDevice::lowercasedLocalName(localName), true, **database);
-  if (!device)
-    return;
-  const ConnectedDevice copy(device->detachedCopy());
-  ConnectedDeviceManager::shared().stopAutoDataTransfer(copy.serialId(), copy, false, true);
+  resyncDevice(localName, *this, self());
 }
 
 // --- The transfer animation ---

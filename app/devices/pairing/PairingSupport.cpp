@@ -1,5 +1,7 @@
 #include "devices/pairing/PairingSupport.h"
 
+#include "VelmoCommunicationLib.h"
+
 #include "analytics/WQNotifications.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"

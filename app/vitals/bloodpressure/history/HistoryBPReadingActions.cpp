@@ -9,8 +9,10 @@
 namespace vantaline {
 
 void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
-                                   bool shouldAutorotate) {
+                                   bool shouldAutorotate,
+                                   int tag) {
   auto alert = CustomAlertView::create();
+  alert->setTag(tag);
   alert->popupConfig.shouldAutorotate = shouldAutorotate;
   alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
                    localized("def_no"), CustomAlertButtons::positiveAndDestructive, std::nullopt,

@@ -8,8 +8,9 @@ namespace vantaline {
 class CustomAlertViewActionDelegate;
 
 // The "delete_reading_alert_message" confirmation ("def_yes", "def_no"), rotating as the screen
-// allows, answered to the delegate.
+// allows, answered to the delegate; the tag tells it apart from the delegate's other pop-ups.
 void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
-                                   bool shouldAutorotate);
+                                   bool shouldAutorotate,
+                                   int tag = 0);
 
 }  // namespace vantaline

@@ -245,6 +245,27 @@ TEST_F(EKGBaseViewTest, TapsSendTheirEventAndReachTheDelegate) {
             (std::pair<std::string, std::string>{"RECORD_NEW_EKG_ACTION", "DASHBOARD_EKG_SCREEN"}));
 }
 
+// The view's own action block and its cells' actions hold it weakly: taken off its screen, the
+// view with its rows goes.
+TEST_F(EKGBaseViewTest, TheViewIsReleasedWithItsRowsWhenTakenAway) {
+  pair(kPairedDuetra337);
+  storeDuetraReading();
+  storeRecording("duetra-ekg", now_ - 60000, vantaline::KVQDeviceTypeTessaroOne);
+  std::weak_ptr<EKGBaseView> gone;
+  std::weak_ptr<platform::ui::TableViewCell> cellGone;
+  {
+    auto view = showView(EKGViewType::bpAndEKG);
+    auto cell = row(*view);
+    ASSERT_TRUE(cell);
+    gone = view;
+    cellGone = cell;
+    view->removeFromSuperview();
+  }
+  app().settle();
+  EXPECT_TRUE(gone.expired());
+  EXPECT_TRUE(cellGone.expired());
+}
+
 TEST_F(EKGBaseViewTest, RefreshScrollsBackToTheTopAfterAFifthOfASecond) {
   storeRecording("other-ekg", now_, "KVQDeviceTypeMonitor");
   auto view = showView(EKGViewType::ekg);

@@ -94,7 +94,10 @@ void EKGBaseView::build() {
   ekgStartReadingView->addSubview(recordEKGLabel);
 
   registerCells();
-  takeEkgReadingBtnActionBlock = [self] { self->recordNewEKG(); };
+  takeEkgReadingBtnActionBlock = [weak = std::weak_ptr<EKGBaseView>(self)] {
+    if (auto view = weak.lock())
+      view->recordNewEKG();
+  };
   setRecordLabelText();
   recordEKGLabel->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak = std::weak_ptr<EKGBaseView>(self)](platform::ui::GestureRecognizer&) {
@@ -246,7 +249,8 @@ std::shared_ptr<platform::ui::TableViewCell> EKGBaseView::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath) {
   setRecordLabelText();
-  auto self = std::static_pointer_cast<EKGBaseView>(shared_from_this());
+  // The cells live in this view's table: their actions hold the view weakly.
+  std::weak_ptr<EKGBaseView> weak = std::static_pointer_cast<EKGBaseView>(shared_from_this());
   const bool hasEKG = ekgViewModel->latestEKGReading.has_value();
   if (viewType == EKGViewType::bpAndEKG && isDuetraDeviceAvailable()) {
     if (!hasEKG && !ekgViewModel->bpLatestReading)
@@ -259,27 +263,32 @@ std::shared_ptr<platform::ui::TableViewCell> EKGBaseView::cellForRowAt(
     cell->configure(&bpViewModel);
     cell->showBloodPressureView();
     const char* screen = ekgbaseview::kBpEkgScreen;
-    cell->bpLevelBtnActionBlock = [self, screen] {
-      self->forward("SHOW_BP_GUIDELINES_ACTION", screen,
-                    [](BloodPressureWithEKGViewDelegate& d) { d.showBPGuidelines(); });
+    cell->bpLevelBtnActionBlock = [weak, screen] {
+      if (auto self = weak.lock())
+        self->forward("SHOW_BP_GUIDELINES_ACTION", screen,
+                      [](BloodPressureWithEKGViewDelegate& d) { d.showBPGuidelines(); });
     };
-    cell->addManualReadingActionBlock = [self, screen] {
-      self->forward("BP_ADD_MANUAL_READING_ACTION", screen,
-                    [](BloodPressureWithEKGViewDelegate& d) { d.showAddReading(); });
+    cell->addManualReadingActionBlock = [weak, screen] {
+      if (auto self = weak.lock())
+        self->forward("BP_ADD_MANUAL_READING_ACTION", screen,
+                      [](BloodPressureWithEKGViewDelegate& d) { d.showAddReading(); });
     };
-    cell->howToRecordEKGBtnActionBlock = [self, screen] {
-      self->forward("HOW_TO_RECORD_EKG_ACTION", screen,
-                    [](BloodPressureWithEKGViewDelegate& d) { d.showHowToRecordEKG(); });
+    cell->howToRecordEKGBtnActionBlock = [weak, screen] {
+      if (auto self = weak.lock())
+        self->forward("HOW_TO_RECORD_EKG_ACTION", screen,
+                      [](BloodPressureWithEKGViewDelegate& d) { d.showHowToRecordEKG(); });
     };
-    cell->quickTipsButtonActionBlock = [self, screen] {
-      self->forward("DASHBOARD_QUICK_TIPS_ACTION", screen,
-                    [](BloodPressureWithEKGViewDelegate& d) { d.showEKGQuickTips(); });
+    cell->quickTipsButtonActionBlock = [weak, screen] {
+      if (auto self = weak.lock())
+        self->forward("DASHBOARD_QUICK_TIPS_ACTION", screen,
+                      [](BloodPressureWithEKGViewDelegate& d) { d.showEKGQuickTips(); });
     };
-    cell->showFullEKGGraphView = [self, screen] {
-      self->forward("SHOW_FULL_EKG_GRAPH_VIEW_ACTION", screen,
-                    [self](BloodPressureWithEKGViewDelegate& d) {
-                      d.showEKGReadingGraph(self->ekgViewModel->latestEKGReading);
-                    });
+    cell->showFullEKGGraphView = [weak, screen] {
+      if (auto self = weak.lock())
+        self->forward("SHOW_FULL_EKG_GRAPH_VIEW_ACTION", screen,
+                      [self](BloodPressureWithEKGViewDelegate& d) {
+                        d.showEKGReadingGraph(self->ekgViewModel->latestEKGReading);
+                      });
     };
     return cell;
   }
@@ -292,15 +301,17 @@ std::shared_ptr<platform::ui::TableViewCell> EKGBaseView::cellForRowAt(
   cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
   cell->configureWithLatestReading();
   const char* screen = ekgbaseview::kEkgScreen;
-  cell->howToRecordEKGBtnActionBlock = [self, screen] {
-    self->forward("HOW_TO_RECORD_EKG_ACTION", screen,
-                  [](BloodPressureWithEKGViewDelegate& d) { d.showHowToRecordEKG(); });
+  cell->howToRecordEKGBtnActionBlock = [weak, screen] {
+    if (auto self = weak.lock())
+      self->forward("HOW_TO_RECORD_EKG_ACTION", screen,
+                    [](BloodPressureWithEKGViewDelegate& d) { d.showHowToRecordEKG(); });
   };
-  cell->showFullEKGGraphView = [self, screen] {
-    self->forward("SHOW_FULL_EKG_GRAPH_VIEW_ACTION", screen,
-                  [self](BloodPressureWithEKGViewDelegate& d) {
-                    d.showEKGReadingGraph(self->ekgViewModel->latestEKGReading);
-                  });
+  cell->showFullEKGGraphView = [weak, screen] {
+    if (auto self = weak.lock())
+      self->forward("SHOW_FULL_EKG_GRAPH_VIEW_ACTION", screen,
+                    [self](BloodPressureWithEKGViewDelegate& d) {
+                      d.showEKGReadingGraph(self->ekgViewModel->latestEKGReading);
+                    });
   };
   return cell;
 }

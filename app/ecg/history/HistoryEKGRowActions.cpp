@@ -47,9 +47,11 @@ std::optional<Record> detached(const std::optional<Record>& record) {
 void HistoryEKGViewController::addDeleteButton(platform::ui::SwipeTableViewCell& cell,
                                                const HistoryEKGViewModel::Row& item) {
   cell.removeRightButtons();
-  auto screen = self();
-  auto button = cell.addRightButton("", [screen, item](platform::ui::SwipeTableViewCell&) {
-    return screen->confirmDelete(item);
+  // The cell lives in this screen's table: its button holds the screen weakly.
+  std::weak_ptr<HistoryEKGViewController> weak = self();
+  auto button = cell.addRightButton("", [weak, item](platform::ui::SwipeTableViewCell&) {
+    auto screen = weak.lock();
+    return screen && screen->confirmDelete(item);
   });
   auto icon = AppIconsManager::shared().image("Delete", RegionImageFolder::history);
   button->setImage(icon ? icon : platform::ui::imageNamed("Delete"));

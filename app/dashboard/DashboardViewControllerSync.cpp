@@ -2,7 +2,6 @@
 // checks, one device or the device-selection pop-up), the transfer of the chosen device and the
 // reload once the upload after a refresh has finished.
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <memory>
 #include <optional>
@@ -29,52 +28,12 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/NumericSort.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
 
 namespace dashboardsync {
-
-// Numeric comparison of two texts: runs of digits compare by their value, so that "Monitor 2"
-// comes before "Monitor 10"; the rest compares character by character.
-bool numericLess(const std::string& a, const std::string& b) {
-  size_t i = 0;
-  size_t j = 0;
-  while (i < a.size() && j < b.size()) {
-    const bool digitA = std::isdigit(static_cast<unsigned char>(a[i])) != 0;
-    const bool digitB = std::isdigit(static_cast<unsigned char>(b[j])) != 0;
-    if (digitA && digitB) {
-      size_t endA = i;
-      size_t endB = j;
-      while (endA < a.size() && std::isdigit(static_cast<unsigned char>(a[endA])))
-        ++endA;
-      while (endB < b.size() && std::isdigit(static_cast<unsigned char>(b[endB])))
-        ++endB;
-      // Leading zeros do not count; a longer run of significant digits is the larger number.
-      size_t startA = i;
-      size_t startB = j;
-      while (startA + 1 < endA && a[startA] == '0')
-        ++startA;
-      while (startB + 1 < endB && b[startB] == '0')
-        ++startB;
-      const size_t lengthA = endA - startA;
-      const size_t lengthB = endB - startB;
-      if (lengthA != lengthB)
-        return lengthA < lengthB;
-      const int order = a.compare(startA, lengthA, b, startB, lengthB);
-      if (order != 0)
-        return order < 0;
-      i = endA;
-      j = endB;
-      continue;
-    }
-    if (a[i] != b[j])
-      return static_cast<unsigned char>(a[i]) < static_cast<unsigned char>(b[j]);
-    ++i;
-    ++j;
-  }
-  return a.size() - i < b.size() - j;
-}
 
 // A text holding a whole decimal number, read as one; none otherwise.
 std::optional<int64_t> integerValue(const std::string& text) {
@@ -196,11 +155,10 @@ void DashboardViewController::performManualSync() {
   std::vector<ConnectedDevice> sorted = *devices;
   const bool emea =
       UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [emea](const ConnectedDevice& a, const ConnectedDevice& b) {
-                     return emea ? dashboardsync::numericLess(a.modelName(), b.modelName())
-                                 : dashboardsync::numericLess(a.name(), b.name());
-                   });
+  std::stable_sort(
+      sorted.begin(), sorted.end(), [emea](const ConnectedDevice& a, const ConnectedDevice& b) {
+        return emea ? numericLess(a.modelName(), b.modelName()) : numericLess(a.name(), b.name());
+      });
   auto selection = CustomDeviceSelectionView::create();
   selection->delegate = std::shared_ptr<CustomDeviceOptionsViewDelegate>(
       shared_from_this(), static_cast<CustomDeviceOptionsViewDelegate*>(this));

@@ -111,10 +111,12 @@ class DashboardAfibRoadTest : public ::testing::Test {
       changed.push_back(Value(model));
     }
     ASSERT_TRUE(found);
-    const fs::path folder = shippedResourcesWithRegion(
-        "dashboard-afib-road",
-        [](Dictionary& configuration) { configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true)); },
-        {"DeviceModels.plist"});
+    const fs::path folder =
+        shippedResourcesWithRegion("dashboard-afib-road",
+                                   [](Dictionary& configuration) {
+                                     configuration.set("IS_PPW_CONSENT_REQUIRED", Value(true));
+                                   },
+                                   {"DeviceModels.plist"});
     auto xml = platform::PropertyList::serializeXML(Value(changed));
     ASSERT_TRUE(xml);
     ASSERT_TRUE(platform::files::writeFileAtomically(folder / "DeviceModels.plist", *xml));
@@ -160,21 +162,14 @@ class DashboardAfibRoadTest : public ::testing::Test {
 
   // The pulse-wave monitor in pairing mode with one ordinary reading of user 1.
   void addMonitor() {
-    monitor_ = sim::JorvelLinkDevice::create();
-    commands_ = std::make_shared<sim::ProprietaryCommands>(
-        sim::ProprietaryCommands::bloodPressureMonitorLayout());
-    auto productIndex = sim::ProprietaryCommands::makeProductIndex(
-        kDashboardAfibRoadSerial, sim::ProprietaryCommands::ProductIndexKind::Valid);
-    commands_->setProductIndex(productIndex);
-    image_.productIndex = platform::Data(productIndex.bytes(), 11);
     image_.users[0].dateOfBirth = sim::Clock{1975, 3, 9};
     measure(sim::Clock{2023, 11, 10, 8, 15, 0}, 126, 84, 66, false);
-    monitor_->setProprietaryCommands(commands_);
-    advertiser_.setServiceUUIDs({sim::link::kService});
-    advertiser_.setNameSuffix("P4");
-    advertiser_.setFlags({.pairing = true});
-    advertiser_.apply(*monitor_);
-    radio_->addDevice(monitor_);
+    monitor_ = addLinkDevice(*radio_, kDashboardAfibRoadModelName, 0, kDashboardAfibRoadModel, "P4",
+                             sim::ProprietaryCommands::bloodPressureMonitorLayout(),
+                             kDashboardAfibRoadSerial, [this](const platform::Data& productIndex) {
+                               image_.productIndex = productIndex;
+                               return sim::buildBloodPressureMonitor(image_);
+                             });
   }
 
   // A new reading of user 1 in the monitor's memory.
@@ -190,16 +185,20 @@ class DashboardAfibRoadTest : public ::testing::Test {
     user.readings.push_back(r);
     user.lastSequence = r.sequence;
     ++user.unsent;
+    if (!monitor_)
+      return;
     auto built = sim::buildBloodPressureMonitor(image_);
-    for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
-      monitor_->writeMemory(offset, bytes);
+    for (const auto& [offset, bytes] :
+         monitor_->commands->placements(built.settingIndex, built.records))
+      monitor_->device->writeMemory(offset, bytes);
   }
 
   // The monitor out of pairing mode, announcing its newest reading.
   void announceReadings() {
-    advertiser_.setFlags({});
-    advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
-    advertiser_.apply(*monitor_);
+    monitor_->advertiser.setFlags({});
+    monitor_->advertiser.setLatestSequenceNumber(
+        1, static_cast<uint16_t>(image_.users[0].lastSequence));
+    monitor_->advertiser.apply(*monitor_->device);
   }
 
   // Pairs the monitor through the pairing screens and switches its automatic transfer on.
@@ -248,8 +247,7 @@ class DashboardAfibRoadTest : public ::testing::Test {
     for (const auto& reading : (*database)->objects<vantaline::BloodPressure>()) {
       vantaline::BloodPressure copy(reading);
       out.push_back(std::to_string(copy.systolic()) + "/" + std::to_string(copy.diastolic()) + " " +
-                    copy.deviceSeries() + " " +
-                    std::to_string(copy.atrialFibrillationDetection()));
+                    copy.deviceSeries() + " " + std::to_string(copy.atrialFibrillationDetection()));
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -295,10 +293,8 @@ class DashboardAfibRoadTest : public ::testing::Test {
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
-  std::shared_ptr<sim::JorvelLinkDevice> monitor_;
-  std::shared_ptr<sim::ProprietaryCommands> commands_;
+  std::optional<SimulatedLinkDevice> monitor_;
   sim::BloodPressureMonitorImage image_;
-  sim::MakerAdvertiser advertiser_{0, kDashboardAfibRoadModel, sim::link::kCompanyIdentifier};
   fs::path pictures_;
 };
 
@@ -372,7 +368,8 @@ TEST_F(DashboardAfibRoadTest, ATransferredAfibReadingReachesTheAfibPopUpFromTheD
   EXPECT_FALSE(shownAfibPopup());
   auto history = appTopScreen();
   ASSERT_TRUE(history);
-  EXPECT_EQ(history->storyboardIdentifier(), vantaline::HistoryBPExtendedViewController::identifier);
+  EXPECT_EQ(history->storyboardIdentifier(),
+            vantaline::HistoryBPExtendedViewController::identifier);
   appNavigation()->popToRootViewController(false);
   harness_->settle();
 

@@ -260,8 +260,8 @@ void DashboardViewController::checkFirstReadings() {
 void DashboardViewController::checkReminderAndPPWAlert(bool force) {
   if (!dashboardreload::isDashboardOnTop())
     return;
-  auto latest =
-      std::dynamic_pointer_cast<BPDashboardLatestReadingView>(bloodPressureDashboardView->bpView);
+  // The latest-reading view of either tile variant: the symptoms tile shows one as its first page.
+  auto latest = bloodPressureDashboardView->latestReadingView();
   if (!latest)
     return;
   auto defaults = platform::UserDefaults::standard();

@@ -161,7 +161,8 @@ MemoryImage buildBloodPressureMonitor(const BloodPressureMonitorImage& device) {
     d[7] = static_cast<uint8_t>(r.systolic - 25);
     d[8] = static_cast<uint8_t>(r.diastolic);
     d[9] = static_cast<uint8_t>(r.pulse);
-    d[10] = static_cast<uint8_t>((r.irregularHeartbeat ? 1 : 0) | (r.bodyMovement ? 2 : 0));
+    d[10] = static_cast<uint8_t>((r.irregularHeartbeat ? 1 : 0) | (r.bodyMovement ? 2 : 0) |
+                                 (r.atrialFibrillation ? 4 : 0));
     putBE(d, 11, static_cast<uint64_t>(r.sequence), 2);
     d[13] = static_cast<uint8_t>(r.position);
     closeBlock(d, 0, 16, device.productIndex);

@@ -38,7 +38,8 @@ uint8_t genuinenessByte(const platform::Data& productIndex, uint8_t sumByte);
 uint16_t crc16(const uint8_t* bytes, size_t length, uint16_t initial);
 
 // ---- VBP-200 blood-pressure monitor: users 1 and 2, 50 slots each; index 3 holds two detail
-// records per reading of user 1. ----
+// records per reading of user 1. The VBP-144 pulse-wave monitor has the same memory and reads one
+// more flag, the possible AFib. ----
 struct BloodPressureImageReading {
   Clock time;
   int systolic = 120;  // 25..280 mmHg
@@ -46,6 +47,7 @@ struct BloodPressureImageReading {
   int pulse = 70;
   bool irregularHeartbeat = false;
   bool bodyMovement = false;
+  bool atrialFibrillation = false;  // flags bit 2; only the VBP-144 layout reads it
   int sequence = 0;
   int position = 1;  // 3 reads as 0
   // The two detail records of user 1 (mean arterial pressure, irregular beats, room temperature

@@ -532,9 +532,13 @@ void ConnectivityManager::saveVitalData(const platform::Dictionary& data,
     }
     self->vitalDataDict = platform::Dictionary();
     parser.resetAfterSave();
+    // A session of a pulse-wave monitor saves twice (readings, then the pulse-wave series): the
+    // entry says whether the session stored new data, so the second save cannot clear the first's.
     if (const platform::Value* name = info.find("VELMODeviceInformationLocalNameKey"))
-      if (name->isString())
-        self->dataInOperations[*name->asString()] = self->dataAvailable.first;
+      if (name->isString()) {
+        bool& delivered = self->dataInOperations[*name->asString()];
+        delivered = delivered || self->dataAvailable.first;
+      }
     done(saved);
   };
   if (data.empty()) {

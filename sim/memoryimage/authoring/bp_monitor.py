@@ -202,3 +202,19 @@ vital = {
 
 MODEL = {"name": "VBP-200", "category": "0x0000", "sys": sys_text, "SettingReadIndex": read_index,
          "SettingWriteIndex": write_index, "VitalDataIndexes": vital, "OtherInfo": other_info}
+
+# The VBP-144 pulse-wave ("ppw" series) monitor: the VBP-200's memory, and its main records also
+# carry the possible-AFib flag (bit 2 of the flags byte).
+import copy
+
+def ppw_model():
+    m = copy.deepcopy(MODEL)
+    m["name"] = "VBP-144"
+    m["sys"] = sys_text.replace("; VBP-200 blood-pressure monitor, two users",
+                                "; VBP-144 pulse-wave blood-pressure monitor, two users")
+    for index in ("vitalDataIndex1", "vitalDataIndex2"):
+        m["VitalDataIndexes"][index]["measurementData"]["0023"] = {
+            "value": {"addressOffset": 10, "startBit": 2, "bitSize": 1}, "dataType": 3}
+    return m
+
+PPW_MODEL = ppw_model()

@@ -26,6 +26,8 @@ for base in [os.path.join(ROOT, "resources"),
              os.path.join(ROOT, "libs", "communication", "tests", "fixtures", "memorymap")]:
     for model in [bp_monitor.MODEL, scale.MODEL, watch.MODEL] + watch_monitor.MODELS:
         emit(base, model)
+# The pulse-wave monitor ships with the app only; the library's fixtures keep the VBP-200.
+emit(os.path.join(ROOT, "resources"), bp_monitor.PPW_MODEL)
 print("written")
 
 # Negative fixtures for the tests: copies of the blood-pressure monitor with one defect each.

@@ -99,6 +99,13 @@ void BloodPressureDashboardBaseView::setDashboardDelegate(
   }
 }
 
+std::shared_ptr<BPDashboardLatestReadingView> BloodPressureDashboardBaseView::latestReadingView()
+    const {
+  if (auto symptoms = std::dynamic_pointer_cast<VitalBPDashboardView>(bpView))
+    return symptoms->bpDashboardView;
+  return std::dynamic_pointer_cast<BPDashboardLatestReadingView>(bpView);
+}
+
 void BloodPressureDashboardBaseView::reloadView(bool isUpdate) {
   if (auto symptoms = std::dynamic_pointer_cast<VitalBPDashboardView>(bpView))
     symptoms->reloadView(isUpdate);

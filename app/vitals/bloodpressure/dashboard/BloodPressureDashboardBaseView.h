@@ -19,6 +19,7 @@ class ViewController;
 
 namespace vantaline {
 
+class BPDashboardLatestReadingView;
 class RegionAppDisplaySettingsConfiguration;
 
 enum class BloodPressureTileVariant { symptoms, latestReading, standard, none };
@@ -51,6 +52,9 @@ class BloodPressureDashboardBaseView : public platform::ui::View {
   virtual void pinVariantView();
 
   BloodPressureTileVariant variant() const { return variant_; }
+  // The latest-reading view the variant shows: the EXTENDED tile itself or the symptoms
+  // variant's latest-reading page; none for the other variants.
+  std::shared_ptr<BPDashboardLatestReadingView> latestReadingView() const;
 
  private:
   BloodPressureTileVariant variant_ = BloodPressureTileVariant::none;

@@ -134,11 +134,8 @@ void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, 
   const auto display = dt::display();
   const bool standardInsight = display->insightFeature == FeatureType::STANDARD;
   insightsView->selectedTile = insightTile;
-  if (standardInsight) {
-    // The strip shows only this tile's insight: the last tile's text goes first.
-    insightsView->insightTextLabel->setText("");
+  if (standardInsight)
     showInsight(insightTile);
-  }
   for (int id : {weightTile, activityTile, overviewTile, bloodPressureTile, sleepTile,
                  muscleFatTile, bloodPressureEKGTile, temperatureTile, oxygenTile, cardioTile})
     if (auto content = contentView(id))
@@ -257,6 +254,8 @@ void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, 
     case temperatureTile:
       show(temperatureDashboardView);
       placeholder->configure(Kind::temperature);
+      // The overview's header would otherwise stay over the temperature tile.
+      hideHeader();
       temperatureDashboardView->reloadData();
       help = placeholder->isHidden();
       break;
@@ -284,11 +283,6 @@ void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, 
     clearTutorialTrackedFlags();
   }
   layoutInsightView(insightTile);
-  // A vital without an insight of its own would show an empty strip: it is hidden instead.
-  if (standardInsight && insightTile > 0 && insightsView->insightTextLabel->text().empty()) {
-    insightsView->setHidden(true);
-    insightViewHeight->setConstant(0);
-  }
   // Symptoms edited on the blood-pressure tile go up when the user leaves it.
   if (bloodPressureDashboardView->isHidden())
     bloodPressureDashboardView->uploadChangedSymptoms();

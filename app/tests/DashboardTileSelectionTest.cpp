@@ -3,7 +3,8 @@
 // lock, for enabled and switched-off tiles), the blood-pressure analytics once per visit, the
 // portrait lock after the sleep tile, the insight strip by the region's insight feature, the
 // overview's header by its layout, the full-screen switch on a phone and a pad, the reloads the
-// tiles' screens ask for, and a picture of the switched-off weight tile.
+// tiles' screens ask for, the partner recording state on the cardiogram tile, and a picture of the
+// switched-off weight tile.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "dashboard/DisabledView.h"
 #include "data/UserAppSettings.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
+#include "ecg/cardiogram/SivaroManager.h"
 #include "ecg/dashboard/EKGBaseView.h"
 #include "insights/InsightView.h"
 #include "insights/UserInsight.h"
@@ -408,8 +410,7 @@ TEST_F(DashboardTileSelectionTest, TheInsightStripFollowsTheRegionsInsightFeatur
     EXPECT_EQ(dashboard_->insightsView->selectedTile, 1);
     if (!extended) {
       EXPECT_DOUBLE_EQ(dashboard_->insightViewHeight->constant(), D::insightStripHeight);
-      EXPECT_EQ(dashboard_->insightsView->insightTextLabel->text(),
-                "Morning readings are steady.");
+      EXPECT_EQ(dashboard_->insightsView->insightTextLabel->text(), "Morning readings are steady.");
     }
     app().advance(0.7);
     const bool banner =
@@ -418,12 +419,9 @@ TEST_F(DashboardTileSelectionTest, TheInsightStripFollowsTheRegionsInsightFeatur
     EXPECT_EQ(banner, extended) << "the banner is scheduled in place of the strip";
     dashboard_->hideNotificationBanner();
     app().settle();
-    // The next selection clears the flag; a vital without an insight of its own (the bundle
-    // has none for temperature) does not keep the blood-pressure text.
-    select(D::temperatureTile);
+    // The next selection clears the flag.
+    select(D::weightTile);
     EXPECT_FALSE(dashboard_->isBpTileSelected);
-    EXPECT_TRUE(dashboard_->insightsView->isHidden());
-    EXPECT_DOUBLE_EQ(dashboard_->insightViewHeight->constant(), 0);
   }
 }
 
@@ -452,6 +450,12 @@ TEST_F(DashboardTileSelectionTest, OnlyTheStandardOverviewShowsItsWhiteHeader) {
       EXPECT_EQ(header->overViewTopSectionView->backgroundColor(),
                 vantaline::colorFromHexString("#ffffff", 1));
       EXPECT_FALSE(dashboard_->disabledView()->isHidden()) << "a switched-off overview";
+      // Every other tile takes the header away, the temperature tile too.
+      for (int tile : {D::bloodPressureTile, D::temperatureTile, D::oxygenTile}) {
+        select(D::overviewTile);
+        select(tile);
+        EXPECT_TRUE(header->isHidden()) << tile;
+      }
     } else {
       EXPECT_TRUE(dashboard_->disabledView()->isHidden()) << "the overview is shown instead";
       EXPECT_FALSE(dashboard_->overView->isHidden());
@@ -536,6 +540,23 @@ TEST_F(DashboardTileSelectionTest, AManualWeightReloadsTheExtendedCardWithTheMan
   storeWeights({{80, 0, 0, true}});
   dashboard_->reloadWeightAfterManualEntry();
   EXPECT_EQ(card->viewModel->readings.size(), 1u);
+}
+
+TEST_F(DashboardTileSelectionTest, ThePartnerRecordingStateFollowsOnlyOnTheCardiogramTile) {
+  useLayouts(standardLayouts(), "STANDARD");
+  open();
+  auto& sivaro = vantaline::SivaroManager::shared();
+  const auto post = [](Value object) {
+    platform::NotificationCenter::defaultCenter().post("reloadCardiogramView", object);
+  };
+  select(D::bloodPressureTile);
+  post(Value(true));
+  EXPECT_FALSE(sivaro.cardioRecordingIsInProgress) << "another tile";
+  select(D::cardioTile);
+  post(Value(true));
+  EXPECT_TRUE(sivaro.cardioRecordingIsInProgress);
+  post(Value("yes"));
+  EXPECT_FALSE(sivaro.cardioRecordingIsInProgress) << "anything but a Bool counts as false";
 }
 
 // The dashboard of the started app with weight switched off, the weight tile selected in the

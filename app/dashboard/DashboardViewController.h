@@ -244,8 +244,35 @@ class DashboardViewController : public BaseViewController,
   // --- The tile bar (DashboardViewControllerTiles.cpp) ---
   // The bar of vital tiles at the top; the screen is its delegate.
   std::shared_ptr<DashboardTilesView> dashBoardTilesView;
-  // The bar's selection: the vital whose panel the screen shows.
+  // The bar's selection (a tap or code): the tutorial overlays end, every content is hidden and
+  // the tile's own comes to the front, or the placeholder of its kind for a switched-off vital
+  // and for activity and sleep (whose dashboard content is still to come); the tile's content
+  // reloads (the blood-pressure tile with `refresh`), its analytics are recorded (the
+  // blood-pressure tile's once per visit), the insight strip, the bar buttons and the
+  // orientation lock follow (every orientation on the sleep and muscle-and-fat tiles, portrait
+  // otherwise). An unknown id leaves every content hidden and records nothing.
   void didSelectTile(CustomTileButton& tile, int tileID, bool refresh) override;
+  void showActivityContent();
+  void showSleepContent();
+  // After a screen opened from the selected tile was closed: the ECG, activity, sleep, weight or
+  // muscle-and-fat tile reloads; the others change nothing.
+  void refreshCurrentTile();
+  // The goals screen opened from a tile closes through the navigation controller, then the
+  // selected tile reloads; nothing without a navigation controller.
+  void dismissGoalsViewController();
+  void reloadSleepAfterAutoSleepChange();
+  // After a manual save: the weight card of the region's layout reloads (the extended card with
+  // the manual flag).
+  void reloadWeightAfterManualEntry();
+
+ private:
+  void selectOverviewTile();
+  void selectBloodPressureTile(bool refresh);
+  // The card of the region's weight layout; a card of another kind is left alone.
+  void reloadWeightCard(bool isManualReadingAdded);
+  void reloadActivityContent();
+
+ public:
   // --- End of the tile bar ---
 
   // --- The daily overview below the tile bar (DashboardViewControllerOverview.cpp) ---
@@ -292,7 +319,7 @@ class DashboardViewController : public BaseViewController,
   // --- End of the partner-app pop-up ---
 
   // --- The weight cards (DashboardViewControllerWeight.cpp) ---
-  // Made when the screen loads, shown while the weight tile is selected.
+  // Made when the screen loads, each shown while its tile (weight, muscle and fat) is selected.
   std::shared_ptr<DashboardWeightBaseView> dashboardWeightView;
   std::shared_ptr<DashboardMuscleFatView> muscleFatView;
   // The previous weight handed to the manual entry screen last.
@@ -303,8 +330,6 @@ class DashboardViewController : public BaseViewController,
   void showDiscardedReadings() override;
   void showMyDiary(const Weight& reading) override;
   void showUnderstandWeightReadings() override;
-  // After a manual save: both cards reload (the extended card with the manual flag).
-  void weightReadingAdded();
   bool isGraphInFullScreen() const override { return isGraphInFullScreen_; }
   void setGraphInFullScreen(bool on) override { isGraphInFullScreen_ = on; }
   // With the dashboard (or the ECG monitor or combined-device result) on top: the tab and

@@ -7,6 +7,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "data/UserAppSettings.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
+#include "ecg/cardiogram/SivaroManager.h"
 #include "ecg/dashboard/EKGBaseView.h"
 #include "insights/InsightView.h"
 #include "logging/LogManager.h"
@@ -101,7 +102,15 @@ void DashboardViewController::reloadBPView() {
   bloodPressureDashboardView->reloadView(true);
 }
 
-void DashboardViewController::reloadCardiogramView(const platform::Notification&) {
+// Only on the partner cardiogram tile: the recording state follows the notification's Bool
+// (anything else counts as not recording), then the standard card refreshes.
+void DashboardViewController::reloadCardiogramView(const platform::Notification& notification) {
+  if (currentTileIndex != cardioTile)
+    return;
+  SivaroManager::shared().cardioRecordingIsInProgress =
+      notification.object.isBool() && notification.object.boolValue();
+  if (dashboardreload::display()->dashboardFeatures.cardiogram != FeatureType::STANDARD)
+    return;
   if (auto card = dashboardCardiogramView->dashboardView())
     card->refresh();
 }

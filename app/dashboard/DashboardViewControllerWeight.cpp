@@ -1,7 +1,9 @@
 // The dashboard's weight cards: the weight tile (standard or extended card by region) and the
-// muscle-and-fat card, shown while the weight tile is selected; the manual entry, goal, diary,
+// muscle-and-fat tile's card, each shown while its tile is selected; the manual entry, goal, diary,
 // discarded-readings and explanation screens they open; the full-screen state of an expanded
 // graph.
+
+#include <utility>
 
 #include "analytics/WQAnalytics.h"
 #include "dashboard/DashboardViewController.h"
@@ -21,8 +23,6 @@
 namespace vantaline {
 
 namespace dashboardweight {
-
-constexpr double kMuscleFatHeight = 560;
 
 std::shared_ptr<platform::ui::ViewController> scene(const std::string& storyboard,
                                                     const std::string& identifier) {
@@ -48,9 +48,9 @@ class EntryDelegate : public AddWeightViewDelegate {
  public:
   explicit EntryDelegate(std::weak_ptr<DashboardViewController> dashboard)
       : dashboard_(std::move(dashboard)) {}
-  void weightReadingAdded() override {
+  void reloadWeightAfterManualEntry() override {
     if (auto dashboard = dashboard_.lock())
-      dashboard->weightReadingAdded();
+      dashboard->reloadWeightAfterManualEntry();
   }
 
  private:
@@ -72,14 +72,16 @@ void DashboardViewController::setUpWeightViews() {
   const platform::ui::Rect frame(0, 0, bounds.width(), bounds.height());
   dashboardWeightView = DashboardWeightBaseView::create(frame);
   dashboardWeightView->setDelegate(shared_from_this());
-  muscleFatView = DashboardMuscleFatView::create(
-      platform::ui::Rect(0, frame.maxY(), bounds.width(), dashboardweight::kMuscleFatHeight));
+  // The muscle-and-fat card is the content of a tile of its own, filling the container as the
+  // weight card does.
+  muscleFatView = DashboardMuscleFatView::create(frame);
   muscleFatView->delegate =
       std::dynamic_pointer_cast<DashboardWeightViewDelegate>(shared_from_this());
-  for (const std::shared_ptr<platform::ui::View>& card :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{dashboardWeightView,
-                                                                  muscleFatView}) {
-    card->setHidden(currentTileIndex != weightTile);
+  for (const auto& [card, tile] :
+       {std::pair<std::shared_ptr<platform::ui::View>, int>{dashboardWeightView, weightTile},
+        {muscleFatView, muscleFatTile}}) {
+    card->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+    card->setHidden(currentTileIndex != tile);
     vitalsView->addSubview(card);
   }
 }
@@ -139,10 +141,6 @@ void DashboardViewController::showUnderstandWeightReadings() {
   auto screen = dashboardweight::scene("History", "UnderstandWeightReadingsViewController");
   if (auto* navigation = navigationController(); screen && navigation)
     navigation->pushViewController(screen, true);
-}
-
-void DashboardViewController::weightReadingAdded() {
-  reloadWeightViews(true);
 }
 
 void DashboardViewController::applyFullScreenGraphState() {

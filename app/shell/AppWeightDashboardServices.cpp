@@ -26,14 +26,15 @@ bool isBodyCompositionScalePaired() {
 
 namespace {
 
-// Closes the goals screen the dashboard presented; a saved goal reloads the weight cards.
+// Closes the goals screen the dashboard presented (the selected tile then reloads); a saved goal
+// reloads the weight cards.
 class DashboardGoalsAdapter : public GoalsViewControllerDelegate {
  public:
   explicit DashboardGoalsAdapter(std::weak_ptr<DashboardViewController> dashboard)
       : dashboard_(std::move(dashboard)) {}
   void dismissGoalsViewController() override {
     if (auto screen = dashboard_.lock())
-      screen->dismiss(true);
+      screen->dismissGoalsViewController();
   }
   void goalDidSaved() override {
     if (auto screen = dashboard_.lock())

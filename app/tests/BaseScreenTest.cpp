@@ -127,10 +127,12 @@ TEST_F(BaseScreenTest, ScreenViewsAtTheRootAndAboveAnotherScreen) {
       {"insights pushed", [] { return std::make_shared<InsightsViewController>(); }, true, {}},
       {"goal marker at the root", goalScreen, false, {"SET_GOAL"}},
       {"goal marker pushed", goalScreen, true, {"HISTORY_SLEEP_SHARE_REPORT"}},
+      // The dashboard names itself; its tile bar's first selection (blood pressure) records
+      // that tile's action and view once for the visit.
       {"dashboard at the root",
        [] { return std::make_shared<DashboardViewController>(); },
        false,
-       {"DASHBOARD"}},
+       {"DASHBOARD_BP_ACTION", "BP_DASHBOARD_LATEST_READING_SCREEN", "DASHBOARD"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -1,7 +1,8 @@
 // The dashboard's reading and pop-up actions in the launched app, with a user signed in at the
 // web-service stand-in: the note pop-up (stored, uploaded, a failed write reported), the deletion
 // behind its own tagged confirmation, the answers by tag and the pending cloud-data deletion
-// retried at each appearance.
+// retried at each appearance; the blood-pressure tile's reload after a note (without its latest
+// reading) and after a deletion (with it).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,6 +38,7 @@
 #include "ui/Localization.h"
 #include "ui/UnitLabels.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 
 namespace apptest::dashboardactionstest {
@@ -60,6 +62,17 @@ bool dashboardActionsSnapshot(platform::ui::View& view, const std::string& name)
   out.write(reinterpret_cast<const char*>(png->bytes()), static_cast<std::streamsize>(png->size()));
   return static_cast<bool>(out);
 }
+
+// The blood-pressure tile that keeps the argument of every reload it is asked for.
+class DashboardActionsRecordingTile : public vantaline::BloodPressureDashboardBaseView {
+ public:
+  using BloodPressureDashboardBaseView::BloodPressureDashboardBaseView;
+  void reloadView(bool isUpdate) override {
+    reloads.push_back(isUpdate);
+    BloodPressureDashboardBaseView::reloadView(isUpdate);
+  }
+  std::vector<bool> reloads;
+};
 
 class DashboardActionsTest : public WeightDashboardAppTest {
  protected:
@@ -99,6 +112,13 @@ class DashboardActionsTest : public WeightDashboardAppTest {
     platform::ui::MessagePresenter::shared().hideAll();
     standIn_->clearJournal();
     baseline_ = events().size();
+  }
+  // The tile's reloads recorded from now on.
+  std::shared_ptr<DashboardActionsRecordingTile> recordTileReloads() {
+    auto tile = std::make_shared<DashboardActionsRecordingTile>(dashboard_->vitalsView->bounds());
+    tile->setUpView();
+    dashboard_->bloodPressureDashboardView = tile;
+    return tile;
   }
   static platform::Notification readingNotification(const std::string& name,
                                                     const std::optional<BloodPressure>& reading) {
@@ -181,8 +201,10 @@ TEST_F(DashboardActionsTest, ANoteIsLimitedStoredUploadedAndAFailedWriteIsReport
   app().settle();
   EXPECT_TRUE(dashboardActionsSnapshot(*popup, "add-note-popup"));
 
+  auto tile = recordTileReloads();
   popup->didAddNotes("Took it after the walk");
   platform::ui::MessagePresenter::shared().hideAll();
+  EXPECT_EQ(tile->reloads, std::vector<bool>{false}) << "the tile reloads without its latest";
   EXPECT_TRUE(dashboard_->isRotationRequired);
   EXPECT_EQ(count("DASHBOARD_BP_ADD_NOTE_POP_UP_YES_ACTION"), 1u);
   EXPECT_EQ(stored(reading.startDate())->notes(), "Took it after the walk");
@@ -236,8 +258,11 @@ TEST_F(DashboardActionsTest, OnlyTheTaggedConfirmationDeletesAndNoKeepsTheSelect
   EXPECT_EQ(count("DASHBOARD_BP_DELETE_READING_YES_ACTION"), 0u);
   EXPECT_TRUE(posts(kBpPath).empty());
 
-  // "def_yes" on the confirmation: marked, uploaded, no longer selected.
+  // "def_yes" on the confirmation: marked, uploaded, no longer selected, the tile reloaded with
+  // its latest reading.
+  auto tile = recordTileReloads();
   dashboard_->positiveButtonActionInView(*confirmation);
+  EXPECT_EQ(tile->reloads, std::vector<bool>{true});
   EXPECT_EQ(count("DASHBOARD_BP_DELETE_READING_YES_ACTION"), 1u);
   EXPECT_TRUE(stored(reading.startDate())->isDeleted());
   EXPECT_FALSE(dashboard_->selectedBPData);

@@ -37,16 +37,19 @@ class DashboardWeightCardsTest : public WeightDashboardAppTest {
     dashboard_.reset();
     WeightDashboardAppTest::TearDown();
   }
-  void showDashboard() {
+  // The dashboard with the weight tile (or the muscle-and-fat tile) selected.
+  void showDashboard(int tileID = DashboardViewController::weightTile) {
     dashboard_ = std::make_shared<DashboardViewController>();
-    dashboard_->currentTileIndex = DashboardViewController::weightTile;
+    dashboard_->currentTileIndex = tileID;
     app().show(BaseNavigationController::make(dashboard_));
     app().settle();
     ASSERT_TRUE(dashboard_->dashboardWeightView);
-    // The tile bar's choice of the weight tile shows both cards.
+    // The tile bar's choice shows that tile's card.
     CustomTileButton tile;
-    dashboard_->didSelectTile(tile, DashboardViewController::weightTile, false);
-    ASSERT_FALSE(dashboard_->muscleFatView->isHidden());
+    dashboard_->didSelectTile(tile, tileID, false);
+    const bool weight = tileID == DashboardViewController::weightTile;
+    ASSERT_EQ(dashboard_->dashboardWeightView->isHidden(), !weight);
+    ASSERT_EQ(dashboard_->muscleFatView->isHidden(), weight);
   }
   std::shared_ptr<DashboardWeightView> standardCard() const {
     return std::dynamic_pointer_cast<DashboardWeightView>(
@@ -207,7 +210,7 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "none at creation";
 
   storeWeights({{80, 0, 0, true}});
-  dashboard_->weightReadingAdded();
+  dashboard_->reloadWeightAfterManualEntry();
   app().settle();
   ASSERT_TRUE(DashboardWeightViewModel::bodyCompositionScalePaired()());
   {
@@ -218,7 +221,7 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardEmptyStateAndOneTimeDisclaimer) {
     platform::ui::MessagePresenter::shared().hideAll();
     app().settle();
   }
-  dashboard_->weightReadingAdded();
+  dashboard_->reloadWeightAfterManualEntry();
   app().settle();
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "only once";
 }
@@ -230,7 +233,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   list.back().bodyFat = 18.456;
   list.back().manual = true;
   storeWeights(list);
-  showDashboard();
+  showDashboard(DashboardViewController::muscleFatTile);
   auto card = dashboard_->muscleFatView;
   ASSERT_TRUE(card);
   EXPECT_EQ(card->delegate.lock().get(),
@@ -255,7 +258,7 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
 }
 
 TEST_F(DashboardWeightCardsTest, MuscleFatCardWithoutReadings) {
-  showDashboard();
+  showDashboard(DashboardViewController::muscleFatTile);
   auto card = dashboard_->muscleFatView;
   ASSERT_TRUE(card);
   EXPECT_EQ(card->readingView->bodyFatValue->text(), "--");

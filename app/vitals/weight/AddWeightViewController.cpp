@@ -475,7 +475,7 @@ void AddWeightViewController::saveReading() {
   dismiss(true, [weak] {
     auto screen = weak.lock();
     if (screen && screen->delegate)
-      screen->delegate->weightReadingAdded();
+      screen->delegate->reloadWeightAfterManualEntry();
   });
 }
 

@@ -30,7 +30,7 @@ class ErrorView;
 class AddWeightViewDelegate {
  public:
   virtual ~AddWeightViewDelegate() = default;
-  virtual void weightReadingAdded() = 0;
+  virtual void reloadWeightAfterManualEntry() = 0;
 };
 
 class AddWeightViewController : public BaseViewController,

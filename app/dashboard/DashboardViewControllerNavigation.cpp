@@ -192,7 +192,7 @@ void DashboardViewController::showAddReading() {
 
 void DashboardViewController::showMorningEveningPopUp() {
   presentScreen(dn::scene<MorningEveningPopUpViewController>("MorningEveningPopUpViewController",
-                                                              "MorningEveningPopUpViewController"),
+                                                             "MorningEveningPopUpViewController"),
                 Presentation::overFullScreen);
 }
 
@@ -497,8 +497,8 @@ void DashboardViewController::productIntroVideoDidFinish() {
     self->changeOrientationAfterVideo = false;
     WQNotifications::shared().becomeNotificationCenterDelegate();
     self->checkInsightAndMedicationNotification = true;
-    self->performAfter(0.5,
-                       [](DashboardViewController& dashboard) { dashboard.showInsightsAndMedication(); });
+    self->performAfter(
+        0.5, [](DashboardViewController& dashboard) { dashboard.showInsightsAndMedication(); });
     self->shouldShowTutorials = true;
     self->handleOrientationChange();
   });

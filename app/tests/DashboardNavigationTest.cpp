@@ -201,15 +201,16 @@ TEST_F(DashboardNavigationTest, EachRequestOpensItsScreenAsTheTableSays) {
     std::function<void(Screen&)> settings = nullptr;
   };
   const std::vector<Case> cases = {
-      {"add reading", [&] { dashboard.showAddReading(); }, "Dashboard",
-       "AddReadingViewController", Presentation::fullScreen,
+      {"add reading", [&] { dashboard.showAddReading(); }, "Dashboard", "AddReadingViewController",
+       Presentation::fullScreen,
        [&](Screen& s) {
          auto& entry = dynamic_cast<vantaline::AddReadingViewController&>(s);
          EXPECT_EQ(entry.delegate.lock() != nullptr,
                    adopts(static_cast<vantaline::AddReadingViewControllerDelegate*>(nullptr)));
        }},
-      {"add reading from the ECG view", [&] { dashboard.ekgBloodPressureView->delegate->showAddReading(); },
-       "Dashboard", "AddReadingViewController", Presentation::fullScreen},
+      {"add reading from the ECG view",
+       [&] { dashboard.ekgBloodPressureView->delegate->showAddReading(); }, "Dashboard",
+       "AddReadingViewController", Presentation::fullScreen},
       {"morning and evening", [&] { dashboard.showMorningEveningPopUp(); },
        "MorningEveningPopUpViewController", "MorningEveningPopUpViewController",
        Presentation::overFullScreen},
@@ -436,27 +437,47 @@ TEST_F(DashboardNavigationTest, TheSignInDestinationOpensItsTabOnce) {
     std::string name;
     std::vector<std::string> flags;
     std::optional<std::pair<std::string, size_t>> arrangement;
-    size_t tab;                         // the tab selected afterwards (2: untouched)
-    std::vector<std::string> cleared;   // flags false afterwards
-    std::vector<std::string> kept;      // flags still true
+    size_t tab;                        // the tab selected afterwards (2: untouched)
+    std::vector<std::string> cleared;  // flags false afterwards
+    std::vector<std::string> kept;     // flags still true
   };
   const std::vector<Case> cases = {
-      {"medication at 2", {"showTrackMedicationAfterLogin"}, {{"MEDICATION", 2}}, 3,
-       {"showTrackMedicationAfterLogin"}, {}},
-      {"medication at 3", {"showTrackMedicationAfterLogin"}, {{"MEDICATION", 3}}, 4,
-       {"showTrackMedicationAfterLogin"}, {}},
-      {"rewards at 4", {"showRewardsAfterLogin"}, {{"REWARDS", 4}}, 4, {"showRewardsAfterLogin"},
+      {"medication at 2",
+       {"showTrackMedicationAfterLogin"},
+       {{"MEDICATION", 2}},
+       3,
+       {"showTrackMedicationAfterLogin"},
        {}},
-      {"medication at 1", {"showTrackMedicationAfterLogin"}, {{"MEDICATION", 1}}, 1,
-       {"showTrackMedicationAfterLogin"}, {}},
+      {"medication at 3",
+       {"showTrackMedicationAfterLogin"},
+       {{"MEDICATION", 3}},
+       4,
+       {"showTrackMedicationAfterLogin"},
+       {}},
+      {"rewards at 4",
+       {"showRewardsAfterLogin"},
+       {{"REWARDS", 4}},
+       4,
+       {"showRewardsAfterLogin"},
+       {}},
+      {"medication at 1",
+       {"showTrackMedicationAfterLogin"},
+       {{"MEDICATION", 1}},
+       1,
+       {"showTrackMedicationAfterLogin"},
+       {}},
       {"medication before rewards",
        {"showTrackMedicationAfterLogin", "showRewardsAfterLogin"},
        {{"MEDICATION", 2}},
        3,
        {"showTrackMedicationAfterLogin"},
        {"showRewardsAfterLogin"}},
-      {"a pairing flow ended here", {"isNewDevicePairFlowToDashboard", "showRewardsAfterLogin"},
-       std::nullopt, 2, {}, {"showRewardsAfterLogin"}},
+      {"a pairing flow ended here",
+       {"isNewDevicePairFlowToDashboard", "showRewardsAfterLogin"},
+       std::nullopt,
+       2,
+       {},
+       {"showRewardsAfterLogin"}},
       {"nothing asked", {}, std::nullopt, 2, {}, {}},
   };
   for (const auto& c : cases) {
@@ -524,15 +545,22 @@ TEST_F(DashboardNavigationTest, TheFirstReadingOpensTheOnboardingByMonitorAndReg
   };
   const std::vector<Case> cases = {
       {"one reading", {{kPairedMonitor, "other", 0}}, false, vantaline::FlowType::BP},
-      {"the combined monitor", {{kPairedDuetra337, "other", 0}}, false,
-       vantaline::FlowType::BPEKG},
-      {"pulse-wave AFib where consent is required", {{kPairedMonitor, "ppw", 1}}, true,
+      {"the combined monitor", {{kPairedDuetra337, "other", 0}}, false, vantaline::FlowType::BPEKG},
+      {"pulse-wave AFib where consent is required",
+       {{kPairedMonitor, "ppw", 1}},
+       true,
        std::nullopt},
-      {"pulse-wave AFib without the consent", {{kPairedMonitor, "ppw", 1}}, false,
+      {"pulse-wave AFib without the consent",
+       {{kPairedMonitor, "ppw", 1}},
+       false,
        vantaline::FlowType::BP},
-      {"pulse-wave without AFib where consent is required", {{kPairedMonitor, "ppw", 0}}, true,
+      {"pulse-wave without AFib where consent is required",
+       {{kPairedMonitor, "ppw", 0}},
+       true,
        vantaline::FlowType::BP},
-      {"two readings", {{kPairedMonitor, "other", 0}, {kPairedMonitor, "other", 0}}, false,
+      {"two readings",
+       {{kPairedMonitor, "other", 0}, {kPairedMonitor, "other", 0}},
+       false,
        std::nullopt},
       {"no reading", {}, false, std::nullopt},
   };
@@ -608,8 +636,7 @@ TEST_F(DashboardNavigationTest, AnUnopenableDatabaseGivesNoOnboardingAndIsLogged
   EXPECT_FALSE(defaults().boolForKey("visitedBPMesurmentOnboardingFlow"));
   const auto crumbs = vantaline::CrashReporter::shared().breadcrumbs();
   EXPECT_TRUE(std::any_of(crumbs.begin(), crumbs.end(), [](const std::string& line) {
-    return line.find("Dashboard onboarding: the database could not be opened") !=
-           std::string::npos;
+    return line.find("Dashboard onboarding: the database could not be opened") != std::string::npos;
   }));
 }
 
@@ -668,9 +695,9 @@ TEST_F(DashboardNavigationTest, PairingAWatchPlaysItsVideoOnce) {
         EXPECT_FALSE(alert);
         auto video = presentedRootAs<vantaline::ProductIntroVideoViewController>();
         ASSERT_TRUE(video);
-        EXPECT_EQ(video->delegate.lock().get(),
-                  static_cast<vantaline::ProductIntroVideoViewControllerProtocol*>(
-                      dashboard_.get()));
+        EXPECT_EQ(
+            video->delegate.lock().get(),
+            static_cast<vantaline::ProductIntroVideoViewControllerProtocol*>(dashboard_.get()));
         EXPECT_TRUE(dashboard_->changeOrientationAfterVideo);
         EXPECT_FALSE(dashboard_->checkInsightAndMedicationNotification);
         break;

@@ -37,6 +37,11 @@
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
+// Navigation and guided flows
+#include "data/EKGRecord.h"
+#include "devices/mydevices/MyDevicesScenes.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "vitals/oxygen/DashboardOxygenView.h"
 
 namespace platform::db {
 class Database;
@@ -53,6 +58,7 @@ class BloodPressureDashboardBaseView;
 class CardiogramDashboardBaseView;
 class DashboardOxygenBaseView;
 class EKGBaseView;
+class BloodPressureWithEKGViewDelegate;
 class HorizontalProgressView;
 class InsightView;
 class TemperatureDashboardView;
@@ -65,6 +71,9 @@ class DashboardViewController : public BaseViewController,
                                 public DashboardWeightViewDelegate,
                                 public DashboardWeightExtendedViewDelegate,
                                 public IrregularHeartbeatDetectedAlertViewActionDelegate,
+                                public BloodPressureLatestReadingViewDelegate,
+                                public DashboardOxygenViewDelegate,
+                                public ProductIntroVideoViewControllerProtocol,
                                 public ConnectivityManagerTransferDelegate,
                                 public CustomAlertViewActionDelegate,
                                 public CustomDeviceOptionsViewDelegate,
@@ -177,11 +186,8 @@ class DashboardViewController : public BaseViewController,
   void onTransferSuccess() override;
   void onTransferFailureWithError(const platform::Error& error) override;
   void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override;
-  // Steps whose screens arrive later: the first-pairing video, the sync status, the
-  // after-sign-in destination.
-  void loadFirstTimeVideo(const platform::Notification& notification);
+  // A step whose screens arrive later: the sync status.
   void onSyncStatus(const platform::Notification& notification);
-  void openAfterSignInDestination();
   // A report-ready notice: the report is kept for the report screens.
   // --- End of tile reloading ---
 
@@ -307,9 +313,6 @@ class DashboardViewController : public BaseViewController,
   // --- End of ECG recording ---
 
   // --- The partner-app pop-up (DashboardViewControllerBloodPressure.cpp) ---
-  // Only while the blood-pressure tile is selected: the irregular-heartbeat pop-up, with this
-  // screen as its delegate.
-  void showIrregularHeartbeatDetectedAlert();
   // Shows the activity indicator and asks the web service for a partner session token.
   void requestSivaroSession(SessionCompletion completion) override;
   // Stops the indicator; with a session token opens the partner page when the system can open
@@ -328,7 +331,6 @@ class DashboardViewController : public BaseViewController,
   void showAddWeight(std::optional<double> previousWeightReading) override;
   void showEditGoal() override;
   void showDiscardedReadings() override;
-  void showMyDiary(const Weight& reading) override;
   void showUnderstandWeightReadings() override;
   bool isGraphInFullScreen() const override { return isGraphInFullScreen_; }
   void setGraphInFullScreen(bool on) override { isGraphInFullScreen_ = on; }
@@ -444,8 +446,6 @@ class DashboardViewController : public BaseViewController,
   // With "isDeleteCloudDataAPICallRequired" set: asks again to delete the user's cloud data under
   // the loading overlay; only a successful answer clears the flag.
   void deletePendingCloudData();
-  // The watch-type monitor's introduction video, full screen.
-  void presentWatchIntroVideo();
   // The selected tile's tutorial overlays: all steps (help) or the unseen ones (data). Nothing
   // while an overlay shows, with another screen on top, for a tile without a tutorial or when the
   // database cannot be opened (logged).
@@ -468,6 +468,86 @@ class DashboardViewController : public BaseViewController,
 
  public:
   // --- End of reading actions, alert answers and tutorials ---
+
+  // Navigation and guided flows
+  // --- (DashboardViewControllerNavigation.cpp) ---
+  // How a screen the dashboard opens is shown. fullScreen: the root of a new
+  // BaseNavigationController in full screen, presented by the dashboard's navigation controller;
+  // styledFullScreen: the same with the white title bar; pushed: on the dashboard's navigation
+  // stack; overFullScreen: the screen itself over the full screen, presented by the navigation
+  // controller, or by the dashboard itself when byDashboard. All animated; without a navigation
+  // controller nothing is shown (an over-full-screen presentation by the dashboard needs none).
+  enum class Presentation { fullScreen, styledFullScreen, pushed, overFullScreen };
+  void presentScreen(const std::shared_ptr<platform::ui::ViewController>& screen,
+                     Presentation presentation,
+                     bool byDashboard = false);
+  // The requests of the content views: each opens its screen from its storyboard (the class name
+  // is the identifier); a scene of another class opens nothing.
+  void showAddReading() override;
+  void showMorningEveningPopUp() override;
+  void openDiary(const BloodPressure& bloodPressure) override;
+  void openDiary(const Weight& weight) override;
+  // The explanation of the region's guideline: "ESH", "JSH", else (also without a blood-pressure
+  // section) the AHA screen.
+  void showUnderstandReadings() override;
+  void showVideoList();
+  void showEKGReadingGraph(const std::optional<EKGRecord>& record);
+  void showEKGInstructions();
+  void showAddOxygen();
+  void showUnderstandOxygenReadings() override;
+  void showLinkedApps();
+  void showAutoSleepSettings();
+  // Sets "visitedBPMesurmentOnboardingFlow" first.
+  void showBloodPressureOnboarding(bool forDuetra);
+  // The pairing instructions of the catalogue's first primary pulse-oximeter model (category 6);
+  // nothing without one.
+  void showOximeterPairing();
+  // Only while the blood-pressure tile (101) is selected: the irregular-heartbeat pop-up that
+  // leads to the partner heart-rhythm app, with this screen as its delegate.
+  void showIrregularHeartbeatAlert() override;
+  // On the blood-pressure tile, when tutorials may start: the orientation handling, which starts
+  // the pending tutorial.
+  void bloodPressureTileDidReload() override;
+  // The blood-oxygen tile's buttons.
+  void addManualOxygenReading() override { showAddOxygen(); }
+  void recordBloodOxygen() override { recordOxygen(); }
+  // By the Bluetooth state: unauthorised, the permission pop-up (tag 51); on, the recording;
+  // otherwise the Bluetooth message with "def_try_again" (no tag: its answers only close it).
+  void recordOxygen();
+  // While a transfer runs, the wait message; else the recording with a paired oximeter of this
+  // app, or its pairing instructions. A database that cannot be opened opens nothing (logged).
+  void startOxygenRecording(bool isSyncing);
+  // The destination asked for at sign-in ("showTrackMedicationAfterLogin" before
+  // "showPremiumReportAfterLogin" before "showRewardsAfterLogin"): its tab is selected and its
+  // default cleared; nothing while "isNewDevicePairFlowToDashboard" is set.
+  void openAfterSignInDestination();
+  // The tab of a menu entry: the position P of the first entry of that id in the menu list, P + 1
+  // for P 2 or 3; 0 when no entry has the id.
+  static size_t tabIndexOfMenuEntry(const std::string& id);
+  // The valid readings of the first-readings check: one reading opens the blood-pressure
+  // onboarding (the BP and ECG flow for the combined monitor; none for an AFib reading of a "ppw"
+  // monitor where the pulse-wave consent is required, nor when the database cannot be opened,
+  // logged); any other number re-arms the pulse-wave alert and reloads the tile.
+  void handleFirstReadings(const std::vector<BloodPressure>& readings);
+  // "devicePaired": a watch-type monitor plays its introduction video (asked first where the
+  // region opts in, tag 1001) once per registration; any other device only makes the
+  // notifications the notification centre's delegate again.
+  void loadFirstTimeVideo(const platform::Notification& notification);
+  void askToPlayWatchIntroVideo();
+  // The watch-type monitor's introduction video, full screen.
+  void presentWatchIntroVideo();
+  // The video is done: portrait again where the extended blood-pressure tile was turned, the
+  // video dismissed, then insights and medication 0.5 s later and the pending tutorial.
+  void productIntroVideoDidFinish();
+  void productIntroVideoDidClose() override { productIntroVideoDidFinish(); }
+
+ private:
+  // The ECG view's requests, forwarded to this screen without keeping it.
+  std::shared_ptr<BloodPressureWithEKGViewDelegate> ekgViewRequests_;
+  void setUpNavigationDelegates();
+
+ public:
+  // --- End of navigation and guided flows ---
 
  private:
   // A pairing-instructions visit holds the banners back: asked for, or open and not come back.

@@ -11,7 +11,6 @@
 #include "dashboard/DashboardViewController.h"
 #include "devices/mydevices/ConnectedDeviceViewController.h"
 #include "devices/mydevices/DeviceResync.h"
-#include "devices/mydevices/MyDevicesScenes.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -22,8 +21,6 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
-#include "region/YoutubeConfiguration.h"
-#include "rewards/YouTubeSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/SynchronizationManager.h"
@@ -289,25 +286,6 @@ void DashboardViewController::profileUploadedForCardiogram(const platform::Dicti
     if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
       self->openSivaro(session);
   });
-}
-
-void DashboardViewController::presentWatchIntroVideo() {
-  auto board = platform::ui::Storyboard::named("ProductIntro");
-  if (!board || !board->contains("ProductIntroVideoViewController"))
-    return;
-  auto video =
-      board->instantiate<ProductIntroVideoViewController>("ProductIntroVideoViewController");
-  if (!video)
-    return;
-  changeOrientationAfterVideo = true;
-  video->delegate =
-      std::dynamic_pointer_cast<ProductIntroVideoViewControllerProtocol>(shared_from_this());
-  auto configuration = YouTubeSettingsManager::shared().configuration();
-  video->selectedVideoId = configuration
-                               ? configuration->korvaneVideoId
-                               : YoutubeConfiguration(platform::Dictionary()).korvaneVideoId;
-  video->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
-  present(video, true);
 }
 
 // --- Pending cloud-data deletion

@@ -465,6 +465,7 @@ void DashboardViewController::setUpContentDelegates() {
   insightsView->insightDelegate = std::dynamic_pointer_cast<InsightViewActionDelegate>(self);
   temperatureDashboardView->setTileDelegate(self);
   dashboardOxygenView->setDelegate(self);
+  setUpNavigationDelegates();
   setUpReportModels();
 }
 

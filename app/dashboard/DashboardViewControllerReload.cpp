@@ -261,8 +261,11 @@ void DashboardViewController::checkFirstReadings() {
     checkReminderAndPPWAlert(false);
     return;
   }
-  // The first-readings handling itself belongs to the guided flows; the fetch stays in order.
-  BloodPressure::fetchValidReadingsAsync(false, [](std::vector<BloodPressure>) {});
+  std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+  BloodPressure::fetchValidReadingsAsync(false, [weak](std::vector<BloodPressure> readings) {
+    if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
+      self->handleFirstReadings(readings);
+  });
   checkReminderAndPPWAlert(false);
 }
 
@@ -313,10 +316,6 @@ void DashboardViewController::onTransferFailureForZKMWithError(
 
 // --- Steps whose screens arrive later ---
 
-void DashboardViewController::loadFirstTimeVideo(const platform::Notification&) {}
-
 void DashboardViewController::onSyncStatus(const platform::Notification&) {}
-
-void DashboardViewController::openAfterSignInDestination() {}
 
 }  // namespace vantaline

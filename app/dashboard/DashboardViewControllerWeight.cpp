@@ -11,12 +11,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
-#include "screen/BaseNavigationController.h"
-#include "ui/ColorHelpers.h"
+#include "screen/GoalsViewControllerDelegate.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
-#include "ui/WQFonts.h"
-#include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/weight/AddWeightViewController.h"
 
@@ -28,19 +25,6 @@ std::shared_ptr<platform::ui::ViewController> scene(const std::string& storyboar
                                                     const std::string& identifier) {
   auto board = platform::ui::Storyboard::named(storyboard);
   return board ? board->instantiateViewController(identifier) : nullptr;
-}
-
-// White bar, "#0A1F44" title in "Lato-Regular" 15, no shadow line; full screen.
-std::shared_ptr<BaseNavigationController> wrapped(
-    const std::shared_ptr<platform::ui::ViewController>& root) {
-  auto navigation = BaseNavigationController::make(root);
-  auto bar = navigation->navigationBar();
-  bar->barTintColor = platform::graphics::Color::whiteColor();
-  bar->titleTextAttributes = platform::graphics::TextAttributes(WQFonts::latoRegular(15),
-                                                                colorFromHexString("#0A1F44", 1));
-  bar->shadowImage = platform::graphics::Image();
-  navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
-  return navigation;
 }
 
 // The entry screen holds its delegate; this one reaches the dashboard without keeping it.
@@ -103,38 +87,27 @@ void DashboardViewController::showAddWeight(std::optional<double> previousWeight
         std::static_pointer_cast<DashboardViewController>(shared_from_this()));
     screen->previousWeightReadingAvailable = pendingPreviousWeightReading;
   }
-  auto navigation = dashboardweight::wrapped(entry);
-  if (auto* own = navigationController())
-    own->present(navigation, true);
-  else
-    present(navigation, true);
+  presentScreen(entry, Presentation::styledFullScreen);
 }
 
 void DashboardViewController::showEditGoal() {
   auto goals = dashboardweight::scene("Profile", "GoalsViewController");
   if (!goals)
     return;
+  checkRepeatedView = "DashBoardEditGoalScreen";
   if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
     base->checkRepeatedView = "DashBoardEditGoalScreen";
   if (auto& setUp = goalsScreenSetUp())
     setUp(*goals, std::static_pointer_cast<DashboardViewController>(shared_from_this()));
-  present(dashboardweight::wrapped(goals), true);
+  if (auto settings = std::dynamic_pointer_cast<GoalsScreenSettings>(goals))
+    settings->viewType = GoalsViewType::edit;
+  presentScreen(goals, Presentation::fullScreen);
 }
 
 void DashboardViewController::showDiscardedReadings() {
   auto screen = dashboardweight::scene("Weight", "DiscardedReadingViewController");
   if (auto* navigation = navigationController(); screen && navigation)
     navigation->pushViewController(screen, true);
-}
-
-void DashboardViewController::showMyDiary(const Weight& reading) {
-  auto diary = std::dynamic_pointer_cast<MyDiaryViewController>(
-      dashboardweight::scene("MyDiary", "MyDiaryViewController"));
-  if (!diary)
-    return;
-  diary->weight = reading;
-  diary->currentTileIndex = MyDiaryViewController::weightTile;
-  present(dashboardweight::wrapped(diary), true);
 }
 
 void DashboardViewController::showUnderstandWeightReadings() {

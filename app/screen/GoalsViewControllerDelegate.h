@@ -8,8 +8,9 @@
 
 namespace vantaline {
 
-// Why the goal set-up opens (1 is the profile's own opening, which the histories use too).
-enum class GoalsViewType { initial, profile, add, pair };
+// Why the goal set-up opens (1 is the profile's own opening, which the histories use too; edit
+// is a goal changed from a dashboard tile).
+enum class GoalsViewType { initial, profile, add, pair, edit };
 
 // The opener of the goal set-up.
 class GoalsViewControllerDelegate {

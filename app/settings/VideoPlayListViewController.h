@@ -8,6 +8,8 @@ namespace vantaline {
 
 class VideoPlayListViewController : public BaseViewController {
  public:
+  // The list of videos about recording an ECG.
+  static constexpr int EKGVideo = 0;
   int viewType = 0;
 };
 

@@ -55,6 +55,10 @@
 #include "migration/MigrationScreens.h"
 #include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
 // --- End of the sign-in routing screens (includes) ---
+// --- Dashboard navigation (includes) ---
+#include "health/LinkedAppsViewController.h"
+#include "vitals/sleep/AutoSleepViewController.h"
+// --- End of dashboard navigation (includes) ---
 
 namespace vantaline {
 
@@ -140,6 +144,11 @@ void registerAppClasses() {
   // --- Begin: the device screens the base screen presents ---
   registerPresentedScreens();
   // --- End: the device screens the base screen presents ---
+
+  // --- Dashboard navigation: the linked health apps and the automatic sleep settings ---
+  registry.registerClass<LinkedAppsViewController>("LinkedAppsViewController");
+  registry.registerClass<AutoSleepViewController>("AutoSleepViewController");
+  // --- End of dashboard navigation ---
 
   // --- Account settings screen
   registry.registerClass<AccountSettingsViewController>("AccountSettingsViewController");

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/foundation/Files.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -273,6 +274,8 @@ TEST_F(BPDashboardReadingViewTest, TheWindowsOverlayShowsOnlyOverTheDashboard) {
   auto dashboard = platform::ui::Storyboard::named("Dashboard")
                        ->instantiate<platform::ui::ViewController>("DashboardViewController");
   ASSERT_TRUE(dashboard);
+  // The onboarding a first reading opens would lie over the dashboard.
+  platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
   delegate_->window()->setRootViewController(dashboard);
   dashboard->view()->addSubview(view_);
   app().settle();

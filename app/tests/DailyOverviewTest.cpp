@@ -329,6 +329,8 @@ TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
   today.setCalories(264);
   store(today);
   platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+  // The onboarding a first reading opens would lie over the dashboard.
+  platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
   auto dashboard = platform::ui::Storyboard::named("Dashboard")
                        ->instantiate<vantaline::DashboardViewController>("DashboardViewController");
   ASSERT_TRUE(dashboard);

@@ -334,6 +334,24 @@ TEST_F(DashboardActionsTest, AnswersByTag) {
       << "Bluetooth is off here: told, and the steps go on";
   platform::ui::MessagePresenter::shared().hideAll();
 
+  // With Bluetooth off the retry still starts the device's transfer, after the message.
+  vantaline::ConnectedDevice monitor;
+  monitor.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName("BLEsmart_0000011F"));
+  monitor.setUuid("UUID-resync");
+  monitor.setSerialId("SN-resync");
+  monitor.setApp("TDM");
+  monitor.setIsActive(1);
+  store(monitor);
+  dashboard_->initiateResync("BLEsmart_0000011F");
+  app().settle();
+  ASSERT_TRUE(presented());
+  EXPECT_EQ(presented()->messageLabel->text(),
+            vantaline::localized("no_bluetooth_connection_message"));
+  EXPECT_TRUE(
+      log_->contains("ConnectedDeviceManager: Stop Auto Data Transfer with serialID SN-resync"));
+  settleRunLoop(app(), 2);
+  platform::ui::MessagePresenter::shared().hideAll();
+
   // 1002 closed: the tutorial may start again 0.2 s later.
   dashboard_->shouldShowTutorials = false;
   dashboard_->closeButtonActionInView(*alert(DashboardViewController::manualSyncResultTag));
@@ -347,8 +365,10 @@ TEST_F(DashboardActionsTest, AnswersByTag) {
   dashboard_->positiveButtonActionInView(*alert(DashboardViewController::watchVideoTag));
   app().settle();
   EXPECT_TRUE(defaults->boolForKey("isKorvaneVideoAlreadyPlayed"));
-  ASSERT_TRUE(dashboard_->presentedViewController());
-  EXPECT_EQ(dashboard_->presentedViewController()->className(), "ProductIntroVideoViewController");
+  auto videoFlow = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      dashboard_->presentedViewController());
+  ASSERT_TRUE(videoFlow);
+  EXPECT_EQ(videoFlow->topViewController()->className(), "ProductIntroVideoViewController");
   EXPECT_TRUE(dashboard_->changeOrientationAfterVideo);
   dashboard_->presentedViewController()->dismiss(false);
   app().settle();

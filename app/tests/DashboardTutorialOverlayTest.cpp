@@ -77,6 +77,8 @@ class DashboardTutorialOverlayTest : public WeightDashboardAppTest {
     useLayouts("EXTENDED", weightLayout);
     storeReadings({{kNow - kHour, 128, 82, 70}});
     storeWeights({{80}, {78}});
+    // The onboarding a first reading opens would lie over the dashboard.
+    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
     dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
         platform::ui::Storyboard::named("Dashboard")
             ->instantiateViewController("DashboardViewController"));

@@ -288,6 +288,8 @@ class EKGBaseViewTutorialTest : public EKGBaseViewTest {
 
   void SetUp() override {
     EKGBaseViewTest::SetUp();
+    // The onboarding a first reading opens would lie over the dashboard.
+    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
     vantaline::TutorialOverlayDetails details;
     details.screenName = "BLOOD_PRESSURE_EKG_DASHBOARD";
     for (const char* key : {kGuide, kBp, kEkg, kStart, kEmpty}) {

@@ -101,7 +101,7 @@ class PartnerAppPopupTest : public ::testing::Test {
     if (!screen)
       return nullptr;
     screen->currentTileIndex = vantaline::DashboardViewController::bloodPressureTile;
-    screen->showIrregularHeartbeatDetectedAlert();
+    screen->showIrregularHeartbeatAlert();
     app().settle();
     return std::dynamic_pointer_cast<IrregularHeartbeatDetectedAlertView>(
         platform::ui::MessagePresenter::shared().current());

@@ -82,3 +82,31 @@ TEST_F(UiTransitionTest, TheStatusBarFollowsTheSelectedTabsScreen) {
   screen->setNeedsStatusBarAppearanceUpdate();
   EXPECT_FALSE(Application::shared().isStatusBarHidden);
 }
+
+TEST_F(UiTransitionTest, AScreenThatHidesTheTabBarHidesItWhileItIsOnTheStack) {
+  auto root = std::make_shared<ViewController>();
+  root->hidesBottomBarWhenPushed = true;
+  auto navigation = NavigationController::create(root);
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({navigation}, false);
+  app.show(tabs);
+  EXPECT_FALSE(tabs->isTabBarHidden) << "the root is not pushed";
+
+  auto plain = std::make_shared<ViewController>();
+  navigation->pushViewController(plain, false);
+  EXPECT_FALSE(tabs->isTabBarHidden);
+  auto hiding = std::make_shared<ViewController>();
+  hiding->hidesBottomBarWhenPushed = true;
+  navigation->pushViewController(hiding, false);
+  EXPECT_TRUE(tabs->isTabBarHidden);
+  // A screen pushed above it keeps the bar hidden.
+  navigation->pushViewController(std::make_shared<ViewController>(), false);
+  EXPECT_TRUE(tabs->isTabBarHidden);
+  navigation->popToViewController(plain.get(), false);
+  EXPECT_FALSE(tabs->isTabBarHidden);
+
+  // A bar the app hid itself is left to the app.
+  tabs->isTabBarHidden = true;
+  navigation->popToRootViewController(false);
+  EXPECT_TRUE(tabs->isTabBarHidden);
+}

@@ -7,6 +7,7 @@
 #include "platform/testing/Reset.h"
 #include "platform/ui/ContainerView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -324,6 +325,7 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
     addChild(vc);
   // Keep the stack's order as given.
   stack_ = std::move(stack);
+  updateBottomBar();
   if (oldTop == newTop) {
     updateNavigationBar();
     return;
@@ -359,6 +361,20 @@ void NavigationController::transition(std::vector<std::shared_ptr<ViewController
     newTop->endAppearanceTransition();
   if (auto d = delegate_.lock(); d && newTop)
     d->didShow(*this, *newTop, animated);
+}
+
+void NavigationController::updateBottomBar() {
+  const bool hide = std::any_of(stack_.begin() + (stack_.empty() ? 0 : 1), stack_.end(),
+                                [](const auto& vc) { return vc->hidesBottomBarWhenPushed; });
+  if (hide == bottomBarHiddenByPush_)
+    return;
+  TabBarController* tabs = tabBarController();
+  if (!tabs)
+    return;
+  bottomBarHiddenByPush_ = hide;
+  tabs->isTabBarHidden = hide;
+  if (tabs->isViewLoaded())
+    tabs->view()->setNeedsLayout();
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& vc,

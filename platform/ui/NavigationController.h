@@ -131,11 +131,15 @@ class NavigationController : public ViewController {
 
  private:
   void transition(std::vector<std::shared_ptr<ViewController>> stack, bool animated);
+  // The tab bar follows the stack's screens that hide it when pushed.
+  void updateBottomBar();
 
   std::vector<std::shared_ptr<ViewController>> stack_;
   std::shared_ptr<NavigationBar> bar_;
   std::shared_ptr<PanGestureRecognizer> popGesture_;
   bool barHidden_ = false;
+  // This stack hid the tab bar.
+  bool bottomBarHiddenByPush_ = false;
   std::weak_ptr<NavigationControllerDelegate> delegate_;
 };
 

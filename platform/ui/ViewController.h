@@ -91,6 +91,9 @@ class ViewController : public Object,
   void removeFromParent();
   NavigationController* navigationController() const;
   TabBarController* tabBarController() const;
+  // While a navigation stack holds this screen above its root, the tab bar around that stack is
+  // hidden; it shows again once the stack holds no such screen.
+  bool hidesBottomBarWhenPushed = false;
 
   // Presentation.
   ModalPresentationStyle modalPresentationStyle = ModalPresentationStyle::automatic;

@@ -293,7 +293,7 @@ void DashboardWeightExtendedView::myDiaryButtonAction() {
   WQAnalytics::shared().trackAction("WEIGHT_MY_DIARY_ACTION", analyticsScreen, {});
   auto target = delegate.lock();
   if (target && viewModel->selectedReading)
-    target->showMyDiary(*viewModel->selectedReading);
+    target->openDiary(*viewModel->selectedReading);
 }
 
 void DashboardWeightExtendedView::addManualWeight() {

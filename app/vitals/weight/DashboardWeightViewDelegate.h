@@ -32,7 +32,7 @@ class DashboardWeightExtendedViewDelegate {
   virtual ~DashboardWeightExtendedViewDelegate() = default;
   virtual void showDiscardedReadings() = 0;
   virtual void showEditGoal() = 0;
-  virtual void showMyDiary(const Weight& reading) = 0;
+  virtual void openDiary(const Weight& weight) = 0;
   virtual void showAddWeight(std::optional<double> previousWeight) = 0;
 };
 

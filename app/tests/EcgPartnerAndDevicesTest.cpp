@@ -15,6 +15,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"
+#include "ui/Localization.h"
 #include "tests/RegionTestSupport.h"
 
 namespace apptest {

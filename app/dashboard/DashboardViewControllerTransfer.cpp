@@ -47,7 +47,8 @@ void onMainQueue(DashboardViewController& screen,
 
 // The first device's entry of a sync status's "error" dictionary: present with its result (none
 // for a device reported without one), or none when the value is no such dictionary or is empty.
-std::optional<std::shared_ptr<velmo::ErrorInfo>> firstSyncStatusResult(const platform::Value& value) {
+std::optional<std::shared_ptr<velmo::ErrorInfo>> firstSyncStatusResult(
+    const platform::Value& value) {
   const platform::Dictionary* results = value.asDictionary();
   if (!results || results->empty())
     return std::nullopt;
@@ -147,10 +148,10 @@ void DashboardViewController::onSyncStatus(const platform::Notification& notific
 void DashboardViewController::stopDataTransferNotificationListener(
     const platform::Notification& notification) {
   BaseViewController::stopDataTransferNotificationListener(notification);
-  LogManager::addLog("", "DashboardViewcontroller : Stop Data Transfer Notification " +
-                             (notification.userInfo.isAbsent()
-                                  ? std::string("nil")
-                                  : notification.userInfo.description()));
+  LogManager::addLog("",
+                     "DashboardViewcontroller : Stop Data Transfer Notification " +
+                         (notification.userInfo.isAbsent() ? std::string("nil")
+                                                           : notification.userInfo.description()));
   stopTransferAnimation();
 }
 
@@ -199,10 +200,9 @@ void DashboardViewController::mockTransferData() {
         ((*self).*step)();
     };
   };
-  DebugMockTransferData::mockTransferData(
-      with(&DashboardViewController::stopTransferAnimation),
-      with(&DashboardViewController::reloadAllTiles),
-      [] { SynchronizationManager::shared().startFullSync(); });
+  DebugMockTransferData::mockTransferData(with(&DashboardViewController::stopTransferAnimation),
+                                          with(&DashboardViewController::reloadAllTiles),
+                                          [] { SynchronizationManager::shared().startFullSync(); });
 }
 
 }  // namespace vantaline

@@ -151,8 +151,7 @@ class DashboardTransferTest : public VitalsAppTest {
   // An unsynced reading stored without telling anyone, `minutesAgo` before now.
   static void storeQuietly(int64_t systolic, int64_t minutesAgo, bool historic) {
     vantaline::BloodPressure reading;
-    const int64_t now =
-        static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970) * 1000;
+    const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970) * 1000;
     reading.setStartDate(now - minutesAgo * 60 * 1000);
     reading.setTimeZone("0");
     reading.updateMeasurementLocalDate();
@@ -171,7 +170,7 @@ class DashboardTransferTest : public VitalsAppTest {
   std::vector<std::string> uploadedSystolics() const {
     std::vector<std::string> out;
     std::function<void(const std::string&, const Value&)> collect = [&](const std::string& path,
-                                                                         const Value& value) {
+                                                                        const Value& value) {
       if (const auto* list = value.asArray())
         for (const auto& item : *list)
           collect(path, item);
@@ -296,8 +295,7 @@ TEST_F(DashboardTransferTest, TheSyncStatusMapsToSuccessFailureOrNothing) {
   const std::vector<Case> cases = {
       {"no user information", Value(), "success"},
       {"no error entry", Value(Dictionary{{"data", Value(true)}}), "success"},
-      {"an error entry of another type", Value(Dictionary{{"error", Value("failed")}}),
-       "success"},
+      {"an error entry of another type", Value(Dictionary{{"error", Value("failed")}}), "success"},
       {"an empty error dictionary", Value(Dictionary{{"error", Value(Dictionary{})}}), "success"},
       {"a device without a result",
        Value(Dictionary{{"error", Value(Dictionary{{"monitor", Value::null()}})}}), "nothing"},
@@ -305,8 +303,8 @@ TEST_F(DashboardTransferTest, TheSyncStatusMapsToSuccessFailureOrNothing) {
        Value(Dictionary{{"error", Value(Dictionary{{"monitor", Value(failed)}})}}),
        "Transfer Failure Error - " + failed->toString()},
       {"the first device decides",
-       Value(Dictionary{{"error", Value(Dictionary{{"scale", Value::null()},
-                                                   {"monitor", Value(failed)}})}}),
+       Value(Dictionary{
+           {"error", Value(Dictionary{{"scale", Value::null()}, {"monitor", Value(failed)}})}}),
        "nothing"},
   };
   for (const auto& c : cases) {
@@ -344,8 +342,8 @@ TEST_F(DashboardTransferTest, TheEndOfATransferOperationReloadsAndUploads) {
       {"a finished transfer operation",
        Dictionary{{"isTransferOperation", Value(true)}, {"deviceName", Value("monitor")}}, false,
        false, true, false},
-      {"not a transfer operation", Dictionary{{"isTransferOperation", Value(false)}}, false,
-       false, false, true},
+      {"not a transfer operation", Dictionary{{"isTransferOperation", Value(false)}}, false, false,
+       false, true},
       {"an error and a transfer operation",
        Dictionary{{"error", Value(error)}, {"isTransferOperation", Value(true)}}, false, false,
        false, true},
@@ -364,16 +362,15 @@ TEST_F(DashboardTransferTest, TheEndOfATransferOperationReloadsAndUploads) {
     connectivity().readAllData = c.readAll;
     dashboard_->shouldShowTutorials = !c.tutorials;
     log_->clear();
-    platform::NotificationCenter::defaultCenter().post(
-        "dataTransferStopAction", c.details ? Value(*c.details) : Value());
+    platform::NotificationCenter::defaultCenter().post("dataTransferStopAction",
+                                                       c.details ? Value(*c.details) : Value());
     EXPECT_EQ(dashboard_->shouldShowTutorials, c.tutorials);
     settleRunLoop(app(), 5);
     EXPECT_EQ(app().isShowingText(fresh), c.reloaded);
     EXPECT_EQ(lines("DashboardViewcontroller : Stop Data Transfer Notification "), 1u);
     const auto uploaded = uploadedSystolics();
     EXPECT_EQ(holds(uploaded, "/v2/sync/bp " + fresh), !c.readAll) << "the new reading";
-    EXPECT_EQ(holds(uploaded, "/sync-all-readings " + changed), c.readAll)
-        << "the changed reading";
+    EXPECT_EQ(holds(uploaded, "/sync-all-readings " + changed), c.readAll) << "the changed reading";
     EXPECT_FALSE(holds(uploaded, "/v2/sync/bp " + changed));
     EXPECT_FALSE(holds(uploaded, "/sync-all-readings " + fresh));
   }
@@ -422,8 +419,9 @@ TEST_F(DashboardTransferTest, TheDeviceChosenInThePopUp) {
   choose("Scale 1");
   settleRunLoop(app(), 2);
   EXPECT_EQ(connectivity().connectivityMode, vantaline::ConnectionMode::transfer);
-  EXPECT_TRUE(log_->contains("Connectivity: Manual sync performed from Dash when multiple devices "
-                             "paired"));
+  EXPECT_TRUE(
+      log_->contains("Connectivity: Manual sync performed from Dash when multiple devices "
+                     "paired"));
   const auto all = log_->lines();
   const auto at = [&](const std::string& fragment) {
     return std::find_if(all.begin(), all.end(), [&](const std::string& line) {
@@ -431,8 +429,9 @@ TEST_F(DashboardTransferTest, TheDeviceChosenInThePopUp) {
     });
   };
   const auto stopped = at("AutomationDataTransfer: Stop auto data transfer");
-  const auto manual = at("ManualDataTransfer: Transfer executing from delay iteration for device "
-                         "Scale 1");
+  const auto manual =
+      at("ManualDataTransfer: Transfer executing from delay iteration for device "
+         "Scale 1");
   ASSERT_NE(stopped, all.end());
   ASSERT_NE(manual, all.end());
   EXPECT_LT(stopped - all.begin(), manual - all.begin()) << "stopped first, then manual";
@@ -448,7 +447,7 @@ TEST_F(DashboardTransferTest, OnlyAFailureOfTypeZeroResetsTheTransferCount) {
     bool reset;
   };
   const std::vector<Case> cases = {
-      {0, 6019, 30, true},  {0, 6019, 29, false}, {0, 6030, 40, false},
+      {0, 6019, 30, true},  {0, 6019, 29, false},  {0, 6030, 40, false},
       {0, 6029, 40, false}, {-1, 6019, 40, false}, {1, 6128, 40, false},
   };
   for (const auto& c : cases) {

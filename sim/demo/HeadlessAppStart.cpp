@@ -52,6 +52,9 @@ struct HeadlessRun {
   WebServiceStandIn& standIn;
   SimulatedRadio& radio;
   platform::ui::AppHarness& harness;
+  // After the picture, before the app ends: what the stage started comes to rest, so that none
+  // of it runs on once the start is over.
+  std::function<void()> cleanUp;
 };
 
 struct HeadlessStage {
@@ -254,6 +257,13 @@ bool transferFromHeadlessMonitor(HeadlessRun& run, HeadlessMonitor& monitor) {
   // The readings are stored, the tiles reloaded and the upload answered.
   runFor(kSettleSeconds * 2, [] { return false; });
   center.removeObserver(token);
+  // Once pictured: automatic transfer stops and the monitor leaves the radio; what is under way
+  // ends (a scan's time-out is 60 s).
+  run.cleanUp = [&run, &monitor] {
+    vantaline::ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
+    run.radio.removeDevice(monitor.device->identifier());
+    runFor(90, [] { return false; });
+  };
   return transferred && run.standIn.records(kHeadlessUser, "/v2/sync/bp").size() >= 3;
 }
 
@@ -298,7 +308,7 @@ bool runHeadlessStage(std::FILE* out,
   // The preparation writes what an earlier run of the app left, through the app's own code, which
   // asks the app's services; the launch installs them again.
   vantaline::installServices();
-  HeadlessRun run{standIn, *radio, harness};
+  HeadlessRun run{standIn, *radio, harness, nullptr};
   if (stage.prepare)
     stage.prepare(run);
 
@@ -329,6 +339,8 @@ bool runHeadlessStage(std::FILE* out,
     std::fprintf(out, "  %s: not written: %s\n", path.c_str(),
                  written.error().localizedDescription().c_str());
 
+  if (run.cleanUp)
+    run.cleanUp();
   platform::ui::Application::shared().terminate();
   platform::ui::Application::shared().setDelegate(nullptr);
   platform::net::NetworkSettings::setWebServiceBaseURL(std::nullopt);

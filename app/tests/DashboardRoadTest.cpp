@@ -181,6 +181,17 @@ class DashboardRoadTest : public ::testing::Test {
       monitor_->writeMemory(offset, bytes);
   }
 
+  // Three new readings of user 1, the newest 128/82 with pulse 70, announced by the monitor out of
+  // pairing mode.
+  void measureThreeNewReadings() {
+    measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
+    measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
+    measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
+    advertiser_.setFlags({});
+    advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
+    advertiser_.apply(*monitor_);
+  }
+
   // Pairs the monitor through the pairing screens; the stored record.
   std::optional<vantaline::ConnectedDevice> pairMonitor() {
     std::shared_ptr<vantaline::PairDeviceModel> model;
@@ -209,6 +220,19 @@ class DashboardRoadTest : public ::testing::Test {
     if (!complete || !complete->connectedDevice)
       return std::nullopt;
     return complete->connectedDevice;
+  }
+
+  // The stored record of the paired device gets automatic transfer.
+  static void turnAutoSyncOn(const vantaline::ConnectedDevice& paired) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database && *database);
+    auto stored =
+        vantaline::ConnectedDevice::activeDevice(paired.deviceLocalName(), true, **database);
+    ASSERT_TRUE(stored);
+    vantaline::ConnectedDevice device(stored->detachedCopy());
+    device.setAutoSync(1);
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
   }
 
   static std::shared_ptr<platform::UserDefaults> libraryStore() {
@@ -259,17 +283,7 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   ASSERT_TRUE(paired);
   const std::string serial = paired->serialId();
   ASSERT_FALSE(serial.empty());
-  {
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database && *database);
-    auto stored =
-        vantaline::ConnectedDevice::activeDevice(paired->deviceLocalName(), true, **database);
-    ASSERT_TRUE(stored);
-    vantaline::ConnectedDevice device(stored->detachedCopy());
-    device.setAutoSync(1);
-    ASSERT_TRUE(
-        (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
-  }
+  turnAutoSyncOn(*paired);
   const auto before = storedReadings();
 
   // As after an update from the previous generation: the library does not know the monitor yet,
@@ -278,12 +292,7 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   ASSERT_TRUE(store);
   store->removeObjectForKey("MBRT_" + serial);
   platform::UserDefaults::standard()->removeObjectForKey("libraryMigrationStatus");
-  measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
-  measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
-  measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
-  advertiser_.setFlags({});
-  advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
-  advertiser_.apply(*monitor_);
+  measureThreeNewReadings();
 
   log_->clear();
   relaunch();
@@ -327,23 +336,8 @@ TEST_F(DashboardRoadTest, TheStartsTransferTurnsTheRefreshThenReloadsAndUploads)
   launchSignedIn();
   auto paired = pairMonitor();
   ASSERT_TRUE(paired);
-  {
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database && *database);
-    auto stored =
-        vantaline::ConnectedDevice::activeDevice(paired->deviceLocalName(), true, **database);
-    ASSERT_TRUE(stored);
-    vantaline::ConnectedDevice device(stored->detachedCopy());
-    device.setAutoSync(1);
-    ASSERT_TRUE(
-        (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
-  }
-  measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
-  measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
-  measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
-  advertiser_.setFlags({});
-  advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
-  advertiser_.apply(*monitor_);
+  turnAutoSyncOn(*paired);
+  measureThreeNewReadings();
 
   auto& center = platform::NotificationCenter::defaultCenter();
   int scans = 0;

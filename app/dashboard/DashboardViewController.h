@@ -29,6 +29,7 @@
 #include "reports/PremiumReportViewModel.h"
 #include "reports/ReportHistoryViewModel.h"
 #include "screen/BaseViewController.h"
+#include "screen/DataTransferDelegate.h"
 #include "settings/TutorialOverlayManager.h"
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -56,6 +57,7 @@ namespace vantaline {
 
 class BloodPressureDashboardBaseView;
 class CardiogramDashboardBaseView;
+class CustomBarButton;
 class DashboardOxygenBaseView;
 class EKGBaseView;
 class BloodPressureWithEKGViewDelegate;
@@ -75,6 +77,7 @@ class DashboardViewController : public BaseViewController,
                                 public DashboardOxygenViewDelegate,
                                 public ProductIntroVideoViewControllerProtocol,
                                 public ConnectivityManagerTransferDelegate,
+                                public DataTransferDelegate,
                                 public CustomAlertViewActionDelegate,
                                 public CustomDeviceOptionsViewDelegate,
                                 public BloodPressureDashboardViewDelegate,
@@ -118,9 +121,6 @@ class DashboardViewController : public BaseViewController,
   // Clears "appInBackground" (then insights and medication 0.5 s later) and starts or stops the
   // transfer animation by the connectivity's syncing state.
   void checkBackgroundAndTransferAnimation();
-  // The transfer animation follows the connectivity's syncing state (the bar buttons' refresh).
-  virtual void startTransferAnimation() {}
-  virtual void stopTransferAnimation() {}
 
   // Outlets of the scene, made when the screen loads.
   std::shared_ptr<InsightView> insightsView;
@@ -182,14 +182,48 @@ class DashboardViewController : public BaseViewController,
   void layoutInsightView(int forTile);
   void checkFirstReadings();
   void checkReminderAndPPWAlert(bool force);
-  // Transfer results: logged; a success runs the first-readings check.
+  // A report-ready notice: the report is kept for the report screens.
+  // --- End of tile reloading ---
+
+  // --- Transfer handling and animation (DashboardViewControllerTransfer.cpp) ---
+  // The screen is the connectivity's transfer delegate and its own data-transfer delegate from
+  // its load on. While a transfer runs the refresh button is disabled and its image turns once a
+  // second; the turn lives on the image's layer under dataTransferAnimationKey. A start always
+  // begins a new turn at angle 0 and a stop always ends it (there is no count of transfers); both
+  // take effect on the main queue after the call, in the order of the calls. Every stop posts
+  // "scanDeviceForDataTransferFailed" once.
+  static constexpr const char* dataTransferAnimationKey = "DataTransferAnimation";
+  static constexpr double dataTransferAnimationDuration = 1.0;
+  void startTransferAnimation();
+  void stopTransferAnimation();
+  // The refresh button of the navigation bar; none while it is not offered.
+  std::shared_ptr<CustomBarButton> refreshBarButton();
+  // Transfer results. A success runs the first-readings check; failures are only logged (the
+  // base screen tells the user).
   void onTransferSuccess() override;
   void onTransferFailureWithError(const platform::Error& error) override;
   void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override;
-  // A step whose screens arrive later: the sync status.
+  // Resets the rate-the-app count of successful transfers for a failure of transfer type 0 with
+  // an error other than 6030 and 6029, once the account is 30 days old.
+  void onTransferFailureWith(int64_t transferDataType, const platform::Error& error) override;
+  // "dataTransferSyncStatusNotifyAction": the first device's result under "error" is a failure
+  // when it holds an error, nothing when it holds none; anything else is a success.
   void onSyncStatus(const platform::Notification& notification);
-  // A report-ready notice: the report is kept for the report screens.
-  // --- End of tile reloading ---
+  // "dataTransferStopAction": the base screen's handling (which calls the delegate below), the
+  // log line, then the animation stops.
+  void stopDataTransferNotificationListener(const platform::Notification& notification) override;
+  // The end of a transfer operation: the syncing state cleared (or the animation stopped), the
+  // tutorial decision, every tile reloaded unless the details carry an error, then the upload of
+  // what was stored (the changed readings when the transfer read all records).
+  void stopSyncDataTransferWithTransferOperationDetails(
+      const std::optional<platform::Dictionary>& details) override;
+  void updateSyncDataTransfer() override { checkBackgroundAndTransferAnimation(); }
+  void notifyUserSyncDataTransfer() override;
+  // Action methods: the animation stopped and every tile reloaded; the sample data of a debug
+  // build stored as if transferred (nothing in other builds).
+  void stopDataTransferNotification();
+  void mockTransferData();
+  // --- End of transfer handling and animation ---
 
   // --- Start-up checks, dialogs and pop-ups (DashboardViewControllerStartup.cpp) ---
   void checkAutoSyncAndLocationChanges();

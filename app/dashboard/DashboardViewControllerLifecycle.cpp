@@ -130,6 +130,7 @@ void DashboardViewController::viewDidLoad() {
   ConnectivityManager::shared().migrateCommunicationLibrary(std::nullopt);
   showAutoSyncFailedPopupIfNeeded();
   setUpContentDelegates();
+  dataTransferDelegate = std::static_pointer_cast<DataTransferDelegate>(self);
   if (!defaults->boolForKey("isPairFlowToDashboard") ||
       dashboardlifecycle::storedTrue("migrationForTDUser"))
     WQNotifications::shared().becomeNotificationCenterDelegate();

@@ -3,14 +3,12 @@
 // the tile a notification type opens, the insight strip and the first-readings check with the
 // pulse-wave alert.
 #include "analytics/WQNotifications.h"
-#include "api/ErrorInfo.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/UserAppSettings.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
 #include "ecg/cardiogram/SivaroManager.h"
 #include "ecg/dashboard/EKGBaseView.h"
 #include "insights/InsightView.h"
-#include "logging/LogManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -297,25 +295,5 @@ void DashboardViewController::checkReminderAndPPWAlert(bool force) {
   latest->showPPWAlertForNewReading = true;
   defaults->setBool(false, "showPPWAlertForNewReading");
 }
-
-// --- Transfer results ---
-
-void DashboardViewController::onTransferSuccess() {
-  LogManager::addLog("", "Transfer Success");
-  checkFirstReadings();
-}
-
-void DashboardViewController::onTransferFailureWithError(const platform::Error& error) {
-  LogManager::addLog("", "Transfer Failure Error - " + std::to_string(error.code()));
-}
-
-void DashboardViewController::onTransferFailureForZKMWithError(
-    std::shared_ptr<velmo::ErrorInfo> error) {
-  LogManager::addLog("", "Transfer Failure Error - " + (error ? error->toString() : "nil"));
-}
-
-// --- Steps whose screens arrive later ---
-
-void DashboardViewController::onSyncStatus(const platform::Notification&) {}
 
 }  // namespace vantaline

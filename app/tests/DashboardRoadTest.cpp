@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -27,16 +29,20 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/linkdevice/JorvelLinkDevice.h"
 #include "sim/linkdevice/LinkIdentifiers.h"
@@ -44,8 +50,10 @@
 #include "sim/memoryimage/MemoryImage.h"
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "ui/BarButtons.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest {
@@ -111,6 +119,7 @@ class DashboardRoadTest : public ::testing::Test {
     profile.setEmailAddress(kDashboardRoadEmail);
     profile.setCountry(std::string("US"));
     profile.setLocale("en-US");
+    profile.setCloudOpt(true);
     profile.setIsSynced(true);
     storeRecord(profile);
     vantaline::launchApplication();
@@ -172,6 +181,17 @@ class DashboardRoadTest : public ::testing::Test {
       monitor_->writeMemory(offset, bytes);
   }
 
+  // Three new readings of user 1, the newest 128/82 with pulse 70, announced by the monitor out of
+  // pairing mode.
+  void measureThreeNewReadings() {
+    measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
+    measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
+    measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
+    advertiser_.setFlags({});
+    advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
+    advertiser_.apply(*monitor_);
+  }
+
   // Pairs the monitor through the pairing screens; the stored record.
   std::optional<vantaline::ConnectedDevice> pairMonitor() {
     std::shared_ptr<vantaline::PairDeviceModel> model;
@@ -200,6 +220,19 @@ class DashboardRoadTest : public ::testing::Test {
     if (!complete || !complete->connectedDevice)
       return std::nullopt;
     return complete->connectedDevice;
+  }
+
+  // The stored record of the paired device gets automatic transfer.
+  static void turnAutoSyncOn(const vantaline::ConnectedDevice& paired) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database && *database);
+    auto stored =
+        vantaline::ConnectedDevice::activeDevice(paired.deviceLocalName(), true, **database);
+    ASSERT_TRUE(stored);
+    vantaline::ConnectedDevice device(stored->detachedCopy());
+    device.setAutoSync(1);
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
   }
 
   static std::shared_ptr<platform::UserDefaults> libraryStore() {
@@ -250,17 +283,7 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   ASSERT_TRUE(paired);
   const std::string serial = paired->serialId();
   ASSERT_FALSE(serial.empty());
-  {
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database && *database);
-    auto stored =
-        vantaline::ConnectedDevice::activeDevice(paired->deviceLocalName(), true, **database);
-    ASSERT_TRUE(stored);
-    vantaline::ConnectedDevice device(stored->detachedCopy());
-    device.setAutoSync(1);
-    ASSERT_TRUE(
-        (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
-  }
+  turnAutoSyncOn(*paired);
   const auto before = storedReadings();
 
   // As after an update from the previous generation: the library does not know the monitor yet,
@@ -269,12 +292,7 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   ASSERT_TRUE(store);
   store->removeObjectForKey("MBRT_" + serial);
   platform::UserDefaults::standard()->removeObjectForKey("libraryMigrationStatus");
-  measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
-  measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
-  measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
-  advertiser_.setFlags({});
-  advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
-  advertiser_.apply(*monitor_);
+  measureThreeNewReadings();
 
   log_->clear();
   relaunch();
@@ -305,6 +323,84 @@ TEST_F(DashboardRoadTest, TheLoadMigratesTheLibraryOnceAndRestartsAutomaticTrans
   runUntil([] { return false; }, 5);
   EXPECT_FALSE(log_->contains("Initialize with new Communication Library"));
   EXPECT_TRUE(log_->contains("Start auto data transfer"));
+}
+
+// The start's own automatic transfer seen on the dashboard: while it runs the refresh button is
+// disabled and its image turns; at the transfer's end ("dataTransferStopAction") the turn stops,
+// every stop asks once for the automatic-transfer scan, every tile reloads (the newest reading
+// shows without a return to the foreground) and the upload takes the three new readings to the
+// web service.
+TEST_F(DashboardRoadTest, TheStartsTransferTurnsTheRefreshThenReloadsAndUploads) {
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn();
+  auto paired = pairMonitor();
+  ASSERT_TRUE(paired);
+  turnAutoSyncOn(*paired);
+  measureThreeNewReadings();
+
+  auto& center = platform::NotificationCenter::defaultCenter();
+  int scans = 0;
+  int stops = 0;
+  auto scanToken = center.addObserver("scanDeviceForDataTransferFailed",
+                                      [&](const platform::Notification&) { ++scans; });
+  auto stopToken =
+      center.addObserver("dataTransferStopAction", [&](const platform::Notification&) { ++stops; });
+  log_->clear();
+  relaunch();
+  auto dashboard = [] {
+    auto tabs = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+        vantaline::AppDelegate::current()->window()->rootViewController());
+    auto navigation = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
+                                 tabs->viewControllers()[0])
+                           : nullptr;
+    return navigation ? std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+                            navigation->viewControllers().front())
+                      : nullptr;
+  };
+  ASSERT_TRUE(dashboard());
+  const auto turning = [&]() -> const platform::ui::Layer* {
+    auto screen = dashboard();
+    auto button = screen ? screen->refreshBarButton() : nullptr;
+    if (!button || button->isEnabled())
+      return nullptr;
+    auto layer = button->imageView()->layer();
+    return layer->animationForKey(vantaline::DashboardViewController::dataTransferAnimationKey)
+               ? layer.get()
+               : nullptr;
+  };
+  ASSERT_TRUE(runUntil([&] { return turning() != nullptr; }, 600))
+      << "the refresh button turns during the automatic transfer";
+  EXPECT_EQ(stops, 0);
+  EXPECT_TRUE(vantaline::ConnectivityManager::shared().isSyncingStatus());
+
+  ASSERT_TRUE(runUntil([&] { return stops > 0; }, 600));
+  runUntil([] { return false; }, 5);
+  EXPECT_FALSE(turning());
+  auto button = dashboard()->refreshBarButton();
+  ASSERT_TRUE(button);
+  EXPECT_TRUE(button->isEnabled());
+  EXPECT_FALSE(button->imageView()->layer()->animationForKey(
+      vantaline::DashboardViewController::dataTransferAnimationKey));
+  const size_t stopped = lineCount(
+      *log_,
+      "DashboardViewcontroller : stopTransferAnimation stopDataTransferNotificationListener IN");
+  EXPECT_GE(stopped, 1u);
+  EXPECT_EQ(static_cast<size_t>(scans), stopped) << "one scan request per stop";
+  EXPECT_TRUE(log_->contains("DashboardViewcontroller : Stop Data Transfer Notification "));
+
+  // No return to the foreground: the reload at the transfer's end shows the newest reading.
+  EXPECT_TRUE(harness_->isShowingText("128"));
+  EXPECT_TRUE(harness_->isShowingText("82"));
+  // The upload that followed holds the three readings.
+  std::vector<std::string> uploaded;
+  for (const auto& record : standIn_->records(kDashboardRoadEmail, "/v2/sync/bp"))
+    uploaded.push_back(record.get("systolic").stringOr("") + "/" +
+                       record.get("diastolic").stringOr(""));
+  for (const char* reading : {"131/86", "122/80", "128/82"})
+    EXPECT_NE(std::find(uploaded.begin(), uploaded.end(), reading), uploaded.end()) << reading;
+  center.removeObserver(scanToken);
+  center.removeObserver(stopToken);
 }
 
 }  // namespace

@@ -1094,13 +1094,21 @@ std::shared_ptr<vantaline::PairDeviceModel> thermometerModel() {
   return nullptr;
 }
 
-// The names of the app-wide notifications a pairing posts, in order.
+// The names of the app-wide notifications a pairing posts, in order. The dashboard asks for the
+// automatic-transfer scan too, once each time it stops its refresh animation (which it logs
+// first): as many scan requests as it logged stops are its own and are left out.
 struct PairedPosts {
   PairedPosts() {
+    platform::Log::addSink(log);
     for (const std::string& name : {vantaline::notificationname::devicePaired(),
                                     vantaline::notificationname::scanDeviceForDataTransferFailed()})
       tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
           name, [this](const platform::Notification& note) {
+            if (note.name == vantaline::notificationname::scanDeviceForDataTransferFailed() &&
+                dashboardScans < dashboardStops()) {
+              ++dashboardScans;
+              return;
+            }
             names.push_back(note.name);
             if (auto object = note.object.objectAs<vantaline::PairedDeviceModelObject>())
               model = object->model;
@@ -1109,7 +1117,16 @@ struct PairedPosts {
   ~PairedPosts() {
     for (const auto& token : tokens)
       platform::NotificationCenter::defaultCenter().removeObserver(token);
+    platform::Log::removeSink(log);
   }
+  size_t dashboardStops() const {
+    const auto lines = log->lines();
+    return static_cast<size_t>(std::count_if(lines.begin(), lines.end(), [](const auto& line) {
+      return line.find("DashboardViewcontroller : stopTransferAnimation") != std::string::npos;
+    }));
+  }
+  std::shared_ptr<platform::RecordingLogSink> log = std::make_shared<platform::RecordingLogSink>();
+  size_t dashboardScans = 0;
   std::vector<platform::NotificationCenter::Token> tokens;
   std::vector<std::string> names;
   std::shared_ptr<vantaline::PairDeviceModel> model;

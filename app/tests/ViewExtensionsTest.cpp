@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Bundle.h"
@@ -156,8 +157,13 @@ TEST_F(ViewExtensionsTest, RotatingTwiceUnderOneKeyLeavesOneEndlessAnimation) {
   EXPECT_EQ(animation->keyPath, "transform.rotation");
   EXPECT_EQ(animation->duration, 2);
   EXPECT_TRUE(std::isinf(animation->repeatCount));
-  harness.advance(100);
+  EXPECT_EQ(animation->fromValue, 0.0);
+  EXPECT_DOUBLE_EQ(animation->toValue.value_or(0), 2 * std::numbers::pi);
+  harness.advance(100.5);
   EXPECT_TRUE(view->layer()->animationForKey("spin"));
+  EXPECT_DOUBLE_EQ(*view->layer()->presentationValue("spin"), std::numbers::pi / 2);
+  startRotationAnimation(*view, "spin", 2);
+  EXPECT_DOUBLE_EQ(*view->layer()->presentationValue("spin"), 0) << "a new start turns from 0";
 }
 
 TEST(PadMarginTest, TabletsLeaveTheFractionOfTheScreenWidth) {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Accessibility.h"
@@ -138,6 +139,8 @@ void startRotationAnimation(platform::ui::View& view, const std::string& key, do
   rotation.keyPath = "transform.rotation";
   rotation.duration = duration;
   rotation.repeatCount = std::numeric_limits<double>::infinity();
+  rotation.fromValue = 0.0;
+  rotation.toValue = 2 * std::numbers::pi;
   view.layer()->addAnimation(std::move(rotation), key);
 }
 

@@ -5,7 +5,8 @@
 //  - drawDashedLine: one "DashedTopLine" shape layer (a new call replaces it), fixed to the
 //    view's frame at the call; dashes 2/2 vertical (a diagonal over the bounds), 4/4 horizontal
 //    (along the top edge).
-//  - startRotationAnimation: one endless "transform.rotation" animation under the key.
+//  - startRotationAnimation: one endless "transform.rotation" animation under the key, each turn
+//    from 0 to 2π; a new start replaces the running one and begins at 0.
 //  - asImage: the view drawn in its bounds.
 //  - padHorizontalMargin: on a tablet, the side margin that leaves `widthFraction` of the main
 //    screen's width to the content; elsewhere `defaultMargin`.

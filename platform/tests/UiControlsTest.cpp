@@ -286,6 +286,39 @@ TEST_F(UiControlsTest, LayerAnimationsApplyAtOnceAndCompleteOnTheClock) {
   EXPECT_TRUE(layer->animationKeys().empty());
 }
 
+// Where a from-to animation stands on the clock: each repetition runs from the start value to the
+// end value, adding the animation again starts over, a finite one rests at its end value.
+TEST_F(UiControlsTest, LayerAnimationsTellTheirValueOnTheClock) {
+  auto layer = std::make_shared<Layer>();
+  Animation spin;
+  spin.keyPath = "transform.rotation";
+  spin.duration = 1;
+  spin.repeatCount = INFINITY;
+  spin.fromValue = 0;
+  spin.toValue = 8;
+  layer->addAnimation(spin, "spin");
+  EXPECT_DOUBLE_EQ(*layer->presentationValue("spin"), 0);
+  app.advance(0.25);
+  EXPECT_DOUBLE_EQ(*layer->presentationValue("spin"), 2);
+  app.advance(1.5);
+  EXPECT_DOUBLE_EQ(*layer->presentationValue("spin"), 6) << "three quarters into the second turn";
+  layer->addAnimation(spin, "spin");
+  EXPECT_DOUBLE_EQ(*layer->presentationValue("spin"), 0) << "a new start begins at the start";
+  layer->removeAnimation("spin");
+  EXPECT_FALSE(layer->presentationValue("spin"));
+
+  Animation twice = spin;
+  twice.repeatCount = 2;
+  twice.completion = [](bool) {};
+  layer->addAnimation(twice, "twice");
+  app.advance(1.5);
+  EXPECT_DOUBLE_EQ(*layer->presentationValue("twice"), 4);
+  Animation plain;
+  plain.keyPath = "opacity";
+  layer->addAnimation(plain, "plain");
+  EXPECT_FALSE(layer->presentationValue("plain")) << "no values, no position";
+}
+
 TEST_F(UiControlsTest, NamedSublayers) {
   auto view = std::make_shared<View>(Rect(0, 0, 100, 2));
   for (int i = 0; i < 2; ++i) {

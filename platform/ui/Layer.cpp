@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/FontRegistry.h"
@@ -51,7 +52,8 @@ void Layer::addAnimation(Animation animation, const std::string& key) {
   uint64_t serial = nextSerial_++;
   double repeats = animation.repeatCount <= 1 ? 1 : animation.repeatCount;
   double total = animation.duration * repeats;
-  animations_[key] = Running{std::move(animation), serial};
+  animations_[key] =
+      Running{std::move(animation), serial, durationToSeconds(Clock::monotonicNow())};
   if (!std::isfinite(total))
     return;
   std::weak_ptr<Layer> weak = weak_from_this();
@@ -77,6 +79,23 @@ void Layer::finish(const std::string& key, uint64_t serial) {
 const Animation* Layer::animationForKey(const std::string& key) const {
   auto it = animations_.find(key);
   return it == animations_.end() ? nullptr : &it->second.animation;
+}
+
+std::optional<double> Layer::presentationValue(const std::string& key) const {
+  auto it = animations_.find(key);
+  if (it == animations_.end())
+    return std::nullopt;
+  const Animation& animation = it->second.animation;
+  if (!animation.fromValue || !animation.toValue)
+    return std::nullopt;
+  const double elapsed = durationToSeconds(Clock::monotonicNow()) - it->second.beganAt;
+  double part = 1;
+  if (animation.duration > 0 && std::isfinite(elapsed) && elapsed >= 0) {
+    const double repeats = animation.repeatCount <= 1 ? 1 : animation.repeatCount;
+    const double turns = elapsed / animation.duration;
+    part = turns >= repeats ? 1 : turns - std::floor(turns);
+  }
+  return *animation.fromValue + part * (*animation.toValue - *animation.fromValue);
 }
 
 std::vector<std::string> Layer::animationKeys() const {

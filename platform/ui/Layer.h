@@ -1,14 +1,15 @@
 // Layer: what a view shows besides its content: corner radius, border, shadow, an optional mask (a
 // shape layer's path, in the layer's coordinates, clips the view's background and content),
 // named sublayers (a shape layer draws a path), and keyed animations. The stand-in does not
-// interpolate: adding an animation applies its end state at once; the animation stays listed
+// draw animations: adding an animation applies its end state at once; the animation stays listed
 // under its key for its duration (times its repeat count) on the clock and then completes, unless
-// it repeats forever or is removed first. A removed or replaced animation completes as unfinished.
-// Geometry: `frame` is the layer's untransformed rectangle in its superlayer; bounds (whose origin
-// shifts the sublayers), position and anchor point are read and written through it, and the
-// transform turns the layer about its position. A gradient layer fills its bounds with colours
-// along a line; a text layer draws one string at the top of its bounds. render() draws a layer
-// with its opacity, transform, border, clipping and sublayers.
+// it repeats forever or is removed first; presentationValue() tells where a from-to animation is. A
+// removed or replaced animation completes as unfinished. Geometry: `frame` is the layer's
+// untransformed rectangle in its superlayer; bounds (whose origin shifts the sublayers), position
+// and anchor point are read and written through it, and the transform turns the layer about its
+// position. A gradient layer fills its bounds with colours along a line; a text layer draws one
+// string at the top of its bounds. render() draws a layer with its opacity, transform, border,
+// clipping and sublayers.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,10 @@ struct Animation {
   std::function<void()> applyEndState;
   // Called once: true when the animation ran its time, false when it was removed or replaced.
   std::function<void(bool finished)> completion;
+  // The animated value's start and end (an angle in radians for "transform.rotation"); each
+  // repetition runs from the one to the other.
+  std::optional<double> fromValue = std::nullopt;
+  std::optional<double> toValue = std::nullopt;
 };
 
 class Layer : public std::enable_shared_from_this<Layer> {
@@ -83,6 +88,10 @@ class Layer : public std::enable_shared_from_this<Layer> {
   void addAnimation(Animation animation, const std::string& key);
   const Animation* animationForKey(const std::string& key) const;
   std::vector<std::string> animationKeys() const;
+  // The value the animation under the key shows now on the clock: fromValue plus the part of the
+  // current repetition that has run times (toValue - fromValue); an animation added again starts
+  // over at fromValue. None without such an animation or without both values.
+  std::optional<double> presentationValue(const std::string& key) const;
   void removeAnimation(const std::string& key);
   void removeAllAnimations();
 
@@ -106,6 +115,8 @@ class Layer : public std::enable_shared_from_this<Layer> {
   struct Running {
     Animation animation;
     uint64_t serial = 0;
+    // Monotonic seconds on the clock when the animation was added.
+    double beganAt = 0;
   };
   void finish(const std::string& key, uint64_t serial);
 

@@ -7,6 +7,11 @@
 //  - welcome.png: a fresh install once the start has settled (5 s of virtual time);
 //  - forced-update.png: a signed-in user's start, the stand-in's "/force-update" asking for
 //    "minimumStoreVersion" "7.10.0", once the start has settled.
+//  - tab-bar.png: a signed-in user with a paired monitor, once the start has settled;
+//  - dashboard.png: a signed-in user pairs the simulated monitor (automatic transfer on), which
+//    then holds three new readings (the newest 128/82, pulse 70); the app starts again and its own
+//    automatic transfer brings them in: the dashboard once the transfer's end was handled (the
+//    tiles reloaded, the readings uploaded to the stand-in).
 #pragma once
 
 #include <cstdio>

@@ -34,7 +34,8 @@ TEST(HeadlessAppStartTest, WritesAPictureOfEachStart) {
   const std::string text = headlessOutput(folder, result);
   EXPECT_EQ(result, 0) << text;
   EXPECT_NE(text.find("headless start, pictures in " + folder.string()), std::string::npos);
-  for (const char* picture : {"splash.png", "welcome.png", "forced-update.png", "tab-bar.png"}) {
+  for (const char* picture :
+       {"splash.png", "welcome.png", "forced-update.png", "tab-bar.png", "dashboard.png"}) {
     const auto path = folder / picture;
     EXPECT_NE(text.find(path.string() + ": "), std::string::npos) << picture;
     std::ifstream file(path, std::ios::binary);
@@ -55,6 +56,11 @@ TEST(HeadlessAppStartTest, WritesAPictureOfEachStart) {
   EXPECT_NE(text.find((folder / "tab-bar.png").string() + ": DashboardTabBarViewController"),
             std::string::npos)
       << text;
+  // The start after the monitor's new readings ends on the dashboard, its steps finished.
+  EXPECT_NE(text.find((folder / "dashboard.png").string() + ": DashboardTabBarViewController"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("did not finish"), std::string::npos) << text;
   EXPECT_FALSE(platform::ui::Application::shared().delegate());
   std::filesystem::remove_all(folder.parent_path());
   platform::testing::resetAll();

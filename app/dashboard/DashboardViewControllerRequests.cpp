@@ -113,7 +113,8 @@ void DashboardViewController::openInsights(int forTile) {
   // The extended overview's strip gives -1: no page lies before the first one.
   if (forTile <= 0)
     return;
-  auto screen = dashboardrequests::scene<InsightsViewController>("Insights", "InsightsViewController");
+  auto screen =
+      dashboardrequests::scene<InsightsViewController>("Insights", "InsightsViewController");
   if (!screen)
     return;
   screen->viewModel->viewType = InsightsViewType::normal;
@@ -133,13 +134,13 @@ void DashboardViewController::openInsights(int forTile) {
 void DashboardViewController::takeNewTemperatureReading() {
   bool registered = false;
   if (auto database = platform::db::Database::open(); database && *database)
-    registered = ConnectedDevice::activeDevice(dashboardrequests::kSonicThermometerName, false,
-                                               **database)
-                     .has_value();
+    registered =
+        ConnectedDevice::activeDevice(dashboardrequests::kSonicThermometerName, false, **database)
+            .has_value();
   else
-    LogManager::addLog("DashboardViewController: ",
-                       "the thermometer's registration cannot be read: " +
-                           database.error().description());
+    LogManager::addLog(
+        "DashboardViewController: ",
+        "the thermometer's registration cannot be read: " + database.error().description());
   if (registered) {
     showTemperatureReadingInstructions();
     return;
@@ -163,13 +164,12 @@ void DashboardViewController::toggleTemperatureUnit() {
   if (!UserProfileManager::isFullOfflineUser()) {
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     // A failed upload leaves the profile unsynced for the next synchronisation.
-    ProfileOperation::uploadProfile(std::nullopt, ProfileOperation::consentFlag(),
-                                    [weak](const platform::Dictionary&) {
-                                      auto self = std::dynamic_pointer_cast<DashboardViewController>(
-                                          weak.lock());
-                                      if (self && self->temperatureDashboardView)
-                                        self->temperatureDashboardView->reloadData();
-                                    });
+    ProfileOperation::uploadProfile(
+        std::nullopt, ProfileOperation::consentFlag(), [weak](const platform::Dictionary&) {
+          auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock());
+          if (self && self->temperatureDashboardView)
+            self->temperatureDashboardView->reloadData();
+        });
   }
   if (temperatureDashboardView)
     temperatureDashboardView->reloadData();
@@ -193,9 +193,8 @@ void DashboardViewController::openUnderstandingYourReadings() {
   const char* className = guideline == "ESH"   ? "UnderstandESHBPReadingsViewController"
                           : guideline == "JSH" ? "UnderstandJSHBPReadingsViewController"
                                                : "UnderstandAHABPReadingsViewController";
-  dashboardrequests::pushOn(*this,
-                            dashboardrequests::scene<platform::ui::ViewController>("History",
-                                                                                   className));
+  dashboardrequests::pushOn(
+      *this, dashboardrequests::scene<platform::ui::ViewController>("History", className));
 }
 
 void DashboardViewController::openVideos() {
@@ -300,10 +299,10 @@ void DashboardViewController::tdGlobalDataMigrationSuccess(const platform::Notif
 
 platform::Error sivaroAppError(SivaroAppError error) {
   const bool malformed = error == SivaroAppError::malformedUrl;
-  return platform::Error::withDescription(
-      "SivaroAppError", static_cast<int64_t>(error),
-      malformed ? "The partner app's address is not a valid address."
-                : "The partner app's address cannot be opened.");
+  return platform::Error::withDescription("SivaroAppError", static_cast<int64_t>(error),
+                                          malformed
+                                              ? "The partner app's address is not a valid address."
+                                              : "The partner app's address cannot be opened.");
 }
 
 void openSivaroApp(const platform::Dictionary& sessionResponse, BaseViewController& presenter) {

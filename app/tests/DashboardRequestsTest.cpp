@@ -39,7 +39,7 @@
 #include "region/FeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
-#include "tests/WeightDashboardTestSupport.h"
+#include "tests/SignedInDashboardTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ProgressViews.h"
 #include "ui/ThemedLabels.h"
@@ -58,64 +58,18 @@ using vantaline::DashboardViewController;
 constexpr const char* kRequestsInvocation = "https://cardio.partner.example/open";
 constexpr const char* kRequestsFetchKey = "SivaroDataFetchTimerStartTimeKey";
 
-class DashboardRequestsTest : public WeightDashboardAppTest {
+class DashboardRequestsTest : public SignedInDashboardTest {
  protected:
-  void SetUp() override {
-    WeightDashboardAppTest::SetUp();
-    standIn_ = startStandIn();
-    signInAtStandIn(*standIn_, "vitals@example.com", "Vitals#Pass-7");
-    auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
-        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
-    ASSERT_TRUE(feature);
-    feature->isRegionCloudCapable = true;
-    feature->cloudUserFromProfile = true;
-    log_ = std::make_shared<platform::RecordingLogSink>();
-    platform::Log::addSink(log_);
-    optIn();
-    vantaline::AnalyticsClient::shared().initialize("dashboard-requests", false, 60);
-  }
   void TearDown() override {
-    platform::ui::MessagePresenter::shared().hideAll();
     platform::ui::Application::shared().setOpenableSchemes({});
     platform::ui::Application::shared().setFailingOpenSchemes({});
-    platform::Log::removeSink(log_);
-    dashboard_.reset();
-    navigation_.reset();
-    WeightDashboardAppTest::TearDown();
-    standIn_.reset();
-  }
-
-  // The dashboard of the started app's storyboard in a navigation controller on the window.
-  void open() {
-    dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
-        platform::ui::Storyboard::named("Dashboard")
-            ->instantiateViewController("DashboardViewController"));
-    ASSERT_TRUE(dashboard_);
-    navigation_ = vantaline::BaseNavigationController::make(dashboard_);
-    app().show(navigation_);
-    app().settle();
-    platform::ui::MessagePresenter::shared().hideAll();
-    standIn_->clearJournal();
-    baseline_ = events().size();
+    SignedInDashboardTest::TearDown();
   }
   void backToDashboard() {
     if (navigation_->presentedViewController())
       navigation_->dismiss(false);
     navigation_->popToRootViewController(false);
     app().settle();
-  }
-  size_t count(const std::string& name) const {
-    auto all = events();
-    all.erase(all.begin(),
-              all.begin() + static_cast<std::ptrdiff_t>(std::min(baseline_, all.size())));
-    return static_cast<size_t>(std::count_if(
-        all.begin(), all.end(), [&](const auto& event) { return event.name == name; }));
-  }
-  size_t requests(const std::string& method, const std::string& path) const {
-    const auto journal = standIn_->journal();
-    return static_cast<size_t>(std::count_if(journal.begin(), journal.end(), [&](const auto& e) {
-      return e.method == method && e.path == path;
-    }));
   }
   std::string topClass() const {
     auto top = navigation_->topViewController();
@@ -127,12 +81,6 @@ class DashboardRequestsTest : public WeightDashboardAppTest {
       return std::nullopt;
     return vantaline::UserProfile(stored->detachedCopy());
   }
-
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  std::shared_ptr<platform::RecordingLogSink> log_;
-  size_t baseline_ = 0;
-  std::shared_ptr<DashboardViewController> dashboard_;
-  std::shared_ptr<platform::ui::NavigationController> navigation_;
 };
 
 // --- Tile requests ---
@@ -145,11 +93,10 @@ TEST_F(DashboardRequestsTest, AnInsightTapOpensItsPageAndRecordsTheActivitySleep
     const char* action;
     const char* screenView;
   };
-  for (const Case& c :
-       {Case{3, 2, "DASHBOARD_ACTIVITY_INSIGHT_ACTION", "ACTIVITY_TODAY_INSIGHT"},
-        Case{5, 3, "DASHBOARD_WEIGHT_INSIGHT_ACTION", "WEIGHT_TODAY_INSIGHT"},
-        Case{6, 4, nullptr, nullptr}, Case{0, std::nullopt, nullptr, nullptr},
-        Case{-1, std::nullopt, nullptr, nullptr}}) {
+  for (const Case& c : {Case{3, 2, "DASHBOARD_ACTIVITY_INSIGHT_ACTION", "ACTIVITY_TODAY_INSIGHT"},
+                        Case{5, 3, "DASHBOARD_WEIGHT_INSIGHT_ACTION", "WEIGHT_TODAY_INSIGHT"},
+                        Case{6, 4, nullptr, nullptr}, Case{0, std::nullopt, nullptr, nullptr},
+                        Case{-1, std::nullopt, nullptr, nullptr}}) {
     SCOPED_TRACE(c.type);
     baseline_ = events().size();
     const size_t depth = navigation_->viewControllers().size();
@@ -163,21 +110,23 @@ TEST_F(DashboardRequestsTest, AnInsightTapOpensItsPageAndRecordsTheActivitySleep
       EXPECT_EQ(events().size(), baseline_) << "nothing is recorded";
       continue;
     }
-    auto insights =
-        std::dynamic_pointer_cast<vantaline::InsightsViewController>(navigation_->topViewController());
+    auto insights = std::dynamic_pointer_cast<vantaline::InsightsViewController>(
+        navigation_->topViewController());
     ASSERT_TRUE(insights);
     EXPECT_EQ(insights->viewModel->viewType, vantaline::InsightsViewType::normal);
     EXPECT_EQ(insights->viewModel->selectedIndex, *c.page);
     for (const char* action : {"DASHBOARD_ACTIVITY_INSIGHT_ACTION",
                                "DASHBOARD_SLEEP_INSIGHT_ACTION", "DASHBOARD_WEIGHT_INSIGHT_ACTION"})
       EXPECT_EQ(count(action), c.action && std::string(c.action) == action ? 1u : 0u) << action;
-    if (c.screenView)
+    if (c.screenView) {
       EXPECT_EQ(count(c.screenView), 1u);
+    }
     backToDashboard();
   }
 }
 
-TEST_F(DashboardRequestsTest, ATemperatureReadingShowsTheInstructionsOnceTheThermometerIsRegistered) {
+TEST_F(DashboardRequestsTest,
+       ATemperatureReadingShowsTheInstructionsOnceTheThermometerIsRegistered) {
   open();
   auto tile = dashboard_->temperatureDashboardView;
   ASSERT_TRUE(tile && tile->temperatureView);
@@ -186,8 +135,8 @@ TEST_F(DashboardRequestsTest, ATemperatureReadingShowsTheInstructionsOnceTheTher
   // Not registered: the set-up screen, full screen, for the dashboard.
   tile->temperatureView->takeNewReadingAction();
   app().settle();
-  auto presented =
-      std::dynamic_pointer_cast<platform::ui::NavigationController>(navigation_->presentedViewController());
+  auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      navigation_->presentedViewController());
   ASSERT_TRUE(presented);
   EXPECT_EQ(presented->modalPresentationStyle, platform::ui::ModalPresentationStyle::fullScreen);
   auto setUp = std::dynamic_pointer_cast<vantaline::EnablingYourThermometerDeviceViewController>(
@@ -207,8 +156,8 @@ TEST_F(DashboardRequestsTest, ATemperatureReadingShowsTheInstructionsOnceTheTher
   store(device);
   tile->temperatureView->takeNewReadingAction();
   app().settle();
-  presented =
-      std::dynamic_pointer_cast<platform::ui::NavigationController>(navigation_->presentedViewController());
+  presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      navigation_->presentedViewController());
   ASSERT_TRUE(presented);
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HowToTakeReadingInstructionsViewController>(
       presented->topViewController()));
@@ -255,8 +204,9 @@ TEST_F(DashboardRequestsTest, TheUnitSwitchStaysOnThePhoneForAFullOfflineUserAnd
               c.fullOffline ? "stale" : vantaline::localized("temperature_fahrenheit_symbol"))
         << "a second reload only after an upload";
     EXPECT_EQ(profile()->temperatureUnit(), 1) << "the change stays on the phone";
-    if (c.uploadFails)
+    if (c.uploadFails) {
       EXPECT_FALSE(profile()->isSynced()) << "still waiting for the next synchronisation";
+    }
     backToDashboard();
   }
 }
@@ -308,7 +258,8 @@ TEST_F(DashboardRequestsTest, TheOnboardingsLaterSelectsTheBloodPressureWithECGT
                             "BloodPressureOnboardingViewController");
   ASSERT_TRUE(onboarding);
   onboarding->flowType = vantaline::FlowType::BPEKG;
-  onboarding->delegate = std::static_pointer_cast<vantaline::BloodPressureOnboardingDelegate>(dashboard_);
+  onboarding->delegate =
+      std::static_pointer_cast<vantaline::BloodPressureOnboardingDelegate>(dashboard_);
   dashboard_->present(onboarding, false);
   app().settle();
   onboarding->iWillDoThisLaterButtonAction();
@@ -324,8 +275,9 @@ TEST_F(DashboardRequestsTest, TheOnboardingsLaterSelectsTheBloodPressureWithECGT
   EXPECT_EQ(placeholder->descriptionLabel->text(), vantaline::localized("dashboard_ekg_disabled"))
       << "the placeholder tells of the ECG";
   EXPECT_EQ(dashboard_->ekgBloodPressureView->isHidden(), !placeholder->isHidden());
-  if (dashboard_->overViewRepositionMeasurementView)
+  if (dashboard_->overViewRepositionMeasurementView) {
     EXPECT_TRUE(dashboard_->overViewRepositionMeasurementView->isHidden());
+  }
   bool help = false;
   for (const auto& item : dashboard_->navigationItem().rightBarButtonItems)
     help = help || item->tag == vantaline::BaseViewController::tutorialHelpBarButtonTag;
@@ -355,7 +307,8 @@ class DashboardMigrationProgressTest : public DashboardRequestsTest {
   }
 };
 
-TEST_F(DashboardMigrationProgressTest, TheProgressShowsTheRoundedPercentageAndTheBarTakesItsHeight) {
+TEST_F(DashboardMigrationProgressTest,
+       TheProgressShowsTheRoundedPercentageAndTheBarTakesItsHeight) {
   auto delegate = vantaline::TDGlobalDataManager::shared().delegate.lock();
   ASSERT_EQ(delegate.get(), static_cast<vantaline::TDGlobalDataManagerProtocol*>(dashboard_.get()))
       << "the dashboard on screen hears the progress";
@@ -380,12 +333,13 @@ TEST_F(DashboardMigrationProgressTest, TheProgressShowsTheRoundedPercentageAndTh
   EXPECT_EQ(DashboardViewController::migrationPercentageText(0.999f), "100%");
 }
 
-TEST_F(DashboardMigrationProgressTest, AFailureAndASuccessHideTheBarButOnlyTheSuccessStopsListening) {
+TEST_F(DashboardMigrationProgressTest,
+       AFailureAndASuccessHideTheBarButOnlyTheSuccessStopsListening) {
   ASSERT_TRUE(observing());
   post("TDGlobalDataMigrationStart");
   app().settle();
-  EXPECT_EQ(barText(),
-            vantaline::Utilities::formatted(vantaline::localized("data_migration_progress"), {"0%"}));
+  EXPECT_EQ(barText(), vantaline::Utilities::formatted(
+                           vantaline::localized("data_migration_progress"), {"0%"}));
   EXPECT_GT(barHeight(), 0) << "a start shows 0 %";
 
   post("TDGlobalDataMigrationFailed");
@@ -472,7 +426,8 @@ class DashboardPartnerHandOverTest : public DashboardRequestsTest {
   }
 };
 
-TEST_F(DashboardPartnerHandOverTest, TheTokenArrivesEncodedTheMomentIsStoredOnceOpenedAndNothingLogsIt) {
+TEST_F(DashboardPartnerHandOverTest,
+       TheTokenArrivesEncodedTheMomentIsStoredOnceOpenedAndNothingLogsIt) {
   const std::string token = "a b&c/d";
   standIn_->setSivaroSessionToken(token);
   open();
@@ -491,12 +446,10 @@ TEST_F(DashboardPartnerHandOverTest, TheTokenArrivesEncodedTheMomentIsStoredOnce
   for (const std::string& secret : {token, std::string("a%20b%26c"), std::string("a b&c")}) {
     EXPECT_FALSE(log_->contains(secret)) << secret;
     const auto breadcrumbs = vantaline::CrashReporter::shared().breadcrumbs();
-    EXPECT_TRUE(std::none_of(breadcrumbs.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                       crumbs, breadcrumbs.size())),
-                             breadcrumbs.end(),
-                             [&](const std::string& line) {
-                               return line.find(secret) != std::string::npos;
-                             }))
+    EXPECT_TRUE(std::none_of(
+        breadcrumbs.begin() + static_cast<std::ptrdiff_t>(std::min(crumbs, breadcrumbs.size())),
+        breadcrumbs.end(),
+        [&](const std::string& line) { return line.find(secret) != std::string::npos; }))
         << secret;
   }
 
@@ -515,9 +468,11 @@ TEST_F(DashboardPartnerHandOverTest, AnswersWithoutATokenOrWithAFailureOpenNothi
   // "success" without a token: nothing, no alert.
   for (const platform::Dictionary& response :
        {answer({{"success", platform::Value(true)}}),
-        answer({{"success", platform::Value(true)}, {"data", platform::Value(platform::Dictionary{})}}),
         answer({{"success", platform::Value(true)},
-                {"data", platform::Value(platform::Dictionary{{"sessionToken", platform::Value(7)}})}})}) {
+                {"data", platform::Value(platform::Dictionary{})}}),
+        answer({{"success", platform::Value(true)},
+                {"data",
+                 platform::Value(platform::Dictionary{{"sessionToken", platform::Value(7)}})}})}) {
     dashboard_->startLoadingIndicator();
     vantaline::openSivaroApp(response, *dashboard_);
     app().settle();
@@ -543,7 +498,8 @@ TEST_F(DashboardPartnerHandOverTest, AnswersWithoutATokenOrWithAFailureOpenNothi
   EXPECT_FALSE(shownAlert());
 }
 
-TEST_F(DashboardPartnerHandOverTest, AMalformedOrUnopenableAddressIsRecordedWithoutItAndOpensNothing) {
+TEST_F(DashboardPartnerHandOverTest,
+       AMalformedOrUnopenableAddressIsRecordedWithoutItAndOpensNothing) {
   struct Case {
     const char* label;
     std::string invocation;
@@ -551,7 +507,10 @@ TEST_F(DashboardPartnerHandOverTest, AMalformedOrUnopenableAddressIsRecordedWith
     vantaline::SivaroAppError error;
   };
   for (const Case& c :
-       {Case{"malformed", "https://cardio partner/open", {"https"}, vantaline::SivaroAppError::malformedUrl},
+       {Case{"malformed",
+             "https://cardio partner/open",
+             {"https"},
+             vantaline::SivaroAppError::malformedUrl},
         Case{"no address", "", {"https"}, vantaline::SivaroAppError::malformedUrl},
         Case{"unopenable", kRequestsInvocation, {}, vantaline::SivaroAppError::cannotOpenUrl}}) {
     SCOPED_TRACE(c.label);

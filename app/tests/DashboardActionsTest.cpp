@@ -31,7 +31,6 @@
 #include "region/FeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/AppTestSupport.h"
-#include "tests/SignedInDashboardTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DashboardAddNotesView.h"
@@ -62,10 +61,45 @@ bool dashboardActionsSnapshot(platform::ui::View& view, const std::string& name)
   return static_cast<bool>(out);
 }
 
-class DashboardActionsTest : public SignedInDashboardTest {
+class DashboardActionsTest : public WeightDashboardAppTest {
  protected:
   static constexpr const char* kBpPath = "/v2/sync/bp";
 
+  void SetUp() override {
+    WeightDashboardAppTest::SetUp();
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, "vitals@example.com", "Vitals#Pass-7");
+    auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+        vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+    ASSERT_TRUE(feature);
+    feature->isRegionCloudCapable = true;
+    feature->cloudUserFromProfile = true;
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    optIn();
+    vantaline::AnalyticsClient::shared().initialize("dashboard-actions", false, 60);
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::Log::removeSink(log_);
+    dashboard_.reset();
+    WeightDashboardAppTest::TearDown();
+    standIn_.reset();
+  }
+
+  // The dashboard of the started app in a navigation controller on the window.
+  void open() {
+    dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiateViewController("DashboardViewController"));
+    ASSERT_TRUE(dashboard_);
+    navigation_ = vantaline::BaseNavigationController::make(dashboard_);
+    app().show(navigation_);
+    app().settle();
+    platform::ui::MessagePresenter::shared().hideAll();
+    standIn_->clearJournal();
+    baseline_ = events().size();
+  }
   static platform::Notification readingNotification(const std::string& name,
                                                     const std::optional<BloodPressure>& reading) {
     platform::Notification notification{name, nullptr, platform::Value()};
@@ -95,6 +129,12 @@ class DashboardActionsTest : public SignedInDashboardTest {
         found.push_back(e);
     return found;
   }
+  int requests(const std::string& method, const std::string& path) const {
+    const auto journal = standIn_->journal();
+    return static_cast<int>(std::count_if(journal.begin(), journal.end(), [&](const auto& e) {
+      return e.method == method && e.path == path;
+    }));
+  }
   void waitForPosts(const std::string& path, size_t count) {
     ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return posts(path).size() >= count; },
                                                    std::chrono::seconds(30)));
@@ -103,6 +143,19 @@ class DashboardActionsTest : public SignedInDashboardTest {
     return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
         platform::ui::MessagePresenter::shared().current());
   }
+  size_t count(const std::string& action) const {
+    auto all = events();
+    all.erase(all.begin(),
+              all.begin() + static_cast<std::ptrdiff_t>(std::min(baseline_, all.size())));
+    return static_cast<size_t>(std::count_if(
+        all.begin(), all.end(), [&](const auto& event) { return event.name == action; }));
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  size_t baseline_ = 0;
+  std::shared_ptr<DashboardViewController> dashboard_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
 };
 
 TEST_F(DashboardActionsTest, ANoteIsLimitedStoredUploadedAndAFailedWriteIsReported) {
@@ -300,20 +353,20 @@ TEST_F(DashboardActionsTest, APendingCloudDeletionIsRetriedAtEachAppearanceUntil
   settleRunLoop(app());
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(dashboard_->view()));
   EXPECT_TRUE(defaults->boolForKey("isDeleteCloudDataAPICallRequired"));
-  EXPECT_EQ(requests("DELETE", "/cloud-user-data"), 1u);
+  EXPECT_EQ(requests("DELETE", "/cloud-user-data"), 1);
   EXPECT_EQ(count("NON_CLOUD_USER_SELECT_YES_ACTION"), 0u);
 
   standIn_->clearFaults();
   dashboard_->deletePendingCloudData();
   settleRunLoop(app());
   EXPECT_FALSE(defaults->boolForKey("isDeleteCloudDataAPICallRequired"));
-  EXPECT_EQ(requests("DELETE", "/cloud-user-data"), 2u);
+  EXPECT_EQ(requests("DELETE", "/cloud-user-data"), 2);
   EXPECT_EQ(count("NON_CLOUD_USER_SELECT_YES_ACTION"), 1u);
 
   // Nothing pending: no request.
   dashboard_->deletePendingCloudData();
   settleRunLoop(app());
-  EXPECT_EQ(requests("DELETE", "/cloud-user-data"), 2u);
+  EXPECT_EQ(requests("DELETE", "/cloud-user-data"), 2);
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(dashboard_->view()));
 }
 

@@ -365,6 +365,52 @@ class DashboardViewController : public BaseViewController,
   void reportSent(const platform::Dictionary& response) override;
   // --- End of report download and preview ---
 
+  // --- Tile requests, migration progress and the partner app (DashboardViewControllerRequests.cpp)
+  // A tap on the insight strip with its insight type n (tile id - 100): the insights screen at
+  // page n - 1 below 5, else n - 2, pushed; the activity (3), sleep (4) and weight (5) insights
+  // record their action and screen view. Nothing for 0 or a negative n.
+  void openInsights(int forTile) override;
+  // The sonic thermometer registered: how to take a reading; otherwise its set-up screen
+  // (view type dashboard) presented full screen in a new navigation controller.
+  void takeNewTemperatureReading() override;
+  // The user's other temperature unit is stored (unsynced) and the tile reloads; a cloud user's
+  // profile is uploaded as well and the tile reloads again when the answer comes. A failed upload
+  // leaves the change on the phone for the next synchronisation. Nothing without a profile.
+  void toggleTemperatureUnit();
+  void switchTemperatureUnit() override { toggleTemperatureUnit(); }
+  std::shared_ptr<platform::ui::ViewController> viewControllerForSegue() override;
+  // The readings panel's buttons: analytics, then the day questions (segue), the explanation of
+  // the region's guideline or the video list, pushed.
+  void openTellUsAboutYourDay();
+  void openUnderstandingYourReadings();
+  void openVideos();
+  void showTellUsAboutYourDay() override { openTellUsAboutYourDay(); }
+  void showUnderstandYourReading() override { openUnderstandingYourReadings(); }
+  void showVideos() override { openVideos(); }
+  void showAddNotes(const BloodPressure& reading) override { showAddNotePopUp(reading); }
+  // After a manual blood-pressure entry: the blood pressure with ECG content refreshes, the
+  // first-readings check runs 0.2 s later.
+  void didAddManualReading();
+  void didAddReading() override { didAddManualReading(); }
+  // After a manual blood-oxygen entry: the standard tile loads its latest reading again.
+  void didAddManualOxygenReading();
+  void manualOxygenReadingSaved() override { didAddManualOxygenReading(); }
+  // The blood pressure with ECG tile (102) selected from code.
+  void showBloodPressureWithECGTile();
+  void didChooseLaterForBloodPressureAndECG() override { showBloodPressureWithECGTile(); }
+  void didChooseLaterForBloodPressure() override;
+  // The migration of the older app's readings: the progress bar shows the fraction and
+  // "data_migration_progress"; a start shows 0 %, a failure or success hides the bar, and only a
+  // success stops the observation until the screen comes on screen again. The bar buttons are
+  // rebuilt at each start, failure and success. All on the main queue, in the order of the calls.
+  void tdGlobalDataMigrationStarted(const platform::Notification& notification) override;
+  void tdGlobalDataMigrationFailed(const platform::Notification& notification) override;
+  void tdGlobalDataMigrationSuccess(const platform::Notification& notification) override;
+  void updateMigrationProgress(float fraction) override;
+  // The percentage text of a fraction: rounded to a whole number, then "%" ("46%" for 0.456).
+  static std::string migrationPercentageText(float fraction);
+  // --- End of tile requests, migration progress and the partner app ---
+
   // Start-up dialogs and sync control
   static constexpr int bluetoothPermissionAlertTag = 51;
   static constexpr int autoSyncChangeDialogTag = 52;
@@ -458,52 +504,6 @@ class DashboardViewController : public BaseViewController,
  public:
   // --- End of reading actions, alert answers and tutorials ---
 
-  // --- Tile requests, migration progress and the partner app (DashboardViewControllerRequests.cpp)
-  // A tap on the insight strip with its insight type n (tile id - 100): the insights screen at
-  // page n - 1 below 5, else n - 2, pushed; the activity (3), sleep (4) and weight (5) insights
-  // record their action and screen view. Nothing for 0 or a negative n.
-  void openInsights(int forTile) override;
-  // The sonic thermometer registered: how to take a reading; otherwise its set-up screen
-  // (view type dashboard) presented full screen in a new navigation controller.
-  void takeNewTemperatureReading() override;
-  // The user's other temperature unit is stored (unsynced) and the tile reloads; a cloud user's
-  // profile is uploaded as well and the tile reloads again when the answer comes. A failed upload
-  // leaves the change on the phone for the next synchronisation. Nothing without a profile.
-  void toggleTemperatureUnit();
-  void switchTemperatureUnit() override { toggleTemperatureUnit(); }
-  std::shared_ptr<platform::ui::ViewController> viewControllerForSegue() override;
-  // The readings panel's buttons: analytics, then the day questions (segue), the explanation of
-  // the region's guideline or the video list, pushed.
-  void openTellUsAboutYourDay();
-  void openUnderstandingYourReadings();
-  void openVideos();
-  void showTellUsAboutYourDay() override { openTellUsAboutYourDay(); }
-  void showUnderstandYourReading() override { openUnderstandingYourReadings(); }
-  void showVideos() override { openVideos(); }
-  void showAddNotes(const BloodPressure& reading) override { showAddNotePopUp(reading); }
-  // After a manual blood-pressure entry: the blood pressure with ECG content refreshes, the
-  // first-readings check runs 0.2 s later.
-  void didAddManualReading();
-  void didAddReading() override { didAddManualReading(); }
-  // After a manual blood-oxygen entry: the standard tile loads its latest reading again.
-  void didAddManualOxygenReading();
-  void manualOxygenReadingSaved() override { didAddManualOxygenReading(); }
-  // The blood pressure with ECG tile (102) selected from code.
-  void showBloodPressureWithECGTile();
-  void didChooseLaterForBloodPressureAndECG() override { showBloodPressureWithECGTile(); }
-  void didChooseLaterForBloodPressure() override;
-  // The migration of the older app's readings: the progress bar shows the fraction and
-  // "data_migration_progress"; a start shows 0 %, a failure or success hides the bar, and only a
-  // success stops the observation until the screen comes on screen again. The bar buttons are
-  // rebuilt at each start, failure and success. All on the main queue, in the order of the calls.
-  void tdGlobalDataMigrationStarted(const platform::Notification& notification) override;
-  void tdGlobalDataMigrationFailed(const platform::Notification& notification) override;
-  void tdGlobalDataMigrationSuccess(const platform::Notification& notification) override;
-  void updateMigrationProgress(float fraction) override;
-  // The percentage text of a fraction: rounded to a whole number, then "%" ("46%" for 0.456).
-  static std::string migrationPercentageText(float fraction);
-  // --- End of tile requests, migration progress and the partner app ---
-
  private:
   // A pairing-instructions visit holds the banners back: asked for, or open and not come back.
   bool isPairingInstructionsVisitPending() const;
@@ -555,8 +555,8 @@ class DashboardViewController : public BaseViewController,
                         std::function<void()> completion);
 };
 
-// The failures of the hand-over to the partner heart-rhythm app, recorded for the developers
-// only (the user sees nothing).
+// The hand-over to the partner heart-rhythm app (DashboardViewControllerBloodPressure.cpp).
+// Its failures are recorded for the developers only (the user sees nothing).
 enum class SivaroAppError { cannotOpenUrl = 0, malformedUrl = 1 };
 // The error recorded for a failure: domain "SivaroAppError", the case's value as its code.
 platform::Error sivaroAppError(SivaroAppError error);

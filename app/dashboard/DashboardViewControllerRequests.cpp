@@ -1,7 +1,7 @@
 // The dashboard's tile requests (the insight strip, the temperature tile, the blood-pressure
-// readings panel, the manual entries and the switch to the blood pressure with ECG tile), the
-// progress bar of the older app's data migration, and the hand-over to the partner heart-rhythm
-// app with a session token.
+// readings panel, the manual entries and the switch to the blood pressure with ECG tile) and the
+// progress bar of the older app's data migration. The hand-over to the partner heart-rhythm app
+// (openSivaroApp) lives with the partner-app pop-up in DashboardViewControllerBloodPressure.cpp.
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -9,21 +9,16 @@
 #include <string>
 
 #include "analytics/WQAnalytics.h"
-#include "base/AppLanguage.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/DisabledView.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/thermometer/EnablingYourThermometerDeviceViewController.h"
-#include "ecg/cardiogram/CardiogramViewController.h"
 #include "ecg/dashboard/EKGBaseView.h"
 #include "insights/InsightsNavigation.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/net/URL.h"
-#include "platform/ui/ActivityIndicatorOverlay.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -31,7 +26,6 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/VideoPlayListViewController.h"
-#include "sync/LocalizedErrorMessage.h"
 #include "sync/SynchronizationOperation.h"
 #include "ui/Localization.h"
 #include "ui/ProgressViews.h"
@@ -79,13 +73,6 @@ void pushOn(platform::ui::ViewController& screen,
     return;
   if (auto* navigation = screen.navigationController())
     navigation->pushViewController(next, true);
-}
-
-std::string sivaroInvocationUrl() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  if (!settings || !settings->appSupportConfiguration)
-    return "";
-  return settings->appSupportConfiguration->sivaroInvocationUrl;
 }
 
 // The step on the main queue, in order with the other work queued there, while the screen exists.
@@ -293,42 +280,6 @@ void DashboardViewController::tdGlobalDataMigrationSuccess(const platform::Notif
     self.updateRightBarButtons(self.disabledView()->isHidden());
     TDGlobalMigrationManager::shared().stopObservingMigrationNotifications(self);
   });
-}
-
-// --- The hand-over to the partner app ---
-
-platform::Error sivaroAppError(SivaroAppError error) {
-  const bool malformed = error == SivaroAppError::malformedUrl;
-  return platform::Error::withDescription("SivaroAppError", static_cast<int64_t>(error),
-                                          malformed
-                                              ? "The partner app's address is not a valid address."
-                                              : "The partner app's address cannot be opened.");
-}
-
-void openSivaroApp(const platform::Dictionary& sessionResponse, BaseViewController& presenter) {
-  platform::ui::ActivityIndicatorOverlay::hide(presenter.view());
-  if (!sivaroSessionSucceeded(sessionResponse)) {
-    if (auto message = localizedErrorMessage(sessionResponse); message && !message->empty())
-      presenter.showAlert(*message);
-    return;
-  }
-  const std::optional<std::string> token = sivaroSessionToken(sessionResponse);
-  if (!token)
-    return;
-  // The token and the language go in percent-encoded after the region's address; the address is
-  // never logged or recorded, as it carries the token.
-  const std::string address = sivaroInvocationAddress(dashboardrequests::sivaroInvocationUrl(),
-                                                      *token, appLocalizedLanguage());
-  if (!platform::net::URL::parse(address)) {
-    LogManager::addError(sivaroAppError(SivaroAppError::malformedUrl), "SivaroAppError");
-    return;
-  }
-  auto& application = platform::ui::Application::shared();
-  if (!application.canOpenURL(address)) {
-    LogManager::addError(sivaroAppError(SivaroAppError::cannotOpenUrl), "SivaroAppError");
-    return;
-  }
-  application.openURL(address, {}, [](bool opened) { sivaroPageOpened(opened); });
 }
 
 }  // namespace vantaline

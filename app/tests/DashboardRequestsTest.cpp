@@ -406,14 +406,15 @@ class DashboardPartnerHandOverTest : public DashboardRequestsTest {
     return std::vector<platform::Error>(all.begin() + static_cast<std::ptrdiff_t>(before),
                                         all.end());
   }
-  // The session answer the irregular-heartbeat pop-up's "go to the partner" asks for.
+  // The irregular-heartbeat pop-up's "go to the partner" with the dashboard as its delegate: the
+  // session is asked for and its answer handed to the dashboard.
   void goToPartnerFromThePopUp() {
-    dashboard_->currentTileIndex = DashboardViewController::bloodPressureTile;
-    dashboard_->showIrregularHeartbeatDetectedAlert();
+    auto popUp = vantaline::IrregularHeartbeatDetectedAlertView::create();
+    popUp->delegate =
+        std::static_pointer_cast<vantaline::IrregularHeartbeatDetectedAlertViewActionDelegate>(
+            dashboard_);
+    platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
     app().settle();
-    auto popUp = std::dynamic_pointer_cast<vantaline::IrregularHeartbeatDetectedAlertView>(
-        platform::ui::MessagePresenter::shared().current());
-    ASSERT_TRUE(popUp);
     popUp->goToSivaro();
     settleRunLoop(app(), 10);
   }

@@ -24,6 +24,8 @@
 #include "devices/catalogue/CustomDeviceSelectionView.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityDelegates.h"
+#include "insights/InsightView.h"
+#include "migration/TDGlobalMigrationManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/PreviewController.h"
 #include "reports/PremiumReportViewModel.h"
@@ -34,7 +36,12 @@
 #include "ui/CustomAlertView.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
+#include "vitals/bloodpressure/dashboard/AddReadingViewController.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
+#include "vitals/bloodpressure/dashboard/ReadingsView.h"
+#include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
+#include "vitals/oxygen/AddManualOxygenViewController.h"
+#include "vitals/temperature/TemperatureDashboardView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
@@ -84,7 +91,16 @@ class DashboardViewController : public BaseViewController,
                                 public platform::ui::PreviewControllerDataSource,
                                 public platform::ui::PreviewControllerDelegate,
                                 public DownloadReportDelegate,
-                                public ReportHistoryViewModelDelegate {
+                                public ReportHistoryViewModelDelegate,
+                                // Tile requests and the migration (DashboardViewControllerRequests)
+                                public InsightViewActionDelegate,
+                                public TemperatureStandardViewDelegate,
+                                public ReadingsViewDelegate,
+                                public AddReadingViewControllerDelegate,
+                                public AddManualOxygenViewControllerDelegate,
+                                public BloodPressureOnboardingDelegate,
+                                public TDGlobalMigrationObserver,
+                                public TDGlobalDataManagerProtocol {
  public:
   static constexpr int bloodPressureTile = 101;
   static constexpr int cardioTile = 104;
@@ -349,9 +365,7 @@ class DashboardViewController : public BaseViewController,
   // --- The partner-app pop-up (DashboardViewControllerBloodPressure.cpp) ---
   // Shows the activity indicator and asks the web service for a partner session token.
   void requestSivaroSession(SessionCompletion completion) override;
-  // Stops the indicator; with a session token opens the partner page when the system can open
-  // it (a page that cannot be opened is recorded with the crash reporter without its address,
-  // which carries the token); a failed answer shows its message when it has one.
+  // The session answer handed over with this screen as presenter (openSivaroApp below).
   void openSivaro(const platform::Dictionary& response) override;
   // --- End of the partner-app pop-up ---
 
@@ -411,6 +425,52 @@ class DashboardViewController : public BaseViewController,
   void reportHistoryLoaded(const platform::Dictionary& response) override;
   void reportSent(const platform::Dictionary& response) override;
   // --- End of report download and preview ---
+
+  // --- Tile requests, migration progress and the partner app (DashboardViewControllerRequests.cpp)
+  // A tap on the insight strip with its insight type n (tile id - 100): the insights screen at
+  // page n - 1 below 5, else n - 2, pushed; the activity (3), sleep (4) and weight (5) insights
+  // record their action and screen view. Nothing for 0 or a negative n.
+  void openInsights(int forTile) override;
+  // The sonic thermometer registered: how to take a reading; otherwise its set-up screen
+  // (view type dashboard) presented full screen in a new navigation controller.
+  void takeNewTemperatureReading() override;
+  // The user's other temperature unit is stored (unsynced) and the tile reloads; a cloud user's
+  // profile is uploaded as well and the tile reloads again when the answer comes. A failed upload
+  // leaves the change on the phone for the next synchronisation. Nothing without a profile.
+  void toggleTemperatureUnit();
+  void switchTemperatureUnit() override { toggleTemperatureUnit(); }
+  std::shared_ptr<platform::ui::ViewController> viewControllerForSegue() override;
+  // The readings panel's buttons: analytics, then the day questions (segue), the explanation of
+  // the region's guideline or the video list, pushed.
+  void openTellUsAboutYourDay();
+  void openUnderstandingYourReadings();
+  void openVideos();
+  void showTellUsAboutYourDay() override { openTellUsAboutYourDay(); }
+  void showUnderstandYourReading() override { openUnderstandingYourReadings(); }
+  void showVideos() override { openVideos(); }
+  void showAddNotes(const BloodPressure& reading) override { showAddNotePopUp(reading); }
+  // After a manual blood-pressure entry: the blood pressure with ECG content refreshes, the
+  // first-readings check runs 0.2 s later.
+  void didAddManualReading();
+  void didAddReading() override { didAddManualReading(); }
+  // After a manual blood-oxygen entry: the standard tile loads its latest reading again.
+  void didAddManualOxygenReading();
+  void manualOxygenReadingSaved() override { didAddManualOxygenReading(); }
+  // The blood pressure with ECG tile (102) selected from code.
+  void showBloodPressureWithECGTile();
+  void didChooseLaterForBloodPressureAndECG() override { showBloodPressureWithECGTile(); }
+  void didChooseLaterForBloodPressure() override;
+  // The migration of the older app's readings: the progress bar shows the fraction and
+  // "data_migration_progress"; a start shows 0 %, a failure or success hides the bar, and only a
+  // success stops the observation until the screen comes on screen again. The bar buttons are
+  // rebuilt at each start, failure and success. All on the main queue, in the order of the calls.
+  void tdGlobalDataMigrationStarted(const platform::Notification& notification) override;
+  void tdGlobalDataMigrationFailed(const platform::Notification& notification) override;
+  void tdGlobalDataMigrationSuccess(const platform::Notification& notification) override;
+  void updateMigrationProgress(float fraction) override;
+  // The percentage text of a fraction: rounded to a whole number, then "%" ("46%" for 0.456).
+  static std::string migrationPercentageText(float fraction);
+  // --- End of tile requests, migration progress and the partner app ---
 
   // Start-up dialogs and sync control
   static constexpr int bluetoothPermissionAlertTag = 51;
@@ -633,5 +693,20 @@ class DashboardViewController : public BaseViewController,
                         platform::ui::ModalPresentationStyle style,
                         std::function<void()> completion);
 };
+
+// The hand-over to the partner heart-rhythm app (DashboardViewControllerBloodPressure.cpp).
+// Its failures are recorded for the developers only (the user sees nothing).
+enum class SivaroAppError { cannotOpenUrl = 0, malformedUrl = 1 };
+// The error recorded for a failure: domain "SivaroAppError", the case's value as its code.
+platform::Error sivaroAppError(SivaroAppError error);
+
+// The answer of the partner session request handed over: the presenter's activity indicator
+// stops; with "success" true and a "sessionToken" text under "data" the partner page (the
+// region's invocation address, "/?session_token=", the token and "&locale=" with the app
+// language, both percent-encoded) is opened when it is a valid address the system can open,
+// else the failure is recorded (SivaroAppError, never with the address, which carries the
+// token); the moment the system reports it opened is stored for the partner cardiogram fetch.
+// Any other answer shows its error text on the presenter (nothing without one). Main thread.
+void openSivaroApp(const platform::Dictionary& sessionResponse, BaseViewController& presenter);
 
 }  // namespace vantaline

@@ -256,7 +256,11 @@ void DashboardViewController::viewWillAppear(bool animated) {
 }
 
 void DashboardViewController::updateMigrationProgress() {
-  TDGlobalMigrationManager::shared().observeMigrationNotifications();
+  auto self = std::static_pointer_cast<DashboardViewController>(shared_from_this());
+  TDGlobalMigrationManager::shared().observeMigrationNotifications(
+      std::static_pointer_cast<TDGlobalMigrationObserver>(self));
+  TDGlobalDataManager::shared().delegate =
+      std::static_pointer_cast<TDGlobalDataManagerProtocol>(self);
   const auto status = TDGlobalMigrationManager::shared().currentStatus();
   bool changed = false;
   if (status == TDGlobalMigrationStatus::dataTransferInProgress) {

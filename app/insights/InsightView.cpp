@@ -5,6 +5,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/graphics/Color.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 
 namespace vantaline {
@@ -16,6 +17,14 @@ InsightView::InsightView(platform::ui::Rect frame) : platform::ui::View(frame) {
   insightTextLabel->setTextColor(platform::graphics::Color::whiteColor());
   addSubview(insightTextLabel);
   setClipsToBounds(true);
+  // The recognizer lives in this view, so it never outlives it.
+  addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [this](platform::ui::GestureRecognizer&) { insightTapped(); }));
+}
+
+void InsightView::insightTapped() {
+  if (auto delegate = insightDelegate.lock())
+    delegate->openInsights(selectedTile);
 }
 
 void InsightView::layoutMessage() {

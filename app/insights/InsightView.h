@@ -20,6 +20,8 @@ class InsightViewActionDelegate {
  public:
   virtual ~InsightViewActionDelegate() = default;
   virtual void showHistoricInsights() {}
+  // The strip was tapped; forTile is its selectedTile.
+  virtual void openInsights(int /*forTile*/) {}
 };
 
 class InsightView : public platform::ui::View {
@@ -33,6 +35,8 @@ class InsightView : public platform::ui::View {
 
   // The message fills the strip's width, one line, centred vertically.
   void layoutMessage();
+  // The tap on the strip: the delegate, while there, is asked to open the insights.
+  void insightTapped();
 };
 
 struct InsightMessage {

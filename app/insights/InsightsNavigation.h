@@ -1,10 +1,11 @@
 // The insight screens that notifications open: the historic insights (storyboard "Insights") and
-// the activity-goal screen (storyboard "Notifications"), and the insight request of the insights
-// view model.
+// the activity-goal screen (storyboard "Notifications"), the insights screen the dashboard's
+// insight strip opens, and the insight request of the insights view model.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/foundation/Value.h"
 #include "screen/BaseViewController.h"
@@ -27,10 +28,23 @@ class ActivityGoalAchievedViewController : public BaseViewController {};
 // switch of their own for insights here, so every configured region offers them.
 void showHistoricInsights();
 
+// How the insights screen was opened.
+enum class InsightsViewType { normal = 0 };
+
 class InsightsViewModel {
  public:
   // Sends the insight request; the answer (stored by the web client) goes to the completion.
   static void requestInsight(std::function<void(const platform::Dictionary&)> completion);
+
+  InsightsViewType viewType = InsightsViewType::normal;
+  // The page of insights shown first.
+  int selectedIndex = 0;
+};
+
+// The insights screen (storyboard "Insights"): the pages of today's insights per vital.
+class InsightsViewController : public BaseViewController {
+ public:
+  const std::shared_ptr<InsightsViewModel> viewModel = std::make_shared<InsightsViewModel>();
 };
 
 }  // namespace vantaline

@@ -1,6 +1,7 @@
 #include "migration/TDGlobalMigrationManager.h"
 
 #include <array>
+#include <iterator>
 #include <utility>
 
 #include "platform/dispatch/DispatchQueue.h"
@@ -55,6 +56,8 @@ void TDGlobalMigrationManager::reset() {
   for (const auto& observer : observers_)
     platform::NotificationCenter::defaultCenter().removeObserver(observer);
   observers_.clear();
+  while (!objectObservers_.empty())
+    removeRegistration(objectObservers_.begin());
   received_.clear();
   dispatched_.clear();
 }
@@ -101,11 +104,70 @@ void TDGlobalMigrationManager::observeMigrationNotifications() {
   }
 }
 
+void TDGlobalMigrationManager::observeMigrationNotifications(
+    const std::shared_ptr<TDGlobalMigrationObserver>& observer) {
+  observeMigrationNotifications();
+  for (auto it = objectObservers_.begin(); it != objectObservers_.end();) {
+    auto next = std::next(it);
+    if (it->second.observer.expired())
+      removeRegistration(it);
+    it = next;
+  }
+  if (!observer || objectObservers_.count(observer.get()))
+    return;
+  using Handler = void (TDGlobalMigrationObserver::*)(const platform::Notification&);
+  const std::array<std::pair<const char*, Handler>, 3> handlers{{
+      {"TDGlobalDataMigrationStart", &TDGlobalMigrationObserver::tdGlobalDataMigrationStarted},
+      {"TDGlobalDataMigrationFailed", &TDGlobalMigrationObserver::tdGlobalDataMigrationFailed},
+      {"TDGlobalDataMigrationSuccess", &TDGlobalMigrationObserver::tdGlobalDataMigrationSuccess},
+  }};
+  ObjectRegistration registration;
+  registration.observer = observer;
+  std::weak_ptr<TDGlobalMigrationObserver> weak = observer;
+  for (const auto& [name, handler] : handlers)
+    registration.tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+        name, platform::Value(), platform::DispatchQueue::main(),
+        [weak, handler = handler](const platform::Notification& notification) {
+          if (auto target = weak.lock())
+            ((*target).*handler)(notification);
+        }));
+  objectObservers_.emplace(observer.get(), std::move(registration));
+}
+
+void TDGlobalMigrationManager::stopObservingMigrationNotifications(
+    const TDGlobalMigrationObserver& observer) {
+  auto found = objectObservers_.find(&observer);
+  if (found != objectObservers_.end())
+    removeRegistration(found);
+}
+
+bool TDGlobalMigrationManager::isObservingMigrationNotifications(
+    const TDGlobalMigrationObserver& observer) const {
+  return objectObservers_.count(&observer) != 0;
+}
+
+void TDGlobalMigrationManager::removeRegistration(
+    std::map<const void*, ObjectRegistration>::iterator found) {
+  for (const auto& token : found->second.tokens)
+    platform::NotificationCenter::defaultCenter().removeObserver(token);
+  objectObservers_.erase(found);
+}
+
 void TDGlobalMigrationManager::dispatchStatusUpdate(TDGlobalMigrationStatus status) {
   platform::DispatchQueue::main()->async([this, status] {
     setCurrentStatus(status);
     dispatched_.push_back(status);
   });
+}
+
+TDGlobalDataManager& TDGlobalDataManager::shared() {
+  static TDGlobalDataManager* manager = [] {
+    auto* made = new TDGlobalDataManager();
+    platform::testing::registerReset("vantaline.TDGlobalDataManager",
+                                     [made] { made->delegate.reset(); });
+    return made;
+  }();
+  return *manager;
 }
 
 void TDGlobalDataManager::startDeviceDataMigration() {

@@ -2,6 +2,7 @@
 // defaults and its current status, held process-wide (globalMigrationStatus()).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,16 @@ class NavigationController;
 }
 
 namespace vantaline {
+
+// An object that follows the migration of the older app's readings: the three migration
+// notifications, delivered on the main queue while it is registered and alive.
+class TDGlobalMigrationObserver {
+ public:
+  virtual ~TDGlobalMigrationObserver() = default;
+  virtual void tdGlobalDataMigrationStarted(const platform::Notification& notification) = 0;
+  virtual void tdGlobalDataMigrationFailed(const platform::Notification& notification) = 0;
+  virtual void tdGlobalDataMigrationSuccess(const platform::Notification& notification) = 0;
+};
 
 class TDGlobalMigrationManager {
  public:
@@ -44,6 +55,13 @@ class TDGlobalMigrationManager {
   // "TDGlobalDataMigrationFailed" (once); each is recorded in receivedNotifications().
   void observeMigrationNotifications();
   const std::vector<std::string>& receivedNotifications() const { return received_; }
+  // Registers the object (held weakly) for the three notifications, once however often it is
+  // asked; the manager's own registration above is made too. Registrations of objects that are
+  // gone are dropped.
+  void observeMigrationNotifications(const std::shared_ptr<TDGlobalMigrationObserver>& observer);
+  // Removes the object's registrations; nothing for an object that is not registered.
+  void stopObservingMigrationNotifications(const TDGlobalMigrationObserver& observer);
+  bool isObservingMigrationNotifications(const TDGlobalMigrationObserver& observer) const;
   // Hands the status to the main queue, where it becomes the current status and is recorded in
   // dispatchedStatuses() for the migration's next step.
   void dispatchStatusUpdate(TDGlobalMigrationStatus status);
@@ -51,14 +69,32 @@ class TDGlobalMigrationManager {
 
  private:
   void reset();
+  struct ObjectRegistration {
+    std::weak_ptr<TDGlobalMigrationObserver> observer;
+    std::vector<platform::NotificationCenter::Token> tokens;
+  };
+  void removeRegistration(std::map<const void*, ObjectRegistration>::iterator found);
   std::vector<platform::NotificationCenter::Token> observers_;
+  std::map<const void*, ObjectRegistration> objectObservers_;
   std::vector<std::string> received_;
   std::vector<TDGlobalMigrationStatus> dispatched_;
 };
 
-// TDGlobalDataManager: the data migration's requests to the older app's data store.
+// What the migration of the older app's readings tells while it saves them: the fraction saved
+// so far (0 to 1).
+class TDGlobalDataManagerProtocol {
+ public:
+  virtual ~TDGlobalDataManagerProtocol() = default;
+  virtual void updateMigrationProgress(float fraction) = 0;
+};
+
+// TDGlobalDataManager: the data migration's requests to the older app's data store, and the
+// delegate its progress goes to (held weakly; the dashboard while it is on screen).
 class TDGlobalDataManager {
  public:
+  static TDGlobalDataManager& shared();
+  std::weak_ptr<TDGlobalDataManagerProtocol> delegate;
+
   // Asks the older app ("tandry://" with the device-data request) for its device data; posts
   // "TDGlobalDataMigrationFailed" when the request cannot start.
   static void startDeviceDataMigration();

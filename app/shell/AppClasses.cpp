@@ -79,6 +79,7 @@ void registerAppClasses() {
   registry.registerClass<DashboardTabBarViewController>("DashboardTabBarViewController");
   registry.registerClass<DashboardViewController>("DashboardViewController");
   registry.registerClass<HistoricInsightViewController>("HistoricInsightViewController");
+  registry.registerClass<InsightsViewController>("InsightsViewController");
   registry.registerClass<ActivityGoalAchievedViewController>("ActivityGoalAchievedViewController");
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registerDashboardViewClasses();

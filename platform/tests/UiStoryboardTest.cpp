@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Error.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/Fixtures.h"
@@ -171,6 +172,24 @@ TEST_F(UiStoryboardTest, AScreenFromTheStoryboardWorksAsAPersonSeesIt) {
   EXPECT_EQ(app.topViewController()->title(), "Detail");
   EXPECT_EQ(app.navigationStack().size(), 2u);
   EXPECT_FALSE(form->performSegue("noSuchSegue"));
+}
+
+// A segue whose destination lives in another storyboard of the bundle (a storyboard reference).
+TEST_F(UiStoryboardTest, ASegueReachesASceneOfAReferencedStoryboard) {
+  auto nav = std::dynamic_pointer_cast<NavigationController>(
+      storyboard->instantiateInitialViewController());
+  ASSERT_NE(nav, nullptr);
+  auto form = std::dynamic_pointer_cast<TestFormViewController>(nav->topViewController());
+  ASSERT_NE(form, nullptr);
+  app.show(nav);
+  platform::Bundle::setResourceRoot(fixtures());
+  const bool performed = form->performSegue("showElsewhere");
+  platform::Bundle::setResourceRoot({});
+  ASSERT_TRUE(performed);
+  EXPECT_EQ(form->preparedFor, "showElsewhere");
+  ASSERT_TRUE(app.topViewController());
+  EXPECT_EQ(app.topViewController()->title(), "Elsewhere");
+  EXPECT_EQ(app.navigationStack().size(), 2u);
 }
 
 TEST_F(UiStoryboardTest, ANibConnectsItsOutletsToTheFilesOwner) {

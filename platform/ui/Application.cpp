@@ -26,6 +26,7 @@ void Application::reset() {
   key_.reset();
   opened_.clear();
   schemes_.clear();
+  failingSchemes_.clear();
   isIdleTimerDisabled = false;
   statusBarStyle = StatusBarStyle::default_;
   isStatusBarHidden = false;
@@ -141,8 +142,13 @@ void Application::openURL(const std::string& url,
                           const Dictionary&,
                           std::function<void(bool)> completion) {
   opened_.push_back(url);
-  if (completion)
-    completion(canOpenURL(url));
+  if (!completion)
+    return;
+  const auto colon = url.find(':');
+  const bool failing =
+      colon != std::string::npos && std::find(failingSchemes_.begin(), failingSchemes_.end(),
+                                              url.substr(0, colon)) != failingSchemes_.end();
+  completion(canOpenURL(url) && !failing);
 }
 
 bool Application::canOpenURL(const std::string& url) const {

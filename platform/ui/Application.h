@@ -90,6 +90,10 @@ class Application {
   const std::vector<std::string>& openedURLs() const { return opened_; }
   bool canOpenURL(const std::string& url) const;
   void setOpenableSchemes(std::vector<std::string> schemes) { schemes_ = std::move(schemes); }
+  // Schemes the system can open but whose opening then fails (the completion gets false).
+  void setFailingOpenSchemes(std::vector<std::string> schemes) {
+    failingSchemes_ = std::move(schemes);
+  }
 
   int64_t applicationIconBadgeNumber() const;
   void setApplicationIconBadgeNumber(int64_t n);
@@ -124,6 +128,7 @@ class Application {
   std::weak_ptr<Window> key_;
   std::vector<std::string> opened_;
   std::vector<std::string> schemes_;
+  std::vector<std::string> failingSchemes_;
 };
 
 }  // namespace platform::ui

@@ -577,6 +577,10 @@ std::shared_ptr<ViewController> Storyboard::destinationOfSegue(const std::string
       if (s["id"].stringOr("") == segueIdentifier) {
         if (kind)
           *kind = s["kind"].stringOr("show");
+        // A storyboard reference: the destination is a scene of that other storyboard.
+        const std::string other = s["storyboard"].stringOr("");
+        if (!other.empty() && other != name_)
+          return Storyboard::named(other)->instantiateViewController(s["destination"].stringOr(""));
         return instantiateViewController(s["destination"].stringOr(""));
       }
   return nullptr;

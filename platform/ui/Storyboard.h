@@ -1,7 +1,8 @@
 // Storyboard: scenes read from a JSON file, keyed by identifier. A scene names the screen's class
 // (registered in the ClassRegistry), its view tree with frames and properties, constraints, texts
 // given as localisation keys ({"key": "..."}) or as plain strings, outlets by name (to views and
-// constraints), actions from control events to the owner's named actions, segues and table-cell
+// constraints), actions from control events to the owner's named actions, segues (whose
+// "storyboard" names another storyboard when the destination is a scene there) and table-cell
 // prototypes. A screen's view is built when it is first asked for. Nibs use the same format: a
 // scene whose outlets and actions go to a file's owner given when it is instantiated. The nib
 // named N is the main bundle's resource "N.nib": each of its scenes is one top-level object, in

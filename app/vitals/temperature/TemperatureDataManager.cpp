@@ -255,13 +255,13 @@ std::vector<Temperature> TemperatureDataManager::windowReadings(
   }
 }
 
-void TemperatureDataManager::toggleTemperatureUnit() {
+bool TemperatureDataManager::toggleTemperatureUnit() {
   auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail());
   if (!stored)
-    return;
+    return false;
   UserProfile profile(stored->detachedCopy());
   profile.setTemperatureUnit(stored->temperatureUnit() == 0 ? 1 : 0);
-  UserProfileManager::saveUserProfile(profile);
+  return UserProfileManager::saveUserProfile(profile).has_value();
 }
 
 }  // namespace vantaline

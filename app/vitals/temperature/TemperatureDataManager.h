@@ -80,8 +80,9 @@ class TemperatureDataManager : public VitalDataQueryInterface {
   static std::vector<Temperature> windowReadings(int64_t from,
                                                  int64_t to,
                                                  const std::vector<Temperature>& readings);
-  // Switches the signed-in user's display unit between Celsius (0) and Fahrenheit (1).
-  void toggleTemperatureUnit();
+  // Switches the signed-in user's display unit between Celsius (0) and Fahrenheit (1) and stores
+  // the profile unsynced; false without a profile or when it could not be stored.
+  bool toggleTemperatureUnit();
 
  private:
   TemperatureDataManager() = default;

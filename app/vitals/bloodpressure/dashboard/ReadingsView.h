@@ -35,7 +35,8 @@ class ReadingsViewDelegate {
   virtual void showTellUsAboutYourDay() = 0;
   virtual void showUnderstandYourReading() = 0;
   virtual void showVideos() = 0;
-  virtual void showAddReading() = 0;
+  // The manual entry; nothing unless the owner opens it.
+  virtual void showAddReading() {}
   virtual void showAddNotes(const BloodPressure& reading) = 0;
 };
 

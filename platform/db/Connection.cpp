@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/db/StoredText.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Reset.h"
@@ -449,6 +450,8 @@ Value Connection::decodeText(const FieldSchema& f, std::string_view text) {
   static const Value* const emptyList = new Value(Array{});
   if (text == "[]")
     return *emptyList;
+  if (auto plain = parsePlainStoredText(text))
+    return *std::move(plain);
   auto parsed = Json::parse(text);
   if (!parsed)
     return f.type == FieldType::embedded ? Value() : *emptyList;

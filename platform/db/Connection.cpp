@@ -463,11 +463,28 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
                                        int first,
                                        const std::vector<Value>* previous,
                                        std::vector<std::pair<size_t, std::string>>* waiting) {
+  const auto& fields = schema.fields();
   std::vector<Value> values;
-  values.reserve(schema.fieldCount());
-  for (size_t i = 0; i < schema.fieldCount(); ++i) {
+  values.reserve(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
     int col = first + static_cast<int>(i);
-    const auto& f = schema.fieldAt(i);
+    const auto& f = fields[i];
+    // A required number reads NULL as its zero: its value is made in place from the column, as
+    // readColumn makes it.
+    if (!f.optional) {
+      if (f.type == FieldType::integer) {
+        values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+        continue;
+      }
+      if (f.type == FieldType::boolean) {
+        values.emplace_back(sqlite3_column_int64(stmt, col) != 0);
+        continue;
+      }
+      if (f.type == FieldType::real) {
+        values.emplace_back(sqlite3_column_double(stmt, col));
+        continue;
+      }
+    }
     if (waiting && storedAsText(f.type) && sqlite3_column_type(stmt, col) == SQLITE_TEXT) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
       auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));

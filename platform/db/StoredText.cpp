@@ -81,12 +81,29 @@ class PlainReader {
   }
 
  private:
-  static Value close(std::vector<Frame>& stack) {
+  // Values never change, so equal texts and empty lists of one stored text share one value
+  // (the members of a list repeat their device names, time zones and empty notes).
+  Value close(std::vector<Frame>& stack) {
     Frame top = std::move(stack.back());
     stack.pop_back();
     if (top.isObject)
       return Value(std::move(top.dictionary));
+    if (top.array.empty()) {
+      if (!emptyList_)
+        emptyList_ = Value(Array{});
+      return emptyList_;
+    }
     return Value(std::move(top.array));
+  }
+
+  Value text(std::string_view s) {
+    for (const auto& [seen, value] : texts_)
+      if (seen == s)
+        return value;
+    Value value(s);
+    if (texts_.size() < kSharedTexts)
+      texts_.emplace_back(s, value);
+    return value;
   }
 
   void skipSpace() {
@@ -204,7 +221,7 @@ class PlainReader {
         std::string_view s;
         if (!readString(s))
           return false;
-        out = Value(s);
+        out = text(s);
         return true;
       }
       case 't':
@@ -223,8 +240,12 @@ class PlainReader {
     }
   }
 
+  static constexpr size_t kSharedTexts = 16;
+
   const char* p_;
   const char* end_;
+  std::vector<std::pair<std::string_view, Value>> texts_;
+  Value emptyList_;
 };
 
 }  // namespace storedtext

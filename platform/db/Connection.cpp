@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -462,7 +464,8 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
                                        const RecordSchema& schema,
                                        int first,
                                        const std::vector<Value>* previous,
-                                       std::vector<std::pair<size_t, std::string>>* waiting) {
+                                       std::vector<std::pair<size_t, std::string>>* waiting,
+                                       RepeatedTexts* repeated) {
   const auto& fields = schema.fields();
   std::vector<Value> values;
   values.reserve(fields.size());
@@ -491,10 +494,31 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
       std::string_view stored(text ? text : "", n);
       if (stored == "[]") {
         values.emplace_back(decodeText(f, stored));
-      } else {
-        waiting->emplace_back(i, std::string(stored));
-        values.emplace_back();
+        continue;
       }
+      if (repeated) {
+        if (repeated->byField.size() < fields.size())
+          repeated->byField.resize(fields.size());
+        auto& seen = repeated->byField[i];
+        if (seen.decoded && seen.text == stored) {
+          values.push_back(seen.value);
+          continue;
+        }
+        const size_t hash = std::hash<std::string_view>{}(stored);
+        if (!seen.decoded && seen.size == stored.size() && seen.hash == hash) {
+          // Met for the second time: decoded now, and shared from here on.
+          seen.text.assign(stored);
+          seen.value = decodeText(f, stored);
+          seen.decoded = true;
+          values.push_back(seen.value);
+          continue;
+        }
+        seen = RepeatedTexts::Seen{hash, stored.size(), false, {}, {}};
+      }
+      if (waiting->empty())
+        waiting->reserve(4);
+      waiting->emplace_back(i, std::string(stored));
+      values.emplace_back();
       continue;
     }
     // Texts that repeat from one row to the next (device names, time zones, empty notes) share
@@ -728,12 +752,13 @@ void Connection::removeWhere(const RecordSchema& schema,
 
 std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
                                                    sqlite3_stmt* stmt,
-                                                   const std::vector<Value>* previous) {
+                                                   const std::vector<Value>* previous,
+                                                   RepeatedTexts* repeated) {
   auto state = std::make_shared<ObjectState>();
   state->schema = schema;
   state->rowid = sqlite3_column_int64(stmt, 0);
   std::vector<std::pair<size_t, std::string>> waiting;
-  state->values = readRow(stmt, *schema, 1, previous, &waiting);
+  state->values = readRow(stmt, *schema, 1, previous, &waiting, repeated);
   state->setWaiting(std::move(waiting));
   state->managed = true;
   state->connection = weak_from_this();

@@ -414,6 +414,61 @@ TEST_F(DbRecordTest, LinksComeAsKeysOrAsDictionariesStoredOrNot) {
   EXPECT_FALSE(bare.toDictionary(db::Object::LinkForm::dictionary).get("device").asDictionary());
 }
 
+// Rows that store the same list text (the same diary entries day after day, with other texts and
+// empty lists between them) each read that list, and a change to one row's list is that row's
+// alone.
+TEST_F(DbRecordTest, RowsStoringTheSameListTextEachReadTheirOwnList) {
+  auto database = open(config());
+  const std::vector<std::string> labels = {"arm", "arm", "", "arm", "leg", "arm", "leg", "leg"};
+  ASSERT_TRUE(database->write([&] {
+    for (size_t i = 0; i < labels.size(); ++i) {
+      Reading r(static_cast<int64_t>(i), 120);
+      if (!labels[i].empty()) {
+        Tag t;
+        t.set(Tag::label, labels[i]);
+        r.setEmbedded(Reading::tags, std::vector<db::Object>{t});
+        r.set(Reading::samples, Array{Value(labels[i]), Value(int64_t{1})});
+      }
+      database->add(r);
+    }
+  }));
+  auto check = [&](const std::vector<Reading>& rows, size_t changed) {
+    ASSERT_EQ(rows.size(), labels.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Array tags = rows[i].list(Reading::tags);
+      if (i == changed) {
+        ASSERT_EQ(tags.size(), 2u);
+        EXPECT_EQ(tags[1]["label"], Value("hand"));
+        EXPECT_EQ(rows[i].list(Reading::samples), (Array{Value(int64_t{2})}));
+      } else if (labels[i].empty()) {
+        EXPECT_TRUE(tags.empty());
+        EXPECT_TRUE(rows[i].list(Reading::samples).empty());
+      } else {
+        ASSERT_EQ(tags.size(), 1u);
+        EXPECT_EQ(tags[0]["label"], Value(labels[i]));
+        EXPECT_EQ(tags[0]["value"], Value(int64_t{-1}));
+        EXPECT_EQ(rows[i].list(Reading::samples), (Array{Value(labels[i]), Value(int64_t{1})}));
+      }
+    }
+  };
+  auto fetched = database->objects<Reading>().sorted("startDate").toVector();
+  check(fetched, labels.size());
+  ASSERT_TRUE(database->write([&] {
+    Tag arm, hand;
+    arm.set(Tag::label, "arm");
+    hand.set(Tag::label, "hand");
+    fetched[3].setEmbedded(Reading::tags, std::vector<db::Object>{arm, hand});
+    fetched[3].set(Reading::samples, Array{Value(int64_t{2})});
+  }));
+  check(fetched, 3);
+  check(database->objects<Reading>().sorted("startDate").toVector(), 3);
+  std::vector<Reading> copies;
+  for (const auto& r : database->objects<Reading>().sorted("startDate").toVector())
+    copies.emplace_back(r.detachedCopy());
+  check(copies, 3);
+}
+
 // The one-pass reader of stored list texts gives exactly what Json::parse gives (kinds
 // included), and leaves every text it does not read to Json::parse.
 

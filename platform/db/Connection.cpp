@@ -497,9 +497,7 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
         continue;
       }
       if (repeated) {
-        if (repeated->byField.size() < fields.size())
-          repeated->byField.resize(fields.size());
-        auto& seen = repeated->byField[i];
+        auto& seen = repeated->of(i);
         if (seen.decoded && seen.text == stored) {
           values.push_back(seen.value);
           continue;
@@ -513,7 +511,7 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
           values.push_back(seen.value);
           continue;
         }
-        seen = RepeatedTexts::Seen{hash, stored.size(), false, {}, {}};
+        seen = RepeatedTexts::Seen{i, hash, stored.size(), false, {}, {}};
       }
       if (waiting->empty())
         waiting->reserve(4);

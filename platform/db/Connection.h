@@ -75,13 +75,22 @@ struct ObjectState : platform::Object {
 // the rows that store it (values never change), instead of a copy of the text in each row.
 struct RepeatedTexts {
   struct Seen {
+    size_t field = 0;
     size_t hash = 0;
     size_t size = 0;
     bool decoded = false;
     std::string text;  // when decoded
     Value value;       // when decoded
   };
-  std::vector<Seen> byField;
+  std::vector<Seen> fields;  // the few text fields met, in the order met
+  Seen& of(size_t field) {
+    for (auto& seen : fields)
+      if (seen.field == field)
+        return seen;
+    auto& added = fields.emplace_back();
+    added.field = field;
+    return added;
+  }
 };
 
 struct Observer {

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/db/StoredText.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Reset.h"
@@ -449,6 +452,8 @@ Value Connection::decodeText(const FieldSchema& f, std::string_view text) {
   static const Value* const emptyList = new Value(Array{});
   if (text == "[]")
     return *emptyList;
+  if (auto plain = parsePlainStoredText(text))
+    return *std::move(plain);
   auto parsed = Json::parse(text);
   if (!parsed)
     return f.type == FieldType::embedded ? Value() : *emptyList;
@@ -459,22 +464,59 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
                                        const RecordSchema& schema,
                                        int first,
                                        const std::vector<Value>* previous,
-                                       std::vector<std::pair<size_t, std::string>>* waiting) {
+                                       std::vector<std::pair<size_t, std::string>>* waiting,
+                                       RepeatedTexts* repeated) {
+  const auto& fields = schema.fields();
   std::vector<Value> values;
-  values.reserve(schema.fieldCount());
-  for (size_t i = 0; i < schema.fieldCount(); ++i) {
+  values.reserve(fields.size());
+  for (size_t i = 0; i < fields.size(); ++i) {
     int col = first + static_cast<int>(i);
-    const auto& f = schema.fieldAt(i);
+    const auto& f = fields[i];
+    // A required number reads NULL as its zero: its value is made in place from the column, as
+    // readColumn makes it.
+    if (!f.optional) {
+      if (f.type == FieldType::integer) {
+        values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+        continue;
+      }
+      if (f.type == FieldType::boolean) {
+        values.emplace_back(sqlite3_column_int64(stmt, col) != 0);
+        continue;
+      }
+      if (f.type == FieldType::real) {
+        values.emplace_back(sqlite3_column_double(stmt, col));
+        continue;
+      }
+    }
     if (waiting && storedAsText(f.type) && sqlite3_column_type(stmt, col) == SQLITE_TEXT) {
       const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
       auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
       std::string_view stored(text ? text : "", n);
       if (stored == "[]") {
         values.emplace_back(decodeText(f, stored));
-      } else {
-        waiting->emplace_back(i, std::string(stored));
-        values.emplace_back();
+        continue;
       }
+      if (repeated) {
+        auto& seen = repeated->of(i);
+        if (seen.decoded && seen.text == stored) {
+          values.push_back(seen.value);
+          continue;
+        }
+        const size_t hash = std::hash<std::string_view>{}(stored);
+        if (!seen.decoded && seen.size == stored.size() && seen.hash == hash) {
+          // Met for the second time: decoded now, and shared from here on.
+          seen.text.assign(stored);
+          seen.value = decodeText(f, stored);
+          seen.decoded = true;
+          values.push_back(seen.value);
+          continue;
+        }
+        seen = RepeatedTexts::Seen{i, hash, stored.size(), false, {}, {}};
+      }
+      if (waiting->empty())
+        waiting->reserve(4);
+      waiting->emplace_back(i, std::string(stored));
+      values.emplace_back();
       continue;
     }
     // Texts that repeat from one row to the next (device names, time zones, empty notes) share
@@ -708,12 +750,13 @@ void Connection::removeWhere(const RecordSchema& schema,
 
 std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
                                                    sqlite3_stmt* stmt,
-                                                   const std::vector<Value>* previous) {
+                                                   const std::vector<Value>* previous,
+                                                   RepeatedTexts* repeated) {
   auto state = std::make_shared<ObjectState>();
   state->schema = schema;
   state->rowid = sqlite3_column_int64(stmt, 0);
   std::vector<std::pair<size_t, std::string>> waiting;
-  state->values = readRow(stmt, *schema, 1, previous, &waiting);
+  state->values = readRow(stmt, *schema, 1, previous, &waiting, repeated);
   state->setWaiting(std::move(waiting));
   state->managed = true;
   state->connection = weak_from_this();

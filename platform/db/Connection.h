@@ -70,6 +70,29 @@ struct ObjectState : platform::Object {
   void decodeWaiting(std::optional<size_t> index);
 };
 
+// The list and embedded texts met so far by the rows of one query, by field position: a text
+// that comes again (the same diary entries day after day) is decoded once and its value shared by
+// the rows that store it (values never change), instead of a copy of the text in each row.
+struct RepeatedTexts {
+  struct Seen {
+    size_t field = 0;
+    size_t hash = 0;
+    size_t size = 0;
+    bool decoded = false;
+    std::string text;  // when decoded
+    Value value;       // when decoded
+  };
+  std::vector<Seen> fields;  // the few text fields met, in the order met
+  Seen& of(size_t field) {
+    for (auto& seen : fields)
+      if (seen.field == field)
+        return seen;
+    auto& added = fields.emplace_back();
+    added.field = field;
+    return added;
+  }
+};
+
 struct Observer {
   std::mutex mutex;
   SchemaPtr schema;
@@ -204,12 +227,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   static Value decodeText(const FieldSchema& field, std::string_view text);
   // The field values of a row; with `previous` (the values of the row before), equal
   // texts share one value. With `waiting`, the texts of list and embedded fields are left there
-  // (their values absent) for the record to decode when they are read.
+  // (their values absent) for the record to decode when they are read; with `repeated` as well,
+  // a text met before in the same query is decoded once and shared instead.
   static std::vector<Value> readRow(sqlite3_stmt* stmt,
                                     const RecordSchema& schema,
                                     int first,
                                     const std::vector<Value>* previous = nullptr,
-                                    std::vector<std::pair<size_t, std::string>>* waiting = nullptr);
+                                    std::vector<std::pair<size_t, std::string>>* waiting = nullptr,
+                                    RepeatedTexts* repeated = nullptr);
 
   // Writes (inside a write transaction).
   void beginWrite();
@@ -228,7 +253,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<ObjectState> loadByPrimaryKey(const SchemaPtr& schema, const Value& key);
   std::shared_ptr<ObjectState> makeState(const SchemaPtr& schema,
                                          sqlite3_stmt* stmt,
-                                         const std::vector<Value>* previous = nullptr);
+                                         const std::vector<Value>* previous = nullptr,
+                                         RepeatedTexts* repeated = nullptr);
   bool exists(const RecordSchema& schema, int64_t rowid);
   std::vector<int64_t> ids(const std::string& sql, const std::vector<Value>& bindings);
   // Changes whenever this connection writes or another connection commits to the file.

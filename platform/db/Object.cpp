@@ -380,7 +380,29 @@ Object Object::detachedCopy() && {
   return Object(std::move(state_));
 }
 
+namespace {
+
+// Whether records of the kind link other records, remembered for the last kind asked on the
+// thread (a list of detached copies asks it of one kind for every record).
+bool hasLinkFields(const SchemaPtr& schema) {
+  thread_local std::weak_ptr<const RecordSchema> lastKind;
+  thread_local bool lastHasLinks = false;
+  // The same control block is the same schema: the weak reference keeps the block from reuse.
+  if (!lastKind.owner_before(schema) && !schema.owner_before(lastKind) && !lastKind.expired())
+    return lastHasLinks;
+  bool links = false;
+  for (const auto& f : schema->fields())
+    links = links || f.type == FieldType::link || f.type == FieldType::linkList;
+  lastKind = schema;
+  lastHasLinks = links;
+  return links;
+}
+
+}  // namespace
+
 void Object::detachLinks(ObjectState& state) const {
+  if (!hasLinkFields(state.schema))
+    return;
   for (size_t i = 0; i < state.values.size(); ++i) {
     const auto& f = state.schema->fieldAt(i);
     if (f.type == FieldType::link) {

@@ -151,6 +151,7 @@ const std::shared_ptr<const std::vector<Object>>& ResultsBase::loaded() const {
   };
   int rc;
   const std::vector<Value>* previous = nullptr;
+  detail::RepeatedTexts repeated;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     if (!sortColumns.empty()) {
       bool same = !objects->empty();
@@ -165,7 +166,7 @@ const std::shared_ptr<const std::vector<Object>>& ResultsBase::loaded() const {
       }
       keys.swap(previousKeys);
     }
-    auto state = conn.makeState(schema_, s.get(), previous);
+    auto state = conn.makeState(schema_, s.get(), previous, &repeated);
     previous = &state->values;
     objects->push_back(Object(std::move(state)));
   }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "DbTestSupport.h"
+#include "platform/db/StoredText.h"
+#include "platform/foundation/Json.h"
 
 using namespace dbtest;
 using db::field;
@@ -407,6 +412,155 @@ TEST_F(DbRecordTest, LinksComeAsKeysOrAsDictionariesStoredOrNot) {
   // Without a linked record the entry is empty in both forms.
   Reading bare(2001, 110);
   EXPECT_FALSE(bare.toDictionary(db::Object::LinkForm::dictionary).get("device").asDictionary());
+}
+
+// Rows that store the same list text (the same diary entries day after day, with other texts and
+// empty lists between them) each read that list, and a change to one row's list is that row's
+// alone.
+TEST_F(DbRecordTest, RowsStoringTheSameListTextEachReadTheirOwnList) {
+  auto database = open(config());
+  const std::vector<std::string> labels = {"arm", "arm", "", "arm", "leg", "arm", "leg", "leg"};
+  ASSERT_TRUE(database->write([&] {
+    for (size_t i = 0; i < labels.size(); ++i) {
+      Reading r(static_cast<int64_t>(i), 120);
+      if (!labels[i].empty()) {
+        Tag t;
+        t.set(Tag::label, labels[i]);
+        r.setEmbedded(Reading::tags, std::vector<db::Object>{t});
+        r.set(Reading::samples, Array{Value(labels[i]), Value(int64_t{1})});
+      }
+      database->add(r);
+    }
+  }));
+  auto check = [&](const std::vector<Reading>& rows, size_t changed) {
+    ASSERT_EQ(rows.size(), labels.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(i);
+      const Array tags = rows[i].list(Reading::tags);
+      if (i == changed) {
+        ASSERT_EQ(tags.size(), 2u);
+        EXPECT_EQ(tags[1]["label"], Value("hand"));
+        EXPECT_EQ(rows[i].list(Reading::samples), (Array{Value(int64_t{2})}));
+      } else if (labels[i].empty()) {
+        EXPECT_TRUE(tags.empty());
+        EXPECT_TRUE(rows[i].list(Reading::samples).empty());
+      } else {
+        ASSERT_EQ(tags.size(), 1u);
+        EXPECT_EQ(tags[0]["label"], Value(labels[i]));
+        EXPECT_EQ(tags[0]["value"], Value(int64_t{-1}));
+        EXPECT_EQ(rows[i].list(Reading::samples), (Array{Value(labels[i]), Value(int64_t{1})}));
+      }
+    }
+  };
+  auto fetched = database->objects<Reading>().sorted("startDate").toVector();
+  check(fetched, labels.size());
+  ASSERT_TRUE(database->write([&] {
+    Tag arm, hand;
+    arm.set(Tag::label, "arm");
+    hand.set(Tag::label, "hand");
+    fetched[3].setEmbedded(Reading::tags, std::vector<db::Object>{arm, hand});
+    fetched[3].set(Reading::samples, Array{Value(int64_t{2})});
+  }));
+  check(fetched, 3);
+  check(database->objects<Reading>().sorted("startDate").toVector(), 3);
+  std::vector<Reading> copies;
+  for (const auto& r : database->objects<Reading>().sorted("startDate").toVector())
+    copies.emplace_back(r.detachedCopy());
+  check(copies, 3);
+}
+
+// The one-pass reader of stored list texts gives exactly what Json::parse gives (kinds
+// included), and leaves every text it does not read to Json::parse.
+
+// Equal with the same kind at every level, and members in the same order.
+bool sameStoredValue(const Value& a, const Value& b) {
+  if (a.kind() != b.kind())
+    return false;
+  if (const auto* x = a.asArray()) {
+    const auto* y = b.asArray();
+    if (x->size() != y->size())
+      return false;
+    for (size_t i = 0; i < x->size(); ++i)
+      if (!sameStoredValue((*x)[i], (*y)[i]))
+        return false;
+    return true;
+  }
+  if (const auto* x = a.asDictionary()) {
+    const auto* y = b.asDictionary();
+    if (x->size() != y->size())
+      return false;
+    for (auto i = x->begin(), j = y->begin(); i != x->end(); ++i, ++j)
+      if (i->first != j->first || !sameStoredValue(i->second, j->second))
+        return false;
+    return true;
+  }
+  if (a.isDouble())
+    return std::signbit(a.doubleValue()) == std::signbit(b.doubleValue()) && a == b;
+  return a == b;
+}
+
+TEST(DbStoredTextTest, PlainTextsReadAsJsonReadsThem) {
+  const std::vector<std::string> texts = {
+      "[]",
+      "{}",
+      "[{}]",
+      R"([{"key":"coffee","isSelected":true},{"key":"salt","isSelected":false}])",
+      R"({"a":1,"b":-2,"c":0,"d":-0,"e":9223372036854775807,"f":9223372036854775808})",
+      R"({"g":18446744073709551615,"h":-9223372036854775808,"i":0.0,"j":-0.0})",
+      R"([1.5,2e3,2E-3,-1.25e+2,0.1,1.7976931348623157e308,4.9e-324,123456789.987654321])",
+      R"({"k":null,"l":[null,true,false],"m":{"n":{"o":[[],[{}]]}}})",
+      R"({"dup":1,"other":"x","dup":"second"})",
+      " [ 1 , { \"a\" : \"b c\" } ]\n\t",
+      "\"top\"",
+      "42",
+      "[\"\"]",
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text);
+    auto expected = platform::Json::parse(text);
+    ASSERT_TRUE(expected);
+    auto plain = platform::db::detail::parsePlainStoredText(text);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_TRUE(sameStoredValue(*plain, *expected))
+        << plain->description() << " vs " << expected->description();
+  }
+}
+
+TEST(DbStoredTextTest, OtherTextsAreLeftToTheJsonReader) {
+  const std::vector<std::string> texts = {
+      "",
+      " ",
+      R"(["with \"escape\""])",
+      R"(["caf\u00e9"])",
+      "[\"caf\xc3\xa9\"]",
+      "\xef\xbb\xbf[]",
+      "[\"tab\there\"]",
+      "[01]",
+      "[1.]",
+      "[.5]",
+      "[1e]",
+      "[-]",
+      "[+1]",
+      "[18446744073709551616]",
+      "[-9223372036854775809]",
+      "[1e400]",
+      "[1,]",
+      "[1 2]",
+      "{\"a\" 1}",
+      "{\"a\":1,}",
+      "{1:2}",
+      "[tru]",
+      "[nul]",
+      "[1]x",
+      "[[1]",
+      "[1]]",
+      "{\"a\":[}",
+      std::string(600, '[') + std::string(600, ']'),
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    EXPECT_FALSE(platform::db::detail::parsePlainStoredText(text).has_value());
+  }
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -134,6 +135,9 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   std::vector<std::string> transferredDataCategories;
   std::map<std::string, ErrorInfoPtr> errorInOperations;
   std::map<std::string, bool> dataInOperations;
+  // The pulse-wave monitors whose new readings this transfer already announced for the AFib
+  // alert: a transfer reports its result more than once (reading ended, disconnected).
+  std::set<std::string> ppwAlertAnnounced;
   platform::Dictionary vitalDataDict;
   // The automatic-transfer timer of telehealth devices (on the main run loop), while scheduled.
   std::shared_ptr<platform::Timer> syncTimer;

@@ -114,6 +114,7 @@ void ConnectivityManager::startManualTransfer(const ConnectedDevice& device) {
       "", "Start Transfer for " + copy.name() + " with Resume Info - " + connectedDeviceResume);
   errorInOperations.clear();
   dataInOperations.clear();
+  ppwAlertAnnounced.clear();
   connectivityProgressState = ConnectivityProgressState::running;
   onPairQueue([copy, isWatch, resumes](ConnectivityManager& self) {
     self.onMain([copy, isWatch, resumes](ConnectivityManager& me) {

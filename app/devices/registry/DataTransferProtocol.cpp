@@ -43,7 +43,8 @@ void DataTransferProtocol::notifyTransferResult(const ErrorInfoPtr& error, bool 
   if (hasData)
     center.post("dataTransferSyncStatusNotifyAction", resultValue);
   if (hasData && connectedDevice.deviceSeries() == "ppw" && !manager_->readAllData) {
-    platform::UserDefaults::standard()->setBool(true, "showPPWAlertForNewReading");
+    if (manager_->ppwAlertAnnounced.insert(localName).second)
+      platform::UserDefaults::standard()->setBool(true, "showPPWAlertForNewReading");
     center.post("dataTransferNotifyUserAction", platform::Value(false), resultValue);
   } else {
     center.post("dataTransferNotifyUserAction", platform::Value(notifyUser), resultValue);

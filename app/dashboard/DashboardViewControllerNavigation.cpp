@@ -11,6 +11,7 @@
 
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQNotifications.h"
+#include "dashboard/DashboardScenes.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/catalogue/PulseOximeterPairingInstructionViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
@@ -61,15 +62,8 @@ namespace vantaline {
 
 namespace dashboardnavigation {
 
-// The screen of that class from the storyboard (identifier = the class name); none when the
-// storyboard has no such scene or the scene makes another class.
-template <class T>
-std::shared_ptr<T> scene(const std::string& storyboard, const std::string& className) {
-  auto board = platform::ui::Storyboard::named(storyboard);
-  if (!board || !board->contains(className))
-    return nullptr;
-  return board->instantiate<T>(className);
-}
+using dashboardscenes::bloodPressureGuideline;
+using dashboardscenes::scene;
 
 // A flag another screen left in the user defaults: only a stored Bool counts.
 bool isStoredTrue(const std::string& key) {
@@ -85,13 +79,6 @@ bool isWatchTypeMonitor(const PairDeviceModel& model) {
 bool isPulseWaveConsentRequired() {
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();
   return settings && settings->ppwConsentRequired;
-}
-
-std::string bloodPressureGuideline() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  if (!settings || !settings->bpConfiguration)
-    return "AHA";
-  return settings->bpConfiguration->bpGuidelines;
 }
 
 // The ECG view holds its delegate strongly: this forwarder reaches the dashboard without keeping

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "analytics/WQAnalytics.h"
+#include "dashboard/DashboardScenes.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/DisabledView.h"
 #include "devices/connectivity/ConnectedDevice.h"
@@ -57,23 +58,7 @@ constexpr InsightAnalytics kInsightAnalytics[] = {
     {5, "DASHBOARD_WEIGHT_INSIGHT_ACTION", "DASHBOARD_WEIGHT", "TodayInsightsWeightScreen"},
 };
 
-// The screen of that class from the storyboard, or nullptr when the storyboard has no such
-// scene or makes another class.
-template <class T>
-std::shared_ptr<T> scene(const std::string& storyboard, const std::string& className) {
-  auto board = platform::ui::Storyboard::named(storyboard);
-  if (!board || !board->contains(className))
-    return nullptr;
-  return board->instantiate<T>(className);
-}
-
-void pushOn(platform::ui::ViewController& screen,
-            const std::shared_ptr<platform::ui::ViewController>& next) {
-  if (!next)
-    return;
-  if (auto* navigation = screen.navigationController())
-    navigation->pushViewController(next, true);
-}
+using dashboardscenes::scene;
 
 // The step on the main queue, in order with the other work queued there, while the screen exists.
 void onMainQueue(platform::ui::ViewController& screen,
@@ -83,13 +68,6 @@ void onMainQueue(platform::ui::ViewController& screen,
     if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
       step(*self);
   });
-}
-
-std::string bloodPressureGuideline() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  if (!settings || !settings->bpConfiguration)
-    return "AHA";
-  return settings->bpConfiguration->bpGuidelines;
 }
 
 }  // namespace dashboardrequests
@@ -113,7 +91,7 @@ void DashboardViewController::openInsights(int forTile) {
     analytics.trackAction(row.action, row.screen, {});
     analytics.trackDashboardScreen(row.screenView);
   }
-  dashboardrequests::pushOn(*this, screen);
+  presentScreen(screen, Presentation::pushed);
 }
 
 // --- The temperature tile ---
@@ -176,19 +154,15 @@ void DashboardViewController::openTellUsAboutYourDay() {
 void DashboardViewController::openUnderstandingYourReadings() {
   WQAnalytics::shared().trackAction("DASHBOARD_UNDERSTANDING_YOUR_READINGS_ACTION",
                                     "BP_DASHBOARD_LATEST_READING_SCREEN", {});
-  const std::string guideline = dashboardrequests::bloodPressureGuideline();
-  const char* className = guideline == "ESH"   ? "UnderstandESHBPReadingsViewController"
-                          : guideline == "JSH" ? "UnderstandJSHBPReadingsViewController"
-                                               : "UnderstandAHABPReadingsViewController";
-  dashboardrequests::pushOn(
-      *this, dashboardrequests::scene<platform::ui::ViewController>("History", className));
+  showUnderstandReadings();
 }
 
 void DashboardViewController::openVideos() {
   WQAnalytics::shared().trackAction("DASHBOARD_VIEW_VIDEOS_ACTION",
                                     "BP_DASHBOARD_LATEST_READING_SCREEN", {});
-  dashboardrequests::pushOn(*this, dashboardrequests::scene<VideoPlayListViewController>(
-                                       "Videos", "VideoPlayListViewController"));
+  presentScreen(
+      dashboardscenes::scene<VideoPlayListViewController>("Videos", "VideoPlayListViewController"),
+      Presentation::pushed);
 }
 
 // --- Manual entries and the blood-pressure onboarding ---

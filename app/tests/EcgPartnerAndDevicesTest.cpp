@@ -15,8 +15,8 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"
-#include "ui/Localization.h"
 #include "tests/RegionTestSupport.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 namespace {

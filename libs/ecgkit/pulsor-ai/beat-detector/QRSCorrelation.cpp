@@ -48,12 +48,12 @@ Block makeBlock(const Window& window, int start) {
   return block;
 }
 
-// The Pearson correlation of two centred blocks; a block without variance correlates with
-// nothing (0).
-double blockCorrelation(double dot, const Block& a, const Block& b) {
-  if (a.range == 0.0 || b.range == 0.0 || a.norm == 0.0 || b.norm == 0.0)
+// The Pearson correlation of two centred blocks from their dot product, norms and ranges; a block
+// without variance correlates with nothing (0).
+double blockCorrelation(double dot, double normA, double rangeA, double normB, double rangeB) {
+  if (rangeA == 0.0 || rangeB == 0.0 || normA == 0.0 || normB == 0.0)
     return 0.0;
-  return dot / (a.norm * b.norm);
+  return dot / (normA * normB);
 }
 
 // The dot products of the templates with the shifted blocks come from one matrix product per
@@ -85,6 +85,7 @@ void pairDots(const double* t, const double* window, const double* means, bool s
     Vec4 odd[kLagVectors] = {};
     for (; q < kPeeled; q += 2) {
       const double ve = t[q], vo = t[q + 1];
+#pragma GCC unroll 8
       for (int v = 0; v < kLagVectors; ++v) {
         Vec4 even, next;
         loadVec4(even, window + q + 4 * v);
@@ -98,6 +99,7 @@ void pairDots(const double* t, const double* window, const double* means, bool s
   }
   for (; q < kBlockLength; ++q) {
     const double value = t[q];
+#pragma GCC unroll 8
     for (int v = 0; v < kLagVectors; ++v) {
       Vec4 samples;
       loadVec4(samples, window + q + 4 * v);
@@ -182,10 +184,7 @@ PairMeasure bestLag(const double* dots,
                     const double* norms,
                     const double* ranges) {
   auto correlation = [&](int lag) {
-    Block shifted;
-    shifted.norm = norms[lag];
-    shifted.range = ranges[lag];
-    return blockCorrelation(dots[lag], tmpl, shifted);
+    return blockCorrelation(dots[lag], tmpl.norm, tmpl.range, norms[lag], ranges[lag]);
   };
   int best = 0;
   double bestCorrelation = correlation(0);

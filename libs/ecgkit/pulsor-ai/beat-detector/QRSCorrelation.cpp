@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <utility>
+#include <vector>
 
 #include "pulsor-ai/utils/Log.h"
 #include "pulsor-ai/utils/NumericHelpers.h"
@@ -73,41 +75,96 @@ bool splitSum(int later, int row) {
 // element (row, lag) of `later` rows (`split` = splitSum(later, row)).
 constexpr int kLagVectors = kLags / 4;
 
-ZQ_VECTOR_CLONES
-void pairDots(const double* t, const double* window, const double* means, bool split, double* out) {
-  Vec4 blockMeans[kLagVectors];
-  for (int v = 0; v < kLagVectors; ++v)
-    loadVec4(blockMeans[v], means + 4 * v);
-  Vec4 sums[kLagVectors] = {};
+// The dot products of lags 4 * first ... 4 * (first + vectors) - 1 (out holds them from lag
+// 4 * first on); each lane sums on its own, so a part of the lags gives those of all 32 exactly.
+template <int kFirst, int kVectors>
+__attribute__((always_inline)) inline void lagDots(const double* t,
+                                                   const double* window,
+                                                   const double* means,
+                                                   bool split,
+                                                   double* out) {
+  Vec4 blockMeans[kVectors];
+  for (int v = 0; v < kVectors; ++v)
+    loadVec4(blockMeans[v], means + 4 * (kFirst + v));
+  Vec4 sums[kVectors] = {};
   int q = 0;
   if (split) {
     constexpr int kPeeled = kBlockLength & ~7;  // 24
-    Vec4 odd[kLagVectors] = {};
+    Vec4 odd[kVectors] = {};
     for (; q < kPeeled; q += 2) {
       const double ve = t[q], vo = t[q + 1];
 #pragma GCC unroll 8
-      for (int v = 0; v < kLagVectors; ++v) {
+      for (int v = 0; v < kVectors; ++v) {
         Vec4 even, next;
-        loadVec4(even, window + q + 4 * v);
-        loadVec4(next, window + q + 1 + 4 * v);
+        loadVec4(even, window + q + 4 * (kFirst + v));
+        loadVec4(next, window + q + 1 + 4 * (kFirst + v));
         sums[v] = sums[v] + ve * (even - blockMeans[v]);
         odd[v] = odd[v] + vo * (next - blockMeans[v]);
       }
     }
-    for (int v = 0; v < kLagVectors; ++v)
+    for (int v = 0; v < kVectors; ++v)
       sums[v] = sums[v] + odd[v];
   }
   for (; q < kBlockLength; ++q) {
     const double value = t[q];
 #pragma GCC unroll 8
-    for (int v = 0; v < kLagVectors; ++v) {
+    for (int v = 0; v < kVectors; ++v) {
       Vec4 samples;
-      loadVec4(samples, window + q + 4 * v);
+      loadVec4(samples, window + q + 4 * (kFirst + v));
       sums[v] = sums[v] + value * (samples - blockMeans[v]);
     }
   }
-  for (int v = 0; v < kLagVectors; ++v)
-    storeVec4(out + 4 * v, sums[v]);
+  for (int v = 0; v < kVectors; ++v)
+    storeVec4(out + 4 * (kFirst + v), sums[v]);
+}
+
+ZQ_VECTOR_CLONES
+void pairDots(const double* t, const double* window, const double* means, bool split, double* out) {
+  lagDots<0, kLagVectors>(t, window, means, split, out);
+}
+
+// The correlations of lags 4 * kVector ... 4 * kVector + 3 as blockCorrelation works them out of
+// the dot products (out holds them from lag 4 * kVector on), for blocks that all have variance.
+template <int kVector>
+__attribute__((always_inline)) inline void lagCorrelations(const double* t,
+                                                           const double* window,
+                                                           const double* means,
+                                                           bool split,
+                                                           double normT,
+                                                           const double* norms,
+                                                           double* out) {
+  double dots[kLags];
+  lagDots<kVector, 1>(t, window, means, split, dots);
+  Vec4 sums, blockNorms;
+  loadVec4(sums, dots + 4 * kVector);
+  loadVec4(blockNorms, norms + 4 * kVector);
+  storeVec4(out + 4 * kVector, sums / (normT * blockNorms));
+}
+
+// Lags 12 to 15 (the centre lag and the three before it) and 16 to 19.
+constexpr int kCentreFirstVector = 3;
+constexpr int kCentreVectors = 2;
+
+ZQ_VECTOR_CLONES
+void lowerCentreCorrelations(const double* t,
+                             const double* window,
+                             const double* means,
+                             bool split,
+                             double normT,
+                             const double* norms,
+                             double* out) {
+  lagCorrelations<kCentreFirstVector>(t, window, means, split, normT, norms, out);
+}
+
+ZQ_VECTOR_CLONES
+void upperCentreCorrelations(const double* t,
+                             const double* window,
+                             const double* means,
+                             bool split,
+                             double normT,
+                             const double* norms,
+                             double* out) {
+  lagCorrelations<kCentreFirstVector + 1>(t, window, means, split, normT, norms, out);
 }
 
 using Product = Eigen::Matrix<double, kBlockLength, kLags>;
@@ -132,10 +189,12 @@ bool pairDotsMatchTheProduct() {
     for (int j = 0; j < kWindowLength; ++j)
       window(j) = next();
     Product shifted;
-    double means[kLags];
+    double means[kLags], norms[kLags];
     for (int lag = 0; lag < kLags; ++lag) {
-      shifted.col(lag) = makeBlock(window, lag).centred;
+      const Block block = makeBlock(window, lag);
+      shifted.col(lag) = block.centred;
       means[lag] = blockMean(window, lag);
+      norms[lag] = block.norm;
     }
     for (int later :
          {2, 3, 4, 5, 6, 7, 9, 10, 11, 62, 63, 257, kMostCheckedRows - 1, kMostCheckedRows}) {
@@ -150,6 +209,16 @@ bool pairDotsMatchTheProduct() {
         pairDots(t.data(), window.data(), means, splitSum(later, row), mine);
         for (int lag = 0; lag < kLags; ++lag)
           if (mine[lag] != dots(row, lag))
+            return false;
+        double centre[kLags];
+        const double normT = std::sqrt(t.dot(t));
+        lowerCentreCorrelations(t.data(), window.data(), means, splitSum(later, row), normT, norms,
+                                centre);
+        upperCentreCorrelations(t.data(), window.data(), means, splitSum(later, row), normT, norms,
+                                centre);
+        for (int lag = 4 * kCentreFirstVector; lag < 4 * (kCentreFirstVector + kCentreVectors);
+             ++lag)
+          if (centre[lag] != blockCorrelation(mine[lag], normT, 1.0, norms[lag], 1.0))
             return false;
       }
     }
@@ -213,17 +282,46 @@ struct ShiftedBlocks {
   double ranges[kLags];
   bool made = false;
 
+  // Whether every block has variance (a correlation is then the dot product over the norms), and
+  // the largest correlation of the centre block with the block of a lag that the centre test
+  // below does not work out (NaN when not every block has variance and finite values).
+  bool varied = false;
+  double outsideMost = std::numeric_limits<double>::quiet_NaN();
+
   void make(const Window& beatWindow) {
     window = beatWindow;
+    Block blocks[kLags];
     for (int lag = 0; lag < kLags; ++lag) {
-      const Block block = makeBlock(window, lag);
+      blocks[lag] = makeBlock(window, lag);
       means[lag] = blockMean(window, lag);
-      norms[lag] = block.norm;
-      ranges[lag] = block.range;
+      norms[lag] = blocks[lag].norm;
+      ranges[lag] = blocks[lag].range;
     }
+    varied = true;
+    for (int lag = 0; lag < kLags; ++lag)
+      varied = varied && norms[lag] != 0.0 && ranges[lag] != 0.0;
+    bool bounded = varied;
+    double most = -std::numeric_limits<double>::infinity();
+    for (int lag = 0; lag < kLags; ++lag) {
+      bounded = bounded && std::isfinite(norms[lag]);
+      if (lag >= 4 * kCentreFirstVector && lag < 4 * (kCentreFirstVector + kCentreVectors))
+        continue;
+      const double c =
+          blocks[kLagOffset].centred.dot(blocks[lag].centred) / (norms[kLagOffset] * norms[lag]);
+      bounded = bounded && std::isfinite(c);
+      most = std::max(most, c);
+    }
+    if (bounded)
+      outsideMost = most;
     made = true;
   }
 };
+
+// Whether the pair's measures (after the thresholds) leave beat u misaligned with or uncorrelated
+// to beat i: the same for (i, u) and (u, i), the lag changing its sign only.
+bool misalignedMeasure(float c, float d) {
+  return !floatsEqual(d, 0.0f) || floatsEqual(c, 0.0f);
+}
 
 // The pair measures, each worked out when first asked for: the selection of the beats reads the
 // neighbours, a few matches per beat and the alignment of the likeliest reference beats, far
@@ -247,6 +345,37 @@ class PairTable {
     return i > k ? lower : -lower;
   }
 
+  // misalignedMeasure(c(i, k), d(i, k)), from the lags around the centre when they show it,
+  // else from the whole measure.
+  bool misaligned(int i, int k) {
+    if (i == k)
+      return misalignedMeasure(1.0f, 0.0f);
+    if (i < k)
+      std::swap(i, k);
+    auto& stored = storedAt(i, k);
+    if (!stored.known && !stored.misaligned) {
+      decideFromCentre(i, k, stored);
+      if (!stored.known && !stored.misaligned)
+        measure(i, k, shiftedOf(k), stored);
+    }
+    return stored.known ? misalignedMeasure(stored.c, static_cast<float>(stored.lag)) : true;
+  }
+
+  // Whether misaligned(i, k) is known without measuring anything.
+  bool decided(int i, int k) {
+    if (i == k)
+      return true;
+    const auto& stored = i > k ? storedAt(i, k) : storedAt(k, i);
+    return stored.known || stored.misaligned;
+  }
+
+  // visit(i, k) for every pair decided so far (i > k), in the order they were.
+  template <typename Visit>
+  void forEachDecided(Visit&& visit) {
+    for (size_t p = 0; p < decided_.size(); ++p)
+      visit(decided_[p].first, decided_[p].second);
+  }
+
   // Works out every pair not yet known, beat by shifted beat, when the selection is about to
   // read them all.
   void measureAll() {
@@ -265,7 +394,91 @@ class PairTable {
     float c = 0.0f;
     int8_t lag = 0;
     bool known = false;
+    bool misaligned = false;  // shown by the centre lag before (or without) the whole measure
   };
+
+  // What the lags around the centre tell of template i (i > k) against beat k, without the
+  // other lags' dot products. The best lag (the first largest correlation) is not the centre
+  // when a lag before it correlates at least as well or one after it better, and at the centre
+  // the pair may fall below the threshold or beyond the amplitude limit: then the pair is
+  // misaligned whatever the other lags give (stored.misaligned). The correlation of the template
+  // with a block of beat k is at most the block's correlation with beat k's centre block plus the
+  // distance of the template from that centre block, sqrt(2 - 2c); when that stays below the
+  // centre's correlation for every lag not worked out, the centre is the best lag and the pair's
+  // measures are the centre's (stored.known). Decides nothing on NaN, on blocks without variance
+  // or where the single-row product sums.
+  void decideFromCentre(int i, int k, Stored& stored) {
+    const int later = count_ - k - 1;
+    if (later == 1)
+      return;
+    const auto& shifted = shiftedOf(k);
+    const Block& tmpl = templates_[i];
+    const double rangeS = shifted.ranges[kLagOffset];
+    const float amplitude =
+        static_cast<float>(2.0 * std::fabs((tmpl.range - rangeS) / (tmpl.range + rangeS)));
+    if (static_cast<double>(amplitude) > kAmplitudeLimit) {
+      markMisaligned(i, k, stored);
+      return;
+    }
+    const bool tmplVaried = tmpl.norm != 0.0 && tmpl.range != 0.0;
+    double correlation[kLags];
+    const bool split = splitSum(later, i - k - 1);
+    auto correlations = [&](int first) {
+      for (int lag = first; lag < first + 4; ++lag) {
+        // As blockCorrelation answers for a block without variance.
+        if ((!tmplVaried || !shifted.varied) && (tmpl.range == 0.0 || shifted.ranges[lag] == 0.0 ||
+                                                 tmpl.norm == 0.0 || shifted.norms[lag] == 0.0))
+          correlation[lag] = 0.0;
+        if (std::isnan(correlation[lag]))
+          return false;
+      }
+      return true;
+    };
+    constexpr int kFirstLag = 4 * kCentreFirstVector;
+    constexpr int kEndLag = 4 * (kCentreFirstVector + kCentreVectors);
+    lowerCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
+                            tmpl.norm, shifted.norms, correlation);
+    if (!correlations(kFirstLag))
+      return;
+    const double centre = correlation[kLagOffset];
+    bool notCentre = static_cast<float>(centre) < limit_;
+    for (int lag = kFirstLag; lag < kLagOffset; ++lag)
+      notCentre = notCentre || correlation[lag] >= centre;
+    if (notCentre) {
+      markMisaligned(i, k, stored);
+      return;
+    }
+    upperCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
+                            tmpl.norm, shifted.norms, correlation);
+    if (!correlations(kFirstLag + 4))
+      return;
+    for (int lag = kLagOffset + 1; lag < kEndLag; ++lag)
+      notCentre = notCentre || correlation[lag] > centre;
+    if (notCentre) {
+      markMisaligned(i, k, stored);
+      return;
+    }
+    if (!tmplVaried || !std::isfinite(tmpl.norm) || !std::isfinite(centre))
+      return;
+    constexpr double kRoundingReach = 1e-6;
+    const double reach = std::sqrt(std::max(0.0, 2.0 - 2.0 * centre)) + kRoundingReach;
+    if (!(shifted.outsideMost + reach < centre))
+      return;
+    PairMeasure m;
+    m.c = static_cast<float>(centre);
+    m.d = 0.0f;
+    m.a = amplitude;
+    applyThresholds(m, limit_);
+    stored.c = m.c;
+    stored.lag = static_cast<int8_t>(m.d);
+    stored.known = true;
+    decided_.emplace_back(i, k);
+  }
+
+  void markMisaligned(int i, int k, Stored& stored) {
+    stored.misaligned = true;
+    decided_.emplace_back(i, k);
+  }
 
   Stored& storedAt(int i, int k) {
     return pairs_[static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + k];
@@ -275,8 +488,12 @@ class PairTable {
     if (i < k)
       std::swap(i, k);
     auto& stored = storedAt(i, k);
-    if (!stored.known)
-      measure(i, k, shiftedOf(k), stored);
+    if (!stored.known) {
+      if (!stored.misaligned)
+        decideFromCentre(i, k, stored);
+      if (!stored.known)
+        measure(i, k, shiftedOf(k), stored);
+    }
     return stored;
   }
 
@@ -301,6 +518,8 @@ class PairTable {
     applyThresholds(m, limit_);
     stored.c = m.c;
     stored.lag = static_cast<int8_t>(m.d);
+    if (!stored.misaligned)
+      decided_.emplace_back(i, k);
     stored.known = true;
   }
 
@@ -317,6 +536,7 @@ class PairTable {
   float limit_;
   std::vector<ShiftedBlocks> shifted_;
   std::vector<Stored> pairs_;
+  std::vector<std::pair<int, int>> decided_;
 };
 
 // The matrices of every pair, as the debug record shows them.
@@ -325,6 +545,14 @@ struct PairMatrices {
   float c(int i, int k) const { return C(i, k); }
   float d(int i, int k) const { return D(i, k); }
   void measureAll() {}
+  bool misaligned(int i, int k) const { return misalignedMeasure(c(i, k), d(i, k)); }
+  bool decided(int, int) const { return true; }
+  template <typename Visit>
+  void forEachDecided(Visit&& visit) const {
+    for (int k = 0; k < C.cols(); ++k)
+      for (int i = k + 1; i < C.rows(); ++i)
+        visit(i, k);
+  }
 };
 
 // Steps 7 to 14 on the pair measures: the correlated beats, aligned on the reference beat.
@@ -408,32 +636,36 @@ void selectBeats(Pairs& pairs,
   // with. A beat stops being counted once it has as many as the best so far, and the beats found
   // misaligned most often so far are asked first (the noisy and the shifted beats are misaligned
   // with most others), so that a beat that is not the reference shows it after a few pairs.
-  auto misaligned = [&pairs](int i, int u) {
-    return !floatsEqual(pairs.d(i, u), 0.0f) || floatsEqual(pairs.c(i, u), 0.0f);
-  };
+  // Misalignment is symmetric: every pair found misaligned counts for both beats, so a beat starts
+  // from the partners already found and is not asked about them again.
+  std::vector<uint8_t> isCorrelated(static_cast<size_t>(count), 0);
+  for (int i : correlated)
+    isCorrelated[static_cast<size_t>(i)] = 1;
+  std::vector<int> found(static_cast<size_t>(count), 0);
+  pairs.forEachDecided([&](int i, int k) {
+    if (isCorrelated[static_cast<size_t>(i)] && isCorrelated[static_cast<size_t>(k)] &&
+        pairs.misaligned(i, k)) {
+      ++found[static_cast<size_t>(i)];
+      ++found[static_cast<size_t>(k)];
+    }
+  });
   int reference = 0;
   int smallest = std::numeric_limits<int>::max();
   std::vector<int> order = correlated;
-  std::vector<int> position(static_cast<size_t>(count), 0);
   std::vector<int> hits(static_cast<size_t>(count), 0);
-  for (size_t p = 0; p < order.size(); ++p)
-    position[static_cast<size_t>(order[p])] = static_cast<int>(p);
   for (int i : correlated) {
-    int n = 0;
-    for (size_t p = 0; p < order.size(); ++p) {
+    int n = found[static_cast<size_t>(i)];
+    for (size_t p = 0; p < order.size() && n < smallest; ++p) {
       const int u = order[p];
-      if (!misaligned(i, u))
+      if (pairs.decided(i, u) || !pairs.misaligned(i, u))
         continue;
       ++n;
+      ++found[static_cast<size_t>(i)];
+      ++found[static_cast<size_t>(u)];
       // Moves u ahead of the beats found misaligned less often (all of them asked already).
       const int h = ++hits[static_cast<size_t>(u)];
-      for (size_t q = p; q > 0 && hits[static_cast<size_t>(order[q - 1])] < h; --q) {
+      for (size_t q = p; q > 0 && hits[static_cast<size_t>(order[q - 1])] < h; --q)
         std::swap(order[q - 1], order[q]);
-        position[static_cast<size_t>(order[q])] = static_cast<int>(q);
-        position[static_cast<size_t>(order[q - 1])] = static_cast<int>(q - 1);
-      }
-      if (n >= smallest)
-        break;
     }
     if (n < smallest) {
       smallest = n;

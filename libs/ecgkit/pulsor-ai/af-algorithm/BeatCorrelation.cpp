@@ -67,6 +67,8 @@ void gramBlock(const double* rows, const double* left, const double* right, doub
     Vec4 a, b;
     loadVec4(a, left + k * kPanelRows);
     loadVec4(b, right + k * kPanelRows);
+    // Unrolled, so that the eight sums stay in registers.
+#pragma GCC unroll 4
     for (int r = 0; r < kPanelRows; ++r) {
       const double v = rows[k * kPanelRows + r];
       sums[r][0] = sums[r][0] + v * a;

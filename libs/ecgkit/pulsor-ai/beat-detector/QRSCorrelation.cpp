@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -75,8 +76,8 @@ bool splitSum(int later, int row) {
 // element (row, lag) of `later` rows (`split` = splitSum(later, row)).
 constexpr int kLagVectors = kLags / 4;
 
-// The dot products of lags 4 * first ... 4 * (first + vectors) - 1 (out holds them from lag
-// 4 * first on); each lane sums on its own, so a part of the lags gives those of all 32 exactly.
+// The dot products of lags kFirst ... kFirst + 4 * kVectors - 1 (out holds them from lag kFirst
+// on); each lane sums on its own, so a part of the lags gives those of all 32 exactly.
 template <int kFirst, int kVectors>
 __attribute__((always_inline)) inline void lagDots(const double* t,
                                                    const double* window,
@@ -85,7 +86,7 @@ __attribute__((always_inline)) inline void lagDots(const double* t,
                                                    double* out) {
   Vec4 blockMeans[kVectors];
   for (int v = 0; v < kVectors; ++v)
-    loadVec4(blockMeans[v], means + 4 * (kFirst + v));
+    loadVec4(blockMeans[v], means + kFirst + 4 * v);
   Vec4 sums[kVectors] = {};
   int q = 0;
   if (split) {
@@ -96,8 +97,8 @@ __attribute__((always_inline)) inline void lagDots(const double* t,
 #pragma GCC unroll 8
       for (int v = 0; v < kVectors; ++v) {
         Vec4 even, next;
-        loadVec4(even, window + q + 4 * (kFirst + v));
-        loadVec4(next, window + q + 1 + 4 * (kFirst + v));
+        loadVec4(even, window + q + kFirst + 4 * v);
+        loadVec4(next, window + q + 1 + kFirst + 4 * v);
         sums[v] = sums[v] + ve * (even - blockMeans[v]);
         odd[v] = odd[v] + vo * (next - blockMeans[v]);
       }
@@ -110,12 +111,12 @@ __attribute__((always_inline)) inline void lagDots(const double* t,
 #pragma GCC unroll 8
     for (int v = 0; v < kVectors; ++v) {
       Vec4 samples;
-      loadVec4(samples, window + q + 4 * (kFirst + v));
+      loadVec4(samples, window + q + kFirst + 4 * v);
       sums[v] = sums[v] + value * (samples - blockMeans[v]);
     }
   }
   for (int v = 0; v < kVectors; ++v)
-    storeVec4(out + 4 * (kFirst + v), sums[v]);
+    storeVec4(out + kFirst + 4 * v, sums[v]);
 }
 
 ZQ_VECTOR_CLONES
@@ -123,9 +124,9 @@ void pairDots(const double* t, const double* window, const double* means, bool s
   lagDots<0, kLagVectors>(t, window, means, split, out);
 }
 
-// The correlations of lags 4 * kVector ... 4 * kVector + 3 as blockCorrelation works them out of
-// the dot products (out holds them from lag 4 * kVector on), for blocks that all have variance.
-template <int kVector>
+// The correlations of lags kFirst ... kFirst + 3 as blockCorrelation works them out of the dot
+// products (out holds them from lag kFirst on), for blocks that all have variance.
+template <int kFirst>
 __attribute__((always_inline)) inline void lagCorrelations(const double* t,
                                                            const double* window,
                                                            const double* means,
@@ -134,16 +135,29 @@ __attribute__((always_inline)) inline void lagCorrelations(const double* t,
                                                            const double* norms,
                                                            double* out) {
   double dots[kLags];
-  lagDots<kVector, 1>(t, window, means, split, dots);
+  lagDots<kFirst, 1>(t, window, means, split, dots);
   Vec4 sums, blockNorms;
-  loadVec4(sums, dots + 4 * kVector);
-  loadVec4(blockNorms, norms + 4 * kVector);
-  storeVec4(out + 4 * kVector, sums / (normT * blockNorms));
+  loadVec4(sums, dots + kFirst);
+  loadVec4(blockNorms, norms + kFirst);
+  storeVec4(out + kFirst, sums / (normT * blockNorms));
 }
 
-// Lags 12 to 15 (the centre lag and the three before it) and 16 to 19.
-constexpr int kCentreFirstVector = 3;
-constexpr int kCentreVectors = 2;
+// Lags 14 to 17 (the centre, one before and two after), and a wider look: 12 to 15 and 16 to 19.
+constexpr int kNearFirstLag = kLagOffset - 1;
+constexpr int kNearEndLag = kNearFirstLag + 4;
+constexpr int kCentreFirstLag = kLagOffset - 3;
+constexpr int kCentreEndLag = kCentreFirstLag + 8;
+
+ZQ_VECTOR_CLONES
+void nearCentreCorrelations(const double* t,
+                            const double* window,
+                            const double* means,
+                            bool split,
+                            double normT,
+                            const double* norms,
+                            double* out) {
+  lagCorrelations<kNearFirstLag>(t, window, means, split, normT, norms, out);
+}
 
 ZQ_VECTOR_CLONES
 void lowerCentreCorrelations(const double* t,
@@ -153,7 +167,7 @@ void lowerCentreCorrelations(const double* t,
                              double normT,
                              const double* norms,
                              double* out) {
-  lagCorrelations<kCentreFirstVector>(t, window, means, split, normT, norms, out);
+  lagCorrelations<kCentreFirstLag>(t, window, means, split, normT, norms, out);
 }
 
 ZQ_VECTOR_CLONES
@@ -164,7 +178,7 @@ void upperCentreCorrelations(const double* t,
                              double normT,
                              const double* norms,
                              double* out) {
-  lagCorrelations<kCentreFirstVector + 1>(t, window, means, split, normT, norms, out);
+  lagCorrelations<kCentreFirstLag + 4>(t, window, means, split, normT, norms, out);
 }
 
 using Product = Eigen::Matrix<double, kBlockLength, kLags>;
@@ -210,15 +224,17 @@ bool pairDotsMatchTheProduct() {
         for (int lag = 0; lag < kLags; ++lag)
           if (mine[lag] != dots(row, lag))
             return false;
-        double centre[kLags];
+        double centre[kLags], near[kLags];
         const double normT = std::sqrt(t.dot(t));
         lowerCentreCorrelations(t.data(), window.data(), means, splitSum(later, row), normT, norms,
                                 centre);
         upperCentreCorrelations(t.data(), window.data(), means, splitSum(later, row), normT, norms,
                                 centre);
-        for (int lag = 4 * kCentreFirstVector; lag < 4 * (kCentreFirstVector + kCentreVectors);
-             ++lag)
-          if (centre[lag] != blockCorrelation(mine[lag], normT, 1.0, norms[lag], 1.0))
+        nearCentreCorrelations(t.data(), window.data(), means, splitSum(later, row), normT, norms,
+                               near);
+        for (int lag = kCentreFirstLag; lag < kCentreEndLag; ++lag)
+          if (centre[lag] != blockCorrelation(mine[lag], normT, 1.0, norms[lag], 1.0) ||
+              (lag >= kNearFirstLag && lag < kNearEndLag && near[lag] != centre[lag]))
             return false;
       }
     }
@@ -287,6 +303,7 @@ struct ShiftedBlocks {
   // below does not work out (NaN when not every block has variance and finite values).
   bool varied = false;
   double outsideMost = std::numeric_limits<double>::quiet_NaN();
+  double outsideNearMost = std::numeric_limits<double>::quiet_NaN();  // beyond lags 14 to 17
 
   void make(const Window& beatWindow) {
     window = beatWindow;
@@ -301,18 +318,22 @@ struct ShiftedBlocks {
     for (int lag = 0; lag < kLags; ++lag)
       varied = varied && norms[lag] != 0.0 && ranges[lag] != 0.0;
     bool bounded = varied;
-    double most = -std::numeric_limits<double>::infinity();
+    double most = -std::numeric_limits<double>::infinity(), nearMost = most;
     for (int lag = 0; lag < kLags; ++lag) {
       bounded = bounded && std::isfinite(norms[lag]);
-      if (lag >= 4 * kCentreFirstVector && lag < 4 * (kCentreFirstVector + kCentreVectors))
+      if (lag >= kNearFirstLag && lag < kNearEndLag)
         continue;
       const double c =
           blocks[kLagOffset].centred.dot(blocks[lag].centred) / (norms[kLagOffset] * norms[lag]);
       bounded = bounded && std::isfinite(c);
-      most = std::max(most, c);
+      nearMost = std::max(nearMost, c);
+      if (lag < kCentreFirstLag || lag >= kCentreEndLag)
+        most = std::max(most, c);
     }
-    if (bounded)
+    if (bounded) {
       outsideMost = most;
+      outsideNearMost = nearMost;
+    }
     made = true;
   }
 };
@@ -335,9 +356,13 @@ class PairTable {
         count_(static_cast<int>(templates.size())),
         limit_(limit),
         shifted_(static_cast<size_t>(count_)),
-        pairs_(static_cast<size_t>(count_) * static_cast<size_t>(std::max(count_ - 1, 0)) / 2) {}
+        pairs_(new Stored[pairCount(count_)]),
+        states_(pairCount(count_), 0) {}
 
   float c(int i, int k) { return i == k ? 1.0f : at(i, k).c; }
+  static size_t pairCount(int count) {
+    return static_cast<size_t>(count) * static_cast<size_t>(std::max(count - 1, 0)) / 2;
+  }
   float d(int i, int k) {
     if (i == k)
       return 0.0f;
@@ -352,21 +377,22 @@ class PairTable {
       return misalignedMeasure(1.0f, 0.0f);
     if (i < k)
       std::swap(i, k);
-    auto& stored = storedAt(i, k);
-    if (!stored.known && !stored.misaligned) {
-      decideFromCentre(i, k, stored);
-      if (!stored.known && !stored.misaligned)
-        measure(i, k, shiftedOf(k), stored);
+    const size_t p = indexOf(i, k);
+    if (states_[p] == 0) {
+      decideFromCentre(i, k, p);
+      if (states_[p] == 0)
+        measure(i, k, shiftedOf(k), p);
     }
-    return stored.known ? misalignedMeasure(stored.c, static_cast<float>(stored.lag)) : true;
+    return (states_[p] & kKnown) != 0
+               ? misalignedMeasure(pairs_[p].c, static_cast<float>(pairs_[p].lag))
+               : true;
   }
 
   // Whether misaligned(i, k) is known without measuring anything.
   bool decided(int i, int k) {
     if (i == k)
       return true;
-    const auto& stored = i > k ? storedAt(i, k) : storedAt(k, i);
-    return stored.known || stored.misaligned;
+    return states_[i > k ? indexOf(i, k) : indexOf(k, i)] != 0;
   }
 
   // visit(i, k) for every pair decided so far (i > k), in the order they were.
@@ -382,32 +408,35 @@ class PairTable {
     for (int k = 0; k + 1 < count_; ++k) {
       const auto& shifted = shiftedOf(k);
       for (int i = k + 1; i < count_; ++i) {
-        auto& stored = storedAt(i, k);
-        if (!stored.known)
-          measure(i, k, shifted, stored);
+        const size_t p = indexOf(i, k);
+        if ((states_[p] & kKnown) == 0)
+          measure(i, k, shifted, p);
       }
     }
   }
 
  private:
+  // A pair's measures, set when its state has kKnown.
   struct Stored {
-    float c = 0.0f;
-    int8_t lag = 0;
-    bool known = false;
-    bool misaligned = false;  // shown by the centre lag before (or without) the whole measure
+    float c;
+    int8_t lag;
   };
+  // A pair's state: bits of kShownMisaligned (by the lags around the centre, before or without
+  // the whole measure) and kKnown (its measures set); 0 before either.
+  static constexpr uint8_t kShownMisaligned = 1;
+  static constexpr uint8_t kKnown = 2;
 
   // What the lags around the centre tell of template i (i > k) against beat k, without the
   // other lags' dot products. The best lag (the first largest correlation) is not the centre
   // when a lag before it correlates at least as well or one after it better, and at the centre
   // the pair may fall below the threshold or beyond the amplitude limit: then the pair is
-  // misaligned whatever the other lags give (stored.misaligned). The correlation of the template
+  // misaligned whatever the other lags give (kShownMisaligned). The correlation of the template
   // with a block of beat k is at most the block's correlation with beat k's centre block plus the
   // distance of the template from that centre block, sqrt(2 - 2c); when that stays below the
   // centre's correlation for every lag not worked out, the centre is the best lag and the pair's
-  // measures are the centre's (stored.known). Decides nothing on NaN, on blocks without variance
+  // measures are the centre's (kKnown). Decides nothing on NaN, on blocks without variance
   // or where the single-row product sums.
-  void decideFromCentre(int i, int k, Stored& stored) {
+  void decideFromCentre(int i, int k, size_t p) {
     const int later = count_ - k - 1;
     if (later == 1)
       return;
@@ -417,7 +446,7 @@ class PairTable {
     const float amplitude =
         static_cast<float>(2.0 * std::fabs((tmpl.range - rangeS) / (tmpl.range + rangeS)));
     if (static_cast<double>(amplitude) > kAmplitudeLimit) {
-      markMisaligned(i, k, stored);
+      markMisaligned(i, k, p);
       return;
     }
     const bool tmplVaried = tmpl.norm != 0.0 && tmpl.range != 0.0;
@@ -434,71 +463,80 @@ class PairTable {
       }
       return true;
     };
-    constexpr int kFirstLag = 4 * kCentreFirstVector;
-    constexpr int kEndLag = 4 * (kCentreFirstVector + kCentreVectors);
-    lowerCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
-                            tmpl.norm, shifted.norms, correlation);
-    if (!correlations(kFirstLag))
+    auto beyondCentre = [&](int first, int end, double centre) {
+      bool beyond = false;
+      for (int lag = first; lag < kLagOffset; ++lag)
+        beyond = beyond || correlation[lag] >= centre;
+      for (int lag = kLagOffset + 1; lag < end; ++lag)
+        beyond = beyond || correlation[lag] > centre;
+      return beyond;
+    };
+    const bool boundable = tmplVaried && std::isfinite(tmpl.norm);
+    constexpr double kRoundingReach = 1e-6;
+    auto reachOf = [](double centre) {
+      return std::sqrt(std::max(0.0, 2.0 - 2.0 * centre)) + kRoundingReach;
+    };
+    // The lags next to the centre first; the wider look when they do not settle the pair.
+    nearCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
+                           tmpl.norm, shifted.norms, correlation);
+    if (!correlations(kNearFirstLag))
       return;
     const double centre = correlation[kLagOffset];
-    bool notCentre = static_cast<float>(centre) < limit_;
-    for (int lag = kFirstLag; lag < kLagOffset; ++lag)
-      notCentre = notCentre || correlation[lag] >= centre;
-    if (notCentre) {
-      markMisaligned(i, k, stored);
+    if (static_cast<float>(centre) < limit_ || beyondCentre(kNearFirstLag, kNearEndLag, centre)) {
+      markMisaligned(i, k, p);
       return;
     }
-    upperCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
-                            tmpl.norm, shifted.norms, correlation);
-    if (!correlations(kFirstLag + 4))
-      return;
-    for (int lag = kLagOffset + 1; lag < kEndLag; ++lag)
-      notCentre = notCentre || correlation[lag] > centre;
-    if (notCentre) {
-      markMisaligned(i, k, stored);
-      return;
+    const bool centreIsBest =
+        boundable && std::isfinite(centre) && shifted.outsideNearMost + reachOf(centre) < centre;
+    if (!centreIsBest) {
+      lowerCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
+                              tmpl.norm, shifted.norms, correlation);
+      upperCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
+                              tmpl.norm, shifted.norms, correlation);
+      if (!correlations(kCentreFirstLag) || !correlations(kCentreFirstLag + 4))
+        return;
+      if (beyondCentre(kCentreFirstLag, kCentreEndLag, centre)) {
+        markMisaligned(i, k, p);
+        return;
+      }
+      if (!boundable || !std::isfinite(centre) || !(shifted.outsideMost + reachOf(centre) < centre))
+        return;
     }
-    if (!tmplVaried || !std::isfinite(tmpl.norm) || !std::isfinite(centre))
-      return;
-    constexpr double kRoundingReach = 1e-6;
-    const double reach = std::sqrt(std::max(0.0, 2.0 - 2.0 * centre)) + kRoundingReach;
-    if (!(shifted.outsideMost + reach < centre))
-      return;
     PairMeasure m;
     m.c = static_cast<float>(centre);
     m.d = 0.0f;
     m.a = amplitude;
     applyThresholds(m, limit_);
-    stored.c = m.c;
-    stored.lag = static_cast<int8_t>(m.d);
-    stored.known = true;
+    pairs_[p].c = m.c;
+    pairs_[p].lag = static_cast<int8_t>(m.d);
+    states_[p] = kKnown;
     decided_.emplace_back(i, k);
   }
 
-  void markMisaligned(int i, int k, Stored& stored) {
-    stored.misaligned = true;
+  void markMisaligned(int i, int k, size_t p) {
+    states_[p] = kShownMisaligned;
     decided_.emplace_back(i, k);
   }
 
-  Stored& storedAt(int i, int k) {
-    return pairs_[static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + k];
+  static size_t indexOf(int i, int k) {
+    return static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + static_cast<size_t>(k);
   }
 
   const Stored& at(int i, int k) {
     if (i < k)
       std::swap(i, k);
-    auto& stored = storedAt(i, k);
-    if (!stored.known) {
-      if (!stored.misaligned)
-        decideFromCentre(i, k, stored);
-      if (!stored.known)
-        measure(i, k, shiftedOf(k), stored);
+    const size_t p = indexOf(i, k);
+    if ((states_[p] & kKnown) == 0) {
+      if (states_[p] == 0)
+        decideFromCentre(i, k, p);
+      if ((states_[p] & kKnown) == 0)
+        measure(i, k, shiftedOf(k), p);
     }
-    return stored;
+    return pairs_[p];
   }
 
   // Template i (i > k) against beat k's shifted blocks.
-  void measure(int i, int k, const ShiftedBlocks& shifted, Stored& stored) {
+  void measure(int i, int k, const ShiftedBlocks& shifted, size_t p) {
     double dots[kLags];
     const int later = count_ - k - 1;
     if (later == 1) {
@@ -516,11 +554,11 @@ class PairTable {
     }
     PairMeasure m = bestLag(dots, templates_[i], shifted.norms, shifted.ranges);
     applyThresholds(m, limit_);
-    stored.c = m.c;
-    stored.lag = static_cast<int8_t>(m.d);
-    if (!stored.misaligned)
+    pairs_[p].c = m.c;
+    pairs_[p].lag = static_cast<int8_t>(m.d);
+    if (states_[p] == 0)
       decided_.emplace_back(i, k);
-    stored.known = true;
+    states_[p] |= kKnown;
   }
 
   const ShiftedBlocks& shiftedOf(int k) {
@@ -535,7 +573,8 @@ class PairTable {
   int count_;
   float limit_;
   std::vector<ShiftedBlocks> shifted_;
-  std::vector<Stored> pairs_;
+  std::unique_ptr<Stored[]> pairs_;  // left unset until measured
+  std::vector<uint8_t> states_;
   std::vector<std::pair<int, int>> decided_;
 };
 

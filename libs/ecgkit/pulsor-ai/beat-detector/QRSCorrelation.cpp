@@ -307,13 +307,19 @@ struct ShiftedBlocks {
 
   void make(const Window& beatWindow) {
     window = beatWindow;
-    Block blocks[kLags];
+    // As makeBlock works out each block, its mean once.
+    Eigen::Matrix<double, kBlockLength, 1> centreBlock;
     for (int lag = 0; lag < kLags; ++lag) {
-      blocks[lag] = makeBlock(window, lag);
+      const auto values = window.segment<kBlockLength>(lag);
       means[lag] = blockMean(window, lag);
-      norms[lag] = blocks[lag].norm;
-      ranges[lag] = blocks[lag].range;
+      const Eigen::Matrix<double, kBlockLength, 1> centred = values.array() - means[lag];
+      norms[lag] = std::sqrt(centred.dot(centred));
+      ranges[lag] = values.maxCoeff() - values.minCoeff();
+      if (lag == kLagOffset)
+        centreBlock = centred;
     }
+    double centreDots[kLags];
+    pairDots(centreBlock.data(), window.data(), means, false, centreDots);
     varied = true;
     for (int lag = 0; lag < kLags; ++lag)
       varied = varied && norms[lag] != 0.0 && ranges[lag] != 0.0;
@@ -323,8 +329,7 @@ struct ShiftedBlocks {
       bounded = bounded && std::isfinite(norms[lag]);
       if (lag >= kNearFirstLag && lag < kNearEndLag)
         continue;
-      const double c =
-          blocks[kLagOffset].centred.dot(blocks[lag].centred) / (norms[kLagOffset] * norms[lag]);
+      const double c = centreDots[lag] / (norms[kLagOffset] * norms[lag]);
       bounded = bounded && std::isfinite(c);
       nearMost = std::max(nearMost, c);
       if (lag < kCentreFirstLag || lag >= kCentreEndLag)
@@ -386,6 +391,26 @@ class PairTable {
     return (states_[p] & kKnown) != 0
                ? misalignedMeasure(pairs_[p].c, static_cast<float>(pairs_[p].lag))
                : true;
+  }
+
+  // Asks the memory for what misaligned(i, k) reads, ahead of asking it.
+  void prefetch(int i, int k) const {
+    if (i == k)
+      return;
+    if (i < k)
+      std::swap(i, k);
+    __builtin_prefetch(&states_[indexOf(i, k)]);
+    const ShiftedBlocks& blocks = shifted_[static_cast<size_t>(k)];
+    const double* window = blocks.window.data();
+    for (int line = 0; line < kNearEndLag + kBlockLength; line += 8)
+      __builtin_prefetch(window + line);
+    __builtin_prefetch(blocks.means + kNearFirstLag);
+    __builtin_prefetch(blocks.norms + kNearFirstLag);
+    __builtin_prefetch(blocks.ranges + kLagOffset);
+    __builtin_prefetch(&blocks.outsideNearMost);
+    const double* centred = templates_[static_cast<size_t>(i)].centred.data();
+    for (int line = 0; line < kBlockLength + 2; line += 8)
+      __builtin_prefetch(centred + line);
   }
 
   // Whether misaligned(i, k) is known without measuring anything.
@@ -586,6 +611,7 @@ struct PairMatrices {
   void measureAll() {}
   bool misaligned(int i, int k) const { return misalignedMeasure(c(i, k), d(i, k)); }
   bool decided(int, int) const { return true; }
+  void prefetch(int, int) const {}
   template <typename Visit>
   void forEachDecided(Visit&& visit) const {
     for (int k = 0; k < C.cols(); ++k)
@@ -696,6 +722,9 @@ void selectBeats(Pairs& pairs,
     int n = found[static_cast<size_t>(i)];
     for (size_t p = 0; p < order.size() && n < smallest; ++p) {
       const int u = order[p];
+      constexpr size_t kAhead = 2;
+      if (p + kAhead < order.size())
+        pairs.prefetch(i, order[p + kAhead]);
       if (pairs.decided(i, u) || !pairs.misaligned(i, u))
         continue;
       ++n;

@@ -321,17 +321,18 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
     debug->cycle_means = means;
 
   // 3 and 5. Shape correlation and relative length difference of every pair, thresholded: C
-  // similar in shape, E similar in shape and length. Both are symmetric, so column i holds row i.
+  // similar in shape, E similar in shape and length. Both are symmetric: pair (i, j), j <= i, is
+  // kept at (j, i), so that the pairs of cycle i lie side by side.
   using StateMatrix = Eigen::Matrix<uint8_t, Eigen::Dynamic, Eigen::Dynamic>;
-  StateMatrix C(n, n), E(n, n);
+  StateMatrix upperC(n, n), upperE(n, n);
   Eigen::MatrixXf correlation;
   if (debug != nullptr)
     correlation.resize(n, n);
   std::vector<double> roots(static_cast<size_t>(n));
   StateSums stateSumsC(n), stateSumsE(n);
   auto states = [&](int i, int j, uint8_t shape, uint8_t shapeAndLength) {
-    C(i, j) = C(j, i) = shape;
-    E(i, j) = E(j, i) = shapeAndLength;
+    upperC(j, i) = shape;
+    upperE(j, i) = shapeAndLength;
     stateSumsC.add(i, j, shape);
     stateSumsE.add(i, j, shapeAndLength);
   };
@@ -403,6 +404,9 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   }
   if (debug != nullptr)
     debug->cycle_correlation.assign(correlation.data(), correlation.data() + correlation.size());
+
+  auto C = [&upperC](int a, int b) { return a <= b ? upperC(a, b) : upperC(b, a); };
+  auto E = [&upperE](int a, int b) { return a <= b ? upperE(a, b) : upperE(b, a); };
 
   // 6 and 7. The most typical cycles and the cycles like them.
   const Eigen::VectorXf sumsC = stateSumsC.sums();

@@ -384,13 +384,13 @@ class PairTable {
       std::swap(i, k);
     const size_t p = indexOf(i, k);
     if (states_[p] == 0) {
-      decideFromCentre(i, k, p);
+      decideFromCentre(i, k, p, false);
       if (states_[p] == 0)
         measure(i, k, shiftedOf(k), p);
     }
-    return (states_[p] & kKnown) != 0
-               ? misalignedMeasure(pairs_[p].c, static_cast<float>(pairs_[p].lag))
-               : true;
+    if ((states_[p] & kKnown) != 0)
+      return misalignedMeasure(pairs_[p].c, static_cast<float>(pairs_[p].lag));
+    return (states_[p] & kShownMisaligned) != 0;
   }
 
   // Asks the memory for what misaligned(i, k) reads, ahead of asking it.
@@ -408,6 +408,7 @@ class PairTable {
     __builtin_prefetch(blocks.norms + kNearFirstLag);
     __builtin_prefetch(blocks.ranges + kLagOffset);
     __builtin_prefetch(&blocks.outsideNearMost);
+    __builtin_prefetch(&blocks.made);
     const double* centred = templates_[static_cast<size_t>(i)].centred.data();
     for (int line = 0; line < kBlockLength + 2; line += 8)
       __builtin_prefetch(centred + line);
@@ -446,10 +447,11 @@ class PairTable {
     float c;
     int8_t lag;
   };
-  // A pair's state: bits of kShownMisaligned (by the lags around the centre, before or without
-  // the whole measure) and kKnown (its measures set); 0 before either.
+  // A pair's state: bits of kShownMisaligned or kShownAligned (by the lags around the centre,
+  // before or without the whole measure) and kKnown (its measures set); 0 before any.
   static constexpr uint8_t kShownMisaligned = 1;
   static constexpr uint8_t kKnown = 2;
+  static constexpr uint8_t kShownAligned = 4;
 
   // What the lags around the centre tell of template i (i > k) against beat k, without the
   // other lags' dot products. The best lag (the first largest correlation) is not the centre
@@ -459,9 +461,10 @@ class PairTable {
   // with a block of beat k is at most the block's correlation with beat k's centre block plus the
   // distance of the template from that centre block, sqrt(2 - 2c); when that stays below the
   // centre's correlation for every lag not worked out, the centre is the best lag and the pair's
-  // measures are the centre's (kKnown). Decides nothing on NaN, on blocks without variance
-  // or where the single-row product sums.
-  void decideFromCentre(int i, int k, size_t p) {
+  // measures are the centre's (kKnown when keepMeasures, else only whether they leave the pair
+  // misaligned). Decides nothing on NaN, on blocks without variance or where the single-row
+  // product sums.
+  void decideFromCentre(int i, int k, size_t p, bool keepMeasures) {
     const int later = count_ - k - 1;
     if (later == 1)
       return;
@@ -532,15 +535,22 @@ class PairTable {
     m.d = 0.0f;
     m.a = amplitude;
     applyThresholds(m, limit_);
-    pairs_[p].c = m.c;
-    pairs_[p].lag = static_cast<int8_t>(m.d);
-    states_[p] = kKnown;
-    decided_.emplace_back(i, k);
+    if (keepMeasures) {
+      pairs_[p].c = m.c;
+      pairs_[p].lag = static_cast<int8_t>(m.d);
+      settle(i, k, p, kKnown);
+    } else {
+      settle(i, k, p, misalignedMeasure(m.c, m.d) ? kShownMisaligned : kShownAligned);
+    }
   }
 
-  void markMisaligned(int i, int k, size_t p) {
-    states_[p] = kShownMisaligned;
-    decided_.emplace_back(i, k);
+  void markMisaligned(int i, int k, size_t p) { settle(i, k, p, kShownMisaligned); }
+
+  // Adds to the pair's state, noting the pair among the decided ones the first time.
+  void settle(int i, int k, size_t p, uint8_t bits) {
+    if (states_[p] == 0)
+      decided_.emplace_back(i, k);
+    states_[p] |= bits;
   }
 
   static size_t indexOf(int i, int k) {
@@ -552,8 +562,8 @@ class PairTable {
       std::swap(i, k);
     const size_t p = indexOf(i, k);
     if ((states_[p] & kKnown) == 0) {
-      if (states_[p] == 0)
-        decideFromCentre(i, k, p);
+      if ((states_[p] & kShownMisaligned) == 0)
+        decideFromCentre(i, k, p, true);
       if ((states_[p] & kKnown) == 0)
         measure(i, k, shiftedOf(k), p);
     }
@@ -581,9 +591,7 @@ class PairTable {
     applyThresholds(m, limit_);
     pairs_[p].c = m.c;
     pairs_[p].lag = static_cast<int8_t>(m.d);
-    if (states_[p] == 0)
-      decided_.emplace_back(i, k);
-    states_[p] |= kKnown;
+    settle(i, k, p, kKnown);
   }
 
   const ShiftedBlocks& shiftedOf(int k) {

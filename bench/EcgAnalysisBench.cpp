@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "pulsor-ai/af-algorithm/AFAlgorithm.h"
+#include "pulsor-ai/af-algorithm/BeatCorrelation.h"
 #include "pulsor-ai/af-algorithm/af_result.pb.h"
 #include "pulsor-ai/beat-detector/QRSCorrelation.h"
 #include "pulsor-ai/beat-detector/QRSDetect.h"
@@ -162,6 +163,23 @@ void BM_QrsCorrelation(benchmark::State& state) {
   state.SetLabel(label(static_cast<int>(state.range(0))));
 }
 BENCHMARK(BM_QrsCorrelation)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// The beat correlation of processAF on the correlated beats (the cycles' shapes pair by pair).
+void BM_BeatCorrelation(benchmark::State& state) {
+  const auto& signal = recording(static_cast<int>(state.range(0)));
+  std::vector<int> candidates;
+  qrsDetect(signal, &candidates, nullptr);
+  QRSCorrelationResult correlated;
+  qrsCorrelation(candidates, signal, 0.8f, &correlated, nullptr);
+  const std::vector<int> beats(correlated.qrs.begin(), correlated.qrs.end());
+  measure(state, [&] {
+    const BeatCorrelationResult result = beatCorrelation(beats, signal, nullptr);
+    benchmark::DoNotOptimize(result.template_beat.data());
+  });
+  countBeats(state, beats.size());
+  state.SetLabel(label(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_BeatCorrelation)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // The three processAF runs of one analysis.
 void BM_ProcessAFThreeTimes(benchmark::State& state) {

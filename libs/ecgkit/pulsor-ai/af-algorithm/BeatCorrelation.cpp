@@ -46,9 +46,13 @@ bool splitRow(int n, int i, int j) {
   return tail >= 2 && i >= start && i < start + 2 && j < start;
 }
 
+// The cycles one after the other (each one's samples side by side).
+using CyclesByRows = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::RowMajor>;
+
 // The cycles by panels of four rows, sample-major (panel b, sample k, row r at
 // (b * kCyclePoints + k) * 4 + r), with one panel of zeros after the last.
-std::vector<double> packedPanels(const Eigen::MatrixXd& cycles) {
+template <typename Cycles>
+std::vector<double> packedPanels(const Cycles& cycles) {
   const int n = static_cast<int>(cycles.rows());
   const int panels = (n + kPanelRows - 1) / kPanelRows;
   std::vector<double> packed(static_cast<size_t>(panels + 1) * kCyclePoints * kPanelRows, 0.0);
@@ -67,6 +71,8 @@ void gramBlock(const double* rows, const double* left, const double* right, doub
     Vec4 a, b;
     loadVec4(a, left + k * kPanelRows);
     loadVec4(b, right + k * kPanelRows);
+    // Unrolled, so that the eight sums stay in registers.
+#pragma GCC unroll 4
     for (int r = 0; r < kPanelRows; ++r) {
       const double v = rows[k * kPanelRows + r];
       sums[r][0] = sums[r][0] + v * a;
@@ -80,8 +86,8 @@ void gramBlock(const double* rows, const double* left, const double* right, doub
 }
 
 // store(i, j, gram(i, j)) for every j <= i.
-template <typename Store>
-void lowerGram(const Eigen::MatrixXd& cycles, Store&& store) {
+template <typename Cycles, typename Store>
+void lowerGram(const Cycles& cycles, Store&& store) {
   const int n = static_cast<int>(cycles.rows());
   const int panels = (n + kPanelRows - 1) / kPanelRows;
   const std::vector<double> packed = packedPanels(cycles);
@@ -121,7 +127,8 @@ void lowerGram(const Eigen::MatrixXd& cycles, Store&& store) {
 }
 
 // A cycle's product with itself, as the product sums the diagonal.
-double selfProduct(const Eigen::MatrixXd& cycles, int i) {
+template <typename Cycles>
+double selfProduct(const Cycles& cycles, int i) {
   double sum = 0.0;
   for (int k = 0; k < kCyclePoints; ++k)
     sum = sum + cycles(i, k) * cycles(i, k);
@@ -145,6 +152,14 @@ bool lowerGramMatchesTheProduct() {
       const Eigen::MatrixXd product = cycles * cycles.transpose();
       Eigen::MatrixXd mine = Eigen::MatrixXd::Zero(n, n);
       lowerGram(cycles, [&mine](int i, int j, double value) { mine(i, j) = value; });
+      // The analysis keeps its cycles by rows: the same sums.
+      const CyclesByRows byRows = cycles;
+      bool sameByRows = true;
+      lowerGram(byRows, [&](int i, int j, double value) {
+        sameByRows = sameByRows && value == mine(i, j);
+      });
+      if (!sameByRows)
+        return false;
       for (int j = 0; j < n; ++j) {
         if (selfProduct(cycles, j) != product(j, j))
           return false;
@@ -203,9 +218,13 @@ class StateSums {
   std::vector<uint8_t> undefined_;
 };
 
+constexpr double kShapeLimit = 0.7;
+constexpr float kShapeAndLengthLimit = 0.75f;
+constexpr double kLengthLimit = 0.2;
+
 // Similar in shape: a correlation of 0.7 or more.
 uint8_t shapeState(float c) {
-  if (static_cast<double>(c) < 0.7)
+  if (static_cast<double>(c) < kShapeLimit)
     return kUnlike;
   return std::isnan(c) ? kUndefined : kAlike;
 }
@@ -213,10 +232,15 @@ uint8_t shapeState(float c) {
 // Similar in shape and length: a correlation of 0.75 or more and a relative length difference
 // of at most 0.2.
 uint8_t shapeAndLengthState(float c, float d) {
-  const float e = static_cast<double>(d) > 0.2 ? 0.0f : c;
-  if (e < 0.75f)
+  const float e = static_cast<double>(d) > kLengthLimit ? 0.0f : c;
+  if (e < kShapeAndLengthLimit)
     return kUnlike;
   return std::isnan(e) ? kUndefined : kAlike;
+}
+
+// The relative length difference of two cycles.
+float lengthDifference(double di, double dj) {
+  return static_cast<float>(std::fabs(2.0 * (di - dj) / (di + dj)));
 }
 
 }  // namespace beat_correlation_detail
@@ -277,7 +301,7 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   const int64_t length = static_cast<int64_t>(signal.size());
 
   // 1. Cycles resampled to 301 points, their means removed; their durations.
-  Eigen::MatrixXd cycles(n, kCyclePoints);
+  CyclesByRows cycles(n, kCyclePoints);
   std::vector<float> means(static_cast<size_t>(n));
   std::vector<float> durations(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -297,37 +321,81 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
     debug->cycle_means = means;
 
   // 3 and 5. Shape correlation and relative length difference of every pair, thresholded: C
-  // similar in shape, E similar in shape and length. Both are symmetric, so column i holds row i.
+  // similar in shape, E similar in shape and length. Both are symmetric: pair (i, j), j <= i, is
+  // kept at (j, i), so that the pairs of cycle i lie side by side.
   using StateMatrix = Eigen::Matrix<uint8_t, Eigen::Dynamic, Eigen::Dynamic>;
-  StateMatrix C(n, n), E(n, n);
+  StateMatrix upperC(n, n), upperE(n, n);
   Eigen::MatrixXf correlation;
   if (debug != nullptr)
     correlation.resize(n, n);
   std::vector<double> roots(static_cast<size_t>(n));
   StateSums stateSumsC(n), stateSumsE(n);
+  auto states = [&](int i, int j, uint8_t shape, uint8_t shapeAndLength) {
+    upperC(j, i) = shape;
+    upperE(j, i) = shapeAndLength;
+    stateSumsC.add(i, j, shape);
+    stateSumsE.add(i, j, shapeAndLength);
+  };
+  // Without a debug record only the states count, and most pairs lie far from the limits: their
+  // correlation multiplied by the inverse norms (a few roundings from the one divided by them,
+  // itself within a float's rounding of the correlation compared) and their lengths compared
+  // without dividing tell the states. Norms too small or too large for that keep the divisions.
+  std::vector<double> inverseRoots;
+  auto quickStates = [&](int i, int j, double product) {
+    constexpr double kReach = 1e-6;
+    const double approximate = product * inverseRoots[i] * inverseRoots[j];
+    if (approximate < kShapeLimit - kReach) {
+      states(i, j, kUnlike, kUnlike);
+      return true;
+    }
+    if (!(approximate > kShapeLimit + kReach))
+      return false;
+    const double di = durations[i], dj = durations[j];
+    const double twiceApart = 2.0 * std::fabs(di - dj), together = di + dj;
+    if (twiceApart > kLengthLimit * together * (1.0 + kReach)) {
+      states(i, j, kAlike, kUnlike);
+      return true;
+    }
+    if (!(twiceApart < kLengthLimit * together * (1.0 - kReach)))
+      return false;
+    constexpr double kBothLimit = static_cast<double>(kShapeAndLengthLimit);
+    if (approximate > kBothLimit + kReach) {
+      states(i, j, kAlike, kAlike);
+      return true;
+    }
+    if (approximate < kBothLimit - kReach) {
+      states(i, j, kAlike, kUnlike);
+      return true;
+    }
+    return false;
+  };
   auto pair = [&](int i, int j, double product) {
+    if (!inverseRoots.empty() && quickStates(i, j, product))
+      return;
     const float c = static_cast<float>(product / roots[i] / roots[j]);
     const uint8_t shape = shapeState(c);
     // Unlike in shape (below 0.7) is unlike in shape and length whatever the lengths.
     uint8_t shapeAndLength = kUnlike;
-    if (shape != kUnlike) {
-      const double di = durations[i], dj = durations[j];
-      const float d = static_cast<float>(std::fabs(2.0 * (di - dj) / (di + dj)));
-      shapeAndLength = shapeAndLengthState(c, d);
-    }
-    C(i, j) = C(j, i) = shape;
-    E(i, j) = E(j, i) = shapeAndLength;
-    stateSumsC.add(i, j, shape);
-    stateSumsE.add(i, j, shapeAndLength);
+    if (shape != kUnlike)
+      shapeAndLength = shapeAndLengthState(c, lengthDifference(durations[i], durations[j]));
+    states(i, j, shape, shapeAndLength);
     if (debug != nullptr)
       correlation(i, j) = correlation(j, i) = c;
   };
   if (lowerGramMatchesTheProduct()) {
     for (int i = 0; i < n; ++i)
       roots[i] = std::sqrt(selfProduct(cycles, i));
+    constexpr double kSmallestRoot = 1e-100, kLargestRoot = 1e100;
+    if (debug == nullptr && std::all_of(roots.begin(), roots.end(), [](double root) {
+          return root >= kSmallestRoot && root <= kLargestRoot;
+        })) {
+      for (double root : roots)
+        inverseRoots.push_back(1.0 / root);
+    }
     lowerGram(cycles, pair);
   } else {
-    const Eigen::MatrixXd gram = cycles * cycles.transpose();
+    const Eigen::MatrixXd byColumns = cycles;
+    const Eigen::MatrixXd gram = byColumns * byColumns.transpose();
     for (int i = 0; i < n; ++i)
       roots[i] = std::sqrt(gram(i, i));
     for (int j = 0; j < n; ++j)
@@ -336,6 +404,9 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   }
   if (debug != nullptr)
     debug->cycle_correlation.assign(correlation.data(), correlation.data() + correlation.size());
+
+  auto C = [&upperC](int a, int b) { return a <= b ? upperC(a, b) : upperC(b, a); };
+  auto E = [&upperE](int a, int b) { return a <= b ? upperE(a, b) : upperE(b, a); };
 
   // 6 and 7. The most typical cycles and the cycles like them.
   const Eigen::VectorXf sumsC = stateSumsC.sums();

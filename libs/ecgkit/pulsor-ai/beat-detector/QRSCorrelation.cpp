@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "pulsor-ai/utils/Log.h"
 #include "pulsor-ai/utils/NumericHelpers.h"
@@ -48,12 +51,12 @@ Block makeBlock(const Window& window, int start) {
   return block;
 }
 
-// The Pearson correlation of two centred blocks; a block without variance correlates with
-// nothing (0).
-double blockCorrelation(double dot, const Block& a, const Block& b) {
-  if (a.range == 0.0 || b.range == 0.0 || a.norm == 0.0 || b.norm == 0.0)
+// The Pearson correlation of two centred blocks from their dot product, norms and ranges; a block
+// without variance correlates with nothing (0).
+double blockCorrelation(double dot, double normA, double rangeA, double normB, double rangeB) {
+  if (rangeA == 0.0 || rangeB == 0.0 || normA == 0.0 || normB == 0.0)
     return 0.0;
-  return dot / (a.norm * b.norm);
+  return dot / (normA * normB);
 }
 
 // The dot products of the templates with the shifted blocks come from one matrix product per
@@ -73,39 +76,109 @@ bool splitSum(int later, int row) {
 // element (row, lag) of `later` rows (`split` = splitSum(later, row)).
 constexpr int kLagVectors = kLags / 4;
 
-ZQ_VECTOR_CLONES
-void pairDots(const double* t, const double* window, const double* means, bool split, double* out) {
-  Vec4 blockMeans[kLagVectors];
-  for (int v = 0; v < kLagVectors; ++v)
-    loadVec4(blockMeans[v], means + 4 * v);
-  Vec4 sums[kLagVectors] = {};
+// The dot products of lags kFirst ... kFirst + 4 * kVectors - 1 (out holds them from lag kFirst
+// on); each lane sums on its own, so a part of the lags gives those of all 32 exactly.
+template <int kFirst, int kVectors>
+__attribute__((always_inline)) inline void lagDots(const double* t,
+                                                   const double* window,
+                                                   const double* means,
+                                                   bool split,
+                                                   double* out) {
+  Vec4 blockMeans[kVectors];
+  for (int v = 0; v < kVectors; ++v)
+    loadVec4(blockMeans[v], means + kFirst + 4 * v);
+  Vec4 sums[kVectors] = {};
   int q = 0;
   if (split) {
     constexpr int kPeeled = kBlockLength & ~7;  // 24
-    Vec4 odd[kLagVectors] = {};
+    Vec4 odd[kVectors] = {};
     for (; q < kPeeled; q += 2) {
       const double ve = t[q], vo = t[q + 1];
-      for (int v = 0; v < kLagVectors; ++v) {
+#pragma GCC unroll 8
+      for (int v = 0; v < kVectors; ++v) {
         Vec4 even, next;
-        loadVec4(even, window + q + 4 * v);
-        loadVec4(next, window + q + 1 + 4 * v);
+        loadVec4(even, window + q + kFirst + 4 * v);
+        loadVec4(next, window + q + 1 + kFirst + 4 * v);
         sums[v] = sums[v] + ve * (even - blockMeans[v]);
         odd[v] = odd[v] + vo * (next - blockMeans[v]);
       }
     }
-    for (int v = 0; v < kLagVectors; ++v)
+    for (int v = 0; v < kVectors; ++v)
       sums[v] = sums[v] + odd[v];
   }
   for (; q < kBlockLength; ++q) {
     const double value = t[q];
-    for (int v = 0; v < kLagVectors; ++v) {
+#pragma GCC unroll 8
+    for (int v = 0; v < kVectors; ++v) {
       Vec4 samples;
-      loadVec4(samples, window + q + 4 * v);
+      loadVec4(samples, window + q + kFirst + 4 * v);
       sums[v] = sums[v] + value * (samples - blockMeans[v]);
     }
   }
-  for (int v = 0; v < kLagVectors; ++v)
-    storeVec4(out + 4 * v, sums[v]);
+  for (int v = 0; v < kVectors; ++v)
+    storeVec4(out + kFirst + 4 * v, sums[v]);
+}
+
+ZQ_VECTOR_CLONES
+void pairDots(const double* t, const double* window, const double* means, bool split, double* out) {
+  lagDots<0, kLagVectors>(t, window, means, split, out);
+}
+
+// The correlations of lags kFirst ... kFirst + 3 as blockCorrelation works them out of the dot
+// products (out holds them from lag kFirst on), for blocks that all have variance.
+template <int kFirst>
+__attribute__((always_inline)) inline void lagCorrelations(const double* t,
+                                                           const double* window,
+                                                           const double* means,
+                                                           bool split,
+                                                           double normT,
+                                                           const double* norms,
+                                                           double* out) {
+  double dots[kLags];
+  lagDots<kFirst, 1>(t, window, means, split, dots);
+  Vec4 sums, blockNorms;
+  loadVec4(sums, dots + kFirst);
+  loadVec4(blockNorms, norms + kFirst);
+  storeVec4(out + kFirst, sums / (normT * blockNorms));
+}
+
+// Lags 14 to 17 (the centre, one before and two after), and a wider look: 12 to 15 and 16 to 19.
+constexpr int kNearFirstLag = kLagOffset - 1;
+constexpr int kNearEndLag = kNearFirstLag + 4;
+constexpr int kCentreFirstLag = kLagOffset - 3;
+constexpr int kCentreEndLag = kCentreFirstLag + 8;
+
+ZQ_VECTOR_CLONES
+void nearCentreCorrelations(const double* t,
+                            const double* window,
+                            const double* means,
+                            bool split,
+                            double normT,
+                            const double* norms,
+                            double* out) {
+  lagCorrelations<kNearFirstLag>(t, window, means, split, normT, norms, out);
+}
+
+ZQ_VECTOR_CLONES
+void lowerCentreCorrelations(const double* t,
+                             const double* window,
+                             const double* means,
+                             bool split,
+                             double normT,
+                             const double* norms,
+                             double* out) {
+  lagCorrelations<kCentreFirstLag>(t, window, means, split, normT, norms, out);
+}
+
+ZQ_VECTOR_CLONES
+void upperCentreCorrelations(const double* t,
+                             const double* window,
+                             const double* means,
+                             bool split,
+                             double normT,
+                             const double* norms,
+                             double* out) {
+  lagCorrelations<kCentreFirstLag + 4>(t, window, means, split, normT, norms, out);
 }
 
 using Product = Eigen::Matrix<double, kBlockLength, kLags>;
@@ -130,10 +203,12 @@ bool pairDotsMatchTheProduct() {
     for (int j = 0; j < kWindowLength; ++j)
       window(j) = next();
     Product shifted;
-    double means[kLags];
+    double means[kLags], norms[kLags];
     for (int lag = 0; lag < kLags; ++lag) {
-      shifted.col(lag) = makeBlock(window, lag).centred;
+      const Block block = makeBlock(window, lag);
+      shifted.col(lag) = block.centred;
       means[lag] = blockMean(window, lag);
+      norms[lag] = block.norm;
     }
     for (int later :
          {2, 3, 4, 5, 6, 7, 9, 10, 11, 62, 63, 257, kMostCheckedRows - 1, kMostCheckedRows}) {
@@ -148,6 +223,18 @@ bool pairDotsMatchTheProduct() {
         pairDots(t.data(), window.data(), means, splitSum(later, row), mine);
         for (int lag = 0; lag < kLags; ++lag)
           if (mine[lag] != dots(row, lag))
+            return false;
+        double centre[kLags], near[kLags];
+        const double normT = std::sqrt(t.dot(t));
+        lowerCentreCorrelations(t.data(), window.data(), means, splitSum(later, row), normT, norms,
+                                centre);
+        upperCentreCorrelations(t.data(), window.data(), means, splitSum(later, row), normT, norms,
+                                centre);
+        nearCentreCorrelations(t.data(), window.data(), means, splitSum(later, row), normT, norms,
+                               near);
+        for (int lag = kCentreFirstLag; lag < kCentreEndLag; ++lag)
+          if (centre[lag] != blockCorrelation(mine[lag], normT, 1.0, norms[lag], 1.0) ||
+              (lag >= kNearFirstLag && lag < kNearEndLag && near[lag] != centre[lag]))
             return false;
       }
     }
@@ -182,10 +269,7 @@ PairMeasure bestLag(const double* dots,
                     const double* norms,
                     const double* ranges) {
   auto correlation = [&](int lag) {
-    Block shifted;
-    shifted.norm = norms[lag];
-    shifted.range = ranges[lag];
-    return blockCorrelation(dots[lag], tmpl, shifted);
+    return blockCorrelation(dots[lag], tmpl.norm, tmpl.range, norms[lag], ranges[lag]);
   };
   int best = 0;
   double bestCorrelation = correlation(0);
@@ -214,17 +298,56 @@ struct ShiftedBlocks {
   double ranges[kLags];
   bool made = false;
 
+  // Whether every block has variance (a correlation is then the dot product over the norms), and
+  // the largest correlation of the centre block with the block of a lag that the centre test
+  // below does not work out (NaN when not every block has variance and finite values).
+  bool varied = false;
+  double outsideMost = std::numeric_limits<double>::quiet_NaN();
+  double outsideNearMost = std::numeric_limits<double>::quiet_NaN();  // beyond lags 14 to 17
+
   void make(const Window& beatWindow) {
     window = beatWindow;
+    // As makeBlock works out each block, its mean once.
+    Eigen::Matrix<double, kBlockLength, 1> centreBlock;
     for (int lag = 0; lag < kLags; ++lag) {
-      const Block block = makeBlock(window, lag);
+      const auto values = window.segment<kBlockLength>(lag);
       means[lag] = blockMean(window, lag);
-      norms[lag] = block.norm;
-      ranges[lag] = block.range;
+      const Eigen::Matrix<double, kBlockLength, 1> centred = values.array() - means[lag];
+      norms[lag] = std::sqrt(centred.dot(centred));
+      ranges[lag] = values.maxCoeff() - values.minCoeff();
+      if (lag == kLagOffset)
+        centreBlock = centred;
+    }
+    double centreDots[kLags];
+    pairDots(centreBlock.data(), window.data(), means, false, centreDots);
+    varied = true;
+    for (int lag = 0; lag < kLags; ++lag)
+      varied = varied && norms[lag] != 0.0 && ranges[lag] != 0.0;
+    bool bounded = varied;
+    double most = -std::numeric_limits<double>::infinity(), nearMost = most;
+    for (int lag = 0; lag < kLags; ++lag) {
+      bounded = bounded && std::isfinite(norms[lag]);
+      if (lag >= kNearFirstLag && lag < kNearEndLag)
+        continue;
+      const double c = centreDots[lag] / (norms[kLagOffset] * norms[lag]);
+      bounded = bounded && std::isfinite(c);
+      nearMost = std::max(nearMost, c);
+      if (lag < kCentreFirstLag || lag >= kCentreEndLag)
+        most = std::max(most, c);
+    }
+    if (bounded) {
+      outsideMost = most;
+      outsideNearMost = nearMost;
     }
     made = true;
   }
 };
+
+// Whether the pair's measures (after the thresholds) leave beat u misaligned with or uncorrelated
+// to beat i: the same for (i, u) and (u, i), the lag changing its sign only.
+bool misalignedMeasure(float c, float d) {
+  return !floatsEqual(d, 0.0f) || floatsEqual(c, 0.0f);
+}
 
 // The pair measures, each worked out when first asked for: the selection of the beats reads the
 // neighbours, a few matches per beat and the alignment of the likeliest reference beats, far
@@ -238,14 +361,71 @@ class PairTable {
         count_(static_cast<int>(templates.size())),
         limit_(limit),
         shifted_(static_cast<size_t>(count_)),
-        pairs_(static_cast<size_t>(count_) * static_cast<size_t>(std::max(count_ - 1, 0)) / 2) {}
+        pairs_(new Stored[pairCount(count_)]),
+        states_(pairCount(count_), 0) {}
 
   float c(int i, int k) { return i == k ? 1.0f : at(i, k).c; }
+  static size_t pairCount(int count) {
+    return static_cast<size_t>(count) * static_cast<size_t>(std::max(count - 1, 0)) / 2;
+  }
   float d(int i, int k) {
     if (i == k)
       return 0.0f;
     const float lower = static_cast<float>(at(i, k).lag);
     return i > k ? lower : -lower;
+  }
+
+  // misalignedMeasure(c(i, k), d(i, k)), from the lags around the centre when they show it,
+  // else from the whole measure.
+  bool misaligned(int i, int k) {
+    if (i == k)
+      return misalignedMeasure(1.0f, 0.0f);
+    if (i < k)
+      std::swap(i, k);
+    const size_t p = indexOf(i, k);
+    if (states_[p] == 0) {
+      decideFromCentre(i, k, p, false);
+      if (states_[p] == 0)
+        measure(i, k, shiftedOf(k), p);
+    }
+    if ((states_[p] & kKnown) != 0)
+      return misalignedMeasure(pairs_[p].c, static_cast<float>(pairs_[p].lag));
+    return (states_[p] & kShownMisaligned) != 0;
+  }
+
+  // Asks the memory for what misaligned(i, k) reads, ahead of asking it.
+  void prefetch(int i, int k) const {
+    if (i == k)
+      return;
+    if (i < k)
+      std::swap(i, k);
+    __builtin_prefetch(&states_[indexOf(i, k)]);
+    const ShiftedBlocks& blocks = shifted_[static_cast<size_t>(k)];
+    const double* window = blocks.window.data();
+    for (int line = 0; line < kNearEndLag + kBlockLength; line += 8)
+      __builtin_prefetch(window + line);
+    __builtin_prefetch(blocks.means + kNearFirstLag);
+    __builtin_prefetch(blocks.norms + kNearFirstLag);
+    __builtin_prefetch(blocks.ranges + kLagOffset);
+    __builtin_prefetch(&blocks.outsideNearMost);
+    __builtin_prefetch(&blocks.made);
+    const double* centred = templates_[static_cast<size_t>(i)].centred.data();
+    for (int line = 0; line < kBlockLength + 2; line += 8)
+      __builtin_prefetch(centred + line);
+  }
+
+  // Whether misaligned(i, k) is known without measuring anything.
+  bool decided(int i, int k) {
+    if (i == k)
+      return true;
+    return states_[i > k ? indexOf(i, k) : indexOf(k, i)] != 0;
+  }
+
+  // visit(i, k) for every pair decided so far (i > k), in the order they were.
+  template <typename Visit>
+  void forEachDecided(Visit&& visit) {
+    for (size_t p = 0; p < decided_.size(); ++p)
+      visit(decided_[p].first, decided_[p].second);
   }
 
   // Works out every pair not yet known, beat by shifted beat, when the selection is about to
@@ -254,35 +434,144 @@ class PairTable {
     for (int k = 0; k + 1 < count_; ++k) {
       const auto& shifted = shiftedOf(k);
       for (int i = k + 1; i < count_; ++i) {
-        auto& stored = storedAt(i, k);
-        if (!stored.known)
-          measure(i, k, shifted, stored);
+        const size_t p = indexOf(i, k);
+        if ((states_[p] & kKnown) == 0)
+          measure(i, k, shifted, p);
       }
     }
   }
 
  private:
+  // A pair's measures, set when its state has kKnown.
   struct Stored {
-    float c = 0.0f;
-    int8_t lag = 0;
-    bool known = false;
+    float c;
+    int8_t lag;
   };
+  // A pair's state: bits of kShownMisaligned or kShownAligned (by the lags around the centre,
+  // before or without the whole measure) and kKnown (its measures set); 0 before any.
+  static constexpr uint8_t kShownMisaligned = 1;
+  static constexpr uint8_t kKnown = 2;
+  static constexpr uint8_t kShownAligned = 4;
 
-  Stored& storedAt(int i, int k) {
-    return pairs_[static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + k];
+  // What the lags around the centre tell of template i (i > k) against beat k, without the
+  // other lags' dot products. The best lag (the first largest correlation) is not the centre
+  // when a lag before it correlates at least as well or one after it better, and at the centre
+  // the pair may fall below the threshold or beyond the amplitude limit: then the pair is
+  // misaligned whatever the other lags give (kShownMisaligned). The correlation of the template
+  // with a block of beat k is at most the block's correlation with beat k's centre block plus the
+  // distance of the template from that centre block, sqrt(2 - 2c); when that stays below the
+  // centre's correlation for every lag not worked out, the centre is the best lag and the pair's
+  // measures are the centre's (kKnown when keepMeasures, else only whether they leave the pair
+  // misaligned). Decides nothing on NaN, on blocks without variance or where the single-row
+  // product sums.
+  void decideFromCentre(int i, int k, size_t p, bool keepMeasures) {
+    const int later = count_ - k - 1;
+    if (later == 1)
+      return;
+    const auto& shifted = shiftedOf(k);
+    const Block& tmpl = templates_[i];
+    const double rangeS = shifted.ranges[kLagOffset];
+    const float amplitude =
+        static_cast<float>(2.0 * std::fabs((tmpl.range - rangeS) / (tmpl.range + rangeS)));
+    if (static_cast<double>(amplitude) > kAmplitudeLimit) {
+      markMisaligned(i, k, p);
+      return;
+    }
+    const bool tmplVaried = tmpl.norm != 0.0 && tmpl.range != 0.0;
+    double correlation[kLags];
+    const bool split = splitSum(later, i - k - 1);
+    auto correlations = [&](int first) {
+      for (int lag = first; lag < first + 4; ++lag) {
+        // As blockCorrelation answers for a block without variance.
+        if ((!tmplVaried || !shifted.varied) && (tmpl.range == 0.0 || shifted.ranges[lag] == 0.0 ||
+                                                 tmpl.norm == 0.0 || shifted.norms[lag] == 0.0))
+          correlation[lag] = 0.0;
+        if (std::isnan(correlation[lag]))
+          return false;
+      }
+      return true;
+    };
+    auto beyondCentre = [&](int first, int end, double centre) {
+      bool beyond = false;
+      for (int lag = first; lag < kLagOffset; ++lag)
+        beyond = beyond || correlation[lag] >= centre;
+      for (int lag = kLagOffset + 1; lag < end; ++lag)
+        beyond = beyond || correlation[lag] > centre;
+      return beyond;
+    };
+    const bool boundable = tmplVaried && std::isfinite(tmpl.norm);
+    constexpr double kRoundingReach = 1e-6;
+    auto reachOf = [](double centre) {
+      return std::sqrt(std::max(0.0, 2.0 - 2.0 * centre)) + kRoundingReach;
+    };
+    // The lags next to the centre first; the wider look when they do not settle the pair.
+    nearCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
+                           tmpl.norm, shifted.norms, correlation);
+    if (!correlations(kNearFirstLag))
+      return;
+    const double centre = correlation[kLagOffset];
+    if (static_cast<float>(centre) < limit_ || beyondCentre(kNearFirstLag, kNearEndLag, centre)) {
+      markMisaligned(i, k, p);
+      return;
+    }
+    const bool centreIsBest =
+        boundable && std::isfinite(centre) && shifted.outsideNearMost + reachOf(centre) < centre;
+    if (!centreIsBest) {
+      lowerCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
+                              tmpl.norm, shifted.norms, correlation);
+      upperCentreCorrelations(tmpl.centred.data(), shifted.window.data(), shifted.means, split,
+                              tmpl.norm, shifted.norms, correlation);
+      if (!correlations(kCentreFirstLag) || !correlations(kCentreFirstLag + 4))
+        return;
+      if (beyondCentre(kCentreFirstLag, kCentreEndLag, centre)) {
+        markMisaligned(i, k, p);
+        return;
+      }
+      if (!boundable || !std::isfinite(centre) || !(shifted.outsideMost + reachOf(centre) < centre))
+        return;
+    }
+    PairMeasure m;
+    m.c = static_cast<float>(centre);
+    m.d = 0.0f;
+    m.a = amplitude;
+    applyThresholds(m, limit_);
+    if (keepMeasures) {
+      pairs_[p].c = m.c;
+      pairs_[p].lag = static_cast<int8_t>(m.d);
+      settle(i, k, p, kKnown);
+    } else {
+      settle(i, k, p, misalignedMeasure(m.c, m.d) ? kShownMisaligned : kShownAligned);
+    }
+  }
+
+  void markMisaligned(int i, int k, size_t p) { settle(i, k, p, kShownMisaligned); }
+
+  // Adds to the pair's state, noting the pair among the decided ones the first time.
+  void settle(int i, int k, size_t p, uint8_t bits) {
+    if (states_[p] == 0)
+      decided_.emplace_back(i, k);
+    states_[p] |= bits;
+  }
+
+  static size_t indexOf(int i, int k) {
+    return static_cast<size_t>(i) * static_cast<size_t>(i - 1) / 2 + static_cast<size_t>(k);
   }
 
   const Stored& at(int i, int k) {
     if (i < k)
       std::swap(i, k);
-    auto& stored = storedAt(i, k);
-    if (!stored.known)
-      measure(i, k, shiftedOf(k), stored);
-    return stored;
+    const size_t p = indexOf(i, k);
+    if ((states_[p] & kKnown) == 0) {
+      if ((states_[p] & kShownMisaligned) == 0)
+        decideFromCentre(i, k, p, true);
+      if ((states_[p] & kKnown) == 0)
+        measure(i, k, shiftedOf(k), p);
+    }
+    return pairs_[p];
   }
 
   // Template i (i > k) against beat k's shifted blocks.
-  void measure(int i, int k, const ShiftedBlocks& shifted, Stored& stored) {
+  void measure(int i, int k, const ShiftedBlocks& shifted, size_t p) {
     double dots[kLags];
     const int later = count_ - k - 1;
     if (later == 1) {
@@ -300,9 +589,9 @@ class PairTable {
     }
     PairMeasure m = bestLag(dots, templates_[i], shifted.norms, shifted.ranges);
     applyThresholds(m, limit_);
-    stored.c = m.c;
-    stored.lag = static_cast<int8_t>(m.d);
-    stored.known = true;
+    pairs_[p].c = m.c;
+    pairs_[p].lag = static_cast<int8_t>(m.d);
+    settle(i, k, p, kKnown);
   }
 
   const ShiftedBlocks& shiftedOf(int k) {
@@ -317,7 +606,9 @@ class PairTable {
   int count_;
   float limit_;
   std::vector<ShiftedBlocks> shifted_;
-  std::vector<Stored> pairs_;
+  std::unique_ptr<Stored[]> pairs_;  // left unset until measured
+  std::vector<uint8_t> states_;
+  std::vector<std::pair<int, int>> decided_;
 };
 
 // The matrices of every pair, as the debug record shows them.
@@ -326,6 +617,15 @@ struct PairMatrices {
   float c(int i, int k) const { return C(i, k); }
   float d(int i, int k) const { return D(i, k); }
   void measureAll() {}
+  bool misaligned(int i, int k) const { return misalignedMeasure(c(i, k), d(i, k)); }
+  bool decided(int, int) const { return true; }
+  void prefetch(int, int) const {}
+  template <typename Visit>
+  void forEachDecided(Visit&& visit) const {
+    for (int k = 0; k < C.cols(); ++k)
+      for (int i = k + 1; i < C.rows(); ++i)
+        visit(i, k);
+  }
 };
 
 // Steps 7 to 14 on the pair measures: the correlated beats, aligned on the reference beat.
@@ -409,32 +709,39 @@ void selectBeats(Pairs& pairs,
   // with. A beat stops being counted once it has as many as the best so far, and the beats found
   // misaligned most often so far are asked first (the noisy and the shifted beats are misaligned
   // with most others), so that a beat that is not the reference shows it after a few pairs.
-  auto misaligned = [&pairs](int i, int u) {
-    return !floatsEqual(pairs.d(i, u), 0.0f) || floatsEqual(pairs.c(i, u), 0.0f);
-  };
+  // Misalignment is symmetric: every pair found misaligned counts for both beats, so a beat starts
+  // from the partners already found and is not asked about them again.
+  std::vector<uint8_t> isCorrelated(static_cast<size_t>(count), 0);
+  for (int i : correlated)
+    isCorrelated[static_cast<size_t>(i)] = 1;
+  std::vector<int> found(static_cast<size_t>(count), 0);
+  pairs.forEachDecided([&](int i, int k) {
+    if (isCorrelated[static_cast<size_t>(i)] && isCorrelated[static_cast<size_t>(k)] &&
+        pairs.misaligned(i, k)) {
+      ++found[static_cast<size_t>(i)];
+      ++found[static_cast<size_t>(k)];
+    }
+  });
   int reference = 0;
   int smallest = std::numeric_limits<int>::max();
   std::vector<int> order = correlated;
-  std::vector<int> position(static_cast<size_t>(count), 0);
   std::vector<int> hits(static_cast<size_t>(count), 0);
-  for (size_t p = 0; p < order.size(); ++p)
-    position[static_cast<size_t>(order[p])] = static_cast<int>(p);
   for (int i : correlated) {
-    int n = 0;
-    for (size_t p = 0; p < order.size(); ++p) {
+    int n = found[static_cast<size_t>(i)];
+    for (size_t p = 0; p < order.size() && n < smallest; ++p) {
       const int u = order[p];
-      if (!misaligned(i, u))
+      constexpr size_t kAhead = 2;
+      if (p + kAhead < order.size())
+        pairs.prefetch(i, order[p + kAhead]);
+      if (pairs.decided(i, u) || !pairs.misaligned(i, u))
         continue;
       ++n;
+      ++found[static_cast<size_t>(i)];
+      ++found[static_cast<size_t>(u)];
       // Moves u ahead of the beats found misaligned less often (all of them asked already).
       const int h = ++hits[static_cast<size_t>(u)];
-      for (size_t q = p; q > 0 && hits[static_cast<size_t>(order[q - 1])] < h; --q) {
+      for (size_t q = p; q > 0 && hits[static_cast<size_t>(order[q - 1])] < h; --q)
         std::swap(order[q - 1], order[q]);
-        position[static_cast<size_t>(order[q])] = static_cast<int>(q);
-        position[static_cast<size_t>(order[q - 1])] = static_cast<int>(q - 1);
-      }
-      if (n >= smallest)
-        break;
     }
     if (n < smallest) {
       smallest = n;

@@ -42,7 +42,10 @@ platform::db::SchemaPtr EKGRecord::schema() {
                                    .field("isHealthAppSynced", FieldType::boolean)
                                    .embedded("overReads", "EKGOverReads", true)
                                    .field("createdDate", FieldType::integer)
-                                   .primaryKey("uuid"));
+                                   .optionalField("deviceType", FieldType::string)
+                                   .optionalField("determination", FieldType::string)
+                                   .primaryKey("uuid")
+                                   .index("measurementLocalDate"));
   return schema;
 }
 

@@ -44,8 +44,7 @@ platform::db::SchemaPtr EKGRecord::schema() {
                                    .field("createdDate", FieldType::integer)
                                    .optionalField("deviceType", FieldType::string)
                                    .optionalField("determination", FieldType::string)
-                                   .primaryKey("uuid")
-                                   .index("measurementLocalDate"));
+                                   .primaryKey("uuid"));
   return schema;
 }
 

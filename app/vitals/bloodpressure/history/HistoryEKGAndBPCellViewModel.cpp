@@ -122,10 +122,12 @@ std::unordered_map<std::string, BloodPressure> pairedReadings(
     const auto from = links.begin() + static_cast<std::ptrdiff_t>(first);
     const auto to =
         links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), first + kLinksPerQuery));
-    // Stored order within a batch; batches hold different links, so the first of each link wins.
+    // By link, as the link index gives them (no sort of whole rows), and in stored order within
+    // a link; batches hold different links, so the first stored reading of each link wins.
     for (const auto& reading :
          database.objects<BloodPressure>()
              .filter(validLinked() && field("ekgID").in(platform::Array(from, to)))
+             .sorted("ekgID")
              .toVector())
       if (const auto ekgID = reading.ekgID())
         byEkgID.emplace(*ekgID, reading);

@@ -2,7 +2,9 @@
 // them taken with a recording) and 1,500 recordings (1,500 linked, so one row each, with every
 // fifth starred, guest, possible AFib or reviewed). Measured, in ms per call: loading the
 // combined list without filter, and rebuilding it for each filter option of the bundle's kinds.
+// Each figure is also given as the user counter "cpu_ms": the thread's CPU milliseconds per call.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <memory>
 #include <string>
@@ -81,15 +83,30 @@ void makeFixture() {
   (void)made;
 }
 
+// The CPU time of the calling thread, in milliseconds.
+double threadCpuMilliseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+// Sets "cpu_ms" to the CPU milliseconds per iteration since `start`.
+void reportMilliseconds(benchmark::State& state, double start) {
+  const double iterations = static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = iterations > 0 ? (threadCpuMilliseconds() - start) / iterations : 0.0;
+}
+
 void BM_LoadCombinedHistory(benchmark::State& state) {
   makeFixture();
   size_t rows = 0;
+  const double start = threadCpuMilliseconds();
   for (auto _ : state) {
     vantaline::HistoryEKGViewModel model;
     model.loadReadings();
     rows = model.ekgAndBpReadingsList.size();
     benchmark::DoNotOptimize(model.ekgAndBpReadingsList.data());
   }
+  reportMilliseconds(state, start);
   state.counters["rows"] = static_cast<double>(rows);
 }
 
@@ -106,6 +123,7 @@ void BM_FetchFilteredReadings(benchmark::State& state) {
   const auto& option = options()[static_cast<size_t>(state.range(0))];
   state.SetLabel(option.optionType + " " + std::to_string(option.optionid));
   size_t rows = 0;
+  const double start = threadCpuMilliseconds();
   for (auto _ : state) {
     vantaline::HistoryEKGViewModel model;
     model.selectedFilterOption = option;
@@ -113,6 +131,7 @@ void BM_FetchFilteredReadings(benchmark::State& state) {
     rows = model.ekgAndBpReadingsList.size();
     benchmark::DoNotOptimize(model.ekgAndBpReadingsList.data());
   }
+  reportMilliseconds(state, start);
   state.counters["rows"] = static_cast<double>(rows);
 }
 

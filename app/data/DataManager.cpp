@@ -11,6 +11,7 @@
 #include "base/LastSyncKey.h"
 #include "base/Milliseconds.h"
 #include "base/VitalDataCategory.h"
+#include "data/EKGRecord.h"
 #include "data/JSONWebToken.h"
 #include "data/UserProfile.h"
 #include "logging/LogManager.h"
@@ -638,6 +639,16 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
                        {"minute", unset},
                        {"type", [] { return Value("measure"); }},
                        {"enabled", no}});
+      break;
+    }
+    case 546: {
+      // ECG recordings keep their device type and determination beside the embedded device and
+      // analysis, for the list queries; blood-pressure readings are indexed by their ECG link.
+      auto old = migration.oldSchema("EKGRecord");
+      if (old && !old->hasField("determination") && migration.newSchema("EKGRecord"))
+        migration.enumerateObjects("EKGRecord", [](const Object&, Object& newObject) {
+          EKGRecord(newObject).refreshQueryColumns();
+        });
       break;
     }
     default:

@@ -42,6 +42,8 @@ platform::db::SchemaPtr EKGRecord::schema() {
                                    .field("isHealthAppSynced", FieldType::boolean)
                                    .embedded("overReads", "EKGOverReads", true)
                                    .field("createdDate", FieldType::integer)
+                                   .optionalField("deviceType", FieldType::string)
+                                   .optionalField("determination", FieldType::string)
                                    .primaryKey("uuid"));
   return schema;
 }

@@ -68,6 +68,8 @@ class EKGRecord : public platform::db::Object {
     kIsHealthAppSynced = 30,
     kOverReads = 31,
     kCreatedDate = 32,
+    kDeviceType = 33,
+    kDetermination = 34,
   };
 
   static platform::db::SchemaPtr schema();
@@ -169,6 +171,16 @@ class EKGRecord : public platform::db::Object {
   void setOverReads(const std::vector<EKGOverReads>& v);
   int64_t createdDate() const { return integer(kCreatedDate); }
   void setCreatedDate(int64_t v) { set(kCreatedDate, platform::Value(v)); }
+
+  // --- Stored beside the embedded records, for the queries ---
+  // The list queries compare these columns instead of decoding each row's device and analysis.
+  // setDevice() and setEvaluationResult() keep them; a record whose embedded fields were written
+  // some other way (a migration) sets them again with refreshQueryColumns().
+  // The device's deviceType; none without a device.
+  std::optional<std::string> deviceType() const { return optionalText(kDeviceType); }
+  // The analysis's paiResult, lower-cased (ASCII); none without an analysis.
+  std::optional<std::string> determination() const { return optionalText(kDetermination); }
+  void refreshQueryColumns();
 
   // --- Queries (on the given database) ---
   // Not deleted, by measurementLocalDate; none when there is none.

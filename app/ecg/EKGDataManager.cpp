@@ -1,7 +1,6 @@
 #include "ecg/EKGDataManager.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "RitmovaKitLite.h"
 #include "base/Milliseconds.h"
@@ -65,13 +64,6 @@ bool isEKGOffered() {
   return settings && settings->devicesConfiguration
              ? settings->devicesConfiguration->isEKGFeatureAvailable()
              : RegionDevicesConfiguration(platform::Dictionary()).isEKGFeatureAvailable();
-}
-
-std::string lowered(const std::string& text) {
-  std::string out = text;
-  for (char& c : out)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return out;
 }
 
 // Runs `change` on the stored record named `uuid` in one write of the default database; the
@@ -476,7 +468,7 @@ std::optional<std::string> EKGDataManager::categoryTagsText(const EKGRecord& rec
     for (const auto& tag : list)
       names.push_back(tag.displayName());
   std::stable_sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
-    return ekgdatamanager::lowered(a) < ekgdatamanager::lowered(b);
+    return ekgparts::asciiLowered(a) < ekgparts::asciiLowered(b);
   });
   std::string out;
   for (const auto& name : names)

@@ -88,6 +88,7 @@ std::optional<EKGDevice> EKGRecord::device() const {
 }
 void EKGRecord::setDevice(const std::optional<EKGDevice>& v) {
   setEmbedded(kDevice, ekgparts::untypedOptional(v));
+  setOptionalText(kDeviceType, v ? std::optional<std::string>(v->deviceType()) : std::nullopt);
 }
 std::optional<EKGFileObject> EKGRecord::originalFile() const {
   return ekgparts::embeddedAs<EKGFileObject>(*this, kOriginalFile);
@@ -124,6 +125,9 @@ std::optional<EKGEvaluation> EKGRecord::evaluationResult() const {
 }
 void EKGRecord::setEvaluationResult(const std::optional<EKGEvaluation>& v) {
   setEmbedded(kEvaluationResult, ekgparts::untypedOptional(v));
+  setOptionalText(
+      kDetermination,
+      v ? std::optional<std::string>(ekgparts::asciiLowered(v->paiResult())) : std::nullopt);
 }
 std::optional<EKGCategories> EKGRecord::categories() const {
   return ekgparts::embeddedAs<EKGCategories>(*this, kCategories);
@@ -136,6 +140,20 @@ std::vector<EKGOverReads> EKGRecord::overReads() const {
 }
 void EKGRecord::setOverReads(const std::vector<EKGOverReads>& v) {
   setEmbedded(kOverReads, std::vector<platform::db::Object>(v.begin(), v.end()));
+}
+
+void EKGRecord::refreshQueryColumns() {
+  const auto stored = device();
+  const auto evaluation = evaluationResult();
+  const auto type = stored ? std::optional<std::string>(stored->deviceType()) : std::nullopt;
+  const auto result =
+      evaluation ? std::optional<std::string>(ekgparts::asciiLowered(evaluation->paiResult()))
+                 : std::nullopt;
+  // Only what differs is written (a managed record writes each field through).
+  if (deviceType() != type)
+    setOptionalText(kDeviceType, type);
+  if (determination() != result)
+    setOptionalText(kDetermination, result);
 }
 
 // --- From dictionaries ---

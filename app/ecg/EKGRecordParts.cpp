@@ -1,5 +1,6 @@
 #include "ecg/EKGRecordParts.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -55,6 +56,12 @@ std::string truncatedDecimal(double value) {
   if (!std::isfinite(value) || value >= 9223372036854775808.0 || value < -9223372036854775808.0)
     return "0";
   return std::to_string(static_cast<int64_t>(value));
+}
+
+std::string asciiLowered(std::string text) {
+  for (char& c : text)
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
 }
 
 std::optional<std::vector<platform::Dictionary>> dictionaries(const platform::Value& value) {

@@ -28,6 +28,8 @@ std::string shortestDecimal(float value);
 // The value truncated towards zero, in decimal; "0" for a value that is not finite or is out of
 // the 64-bit range.
 std::string truncatedDecimal(double value);
+// The text with ASCII letters lower-cased (how a determination is compared).
+std::string asciiLowered(std::string text);
 // The elements of an array of dictionaries; none when the value is no such non-empty array.
 std::optional<std::vector<platform::Dictionary>> dictionaries(const platform::Value& value);
 

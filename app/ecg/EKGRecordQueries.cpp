@@ -1,6 +1,5 @@
 // The queries, saving and mutators of EKGRecord.
 #include <algorithm>
-#include <cctype>
 
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
@@ -33,36 +32,18 @@ platform::db::Predicate inRange(int64_t from, int64_t to) {
 }
 
 // The device filter: the combined monitor's recorder, or any other; a record without device never
-// passes. The device is embedded in the row, so it is compared here.
-bool passesDevice(const EKGRecord& record, bool tessaroOnly) {
-  auto device = record.device();
-  if (!device)
-    return false;
-  return (device->deviceType() == KVQDeviceTypeTessaroOne) == tessaroOnly;
-}
-
-std::vector<EKGRecord> withDevice(std::vector<EKGRecord> records, bool tessaroOnly) {
-  std::erase_if(records, [&](const EKGRecord& r) { return !passesDevice(r, tessaroOnly); });
-  return records;
+// passes. It compares the device type stored beside the embedded device.
+platform::db::Predicate ofDevice(bool tessaroOnly) {
+  const platform::Value tessaro(KVQDeviceTypeTessaroOne);
+  if (tessaroOnly)
+    return FieldRef("deviceType") == tessaro;
+  return FieldRef("deviceType") != platform::Value() && FieldRef("deviceType") != tessaro;
 }
 
 Records noneWhenEmpty(std::vector<EKGRecord> records) {
   if (records.empty())
     return std::nullopt;
   return records;
-}
-
-std::string lowered(std::string text) {
-  for (char& c : text)
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// Letters, digits, spaces, "_" and "-" only: a text that JSON writes as it is.
-bool isPlainWord(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) || c == ' ' || c == '_' || c == '-';
-  });
 }
 
 void logUnopened(const platform::Error& error) {
@@ -100,20 +81,19 @@ std::optional<EKGRecord> EKGRecord::find(int64_t createdDate, platform::db::Data
 
 std::optional<std::vector<EKGRecord>> EKGRecord::records(bool tessaroOnly,
                                                          platform::db::Database& database) {
-  return ekgrecordqueries::noneWhenEmpty(ekgrecordqueries::withDevice(
-      database.objects<EKGRecord>().filter(ekgrecordqueries::notDeleted()).toVector(),
-      tessaroOnly));
+  return ekgrecordqueries::noneWhenEmpty(
+      database.objects<EKGRecord>()
+          .filter(ekgrecordqueries::notDeleted() && ekgrecordqueries::ofDevice(tessaroOnly))
+          .toVector());
 }
 
 std::optional<EKGRecord> EKGRecord::latestRecord(bool tessaroOnly,
                                                  platform::db::Database& database) {
-  auto candidates = database.objects<EKGRecord>()
-                        .filter(ekgrecordqueries::notDeleted() && ekgrecordqueries::upToTomorrow())
-                        .sorted("measurementLocalDate", false);
-  for (auto record : candidates)
-    if (ekgrecordqueries::passesDevice(record, tessaroOnly))
-      return record;
-  return std::nullopt;
+  return database.objects<EKGRecord>()
+      .filter(ekgrecordqueries::notDeleted() && ekgrecordqueries::upToTomorrow() &&
+              ekgrecordqueries::ofDevice(tessaroOnly))
+      .sorted("measurementLocalDate", false)
+      .first();
 }
 
 std::optional<std::vector<EKGRecord>> EKGRecord::records(int64_t from,
@@ -140,7 +120,8 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
     platform::db::Database& database) {
   if (!database.isValid())
     return std::nullopt;
-  platform::db::Predicate predicate = ekgrecordqueries::notDeleted();
+  const auto active = ekgrecordqueries::notDeleted() && ekgrecordqueries::ofDevice(tessaroOnly);
+  platform::db::Predicate predicate = active;
   if (from && to)
     predicate = predicate && ekgrecordqueries::inRange(*from, *to);
   // Any given value of the star switch keeps only starred records.
@@ -150,51 +131,21 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
     predicate =
         predicate && (*guestUser ? platform::db::FieldRef("isGuestUser") == platform::Value(true)
                                  : platform::db::FieldRef("isGuestUser") != platform::Value(true));
-  // The embedded records are stored as JSON text: the engine leaves out the rows that cannot
-  // match (an empty over-read list is stored as "[]"; a determination of plain letters stands in
-  // the analysis's text as it is), and each row left is checked on its decoded records below.
+  // The determination is stored lower-cased beside the analysis.
+  if (determination)
+    predicate = predicate && platform::db::FieldRef("determination") ==
+                                 platform::Value(ekgparts::asciiLowered(*determination));
+  // The over-reads are stored as JSON text: the engine leaves out the empty lists ("[]"), and each
+  // row left is checked on its decoded list below.
   if (withOverReads)
     predicate = predicate && platform::db::FieldRef("overReads") != platform::Value("[]");
-  if (determination && ekgrecordqueries::isPlainWord(*determination))
-    predicate = predicate &&
-                platform::db::FieldRef("evaluationResult").containsIgnoringCase(*determination);
   auto all = database.objects<EKGRecord>().sorted("measurementLocalDate", ascending);
-  const auto loaded = all.filter(predicate).toVector();
-  // The analysis, the over-reads and the device are embedded in the row: compared here, the
-  // device (read for every row otherwise) last.
-  std::vector<EKGRecord> matching;
-  for (const auto& r : loaded) {
-    if (determination) {
-      auto evaluation = r.evaluationResult();
-      if (!evaluation || ekgrecordqueries::lowered(evaluation->paiResult()) !=
-                             ekgrecordqueries::lowered(*determination))
-        continue;
-    }
-    if (withOverReads && r.overReads().empty())
-      continue;
-    if (ekgrecordqueries::passesDevice(r, tessaroOnly))
-      matching.push_back(r);
-  }
-  // None when no record of the device is left at all; a match is one, so only an empty match
-  // looks further.
-  if (matching.empty()) {
-    const auto ofDevice = [&](const EKGRecord& r) {
-      return ekgrecordqueries::passesDevice(r, tessaroOnly);
-    };
-    bool anyOfDevice = std::any_of(loaded.begin(), loaded.end(), ofDevice);
-    // Mostly the first record answers; every record is read only when it does not.
-    auto active = all.filter(ekgrecordqueries::notDeleted());
-    if (!anyOfDevice) {
-      const auto first = active.first();
-      anyOfDevice = first && ofDevice(*first);
-    }
-    if (!anyOfDevice)
-      for (const auto& record : active)
-        if ((anyOfDevice = ofDevice(record)))
-          break;
-    if (!anyOfDevice)
-      return std::nullopt;
-  }
+  auto matching = all.filter(predicate).toVector();
+  if (withOverReads)
+    std::erase_if(matching, [](const EKGRecord& r) { return r.overReads().empty(); });
+  // None when no record of the device is left at all.
+  if (matching.empty() && all.filter(active).isEmpty())
+    return std::nullopt;
   return matching;
 }
 

@@ -15,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "shell/AppRecords.h"
 #include "tests/DataTestSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest {
 namespace {
@@ -92,6 +93,31 @@ class DataManagerMigrationTest : public DataTest {
     platform::testing::resetAll();  // the next launch
   }
 
+  // The kind as stored before: `schema` without the fields `dropped`, indexed only by its primary
+  // key and `indexes`.
+  static db::SchemaPtr storedBefore(const db::RecordSchema& schema,
+                                    const std::set<std::string>& dropped,
+                                    const std::vector<std::string>& indexes) {
+    db::RecordSchema out(schema.name());
+    for (const auto& f : schema.fields()) {
+      if (dropped.contains(f.name))
+        continue;
+      if (f.type == FieldType::embedded || f.type == FieldType::embeddedList)
+        out.embedded(f.name, f.target, f.type == FieldType::embeddedList);
+      else if (f.type == FieldType::link || f.type == FieldType::linkList)
+        out.link(f.name, f.target, f.type == FieldType::linkList);
+      else if (f.optional)
+        out.optionalField(f.name, f.type);
+      else
+        out.field(f.name, f.type, f.defaultValue);
+    }
+    if (auto key = schema.primaryKeyIndex())
+      out.primaryKey(schema.fieldAt(*key).name);
+    for (const auto& name : indexes)
+      out.index(name);
+    return db::makeSchema(std::move(out));
+  }
+
   static std::vector<db::Object> all(db::Database& database, const std::string& kind) {
     return database.objects(kind).sorted(std::vector<db::SortDescriptor>{}).objects();
   }
@@ -130,7 +156,8 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   EXPECT_EQ(openAndWait(), std::vector<bool>{false});
   platform::Log::removeSink(sink);
-  EXPECT_TRUE(sink->contains("Migration started from 526 to 545"));
+  EXPECT_TRUE(sink->contains("Migration started from 526 to " +
+                             std::to_string(vantaline::DataManager::schemaVersion)));
   EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
   auto database = openDefault();
   ASSERT_TRUE(database);
@@ -389,6 +416,64 @@ TEST_F(DataManagerMigrationTest, EcgRecordingsOf539GetTheirKeyAndNewFields) {
   EXPECT_TRUE(kept.overReads().empty());
   EXPECT_FALSE(kept.app());
   EXPECT_FALSE(kept.isHealthAppSynced());
+}
+
+// Recordings of 545 get their device type and determination from their embedded device and
+// analysis (the lists compare those), and the readings' new ECG-link index finds the reading of
+// a recording.
+TEST_F(DataManagerMigrationTest, EcgRecordingsOf545GetTheirQueryColumns) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "EKGRecord" && schema->name() != "BloodPressure")
+      layout->add(schema);
+  layout->add(storedBefore(*vantaline::EKGRecord::schema(), {"deviceType", "determination"}, {}));
+  layout->add(storedBefore(*vantaline::BloodPressure::schema(), {}, {"measurementLocalDate"}));
+  auto recording = [](const char* uuid, const char* device, const char* result) {
+    platform::Dictionary fields{{"uuid", Value(uuid)}};
+    if (device)
+      fields.set("device", Value(platform::Dictionary{{"deviceType", Value(device)}}));
+    if (result)
+      fields.set("evaluationResult", Value(platform::Dictionary{{"paiResult", Value(result)}}));
+    return std::pair<std::string, platform::Dictionary>("EKGRecord", fields);
+  };
+  writeOldFile(545, layout,
+               {recording("tessaro", vantaline::KVQDeviceTypeTessaroOne, "AFib"),
+                recording("band", vantaline::KVQDeviceTypeBand, "Normal"),
+                recording("bare", nullptr, nullptr),
+                {"BloodPressure",
+                 {{"startDate", Value(int64_t{1000})},
+                  {"ekgID", Value("tessaro")},
+                  {"deviceModel", Value("RQ-4410T_E3")}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  using Text = std::optional<std::string>;
+  const std::map<std::string, std::pair<Text, Text>> expected{
+      {"tessaro", {vantaline::KVQDeviceTypeTessaroOne, "afib"}},
+      {"band", {vantaline::KVQDeviceTypeBand, "normal"}},
+      {"bare", {Text(), Text()}}};
+  for (const auto& [uuid, columns] : expected) {
+    auto record = vantaline::EKGRecord::find(uuid, *database);
+    ASSERT_TRUE(record) << uuid;
+    EXPECT_EQ(record->deviceType(), columns.first) << uuid;
+    EXPECT_EQ(record->determination(), columns.second) << uuid;
+  }
+  auto uuids = [](const std::optional<std::vector<vantaline::EKGRecord>>& records) {
+    std::vector<std::string> out;
+    for (const auto& r : records.value_or(std::vector<vantaline::EKGRecord>{}))
+      out.push_back(r.uuid());
+    return out;
+  };
+  EXPECT_EQ(uuids(vantaline::EKGRecord::records(true, *database)),
+            std::vector<std::string>{"tessaro"});
+  EXPECT_EQ(uuids(vantaline::EKGRecord::records(false, *database)),
+            std::vector<std::string>{"band"});
+  EXPECT_EQ(uuids(vantaline::EKGRecord::filteredRecords(false, {}, {}, {}, {}, std::string("afib"),
+                                                        {}, true, *database)),
+            std::vector<std::string>{"tessaro"});
+  auto reading = vantaline::BloodPressure::fetchReading("tessaro", *database);
+  ASSERT_TRUE(reading);
+  EXPECT_EQ(reading->startDate(), 1000);
 }
 
 // Reminder times of 544 held only their identifier; they get a new record's time, kind and

@@ -321,6 +321,65 @@ TEST_F(EKGRecordQueriesTest, DeviceGroupsDatesAndFilters) {
             V{});
 }
 
+// The device type and determination kept beside the embedded device and analysis (what the
+// lists compare) follow every way those are set; fields written by name are read again by
+// refreshQueryColumns().
+TEST_F(EKGRecordQueriesTest, TheQueryColumnsFollowTheEmbeddedRecords) {
+  using V = std::vector<std::string>;
+  using Text = std::optional<std::string>;
+  EKGRecord record;
+  EXPECT_EQ(record.deviceType(), Text());
+  EXPECT_EQ(record.determination(), Text());
+  vantaline::EKGDevice band;
+  band.setDeviceType(vantaline::KVQDeviceTypeBand);
+  vantaline::EKGEvaluation evaluation;
+  evaluation.setPaiResult("AFib");
+  record.setDevice(band);
+  record.setEvaluationResult(evaluation);
+  EXPECT_EQ(record.deviceType(), Text(vantaline::KVQDeviceTypeBand));
+  EXPECT_EQ(record.determination(), Text("afib"));
+  record.setDevice(std::nullopt);
+  record.setEvaluationResult(std::nullopt);
+  EXPECT_EQ(record.deviceType(), Text());
+  EXPECT_EQ(record.determination(), Text());
+  // A default device reads as the unknown recorder; a cloud device without type as empty text.
+  record.setDevice(vantaline::EKGDevice());
+  EXPECT_EQ(record.deviceType(), Text(vantaline::KVQDeviceTypeUnknown));
+  auto cloud = EKGRecord::fromCloudDictionary(
+      Dictionary{{"uuid", Value("cloud")},
+                 {"device", Value(Dictionary{})},
+                 {"evaluationResult", Value(Dictionary{{"paiResult", Value("Normal")}})}});
+  EXPECT_EQ(cloud.deviceType(), Text(""));
+  EXPECT_EQ(cloud.determination(), Text("normal"));
+
+  // A stored record changed in a write moves between the lists at once; turning the trace keeps
+  // its determination.
+  auto mobile = stored("mobile");
+  ASSERT_TRUE(mobile);
+  ASSERT_TRUE(database_->write([&] {
+    vantaline::EKGDevice tessaro;
+    tessaro.setDeviceType(vantaline::KVQDeviceTypeTessaroOne);
+    mobile->setDevice(tessaro);
+    mobile->setEvaluationResult(evaluation);
+    mobile->setInverted(true, *database_);
+  }));
+  auto& db = *database_;
+  EXPECT_EQ(ids(EKGRecord::records(true, db)), (V{"mobile", "tessaro", "tessaro-late"}));
+  EXPECT_EQ(
+      ids(EKGRecord::filteredRecords(false, {}, {}, {}, {}, std::string("AFIB"), {}, true, db)),
+      V{"mobile"});
+  EXPECT_EQ(stored("mobile")->determination(), Text("afib"));
+
+  EKGRecord byName;
+  byName.set(EKGRecord::kDevice,
+             Value(Dictionary{{"deviceType", Value(vantaline::KVQDeviceTypeTessaroOne)}}));
+  byName.set(EKGRecord::kEvaluationResult, Value(Dictionary{{"paiResult", Value("Too_Short")}}));
+  EXPECT_EQ(byName.deviceType(), Text());
+  byName.refreshQueryColumns();
+  EXPECT_EQ(byName.deviceType(), Text(vantaline::KVQDeviceTypeTessaroOne));
+  EXPECT_EQ(byName.determination(), Text("too_short"));
+}
+
 TEST_F(EKGRecordQueriesTest, MutatorsStampAndTheStarDoesNot) {
   auto record = stored("afib");
   ASSERT_TRUE(record);

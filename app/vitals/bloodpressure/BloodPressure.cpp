@@ -231,9 +231,10 @@ platform::db::RecordSchema BloodPressure::makeSchema(const char* kind, bool keye
       .field("displayedErrorCodeNightMode", FieldType::integer)
       .field("createdDate", FieldType::integer)
       .field("deviceSeries", FieldType::string, platform::Value("other"));
-  // The duplicate test and every range query look readings up by their local time.
+  // The duplicate test and every range query look readings up by their local time; the ECG lists
+  // find the readings taken with their recordings by the ECG link.
   if (keyed)
-    schema.primaryKey("startDate").index("measurementLocalDate");
+    schema.primaryKey("startDate").index("measurementLocalDate").index("ekgID");
   return schema;
 }
 

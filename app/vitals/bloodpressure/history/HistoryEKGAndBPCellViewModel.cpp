@@ -52,6 +52,10 @@ struct RowContext {
   std::shared_ptr<HistoryEKGServices> services = HistoryEKGServices::shared();
   std::string language = appLocalizedLanguage();
   std::optional<bool> to24Hour = UserProfileManager::is24HourTime();
+  // Where the language writes a day (formatDate) with exactly the pattern reformatDateString reads
+  // it back and writes it again with, that round trip gives the text it was given: it is left out.
+  bool dayTextIsFirstForm =
+      localizedDateFormat(dateFormatTemplate(false), language) == dateFormatTemplate(false);
   // The texts already written, by offset and local day or local minute of the day: at a fixed
   // offset the same day, or the same minute of a day, reads the same.
   std::map<int, bool> fixedOffsets;
@@ -59,8 +63,10 @@ struct RowContext {
   std::map<std::pair<int, int64_t>, std::string> timeTexts;
 
   std::string dayText(platform::Date date, int offset) const {
-    return reformatDateString(formatDate(date, offset, language, false), language, false, false,
-                              false, false);
+    std::string text = formatDate(date, offset, language, false);
+    if (dayTextIsFirstForm)
+      return text;
+    return reformatDateString(text, language, false, false, false, false);
   }
 
   // "date, time" of a time in whole seconds at the offset.
@@ -116,10 +122,12 @@ std::unordered_map<std::string, BloodPressure> pairedReadings(
     const auto from = links.begin() + static_cast<std::ptrdiff_t>(first);
     const auto to =
         links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), first + kLinksPerQuery));
-    // Stored order within a batch; batches hold different links, so the first of each link wins.
+    // By link, as the link index gives them (no sort of whole rows), and in stored order within
+    // a link; batches hold different links, so the first stored reading of each link wins.
     for (const auto& reading :
          database.objects<BloodPressure>()
              .filter(validLinked() && field("ekgID").in(platform::Array(from, to)))
+             .sorted("ekgID")
              .toVector())
       if (const auto ekgID = reading.ekgID())
         byEkgID.emplace(*ekgID, reading);

@@ -252,8 +252,10 @@ void DashboardViewController::checkFirstReadings() {
     checkReminderAndPPWAlert(false);
     return;
   }
-  // The first-readings handling itself belongs to the guided flows; the fetch stays in order.
-  BloodPressure::fetchValidReadingsAsync(false, [](std::vector<BloodPressure>) {});
+  // The first-readings handling itself belongs to the guided flows; the fetch stays in order. The
+  // handling asks only whether exactly one valid reading is stored: the newest two are read.
+  BloodPressure::fetchValidReadingsAsync({.ascending = false, .limit = 2},
+                                         [](std::vector<BloodPressure>) {});
   checkReminderAndPPWAlert(false);
 }
 

@@ -452,6 +452,19 @@ class BloodPressure : public platform::db::Object {
   // be opened (the failure is logged).
   static void fetchValidReadingsAsync(bool ascending,
                                       std::function<void(std::vector<BloodPressure>)> completion);
+  // The same read for a caller that needs only some of the valid readings: those that also match
+  // `filter`, ordered by measurementLocalDate when `ascending` is given (else in the database's
+  // order, which reads fewer rows), at most `limit` of them.
+  struct ValidReadingsQuery {
+    std::optional<bool> ascending;
+    std::optional<platform::db::Predicate> filter;
+    std::optional<size_t> limit;
+  };
+  static void fetchValidReadingsAsync(ValidReadingsQuery query,
+                                      std::function<void(std::vector<BloodPressure>)> completion);
+  // Readings of the pulse-wave series with AFib detected (deviceSeries "ppw",
+  // atrialFibrillationDetection above 0).
+  static platform::db::Predicate ppwAfibFilter();
   // Stores a copy of the reading on the background queue in one silent write (the sync-time rule,
   // then add or replace by startDate); the completion gets, on the main queue, whether the write
   // committed.

@@ -443,6 +443,10 @@ class BloodPressure : public platform::db::Object {
   static std::optional<std::vector<BloodPressure>> fetchDuetraReadings(
       platform::db::Database& database);
   static std::optional<BloodPressure> fetchLatestDuetraReading(platform::db::Database& database);
+  // Whether fetchLatestDuetraReading finds a reading. Several views of a screen ask in a row: the
+  // answer is kept for the handle (one per thread) until its file changes (a write of the handle,
+  // a commit of another connection) or the day's bound moves.
+  static bool hasDuetraReading(platform::db::Database& database);
   // The readings of the combined monitor: the local name holds "00000151" or "00000251", or the
   // model holds "RQ-4410T_E3".
   static platform::db::Predicate combinedDeviceFilter();

@@ -180,13 +180,49 @@ std::optional<std::vector<BloodPressure>> BloodPressure::fetchDuetraReadings(
                          .sorted(std::vector<platform::db::SortDescriptor>{}));
 }
 
+namespace bloodpressurequeries {
+
+Predicate validDuetraReadings(int64_t tomorrow) {
+  return notDeleted() && noErrorCode() && upTo(tomorrow) && noNightModeError() &&
+         BloodPressure::combinedDeviceFilter();
+}
+
+// The last answer of hasDuetraReading on this thread and what it was read at. The handle is held
+// weakly: a handle that has gone answers nothing.
+struct DuetraPresence {
+  std::weak_ptr<platform::db::Database> handle;
+  std::pair<uint64_t, int64_t> version;
+  int64_t tomorrow = 0;
+  bool present = false;
+};
+
+thread_local std::optional<DuetraPresence> duetraPresence;
+
+}  // namespace bloodpressurequeries
+
+bool BloodPressure::hasDuetraReading(platform::db::Database& database) {
+  const int64_t tomorrow = tomorrowBound();
+  const auto version = database.version();
+  auto& known = bpq::duetraPresence;
+  if (known && known->handle.lock().get() == &database && known->version == version &&
+      known->tomorrow == tomorrow)
+    return known->present;
+  // Without an order the first match ends the read.
+  const bool present = !bpq::isEmpty(database) && database.objects<BloodPressure>()
+                                                      .filter(bpq::validDuetraReadings(tomorrow))
+                                                      .prefix(1)
+                                                      .firstObject()
+                                                      .has_value();
+  known = bpq::DuetraPresence{database.weak_from_this(), version, tomorrow, present};
+  return present;
+}
+
 std::optional<BloodPressure> BloodPressure::fetchLatestDuetraReading(
     platform::db::Database& database) {
-  if (bpq::isEmpty(database))
+  if (!hasDuetraReading(database))
     return std::nullopt;
   return database.objects<BloodPressure>()
-      .filter(bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(tomorrowBound()) &&
-              bpq::noNightModeError() && combinedDeviceFilter())
+      .filter(bpq::validDuetraReadings(tomorrowBound()))
       .sorted("measurementLocalDate", false)
       .first();
 }

@@ -3,6 +3,7 @@
 // return to portrait that the ECG screens ask for.
 #include "analytics/WQAnalytics.h"
 #include "dashboard/DashboardViewController.h"
+#include "dashboard/DisabledView.h"
 #include "platform/app/DeviceOrientation.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Application.h"

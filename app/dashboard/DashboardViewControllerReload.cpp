@@ -4,6 +4,7 @@
 // pulse-wave alert.
 #include "analytics/WQNotifications.h"
 #include "api/ErrorInfo.h"
+#include "dashboard/DashboardDatabase.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/UserAppSettings.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
@@ -11,6 +12,7 @@
 #include "insights/InsightView.h"
 #include "logging/LogManager.h"
 #include "medication/ReminderViewModel.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -272,7 +274,12 @@ void DashboardViewController::checkReminderAndPPWAlert(bool force) {
     defaults->setBool(false, "showReminderOnDashboard");
     return;
   }
-  auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
+  // Without the user's database nothing is known of the new reading: the alert is not armed.
+  auto database = openDashboardDatabase("pulse-wave alert");
+  if (!database)
+    return;
+  auto settings =
+      database->object<UserAppSettings>(platform::Value(UserProfileManager::currentUserEmail()));
   if (settings && !settings->afibDetectionNotification())
     return;
   if (!defaults->boolForKey("showPPWAlertForNewReading"))

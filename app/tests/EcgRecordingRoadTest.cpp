@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "analytics/AnalyticsClient.h"
+#include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/recording/EKGResultScenes.h"
 #include "platform/ui/AlertController.h"

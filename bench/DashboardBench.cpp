@@ -3,7 +3,7 @@
 // resources, the app's classes and services installed as the composition root installs them.
 // Measured, in ms per screen: a new dashboard loaded and shown for the first time in a
 // navigation controller (load, appearance, the reload of every tile and the main queue run until
-// idle). Goal: at most 200 ms.
+// idle); the counter "ms" gives the same figure. Goal: at most 200 ms.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -88,6 +88,10 @@ void BM_LoadAndFirstAppearance(benchmark::State& state) {
     dashboard.reset();
     state.ResumeTiming();
   }
+  // Milliseconds per screen (wall time, as the benchmark's time).
+  state.counters["ms"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_LoadAndFirstAppearance)->Unit(benchmark::kMillisecond)->UseRealTime();
 

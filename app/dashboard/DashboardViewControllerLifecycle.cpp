@@ -4,6 +4,7 @@
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "base/ShellRoutes.h"
+#include "dashboard/DashboardDatabase.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -15,6 +16,7 @@
 #include "medication/ReminderViewModel.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "migration/TDGlobalMigrationStatus.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -126,8 +128,10 @@ void DashboardViewController::viewDidLoad() {
   ConnectivityManager::shared().transferDelegate =
       std::static_pointer_cast<ConnectivityManagerTransferDelegate>(self);
   // The registered devices move into the communication library once; automatic transfer
-  // restarts 3 s later.
-  ConnectivityManager::shared().migrateCommunicationLibrary(std::nullopt);
+  // restarts 3 s later. Without the user's database the devices cannot be read: the move is not
+  // marked done with none of them, it waits for a load that can read them.
+  if (openDashboardDatabase("communication library"))
+    ConnectivityManager::shared().migrateCommunicationLibrary(std::nullopt);
   showAutoSyncFailedPopupIfNeeded();
   setUpContentDelegates();
   dataTransferDelegate = std::static_pointer_cast<DataTransferDelegate>(self);
@@ -179,7 +183,11 @@ void DashboardViewController::observeLoadRows() {
 }
 
 void DashboardViewController::enableNotificationSwitchIfNeeded() {
-  auto found = UserAppSettings::find(UserProfileManager::currentUserEmail());
+  auto database = openDashboardDatabase("notification switch");
+  if (!database)
+    return;
+  auto found =
+      database->object<UserAppSettings>(platform::Value(UserProfileManager::currentUserEmail()));
   if (!found)
     return;
   auto settings = std::make_optional(UserAppSettings(found->detachedCopy()));

@@ -3,6 +3,7 @@
 // the tile a notification type opens, the insight strip and the first-readings check with the
 // pulse-wave alert.
 #include "analytics/WQNotifications.h"
+#include "dashboard/DashboardDatabase.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/UserAppSettings.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
@@ -10,6 +11,7 @@
 #include "ecg/dashboard/EKGBaseView.h"
 #include "insights/InsightView.h"
 #include "medication/ReminderViewModel.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -259,11 +261,14 @@ void DashboardViewController::checkFirstReadings() {
     checkReminderAndPPWAlert(false);
     return;
   }
+  // The handling asks only whether none, one or more valid readings are stored: the newest two
+  // are read.
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-  BloodPressure::fetchValidReadingsAsync(false, [weak](std::vector<BloodPressure> readings) {
-    if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
-      self->handleFirstReadings(readings);
-  });
+  BloodPressure::fetchValidReadingsAsync(
+      {.ascending = false, .limit = 2}, [weak](std::vector<BloodPressure> readings) {
+        if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
+          self->handleFirstReadings(readings);
+      });
   checkReminderAndPPWAlert(false);
 }
 
@@ -280,7 +285,12 @@ void DashboardViewController::checkReminderAndPPWAlert(bool force) {
     defaults->setBool(false, "showReminderOnDashboard");
     return;
   }
-  auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
+  // Without the user's database nothing is known of the new reading: the alert is not armed.
+  auto database = openDashboardDatabase("pulse-wave alert");
+  if (!database)
+    return;
+  auto settings =
+      database->object<UserAppSettings>(platform::Value(UserProfileManager::currentUserEmail()));
   if (settings && !settings->afibDetectionNotification())
     return;
   if (!defaults->boolForKey("showPPWAlertForNewReading"))

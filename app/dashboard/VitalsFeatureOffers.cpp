@@ -129,7 +129,7 @@ bool storedOrEntered(int64_t tile) {
     case kBPAndEKGTile:
       if (hasEKGRecords(true))
         return true;
-      return database && BloodPressure::fetchLatestDuetraReading(*database).has_value();
+      return database && BloodPressure::hasDuetraReading(*database);
     case kEKGTile:
       return hasEKGRecords(false);
     case kActivityTile:

@@ -759,12 +759,18 @@ void VitalDataManager::postDataChangedNotifications(
   postVitalDataChanged(categories);
 }
 
+// Whether any record of the category waits for upload: one record is read, not all of them (the
+// upload reads its own batches when it runs).
+bool VitalDataManager::hasPendingRecords(VitalDataCategory category, bool flag) {
+  return !pendingRecords(category, false, flag, 1).empty();
+}
+
 void VitalDataManager::syncPendingData() {
-  if (!pendingRecords(VitalDataCategory::ppwData, false, false, -1).empty())
+  if (hasPendingRecords(VitalDataCategory::ppwData, false))
     services()->uploadPPWData();
   std::vector<VitalDataCategory> categories;
   for (const auto& kind : vitalKinds())
-    if (kind.hasUnsynced && !pendingRecords(kind.category, false, false, -1).empty())
+    if (kind.hasUnsynced && hasPendingRecords(kind.category, false))
       categories.push_back(kind.category);
   if (!categories.empty())
     services()->syncVitalData(categories, "POST");
@@ -773,7 +779,7 @@ void VitalDataManager::syncPendingData() {
 void VitalDataManager::syncPendingReadingUpdates() {
   std::vector<VitalDataCategory> categories;
   for (auto category : {VitalDataCategory::bloodPressure, VitalDataCategory::weight})
-    if (!pendingRecords(category, false, true, -1).empty())
+    if (hasPendingRecords(category, true))
       categories.push_back(category);
   if (!categories.empty())
     services()->syncAllVitalData(categories);

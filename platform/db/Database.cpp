@@ -233,6 +233,11 @@ bool Database::isValid() const {
   return connection_->valid();
 }
 
+std::pair<uint64_t, int64_t> Database::version() {
+  connection_->check();
+  return connection_->version();
+}
+
 detail::Connection& Database::connection() const {
   return *connection_;
 }

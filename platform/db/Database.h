@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Configuration.h"
@@ -94,6 +95,10 @@ class Database : public std::enable_shared_from_this<Database> {
       return std::nullopt;
     return T(std::move(*o));
   }
+
+  // Changes whenever this handle writes or another connection commits to the file: what was read
+  // at one version still holds while the version stays the same.
+  std::pair<uint64_t, int64_t> version();
 
   // The names of the record kinds that have a table in the file.
   std::vector<std::string> storedKinds();

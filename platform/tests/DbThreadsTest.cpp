@@ -51,6 +51,35 @@ TEST_F(DbThreadsTest, TwoThreadsReadAndWriteTheSameFile) {
   EXPECT_EQ(open(c)->objects<Reading>().count(), 2u * perThread);
 }
 
+// A handle's version stays while it only reads, and changes with its own writes and with the
+// commits of another thread's handle, so that an answer kept at one version can be trusted.
+TEST_F(DbThreadsTest, TheVersionChangesWithOwnWritesAndOtherHandlesCommits) {
+  auto c = config();
+  auto database = open(c);
+  ASSERT_TRUE(database);
+  const auto first = database->version();
+  EXPECT_EQ(database->objects<Reading>().count(), 0u);
+  EXPECT_EQ(database->version(), first) << "reads change nothing";
+
+  ASSERT_TRUE(database->write([&] {
+    Reading r(1, 120);
+    database->add(r);
+  }));
+  const auto afterOwnWrite = database->version();
+  EXPECT_NE(afterOwnWrite, first);
+
+  std::thread([&] {
+    auto other = db::Database::open(c);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE((*other)->write([&] {
+      Reading r(2, 130);
+      (*other)->add(r);
+    }));
+  }).join();
+  EXPECT_NE(database->version(), afterOwnWrite) << "another handle's commit";
+  EXPECT_EQ(database->objects<Reading>().count(), 2u);
+}
+
 TEST_F(DbThreadsTest, AHandleRefusesUseFromAnotherThread) {
   auto database = open(config());
   bool refused = false;

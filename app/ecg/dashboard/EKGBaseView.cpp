@@ -53,7 +53,7 @@ bool isDuetraDeviceAvailable() {
   if (EKGRecordingServices::shared()->isCombinedMonitorPaired(ekgbaseview::isEMEA() ? "593" : "337",
                                                               true))
     return true;
-  return BloodPressure::fetchLatestDuetraReading(**database).has_value();
+  return BloodPressure::hasDuetraReading(**database);
 }
 
 std::shared_ptr<EKGBaseView> EKGBaseView::create(platform::ui::Rect frame) {

@@ -443,6 +443,10 @@ class BloodPressure : public platform::db::Object {
   static std::optional<std::vector<BloodPressure>> fetchDuetraReadings(
       platform::db::Database& database);
   static std::optional<BloodPressure> fetchLatestDuetraReading(platform::db::Database& database);
+  // Whether fetchLatestDuetraReading finds a reading. Several views of a screen ask in a row: the
+  // answer is kept for the handle (one per thread) until its file changes (a write of the handle,
+  // a commit of another connection) or the day's bound moves.
+  static bool hasDuetraReading(platform::db::Database& database);
   // The readings of the combined monitor: the local name holds "00000151" or "00000251", or the
   // model holds "RQ-4410T_E3".
   static platform::db::Predicate combinedDeviceFilter();
@@ -452,6 +456,19 @@ class BloodPressure : public platform::db::Object {
   // be opened (the failure is logged).
   static void fetchValidReadingsAsync(bool ascending,
                                       std::function<void(std::vector<BloodPressure>)> completion);
+  // The same read for a caller that needs only some of the valid readings: those that also match
+  // `filter`, ordered by measurementLocalDate when `ascending` is given (else in the database's
+  // order, which reads fewer rows), at most `limit` of them.
+  struct ValidReadingsQuery {
+    std::optional<bool> ascending;
+    std::optional<platform::db::Predicate> filter;
+    std::optional<size_t> limit;
+  };
+  static void fetchValidReadingsAsync(ValidReadingsQuery query,
+                                      std::function<void(std::vector<BloodPressure>)> completion);
+  // Readings of the pulse-wave series with AFib detected (deviceSeries "ppw",
+  // atrialFibrillationDetection above 0).
+  static platform::db::Predicate ppwAfibFilter();
   // Stores a copy of the reading on the background queue in one silent write (the sync-time rule,
   // then add or replace by startDate); the completion gets, on the main queue, whether the write
   // committed.

@@ -180,46 +180,100 @@ std::optional<std::vector<BloodPressure>> BloodPressure::fetchDuetraReadings(
                          .sorted(std::vector<platform::db::SortDescriptor>{}));
 }
 
+namespace bloodpressurequeries {
+
+Predicate validDuetraReadings(int64_t tomorrow) {
+  return notDeleted() && noErrorCode() && upTo(tomorrow) && noNightModeError() &&
+         BloodPressure::combinedDeviceFilter();
+}
+
+// The last answer of hasDuetraReading on this thread and what it was read at. The handle is held
+// weakly: a handle that has gone answers nothing.
+struct DuetraPresence {
+  std::weak_ptr<platform::db::Database> handle;
+  std::pair<uint64_t, int64_t> version;
+  int64_t tomorrow = 0;
+  bool present = false;
+};
+
+thread_local std::optional<DuetraPresence> duetraPresence;
+
+}  // namespace bloodpressurequeries
+
+bool BloodPressure::hasDuetraReading(platform::db::Database& database) {
+  const int64_t tomorrow = tomorrowBound();
+  const auto version = database.version();
+  auto& known = bpq::duetraPresence;
+  if (known && known->handle.lock().get() == &database && known->version == version &&
+      known->tomorrow == tomorrow)
+    return known->present;
+  // Without an order the first match ends the read.
+  const bool present = !bpq::isEmpty(database) && database.objects<BloodPressure>()
+                                                      .filter(bpq::validDuetraReadings(tomorrow))
+                                                      .prefix(1)
+                                                      .firstObject()
+                                                      .has_value();
+  known = bpq::DuetraPresence{database.weak_from_this(), version, tomorrow, present};
+  return present;
+}
+
 std::optional<BloodPressure> BloodPressure::fetchLatestDuetraReading(
     platform::db::Database& database) {
-  if (bpq::isEmpty(database))
+  if (!hasDuetraReading(database))
     return std::nullopt;
   return database.objects<BloodPressure>()
-      .filter(bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(tomorrowBound()) &&
-              bpq::noNightModeError() && combinedDeviceFilter())
+      .filter(bpq::validDuetraReadings(tomorrowBound()))
       .sorted("measurementLocalDate", false)
       .first();
+}
+
+platform::db::Predicate BloodPressure::ppwAfibFilter() {
+  using platform::db::field;
+  return field("deviceSeries") == platform::Value("ppw") &&
+         field("atrialFibrillationDetection") > platform::Value(int64_t{0});
 }
 
 void BloodPressure::fetchValidReadingsAsync(
     bool ascending,
     std::function<void(std::vector<BloodPressure>)> completion) {
-  TransferWriter::queue()->async([ascending, completion = std::move(completion)]() mutable {
-    std::vector<BloodPressure> copies;
-    if (auto database = platform::db::Database::open()) {
-      auto readings = (*database)
-                          ->objects<BloodPressure>()
-                          .filter(bpq::notDeleted() && bpq::noErrorCode() &&
-                                  bpq::upTo(tomorrowBound()) && bpq::noNightModeError())
-                          .sorted("measurementLocalDate", ascending)
-                          .toVector();
-      copies.reserve(readings.size());
-      // The handle's records are not shared: each becomes its own detached copy.
-      for (auto& reading : readings) {
-        copies.emplace_back(std::move(reading).detachedCopy());
-        // The member lists are stored as text and decoded at their first read; the history's
-        // averages read every one of them, so they are decoded here rather than on the main queue.
-        (void)copies.back().value(BloodPressure::kQuorel);
-      }
-    } else {
-      bpq::logFailure("The readings could not be read", database.error());
-    }
-    platform::DispatchQueue::main()->async(
-        [copies = std::move(copies), completion = std::move(completion)]() mutable {
-          if (completion)
-            completion(std::move(copies));
-        });
-  });
+  fetchValidReadingsAsync(ValidReadingsQuery{.ascending = ascending}, std::move(completion));
+}
+
+void BloodPressure::fetchValidReadingsAsync(
+    ValidReadingsQuery query,
+    std::function<void(std::vector<BloodPressure>)> completion) {
+  TransferWriter::queue()->async(
+      [query = std::move(query), completion = std::move(completion)]() mutable {
+        std::vector<BloodPressure> copies;
+        if (auto database = platform::db::Database::open()) {
+          auto predicate = bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(tomorrowBound()) &&
+                           bpq::noNightModeError();
+          if (query.filter)
+            predicate = predicate && *query.filter;
+          auto selected = (*database)->objects<BloodPressure>().filter(predicate);
+          if (query.ascending)
+            selected = selected.sorted("measurementLocalDate", *query.ascending);
+          if (query.limit)
+            selected = selected.prefix(*query.limit);
+          auto readings = selected.toVector();
+          copies.reserve(readings.size());
+          // The handle's records are not shared: each becomes its own detached copy.
+          for (auto& reading : readings) {
+            copies.emplace_back(std::move(reading).detachedCopy());
+            // The member lists are stored as text and decoded at their first read; the history's
+            // averages read every one of them, so they are decoded here rather than on the main
+            // queue.
+            (void)copies.back().value(BloodPressure::kQuorel);
+          }
+        } else {
+          bpq::logFailure("The readings could not be read", database.error());
+        }
+        platform::DispatchQueue::main()->async(
+            [copies = std::move(copies), completion = std::move(completion)]() mutable {
+              if (completion)
+                completion(std::move(copies));
+            });
+      });
 }
 
 void BloodPressure::saveAsync(const BloodPressure& reading, std::function<void(bool)> completion) {

@@ -322,12 +322,15 @@ void BPDashboardLatestReadingView::reloadView(bool isUpdate) {
 
   std::weak_ptr<BPDashboardLatestReadingView> weak =
       std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
-  BloodPressure::fetchValidReadingsAsync(false, [weak](std::vector<BloodPressure> readings) {
-    BloodPressureDataManager::hasRepeatedPPWAFib(readings, [weak](bool multiple) {
-      if (auto view = weak.lock())
-        view->checkPPWAfibAlert(multiple);
-    });
-  });
+  // Repeated means two pulse-wave readings with AFib detected: only two such readings are read.
+  BloodPressure::fetchValidReadingsAsync({.filter = BloodPressure::ppwAfibFilter(), .limit = 2},
+                                         [weak](std::vector<BloodPressure> readings) {
+                                           BloodPressureDataManager::hasRepeatedPPWAFib(
+                                               readings, [weak](bool multiple) {
+                                                 if (auto view = weak.lock())
+                                                   view->checkPPWAfibAlert(multiple);
+                                               });
+                                         });
   platform::DispatchQueue::main()->async([weak] {
     auto view = weak.lock();
     if (!view)

@@ -1,6 +1,7 @@
 #include "platform/dispatch/DispatchEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -143,8 +144,8 @@ void Engine::drain(DispatchQueue& q) {
   FrameGuard frame(&q);
   Lock lock(mutex);
   s.owner = &me;
-  std::vector<Entry> taken;
-  taken.reserve(kTakeAtOnce);
+  // On the stack: a drain runs for every hop of work from queue to queue.
+  std::array<Entry, kTakeAtOnce> taken;
   for (int n = 0;;) {
     if (s.items.empty()) {
       s.scheduled = false;
@@ -167,16 +168,17 @@ void Engine::drain(DispatchQueue& q) {
       return;
     }
     // Take the items up to the next sync (or a handful) in one go, and run them unlocked.
-    while (!s.items.empty() && !s.items.front().syncWaiter &&
-           static_cast<int>(taken.size()) < kTakeAtOnce) {
-      taken.push_back(std::move(s.items.front()));
+    size_t count = 0;
+    while (!s.items.empty() && !s.items.front().syncWaiter && count < taken.size()) {
+      taken[count++] = std::move(s.items.front());
       s.items.pop_front();
     }
-    n += static_cast<int>(taken.size());
+    n += static_cast<int>(count);
     lock.unlock();
-    for (auto& e : taken)
-      runEntry(e);
-    taken.clear();  // destroys the work outside the lock
+    for (size_t i = 0; i < count; ++i)
+      runEntry(taken[i]);
+    for (size_t i = 0; i < count; ++i)
+      taken[i] = Entry();  // destroys the work outside the lock
     lock.lock();
   }
 }

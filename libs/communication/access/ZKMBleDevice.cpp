@@ -245,11 +245,16 @@ void ZKMBleDevice::issueEventInPlace(const std::string& event, const Value& arg)
     machine->issueEventAsync(event, arg);
 }
 
+void ZKMBleDevice::setReportQueue(std::shared_ptr<platform::DispatchQueue> queue) {
+  std::lock_guard lock(machineLock_);
+  mReportQueue = std::move(queue);
+}
+
 void ZKMBleDevice::postZKMHandler(std::function<void()> block) {
   std::shared_ptr<platform::DispatchQueue> queue;
   {
     std::lock_guard lock(machineLock_);
-    queue = mZkmSerialQueue;
+    queue = mReportQueue ? mReportQueue : mZkmSerialQueue;
   }
   if (queue)
     queue->async(std::move(block));

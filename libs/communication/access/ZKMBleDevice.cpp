@@ -221,11 +221,10 @@ bool ZKMBleDevice::issueEventSync(const std::string& event, const Value& arg) {
 bool ZKMBleDevice::issueEventSyncWithLog(const std::string& event, const Value& arg) {
   auto machine = getStateMachine();
   int64_t r = machine->issueEventSync(event, arg);
-  // The trace reads the machine's configuration, so it is written on the machine's queue.
-  if (eventCallback) {
-    IssueCallback callback = eventCallback;
-    machine->getSerialQueue()->async([callback, event, r] { callback(Value(event), r); });
-  }
+  // The trace names the event and its result only (not the machine's configuration), so it is
+  // written here rather than handed to the machine's queue.
+  if (eventCallback)
+    eventCallback(Value(event), r);
   return r == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 

@@ -1,6 +1,7 @@
 #include "platform/dispatch/DispatchEngine.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +18,16 @@ namespace {
 const std::thread::id gFirstThread = std::this_thread::get_id();
 
 thread_local ThreadState tState;
+
+// Workers this thread woke while it held the lock inside a WakeAfterUnlock, to be notified once
+// it let go of it (nullptr: notify at once).
+thread_local std::vector<std::condition_variable*>* tWakeLater = nullptr;
+
+void notifyAll(std::vector<std::condition_variable*>& pending) {
+  for (std::condition_variable* cv : pending)
+    cv->notify_all();
+  pending.clear();
+}
 
 // A serial queue's drain hands its thread back to the pool after this many items, so that other
 // queues get their turn.
@@ -78,8 +89,12 @@ const std::shared_ptr<DispatchQueue>& Engine::globalQueue() {
 }
 
 void Engine::releaseBusyLocked() {
-  if (--busy == 0)
-    driverCv.notify_all();
+  if (--busy == 0) {
+    if (tWakeLater)
+      tWakeLater->push_back(&driverCv);  // the engine lives as long as the process
+    else
+      driverCv.notify_all();
+  }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -129,8 +144,8 @@ void Engine::drain(DispatchQueue& q) {
   FrameGuard frame(&q);
   Lock lock(mutex);
   s.owner = &me;
-  std::vector<Entry> taken;
-  taken.reserve(kTakeAtOnce);
+  // On the stack: a drain runs for every hop of work from queue to queue.
+  std::array<Entry, kTakeAtOnce> taken;
   for (int n = 0;;) {
     if (s.items.empty()) {
       s.scheduled = false;
@@ -153,16 +168,17 @@ void Engine::drain(DispatchQueue& q) {
       return;
     }
     // Take the items up to the next sync (or a handful) in one go, and run them unlocked.
-    while (!s.items.empty() && !s.items.front().syncWaiter &&
-           static_cast<int>(taken.size()) < kTakeAtOnce) {
-      taken.push_back(std::move(s.items.front()));
+    size_t count = 0;
+    while (!s.items.empty() && !s.items.front().syncWaiter && count < taken.size()) {
+      taken[count++] = std::move(s.items.front());
       s.items.pop_front();
     }
-    n += static_cast<int>(taken.size());
+    n += static_cast<int>(count);
     lock.unlock();
-    for (auto& e : taken)
-      runEntry(e);
-    taken.clear();  // destroys the work outside the lock
+    for (size_t i = 0; i < count; ++i)
+      runEntry(taken[i]);
+    for (size_t i = 0; i < count; ++i)
+      taken[i] = Entry();  // destroys the work outside the lock
     lock.lock();
   }
 }
@@ -370,7 +386,10 @@ void Engine::wakeWorkerLocked() {
       idle_.pop_back();
       w->woken = true;
       ++wakesInFlight_;
-      w->cv.notify_one();
+      if (tWakeLater)
+        tWakeLater->push_back(&w->cv);  // workers live as long as the process
+      else
+        w->cv.notify_one();
     } else if (threads_ < maxThreads_) {
       ++threads_;
       ++wakesInFlight_;
@@ -382,14 +401,43 @@ void Engine::wakeWorkerLocked() {
   }
 }
 
+Engine::WakeAfterUnlock::WakeAfterUnlock(Engine& engine)
+    : lock(engine.mutex), outer_(tWakeLater == nullptr) {
+  if (outer_) {
+    thread_local std::vector<std::condition_variable*> pending;
+    tWakeLater = &pending;
+  }
+}
+
+Engine::WakeAfterUnlock::~WakeAfterUnlock() {
+  if (!outer_)
+    return;
+  if (lock.owns_lock())
+    lock.unlock();
+  std::vector<std::condition_variable*>& pending = *tWakeLater;
+  tWakeLater = nullptr;
+  notifyAll(pending);
+}
+
 void Engine::workerLoop(Worker* w) {
   tState.poolWorker = true;
+  // The workers and the driver this worker wakes under the lock are notified once it let go.
+  std::vector<std::condition_variable*> pending;
   Lock lock(mutex);
   --wakesInFlight_;  // a new worker starts as woken
   for (;;) {
     if (ready_.empty() || active_ >= maxActive_) {
       w->woken = false;
       idle_.push_back(w);
+      if (!pending.empty()) {
+        lock.unlock();
+        notifyAll(pending);
+        lock.lock();
+        if (w->woken) {
+          --wakesInFlight_;
+          continue;
+        }
+      }
       w->cv.wait(lock, [w] { return w->woken; });
       --wakesInFlight_;
       continue;
@@ -398,14 +446,19 @@ void Engine::workerLoop(Worker* w) {
     ready_.pop_front();
     ++active_;
     tState.counted = true;  // the task's busy token is now this thread's
+    tWakeLater = &pending;
     wakeWorkerLocked();
+    tWakeLater = nullptr;
     lock.unlock();
+    notifyAll(pending);
     task();
     task = nullptr;
     lock.lock();
     tState.counted = false;
     --active_;
+    tWakeLater = &pending;
     releaseBusyLocked();
+    tWakeLater = nullptr;
   }
 }
 
@@ -491,7 +544,10 @@ uint64_t Engine::addDeadlineLocked(MonotonicTime when,
   deadlineOrder_.emplace(std::make_pair(when.count(), id), id);
   deadlines_.emplace(id, Deadline{when, kind, std::move(action), std::move(onDrop)});
   if (virtualClock) {
-    driverCv.notify_all();
+    // A driver waits for the system to go idle while work runs, and the end of that work wakes
+    // it; only an idle driver needs to hear of the new deadline.
+    if (busy == 0)
+      driverCv.notify_all();
   } else {
     ensureTimerThreadLocked();
     if (first)

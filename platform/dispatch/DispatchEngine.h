@@ -154,6 +154,19 @@ class Engine {
   // --- the pool
   // `wakeWorker` false: the calling pool worker takes the task itself when it is done.
   void submitLocked(std::function<void()> task, bool wakeWorker = true);
+  // Holds the lock for work that may wake pool workers, and wakes them only once the lock is
+  // released: a worker woken under the lock would at once wait for it again.
+  class WakeAfterUnlock {
+   public:
+    explicit WakeAfterUnlock(Engine& engine);
+    ~WakeAfterUnlock();
+    WakeAfterUnlock(const WakeAfterUnlock&) = delete;
+    WakeAfterUnlock& operator=(const WakeAfterUnlock&) = delete;
+    Lock lock;
+
+   private:
+    bool outer_;
+  };
 
  private:
   Engine();

@@ -64,7 +64,7 @@ void DispatchQueue::async(std::function<void()> work) {
   Entry e;
   e.work = std::move(work);
   Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
+  Engine::WakeAfterUnlock hold(engine);
   engine.enqueueLocked(*this, std::move(e));
 }
 
@@ -74,7 +74,7 @@ void DispatchQueue::async(std::shared_ptr<DispatchWorkItem> item) {
   Entry e;
   e.item = std::move(item);
   Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
+  Engine::WakeAfterUnlock hold(engine);
   engine.enqueueLocked(*this, std::move(e));
 }
 
@@ -92,7 +92,7 @@ void DispatchQueue::asyncBarrier(std::function<void()> work) {
   e.work = std::move(work);
   e.barrier = true;
   Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
+  Engine::WakeAfterUnlock hold(engine);
   engine.enqueueLocked(*this, std::move(e));
 }
 

@@ -221,11 +221,10 @@ bool ZKMBleDevice::issueEventSync(const std::string& event, const Value& arg) {
 bool ZKMBleDevice::issueEventSyncWithLog(const std::string& event, const Value& arg) {
   auto machine = getStateMachine();
   int64_t r = machine->issueEventSync(event, arg);
-  // The trace reads the machine's configuration, so it is written on the machine's queue.
-  if (eventCallback) {
-    IssueCallback callback = eventCallback;
-    machine->getSerialQueue()->async([callback, event, r] { callback(Value(event), r); });
-  }
+  // The trace names the event and its result only (not the machine's configuration), so it is
+  // written here rather than handed to the machine's queue.
+  if (eventCallback)
+    eventCallback(Value(event), r);
   return r == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
@@ -245,11 +244,16 @@ void ZKMBleDevice::issueEventInPlace(const std::string& event, const Value& arg)
     machine->issueEventAsync(event, arg);
 }
 
+void ZKMBleDevice::setReportQueue(std::shared_ptr<platform::DispatchQueue> queue) {
+  std::lock_guard lock(machineLock_);
+  mReportQueue = std::move(queue);
+}
+
 void ZKMBleDevice::postZKMHandler(std::function<void()> block) {
   std::shared_ptr<platform::DispatchQueue> queue;
   {
     std::lock_guard lock(machineLock_);
-    queue = mZkmSerialQueue;
+    queue = mReportQueue ? mReportQueue : mZkmSerialQueue;
   }
   if (queue)
     queue->async(std::move(block));

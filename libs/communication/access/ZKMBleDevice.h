@@ -79,6 +79,7 @@ class ZKMBleDevice : public ZKMDevice,
       const std::shared_ptr<ZKMOnDeviceStateChangeCallback>& callback) override;
   int64_t getDeviceState() const override { return mZkmConnectionState.load(); }
   std::string getDeviceAddress() const override;
+  void setReportQueue(std::shared_ptr<platform::DispatchQueue> queue) override;
 
   // ---- for the two drivers ----
   const std::shared_ptr<BLEDeviceSession>& mBleDevice() const { return mBleDevice_; }
@@ -165,6 +166,8 @@ class ZKMBleDevice : public ZKMDevice,
 
   std::recursive_mutex machineLock_;
   std::shared_ptr<platform::DispatchQueue> mZkmSerialQueue;
+  // The receivers' queue (setReportQueue); nullptr: mZkmSerialQueue.
+  std::shared_ptr<platform::DispatchQueue> mReportQueue;
   std::shared_ptr<StateMachine> mStateMachine;
   std::shared_ptr<State> mDisconnected, mConnecting, mConnected, mDisconnecting;
   std::shared_ptr<State> mSettingJl, mSettingStp, mJlpMode, mStpMode;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
@@ -49,6 +50,10 @@ class ZKMDevice : public platform::Object {
       const std::shared_ptr<ZKMOnDeviceStateChangeCallback>& callback) = 0;
   virtual int64_t getDeviceState() const = 0;
   virtual std::string getDeviceAddress() const = 0;
+  // The queue the receivers' reports arrive on; nullptr (and the default) keeps the object's own
+  // handler queue. A receiver that works on a serial queue of its own gives that queue, so that
+  // each report reaches it without a further hand-over; the reports keep their order.
+  virtual void setReportQueue(std::shared_ptr<platform::DispatchQueue> queue) { (void)queue; }
 };
 
 }  // namespace velmo

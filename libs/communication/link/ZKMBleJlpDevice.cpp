@@ -396,7 +396,7 @@ std::shared_ptr<ErrorInfo> ZKMBleJlpDevice::sendJlCommand(
                    {"zkmJlCommad request is long ", static_cast<int64_t>(frame->size())});
     return ErrorInfo::make(RESULT_TOO_LONG);
   }
-  ZKMDebugLog::d(mTag_, "sendJlCommand", KIND, {"request = ", frame->hex()});
+  ZKMDebugLog::d(mTag_, "sendJlCommand", KIND);  // debug lines are dropped: no hex text for them
   if (needChangeMTU())
     updateBlockLength();
   auto result = issueRequest("sendJlCommand", "CMD_SEND_JL_COMMAND", Array{Value(command)}, true);
@@ -419,7 +419,7 @@ std::shared_ptr<ErrorInfo> ZKMBleJlpDevice::sendSysCommand(
     ZKMDebugLog::e(mTag_, "sendSysCommand", KIND, {"zkmSysCommand request size is too long"});
     return ErrorInfo::make(RESULT_TOO_LONG);
   }
-  ZKMDebugLog::d(mTag_, "sendSysCommand", KIND, {"request = ", frame->hex()});
+  ZKMDebugLog::d(mTag_, "sendSysCommand", KIND);  // debug lines are dropped: no hex text for them
   return issueRequest("sendSysCommand", "CMD_SEND_SYS_COMMAND", Array{Value(command)}, true);
 }
 

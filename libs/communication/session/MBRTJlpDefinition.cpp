@@ -391,10 +391,17 @@ std::optional<int64_t> MBRTJlpDefinition::getMaxDataSizeOfSingleAccess(
 double MBRTJlpDefinition::getJlCommandSendTimeout(const Dictionary& parameter,
                                                   std::string_view sectionName,
                                                   double defaultValue) {
-  Value definition = parameter["mbrtEquipmentDefinitionInfo"];
-  if (!definition.isDictionary())
+  const Value* definition = parameter.find("mbrtEquipmentDefinitionInfo");
+  if (!definition || !definition->isDictionary())
     return defaultValue;
-  Value section = definition[sectionName];
+  return getJlCommandSendTimeoutOfDefinition(*definition->asDictionary(), sectionName,
+                                             defaultValue);
+}
+
+double MBRTJlpDefinition::getJlCommandSendTimeoutOfDefinition(const Dictionary& definition,
+                                                              std::string_view sectionName,
+                                                              double defaultValue) {
+  Value section = definition.get(sectionName);
   if (!section.isDictionary()) {
     MBRTDebugLog::d(kMBRTJlpDefinitionTag, "getJlCommandSendTimeout", DebugLog::KIND_MESSAGE,
                     {"not define wait time."});
@@ -467,8 +474,8 @@ std::optional<Data> MBRTJlpDefinition::convertIndexData(const std::optional<Data
     for (size_t i = 0; i + 1 < result.size(); i += 2)
       std::swap(result[i], result[i + 1]);
   }
-  MBRTDebugLog::v(kMBRTJlpDefinitionTag, "convertIndexData", DebugLog::KIND_MESSAGE,
-                  {result.hex()});
+  // Verbose lines are dropped: the data's hex text is not built for them.
+  MBRTDebugLog::v(kMBRTJlpDefinitionTag, "convertIndexData", DebugLog::KIND_MESSAGE);
   return result;
 }
 

@@ -56,6 +56,10 @@ class MBRTJlpDefinition {
   static double getJlCommandSendTimeout(const platform::Dictionary& parameter,
                                         std::string_view sectionName,
                                         double defaultValue);
+  // The same, of the equipment definition itself.
+  static double getJlCommandSendTimeoutOfDefinition(const platform::Dictionary& definition,
+                                                    std::string_view sectionName,
+                                                    double defaultValue);
   // "index_setting_info_block_<n>_size" of the memory map; 0 when absent.
   static int64_t getBlockLenOfReadIndex(const platform::Dictionary& memoryMap, int64_t block);
   // A copy of the index data, each byte pair swapped when reverseInfo is 1; nullopt for missing,

@@ -263,6 +263,16 @@ void MBRTJlpDevice::issueEventAsync(const std::string& event, const platform::Va
   getStateMachine()->issueEventAsync(event, arg);
 }
 
+void MBRTJlpDevice::issueEventInPlace(const std::string& event, const platform::Value& arg) {
+  auto machine = getStateMachine();
+  if (!machine->getSerialQueue()->isCurrent() || machine->isDispatching()) {
+    issueEventAsync(event, arg);
+    return;
+  }
+  MBRTDebugLog::d(mTag, "issueEventAsync", DebugLog::KIND_MESSAGE, {event});
+  machine->issueEvent(platform::Value(event), arg);
+}
+
 void MBRTJlpDevice::issueEventAsyncWithLog(const std::string& event, const platform::Value& arg) {
   MBRTDebugLog::d(mTag, "issueEventAsyncWithLog", DebugLog::KIND_MESSAGE, {event});
   getStateMachine()->issueEventAsync(event, arg, blocks.eventCallback);
@@ -628,7 +638,7 @@ void MBRTJlpDevice::onGetDeviceDetails(const platform::Dictionary& details,
 
 void MBRTJlpDevice::onReceiveResponseCommand(const std::shared_ptr<ZKMJLCommand>& command,
                                              const std::shared_ptr<ErrorInfo>& errorStatus) {
-  issueEventAsync(
+  issueEventInPlace(
       "EVT_JL_COM_RES",
       platform::Array{errorStatus ? platform::Value(errorStatus) : platform::Value::null(),
                       command ? platform::Value(command) : platform::Value::null()});
@@ -636,9 +646,10 @@ void MBRTJlpDevice::onReceiveResponseCommand(const std::shared_ptr<ZKMJLCommand>
 
 void MBRTJlpDevice::onReceiveResponseSysCommand(const std::shared_ptr<ZKMSysCommand>& command,
                                                 const std::shared_ptr<ErrorInfo>& errorInfo) {
-  issueEventAsync("EVT_SYS_COM_RES",
-                  platform::Array{errorInfo ? platform::Value(errorInfo) : platform::Value::null(),
-                                  command ? platform::Value(command) : platform::Value::null()});
+  issueEventInPlace(
+      "EVT_SYS_COM_RES",
+      platform::Array{errorInfo ? platform::Value(errorInfo) : platform::Value::null(),
+                      command ? platform::Value(command) : platform::Value::null()});
 }
 
 void MBRTJlpDevice::onStreaming(const platform::Data& data,

@@ -198,6 +198,9 @@ class MBRTJlpDevice : public MBRTDevice,
   bool issueEventSync(const std::string& event, const platform::Value& arg);
   bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
   void issueEventAsync(const std::string& event, const platform::Value& arg);
+  // On the machine's queue outside an event (a report of the link arriving there): issues the
+  // event at once, as the queue would next; anywhere else as issueEventAsync.
+  void issueEventInPlace(const std::string& event, const platform::Value& arg);
   void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
   // Queues the block on the handler queue; nothing when that queue does not exist yet.
   void postMBRTHandler(std::function<void()> block);

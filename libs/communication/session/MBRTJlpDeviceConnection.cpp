@@ -146,6 +146,9 @@ void MBRTJlpDevice::actSetArgConnect(const Value& arg) {
         unboxCallback<MBRTOnGetCommunicateLogCallback>(argAtMBRTJlpDeviceConnection(arg, 4));
   }
   auto self = shared_from_this();
+  // The link's reports come straight to this machine's queue, where they are issued.
+  if (mZkmDevice)
+    mZkmDevice->setReportQueue(getStateMachine()->getSerialQueue());
   if (auto link = getJlpApi()) {
     link->setOnReceiveJlCommandCallback(self);
     link->setOnReceiveSysCommandCallback(self);

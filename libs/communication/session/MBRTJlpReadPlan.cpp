@@ -688,9 +688,9 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessExRea
 
 double MBRTJlpVitalDataIndexInfo::getJlCommandSendTimeout(std::string_view sectionName,
                                                           double defaultValue) const {
-  Dictionary parameter;
-  parameter.set("mbrtEquipmentDefinitionInfo", mMapCtrl->mDeviceDefinition);
-  return MBRTJlpDefinition::getJlCommandSendTimeout(parameter, sectionName, defaultValue);
+  // Read where the definition is held: it is not copied for every read command.
+  return MBRTJlpDefinition::getJlCommandSendTimeoutOfDefinition(mMapCtrl->mDeviceDefinition,
+                                                                sectionName, defaultValue);
 }
 
 bool MBRTJlpVitalDataIndexInfo::isDigitString(std::string_view text) {

@@ -152,7 +152,8 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
     }
     Dictionary d = ok && record ? std::move(*record) : Dictionary();
     d.set("serialId", mSerialID.value_or(""));
-    d.set("communicationStartTime", mCommunicationStartTime.value_or(platform::Clock::now()));
+    d.set("communicationStartTime",
+          mCommunicationStartTime ? *mCommunicationStartTime : platform::Clock::now());
 
     std::shared_ptr<MBRTResume> copy;
     std::shared_ptr<MBRTResume> resume;

@@ -103,6 +103,58 @@ void StateMachine::active() {
   StateMachineLog::debug("StateMachine", getDebugString());
 }
 
+namespace {
+
+// The current states as BaseRegion::getDebugString and State::getDebugName name them: one entry
+// per region that has states (nullptr where none is current), depth first.
+void captureCurrentStatesStateMachine(const BaseRegion& region, std::vector<BaseState*>& out) {
+  if (region.states().empty())
+    return;
+  BaseState* current = region.focusedBaseState();
+  out.push_back(current);
+  if (const auto* state = dynamic_cast<const State*>(current))
+    for (const auto& inner : state->regions())
+      captureCurrentStatesStateMachine(*inner, out);
+}
+
+std::string describeRegionStateMachine(const BaseRegion& region,
+                                       const std::vector<BaseState*>& states,
+                                       size_t& at);
+
+std::string describeStateStateMachine(const BaseState& vertex,
+                                      const std::vector<BaseState*>& states,
+                                      size_t& at) {
+  const auto* state = dynamic_cast<const State*>(&vertex);
+  if (!state)
+    return vertex.getDebugName();
+  std::string text = state->nameForDebug().value_or("No Name");
+  for (const auto& inner : state->regions())
+    text += describeRegionStateMachine(*inner, states, at);
+  return text;
+}
+
+std::string describeRegionStateMachine(const BaseRegion& region,
+                                       const std::vector<BaseState*>& states,
+                                       size_t& at) {
+  if (region.states().empty())
+    return "";
+  BaseState* current = at < states.size() ? states[at] : nullptr;
+  ++at;
+  if (!current)
+    return "[-]";
+  return "[" + describeStateStateMachine(*current, states, at) + "]";
+}
+
+}  // namespace
+
+const std::string& StateMachine::beforeState() const {
+  if (!beforeState_) {
+    size_t at = 0;
+    beforeState_ = describeRegionStateMachine(*this, beforeStates_, at);
+  }
+  return *beforeState_;
+}
+
 int64_t StateMachine::issueEvent(const platform::Value& event, const platform::Value& arg) {
   const bool verbose = StateMachineLog::verboseEnabled();
   platform::MonotonicTime start{};
@@ -119,7 +171,10 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
   } dispatching{dispatching_};
   event_ = event;
   eventArg_ = arg;
-  beforeState_ = getDebugString();
+  // Pointers only: the configuration string is built when someone asks for it.
+  beforeStates_.clear();
+  captureCurrentStatesStateMachine(*this, beforeStates_);
+  beforeState_.reset();
   traceForDebug_.clear();
 
   int64_t result;

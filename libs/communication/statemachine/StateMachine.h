@@ -105,7 +105,8 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   // The configuration string.
   std::string toString() const { return getDebugString(); }
   // The configuration string taken just before the last dispatched event.
-  const std::string& beforeState() const { return beforeState_; }
+  // Built when asked for, from the states that were current then.
+  const std::string& beforeState() const;
   // Trace entries ("ENTRY:", "EXIT:", "TRANS:") of the dispatch in progress.
   const std::vector<std::string>& traceForDebug() const { return traceForDebug_; }
   // The event being dispatched and its argument (absent between events).
@@ -189,7 +190,10 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   bool dispatching_ = false;
   platform::Value event_;
   platform::Value eventArg_;
-  std::string beforeState_;
+  // The current state of each region with states, in the order the configuration string names
+  // them, just before the last dispatched event; its text is made on the first beforeState().
+  std::vector<BaseState*> beforeStates_;
+  mutable std::optional<std::string> beforeState_{std::string()};  // "" before any event
   std::vector<std::string> traceForDebug_;
   int64_t stateMachineId_;
   std::optional<std::string> stateMachineName_;

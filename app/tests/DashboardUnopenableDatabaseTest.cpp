@@ -91,9 +91,8 @@ TEST_F(DashboardUnopenableDatabaseTest, LoadsAppearsAndReloadsWithEmptyTilesAndL
   auto latest = latestReadingView(*dashboard);
   ASSERT_TRUE(latest);
   EXPECT_FALSE(latest->viewModel->latestReading) << "no blood-pressure reading shows";
-  auto weight =
-      std::dynamic_pointer_cast<vantaline::DashboardWeightExtendedView>(
-          dashboard->dashboardWeightView->weightView);
+  auto weight = std::dynamic_pointer_cast<vantaline::DashboardWeightExtendedView>(
+      dashboard->dashboardWeightView->weightView);
   ASSERT_TRUE(weight);
   EXPECT_TRUE(weight->viewModel->readings.empty()) << "no weight reading shows";
   EXPECT_TRUE(log_->contains("Dashboard: the database could not be opened"));

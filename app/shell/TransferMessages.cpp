@@ -443,7 +443,7 @@ void showSyncFailure(BaseViewController& screen,
   showAlertThroughPresenter(alert);
 }
 
-void setFailureImage(BaseViewController& screen,
+void setFailureImage(BaseViewController& /*screen*/,
                      CustomAlertView& alert,
                      const std::shared_ptr<PairDeviceModel>& model,
                      const std::shared_ptr<TeleHealthPairDeviceModel>& telehealthModel) {

@@ -863,10 +863,11 @@ TEST_F(DashboardNavigationTest, TheIrregularHeartbeatAlertShowsOnlyOnTheBloodPre
     auto alert = std::dynamic_pointer_cast<vantaline::IrregularHeartbeatDetectedAlertView>(
         platform::ui::MessagePresenter::shared().current());
     EXPECT_EQ(alert != nullptr, tile == DashboardViewController::bloodPressureTile);
-    if (alert)
+    if (alert) {
       EXPECT_EQ(alert->delegate.get(),
                 static_cast<vantaline::IrregularHeartbeatDetectedAlertViewActionDelegate*>(
                     dashboard_.get()));
+    }
   }
 }
 

@@ -191,8 +191,9 @@ TEST_F(DashboardSyncControlTest, BluetoothOffOrNotAllowedStopsTheRefreshButKeeps
     auto alert = shownAlert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->tag(), c.tag);
-    if (c.message)
+    if (c.message) {
       EXPECT_EQ(alertMessage(), c.message);
+    }
     EXPECT_FALSE(shownSelection());
     EXPECT_FALSE(log_->contains("Manual data transfer initiated from Dashboard"));
     EXPECT_TRUE(defaults().boolForKey("deviceRepairScreenIsVisible"));

@@ -294,8 +294,9 @@ TEST_F(DashboardTileSelectionTest, EachTileShowsItsContentHelpAnalyticsAndLock) 
     EXPECT_EQ(dashboard_->currentTileIndex, row.tile);
     EXPECT_EQ(visibleContent(), row.content);
     EXPECT_EQ(placeholder->isHidden(), !row.placeholderWhenEnabled);
-    if (row.placeholderWhenEnabled)
+    if (row.placeholderWhenEnabled) {
       EXPECT_EQ(placeholder->descriptionLabel->text(), vantaline::localized(row.kindText));
+    }
     EXPECT_EQ(helpShown(), row.help);
     EXPECT_EQ(recorded(), row.analytics);
     EXPECT_EQ(lock(), row.lock);

@@ -303,8 +303,9 @@ TEST_F(DashboardWeightCardsTest, BaseTileFollowsTheRegionType) {
         c.extended);
     tile->reloadView(true, false);
     tile->setDelegate(nullptr);
-    if (!c.standard && !c.extended)
+    if (!c.standard && !c.extended) {
       EXPECT_TRUE(tile->weightView->subviews().empty()) << "COMPRESSED leaves the tile empty";
+    }
   }
 }
 

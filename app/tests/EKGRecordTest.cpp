@@ -175,8 +175,9 @@ TEST_F(EKGRecordTest, TheSyncDictionaryMatchesTheGoldenFileAndACopyKeepsTheRecor
   EXPECT_EQ(sync["deviceType"], Value("ios"));
   EXPECT_FALSE(sync.contains("originalPath"));
   EXPECT_FALSE(sync.contains("jkwFile"));
-  if (const std::string* phone = sync["phoneIdentifier"].asString())
+  if (const std::string* phone = sync["phoneIdentifier"].asString()) {
     EXPECT_EQ(phone->size(), 32u);
+  }
   sync.erase("phoneIdentifier");
   sync.erase("appVersion");
   auto text = platform::Json::serialize(Value(sync), {.prettyPrinted = true});

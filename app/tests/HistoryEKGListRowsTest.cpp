@@ -95,8 +95,9 @@ TEST_F(HistoryEKGListRowsTest, AListsRowsReadAsRowsBuiltOneByOne) {
     EXPECT_EQ(rows[i]->pulseRate, single->pulseRate);
     EXPECT_EQ(rows[i]->bpNotes, single->bpNotes);
     ASSERT_EQ(rows[i]->associatedBPValue.has_value(), single->associatedBPValue.has_value());
-    if (single->associatedBPValue)
+    if (single->associatedBPValue) {
       EXPECT_EQ(rows[i]->associatedBPValue->startDate(), single->associatedBPValue->startDate());
+    }
   }
   EXPECT_EQ(rows[0]->dateText, "Jan 07, 2025, 11:59 PM");
   EXPECT_EQ(rows[1]->dateText, "Jan 08, 2025, 12:00 AM");

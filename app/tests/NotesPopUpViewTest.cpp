@@ -215,8 +215,9 @@ TEST_F(NotesPopUpViewTest, TheCounterAndTheLimitFollowTheKindOfNote) {
                                                      c.edit->replacement),
               c.accepted);
     EXPECT_EQ(view->textLimitLabel->text(), c.after);
-    if (!c.accepted)
+    if (!c.accepted) {
       EXPECT_EQ(view->notesTextView->text(), before) << "nothing of it was inserted";
+    }
   }
 
   // `other` does not even refresh the counter; a kind with a limit does.

@@ -795,8 +795,9 @@ TEST_F(PairingRoadTest, TheIntroChecksBluetoothTransferAndNetworkThenLeavesByVie
     }
     screen->skipButtonAction();
     runUntil([] { return false; }, 2);
-    if (leave.presented)
+    if (leave.presented) {
       EXPECT_FALSE(host->presentedViewController());
+    }
     auto root = vantaline::AppDelegate::current()->window()->rootViewController();
     EXPECT_EQ(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root) != nullptr,
               leave.dashboard);
@@ -1490,8 +1491,9 @@ TEST_F(PairingRoadTest, TheErrorScreenSharesOnlyTheAppsLogFiles) {
     sawLine = sawLine || text.find("Pairing Started for - a scale") != std::string::npos;
     for (const std::string& secret : {std::string(kEmail), std::string("Road#Pass-11"),
                                       std::string("accessToken"), std::string("refreshToken")})
-      if (!secret.empty())
+      if (!secret.empty()) {
         EXPECT_EQ(text.find(secret), std::string::npos) << name << " holds " << secret;
+      }
   }
   EXPECT_TRUE(sawLine);
 }

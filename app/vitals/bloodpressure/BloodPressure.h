@@ -460,9 +460,9 @@ class BloodPressure : public platform::db::Object {
   // `filter`, ordered by measurementLocalDate when `ascending` is given (else in the database's
   // order, which reads fewer rows), at most `limit` of them.
   struct ValidReadingsQuery {
-    std::optional<bool> ascending;
-    std::optional<platform::db::Predicate> filter;
-    std::optional<size_t> limit;
+    std::optional<bool> ascending = std::nullopt;
+    std::optional<platform::db::Predicate> filter = std::nullopt;
+    std::optional<size_t> limit = std::nullopt;
   };
   static void fetchValidReadingsAsync(ValidReadingsQuery query,
                                       std::function<void(std::vector<BloodPressure>)> completion);

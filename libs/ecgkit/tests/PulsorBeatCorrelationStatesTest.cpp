@@ -3,6 +3,7 @@
 // template and cycles, on clean and noisy recordings, with ectopic beats and long recordings.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,147 @@ TEST(PulsorBeatCorrelationStates, QuickStatesKeepEveryIntervalOfTheDividedCorrel
       EXPECT_EQ(quick.template_beat, divided.template_beat) << rec.name;
       EXPECT_EQ(quick.cycles, divided.cycles) << rec.name;
       EXPECT_EQ(quick.cycle_means, divided.cycle_means) << rec.name;
+    }
+  }
+}
+
+// The screened correlations (single precision, every pair) decide the pairs far from the limits
+// and hand the others to the exact products: the intervals must be those of the divided
+// correlations on long recordings (the 5-minute worst case among them) and on cycles made to
+// correlate at the limits, with lengths at exactly 0.2 apart.
+void expectSameAsDivided(const std::vector<int>& beats,
+                         const std::vector<float>& signal,
+                         const std::string& name) {
+  BeatCorrelationDebug debug;
+  const BeatCorrelationResult screened = beatCorrelation(beats, signal, nullptr);
+  const BeatCorrelationResult divided = beatCorrelation(beats, signal, &debug);
+  EXPECT_EQ(screened.good_intervals, divided.good_intervals) << name;
+  EXPECT_EQ(screened.af_intervals, divided.af_intervals) << name;
+  EXPECT_EQ(screened.template_beat, divided.template_beat) << name;
+  EXPECT_EQ(screened.cycles, divided.cycles) << name;
+  EXPECT_EQ(screened.cycle_means, divided.cycle_means) << name;
+}
+
+TEST(PulsorBeatCorrelationStates, ScreenedCorrelationsKeepEveryIntervalOnLongRecordings) {
+  const Recording recordings[] = {
+      {"AF 180 bpm, 5 minutes", Rhythm::AtrialFibrillation, NoiseLevel::Light, 180, 300, 0},
+      {"AF 140 bpm, 4 minutes, moderate noise", Rhythm::AtrialFibrillation, NoiseLevel::Moderate,
+       140, 240, 0},
+      {"sinus 45 bpm, 3 minutes, ectopy", Rhythm::Sinus, NoiseLevel::Light, 45, 180, 0.1},
+  };
+  uint64_t seed = 7400;
+  for (const auto& rec : recordings) {
+    sim::ecg::SyntheticEcgSpec spec;
+    spec.seed = seed++;
+    spec.rhythm = rec.rhythm;
+    spec.heartRateBpm = rec.bpm;
+    spec.durationSeconds = rec.seconds;
+    spec.ventricularEctopyRate = rec.ectopy;
+    spec.noise = NoiseSpec::forLevel(rec.level);
+    const std::vector<float> signal = enhancedMillivolts(sim::ecg::synthesizeEcg(spec));
+    std::vector<int> candidates;
+    qrsDetect(signal, &candidates, nullptr);
+    QRSCorrelationResult correlated;
+    qrsCorrelation(candidates, signal, 0.8f, &correlated, nullptr);
+    ASSERT_GE(correlated.qrs.size(), 2u) << rec.name;
+    expectSameAsDivided(std::vector<int>(correlated.qrs.begin(), correlated.qrs.end()), signal,
+                        rec.name);
+  }
+}
+
+TEST(PulsorBeatCorrelationStates, ScreenedCorrelationsKeepThePairsAtTheLimits) {
+  // Cycle k is cos(a_k) s + sin(a_k) u for two orthogonal shapes s and u: cycles k and l then
+  // correlate at about cos(a_k - a_l). Angles in steps of a fortieth of acos(0.7) (and of
+  // acos(0.75)) put many pairs at the limits; lengths of 90, 100 and 110 samples put many pairs
+  // at exactly 0.2 apart.
+  for (const double limit : {0.7, 0.75}) {
+    const double step = std::acos(limit) / 40.0;
+    std::vector<float> signal(20, 0.0f);
+    std::vector<int> beats;
+    const int lengths[] = {90, 110, 100, 110, 90};
+    uint64_t jitter = 12345;
+    for (int k = 0; k < 240; ++k) {
+      jitter = jitter * 6364136223846793005ULL + 1442695040888963407ULL;
+      const double angle = step * k + 1e-5 * static_cast<double>(jitter >> 40) / (1 << 24);
+      const int length = lengths[k % 5];
+      beats.push_back(static_cast<int>(signal.size()));
+      for (int q = 0; q < length; ++q) {
+        const double t = static_cast<double>(q) / length;
+        signal.push_back(static_cast<float>(std::cos(angle) * std::sin(2.0 * M_PI * t) +
+                                            std::sin(angle) * std::sin(6.0 * M_PI * t)));
+      }
+    }
+    beats.push_back(static_cast<int>(signal.size()));
+    signal.resize(signal.size() + 20, 0.0f);
+    expectSameAsDivided(beats, signal, "limit " + std::to_string(limit));
+  }
+}
+
+// Seventeen cycles of shape A and one of shape B at `angle` from it (cycle `position`), each
+// cos(angle) s + sin(angle) u over its length for two orthogonal shapes s and u. Cycle 2 meets
+// the others in the pairs screened next to the diagonal, cycle 17 in a whole panel of them.
+struct LimitRecording {
+  std::vector<float> signal;
+  std::vector<int> beats;
+};
+
+constexpr int kLimitCycles = 18;
+
+LimitRecording limitRecording(double angle, int lengthA, int lengthB, int position) {
+  LimitRecording rec;
+  rec.signal.assign(20, 0.0f);
+  for (int k = 0; k < kLimitCycles; ++k) {
+    const double a = k == position ? angle : 0.0;
+    const int length = k == position ? lengthB : lengthA;
+    rec.beats.push_back(static_cast<int>(rec.signal.size()));
+    for (int q = 0; q < length; ++q) {
+      const double t = static_cast<double>(q) / length;
+      rec.signal.push_back(static_cast<float>(std::cos(a) * std::sin(2.0 * M_PI * t) +
+                                              std::sin(a) * std::sin(6.0 * M_PI * t)));
+    }
+  }
+  rec.beats.push_back(static_cast<int>(rec.signal.size()));
+  rec.signal.resize(rec.signal.size() + 20, 0.0f);
+  return rec;
+}
+
+// The correlation of cycles A and B as the thresholds compare it.
+float limitCorrelation(double angle, int lengthA, int lengthB, int position) {
+  const LimitRecording rec = limitRecording(angle, lengthA, lengthB, position);
+  BeatCorrelationDebug debug;
+  beatCorrelation(rec.beats, rec.signal, &debug);
+  return debug.cycle_correlation[static_cast<size_t>(position == 0 ? 1 : position)];
+}
+
+TEST(PulsorBeatCorrelationStates, ScreenedCorrelationsDecideSinglePairsAtTheLimitsExactly) {
+  // Cycle B joins the AF intervals (and the good ones) exactly when its pair with A is alike:
+  // angles found by bisection put that pair's correlation on either side of each limit by the
+  // least step, and lengths 0.2 apart (11 to 9) put the length difference at its limit.
+  struct Case {
+    double limit;
+    int lengthA, lengthB;
+  };
+  const Case cases[] = {{0.7, 100, 100}, {0.75, 100, 100}, {0.75, 90, 110},
+                        {0.7, 99, 81},   {0.75, 108, 132}, {0.7, 121, 99}};
+  for (const auto& c : cases) {
+    for (const int position : {2, 17}) {
+      double alike = 0.0, unlike = M_PI / 2;
+      for (int step = 0; step < 40; ++step) {
+        const double middle = 0.5 * (alike + unlike);
+        const float correlation = limitCorrelation(middle, c.lengthA, c.lengthB, position);
+        if (static_cast<double>(correlation) >= c.limit)
+          alike = middle;
+        else
+          unlike = middle;
+      }
+      for (const double angle : {alike, unlike, 0.1, std::nextafter(alike, 0.0)}) {
+        const LimitRecording rec = limitRecording(angle, c.lengthA, c.lengthB, position);
+        expectSameAsDivided(rec.beats, rec.signal,
+                            "limit " + std::to_string(c.limit) + ", lengths " +
+                                std::to_string(c.lengthA) + " and " + std::to_string(c.lengthB) +
+                                ", cycle " + std::to_string(position) + ", angle " +
+                                std::to_string(angle));
+      }
     }
   }
 }

@@ -2,9 +2,15 @@
 
 #include <Eigen/Dense>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 #include "pulsor-ai/utils/Log.h"
 #include "pulsor-ai/utils/NumericHelpers.h"
@@ -85,6 +91,29 @@ void gramBlock(const double* rows, const double* left, const double* right, doub
   }
 }
 
+// The product of cycles i and j (j <= i) summed as lowerGram sums it: in sample order, or even and
+// odd samples apart for a split row.
+template <typename Cycles>
+double pairProduct(const Cycles& cycles, int i, int j) {
+  const int n = static_cast<int>(cycles.rows());
+  if (splitRow(n, i, j)) {
+    double even = 0.0, odd = 0.0;
+    int k = 0;
+    for (; k < kPeeledPoints; k += 2) {
+      even = even + cycles(i, k) * cycles(j, k);
+      odd = odd + cycles(i, k + 1) * cycles(j, k + 1);
+    }
+    double sum = even + odd;
+    for (; k < kCyclePoints; ++k)
+      sum = sum + cycles(i, k) * cycles(j, k);
+    return sum;
+  }
+  double sum = 0.0;
+  for (int k = 0; k < kCyclePoints; ++k)
+    sum = sum + cycles(i, k) * cycles(j, k);
+  return sum;
+}
+
 // store(i, j, gram(i, j)) for every j <= i.
 template <typename Cycles, typename Store>
 void lowerGram(const Cycles& cycles, Store&& store) {
@@ -110,18 +139,8 @@ void lowerGram(const Cycles& cycles, Store&& store) {
   }
   for (int i = std::max(n - n % kPanelRows, 0); i < n; ++i) {
     for (int j = 0; j < i; ++j) {
-      if (!splitRow(n, i, j))
-        continue;
-      double even = 0.0, odd = 0.0;
-      int k = 0;
-      for (; k < kPeeledPoints; k += 2) {
-        even = even + cycles(i, k) * cycles(j, k);
-        odd = odd + cycles(i, k + 1) * cycles(j, k + 1);
-      }
-      double sum = even + odd;
-      for (; k < kCyclePoints; ++k)
-        sum = sum + cycles(i, k) * cycles(j, k);
-      store(i, j, sum);
+      if (splitRow(n, i, j))
+        store(i, j, pairProduct(cycles, i, j));
     }
   }
 }
@@ -164,7 +183,7 @@ bool lowerGramMatchesTheProduct() {
         if (selfProduct(cycles, j) != product(j, j))
           return false;
         for (int i = j; i < n; ++i)
-          if (mine(i, j) != product(i, j))
+          if (mine(i, j) != product(i, j) || pairProduct(byRows, i, j) != product(i, j))
             return false;
       }
     }
@@ -177,6 +196,257 @@ bool lowerGramMatchesTheProduct() {
 // without variance), one byte each.
 enum PairState : uint8_t { kUnlike, kAlike, kUndefined };
 
+constexpr double kShapeLimit = 0.7;
+constexpr float kShapeAndLengthLimit = 0.75f;
+constexpr double kLengthLimit = 0.2;
+
+// Screening: the correlations of every pair in single precision, from the cycles divided by their
+// norms. Each divided cycle has norm 1 to within a few float roundings, so a float sum of the 301
+// products, in any order and fused or not, lies within 301 float roundings (about 1.8e-5) plus the
+// roundings of the division (about 1.2e-7) of the exact correlation; the correlation the
+// thresholds compare is within a float's rounding of it too. A pair whose screened correlation
+// lies kScreenReach or more from a limit is decided by it; the others take their exact product.
+constexpr float kScreenReach = 1e-4f;
+constexpr int kScreenRows = 6;      // rows of a row panel
+constexpr int kScreenColumns = 16;  // columns of a column panel
+
+// The divided cycles by panels of `width` rows, sample-major (panel b, sample k, row r at
+// (b * kCyclePoints + k) * width + r), zeros after the last row.
+std::vector<float> screenPanels(const CyclesByRows& cycles,
+                                const std::vector<double>& inverseRoots,
+                                int width) {
+  const int n = static_cast<int>(cycles.rows());
+  const int panels = (n + width - 1) / width;
+  std::vector<float> packed(static_cast<size_t>(panels) * kCyclePoints * width, 0.0f);
+  for (int i = 0; i < n; ++i)
+    for (int k = 0; k < kCyclePoints; ++k)
+      packed[(static_cast<size_t>(i / width) * kCyclePoints + k) * width + i % width] =
+          static_cast<float>(cycles(i, k) * inverseRoots[static_cast<size_t>(i)]);
+  return packed;
+}
+
+// The kScreenRows x kScreenColumns products of a row panel with a column panel.
+void screenBlockPortable(const float* rows, const float* columns, float* out) {
+  float sums[kScreenRows][kScreenColumns] = {};
+  for (int k = 0; k < kCyclePoints; ++k)
+    for (int r = 0; r < kScreenRows; ++r) {
+      const float v = rows[k * kScreenRows + r];
+      for (int c = 0; c < kScreenColumns; ++c)
+        sums[r][c] += v * columns[k * kScreenColumns + c];
+    }
+  for (int r = 0; r < kScreenRows; ++r)
+    for (int c = 0; c < kScreenColumns; ++c)
+      out[r * kScreenColumns + c] = sums[r][c];
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define ZQ_SCREEN_AVX2 1
+// The same products with eight-wide fused multiply-adds, the twelve sums in registers (named
+// one by one: as an array they would go through memory).
+__attribute__((target("avx2,fma"))) void screenBlockAvx2(const float* rows,
+                                                         const float* columns,
+                                                         float* out) {
+  static_assert(kScreenRows == 6 && kScreenColumns == 16);
+  __m256 s00 = _mm256_setzero_ps(), s01 = s00, s10 = s00, s11 = s00, s20 = s00, s21 = s00;
+  __m256 s30 = s00, s31 = s00, s40 = s00, s41 = s00, s50 = s00, s51 = s00;
+  for (int k = 0; k < kCyclePoints; ++k) {
+    const __m256 left = _mm256_loadu_ps(columns + k * kScreenColumns);
+    const __m256 right = _mm256_loadu_ps(columns + k * kScreenColumns + 8);
+    const float* v = rows + k * kScreenRows;
+    __m256 a = _mm256_broadcast_ss(v);
+    s00 = _mm256_fmadd_ps(a, left, s00);
+    s01 = _mm256_fmadd_ps(a, right, s01);
+    a = _mm256_broadcast_ss(v + 1);
+    s10 = _mm256_fmadd_ps(a, left, s10);
+    s11 = _mm256_fmadd_ps(a, right, s11);
+    a = _mm256_broadcast_ss(v + 2);
+    s20 = _mm256_fmadd_ps(a, left, s20);
+    s21 = _mm256_fmadd_ps(a, right, s21);
+    a = _mm256_broadcast_ss(v + 3);
+    s30 = _mm256_fmadd_ps(a, left, s30);
+    s31 = _mm256_fmadd_ps(a, right, s31);
+    a = _mm256_broadcast_ss(v + 4);
+    s40 = _mm256_fmadd_ps(a, left, s40);
+    s41 = _mm256_fmadd_ps(a, right, s41);
+    a = _mm256_broadcast_ss(v + 5);
+    s50 = _mm256_fmadd_ps(a, left, s50);
+    s51 = _mm256_fmadd_ps(a, right, s51);
+  }
+  const __m256 sums[] = {s00, s01, s10, s11, s20, s21, s30, s31, s40, s41, s50, s51};
+  for (int b = 0; b < 12; ++b)
+    _mm256_storeu_ps(out + b * 8, sums[b]);
+}
+#endif
+
+using ScreenBlock = void (*)(const float*, const float*, float*);
+
+ScreenBlock screenBlock() {
+#ifdef ZQ_SCREEN_AVX2
+  static const ScreenBlock chosen = [] {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? &screenBlockAvx2
+                                                                           : &screenBlockPortable;
+  }();
+  return chosen;
+#else
+  return &screenBlockPortable;
+#endif
+}
+
+// The states of the pairs of cycle i with up to kScreenColumns cycles from the screened
+// correlations and the cycles' lengths in samples. Lengths L and M lie more than 0.2 apart
+// relatively when 10 |L - M| > L + M; the durations' roundings move the compared difference by
+// less than 2e-7, and L + M below kLongestScreenedCycle twice keeps every case but equality
+// apart by more. Pairs alike in shape with their lengths exactly at the limit, or with their
+// correlation within kScreenReach of a limit, are left undecided: their bits come back, their
+// states and counts untouched. The others' states are written to shape[c] and both[c], and each
+// alike pair counts for both cycles (alike[c] for the other cycle, *alikeShape and *alikeBoth for
+// cycle i).
+constexpr int32_t kLongestScreenedCycle = 100000;
+constexpr float kScreenShapeUnlike = static_cast<float>(kShapeLimit - kScreenReach);
+constexpr float kScreenShapeAlike = static_cast<float>(kShapeLimit + kScreenReach);
+constexpr float kScreenBothUnlike = kShapeAndLengthLimit - kScreenReach;
+constexpr float kScreenBothAlike = kShapeAndLengthLimit + kScreenReach;
+
+struct ScreenRow {
+  const float* screened;
+  const int32_t* lengths;  // of the other cycles
+  int32_t length;          // of cycle i
+  uint8_t* shape;
+  uint8_t* both;
+  int32_t* alikeShape;  // of the other cycles
+  int32_t* alikeBoth;
+};
+
+uint32_t screenStatesPortable(const ScreenRow& row, int count, int* alikeShape, int* alikeBoth) {
+  uint32_t undecided = 0;
+  for (int c = 0; c < count; ++c) {
+    const float v = row.screened[c];
+    const int32_t other = row.lengths[c];
+    const int32_t key = 10 * std::abs(row.length - other) - (row.length + other);
+    const bool shapeAlike = v > kScreenShapeAlike;
+    const bool decided =
+        v < kScreenShapeUnlike ||
+        (shapeAlike && (key > 0 || (key < 0 && (v > kScreenBothAlike || v < kScreenBothUnlike))));
+    if (!decided) {
+      undecided |= 1u << c;
+      continue;
+    }
+    const uint8_t shape = shapeAlike ? kAlike : kUnlike;
+    const uint8_t both = shapeAlike && key < 0 && v > kScreenBothAlike ? kAlike : kUnlike;
+    row.shape[c] = shape;
+    row.both[c] = both;
+    row.alikeShape[c] += shape;
+    row.alikeBoth[c] += both;
+    *alikeShape += shape;
+    *alikeBoth += both;
+  }
+  return undecided;
+}
+
+#ifdef ZQ_SCREEN_AVX2
+// The same for kScreenColumns pairs, eight at a time.
+__attribute__((target("avx2,fma"))) uint32_t screenStatesAvx2(const ScreenRow& row,
+                                                              int* alikeShape,
+                                                              int* alikeBoth) {
+  static_assert(kScreenColumns == 16 && kUnlike == 0 && kAlike == 1);
+  // The bytes 0 or 1 of eight bits.
+  static const auto bytesOfBits = [] {
+    std::array<uint64_t, 256> table{};
+    for (int bits = 0; bits < 256; ++bits)
+      for (int b = 0; b < 8; ++b)
+        if ((bits >> b) & 1)
+          table[static_cast<size_t>(bits)] |= uint64_t{1} << (8 * b);
+    return table;
+  }();
+  const __m256i length = _mm256_set1_epi32(row.length);
+  const __m256i ten = _mm256_set1_epi32(10);
+  const __m256i zero = _mm256_setzero_si256();
+  uint32_t undecided = 0;
+  for (int half = 0; half < 2; ++half) {
+    const int at = 8 * half;
+    const __m256 v = _mm256_loadu_ps(row.screened + at);
+    const __m256i other = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.lengths + at));
+    const __m256i key =
+        _mm256_sub_epi32(_mm256_mullo_epi32(_mm256_abs_epi32(_mm256_sub_epi32(length, other)), ten),
+                         _mm256_add_epi32(length, other));
+    const __m256 apart = _mm256_castsi256_ps(_mm256_cmpgt_epi32(key, zero));
+    const __m256 near = _mm256_castsi256_ps(_mm256_cmpgt_epi32(zero, key));
+    const __m256 shapeUnlike = _mm256_cmp_ps(v, _mm256_set1_ps(kScreenShapeUnlike), _CMP_LT_OQ);
+    const __m256 shapeAlike = _mm256_cmp_ps(v, _mm256_set1_ps(kScreenShapeAlike), _CMP_GT_OQ);
+    const __m256 bothAlike = _mm256_cmp_ps(v, _mm256_set1_ps(kScreenBothAlike), _CMP_GT_OQ);
+    const __m256 bothUnlike = _mm256_cmp_ps(v, _mm256_set1_ps(kScreenBothUnlike), _CMP_LT_OQ);
+    const __m256 decided = _mm256_or_ps(
+        shapeUnlike,
+        _mm256_and_ps(
+            shapeAlike,
+            _mm256_or_ps(apart, _mm256_and_ps(near, _mm256_or_ps(bothAlike, bothUnlike)))));
+    const __m256 shape = _mm256_and_ps(decided, shapeAlike);
+    const __m256 both = _mm256_and_ps(shape, _mm256_and_ps(near, bothAlike));
+    const int decidedBits = _mm256_movemask_ps(decided);
+    const int shapeBits = _mm256_movemask_ps(shape);
+    const int bothBits = _mm256_movemask_ps(both);
+    undecided |= static_cast<uint32_t>(~decidedBits & 0xff) << at;
+    // Undecided pairs keep their bytes: written over below by the exact states.
+    uint64_t shapeBytes = bytesOfBits[static_cast<size_t>(shapeBits)];
+    uint64_t bothBytes = bytesOfBits[static_cast<size_t>(bothBits)];
+    std::memcpy(row.shape + at, &shapeBytes, sizeof shapeBytes);
+    std::memcpy(row.both + at, &bothBytes, sizeof bothBytes);
+    // The masks are -1 where alike: subtracted, they count.
+    __m256i* shapeCounts = reinterpret_cast<__m256i*>(row.alikeShape + at);
+    __m256i* bothCounts = reinterpret_cast<__m256i*>(row.alikeBoth + at);
+    _mm256_storeu_si256(
+        shapeCounts, _mm256_sub_epi32(_mm256_loadu_si256(shapeCounts), _mm256_castps_si256(shape)));
+    _mm256_storeu_si256(
+        bothCounts, _mm256_sub_epi32(_mm256_loadu_si256(bothCounts), _mm256_castps_si256(both)));
+    *alikeShape += __builtin_popcount(static_cast<unsigned>(shapeBits));
+    *alikeBoth += __builtin_popcount(static_cast<unsigned>(bothBits));
+  }
+  return undecided;
+}
+#endif
+
+// Whether screenStatesAvx2 and screenBlockAvx2 run on this processor.
+bool screenWithAvx2() {
+#ifdef ZQ_SCREEN_AVX2
+  return screenBlock() == &screenBlockAvx2;
+#else
+  return false;
+#endif
+}
+
+// screened(i, first, count, correlations): the screened correlations of cycle i with cycles first
+// ... first + count - 1, for every pair j < i.
+template <typename Screened>
+void screenPairs(const CyclesByRows& cycles,
+                 const std::vector<double>& inverseRoots,
+                 Screened&& screened) {
+  const int n = static_cast<int>(cycles.rows());
+  const std::vector<float> rows = screenPanels(cycles, inverseRoots, kScreenRows);
+  const std::vector<float> columns = screenPanels(cycles, inverseRoots, kScreenColumns);
+  const ScreenBlock block = screenBlock();
+  float out[kScreenRows * kScreenColumns];
+  const int columnPanels = (n + kScreenColumns - 1) / kScreenColumns;
+  const int rowPanels = (n + kScreenRows - 1) / kScreenRows;
+  for (int cb = 0; cb < columnPanels; ++cb) {
+    const int firstColumn = cb * kScreenColumns;
+    const float* columnPanel =
+        columns.data() + static_cast<size_t>(cb) * kCyclePoints * kScreenColumns;
+    // Row panels with a row below the panel's first column's diagonal.
+    for (int rb = (firstColumn + 1) / kScreenRows; rb < rowPanels; ++rb) {
+      block(rows.data() + static_cast<size_t>(rb) * kCyclePoints * kScreenRows, columnPanel, out);
+      for (int r = 0; r < kScreenRows; ++r) {
+        const int i = rb * kScreenRows + r;
+        if (i >= n)
+          break;
+        const int count = std::min(kScreenColumns, i - firstColumn);
+        if (count > 0)
+          screened(i, firstColumn, count, out + r * kScreenColumns);
+      }
+    }
+  }
+}
+
 constexpr float kStateValues[] = {0.0f, 0.999f, std::numeric_limits<float>::quiet_NaN()};
 
 // What the states of a cycle's pairs add up to, summed in single precision: an unlike pair adds
@@ -186,6 +456,10 @@ class StateSums {
  public:
   explicit StateSums(int n)
       : alike_(static_cast<size_t>(n), 0), undefined_(static_cast<size_t>(n), 0) {}
+
+  // Alike pairs counted elsewhere: `count` more for cycle i.
+  void addAlike(int i, int count) { alike_[static_cast<size_t>(i)] += count; }
+  int* alikeCounts() { return alike_.data(); }
 
   // The pair (i, j) and, for i != j, (j, i).
   void add(int i, int j, uint8_t state) {
@@ -217,10 +491,6 @@ class StateSums {
   std::vector<int> alike_;
   std::vector<uint8_t> undefined_;
 };
-
-constexpr double kShapeLimit = 0.7;
-constexpr float kShapeAndLengthLimit = 0.75f;
-constexpr double kLengthLimit = 0.2;
 
 // Similar in shape: a correlation of 0.7 or more.
 uint8_t shapeState(float c) {
@@ -341,33 +611,47 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   // itself within a float's rounding of the correlation compared) and their lengths compared
   // without dividing tell the states. Norms too small or too large for that keep the divisions.
   std::vector<double> inverseRoots;
-  auto quickStates = [&](int i, int j, double product) {
+  // Pairs alike in shape, from a correlation known to within `reach` of the compared one:
+  // whether the lengths decide them.
+  enum class Lengths { kApart, kNear };
+  auto lengths = [&](int i, int j) {
     constexpr double kReach = 1e-6;
-    const double approximate = product * inverseRoots[i] * inverseRoots[j];
-    if (approximate < kShapeLimit - kReach) {
+    const double di = durations[i], dj = durations[j];
+    const double twiceApart = 2.0 * std::fabs(di - dj), together = di + dj;
+    if (twiceApart > kLengthLimit * together * (1.0 + kReach))
+      return Lengths::kApart;
+    if (twiceApart < kLengthLimit * together * (1.0 - kReach))
+      return Lengths::kNear;
+    // Lengths in a ratio of 11 to 9 (a difference of exactly 0.2) are many: these compare the
+    // difference as shapeAndLengthState does.
+    return static_cast<double>(lengthDifference(di, dj)) > kLengthLimit ? Lengths::kApart
+                                                                        : Lengths::kNear;
+  };
+  auto knownStates = [&](int i, int j, double approximate, double reach) {
+    if (approximate < kShapeLimit - reach) {
       states(i, j, kUnlike, kUnlike);
       return true;
     }
-    if (!(approximate > kShapeLimit + kReach))
+    if (!(approximate > kShapeLimit + reach))
       return false;
-    const double di = durations[i], dj = durations[j];
-    const double twiceApart = 2.0 * std::fabs(di - dj), together = di + dj;
-    if (twiceApart > kLengthLimit * together * (1.0 + kReach)) {
+    const Lengths apart = lengths(i, j);
+    if (apart == Lengths::kApart) {
       states(i, j, kAlike, kUnlike);
       return true;
     }
-    if (!(twiceApart < kLengthLimit * together * (1.0 - kReach)))
-      return false;
     constexpr double kBothLimit = static_cast<double>(kShapeAndLengthLimit);
-    if (approximate > kBothLimit + kReach) {
+    if (approximate > kBothLimit + reach) {
       states(i, j, kAlike, kAlike);
       return true;
     }
-    if (approximate < kBothLimit - kReach) {
+    if (approximate < kBothLimit - reach) {
       states(i, j, kAlike, kUnlike);
       return true;
     }
     return false;
+  };
+  auto quickStates = [&](int i, int j, double product) {
+    return knownStates(i, j, product * inverseRoots[i] * inverseRoots[j], 1e-6);
   };
   auto pair = [&](int i, int j, double product) {
     if (!inverseRoots.empty() && quickStates(i, j, product))
@@ -383,8 +667,11 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
       correlation(i, j) = correlation(j, i) = c;
   };
   if (lowerGramMatchesTheProduct()) {
-    for (int i = 0; i < n; ++i)
-      roots[i] = std::sqrt(selfProduct(cycles, i));
+    std::vector<double> selfProducts(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      selfProducts[i] = selfProduct(cycles, i);
+      roots[i] = std::sqrt(selfProducts[i]);
+    }
     constexpr double kSmallestRoot = 1e-100, kLargestRoot = 1e100;
     if (debug == nullptr && std::all_of(roots.begin(), roots.end(), [](double root) {
           return root >= kSmallestRoot && root <= kLargestRoot;
@@ -392,7 +679,46 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
       for (double root : roots)
         inverseRoots.push_back(1.0 / root);
     }
-    lowerGram(cycles, pair);
+    std::vector<int32_t> samples(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      samples[i] = beats[i + 1] - beats[i];
+    if (inverseRoots.empty() ||
+        *std::max_element(samples.begin(), samples.end()) > kLongestScreenedCycle) {
+      lowerGram(cycles, pair);
+    } else {
+      // The screened correlations decide most pairs; the rest, and each cycle with itself, take
+      // the product lowerGram would give them.
+      for (int i = 0; i < n; ++i)
+        pair(i, i, selfProducts[i]);
+      int* countsC = stateSumsC.alikeCounts();
+      int* countsE = stateSumsE.alikeCounts();
+      const bool avx2 = screenWithAvx2();
+      screenPairs(cycles, inverseRoots, [&](int i, int first, int count, const float* screened) {
+        const size_t column = static_cast<size_t>(i) * n + first;
+        const ScreenRow row{screened,
+                            samples.data() + first,
+                            samples[i],
+                            upperC.data() + column,
+                            upperE.data() + column,
+                            countsC + first,
+                            countsE + first};
+        int alikeC = 0, alikeE = 0;
+        uint32_t undecided = 0;
+#ifdef ZQ_SCREEN_AVX2
+        if (avx2 && count == kScreenColumns)
+          undecided = screenStatesAvx2(row, &alikeC, &alikeE);
+        else
+#endif
+          undecided = screenStatesPortable(row, count, &alikeC, &alikeE);
+        stateSumsC.addAlike(i, alikeC);
+        stateSumsE.addAlike(i, alikeE);
+        for (; undecided != 0; undecided &= undecided - 1) {
+          const int j = first + __builtin_ctz(undecided);
+          if (!knownStates(i, j, static_cast<double>(screened[j - first]), kScreenReach))
+            pair(i, j, pairProduct(cycles, i, j));
+        }
+      });
+    }
   } else {
     const Eigen::MatrixXd byColumns = cycles;
     const Eigen::MatrixXd gram = byColumns * byColumns.transpose();
@@ -466,7 +792,13 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
     for (int k = 0; k < n; ++k)
       result.af_intervals.insert(k);
 
-  result.cycles = cycles.cast<float>();
+  // By blocks of rows, so that the lines read stay in the cache while the columns are written.
+  result.cycles.resize(n, kCyclePoints);
+  constexpr int kCopyRows = 32;
+  for (int from = 0; from < n; from += kCopyRows)
+    for (int k = 0; k < kCyclePoints; ++k)
+      for (int i = from; i < std::min(n, from + kCopyRows); ++i)
+        result.cycles(i, k) = static_cast<float>(cycles(i, k));
   result.cycle_means = Eigen::Map<const Eigen::MatrixXf>(means.data(), n, 1);
   return result;
 }

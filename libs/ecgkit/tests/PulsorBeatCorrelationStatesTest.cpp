@@ -143,20 +143,23 @@ TEST(PulsorBeatCorrelationStates, ScreenedCorrelationsKeepThePairsAtTheLimits) {
   }
 }
 
-// Seventeen cycles of shape A and one of shape B at `angle` from it (cycle `position`), each
-// cos(angle) s + sin(angle) u over its length for two orthogonal shapes s and u. Cycle 2 meets
-// the others in the pairs screened next to the diagonal, cycle 17 in a whole panel of them.
+// Cycles of shape A and one of shape B at `angle` from it (cycle `position`), each cos(angle) s +
+// sin(angle) u over its length for two orthogonal shapes s and u. Of 18 cycles, cycle 2 meets the
+// others in the pairs screened next to the diagonal, cycle 17 in a whole panel of them; 240
+// cycles are screened through their projection.
 struct LimitRecording {
   std::vector<float> signal;
   std::vector<int> beats;
 };
 
-constexpr int kLimitCycles = 18;
-
-LimitRecording limitRecording(double angle, int lengthA, int lengthB, int position) {
+LimitRecording limitRecording(double angle,
+                              int lengthA,
+                              int lengthB,
+                              int position,
+                              int cycles = 18) {
   LimitRecording rec;
   rec.signal.assign(20, 0.0f);
-  for (int k = 0; k < kLimitCycles; ++k) {
+  for (int k = 0; k < cycles; ++k) {
     const double a = k == position ? angle : 0.0;
     const int length = k == position ? lengthB : lengthA;
     rec.beats.push_back(static_cast<int>(rec.signal.size()));
@@ -201,12 +204,14 @@ TEST(PulsorBeatCorrelationStates, ScreenedCorrelationsDecideSinglePairsAtTheLimi
           unlike = middle;
       }
       for (const double angle : {alike, unlike, 0.1, std::nextafter(alike, 0.0)}) {
-        const LimitRecording rec = limitRecording(angle, c.lengthA, c.lengthB, position);
-        expectSameAsDivided(rec.beats, rec.signal,
-                            "limit " + std::to_string(c.limit) + ", lengths " +
-                                std::to_string(c.lengthA) + " and " + std::to_string(c.lengthB) +
-                                ", cycle " + std::to_string(position) + ", angle " +
-                                std::to_string(angle));
+        for (const int cycles : {18, 240}) {
+          const LimitRecording rec = limitRecording(angle, c.lengthA, c.lengthB, position, cycles);
+          expectSameAsDivided(rec.beats, rec.signal,
+                              "limit " + std::to_string(c.limit) + ", lengths " +
+                                  std::to_string(c.lengthA) + " and " + std::to_string(c.lengthB) +
+                                  ", cycle " + std::to_string(position) + " of " +
+                                  std::to_string(cycles) + ", angle " + std::to_string(angle));
+        }
       }
     }
   }

@@ -154,6 +154,33 @@ double selfProduct(const Cycles& cycles, int i) {
   return sum;
 }
 
+// selfProduct of every cycle, four cycles side by side (each summed in its own order still).
+std::vector<double> everySelfProduct(const CyclesByRows& cycles) {
+  const int n = static_cast<int>(cycles.rows());
+  std::vector<double> out(static_cast<size_t>(n));
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const double* a = cycles.data() + static_cast<size_t>(i) * kCyclePoints;
+    const double* b = a + kCyclePoints;
+    const double* c = b + kCyclePoints;
+    const double* d = c + kCyclePoints;
+    double sa = 0.0, sb = 0.0, sc = 0.0, sd = 0.0;
+    for (int k = 0; k < kCyclePoints; ++k) {
+      sa = sa + a[k] * a[k];
+      sb = sb + b[k] * b[k];
+      sc = sc + c[k] * c[k];
+      sd = sd + d[k] * d[k];
+    }
+    out[static_cast<size_t>(i)] = sa;
+    out[static_cast<size_t>(i) + 1] = sb;
+    out[static_cast<size_t>(i) + 2] = sc;
+    out[static_cast<size_t>(i) + 3] = sd;
+  }
+  for (; i < n; ++i)
+    out[static_cast<size_t>(i)] = selfProduct(cycles, i);
+  return out;
+}
+
 // Whether lowerGram gives the matrix product's lower triangle on this build (the product's
 // kernels depend on the vector instructions compiled in); checked once on made-up values.
 bool lowerGramMatchesTheProduct() {
@@ -179,6 +206,10 @@ bool lowerGramMatchesTheProduct() {
       });
       if (!sameByRows)
         return false;
+      const std::vector<double> selves = everySelfProduct(byRows);
+      for (int j = 0; j < n; ++j)
+        if (selves[static_cast<size_t>(j)] != product(j, j))
+          return false;
       for (int j = 0; j < n; ++j) {
         if (selfProduct(cycles, j) != product(j, j))
           return false;
@@ -210,25 +241,22 @@ constexpr float kScreenReach = 1e-4f;
 constexpr int kScreenRows = 6;      // rows of a row panel
 constexpr int kScreenColumns = 16;  // columns of a column panel
 
-// The divided cycles by panels of `width` rows, sample-major (panel b, sample k, row r at
-// (b * kCyclePoints + k) * width + r), zeros after the last row.
-std::vector<float> screenPanels(const CyclesByRows& cycles,
-                                const std::vector<double>& inverseRoots,
-                                int width) {
-  const int n = static_cast<int>(cycles.rows());
+// Rows of `points` values (row i at i * points) by panels of `width` rows, point-major (panel b,
+// point k, row r at (b * points + k) * width + r), zeros after the last row.
+std::vector<float> screenPanels(const std::vector<float>& values, int n, int points, int width) {
   const int panels = (n + width - 1) / width;
-  std::vector<float> packed(static_cast<size_t>(panels) * kCyclePoints * width, 0.0f);
+  std::vector<float> packed(static_cast<size_t>(panels) * points * width, 0.0f);
   for (int i = 0; i < n; ++i)
-    for (int k = 0; k < kCyclePoints; ++k)
-      packed[(static_cast<size_t>(i / width) * kCyclePoints + k) * width + i % width] =
-          static_cast<float>(cycles(i, k) * inverseRoots[static_cast<size_t>(i)]);
+    for (int k = 0; k < points; ++k)
+      packed[(static_cast<size_t>(i / width) * points + k) * width + i % width] =
+          values[static_cast<size_t>(i) * points + k];
   return packed;
 }
 
 // The kScreenRows x kScreenColumns products of a row panel with a column panel.
-void screenBlockPortable(const float* rows, const float* columns, float* out) {
+void screenBlockPortable(const float* rows, const float* columns, int points, float* out) {
   float sums[kScreenRows][kScreenColumns] = {};
-  for (int k = 0; k < kCyclePoints; ++k)
+  for (int k = 0; k < points; ++k)
     for (int r = 0; r < kScreenRows; ++r) {
       const float v = rows[k * kScreenRows + r];
       for (int c = 0; c < kScreenColumns; ++c)
@@ -245,11 +273,12 @@ void screenBlockPortable(const float* rows, const float* columns, float* out) {
 // one by one: as an array they would go through memory).
 __attribute__((target("avx2,fma"))) void screenBlockAvx2(const float* rows,
                                                          const float* columns,
+                                                         int points,
                                                          float* out) {
   static_assert(kScreenRows == 6 && kScreenColumns == 16);
   __m256 s00 = _mm256_setzero_ps(), s01 = s00, s10 = s00, s11 = s00, s20 = s00, s21 = s00;
   __m256 s30 = s00, s31 = s00, s40 = s00, s41 = s00, s50 = s00, s51 = s00;
-  for (int k = 0; k < kCyclePoints; ++k) {
+  for (int k = 0; k < points; ++k) {
     const __m256 left = _mm256_loadu_ps(columns + k * kScreenColumns);
     const __m256 right = _mm256_loadu_ps(columns + k * kScreenColumns + 8);
     const float* v = rows + k * kScreenRows;
@@ -278,7 +307,7 @@ __attribute__((target("avx2,fma"))) void screenBlockAvx2(const float* rows,
 }
 #endif
 
-using ScreenBlock = void (*)(const float*, const float*, float*);
+using ScreenBlock = void (*)(const float*, const float*, int, float*);
 
 ScreenBlock screenBlock() {
 #ifdef ZQ_SCREEN_AVX2
@@ -302,16 +331,17 @@ ScreenBlock screenBlock() {
 // states and counts untouched. The others' states are written to shape[c] and both[c], and each
 // alike pair counts for both cycles (alike[c] for the other cycle, *alikeShape and *alikeBoth for
 // cycle i).
+// A pair's reach is reach * reaches[c] + slack.
 constexpr int32_t kLongestScreenedCycle = 100000;
-constexpr float kScreenShapeUnlike = static_cast<float>(kShapeLimit - kScreenReach);
-constexpr float kScreenShapeAlike = static_cast<float>(kShapeLimit + kScreenReach);
-constexpr float kScreenBothUnlike = kShapeAndLengthLimit - kScreenReach;
-constexpr float kScreenBothAlike = kShapeAndLengthLimit + kScreenReach;
+constexpr float kScreenShape = static_cast<float>(kShapeLimit);
 
 struct ScreenRow {
   const float* screened;
   const int32_t* lengths;  // of the other cycles
   int32_t length;          // of cycle i
+  const float* reaches;    // of the other cycles
+  float reach;             // of cycle i
+  float slack;
   uint8_t* shape;
   uint8_t* both;
   int32_t* alikeShape;  // of the other cycles
@@ -322,18 +352,20 @@ uint32_t screenStatesPortable(const ScreenRow& row, int count, int* alikeShape, 
   uint32_t undecided = 0;
   for (int c = 0; c < count; ++c) {
     const float v = row.screened[c];
+    const float reach = row.reach * row.reaches[c] + row.slack;
     const int32_t other = row.lengths[c];
     const int32_t key = 10 * std::abs(row.length - other) - (row.length + other);
-    const bool shapeAlike = v > kScreenShapeAlike;
+    const bool shapeAlike = v > kScreenShape + reach;
+    const bool bothAlike = v > kShapeAndLengthLimit + reach;
     const bool decided =
-        v < kScreenShapeUnlike ||
-        (shapeAlike && (key > 0 || (key < 0 && (v > kScreenBothAlike || v < kScreenBothUnlike))));
+        v < kScreenShape - reach ||
+        (shapeAlike && (key > 0 || (key < 0 && (bothAlike || v < kShapeAndLengthLimit - reach))));
     if (!decided) {
       undecided |= 1u << c;
       continue;
     }
     const uint8_t shape = shapeAlike ? kAlike : kUnlike;
-    const uint8_t both = shapeAlike && key < 0 && v > kScreenBothAlike ? kAlike : kUnlike;
+    const uint8_t both = shapeAlike && key < 0 && bothAlike ? kAlike : kUnlike;
     row.shape[c] = shape;
     row.both[c] = both;
     row.alikeShape[c] += shape;
@@ -366,16 +398,20 @@ __attribute__((target("avx2,fma"))) uint32_t screenStatesAvx2(const ScreenRow& r
   for (int half = 0; half < 2; ++half) {
     const int at = 8 * half;
     const __m256 v = _mm256_loadu_ps(row.screened + at);
+    const __m256 reach = _mm256_fmadd_ps(
+        _mm256_set1_ps(row.reach), _mm256_loadu_ps(row.reaches + at), _mm256_set1_ps(row.slack));
+    const __m256 shapeLimit = _mm256_set1_ps(kScreenShape);
+    const __m256 bothLimit = _mm256_set1_ps(kShapeAndLengthLimit);
     const __m256i other = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row.lengths + at));
     const __m256i key =
         _mm256_sub_epi32(_mm256_mullo_epi32(_mm256_abs_epi32(_mm256_sub_epi32(length, other)), ten),
                          _mm256_add_epi32(length, other));
     const __m256 apart = _mm256_castsi256_ps(_mm256_cmpgt_epi32(key, zero));
     const __m256 near = _mm256_castsi256_ps(_mm256_cmpgt_epi32(zero, key));
-    const __m256 shapeUnlike = _mm256_cmp_ps(v, _mm256_set1_ps(kScreenShapeUnlike), _CMP_LT_OQ);
-    const __m256 shapeAlike = _mm256_cmp_ps(v, _mm256_set1_ps(kScreenShapeAlike), _CMP_GT_OQ);
-    const __m256 bothAlike = _mm256_cmp_ps(v, _mm256_set1_ps(kScreenBothAlike), _CMP_GT_OQ);
-    const __m256 bothUnlike = _mm256_cmp_ps(v, _mm256_set1_ps(kScreenBothUnlike), _CMP_LT_OQ);
+    const __m256 shapeUnlike = _mm256_cmp_ps(v, _mm256_sub_ps(shapeLimit, reach), _CMP_LT_OQ);
+    const __m256 shapeAlike = _mm256_cmp_ps(v, _mm256_add_ps(shapeLimit, reach), _CMP_GT_OQ);
+    const __m256 bothAlike = _mm256_cmp_ps(v, _mm256_add_ps(bothLimit, reach), _CMP_GT_OQ);
+    const __m256 bothUnlike = _mm256_cmp_ps(v, _mm256_sub_ps(bothLimit, reach), _CMP_LT_OQ);
     const __m256 decided = _mm256_or_ps(
         shapeUnlike,
         _mm256_and_ps(
@@ -415,26 +451,184 @@ bool screenWithAvx2() {
 #endif
 }
 
-// screened(i, first, count, correlations): the screened correlations of cycle i with cycles first
-// ... first + count - 1, for every pair j < i.
-template <typename Screened>
-void screenPairs(const CyclesByRows& cycles,
-                 const std::vector<double>& inverseRoots,
-                 Screened&& screened) {
+// Projection: the divided cycles' coordinates on the first kProjected cosines (an orthonormal
+// basis of slow shapes, which the cycles mostly are) and a bound on the norm of what is left, R.
+// For unit cycles u = P^T p + r, the correlation is p_i . p_j + r_i . r_j (up to 1e-12, the basis
+// being orthonormal to within roundings), so it lies within R_i R_j of p_i . p_j; in single
+// precision the 32 products and the coordinates' roundings add less than 3e-6, and kProjectedSlack
+// covers that and the compared correlation's own rounding. Pairs the projection leaves within
+// reach of a limit take their product in double precision (in any order of sums, within 1e-13 of
+// the exact one, far inside quickStates' reach), then their exact product.
+constexpr int kProjected = 32;
+constexpr float kProjectedSlack = 2e-5f;
+// Beyond this mean R the projection would leave too many pairs to the slower ways; below this
+// many cycles it would cost more than it saves.
+constexpr double kMostProjectedResidual = 0.08;
+constexpr int kFewestProjectedCycles = 200;
+
+// Cosine m at point k: kProjected values per point.
+const std::vector<double>& cosineBasis() {
+  static const std::vector<double> basis = [] {
+    std::vector<double> values(static_cast<size_t>(kCyclePoints) * kProjected);
+    const double pi = std::acos(-1.0);
+    for (int k = 0; k < kCyclePoints; ++k)
+      for (int m = 0; m < kProjected; ++m)
+        values[static_cast<size_t>(k) * kProjected + m] =
+            std::sqrt((m == 0 ? 1.0 : 2.0) / kCyclePoints) *
+            std::cos(pi * (k + 0.5) * m / kCyclePoints);
+    return values;
+  }();
+  return basis;
+}
+
+// p += the coordinates of points from ... to - 1 of u = row * inverse (any order of sums: the
+// bounds only need them to within roundings).
+void projectPortable(const double* row,
+                     double inverse,
+                     int from,
+                     int to,
+                     const double* basis,
+                     double* p) {
+  for (int k = from; k < to; ++k) {
+    const double u = row[k] * inverse;
+    for (int m = 0; m < kProjected; ++m)
+      p[m] += u * basis[k * kProjected + m];
+  }
+}
+
+#ifdef ZQ_SCREEN_AVX2
+__attribute__((target("avx2,fma"))) void projectAvx2(const double* row,
+                                                     double inverse,
+                                                     int from,
+                                                     int to,
+                                                     const double* basis,
+                                                     double* p) {
+  static_assert(kProjected == 32);
+  // Named one by one: as an array the sums would go through memory.
+  __m256d s0 = _mm256_loadu_pd(p), s1 = _mm256_loadu_pd(p + 4), s2 = _mm256_loadu_pd(p + 8);
+  __m256d s3 = _mm256_loadu_pd(p + 12), s4 = _mm256_loadu_pd(p + 16), s5 = _mm256_loadu_pd(p + 20);
+  __m256d s6 = _mm256_loadu_pd(p + 24), s7 = _mm256_loadu_pd(p + 28);
+  for (int k = from; k < to; ++k) {
+    const __m256d v = _mm256_set1_pd(row[k] * inverse);
+    const double* b = basis + k * kProjected;
+    s0 = _mm256_fmadd_pd(v, _mm256_loadu_pd(b), s0);
+    s1 = _mm256_fmadd_pd(v, _mm256_loadu_pd(b + 4), s1);
+    s2 = _mm256_fmadd_pd(v, _mm256_loadu_pd(b + 8), s2);
+    s3 = _mm256_fmadd_pd(v, _mm256_loadu_pd(b + 12), s3);
+    s4 = _mm256_fmadd_pd(v, _mm256_loadu_pd(b + 16), s4);
+    s5 = _mm256_fmadd_pd(v, _mm256_loadu_pd(b + 20), s5);
+    s6 = _mm256_fmadd_pd(v, _mm256_loadu_pd(b + 24), s6);
+    s7 = _mm256_fmadd_pd(v, _mm256_loadu_pd(b + 28), s7);
+  }
+  _mm256_storeu_pd(p, s0);
+  _mm256_storeu_pd(p + 4, s1);
+  _mm256_storeu_pd(p + 8, s2);
+  _mm256_storeu_pd(p + 12, s3);
+  _mm256_storeu_pd(p + 16, s4);
+  _mm256_storeu_pd(p + 20, s5);
+  _mm256_storeu_pd(p + 24, s6);
+  _mm256_storeu_pd(p + 28, s7);
+}
+
+// The product of two cycles in any order of sums (within 301 roundings of the exact one).
+__attribute__((target("avx2,fma"))) double cycleProductAvx2(const double* a, const double* b) {
+  __m256d sum = _mm256_setzero_pd(), other = sum;
+  int k = 0;
+  for (; k + 8 <= kCyclePoints; k += 8) {
+    sum = _mm256_fmadd_pd(_mm256_loadu_pd(a + k), _mm256_loadu_pd(b + k), sum);
+    other = _mm256_fmadd_pd(_mm256_loadu_pd(a + k + 4), _mm256_loadu_pd(b + k + 4), other);
+  }
+  double lanes[4];
+  _mm256_storeu_pd(lanes, _mm256_add_pd(sum, other));
+  double total = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+  for (; k < kCyclePoints; ++k)
+    total += a[k] * b[k];
+  return total;
+}
+#endif
+
+// The coordinates (n rows of kProjected, in single precision) and the bounds R (rounded up) of
+// the divided cycles. The basis is read by stretches of points that stay in the cache.
+void project(const CyclesByRows& cycles,
+             const std::vector<double>& inverseRoots,
+             std::vector<float>* coordinates,
+             std::vector<float>* residuals) {
   const int n = static_cast<int>(cycles.rows());
-  const std::vector<float> rows = screenPanels(cycles, inverseRoots, kScreenRows);
-  const std::vector<float> columns = screenPanels(cycles, inverseRoots, kScreenColumns);
+  const std::vector<double>& basis = cosineBasis();
+  const bool avx2 = screenWithAvx2();
+  std::vector<double> p(static_cast<size_t>(n) * kProjected, 0.0);
+  constexpr int kStretch = 64;
+  for (int from = 0; from < kCyclePoints; from += kStretch) {
+    const int to = std::min(kCyclePoints, from + kStretch);
+    for (int i = 0; i < n; ++i) {
+      const double* row = cycles.data() + static_cast<size_t>(i) * kCyclePoints;
+      double* coordinatesOfI = p.data() + static_cast<size_t>(i) * kProjected;
+#ifdef ZQ_SCREEN_AVX2
+      if (avx2)
+        projectAvx2(row, inverseRoots[static_cast<size_t>(i)], from, to, basis.data(),
+                    coordinatesOfI);
+      else
+#endif
+        projectPortable(row, inverseRoots[static_cast<size_t>(i)], from, to, basis.data(),
+                        coordinatesOfI);
+    }
+  }
+  coordinates->resize(static_cast<size_t>(n) * kProjected);
+  residuals->resize(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    double unit = 0.0;
+    for (int k = 0; k < kCyclePoints; ++k) {
+      const double u = cycles(i, k) * inverseRoots[static_cast<size_t>(i)];
+      unit += u * u;
+    }
+    double projected = 0.0;
+    for (int m = 0; m < kProjected; ++m) {
+      const double coordinate = p[static_cast<size_t>(i) * kProjected + m];
+      projected += coordinate * coordinate;
+      (*coordinates)[static_cast<size_t>(i) * kProjected + m] = static_cast<float>(coordinate);
+    }
+    const double left = std::sqrt(std::max(0.0, unit - projected) + 1e-12);
+    (*residuals)[static_cast<size_t>(i)] =
+        std::nextafter(static_cast<float>(left), std::numeric_limits<float>::infinity());
+  }
+}
+
+double cycleProductPortable(const double* a, const double* b) {
+  double sums[4] = {};
+  int k = 0;
+  for (; k + 4 <= kCyclePoints; k += 4)
+    for (int c = 0; c < 4; ++c)
+      sums[c] += a[k + c] * b[k + c];
+  double total = (sums[0] + sums[1]) + (sums[2] + sums[3]);
+  for (; k < kCyclePoints; ++k)
+    total += a[k] * b[k];
+  return total;
+}
+
+double cycleProduct(const double* a, const double* b) {
+#ifdef ZQ_SCREEN_AVX2
+  if (screenWithAvx2())
+    return cycleProductAvx2(a, b);
+#endif
+  return cycleProductPortable(a, b);
+}
+
+// screened(i, first, count, products): the products of row i of values (n rows of `points`) with
+// rows first ... first + count - 1, for every pair j < i.
+template <typename Screened>
+void screenPairs(const std::vector<float>& values, int n, int points, Screened&& screened) {
+  const std::vector<float> rows = screenPanels(values, n, points, kScreenRows);
+  const std::vector<float> columns = screenPanels(values, n, points, kScreenColumns);
   const ScreenBlock block = screenBlock();
   float out[kScreenRows * kScreenColumns];
   const int columnPanels = (n + kScreenColumns - 1) / kScreenColumns;
   const int rowPanels = (n + kScreenRows - 1) / kScreenRows;
   for (int cb = 0; cb < columnPanels; ++cb) {
     const int firstColumn = cb * kScreenColumns;
-    const float* columnPanel =
-        columns.data() + static_cast<size_t>(cb) * kCyclePoints * kScreenColumns;
+    const float* columnPanel = columns.data() + static_cast<size_t>(cb) * points * kScreenColumns;
     // Row panels with a row below the panel's first column's diagonal.
     for (int rb = (firstColumn + 1) / kScreenRows; rb < rowPanels; ++rb) {
-      block(rows.data() + static_cast<size_t>(rb) * kCyclePoints * kScreenRows, columnPanel, out);
+      block(rows.data() + static_cast<size_t>(rb) * points * kScreenRows, columnPanel, points, out);
       for (int r = 0; r < kScreenRows; ++r) {
         const int i = rb * kScreenRows + r;
         if (i >= n)
@@ -539,7 +733,8 @@ Eigen::VectorXd resampleVec(const Eigen::VectorXd& x, int n) {
     const double t0 = static_cast<double>(l), t1 = static_cast<double>(l + 1);
     if (!(t0 <= u && u <= t1))
       return Eigen::VectorXd::Zero(n);
-    out(j) = x(l) + (u - t0) * (x(l + 1) - x(l)) / (t1 - t0);
+    // t1 - t0 is 1 exactly, and a division by 1 gives its dividend: left out.
+    out(j) = x(l) + (u - t0) * (x(l + 1) - x(l));
   }
   return out;
 }
@@ -572,6 +767,7 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
 
   // 1. Cycles resampled to 301 points, their means removed; their durations.
   CyclesByRows cycles(n, kCyclePoints);
+  Eigen::MatrixXf floatCycles(n, kCyclePoints);  // written while each row is at hand
   std::vector<float> means(static_cast<size_t>(n));
   std::vector<float> durations(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -584,6 +780,8 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
     const Eigen::VectorXd resampled = resampleVec(samples, kCyclePoints);
     const float mean = static_cast<float>(resampled.sum() / kCyclePoints);
     cycles.row(i) = (resampled.array() - static_cast<double>(mean)).matrix().transpose();
+    for (int k = 0; k < kCyclePoints; ++k)
+      floatCycles(i, k) = static_cast<float>(cycles(i, k));
     means[i] = mean;
     durations[i] = static_cast<float>(to - from) / kRate;
   }
@@ -667,11 +865,9 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
       correlation(i, j) = correlation(j, i) = c;
   };
   if (lowerGramMatchesTheProduct()) {
-    std::vector<double> selfProducts(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      selfProducts[i] = selfProduct(cycles, i);
+    const std::vector<double> selfProducts = everySelfProduct(cycles);
+    for (int i = 0; i < n; ++i)
       roots[i] = std::sqrt(selfProducts[i]);
-    }
     constexpr double kSmallestRoot = 1e-100, kLargestRoot = 1e100;
     if (debug == nullptr && std::all_of(roots.begin(), roots.end(), [](double root) {
           return root >= kSmallestRoot && root <= kLargestRoot;
@@ -693,11 +889,36 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
       int* countsC = stateSumsC.alikeCounts();
       int* countsE = stateSumsE.alikeCounts();
       const bool avx2 = screenWithAvx2();
-      screenPairs(cycles, inverseRoots, [&](int i, int first, int count, const float* screened) {
+      // The projection of the divided cycles when it bounds them well, else the divided cycles
+      // in single precision.
+      std::vector<float> coordinates, residuals;
+      bool projected = false;
+      if (n >= kFewestProjectedCycles) {
+        project(cycles, inverseRoots, &coordinates, &residuals);
+        double residualSum = 0.0;
+        for (float residual : residuals)
+          residualSum += static_cast<double>(residual);
+        projected = residualSum <= kMostProjectedResidual * n;
+      }
+      if (!projected)
+        residuals.assign(static_cast<size_t>(n), 0.0f);
+      const float slack = projected ? kProjectedSlack : kScreenReach;
+      std::vector<float> divided;
+      if (!projected) {
+        divided.resize(static_cast<size_t>(n) * kCyclePoints);
+        for (int i = 0; i < n; ++i)
+          for (int k = 0; k < kCyclePoints; ++k)
+            divided[static_cast<size_t>(i) * kCyclePoints + k] =
+                static_cast<float>(cycles(i, k) * inverseRoots[i]);
+      }
+      auto screened = [&](int i, int first, int count, const float* products) {
         const size_t column = static_cast<size_t>(i) * n + first;
-        const ScreenRow row{screened,
+        const ScreenRow row{products,
                             samples.data() + first,
                             samples[i],
+                            residuals.data() + first,
+                            residuals[i],
+                            slack,
                             upperC.data() + column,
                             upperE.data() + column,
                             countsC + first,
@@ -714,10 +935,22 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
         stateSumsE.addAlike(i, alikeE);
         for (; undecided != 0; undecided &= undecided - 1) {
           const int j = first + __builtin_ctz(undecided);
-          if (!knownStates(i, j, static_cast<double>(screened[j - first]), kScreenReach))
+          // Left by the projection: the product in double precision (any order of sums), as
+          // quickStates reads it; left by the whole screen: its products.
+          const bool known =
+              projected
+                  ? quickStates(i, j,
+                                cycleProduct(cycles.data() + static_cast<size_t>(i) * kCyclePoints,
+                                             cycles.data() + static_cast<size_t>(j) * kCyclePoints))
+                  : knownStates(i, j, static_cast<double>(products[j - first]), kScreenReach);
+          if (!known)
             pair(i, j, pairProduct(cycles, i, j));
         }
-      });
+      };
+      if (projected)
+        screenPairs(coordinates, n, kProjected, screened);
+      else
+        screenPairs(divided, n, kCyclePoints, screened);
     }
   } else {
     const Eigen::MatrixXd byColumns = cycles;
@@ -792,13 +1025,7 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
     for (int k = 0; k < n; ++k)
       result.af_intervals.insert(k);
 
-  // By blocks of rows, so that the lines read stay in the cache while the columns are written.
-  result.cycles.resize(n, kCyclePoints);
-  constexpr int kCopyRows = 32;
-  for (int from = 0; from < n; from += kCopyRows)
-    for (int k = 0; k < kCyclePoints; ++k)
-      for (int i = from; i < std::min(n, from + kCopyRows); ++i)
-        result.cycles(i, k) = static_cast<float>(cycles(i, k));
+  result.cycles = std::move(floatCycles);
   result.cycle_means = Eigen::Map<const Eigen::MatrixXf>(means.data(), n, 1);
   return result;
 }

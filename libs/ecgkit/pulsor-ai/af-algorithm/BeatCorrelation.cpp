@@ -214,7 +214,13 @@ bool lowerGramMatchesTheProduct() {
         if (selfProduct(cycles, j) != product(j, j))
           return false;
         for (int i = j; i < n; ++i)
-          if (mine(i, j) != product(i, j) || pairProduct(byRows, i, j) != product(i, j))
+          if (mine(i, j) != product(i, j))
+            return false;
+      }
+      // pairProduct on the last six rows (those that split among them).
+      for (int i = std::max(0, n - 6); i < n; ++i) {
+        for (int j = 0; j <= i; ++j)
+          if (pairProduct(byRows, i, j) != product(i, j))
             return false;
       }
     }

@@ -138,6 +138,8 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
                                     int64_t transferParameter,
                                     const Report& report) {
   ErrorInfo err(0);
+  // The session keys' values, made once for all records of the batch.
+  const Value serialId(mSerialID.value_or(""));
   for (const auto& block : blocks) {
     bool ok = true;
     auto record = parseOneBlockVitalData(block, ok);
@@ -151,7 +153,7 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
       continue;
     }
     Dictionary d = ok && record ? std::move(*record) : Dictionary();
-    d.set("serialId", mSerialID.value_or(""));
+    d.set("serialId", serialId);
     d.set("communicationStartTime",
           mCommunicationStartTime ? *mCommunicationStartTime : platform::Clock::now());
 

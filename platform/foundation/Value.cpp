@@ -418,7 +418,7 @@ size_t dictionaryKeyHash(std::string_view key) {
 }
 
 // Key equality for the linear search of small dictionaries, whose keys are mostly short and of
-// one length ("0001", "0002"): the ends and short keys are compared in place, without a call.
+// one length ("0001", "0002"): the last characters, then short keys whole, are compared in place.
 bool sameDictionaryKey(const std::string& stored, std::string_view key) {
   const size_t n = key.size();
   if (stored.size() != n)
@@ -429,7 +429,7 @@ bool sameDictionaryKey(const std::string& stored, std::string_view key) {
   const char* b = key.data();
   if (a[n - 1] != b[n - 1])
     return false;
-  if (n > 16)
+  if (n > 8)
     return std::memcmp(a, b, n - 1) == 0;
   for (size_t i = 0; i + 1 < n; ++i)
     if (a[i] != b[i])

@@ -78,6 +78,20 @@ class MBRTJlpVitalDataIndexInfo {
   std::shared_ptr<ZKMJLCommand> createSingleAccessReadCommand(int64_t address, int64_t size) const;
   std::shared_ptr<ZKMJLCommand> createSingleAccessExReadCommand(int64_t address,
                                                                 int64_t size) const;
+  // The read commands' time-out and retry count from the definition, read once for a batch.
+  struct ReadCommandSettings {
+    double timeout = 0;
+    int64_t retry = -1;
+  };
+  ReadCommandSettings readCommandSettings() const;
+  std::shared_ptr<ZKMJLCommand> createSingleAccessReadCommand(
+      int64_t address,
+      int64_t size,
+      const ReadCommandSettings& settings) const;
+  std::shared_ptr<ZKMJLCommand> createSingleAccessExReadCommand(
+      int64_t address,
+      int64_t size,
+      const ReadCommandSettings& settings) const;
   double getJlCommandSendTimeout(std::string_view sectionName, double defaultValue) const;
   static bool isDigitString(std::string_view text);
   bool isUpdateUnsentVitalDataNum(const platform::Data& writeIndexBinary) const;

@@ -334,6 +334,8 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     }
     if (!startText && !noTime_)
       return std::nullopt;
+    // Room for this block's items first: the copy then takes them without growing.
+    record.reserve(mergedRecord->size() + items_.size());
     record = *mergedRecord;
   }
 

@@ -648,11 +648,24 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
   }
 }
 
+double MBRTJlpMapControler::readMemoryTimeout() const {
+  const Value* section = mDeviceDefinition.find(MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA);
+  const Dictionary* current = section ? section->asDictionary() : nullptr;
+  std::lock_guard lock(readTimeoutLock_);
+  // The section kept here holds its dictionary, so a new one never takes its address.
+  if (!readTimeout_ || readTimeoutSection_.asDictionary() != current) {
+    readTimeoutSection_ = section && current ? *section : Value();
+    readTimeout_ = MBRTJlpDefinition::getJlCommandSendTimeoutOfDefinition(
+        mDeviceDefinition, MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA,
+        ZKMJLCommand::SINGLE_READ_TIMEOUT_DEFAULT());
+  }
+  return *readTimeout_;
+}
+
 MBRTJlpVitalDataIndexInfo::ReadCommandSettings MBRTJlpVitalDataIndexInfo::readCommandSettings()
     const {
   ReadCommandSettings settings;
-  settings.timeout = getJlCommandSendTimeout(MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA,
-                                             ZKMJLCommand::SINGLE_READ_TIMEOUT_DEFAULT());
+  settings.timeout = mMapCtrl->readMemoryTimeout();
   settings.retry = MBRTJlpMapControler::number(mMapCtrl->mModelSection,
                                                MBRTSettingKeys::MBRT_KEY_JLCOMMAND_SEND_RETRY)
                        .value_or(-1);

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <tuple>
 
 namespace platform {
 
@@ -503,7 +504,8 @@ void Dictionary::set(std::string_view key, Value value) {
     entries_[i].second = std::move(value);
     return;
   }
-  entries_.emplace_back(std::string(key), std::move(value));
+  entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                        std::forward_as_tuple(std::move(value)));
   const size_t n = entries_.size();
   if (n < kIndexedSize)
     return;

@@ -4,9 +4,13 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <ostream>
+#include <tuple>
 
 namespace platform {
 
@@ -408,16 +412,82 @@ std::ostream& operator<<(std::ostream& os, const Value& v) {
 
 // Dictionary
 
+namespace {
+
+size_t dictionaryKeyHash(std::string_view key) {
+  return std::hash<std::string_view>{}(key);
+}
+
+// Key equality for the linear search of small dictionaries, whose keys are mostly short and of
+// one length ("0001", "0002"): the last characters, then short keys whole, are compared in place.
+bool sameDictionaryKey(const std::string& stored, std::string_view key) {
+  const size_t n = key.size();
+  if (stored.size() != n)
+    return false;
+  if (n == 0)
+    return true;
+  const char* a = stored.data();
+  const char* b = key.data();
+  if (a[n - 1] != b[n - 1])
+    return false;
+  if (n > 8)
+    return std::memcmp(a, b, n - 1) == 0;
+  for (size_t i = 0; i + 1 < n; ++i)
+    if (a[i] != b[i])
+      return false;
+  return true;
+}
+
+}  // namespace
+
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {
+  entries_.reserve(entries.size());
   for (const auto& [k, v] : entries)
     set(k, v);
 }
 
+size_t Dictionary::position(std::string_view key) const {
+  if (slots_.empty()) {
+    for (size_t i = 0, n = entries_.size(); i < n; ++i)
+      if (sameDictionaryKey(entries_[i].first, key))
+        return i;
+    return kNoPosition;
+  }
+  const size_t mask = slots_.size() - 1;
+  for (size_t slot = dictionaryKeyHash(key) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
+    const size_t i = slots_[slot] - 1;
+    if (entries_[i].first == key)
+      return i;
+  }
+  return kNoPosition;
+}
+
+void Dictionary::indexEntry(size_t at) {
+  const size_t mask = slots_.size() - 1;
+  size_t slot = dictionaryKeyHash(entries_[at].first) & mask;
+  while (slots_[slot] != 0)
+    slot = (slot + 1) & mask;
+  slots_[slot] = static_cast<uint32_t>(at + 1);
+}
+
+void Dictionary::rebuildIndex() {
+  const size_t n = entries_.size();
+  if (n < kIndexedSize) {
+    slots_.clear();
+    slots_.shrink_to_fit();
+    return;
+  }
+  size_t size = 2 * kIndexedSize;
+  while (size < 2 * n)
+    size *= 2;
+  slots_.assign(size, 0);
+  for (size_t i = 0; i < n; ++i)
+    indexEntry(i);
+}
+
 const Value* Dictionary::find(std::string_view key) const {
-  for (const auto& e : entries_)
-    if (e.first == key)
-      return &e.second;
-  return nullptr;
+  const size_t i = position(key);
+  return i == kNoPosition ? nullptr : &entries_[i].second;
 }
 
 Value Dictionary::get(std::string_view key) const {
@@ -430,26 +500,34 @@ void Dictionary::set(std::string_view key, Value value) {
     erase(key);
     return;
   }
-  for (auto& e : entries_) {
-    if (e.first == key) {
-      e.second = std::move(value);
-      return;
-    }
+  if (const size_t i = position(key); i != kNoPosition) {
+    entries_[i].second = std::move(value);
+    return;
   }
-  entries_.emplace_back(std::string(key), std::move(value));
+  entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
+                        std::forward_as_tuple(std::move(value)));
+  const size_t n = entries_.size();
+  if (n < kIndexedSize)
+    return;
+  if (2 * n > slots_.size())
+    rebuildIndex();
+  else
+    indexEntry(n - 1);
 }
 
 bool Dictionary::erase(std::string_view key) {
-  for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-    if (it->first == key) {
-      entries_.erase(it);
-      return true;
-    }
-  }
-  return false;
+  const size_t i = position(key);
+  if (i == kNoPosition)
+    return false;
+  entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+  if (!slots_.empty())
+    rebuildIndex();
+  return true;
 }
 
 void Dictionary::merge(const Dictionary& other) {
+  if (&other == this)
+    return;  // every key would be set to its own value
   for (const auto& [k, v] : other)
     set(k, v);
 }

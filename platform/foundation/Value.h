@@ -177,7 +177,8 @@ class Value {
 };
 
 // An ordered dictionary with string keys: insertion order is kept, setting an existing key
-// replaces its value in place.
+// replaces its value in place. Lookups in large dictionaries go through a hash index kept beside
+// the ordered entries, so building one key by key stays linear.
 class Dictionary {
  public:
   using Entry = std::pair<std::string, Value>;
@@ -196,6 +197,8 @@ class Dictionary {
   bool erase(std::string_view key);
   void merge(const Dictionary& other);  // other's entries win
   std::vector<std::string> keys() const;
+  // Makes room for n entries in all, so that sets of new keys up to there do not reallocate.
+  void reserve(size_t n) { entries_.reserve(n); }
 
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }
@@ -204,7 +207,18 @@ class Dictionary {
   friend bool operator==(const Dictionary& a, const Dictionary& b);
 
  private:
+  // Dictionaries from this size on keep the hash index.
+  static constexpr size_t kIndexedSize = 16;
+  static constexpr size_t kNoPosition = static_cast<size_t>(-1);
+  // Where key stands in the entries, or kNoPosition.
+  size_t position(std::string_view key) const;
+  void indexEntry(size_t at);
+  void rebuildIndex();
+
   std::vector<Entry> entries_;
+  // Open-addressing hash index over entries_ (position + 1, 0 for a free slot; a power of two in
+  // size, at most half full), kept only from kIndexedSize entries on; empty below.
+  std::vector<uint32_t> slots_;
 };
 
 std::ostream& operator<<(std::ostream& os, const Value& v);

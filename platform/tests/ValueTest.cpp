@@ -171,6 +171,87 @@ TEST(Dictionary, KeepsInsertionOrderAndReplacesInPlace) {
   EXPECT_EQ(d["m"], Value(30));
 }
 
+// Past the size where lookups go through the hash index: order, in-place replacement, removal
+// and lookups after many sets behave as in a small dictionary.
+TEST(Dictionary, LargeDictionaryKeepsOrderAndFindsEveryKey) {
+  Dictionary d;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i) {
+    std::string key = "k" + std::to_string((i * 37) % 200);
+    d.set(key, Value(i));
+    expected.push_back(key);
+  }
+  d.set("k74", Value("replaced"));  // an early key keeps its place
+  EXPECT_EQ(d.keys(), expected);
+  EXPECT_EQ(d["k74"], Value("replaced"));
+  for (int i = 0; i < 200; ++i) {
+    if (expected[static_cast<size_t>(i)] != "k74") {
+      EXPECT_EQ(d[expected[static_cast<size_t>(i)]], Value(i));
+    }
+  }
+  EXPECT_FALSE(d.contains("k200"));
+  EXPECT_FALSE(d.contains(""));
+
+  // Removing keys keeps the others' order and lookups, down below the indexed size and back.
+  for (int i = 0; i < 195; ++i)
+    ASSERT_TRUE(d.erase(expected[static_cast<size_t>(i)]));
+  EXPECT_FALSE(d.erase(expected[0]));
+  EXPECT_EQ(d.keys(), std::vector<std::string>(expected.begin() + 195, expected.end()));
+  for (int i = 195; i < 200; ++i) {
+    EXPECT_EQ(d[expected[static_cast<size_t>(i)]], Value(i));
+  }
+  for (int i = 0; i < 40; ++i)
+    d.set(expected[static_cast<size_t>(i)], Value(-i));
+  EXPECT_EQ(d.size(), 45u);
+  EXPECT_EQ(d[expected[39]], Value(-39));
+  EXPECT_EQ(d.keys().back(), expected[39]);
+  EXPECT_EQ(d[expected[199]], Value(199));
+}
+
+// A change never shows in another copy, nor in a dictionary held by a Value, whatever the size
+// (with or without the hash index).
+TEST(Dictionary, CopiesAreIndependentOfEachOther) {
+  for (int size : {3, 40}) {
+    Dictionary original;
+    for (int i = 0; i < size; ++i)
+      original.set("key" + std::to_string(i), Value(i));
+    Value held(original);
+    Dictionary copy = original;
+    Dictionary assigned;
+    assigned = copy;
+    copy.set("key1", Value("changed"));
+    copy.set("added", Value(true));
+    assigned.erase("key0");
+    Dictionary moved = std::move(original);
+    moved.set("key2", Value(2.5));
+
+    EXPECT_EQ(held["key1"], Value(1));
+    EXPECT_EQ(held["key2"], Value(2));
+    EXPECT_FALSE(held.contains("added"));
+    EXPECT_EQ(held.count(), static_cast<size_t>(size));
+    EXPECT_EQ(copy["key1"], Value("changed"));
+    EXPECT_EQ(copy.keys().back(), "added");
+    EXPECT_EQ(copy["key0"], Value(0));
+    EXPECT_FALSE(assigned.contains("key0"));
+    EXPECT_EQ(assigned["key1"], Value(1));
+    EXPECT_EQ(moved["key2"], Value(2.5));
+    EXPECT_EQ(held["key2"], Value(2));
+    EXPECT_EQ(*held.asDictionary() == assigned, false);
+    assigned.set("key0", Value(0));
+    EXPECT_EQ(*held.asDictionary(), assigned);  // order-insensitive
+  }
+}
+
+// Merging a dictionary with itself or with a copy of itself changes nothing.
+TEST(Dictionary, MergeWithItselfKeepsEntries) {
+  Dictionary d{{"a", Value(1)}, {"b", Value(2)}};
+  d.merge(d);
+  Dictionary copy = d;
+  d.merge(copy);
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(d["b"], Value(2));
+}
+
 TEST(Error, DescriptionAndResult) {
   auto e = platform::Error::withDescription("Domain", 7, "Went wrong");
   EXPECT_EQ(e.localizedDescription(), "Went wrong");

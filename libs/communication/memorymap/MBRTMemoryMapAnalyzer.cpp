@@ -335,6 +335,60 @@ std::optional<platform::Date> MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate
   return date;
 }
 
+namespace {
+// 1970-01-01 to the given day of the Gregorian calendar, in days (valid fields).
+int64_t daysSinceEpochOfRecordDay(int64_t year, int64_t month, int64_t day) {
+  year -= month <= 2 ? 1 : 0;
+  const int64_t era = (year >= 0 ? year : year - 399) / 400;
+  const int64_t yearOfEra = year - era * 400;
+  const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra - 719468;
+}
+
+int daysInRecordMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 2 && leap ? 29 : kDays[month - 1];
+}
+}  // namespace
+
+bool MBRTMemoryMapAnalyzer::isRealLocalTime(std::string_view text) {
+  if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  auto field = [&](size_t at, size_t n) {
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i)
+      v = v * 10 + (text[i] - '0');
+    return v;
+  };
+  const int year = field(0, 4), month = field(4, 2), day = field(6, 2);
+  const int hour = field(8, 2), minute = field(10, 2), second = field(12, 2);
+  if (year < 1 || month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 ||
+      second > 59)
+    return false;
+  // Before 1600 the calendar may still count Julian days: it decides.
+  if (year < 1600)
+    return convertFromNSStringToNSDate(text).has_value();
+  // A day the month does not have rolls over in the calendar and does not come back.
+  if (day > daysInRecordMonth(year, month))
+    return false;
+  // The wall time is real when a moment t shows it: t + offset(t) == wall. Trying the offset at
+  // the wall time and then the one at the moment that gives finds t on either side of a nearby
+  // change of offset; a time the clocks skipped (or changes close together) goes to the calendar.
+  const int64_t wall =
+      daysSinceEpochOfRecordDay(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+  const platform::TimeZone& zone = recordTimeTools().calendar->timeZone();
+  int64_t offset = zone.secondsFromGMT(platform::Date(static_cast<double>(wall)));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    const int64_t at = zone.secondsFromGMT(platform::Date(static_cast<double>(wall - offset)));
+    if (at == offset)
+      return true;
+    offset = at;
+  }
+  return convertFromNSStringToNSDate(text).has_value();
+}
+
 std::string MBRTMemoryMapAnalyzer::convertFromNSDateToNSString(platform::Date date) {
   using C = platform::Calendar::Component;
   auto c = recordTimeTools().calendar->dateComponents(

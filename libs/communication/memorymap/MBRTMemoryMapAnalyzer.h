@@ -88,6 +88,9 @@ class MBRTMemoryMapAnalyzer {
   static bool isDigitStringCallFromID(const platform::Value& object);
   static ErrorInfo makeErrorInfo(int64_t code, std::optional<std::string_view> debugLogMessage);
   static std::optional<platform::Date> convertFromNSStringToNSDate(std::string_view text);
+  // Whether convertFromNSStringToNSDate gives a date for text ("yyyyMMddHHmmss" naming a real
+  // local time), answered without the calendar where the zone's offset settles it.
+  static bool isRealLocalTime(std::string_view text);
   static std::string convertFromNSDateToNSString(platform::Date date);
   static std::optional<std::string> binaryToHex(std::string_view binary);
   static std::optional<std::string> hexToBinary(std::string_view hex);

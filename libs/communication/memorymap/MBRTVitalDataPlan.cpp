@@ -187,7 +187,7 @@ bool MBRTVitalDataPlan::DateFields::read(const Data& bytes,
                   static_cast<long long>(values[2]), static_cast<long long>(values[3]),
                   static_cast<long long>(values[4]), static_cast<long long>(values[5]));
   }
-  if (MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate(buf))
+  if (MBRTMemoryMapAnalyzer::isRealLocalTime(buf))
     text = std::string(buf);
   else
     text.reset();
@@ -270,10 +270,6 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
       if (!unit)
         return plan;
       item.unit = static_cast<int64_t>(*unit);
-      if (item.value || item.date)
-        item.values.set(kDecompositionFormatKeyMeasurement, int64_t{0});
-      item.values.set(kDecompositionFormatKeyExponent, item.exponent);
-      item.values.set(kDecompositionFormatKeyUnit, item.unit);
     }
     // Two codes that differ in case only would share one key.
     for (const Item& other : plan->items_)
@@ -281,16 +277,8 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
         return plan;
     plan->items_.push_back(std::move(item));
   }
-  // A main record has these keys in this order; decoding fills them in place.
-  plan->mainRecord_.set(kDecompositionFormatKeyStartDate, "");
-  plan->mainRecord_.set(kDecompositionFormatKeyEndDate, "");
-  plan->mainRecord_.set(kDecompositionFormatKeySequenceNo, int64_t{0});
-  for (const Item& item : plan->items_)
-    plan->mainRecord_.set(item.key, int64_t{0});
-  if (plan->isMain_) {
-    plan->mainRecord_.set("totalNo", int64_t{0});
-    plan->mainRecord_.set("ordinalNo", int64_t{0});
-  }
+  // A new record's keys: start and end date, sequence number, the items and the main counts.
+  plan->recordSize_ = 3 + plan->items_.size() + (plan->isMain_ ? 2 : 0);
   plan->covered = true;
   return plan;
 }
@@ -303,29 +291,22 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     return std::nullopt;
   if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
     return std::nullopt;
-  Dictionary result = margeData.isDictionary() ? *margeData.asDictionary() : Dictionary();
-  const Value merged = dependent_ ? result.get(userKey_) : Value();
-  const Dictionary* mergedRecord = merged.asDictionary();
+  const Dictionary* margeRecords = margeData.asDictionary();
+  const Value* merged = dependent_ && margeRecords ? margeRecords->find(userKey_) : nullptr;
+  const Dictionary* mergedRecord = merged ? merged->asDictionary() : nullptr;
 
+  // Every field is read before the record is built: a declined record builds nothing. A new
+  // record is built in its final key order (start and end date when there is a start, sequence
+  // number, items, then the main record's counts), without copies of a template.
   Dictionary record;
-  std::optional<std::string> startText;
   if (!mergedRecord) {
     if (!start_)
       return std::nullopt;
     std::optional<std::string> start, end;
     if (!start_->read(byteData, start) || (end_ && !end_->read(byteData, end)))
       return std::nullopt;
-    if (!end)
-      end = start;
-    if (start)
-      record = mainRecord_;
-    if (start) {
-      startText = start;
-      record.set(kDecompositionFormatKeyStartDate, *start);
-      record.set(kDecompositionFormatKeyEndDate, *end);
-    } else if (!noTime_) {
+    if (!start && !noTime_)
       return std::nullopt;
-    }
     int64_t sequence = 0;
     if (sequence_) {
       auto v = sequence_->read(byteData);
@@ -333,48 +314,67 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
         return std::nullopt;
       sequence = *v;
     }
+    record.reserve(recordSize_);
+    if (start) {
+      // One string value serves both dates when they are the same.
+      Value startValue(std::move(*start));
+      Value endValue = end && *end != *startValue.asString() ? Value(std::move(*end)) : startValue;
+      record.set(kDecompositionFormatKeyStartDate, std::move(startValue));
+      record.set(kDecompositionFormatKeyEndDate, std::move(endValue));
+    }
     record.set(kDecompositionFormatKeySequenceNo, sequence);
   } else {
-    record = *mergedRecord;
+    std::optional<std::string> startText;
     if (hasStartMap_) {
       if (!start_->read(byteData, startText))
         return std::nullopt;
     } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
                s && s->isString()) {
-      startText = *s->asString();
+      startText.emplace();
     }
     if (!startText && !noTime_)
       return std::nullopt;
+    // Room for this block's items first: the copy then takes them without growing.
+    record.reserve(mergedRecord->size() + items_.size());
+    record = *mergedRecord;
   }
 
   for (const Item& item : items_) {
-    const Value* mergeItem = mergedRecord ? mergedRecord->find(item.key) : nullptr;
-    const bool merges = mergeItem && mergeItem->isDictionary();
-    Dictionary values = merges ? *mergeItem->asDictionary() : item.values;
-    if (item.hasValueKey) {
-      if (item.value || item.date) {
-        int64_t measurement = 0;
-        if (item.date) {
-          std::optional<std::string> date;
-          if (!item.date->read(byteData, date))
-            return std::nullopt;
-          measurement = date ? leadingInteger(*date) : 0;
-        } else {
-          auto v = item.value->read(byteData);
-          if (!v)
-            return std::nullopt;
-          measurement = *v;
-        }
-        if (item.convert)
-          if (const Value* r = item.convert.asDictionary()->find(std::to_string(measurement));
-              r && r->isString())
-            measurement = leadingInteger(*r->asString());
-        values.set(kDecompositionFormatKeyMeasurement, measurement);
+    int64_t measurement = 0;
+    const bool measured = item.hasValueKey && (item.value || item.date);
+    if (measured) {
+      if (item.date) {
+        std::optional<std::string> date;
+        if (!item.date->read(byteData, date))
+          return std::nullopt;
+        measurement = date ? leadingInteger(*date) : 0;
+      } else {
+        auto v = item.value->read(byteData);
+        if (!v)
+          return std::nullopt;
+        measurement = *v;
       }
-      if (merges) {
+      if (item.convert)
+        if (const Value* r = item.convert.asDictionary()->find(std::to_string(measurement));
+            r && r->isString())
+          measurement = leadingInteger(*r->asString());
+    }
+    const Value* mergeItem = mergedRecord ? mergedRecord->find(item.key) : nullptr;
+    Dictionary values;
+    if (mergeItem && mergeItem->isDictionary()) {
+      values = *mergeItem->asDictionary();
+      if (item.hasValueKey) {
+        if (measured)
+          values.set(kDecompositionFormatKeyMeasurement, measurement);
         values.set(kDecompositionFormatKeyExponent, item.exponent);
         values.set(kDecompositionFormatKeyUnit, item.unit);
       }
+    } else if (item.hasValueKey) {
+      values.reserve(measured ? 3 : 2);
+      if (measured)
+        values.set(kDecompositionFormatKeyMeasurement, measurement);
+      values.set(kDecompositionFormatKeyExponent, item.exponent);
+      values.set(kDecompositionFormatKeyUnit, item.unit);
     }
     record.set(item.key, std::move(values));
   }
@@ -382,6 +382,7 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     record.set("totalNo", totalNo);
     record.set("ordinalNo", ordinalNo);
   }
+  Dictionary result = margeRecords ? *margeRecords : Dictionary();
   result.set(userKey_, std::move(record));
   return result;
 }

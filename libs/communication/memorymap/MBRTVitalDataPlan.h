@@ -77,8 +77,6 @@ class MBRTVitalDataPlan {
     platform::Value convert;  // the conversion table, or none
     int64_t exponent = 0;
     int64_t unit = 0;
-    // The item's values as decoding fills them when no earlier record has the item.
-    platform::Dictionary values;
   };
 
  private:
@@ -91,7 +89,7 @@ class MBRTVitalDataPlan {
   std::optional<DateFields> start_, end_;
   std::optional<Field> sequence_;
   std::vector<Item> items_;
-  platform::Dictionary mainRecord_;
+  size_t recordSize_ = 0;
 };
 
 }  // namespace velmo

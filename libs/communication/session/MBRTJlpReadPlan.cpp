@@ -26,8 +26,11 @@ constexpr int64_t kMBRTJlpReadPlanAddressLimit = 0x100000;
 void logErrorMBRTJlpReadPlan(std::string_view method, LogMessage message) {
   MBRTDebugLog::e(kMBRTJlpReadPlanTag, method, DebugLog::KIND_MESSAGE, message);
 }
-void logDebugMBRTJlpReadPlan(std::string_view method, LogMessage message) {
-  MBRTDebugLog::d(kMBRTJlpReadPlanTag, method, DebugLog::KIND_MESSAGE, message);
+// Debug lines are never printed: their parts are passed along unbuilt, so that no message is
+// made for them.
+template <typename... Parts>
+void logDebugMBRTJlpReadPlan(std::string_view method, const Parts&...) {
+  MBRTDebugLog::d(kMBRTJlpReadPlanTag, method, DebugLog::KIND_MESSAGE);
 }
 
 std::string fill(std::string_view format, int64_t n) {
@@ -326,14 +329,14 @@ int64_t MBRTJlpVitalDataIndexInfo::updateUnsentNum(const std::shared_ptr<MBRTRes
       if (u == 0 && c == 1) {
         k = 0;
         logDebugMBRTJlpReadPlan("updateUnsentNum",
-                                {"data at unsent num = ZERO and unsent clear value = 1 of "
-                                 "vitalDataIndex(",
-                                 n, ") is empty."});
+                                "data at unsent num = ZERO and unsent clear value = 1 of "
+                                "vitalDataIndex(",
+                                n, ") is empty.");
       }
     } else {
       k = p;
-      logDebugMBRTJlpReadPlan("updateUnsentNum", {"data at pointer ZERO of vitalDataIndex(", n,
-                                                  ") is empty or invalid."});
+      logDebugMBRTJlpReadPlan("updateUnsentNum", "data at pointer ZERO of vitalDataIndex(", n,
+                              ") is empty or invalid.");
     }
   }
 
@@ -397,8 +400,8 @@ int64_t MBRTJlpVitalDataIndexInfo::updateUnsentNum(const std::shared_ptr<MBRTRes
     }
   }
 
-  logDebugMBRTJlpReadPlan("updateUnsentNum", {"nextSequenceNo:", next, ", latestSequenceNo:", ls,
-                                              ", unSentNum:", count});
+  logDebugMBRTJlpReadPlan("updateUnsentNum", "nextSequenceNo:", next, ", latestSequenceNo:", ls,
+                          ", unSentNum:", count);
   if (ls < 0) {
     if (auto fresh = MBRTResume::initWithUserId(resume->getUserId())) {
       resume->setMResumeInfo((*fresh)->mResumeInfo());
@@ -496,7 +499,7 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
   std::vector<std::shared_ptr<ZKMJLCommand>> batch;
   auto& list = mUnsentPointerList;
   if (list.empty()) {
-    logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex", {"no unsent data"});
+    logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex", "no unsent data");
     return batch;
   }
   const int64_t s = mStartAddress, t = mAddressStep, b = mBlockSize, r = mRatio;
@@ -529,6 +532,8 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
     m = list.front();
   int64_t nextAddr = mNextDataStartAddress;
   int64_t k = 0;
+  // Read from the definition at the batch's first command, for all of them.
+  std::optional<ReadCommandSettings> settings;
 
   while (true) {
     if (k >= commandLimit) {
@@ -549,7 +554,7 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
           nextAddr = updateTerminationNum(a + x, s, e);
           finished = b == t && x * (k + 1) >= r * b;
           if (finished)
-            logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex", {"finish maxReadSize."});
+            logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex", "finish maxReadSize.");
           break;
         }
         removeSlot(m);
@@ -557,7 +562,7 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
           nextAddr = updateTerminationNum(a + q + skip, s, e);
           finished = true;
           logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex",
-                                  {"finish create of all unsentPointer."});
+                                  "finish create of all unsentPointer.");
           break;
         }
         int64_t o = list.front();
@@ -566,7 +571,7 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
           m = o;
           finished = true;
           logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex",
-                                  {"finish create of 1 block data."});
+                                  "finish create of 1 block data.");
           break;
         }
         if (q == x || b != t || c) {
@@ -575,7 +580,7 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
           finished = q + x * k >= r * b;
           if (finished)
             logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex",
-                                    {"readSize is include over 1 block data."});
+                                    "readSize is include over 1 block data.");
           break;
         }
         m = o;
@@ -619,9 +624,11 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
       }
     }
 
-    std::shared_ptr<ZKMJLCommand> command = mExtendedCommandSize >= 1
-                                                ? createSingleAccessExReadCommand(address, q * w)
-                                                : createSingleAccessReadCommand(address, q * w);
+    if (!settings)
+      settings = readCommandSettings();
+    std::shared_ptr<ZKMJLCommand> command =
+        mExtendedCommandSize >= 1 ? createSingleAccessExReadCommand(address, q * w, *settings)
+                                  : createSingleAccessReadCommand(address, q * w, *settings);
     if (!command) {
       logErrorMBRTJlpReadPlan("makeMeasurementCommandsForIndex", {"fail create command."});
       return std::nullopt;
@@ -634,16 +641,47 @@ MBRTJlpVitalDataIndexInfo::makeMeasurementCommandsForIndex() {
     }
     if (finished) {
       mNextDataStartAddress = nextAddr;
-      logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex",
-                              {"end of create commands.", static_cast<int64_t>(list.size())});
+      logDebugMBRTJlpReadPlan("makeMeasurementCommandsForIndex", "end of create commands.",
+                              static_cast<int64_t>(list.size()));
       return batch;
     }
   }
 }
 
+double MBRTJlpMapControler::readMemoryTimeout() const {
+  const Value* section = mDeviceDefinition.find(MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA);
+  const Dictionary* current = section ? section->asDictionary() : nullptr;
+  std::lock_guard lock(readTimeoutLock_);
+  // The section kept here holds its dictionary, so a new one never takes its address.
+  if (!readTimeout_ || readTimeoutSection_.asDictionary() != current) {
+    readTimeoutSection_ = section && current ? *section : Value();
+    readTimeout_ = MBRTJlpDefinition::getJlCommandSendTimeoutOfDefinition(
+        mDeviceDefinition, MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA,
+        ZKMJLCommand::SINGLE_READ_TIMEOUT_DEFAULT());
+  }
+  return *readTimeout_;
+}
+
+MBRTJlpVitalDataIndexInfo::ReadCommandSettings MBRTJlpVitalDataIndexInfo::readCommandSettings()
+    const {
+  ReadCommandSettings settings;
+  settings.timeout = mMapCtrl->readMemoryTimeout();
+  settings.retry = MBRTJlpMapControler::number(mMapCtrl->mModelSection,
+                                               MBRTSettingKeys::MBRT_KEY_JLCOMMAND_SEND_RETRY)
+                       .value_or(-1);
+  return settings;
+}
+
 std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessReadCommand(
     int64_t address,
     int64_t size) const {
+  return createSingleAccessReadCommand(address, size, readCommandSettings());
+}
+
+std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessReadCommand(
+    int64_t address,
+    int64_t size,
+    const ReadCommandSettings& settings) const {
   if (size > 255 || size < 0 || address > 0xFFFFF || address < 0) {
     logErrorMBRTJlpReadPlan("createSingleAccessReadCommand",
                             {"illegal argument.", " address:", address, " ,size:", size});
@@ -654,12 +692,7 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessReadC
                                        bigEndian(static_cast<uint64_t>(size), 1), true);
   if (!frame)
     return nullptr;
-  double timeout = getJlCommandSendTimeout(MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA,
-                                           ZKMJLCommand::SINGLE_READ_TIMEOUT_DEFAULT());
-  int64_t retry = MBRTJlpMapControler::number(mMapCtrl->mModelSection,
-                                              MBRTSettingKeys::MBRT_KEY_JLCOMMAND_SEND_RETRY)
-                      .value_or(-1);
-  auto command = std::make_shared<ZKMJLCommand>(timeout, retry);
+  auto command = std::make_shared<ZKMJLCommand>(settings.timeout, settings.retry);
   command->reqCommandPacketData = frame;
   return command;
 }
@@ -667,6 +700,13 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessReadC
 std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessExReadCommand(
     int64_t address,
     int64_t size) const {
+  return createSingleAccessExReadCommand(address, size, readCommandSettings());
+}
+
+std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessExReadCommand(
+    int64_t address,
+    int64_t size,
+    const ReadCommandSettings& settings) const {
   if (size >= 0x7FFFFFF1 || size < 0 || address < 0 || address > 0xFFFFFFFF) {
     logErrorMBRTJlpReadPlan("createSingleAccessExReadCommand",
                             {"illegal argument.", " address:", address, " ,size:", size});
@@ -676,12 +716,7 @@ std::shared_ptr<ZKMJLCommand> MBRTJlpVitalDataIndexInfo::createSingleAccessExRea
                                                   bigEndian(static_cast<uint64_t>(size), 4));
   if (!frame)
     return nullptr;
-  double timeout = getJlCommandSendTimeout(MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA,
-                                           ZKMJLCommand::SINGLE_READ_TIMEOUT_DEFAULT());
-  int64_t retry = MBRTJlpMapControler::number(mMapCtrl->mModelSection,
-                                              MBRTSettingKeys::MBRT_KEY_JLCOMMAND_SEND_RETRY)
-                      .value_or(-1);
-  auto command = std::make_shared<ZKMJLCommand>(timeout, retry);
+  auto command = std::make_shared<ZKMJLCommand>(settings.timeout, settings.retry);
   command->reqCommandPacketData = frame;
   return command;
 }
@@ -721,12 +756,12 @@ void MBRTJlpVitalDataIndexInfo::setVitalDataBinary(const Data& binary) {
 bool MBRTJlpVitalDataIndexInfo::isExistOfBlockBinary() const {
   const int64_t w = wordSize();
   if (static_cast<int64_t>(mBinary.size()) < mBlockSize * w || mBlockSize * w <= 0) {
-    logDebugMBRTJlpReadPlan("isExistOfBlockBinary", {"insufficient MainIndex binary data."});
+    logDebugMBRTJlpReadPlan("isExistOfBlockBinary", "insufficient MainIndex binary data.");
     return false;
   }
   for (const auto& sub : mSubVitalDataIndexes) {
     if (static_cast<int64_t>(sub->mBinary.size()) < sub->mRatio * sub->mBlockSize * w) {
-      logDebugMBRTJlpReadPlan("isExistOfBlockBinary", {"insufficient SubIndex binary data."});
+      logDebugMBRTJlpReadPlan("isExistOfBlockBinary", "insufficient SubIndex binary data.");
       return false;
     }
   }

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,15 @@ class MBRTJlpMapControler {
   std::optional<int64_t> mapNumber(std::string_view keyFormat, int64_t index) const;
   std::optional<int64_t> mapNumber(std::string_view key) const;
   std::optional<std::string> mapText(std::string_view keyFormat, int64_t index) const;
+
+  // The time-out of memory-read commands from the definition's read section: worked out once
+  // for the section held in mDeviceDefinition, again when another section is put there.
+  double readMemoryTimeout() const;
+
+ private:
+  mutable std::mutex readTimeoutLock_;
+  mutable platform::Value readTimeoutSection_;
+  mutable std::optional<double> readTimeout_;
 };
 
 class MBRTJlpVitalDataIndexInfo {
@@ -78,6 +88,20 @@ class MBRTJlpVitalDataIndexInfo {
   std::shared_ptr<ZKMJLCommand> createSingleAccessReadCommand(int64_t address, int64_t size) const;
   std::shared_ptr<ZKMJLCommand> createSingleAccessExReadCommand(int64_t address,
                                                                 int64_t size) const;
+  // The read commands' time-out and retry count from the definition, read once for a batch.
+  struct ReadCommandSettings {
+    double timeout = 0;
+    int64_t retry = -1;
+  };
+  ReadCommandSettings readCommandSettings() const;
+  std::shared_ptr<ZKMJLCommand> createSingleAccessReadCommand(
+      int64_t address,
+      int64_t size,
+      const ReadCommandSettings& settings) const;
+  std::shared_ptr<ZKMJLCommand> createSingleAccessExReadCommand(
+      int64_t address,
+      int64_t size,
+      const ReadCommandSettings& settings) const;
   double getJlCommandSendTimeout(std::string_view sectionName, double defaultValue) const;
   static bool isDigitString(std::string_view text);
   bool isUpdateUnsentVitalDataNum(const platform::Data& writeIndexBinary) const;

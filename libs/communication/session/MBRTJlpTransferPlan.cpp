@@ -21,8 +21,11 @@ constexpr const char* kMBRTJlpTransferPlanTag = "MBRTJlpMeasurement";
 void logErrorMBRTJlpTransferPlan(std::string_view method, LogMessage message) {
   MBRTDebugLog::e(kMBRTJlpTransferPlanTag, method, DebugLog::KIND_MESSAGE, message);
 }
-void logDebugMBRTJlpTransferPlan(std::string_view method, LogMessage message) {
-  MBRTDebugLog::d(kMBRTJlpTransferPlanTag, method, DebugLog::KIND_MESSAGE, message);
+// Debug lines are never printed: their parts are passed along unbuilt, so that no message is
+// made for them.
+template <typename... Parts>
+void logDebugMBRTJlpTransferPlan(std::string_view method, const Parts&...) {
+  MBRTDebugLog::d(kMBRTJlpTransferPlanTag, method, DebugLog::KIND_MESSAGE);
 }
 
 // The records from the first listed slot up to the latest one, around the ring.
@@ -114,7 +117,7 @@ MBRTJlpMeasurement::getMeasurementCommands(int64_t index) {
     if (!r)
       return std::nullopt;
     if (!r->empty()) {
-      logDebugMBRTJlpTransferPlan("getMeasurementCommands", {"sub rest data. "});
+      logDebugMBRTJlpTransferPlan("getMeasurementCommands", "sub rest data. ");
       return r;
     }
   }
@@ -158,8 +161,8 @@ MBRTJlpMeasurement::makeMeasurementCommands(
   setMeasurementCommandList(*batch, info);
   std::vector<std::shared_ptr<ZKMJLCommand>> result = *batch;
   if (result.empty() || mOpprtunity) {
-    logDebugMBRTJlpTransferPlan("makeMeasurementCommands",
-                                {"no unsent data in VitalDataIndex", info->mVitalDataIndex});
+    logDebugMBRTJlpTransferPlan("makeMeasurementCommands", "no unsent data in VitalDataIndex",
+                                info->mVitalDataIndex);
     for (const auto& sub : info->mSubVitalDataIndexes) {
       auto subBatch = sub->makeMeasurementCommandsForIndex();
       if (!subBatch) {
@@ -217,8 +220,7 @@ std::shared_ptr<MBRTJlpVitalDataIndexInfo> MBRTJlpMeasurement::setVitalDataBinar
   auto info = mMeasurementCommands.front().mVitalDataIndexInfo;
   info->setVitalDataBinary(*converted);
   mMeasurementCommands.pop_front();
-  logDebugMBRTJlpTransferPlan("setVitalDataBinary",
-                              {"mMeasurementCommands delete(", command->description(), "):"});
+  logDebugMBRTJlpTransferPlan("setVitalDataBinary", "mMeasurementCommands delete(", command, "):");
   return info;
 }
 
@@ -242,7 +244,7 @@ std::optional<std::vector<MBRTJlpBlockData>> MBRTJlpMeasurement::getMeasurementB
     result.push_back(
         MBRTJlpBlockData::initBlockInfo(*main, std::move(subBlocks), std::move(mainBytes)));
   }
-  logDebugMBRTJlpTransferPlan("getMeasurementBlocks", {"end of making blocks."});
+  logDebugMBRTJlpTransferPlan("getMeasurementBlocks", "end of making blocks.");
   return result;
 }
 
@@ -266,10 +268,9 @@ ErrorInfo MBRTJlpMeasurement::updateUnsentVitalDataNum(int64_t index, Data& bina
     g = std::max(g, u / r);
   }
   int64_t c = std::max(e, g);
-  logDebugMBRTJlpTransferPlan(
-      "updateUnsentVitalDataNum",
-      {"vitalDataIndex:", index, ", unSentNum:", c, ", main:", e, ", sub:", g});
-  logDebugMBRTJlpTransferPlan("updateUnsentVitalDataNum", {"update unSentNum:", c});
+  logDebugMBRTJlpTransferPlan("updateUnsentVitalDataNum", "vitalDataIndex:", index,
+                              ", unSentNum:", c, ", main:", e, ", sub:", g);
+  logDebugMBRTJlpTransferPlan("updateUnsentVitalDataNum", "update unSentNum:", c);
   std::optional<uint64_t> number;
   if (c != 0)
     number = static_cast<uint64_t>(c);

@@ -20,8 +20,11 @@ constexpr const char* kMBRTJlpVitalDataTag = "MBRTJlpDevice";
 void logErrorMBRTJlpVitalData(std::string_view method, LogMessage message) {
   MBRTDebugLog::e(kMBRTJlpVitalDataTag, method, DebugLog::KIND_MESSAGE, message);
 }
-void logDebugMBRTJlpVitalData(std::string_view method, LogMessage message) {
-  MBRTDebugLog::d(kMBRTJlpVitalDataTag, method, DebugLog::KIND_MESSAGE, message);
+// Debug lines are never printed: their parts are passed along unbuilt, so that no message is
+// made for them.
+template <typename... Parts>
+void logDebugMBRTJlpVitalData(std::string_view method, const Parts&...) {
+  MBRTDebugLog::d(kMBRTJlpVitalDataTag, method, DebugLog::KIND_MESSAGE);
 }
 
 }  // namespace
@@ -138,11 +141,13 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
                                     int64_t transferParameter,
                                     const Report& report) {
   ErrorInfo err(0);
+  // The session keys' values, made once for all records of the batch.
+  const Value serialId(mSerialID.value_or(""));
   for (const auto& block : blocks) {
     bool ok = true;
     auto record = parseOneBlockVitalData(block, ok);
     if (!ok) {
-      logDebugMBRTJlpVitalData("reportBlocks", {"ErrorCheckData"});
+      logDebugMBRTJlpVitalData("reportBlocks", "ErrorCheckData");
       err = ErrorInfo(10);
     } else if (!record) {
       ++mLostVitalDataCount;
@@ -151,7 +156,8 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
       continue;
     }
     Dictionary d = ok && record ? std::move(*record) : Dictionary();
-    d.set("serialId", mSerialID.value_or(""));
+    d.reserve(d.size() + 2);
+    d.set("serialId", serialId);
     d.set("communicationStartTime",
           mCommunicationStartTime ? *mCommunicationStartTime : platform::Clock::now());
 
@@ -191,9 +197,9 @@ void MBRTJlpVitalData::finishResumes(const std::vector<std::shared_ptr<MBRTResum
       int64_t next = m == 0 ? -1 : static_cast<int64_t>(static_cast<uint64_t>(ls) % m) + 1;
       resume->setResumeInfo(n, kNextSequenceNo, Value(next));
       resume->clearSentSequenceNoList(n);
-      logDebugMBRTJlpVitalData(
-          "finishResumes",
-          {"set completed resumeInfo for userId=", resume->getUserId(), ",nextSn=", next});
+      logDebugMBRTJlpVitalData("finishResumes",
+                               "set completed resumeInfo for userId=", resume->getUserId(),
+                               ",nextSn=", next);
     }
   }
 }

@@ -9,6 +9,7 @@
 #include "JlpTestSupport.h"
 #include "api/MBRTGetVitalDataParams.h"
 #include "api/MBRTResume.h"
+#include "api/MBRTSettingKeys.h"
 #include "link/ZKMJLCommand.h"
 #include "link/ZKMJlpDevice.h"
 #include "session/MBRTJlpReadPlan.h"
@@ -501,6 +502,25 @@ TEST_F(JlpReadBatchTest, TheLastAndFirstSlotsAreNeverReadByOneCommand) {
   using P = std::vector<std::pair<int64_t, int64_t>>;
   EXPECT_EQ(frames(*first), (P{{1090, 10}}));
   EXPECT_EQ(frames(*info->makeMeasurementCommandsForIndex()), (P{{1000, 10}}));
+}
+
+// The read commands' time-out follows the definition's read section, also when another section
+// is put in its place after the first batch.
+TEST_F(JlpReadBatchTest, ReadCommandsTakeTheTimeoutOfTheCurrentReadSection) {
+  auto info = ring({1, 2, 3}, false);
+  const auto timeoutOfNextBatch = [&] {
+    auto batch = info->makeMeasurementCommandsForIndex();
+    EXPECT_TRUE(batch && !batch->empty());
+    return batch && !batch->empty() ? batch->front()->getJlCommandSendingTimeout() : -1;
+  };
+  ctrl->mDeviceDefinition.set(MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA,
+                              Dictionary{{"attr", Value("wait:3000")}});
+  EXPECT_EQ(timeoutOfNextBatch(), 3);
+  ctrl->mDeviceDefinition.set(MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA,
+                              Dictionary{{"attr", Value("wait:7000")}});
+  EXPECT_EQ(timeoutOfNextBatch(), 7);
+  ctrl->mDeviceDefinition.erase(MBRTSettingKeys::MBRT_SECTION_FUNC_READMEMORYAREA);
+  EXPECT_EQ(timeoutOfNextBatch(), ZKMJLCommand::SINGLE_READ_TIMEOUT_DEFAULT());
 }
 
 TEST_F(JlpReadBatchTest, AReadSizeOfZeroFailsTheBatch) {

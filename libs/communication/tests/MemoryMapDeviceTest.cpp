@@ -310,6 +310,8 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
     if (general) {
       EXPECT_EQ(Value(*fromPlan), Value(*general)) << n << " " << bytes.hex();
       EXPECT_EQ(fromPlan->keys(), general->keys());
+      // The same keys in the same order at every level.
+      EXPECT_EQ(Value(*fromPlan).description(), Value(*general).description());
     }
     return general;
   };

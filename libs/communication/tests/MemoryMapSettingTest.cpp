@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <vector>
+
 #include "MemoryMapTestSupport.h"
 #include "memorymap/MBRTMemoryMapAnalyzer.h"
+#include "platform/foundation/TimeZone.h"
 
 namespace velmo {
 namespace {
@@ -195,6 +199,60 @@ TEST(MemoryMapDateTest, ReadsAndWritesDateFields) {
   EXPECT_EQ(a->setDateToByteData(std::nullopt, json("{}"), &d).errorCode(), 2);
   Data shortData = hex("00");
   EXPECT_EQ(a->setDateToByteData(when, json(R"({"year":{"size":2}})"), &shortData).errorCode(), 12);
+}
+
+// The quick check of a record time answers exactly as the calendar's round trip, in zones with
+// skipped and repeated hours, half-hour changes, a skipped day and none at all: every quarter
+// hour around their changes, and impossible days, leap days and the calendar's early centuries.
+class MemoryMapRealLocalTimeTest : public ::testing::Test {
+ protected:
+  void TearDown() override { platform::TimeZone::setDefault(std::nullopt); }
+};
+
+TEST_F(MemoryMapRealLocalTimeTest, AgreesWithTheCalendarRoundTrip) {
+  struct Zone {
+    const char* name;
+    std::vector<const char*> days;  // "yyyyMMdd", each swept in quarter hours with 59:59 ends
+  };
+  const std::vector<Zone> zones = {
+      {"Europe/Berlin", {"20240331", "20241027", "19800406", "20240501"}},
+      {"America/New_York", {"20240310", "20241103"}},
+      {"Australia/Lord_Howe", {"20240407", "20241006"}},
+      {"Pacific/Apia", {"20111229", "20111230", "20111231"}},
+      {"Asia/Tokyo", {"20240229", "20230301"}},
+      {"UTC", {"20240101"}},
+      {"GMT+05:30", {"20240615"}},
+  };
+  int real = 0, unreal = 0;
+  for (const Zone& zone : zones) {
+    platform::TimeZone::setDefault(platform::TimeZone::create(zone.name));
+    for (const char* day : zone.days) {
+      for (int minutes = 0; minutes < 24 * 60; minutes += 15) {
+        for (int second : {0, 59}) {
+          char text[32];
+          std::snprintf(text, sizeof text, "%s%02d%02d%02d", day, minutes / 60, minutes % 60,
+                        second);
+          const bool expected =
+              MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate(text).has_value();
+          EXPECT_EQ(MBRTMemoryMapAnalyzer::isRealLocalTime(text), expected)
+              << zone.name << " " << text;
+          ++(expected ? real : unreal);
+        }
+      }
+    }
+    for (const char* text :
+         {"20240230120000", "20230229000000", "20240229235959", "19000229120000", "20000229120000",
+          "20240431000000", "20241231235959", "15821010120000", "15821015000000", "16000229120000",
+          "00010101000000", "99991231235959", "20240132000000", "20241301000000", "20240101240000",
+          "2024010112000", "2024010112000x"}) {
+      EXPECT_EQ(MBRTMemoryMapAnalyzer::isRealLocalTime(text),
+                MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate(text).has_value())
+          << zone.name << " " << text;
+    }
+  }
+  // The sweep met times the clocks skipped as well as real ones.
+  EXPECT_GT(unreal, 0);
+  EXPECT_GT(real, unreal);
 }
 
 // Pointer area of 4 bytes, then three 4-byte blocks at word offsets 0, 2 and 4 (2-byte words).

@@ -28,6 +28,13 @@ thread_local std::vector<std::condition_variable*>* tWakeLater = nullptr;
 // The worker takes it up when its own task ends; it wakes a worker for it at once when it goes on
 // to run another item or blocks, so that the kept task never waits behind more work.
 thread_local bool tKept = false;
+// A drain that goes on to further items wakes a worker for the kept task once the task has waited
+// this long (real time): short items after it, such as a burst of reports, run first.
+constexpr std::chrono::microseconds kKeptWaitLimit{50};
+thread_local std::chrono::steady_clock::time_point tKeptSince;
+bool keptTooLong() {
+  return tKept && std::chrono::steady_clock::now() - tKeptSince >= kKeptWaitLimit;
+}
 // Set while the virtual clock's driver fires deadlines: the work they submit is kept as well, and
 // the driver runs it (Engine::helpLocked) instead of waking a worker and waiting for its end.
 thread_local bool tDriverFiring = false;
@@ -184,7 +191,7 @@ void Engine::drain(DispatchQueue& q) {
     }
     n += static_cast<int>(count);
     std::vector<std::condition_variable*> pending;
-    if (tKept) {
+    if (keptTooLong()) {
       tWakeLater = &pending;
       wakeForKeptLocked();
       tWakeLater = nullptr;
@@ -192,7 +199,7 @@ void Engine::drain(DispatchQueue& q) {
     lock.unlock();
     notifyAll(pending);
     for (size_t i = 0; i < count; ++i) {
-      if (i > 0)
+      if (i > 0 && keptTooLong())
         wakeForKept();
       runEntry(taken[i]);
     }
@@ -397,6 +404,7 @@ void Engine::submitLocked(std::function<void()> task, bool wakeWorker) {
     return;
   if (!tKept && (tDriverFiring || (tState.counted && (tState.poolWorker || tState.helping)))) {
     tKept = true;
+    tKeptSince = std::chrono::steady_clock::now();
     return;
   }
   wakeWorkerLocked();

@@ -23,6 +23,22 @@ thread_local ThreadState tState;
 // it let go of it (nullptr: notify at once).
 thread_local std::vector<std::condition_variable*>* tWakeLater = nullptr;
 
+// A pool worker that submits a task while it runs one keeps that task (one) for itself instead of
+// waking another worker for it: a hop of work from queue to queue then costs no thread switch.
+// The worker takes it up when its own task ends; it wakes a worker for it at once when it goes on
+// to run another item or blocks, so that the kept task never waits behind more work.
+thread_local bool tKept = false;
+// A drain that goes on to further items wakes a worker for the kept task once the task has waited
+// this long (real time): short items after it, such as a burst of reports, run first.
+constexpr std::chrono::microseconds kKeptWaitLimit{50};
+thread_local std::chrono::steady_clock::time_point tKeptSince;
+bool keptTooLong() {
+  return tKept && std::chrono::steady_clock::now() - tKeptSince >= kKeptWaitLimit;
+}
+// Set while the virtual clock's driver fires deadlines: the work they submit is kept as well, and
+// the driver runs it (Engine::helpLocked) instead of waking a worker and waiting for its end.
+thread_local bool tDriverFiring = false;
+
 void notifyAll(std::vector<std::condition_variable*>& pending) {
   for (std::condition_variable* cv : pending)
     cv->notify_all();
@@ -174,9 +190,19 @@ void Engine::drain(DispatchQueue& q) {
       s.items.pop_front();
     }
     n += static_cast<int>(count);
+    std::vector<std::condition_variable*> pending;
+    if (keptTooLong()) {
+      tWakeLater = &pending;
+      wakeForKeptLocked();
+      tWakeLater = nullptr;
+    }
     lock.unlock();
-    for (size_t i = 0; i < count; ++i)
+    notifyAll(pending);
+    for (size_t i = 0; i < count; ++i) {
+      if (i > 0 && keptTooLong())
+        wakeForKept();
       runEntry(taken[i]);
+    }
     for (size_t i = 0; i < count; ++i)
       taken[i] = Entry();  // destroys the work outside the lock
     lock.lock();
@@ -374,8 +400,34 @@ DispatchSyncResult Engine::sync(DispatchQueue& q, const std::function<void()>& w
 void Engine::submitLocked(std::function<void()> task, bool wakeWorker) {
   ready_.push_back(std::move(task));
   addBusyLocked();
-  if (wakeWorker)
-    wakeWorkerLocked();
+  if (!wakeWorker)
+    return;
+  if (!tKept && (tDriverFiring || (tState.counted && (tState.poolWorker || tState.helping)))) {
+    tKept = true;
+    tKeptSince = std::chrono::steady_clock::now();
+    return;
+  }
+  wakeWorkerLocked();
+}
+
+void Engine::wakeForKeptLocked() {
+  if (!tKept)
+    return;
+  tKept = false;
+  wakeWorkerLocked();
+}
+
+void Engine::wakeForKept() {
+  if (!tKept)
+    return;
+  std::vector<std::condition_variable*> pending;
+  {
+    Lock lock(mutex);
+    tWakeLater = &pending;
+    wakeForKeptLocked();
+    tWakeLater = nullptr;
+  }
+  notifyAll(pending);
 }
 
 void Engine::wakeWorkerLocked() {
@@ -454,6 +506,7 @@ void Engine::workerLoop(Worker* w) {
     task();
     task = nullptr;
     lock.lock();
+    tKept = false;  // taken up below, with the other ready tasks
     tState.counted = false;
     --active_;
     tWakeLater = &pending;
@@ -490,6 +543,33 @@ bool Engine::block(Lock& lock, Waiter& w, DispatchTime deadline) {
       }
     });
   }
+  if (me.helping && me.counted && virtualClock && driver == &me) {
+    // The driver blocks inside a task it took up: it gives the task's token back, as a worker
+    // would, and goes on driving the clock until it is woken.
+    wakeForKeptLocked();
+    w.counted = true;
+    me.counted = false;
+    --active_;
+    wakeWorkerLocked();
+    releaseBusyLocked();
+    DriveParams p;
+    p.waiter = &w;
+    w.wakeCv = &driverCv;
+    struct Restore {
+      Waiter& w;
+      ~Restore() { w.wakeCv = &w.cv; }
+    } restore{w};
+    drive(lock, p);
+    if (!w.done)
+      w.cv.wait(lock, [&w] { return w.done; });  // the clock was removed under the driver
+    me.counted = true;                           // the waker handed this thread a token
+    ++active_;
+    if (id && !w.timedOut) {
+      auto spent = removeDeadlineLocked(id);
+      (void)spent;  // holds no user code
+    }
+    return w.timedOut;
+  }
   if (virtualClock && !me.poolWorker && !me.counted && (!driving || driver == &me)) {
     // A thread outside the pool drives the virtual clock while it waits.
     DriveParams p;
@@ -503,6 +583,7 @@ bool Engine::block(Lock& lock, Waiter& w, DispatchTime deadline) {
   }
   if (!w.done) {
     if (me.counted) {
+      wakeForKeptLocked();
       w.counted = true;
       me.counted = false;
       if (me.poolWorker) {
@@ -702,6 +783,41 @@ bool Engine::serveMainOnceLocked(Lock& lock) {
   return true;
 }
 
+bool Engine::helpLocked(Lock& lock) {
+  ThreadState& me = tState;
+  if (me.poolWorker || me.counted || me.helping || !me.frames.empty() || me.mainQueueHeld > 0)
+    return false;
+  if (static_cast<int>(ready_.size()) <= wakesInFlight_ || active_ >= maxActive_)
+    return false;
+  std::function<void()> task = std::move(ready_.front());
+  ready_.pop_front();
+  ++active_;
+  me.counted = true;  // the task's busy token is now this thread's
+  me.helping = true;
+  std::vector<std::condition_variable*> pending;
+  tWakeLater = &pending;
+  wakeWorkerLocked();
+  tWakeLater = nullptr;
+  lock.unlock();
+  notifyAll(pending);
+  task();
+  task = nullptr;
+  lock.lock();
+  tKept = false;  // taken up by the driver's next turn, with the other ready tasks
+  me.helping = false;
+  me.counted = false;
+  --active_;
+  tWakeLater = &pending;
+  releaseBusyLocked();
+  tWakeLater = nullptr;
+  if (!pending.empty()) {
+    lock.unlock();
+    notifyAll(pending);
+    lock.lock();
+  }
+  return true;
+}
+
 bool Engine::drive(Lock& lock, const DriveParams& p) {
   ThreadState& me = tState;
   struct Restore {
@@ -712,6 +828,7 @@ bool Engine::drive(Lock& lock, const DriveParams& p) {
     ~Restore() {
       if (!lock.owns_lock())
         lock.lock();
+      engine.wakeForKeptLocked();  // work the driver kept and did not run goes to a worker
       engine.driving = driving;
       engine.driver = driver;
       engine.driverCv.notify_all();
@@ -719,13 +836,19 @@ bool Engine::drive(Lock& lock, const DriveParams& p) {
   } restore{*this, lock, driving, driver};
   driving = true;
   driver = &me;
+  // Only a driver outside every queue and task takes up pool work.
+  const bool mayHelp =
+      !me.poolWorker && !me.counted && !me.helping && me.frames.empty() && me.mainQueueHeld == 0;
   for (;;) {
     if (p.waiter && p.waiter->done)
       return true;
     if (serveMainOnceLocked(lock))
       continue;
     if (busy > 0) {
-      driverCv.wait(lock);
+      if (!helpLocked(lock)) {
+        wakeForKeptLocked();  // what the driver kept and cannot run goes to a worker
+        driverCv.wait(lock);
+      }
       continue;
     }
     if (p.predicate) {
@@ -746,7 +869,9 @@ bool Engine::drive(Lock& lock, const DriveParams& p) {
       if (next <= p.limit) {
         if (next > now)
           vc->advanceTo(next);
+        tDriverFiring = mayHelp;
         fireDueLocked(lock, vc->monotonicNow());
+        tDriverFiring = false;
         continue;
       }
     }

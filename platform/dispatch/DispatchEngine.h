@@ -38,6 +38,7 @@ struct Waiter;
 struct ThreadState {
   std::vector<DispatchQueue*> frames;   // queues the thread holds, outermost first
   bool poolWorker = false;              // a thread of the worker pool
+  bool helping = false;                 // the virtual clock's driver, running a pool task
   bool counted = false;                 // holds a busy token right now
   DispatchQueue* waitingFor = nullptr;  // the queue a sync of this thread waits for
   int mainQueueHeld = 0;                // while > 0, a wait of this thread drains no main queue
@@ -150,6 +151,9 @@ class Engine {
   };
   // Returns true when stopped by the predicate or the waiter, or (untilIdle) when nothing is left.
   bool drive(Lock& lock, const DriveParams& p);
+  // The driver runs a ready pool task itself while it would otherwise wait for the work to end
+  // (lock held on entry and return). Returns false when it may not or there is none.
+  bool helpLocked(Lock& lock);
 
   // --- the pool
   // `wakeWorker` false: the calling pool worker takes the task itself when it is done.
@@ -179,6 +183,9 @@ class Engine {
   };
 
   void wakeWorkerLocked();
+  // Wakes a worker for the task this pool worker kept for itself, if any.
+  void wakeForKeptLocked();
+  void wakeForKept();
   void workerLoop(Worker* w);
   void timerLoop();
   void submitDrainLocked(DispatchQueue& q, bool fromOwnDrain = false);

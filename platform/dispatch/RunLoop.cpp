@@ -20,6 +20,8 @@ bool RunLoop::isMainThread() {
   Engine& engine = Engine::get();
   if (me.holds(engine.mainQueue().get()))
     return true;
+  if (me.helping)
+    return false;  // the driver runs a pool task
   Engine::Lock lock(engine.mutex);
   if (engine.runServer)
     return engine.runServer == &me;

@@ -112,12 +112,12 @@ bool BaseRegion::transferStateWithTransaction(BaseTransaction* transaction) {
   if (focusedBaseState_) {
     exitCurrentVertex();
     if (const auto& name = transaction->transactionName())
-      addTrace("TRANS:" + *name);
+      addTrace("TRANS:", *name);
     transaction->action();
   }
   focusedBaseState_ = next;
   if (const auto& name = next->nameForDebug())
-    addTrace("ENTRY:" + *name);
+    addTrace("ENTRY:", *name);
   next->entryAction();
   return true;
 }
@@ -149,7 +149,7 @@ void BaseRegion::exitCurrentVertex() {
     return;
   current->exitAction();
   if (const auto& name = current->nameForDebug())
-    addTrace("EXIT:" + *name);
+    addTrace("EXIT:", *name);
   focusedBaseState_ = nullptr;
 }
 
@@ -158,8 +158,10 @@ bool BaseRegion::isEndRegion() const {
   return !current || !hasSinkState_ || current->isSinkState();
 }
 
-void BaseRegion::addTrace(std::string entry) const {
-  getStateMachine()->traceForDebug_.push_back(std::move(entry));
+void BaseRegion::addTrace(const char* step, const std::string& name) const {
+  StateMachine* machine = getStateMachine();
+  if (machine->tracing_)
+    machine->traceForDebug_.push_back(step + name);
 }
 
 StateMachine* Region::getStateMachine() const {

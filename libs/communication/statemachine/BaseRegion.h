@@ -85,7 +85,8 @@ class BaseRegion {
   void exitCurrentVertex();
   // A region is at its end without a current vertex, without any sink, or in its sink.
   bool isEndRegion() const;
-  void addTrace(std::string entry) const;
+  // A step of the trace the machine logs for a verbose event ("ENTRY:" and the state's name).
+  void addTrace(const char* step, const std::string& name) const;
 
   bool hasBeginState_ = false;
   bool hasSinkState_ = false;

@@ -169,6 +169,12 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
     explicit Dispatching(bool& f) : flag(f), was(f) { flag = true; }
     ~Dispatching() { flag = was; }
   } dispatching{dispatching_};
+  struct Tracing {
+    bool& flag;
+    bool was;
+    Tracing(bool& f, bool on) : flag(f), was(f) { flag = on; }
+    ~Tracing() { flag = was; }
+  } tracing{tracing_, verbose};
   event_ = event;
   eventArg_ = arg;
   // Pointers only: the configuration string is built when someone asks for it.

@@ -195,6 +195,7 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   std::vector<BaseState*> beforeStates_;
   mutable std::optional<std::string> beforeState_{std::string()};  // "" before any event
   std::vector<std::string> traceForDebug_;
+  bool tracing_ = false;  // an event with a verbose log is dispatched: its steps are traced
   int64_t stateMachineId_;
   std::optional<std::string> stateMachineName_;
 

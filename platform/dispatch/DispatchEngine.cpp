@@ -23,21 +23,11 @@ thread_local ThreadState tState;
 // it let go of it (nullptr: notify at once).
 thread_local std::vector<std::condition_variable*>* tWakeLater = nullptr;
 
-// A pool worker that submits a task while it runs one keeps that task (one) for itself instead of
-// waking another worker for it: a hop of work from queue to queue then costs no thread switch.
-// The worker takes it up when its own task ends; it wakes a worker for it at once when it goes on
-// to run another item or blocks, so that the kept task never waits behind more work.
-thread_local bool tKept = false;
-// A drain that goes on to further items wakes a worker for the kept task once the task has waited
-// this long (real time): short items after it, such as a burst of reports, run first.
-constexpr std::chrono::microseconds kKeptWaitLimit{50};
-thread_local std::chrono::steady_clock::time_point tKeptSince;
-bool keptTooLong() {
-  return tKept && std::chrono::steady_clock::now() - tKeptSince >= kKeptWaitLimit;
-}
-// Set while the virtual clock's driver fires deadlines: the work they submit is kept as well, and
-// the driver runs it (Engine::helpLocked) instead of waking a worker and waiting for its end.
+// Set while the virtual clock's driver fires deadlines: the first task their work submits is kept
+// (no worker is woken for it) and the driver runs it itself (Engine::helpLocked) instead of waking
+// a worker and waiting for its end. Work the driver kept and cannot run goes to a worker.
 thread_local bool tDriverFiring = false;
+thread_local bool tKept = false;
 
 void notifyAll(std::vector<std::condition_variable*>& pending) {
   for (std::condition_variable* cv : pending)
@@ -190,19 +180,9 @@ void Engine::drain(DispatchQueue& q) {
       s.items.pop_front();
     }
     n += static_cast<int>(count);
-    std::vector<std::condition_variable*> pending;
-    if (keptTooLong()) {
-      tWakeLater = &pending;
-      wakeForKeptLocked();
-      tWakeLater = nullptr;
-    }
     lock.unlock();
-    notifyAll(pending);
-    for (size_t i = 0; i < count; ++i) {
-      if (i > 0 && keptTooLong())
-        wakeForKept();
+    for (size_t i = 0; i < count; ++i)
       runEntry(taken[i]);
-    }
     for (size_t i = 0; i < count; ++i)
       taken[i] = Entry();  // destroys the work outside the lock
     lock.lock();
@@ -402,9 +382,8 @@ void Engine::submitLocked(std::function<void()> task, bool wakeWorker) {
   addBusyLocked();
   if (!wakeWorker)
     return;
-  if (!tKept && (tDriverFiring || (tState.counted && (tState.poolWorker || tState.helping)))) {
+  if (tDriverFiring && !tKept) {
     tKept = true;
-    tKeptSince = std::chrono::steady_clock::now();
     return;
   }
   wakeWorkerLocked();
@@ -415,19 +394,6 @@ void Engine::wakeForKeptLocked() {
     return;
   tKept = false;
   wakeWorkerLocked();
-}
-
-void Engine::wakeForKept() {
-  if (!tKept)
-    return;
-  std::vector<std::condition_variable*> pending;
-  {
-    Lock lock(mutex);
-    tWakeLater = &pending;
-    wakeForKeptLocked();
-    tWakeLater = nullptr;
-  }
-  notifyAll(pending);
 }
 
 void Engine::wakeWorkerLocked() {
@@ -506,7 +472,6 @@ void Engine::workerLoop(Worker* w) {
     task();
     task = nullptr;
     lock.lock();
-    tKept = false;  // taken up below, with the other ready tasks
     tState.counted = false;
     --active_;
     tWakeLater = &pending;

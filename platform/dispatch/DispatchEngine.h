@@ -183,9 +183,8 @@ class Engine {
   };
 
   void wakeWorkerLocked();
-  // Wakes a worker for the task this pool worker kept for itself, if any.
+  // Wakes a worker for the task the driver kept for itself, if any.
   void wakeForKeptLocked();
-  void wakeForKept();
   void workerLoop(Worker* w);
   void timerLoop();
   void submitDrainLocked(DispatchQueue& q, bool fromOwnDrain = false);

@@ -10,6 +10,7 @@
 #include "base/VitalDataCategory.h"
 #include "history/HistoryNotesServices.h"
 #include "platform/db/Database.h"
+#include "platform/db/Projection.h"
 #include "platform/foundation/Log.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 
@@ -43,18 +44,145 @@ std::optional<int64_t> millisecondsOf(const std::optional<platform::Date>& date)
   return milliseconds(*date);
 }
 
+// What the list reads of a blood-pressure reading: its primary key, local date and ECG link.
+struct ReadingRow {
+  int64_t startDate = 0;
+  int64_t measurementLocalDate = 0;
+  std::optional<std::string> ekgID;
+};
+
+std::vector<ReadingRow> readingRows(const platform::db::ResultsBase& results) {
+  const auto rows = platform::db::project(results, {"startDate", "measurementLocalDate", "ekgID"});
+  std::vector<ReadingRow> out(rows.size());
+  for (size_t row = 0; row < rows.size(); ++row)
+    out[row] = {rows.integer(row, 0), rows.integer(row, 1), rows.optionalText(row, 2)};
+  return out;
+}
+
+// The readings BloodPressure::fetchDuetraReadings lists (every valid reading of the combined
+// monitor, in stored order), read as ReadingRows.
+std::vector<ReadingRow> duetraReadingRows(platform::db::Database& database) {
+  using platform::Value;
+  using platform::db::field;
+  return readingRows(database.objects<BloodPressure>()
+                         .filter(field("isDeleted") != Value(true) &&
+                                 field("errorCode") == Value(int64_t{0}) &&
+                                 field("errorCodeNightMode") == Value(int64_t{0}) &&
+                                 BloodPressure::combinedDeviceFilter())
+                         .sorted(std::vector<platform::db::SortDescriptor>{}));
+}
+
 // The combined monitor's valid readings of the window that carry an ECG link, ascending.
-std::vector<BloodPressure> linkedDuetraReadings(int64_t from,
+std::vector<ReadingRow> linkedDuetraReadingRows(int64_t from,
                                                 int64_t to,
                                                 platform::db::Database& database) {
   auto inWindow = BloodPressure::fetchReadings(from, to, true, database);
   if (!inWindow)
     return {};
   using platform::db::field;
-  return inWindow
-      ->filter(field("errorCodeNightMode") == platform::Value(int64_t{0}) &&
-               field("ekgID") != platform::Value() && BloodPressure::combinedDeviceFilter())
-      .toVector();
+  return readingRows(inWindow->filter(field("errorCodeNightMode") == platform::Value(int64_t{0}) &&
+                                      field("ekgID") != platform::Value() &&
+                                      BloodPressure::combinedDeviceFilter()));
+}
+
+// The recordings a list reads, as the keys of their rows (the pairs left to the caller). Asks for
+// the downloads of the files the phone lacks, as the rows of whole records do; only the records
+// that may lack one are read whole. With `withOverReads`, the records whose over-reads decode to
+// an empty list are left out.
+std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordingKeys(
+    const platform::db::Results<EKGRecord>& results,
+    bool withOverReads,
+    platform::db::Database& database) {
+  auto& files = EKGDataManager::shared();
+  const bool prepare = files.asksForEKGFiles();
+  std::vector<std::string> fields{"uuid", "measurementDate", "measurementLocalDate", "overReads"};
+  if (prepare)
+    fields.insert(fields.end(), {"originalPath", "originalFile", "enhancedPath", "enhancedFile",
+                                 "voiceNotes", "audioFile"});
+  const auto rows = platform::db::project(results, fields);
+  std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> keys;
+  keys.reserve(rows.size());
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const auto* overReads = rows.value(row, 3).asArray();
+    const size_t overReadCount = overReads ? overReads->size() : 0;
+    if (withOverReads && overReadCount == 0)
+      continue;
+    auto& key = keys.emplace_back();
+    key.uuid = rows.string(row, 0);
+    key.measurementDate = rows.integer(row, 1);
+    key.measurementLocalDate = rows.integer(row, 2);
+    key.overReadCount = overReadCount;
+    if (prepare && EKGDataManager::mayLackEKGFiles(rows.string(row, 4), rows.value(row, 5),
+                                                   rows.string(row, 6), rows.value(row, 7),
+                                                   rows.string(row, 8), rows.value(row, 9)))
+      if (auto record = database.object<EKGRecord>(platform::Value(key.uuid)))
+        files.prepareEKGFiles(*record);
+  }
+  return keys;
+}
+
+// merge() of stored readings and recordings read as the keys of their rows: rows whose records are
+// read when first asked for them. The recordings' rows are paired as mergeWithEveryCombinedReading
+// pairs them when `readings` are every valid reading of the combined monitor
+// (everyCombinedReading), else as merge() does.
+std::vector<HistoryEKGViewModel::Row> mergeStored(
+    const std::vector<ReadingRow>& readings,
+    std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordings,
+    bool everyCombinedReading,
+    platform::db::Database& database) {
+  // The paired readings: from the combined monitor's readings when the list holds them all.
+  std::vector<std::string> uuids;
+  uuids.reserve(recordings.size());
+  for (const auto& recording : recordings)
+    uuids.push_back(recording.uuid);
+  std::vector<std::pair<std::string, int64_t>> combined;
+  if (everyCombinedReading)
+    for (const auto& reading : readings)
+      if (reading.ekgID)
+        combined.emplace_back(*reading.ekgID, reading.startDate);
+  const auto paired = HistoryEKGAndBPCellViewModel::pairedStartDates(
+      database, uuids, everyCombinedReading ? &combined : nullptr);
+  for (auto& recording : recordings)
+    if (auto found = paired.find(recording.uuid); found != paired.end())
+      recording.pairedStartDate = found->second;
+  auto recordingRows = HistoryEKGAndBPCellViewModel::makeDeferred(recordings, database);
+
+  // As merge(): a row per reading position first, then the unmatched recordings.
+  std::vector<HistoryEKGViewModel::Row> rows(readings.size());
+  rows.reserve(readings.size() + recordings.size());
+  std::unordered_map<std::string, size_t> positionOfEkgID;
+  for (size_t index = 0; index < readings.size(); ++index)
+    if (readings[index].ekgID)
+      positionOfEkgID.emplace(*readings[index].ekgID, index);
+  for (size_t index = 0; index < recordings.size(); ++index) {
+    auto& row = recordingRows[index];
+    row->measurementDate = recordings[index].measurementDate;
+    row->measurementLocalDate = recordings[index].measurementLocalDate;
+    auto found = positionOfEkgID.find(recordings[index].uuid);
+    if (found != positionOfEkgID.end()) {
+      rows[found->second] = std::move(row);
+      positionOfEkgID.erase(found);
+    } else {
+      rows.push_back(std::move(row));
+    }
+  }
+  // The readings no recording replaced.
+  std::vector<size_t> positions;
+  std::vector<HistoryEKGAndBPCellViewModel::ReadingKey> readingKeys;
+  for (size_t index = 0; index < readings.size(); ++index)
+    if (!rows[index]) {
+      positions.push_back(index);
+      readingKeys.push_back({readings[index].startDate, readings[index].measurementLocalDate});
+    }
+  auto readingRows = HistoryEKGAndBPCellViewModel::makeDeferredReadings(readingKeys, database);
+  for (size_t index = 0; index < positions.size(); ++index)
+    rows[positions[index]] = std::move(readingRows[index]);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const HistoryEKGViewModel::Row& a, const HistoryEKGViewModel::Row& b) {
+                     return a->measurementLocalDate.value_or(0) >
+                            b->measurementLocalDate.value_or(0);
+                   });
+  return rows;
 }
 
 }  // namespace
@@ -118,13 +246,13 @@ void HistoryEKGViewModel::loadReadings() {
   auto database = openDatabase();
   if (!database)
     return;
-  std::vector<BloodPressure> readings;
+  std::vector<ReadingRow> readings;
   if (viewType == EKGViewType::bpAndEKG)
-    readings = BloodPressure::fetchDuetraReadings(*database).value_or(std::vector<BloodPressure>{});
-  auto recordings = EKGRecord::records(tessaroOnly(), *database).value_or(std::vector<EKGRecord>{});
-  ekgAndBpReadingsList = viewType == EKGViewType::bpAndEKG
-                             ? mergeWithEveryCombinedReading(readings, recordings)
-                             : merge(readings, recordings);
+    readings = duetraReadingRows(*database);
+  auto recordings =
+      recordingKeys(EKGRecord::recordResults(tessaroOnly(), *database), false, *database);
+  ekgAndBpReadingsList =
+      mergeStored(readings, std::move(recordings), viewType == EKGViewType::bpAndEKG, *database);
 }
 
 std::string HistoryEKGViewModel::determination(const EKGFilterOption& option) const {
@@ -169,23 +297,25 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
     }
   }
 
-  std::vector<BloodPressure> readings;
+  std::vector<ReadingRow> readings;
   // Every valid reading of the combined monitor is listed (no window).
   bool everyCombinedReading = false;
   if (viewType == EKGViewType::bpAndEKG && includeBloodPressure) {
     if (!start) {
-      readings =
-          BloodPressure::fetchDuetraReadings(*database).value_or(std::vector<BloodPressure>{});
+      readings = duetraReadingRows(*database);
       everyCombinedReading = true;
     } else if (end) {
-      readings = linkedDuetraReadings(*start, *end, *database);
+      readings = linkedDuetraReadingRows(*start, *end, *database);
     }
   }
-  auto recordings = EKGRecord::filteredRecords(false, start, end, starred, guest, determinationText,
-                                               overReads, tessaroOnly(), *database)
-                        .value_or(std::vector<EKGRecord>{});
-  ekgAndBpReadingsList = everyCombinedReading ? mergeWithEveryCombinedReading(readings, recordings)
-                                              : merge(readings, recordings);
+  std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordings;
+  if (database->isValid())
+    recordings = recordingKeys(
+        EKGRecord::filteredResults(false, start, end, starred, guest, determinationText, overReads,
+                                   tessaroOnly(), *database),
+        overReads.has_value(), *database);
+  ekgAndBpReadingsList =
+      mergeStored(readings, std::move(recordings), everyCombinedReading, *database);
 }
 
 bool HistoryEKGViewModel::deleteEKGReading(const EKGRecord& record) {

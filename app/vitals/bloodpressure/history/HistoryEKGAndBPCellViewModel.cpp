@@ -11,6 +11,7 @@
 
 #include "base/AppLanguage.h"
 #include "platform/db/Database.h"
+#include "platform/db/Projection.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
@@ -175,37 +176,58 @@ std::unordered_map<std::string, BloodPressure> pairedReadings(
   return byEkgID;
 }
 
+// The details of a recording's row, from its summary and paired reading.
+HistoryEKGRowDetails recordingDetails(const EKGRecord& record,
+                                      RowContext& context,
+                                      const EKGRecordSummary& summary,
+                                      std::optional<BloodPressure> paired) {
+  HistoryEKGRowDetails details;
+  details.ekgRecord = record;
+  if (record.measurementDate() >= 1) {
+    const platform::Date date(static_cast<double>(record.measurementDate() / 1000));
+    const auto offset = static_cast<int>(integerValue(record.timeZone()));
+    details.dateText = context.dateText(date, offset);
+  }
+  details.audioFileURL = summary.audioFileURL;
+  if (summary.algorithmResultColor)
+    details.ekgTypeLabelColor = *summary.algorithmResultColor;
+  details.associatedCategoryType = summary.categories;
+  if (summary.hasEvaluationResult) {
+    details.ekgType = capitalizedWords(summary.algorithmResultTitle.value_or(""));
+    details.pulseRate = summary.isTooShortOrUnreadable || summary.averageHeartRate <= 0
+                            ? "---"
+                            : std::to_string(std::lround(summary.averageHeartRate));
+  }
+  details.notes = record.notes();
+  details.voiceNotes = record.voiceNotes();
+  if (paired) {
+    details.bpNotes = paired->notes();
+    details.associatedBPValue = std::move(paired);
+  }
+  return details;
+}
+
+// The fields a recording's row knows without reading the recording: its key and times, and the
+// report row's height.
+void setRecordingKeys(HistoryEKGAndBPCellViewModel& model,
+                      std::string uuid,
+                      int64_t measurementDate,
+                      size_t overReadCount) {
+  model.uuid = std::move(uuid);
+  if (measurementDate >= 1)
+    model.date = platform::Date(static_cast<double>(measurementDate / 1000));
+  if (overReadCount >= 1)
+    model.analysisReportsViewHeight = 30;
+}
+
 // The row of a recording whose files were asked for, from its summary and paired reading.
 std::shared_ptr<HistoryEKGAndBPCellViewModel> makeRow(const EKGRecord& record,
                                                       RowContext& context,
                                                       const EKGRecordSummary& summary,
                                                       std::optional<BloodPressure> paired) {
   auto model = std::make_shared<HistoryEKGAndBPCellViewModel>();
-  model->uuid = record.uuid();
-  model->ekgRecord = record;
-  if (record.measurementDate() >= 1) {
-    model->date = platform::Date(static_cast<double>(record.measurementDate() / 1000));
-    const auto offset = static_cast<int>(integerValue(record.timeZone()));
-    model->dateText = context.dateText(model->date, offset);
-  }
-  model->audioFileURL = summary.audioFileURL;
-  if (summary.algorithmResultColor)
-    model->ekgTypeLabelColor = *summary.algorithmResultColor;
-  model->associatedCategoryType = summary.categories;
-  if (summary.hasEvaluationResult) {
-    model->ekgType = capitalizedWords(summary.algorithmResultTitle.value_or(""));
-    model->pulseRate = summary.isTooShortOrUnreadable || summary.averageHeartRate <= 0
-                           ? "---"
-                           : std::to_string(std::lround(summary.averageHeartRate));
-  }
-  model->notes = record.notes();
-  model->voiceNotes = record.voiceNotes();
-  if (paired) {
-    model->bpNotes = paired->notes();
-    model->associatedBPValue = std::move(paired);
-  }
-  if (summary.overReadCount >= 1)
-    model->analysisReportsViewHeight = 30;
+  setRecordingKeys(*model, record.uuid(), record.measurementDate(), summary.overReadCount);
+  model->assign(recordingDetails(record, context, summary, std::move(paired)));
   return model;
 }
 
@@ -236,6 +258,162 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeRows(
   return rows;
 }
 
+// The first stored valid reading's primary key of each link, read from the link column alone:
+// what pairedReadings(database, records) pairs each recording with.
+std::unordered_map<std::string, int64_t> pairedStartDates(platform::db::Database& database,
+                                                          const std::vector<std::string>& uuids) {
+  using platform::db::field;
+  platform::Array links;
+  links.reserve(uuids.size());
+  std::unordered_set<std::string> seen;
+  for (const auto& uuid : uuids)
+    if (seen.insert(uuid).second)
+      links.emplace_back(uuid);
+  std::unordered_map<std::string, int64_t> byEkgID;
+  for (size_t first = 0; first < links.size(); first += kLinksPerQuery) {
+    const auto from = links.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to =
+        links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), first + kLinksPerQuery));
+    const auto rows = platform::db::project(
+        database.objects<BloodPressure>()
+            .filter(validLinked() && field("ekgID").in(platform::Array(from, to)))
+            .sorted("ekgID"),
+        {"ekgID", "startDate"});
+    for (size_t row = 0; row < rows.size(); ++row)
+      if (const auto ekgID = rows.optionalText(row, 0))
+        byEkgID.emplace(*ekgID, rows.integer(row, 1));
+  }
+  return byEkgID;
+}
+
+// The same from the links and keys of every valid reading of the combined monitor in stored
+// order, as pairedReadings(database, combined) pairs them.
+std::unordered_map<std::string, int64_t> pairedStartDates(
+    platform::db::Database& database,
+    const std::vector<std::pair<std::string, int64_t>>& combined) {
+  using platform::Value;
+  using platform::db::field;
+  std::unordered_map<std::string, int64_t> byEkgID;
+  for (const auto& [ekgID, startDate] : combined)
+    byEkgID.emplace(ekgID, startDate);
+  const auto others =
+      platform::db::project(database.objects<BloodPressure>().filter(
+                                validLinked() && (field("deviceLocalName") == Value() ||
+                                                  field("deviceModel") == Value() ||
+                                                  !BloodPressure::combinedDeviceFilter())),
+                            {"ekgID", "startDate"});
+  std::unordered_set<std::string> fromOthers;
+  std::unordered_set<std::string> inBoth;
+  for (size_t row = 0; row < others.size(); ++row) {
+    const auto ekgID = others.optionalText(row, 0);
+    if (!ekgID)
+      continue;
+    if (byEkgID.emplace(*ekgID, others.integer(row, 1)).second)
+      fromOthers.insert(*ekgID);
+    else if (!fromOthers.contains(*ekgID))
+      inBoth.insert(*ekgID);
+  }
+  for (const auto& ekgID : inBoth) {
+    if (auto first = BloodPressure::fetchReading(ekgID, database))
+      byEkgID.insert_or_assign(ekgID, first->startDate());
+    else
+      byEkgID.erase(ekgID);
+  }
+  return byEkgID;
+}
+
+// The handle deferred rows read from: the list's, or once that is gone or invalid, its
+// configuration opened again.
+class DeferredHandle {
+ public:
+  explicit DeferredHandle(platform::db::Database& database)
+      : handle_(database.weak_from_this()), configuration_(database.configuration()) {}
+
+  std::shared_ptr<platform::db::Database> database() {
+    auto database = handle_.lock();
+    if (database && database->isValid())
+      return database;
+    auto opened = platform::db::Database::open(configuration_);
+    if (!opened) {
+      logUnopenedDatabase(opened.error());
+      return nullptr;
+    }
+    handle_ = *opened;
+    return *opened;
+  }
+
+ private:
+  std::weak_ptr<platform::db::Database> handle_;
+  platform::db::Configuration configuration_;
+};
+
+// What the deferred rows of one list's recordings share: the handle, and the row context, made
+// when the first row is read.
+struct DeferredRecordings {
+  DeferredHandle handle;
+  std::optional<RowContext> rowContext;
+
+  RowContext& context() {
+    if (!rowContext)
+      rowContext.emplace();
+    return *rowContext;
+  }
+};
+
+// A stored record by primary key; none when it is gone or the file cannot be read (logged).
+template <typename Record>
+std::optional<Record> storedRecord(DeferredHandle& handle, const platform::Value& key) {
+  try {
+    if (auto database = handle.database())
+      return database->template object<Record>(key);
+  } catch (const std::exception& error) {
+    platform::Log::write(platform::LogLevel::Error, kUnit,
+                         std::string("deferred row: ") + error.what());
+  }
+  return std::nullopt;
+}
+
+class RecordingRowSource : public HistoryEKGRowSource {
+ public:
+  RecordingRowSource(std::shared_ptr<DeferredRecordings> list,
+                     std::string uuid,
+                     std::optional<int64_t> pairedStartDate)
+      : list_(std::move(list)), uuid_(std::move(uuid)), pairedStartDate_(pairedStartDate) {}
+
+ private:
+  HistoryEKGRowDetails read() const override {
+    const auto record = storedRecord<EKGRecord>(list_->handle, platform::Value(uuid_));
+    if (!record)
+      return {};
+    std::optional<BloodPressure> paired;
+    if (pairedStartDate_)
+      paired = storedRecord<BloodPressure>(list_->handle, platform::Value(*pairedStartDate_));
+    auto& context = list_->context();
+    return recordingDetails(*record, context, context.services->summary(*record),
+                            std::move(paired));
+  }
+
+  std::shared_ptr<DeferredRecordings> list_;
+  std::string uuid_;
+  std::optional<int64_t> pairedStartDate_;
+};
+
+class ReadingRowSource : public HistoryEKGRowSource {
+ public:
+  ReadingRowSource(std::shared_ptr<DeferredHandle> handle, int64_t startDate)
+      : handle_(std::move(handle)), startDate_(startDate) {}
+
+ private:
+  HistoryEKGRowDetails read() const override {
+    HistoryEKGRowDetails details;
+    details.bpReading = storedRecord<BloodPressure>(*handle_, platform::Value(startDate_));
+    return details;
+  }
+
+  std::shared_ptr<DeferredHandle> handle_;
+  int64_t startDate_;
+};
+
 }  // namespace historyekgrowmodel
 
 std::shared_ptr<HistoryEKGAndBPCellViewModel> HistoryEKGAndBPCellViewModel::make(
@@ -260,6 +438,89 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> HistoryEKGAndBPCellVi
     const std::vector<EKGRecord>& records,
     const std::vector<BloodPressure>& combinedReadings) {
   return historyekgrowmodel::makeRows(records, &combinedReadings);
+}
+
+}  // namespace vantaline
+
+namespace vantaline {
+
+void HistoryEKGAndBPCellViewModel::assign(HistoryEKGRowDetails details) {
+  notes = std::move(details.notes);
+  bpNotes = std::move(details.bpNotes);
+  ekgType = std::move(details.ekgType);
+  dateText = std::move(details.dateText);
+  pulseRate = std::move(details.pulseRate);
+  voiceNotes = std::move(details.voiceNotes);
+  audioFileURL = std::move(details.audioFileURL);
+  ekgRecord = std::move(details.ekgRecord);
+  associatedBPValue = std::move(details.associatedBPValue);
+  associatedCategoryType = std::move(details.associatedCategoryType);
+  ekgTypeLabelColor = details.ekgTypeLabelColor;
+  bpReading = std::move(details.bpReading);
+}
+
+void HistoryEKGAndBPCellViewModel::deferRecording(
+    const std::shared_ptr<const HistoryEKGRowSource>& source) {
+  notes.defer(source, &HistoryEKGRowDetails::notes);
+  bpNotes.defer(source, &HistoryEKGRowDetails::bpNotes);
+  ekgType.defer(source, &HistoryEKGRowDetails::ekgType);
+  dateText.defer(source, &HistoryEKGRowDetails::dateText);
+  pulseRate.defer(source, &HistoryEKGRowDetails::pulseRate);
+  voiceNotes.defer(source, &HistoryEKGRowDetails::voiceNotes);
+  audioFileURL.defer(source, &HistoryEKGRowDetails::audioFileURL);
+  ekgRecord.defer(source, &HistoryEKGRowDetails::ekgRecord);
+  associatedBPValue.defer(source, &HistoryEKGRowDetails::associatedBPValue);
+  associatedCategoryType.defer(source, &HistoryEKGRowDetails::associatedCategoryType);
+  ekgTypeLabelColor.defer(source, &HistoryEKGRowDetails::ekgTypeLabelColor);
+}
+
+std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>>
+HistoryEKGAndBPCellViewModel::makeDeferred(const std::vector<RecordingKey>& keys,
+                                           platform::db::Database& database) {
+  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
+  if (keys.empty())
+    return rows;
+  auto list = std::make_shared<historyekgrowmodel::DeferredRecordings>(
+      historyekgrowmodel::DeferredRecordings{historyekgrowmodel::DeferredHandle(database), {}});
+  rows.reserve(keys.size());
+  for (const auto& key : keys) {
+    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>();
+    historyekgrowmodel::setRecordingKeys(*model, key.uuid, key.measurementDate, key.overReadCount);
+    model->deferRecording(std::make_shared<historyekgrowmodel::RecordingRowSource>(
+        list, key.uuid, key.pairedStartDate));
+    rows.push_back(std::move(model));
+  }
+  return rows;
+}
+
+std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>>
+HistoryEKGAndBPCellViewModel::makeDeferredReadings(const std::vector<ReadingKey>& keys,
+                                                   platform::db::Database& database) {
+  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
+  if (keys.empty())
+    return rows;
+  auto handle = std::make_shared<historyekgrowmodel::DeferredHandle>(database);
+  rows.reserve(keys.size());
+  for (const auto& key : keys) {
+    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>();
+    model->bpReading.defer(
+        std::make_shared<historyekgrowmodel::ReadingRowSource>(handle, key.startDate),
+        &HistoryEKGRowDetails::bpReading);
+    model->measurementDate = key.startDate;
+    model->measurementLocalDate = key.measurementLocalDate;
+    rows.push_back(std::move(model));
+  }
+  return rows;
+}
+
+std::unordered_map<std::string, int64_t> HistoryEKGAndBPCellViewModel::pairedStartDates(
+    platform::db::Database& database,
+    const std::vector<std::string>& uuids,
+    const std::vector<std::pair<std::string, int64_t>>* combined) {
+  if (uuids.empty())
+    return {};
+  return combined ? historyekgrowmodel::pairedStartDates(database, *combined)
+                  : historyekgrowmodel::pairedStartDates(database, uuids);
 }
 
 }  // namespace vantaline

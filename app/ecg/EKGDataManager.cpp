@@ -201,7 +201,7 @@ void EKGDataManager::prepareEKGFiles(const EKGRecord& record) {
 }
 
 bool EKGDataManager::asksForEKGFiles() const {
-  return ekgdatamanager::isEKGOffered() && transfers().downloadFile != nullptr;
+  return transfers().downloadFile != nullptr && ekgdatamanager::isEKGOffered();
 }
 
 bool EKGDataManager::mayLackEKGFiles(const std::string& originalPath,

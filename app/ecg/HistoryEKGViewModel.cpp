@@ -44,45 +44,28 @@ std::optional<int64_t> millisecondsOf(const std::optional<platform::Date>& date)
   return milliseconds(*date);
 }
 
-// What the list reads of a blood-pressure reading: its primary key, local date and ECG link.
-struct ReadingRow {
-  int64_t startDate = 0;
-  int64_t measurementLocalDate = 0;
-  std::optional<std::string> ekgID;
-};
-
-std::vector<ReadingRow> readingRows(const platform::db::ResultsBase& results) {
-  const auto rows = platform::db::project(results, {"startDate", "measurementLocalDate", "ekgID"});
-  std::vector<ReadingRow> out(rows.size());
-  for (size_t row = 0; row < rows.size(); ++row)
-    out[row] = {rows.integer(row, 0), rows.integer(row, 1), rows.optionalText(row, 2)};
-  return out;
-}
-
-// The readings BloodPressure::fetchDuetraReadings lists (every valid reading of the combined
-// monitor, in stored order), read as ReadingRows.
-std::vector<ReadingRow> duetraReadingRows(platform::db::Database& database) {
-  using platform::Value;
-  using platform::db::field;
-  return readingRows(database.objects<BloodPressure>()
-                         .filter(field("isDeleted") != Value(true) &&
-                                 field("errorCode") == Value(int64_t{0}) &&
-                                 field("errorCodeNightMode") == Value(int64_t{0}) &&
-                                 BloodPressure::combinedDeviceFilter())
-                         .sorted(std::vector<platform::db::SortDescriptor>{}));
-}
+using StoredReading = HistoryEKGAndBPCellViewModel::StoredReading;
 
 // The combined monitor's valid readings of the window that carry an ECG link, ascending.
-std::vector<ReadingRow> linkedDuetraReadingRows(int64_t from,
+std::vector<StoredReading> linkedDuetraReadings(int64_t from,
                                                 int64_t to,
                                                 platform::db::Database& database) {
   auto inWindow = BloodPressure::fetchReadings(from, to, true, database);
   if (!inWindow)
     return {};
   using platform::db::field;
-  return readingRows(inWindow->filter(field("errorCodeNightMode") == platform::Value(int64_t{0}) &&
-                                      field("ekgID") != platform::Value() &&
-                                      BloodPressure::combinedDeviceFilter()));
+  std::vector<StoredReading> out;
+  platform::db::forEachRow(
+      inWindow->filter(field("errorCodeNightMode") == platform::Value(int64_t{0}) &&
+                       field("ekgID") != platform::Value() &&
+                       BloodPressure::combinedDeviceFilter()),
+      {"startDate", "measurementLocalDate", "ekgID"}, {},
+      [&](const platform::db::ProjectedRow& row) {
+        const auto ekgID = row.text(2);
+        out.push_back({row.integer(0), row.integer(1),
+                       ekgID ? std::optional<std::string>(*ekgID) : std::nullopt});
+      });
+  return out;
 }
 
 // The recordings a list reads, as the keys of their rows (the pairs left to the caller). Asks for
@@ -93,55 +76,83 @@ std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordingKeys(
     const platform::db::Results<EKGRecord>& results,
     bool withOverReads,
     platform::db::Database& database) {
+  using platform::db::field;
   auto& files = EKGDataManager::shared();
   const bool prepare = files.asksForEKGFiles();
   std::vector<std::string> fields{"uuid", "measurementDate", "measurementLocalDate", "overReads"};
   if (prepare)
     fields.insert(fields.end(), {"originalPath", "originalFile", "enhancedPath", "enhancedFile",
                                  "voiceNotes", "audioFile"});
-  const auto rows = platform::db::project(results, fields);
+  // An order by local date is made here on the rows read in stored order (the engine would sort
+  // whole rows): a stable sort keeps stored order among equal dates, and a date without value
+  // sorts below every date, as the engine orders them.
+  const auto& sort = results.sortDescriptors();
+  const bool byLocalDate = sort.size() == 1 && sort.front().field == "measurementLocalDate";
+  const auto read =
+      byLocalDate ? results.sorted(std::vector<platform::db::SortDescriptor>{}) : results;
+  std::vector<platform::db::Predicate> conditions;
+  if (byLocalDate)
+    conditions.push_back(field("measurementLocalDate") == platform::Value());
+  struct Read {
+    HistoryEKGAndBPCellViewModel::RecordingKey key;
+    bool withoutLocalDate = false;
+    bool mayLackFiles = false;
+  };
+  std::vector<Read> rows;
+  platform::db::forEachRow(read, fields, conditions, [&](const platform::db::ProjectedRow& row) {
+    // The stored text of an empty list decodes to it.
+    const auto overReads = row.valueAt(3);
+    const auto* list = overReads.asArray();
+    const size_t overReadCount = list ? list->size() : 0;
+    if (withOverReads && overReadCount == 0)
+      return;
+    auto& next = rows.emplace_back();
+    next.key.uuid = std::string(row.text(0).value_or(""));
+    next.key.measurementDate = row.integer(1);
+    next.key.measurementLocalDate = row.integer(2);
+    next.key.overReadCount = overReadCount;
+    if (byLocalDate)
+      next.withoutLocalDate = row.boolean(fields.size());
+    next.mayLackFiles = prepare && EKGDataManager::mayLackEKGFiles(
+                                       std::string(row.text(4).value_or("")), row.valueAt(5),
+                                       std::string(row.text(6).value_or("")), row.valueAt(7),
+                                       std::string(row.text(8).value_or("")), row.valueAt(9));
+  });
+  if (byLocalDate) {
+    const bool ascending = sort.front().ascending;
+    std::stable_sort(rows.begin(), rows.end(), [ascending](const Read& a, const Read& b) {
+      const auto keyA = std::pair(!a.withoutLocalDate, a.key.measurementLocalDate);
+      const auto keyB = std::pair(!b.withoutLocalDate, b.key.measurementLocalDate);
+      return ascending ? keyA < keyB : keyB < keyA;
+    });
+  }
   std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> keys;
   keys.reserve(rows.size());
-  for (size_t row = 0; row < rows.size(); ++row) {
-    const auto* overReads = rows.value(row, 3).asArray();
-    const size_t overReadCount = overReads ? overReads->size() : 0;
-    if (withOverReads && overReadCount == 0)
-      continue;
-    auto& key = keys.emplace_back();
-    key.uuid = rows.string(row, 0);
-    key.measurementDate = rows.integer(row, 1);
-    key.measurementLocalDate = rows.integer(row, 2);
-    key.overReadCount = overReadCount;
-    if (prepare && EKGDataManager::mayLackEKGFiles(rows.string(row, 4), rows.value(row, 5),
-                                                   rows.string(row, 6), rows.value(row, 7),
-                                                   rows.string(row, 8), rows.value(row, 9)))
-      if (auto record = database.object<EKGRecord>(platform::Value(key.uuid)))
+  for (auto& row : rows) {
+    // Only a record that may lack a file is read whole to ask for its downloads.
+    if (row.mayLackFiles)
+      if (auto record = database.object<EKGRecord>(platform::Value(row.key.uuid)))
         files.prepareEKGFiles(*record);
+    keys.push_back(std::move(row.key));
   }
   return keys;
 }
 
 // merge() of stored readings and recordings read as the keys of their rows: rows whose records are
 // read when first asked for them. The recordings' rows are paired as mergeWithEveryCombinedReading
-// pairs them when `readings` are every valid reading of the combined monitor
-// (everyCombinedReading), else as merge() does.
+// pairs them given the combined monitor's readings (`readings` are then combined->readings), else
+// as merge() does.
 std::vector<HistoryEKGViewModel::Row> mergeStored(
-    const std::vector<ReadingRow>& readings,
+    const std::vector<StoredReading>& readings,
     std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordings,
-    bool everyCombinedReading,
+    const HistoryEKGAndBPCellViewModel::CombinedReadings* combined,
     platform::db::Database& database) {
   // The paired readings: from the combined monitor's readings when the list holds them all.
   std::vector<std::string> uuids;
   uuids.reserve(recordings.size());
   for (const auto& recording : recordings)
     uuids.push_back(recording.uuid);
-  std::vector<std::pair<std::string, int64_t>> combined;
-  if (everyCombinedReading)
-    for (const auto& reading : readings)
-      if (reading.ekgID)
-        combined.emplace_back(*reading.ekgID, reading.startDate);
-  const auto paired = HistoryEKGAndBPCellViewModel::pairedStartDates(
-      database, uuids, everyCombinedReading ? &combined : nullptr);
+  const auto paired = HistoryEKGAndBPCellViewModel::pairedStartDates(database, uuids, combined);
   for (auto& recording : recordings)
     if (auto found = paired.find(recording.uuid); found != paired.end())
       recording.pairedStartDate = found->second;
@@ -168,13 +179,13 @@ std::vector<HistoryEKGViewModel::Row> mergeStored(
   }
   // The readings no recording replaced.
   std::vector<size_t> positions;
-  std::vector<HistoryEKGAndBPCellViewModel::ReadingKey> readingKeys;
+  std::vector<StoredReading> unmatched;
   for (size_t index = 0; index < readings.size(); ++index)
     if (!rows[index]) {
       positions.push_back(index);
-      readingKeys.push_back({readings[index].startDate, readings[index].measurementLocalDate});
+      unmatched.push_back(readings[index]);
     }
-  auto readingRows = HistoryEKGAndBPCellViewModel::makeDeferredReadings(readingKeys, database);
+  auto readingRows = HistoryEKGAndBPCellViewModel::makeDeferredReadings(unmatched, database);
   for (size_t index = 0; index < positions.size(); ++index)
     rows[positions[index]] = std::move(readingRows[index]);
   std::stable_sort(rows.begin(), rows.end(),
@@ -246,13 +257,14 @@ void HistoryEKGViewModel::loadReadings() {
   auto database = openDatabase();
   if (!database)
     return;
-  std::vector<ReadingRow> readings;
+  std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
   if (viewType == EKGViewType::bpAndEKG)
-    readings = duetraReadingRows(*database);
+    combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
   auto recordings =
       recordingKeys(EKGRecord::recordResults(tessaroOnly(), *database), false, *database);
-  ekgAndBpReadingsList =
-      mergeStored(readings, std::move(recordings), viewType == EKGViewType::bpAndEKG, *database);
+  const std::vector<StoredReading> none;
+  ekgAndBpReadingsList = mergeStored(combined ? combined->readings : none, std::move(recordings),
+                                     combined ? &*combined : nullptr, *database);
 }
 
 std::string HistoryEKGViewModel::determination(const EKGFilterOption& option) const {
@@ -297,15 +309,14 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
     }
   }
 
-  std::vector<ReadingRow> readings;
+  std::vector<StoredReading> readings;
   // Every valid reading of the combined monitor is listed (no window).
-  bool everyCombinedReading = false;
+  std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
   if (viewType == EKGViewType::bpAndEKG && includeBloodPressure) {
     if (!start) {
-      readings = duetraReadingRows(*database);
-      everyCombinedReading = true;
+      combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
     } else if (end) {
-      readings = linkedDuetraReadingRows(*start, *end, *database);
+      readings = linkedDuetraReadings(*start, *end, *database);
     }
   }
   std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordings;
@@ -315,7 +326,8 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
                                    tessaroOnly(), *database),
         overReads.has_value(), *database);
   ekgAndBpReadingsList =
-      mergeStored(readings, std::move(recordings), everyCombinedReading, *database);
+      mergeStored(combined ? combined->readings : readings, std::move(recordings),
+                  combined ? &*combined : nullptr, *database);
 }
 
 bool HistoryEKGViewModel::deleteEKGReading(const EKGRecord& record) {

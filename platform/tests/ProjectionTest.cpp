@@ -85,4 +85,39 @@ TEST_F(DbProjectionTest, ReadsTheStoredRowsAsTheyAreNowAndRefusesUnknownFields) 
   EXPECT_TRUE(db::project(results.prefix(0), {"startDate"}).empty());
 }
 
+// A condition reads true, false, or none where the engine knows neither (a comparison with a
+// field without value); forEachRow meets the rows project() gives, with the texts in place.
+TEST_F(DbProjectionTest, ConditionsReadTrueFalseOrNoneAndEachRowIsMetInOrder) {
+  auto database = filled();
+  const auto results = database->objects<Reading>().sorted("startDate");
+  // No reading links a device: the comparison with the link is unknown for every row.
+  const std::vector<db::Predicate> conditions{field("notes").contains("note"),
+                                              field("systolic") > 125,
+                                              field("device") == Value("serial-1")};
+  const auto rows = db::project(results, {"startDate", "notes"}, conditions);
+  ASSERT_EQ(rows.size(), 6u);
+  for (size_t row = 0; row < rows.size(); ++row) {
+    const int64_t start = rows.integer(row, 0);
+    SCOPED_TRACE(start);
+    EXPECT_EQ(rows.boolean(row, 2), start % 2 == 0);
+    EXPECT_FALSE(rows.value(row, 2).isAbsent());
+    EXPECT_EQ(rows.boolean(row, 3), start % 2 == 0);
+    EXPECT_TRUE(rows.value(row, 4).isAbsent());
+    EXPECT_FALSE(rows.boolean(row, 4));
+  }
+  size_t met = 0;
+  db::forEachRow(results, {"startDate", "notes"}, conditions, [&](const db::ProjectedRow& row) {
+    ASSERT_LT(met, rows.size());
+    EXPECT_EQ(row.id(), rows.id(met));
+    EXPECT_EQ(row.integer(0), rows.integer(met, 0));
+    EXPECT_EQ(row.text(1), rows.optionalText(met, 1));
+    EXPECT_EQ(row.boolean(2), rows.boolean(met, 2));
+    EXPECT_EQ(row.isAbsent(2), rows.value(met, 2).isAbsent());
+    EXPECT_TRUE(row.isAbsent(4));
+    EXPECT_FALSE(row.text(0)) << "a number field is not a text";
+    ++met;
+  });
+  EXPECT_EQ(met, rows.size());
+}
+
 }  // namespace

@@ -23,7 +23,10 @@
 namespace vantaline {
 
 HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel()
-    : date(platform::Clock::now()), ekgTypeLabelColor(platform::graphics::Color::black()) {}
+    : HistoryEKGAndBPCellViewModel(platform::Clock::now()) {}
+
+HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date)
+    : date(date), ekgTypeLabelColor(platform::graphics::Color::black()) {}
 
 std::string capitalizedWords(const std::string& text) {
   std::string out = text;
@@ -258,60 +261,50 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeRows(
   return rows;
 }
 
-// The first stored valid reading's primary key of each link, read from the link column alone:
-// what pairedReadings(database, records) pairs each recording with.
+// The first stored valid reading's primary key of each link of `uuids`, from one pass over the
+// valid linked readings in stored order: what pairedReadings(database, records) pairs each
+// recording with.
 std::unordered_map<std::string, int64_t> pairedStartDates(platform::db::Database& database,
                                                           const std::vector<std::string>& uuids) {
   using platform::db::field;
   platform::Array links;
   links.reserve(uuids.size());
-  std::unordered_set<std::string> seen;
+  std::unordered_set<std::string_view> seen;
   for (const auto& uuid : uuids)
     if (seen.insert(uuid).second)
       links.emplace_back(uuid);
+  // One pass in stored order, so the first stored reading of each link wins: over the readings of
+  // the links when they fit in one query, else over every valid linked reading.
   std::unordered_map<std::string, int64_t> byEkgID;
-  for (size_t first = 0; first < links.size(); first += kLinksPerQuery) {
-    const auto from = links.begin() + static_cast<std::ptrdiff_t>(first);
-    const auto to =
-        links.begin() + static_cast<std::ptrdiff_t>(std::min(links.size(), first + kLinksPerQuery));
-    const auto rows = platform::db::project(
-        database.objects<BloodPressure>()
-            .filter(validLinked() && field("ekgID").in(platform::Array(from, to)))
-            .sorted("ekgID"),
-        {"ekgID", "startDate"});
-    for (size_t row = 0; row < rows.size(); ++row)
-      if (const auto ekgID = rows.optionalText(row, 0))
-        byEkgID.emplace(*ekgID, rows.integer(row, 1));
-  }
+  auto linked = database.objects<BloodPressure>().filter(validLinked());
+  const bool oneQuery = links.size() <= kLinksPerQuery;
+  if (oneQuery)
+    linked = linked.filter(field("ekgID").in(std::move(links)));
+  platform::db::forEachRow(linked, {"ekgID", "startDate"}, {},
+                           [&](const platform::db::ProjectedRow& row) {
+                             const auto ekgID = row.text(0);
+                             if (ekgID && (oneQuery || seen.contains(*ekgID)))
+                               byEkgID.emplace(std::string(*ekgID), row.integer(1));
+                           });
   return byEkgID;
 }
 
-// The same from the links and keys of every valid reading of the combined monitor in stored
-// order, as pairedReadings(database, combined) pairs them.
+// The same given the combined monitor's readings, as pairedReadings(database, combined) pairs
+// them.
 std::unordered_map<std::string, int64_t> pairedStartDates(
     platform::db::Database& database,
-    const std::vector<std::pair<std::string, int64_t>>& combined) {
-  using platform::Value;
-  using platform::db::field;
+    const HistoryEKGAndBPCellViewModel::CombinedReadings& combined) {
   std::unordered_map<std::string, int64_t> byEkgID;
-  for (const auto& [ekgID, startDate] : combined)
-    byEkgID.emplace(ekgID, startDate);
-  const auto others =
-      platform::db::project(database.objects<BloodPressure>().filter(
-                                validLinked() && (field("deviceLocalName") == Value() ||
-                                                  field("deviceModel") == Value() ||
-                                                  !BloodPressure::combinedDeviceFilter())),
-                            {"ekgID", "startDate"});
+  for (const auto& reading : combined.readings)
+    if (reading.ekgID)
+      byEkgID.emplace(*reading.ekgID, reading.startDate);
   std::unordered_set<std::string> fromOthers;
   std::unordered_set<std::string> inBoth;
-  for (size_t row = 0; row < others.size(); ++row) {
-    const auto ekgID = others.optionalText(row, 0);
-    if (!ekgID)
-      continue;
-    if (byEkgID.emplace(*ekgID, others.integer(row, 1)).second)
-      fromOthers.insert(*ekgID);
-    else if (!fromOthers.contains(*ekgID))
-      inBoth.insert(*ekgID);
+  for (const auto& [ekgID, startDate] : combined.otherLinks) {
+    if (byEkgID.emplace(ekgID, startDate).second)
+      fromOthers.insert(ekgID);
+    else if (!fromOthers.contains(ekgID))
+      inBoth.insert(ekgID);
   }
   for (const auto& ekgID : inBoth) {
     if (auto first = BloodPressure::fetchReading(ekgID, database))
@@ -460,18 +453,25 @@ void HistoryEKGAndBPCellViewModel::assign(HistoryEKGRowDetails details) {
 }
 
 void HistoryEKGAndBPCellViewModel::deferRecording(
-    const std::shared_ptr<const HistoryEKGRowSource>& source) {
-  notes.defer(source, &HistoryEKGRowDetails::notes);
-  bpNotes.defer(source, &HistoryEKGRowDetails::bpNotes);
-  ekgType.defer(source, &HistoryEKGRowDetails::ekgType);
-  dateText.defer(source, &HistoryEKGRowDetails::dateText);
-  pulseRate.defer(source, &HistoryEKGRowDetails::pulseRate);
-  voiceNotes.defer(source, &HistoryEKGRowDetails::voiceNotes);
-  audioFileURL.defer(source, &HistoryEKGRowDetails::audioFileURL);
-  ekgRecord.defer(source, &HistoryEKGRowDetails::ekgRecord);
-  associatedBPValue.defer(source, &HistoryEKGRowDetails::associatedBPValue);
-  associatedCategoryType.defer(source, &HistoryEKGRowDetails::associatedCategoryType);
-  ekgTypeLabelColor.defer(source, &HistoryEKGRowDetails::ekgTypeLabelColor);
+    std::shared_ptr<const HistoryEKGRowSource> source) {
+  source_ = std::move(source);
+  const HistoryEKGRowSource* from = source_.get();
+  notes.defer(from, &HistoryEKGRowDetails::notes);
+  bpNotes.defer(from, &HistoryEKGRowDetails::bpNotes);
+  ekgType.defer(from, &HistoryEKGRowDetails::ekgType);
+  dateText.defer(from, &HistoryEKGRowDetails::dateText);
+  pulseRate.defer(from, &HistoryEKGRowDetails::pulseRate);
+  voiceNotes.defer(from, &HistoryEKGRowDetails::voiceNotes);
+  audioFileURL.defer(from, &HistoryEKGRowDetails::audioFileURL);
+  ekgRecord.defer(from, &HistoryEKGRowDetails::ekgRecord);
+  associatedBPValue.defer(from, &HistoryEKGRowDetails::associatedBPValue);
+  associatedCategoryType.defer(from, &HistoryEKGRowDetails::associatedCategoryType);
+  ekgTypeLabelColor.defer(from, &HistoryEKGRowDetails::ekgTypeLabelColor);
+}
+
+void HistoryEKGAndBPCellViewModel::deferReading(std::shared_ptr<const HistoryEKGRowSource> source) {
+  source_ = std::move(source);
+  bpReading.defer(source_.get(), &HistoryEKGRowDetails::bpReading);
 }
 
 std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>>
@@ -482,9 +482,11 @@ HistoryEKGAndBPCellViewModel::makeDeferred(const std::vector<RecordingKey>& keys
     return rows;
   auto list = std::make_shared<historyekgrowmodel::DeferredRecordings>(
       historyekgrowmodel::DeferredRecordings{historyekgrowmodel::DeferredHandle(database), {}});
+  // The date of a row without recording time: when the list was made.
+  const platform::Date now = platform::Clock::now();
   rows.reserve(keys.size());
   for (const auto& key : keys) {
-    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>();
+    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>(now);
     historyekgrowmodel::setRecordingKeys(*model, key.uuid, key.measurementDate, key.overReadCount);
     model->deferRecording(std::make_shared<historyekgrowmodel::RecordingRowSource>(
         list, key.uuid, key.pairedStartDate));
@@ -494,29 +496,56 @@ HistoryEKGAndBPCellViewModel::makeDeferred(const std::vector<RecordingKey>& keys
 }
 
 std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>>
-HistoryEKGAndBPCellViewModel::makeDeferredReadings(const std::vector<ReadingKey>& keys,
+HistoryEKGAndBPCellViewModel::makeDeferredReadings(const std::vector<StoredReading>& readings,
                                                    platform::db::Database& database) {
   std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
-  if (keys.empty())
+  if (readings.empty())
     return rows;
   auto handle = std::make_shared<historyekgrowmodel::DeferredHandle>(database);
-  rows.reserve(keys.size());
-  for (const auto& key : keys) {
-    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>();
-    model->bpReading.defer(
-        std::make_shared<historyekgrowmodel::ReadingRowSource>(handle, key.startDate),
-        &HistoryEKGRowDetails::bpReading);
-    model->measurementDate = key.startDate;
-    model->measurementLocalDate = key.measurementLocalDate;
+  const platform::Date now = platform::Clock::now();
+  rows.reserve(readings.size());
+  for (const auto& reading : readings) {
+    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>(now);
+    model->deferReading(
+        std::make_shared<historyekgrowmodel::ReadingRowSource>(handle, reading.startDate));
+    model->measurementDate = reading.startDate;
+    model->measurementLocalDate = reading.measurementLocalDate;
     rows.push_back(std::move(model));
   }
   return rows;
 }
 
+HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::readCombinedReadings(
+    platform::db::Database& database) {
+  using platform::Value;
+  using platform::db::field;
+  // BloodPressure::fetchDuetraReadings's conditions are these and the combined device; the other
+  // device of validLinked is a device field without value or the combined device's negation,
+  // which holds where the device test is false (not unknown).
+  const auto valid = field("isDeleted") != Value(true) && field("errorCode") == Value(int64_t{0}) &&
+                     field("errorCodeNightMode") == Value(int64_t{0});
+  CombinedReadings out;
+  platform::db::forEachRow(
+      database.objects<BloodPressure>().filter(valid),
+      {"startDate", "measurementLocalDate", "ekgID"},
+      {BloodPressure::combinedDeviceFilter(),
+       field("deviceLocalName") == Value() || field("deviceModel") == Value()},
+      [&](const platform::db::ProjectedRow& row) {
+        const bool combinedDevice = row.boolean(3);
+        const auto ekgID = row.text(2);
+        if (ekgID && (row.boolean(4) || (!combinedDevice && !row.isAbsent(3))))
+          out.otherLinks.emplace_back(std::string(*ekgID), row.integer(0));
+        if (combinedDevice)
+          out.readings.push_back({row.integer(0), row.integer(1),
+                                  ekgID ? std::optional<std::string>(*ekgID) : std::nullopt});
+      });
+  return out;
+}
+
 std::unordered_map<std::string, int64_t> HistoryEKGAndBPCellViewModel::pairedStartDates(
     platform::db::Database& database,
     const std::vector<std::string>& uuids,
-    const std::vector<std::pair<std::string, int64_t>>* combined) {
+    const CombinedReadings* combined) {
   if (uuids.empty())
     return {};
   return combined ? historyekgrowmodel::pairedStartDates(database, *combined)

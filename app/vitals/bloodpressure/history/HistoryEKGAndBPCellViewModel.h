@@ -75,7 +75,8 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 
 // A field of a row that is a T: set and read as one (conversion, ==, and for optionals and texts
 // their usual members), its value either given or deferred to the row's source, which is asked
-// at the field's first read.
+// at the field's first read. The source is the row's (it outlives the field); a copy of the field
+// is a copy of its value, read first.
 template <typename T>
 class HistoryEKGRowValue {
   static constexpr bool kOptional = historyekgrowvalue::IsOptional<T>::value;
@@ -83,21 +84,29 @@ class HistoryEKGRowValue {
  public:
   HistoryEKGRowValue() = default;
   HistoryEKGRowValue(T value) : value_(std::move(value)) {}
+  HistoryEKGRowValue(const HistoryEKGRowValue& other) : value_(other.get()) {}
+  HistoryEKGRowValue& operator=(const HistoryEKGRowValue& other) {
+    if (this != &other) {
+      value_ = other.get();
+      source_ = nullptr;
+    }
+    return *this;
+  }
   HistoryEKGRowValue& operator=(T value) {
     value_ = std::move(value);
-    source_.reset();
+    source_ = nullptr;
     return *this;
   }
   // The value becomes `member` of the source's details, read when the field is first read.
-  void defer(std::shared_ptr<const HistoryEKGRowSource> source, T HistoryEKGRowDetails::*member) {
-    source_ = std::move(source);
+  void defer(const HistoryEKGRowSource* source, T HistoryEKGRowDetails::*member) {
+    source_ = source;
     member_ = member;
   }
 
   const T& get() const {
     if (source_) {
       value_ = source_->details().*member_;
-      source_.reset();
+      source_ = nullptr;
     }
     return value_;
   }
@@ -132,13 +141,15 @@ class HistoryEKGRowValue {
 
  private:
   mutable T value_{};
-  mutable std::shared_ptr<const HistoryEKGRowSource> source_;
+  mutable const HistoryEKGRowSource* source_ = nullptr;
   T HistoryEKGRowDetails::*member_ = nullptr;
 };
 
 class HistoryEKGAndBPCellViewModel {
  public:
   HistoryEKGAndBPCellViewModel();
+  // With `date` as the date until a recording's time is set.
+  explicit HistoryEKGAndBPCellViewModel(platform::Date date);
 
   // What a list keeps of a recording to build its row: its primary key and times, its number of
   // over-reads and the primary key (startDate) of its paired reading, if it has one.
@@ -156,24 +167,34 @@ class HistoryEKGAndBPCellViewModel {
   static std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeDeferred(
       const std::vector<RecordingKey>& keys,
       platform::db::Database& database);
-  // The rows of readings without recording, in the same order: each one's bpReading is the
-  // stored reading of its startDate (primary key), read at its first read; the sort times are set.
-  struct ReadingKey {
+  // A stored blood-pressure reading as a list reads it: its primary key, local date and ECG link.
+  struct StoredReading {
     int64_t startDate = 0;
     int64_t measurementLocalDate = 0;
+    std::optional<std::string> ekgID;
   };
+  // The rows of readings without recording, in the same order: each one's bpReading is the
+  // stored reading of its startDate, read at its first read; the sort times are set.
   static std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeDeferredReadings(
-      const std::vector<ReadingKey>& keys,
+      const std::vector<StoredReading>& readings,
       platform::db::Database& database);
 
-  // The primary keys (startDate) of the paired readings of recordings (what make(ekgRecords:)
-  // pairs each with), by ECG link; `combined` gives, in stored order, the ECG links and keys of
-  // every valid reading of the combined monitor (what BloodPressure::fetchDuetraReadings lists)
-  // when the list has them, else every link is looked up.
+  // Read in one pass: every valid reading of the combined monitor in stored order (what
+  // BloodPressure::fetchDuetraReadings lists), and the links and keys of the valid linked
+  // readings that may be of another device (not the combined monitor's, or a device field
+  // without value), in stored order.
+  struct CombinedReadings {
+    std::vector<StoredReading> readings;
+    std::vector<std::pair<std::string, int64_t>> otherLinks;
+  };
+  static CombinedReadings readCombinedReadings(platform::db::Database& database);
+  // The primary keys (startDate) of the readings the recordings named by `uuids` pair with (what
+  // make(ekgRecords:) pairs each with), by ECG link; given the combined monitor's readings, as
+  // make(ekgRecords:combinedReadings:) pairs them.
   static std::unordered_map<std::string, int64_t> pairedStartDates(
       platform::db::Database& database,
       const std::vector<std::string>& uuids,
-      const std::vector<std::pair<std::string, int64_t>>* combined);
+      const CombinedReadings* combined);
 
   static std::shared_ptr<HistoryEKGAndBPCellViewModel> make(const EKGRecord& ekgRecord);
   // One row per recording, in the same order; each row as make(ekgRecord:) gives it.
@@ -207,8 +228,13 @@ class HistoryEKGAndBPCellViewModel {
 
   // Gives the fields of the details the values of `details`.
   void assign(HistoryEKGRowDetails details);
-  // Defers the recording's fields (every detail but bpReading) to `source`.
-  void deferRecording(const std::shared_ptr<const HistoryEKGRowSource>& source);
+  // Defers the recording's fields (every detail but bpReading), or bpReading alone, to `source`,
+  // which the row keeps.
+  void deferRecording(std::shared_ptr<const HistoryEKGRowSource> source);
+  void deferReading(std::shared_ptr<const HistoryEKGRowSource> source);
+
+ private:
+  std::shared_ptr<const HistoryEKGRowSource> source_;
 };
 
 // Each word with its first letter upper case and the rest lower case (ASCII letters).

@@ -148,7 +148,7 @@ std::vector<HistoryEKGViewModel::Row> mergeStored(
     const HistoryEKGAndBPCellViewModel::CombinedReadings* combined,
     platform::db::Database& database) {
   // The paired readings: from the combined monitor's readings when the list holds them all.
-  std::vector<std::string> uuids;
+  std::vector<std::string_view> uuids;
   uuids.reserve(recordings.size());
   for (const auto& recording : recordings)
     uuids.push_back(recording.uuid);
@@ -161,7 +161,7 @@ std::vector<HistoryEKGViewModel::Row> mergeStored(
   // As merge(): a row per reading position first, then the unmatched recordings.
   std::vector<HistoryEKGViewModel::Row> rows(readings.size());
   rows.reserve(readings.size() + recordings.size());
-  std::unordered_map<std::string, size_t> positionOfEkgID;
+  std::unordered_map<std::string_view, size_t> positionOfEkgID;
   for (size_t index = 0; index < readings.size(); ++index)
     if (readings[index].ekgID)
       positionOfEkgID.emplace(*readings[index].ekgID, index);

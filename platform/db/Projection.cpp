@@ -89,8 +89,11 @@ void forEachRow(const ResultsBase& results,
   FieldSchema conditionField;
   conditionField.type = FieldType::integer;
   conditionField.optional = true;
+  // Tested first as a condition (the engine stops at the first alternative that holds), its value
+  // asked only where it does not hold.
   for (const auto& condition : conditions) {
-    columns += ", (" + condition.sql(schema, bindings) + ")";
+    const auto test = condition.sql(schema, bindings);
+    columns += ", CASE WHEN " + test + " THEN 1 ELSE (" + condition.sql(schema, bindings) + ") END";
     chosen.push_back(&conditionField);
   }
   // The Results' order: its sort fields, rows that sort equal in stored order.

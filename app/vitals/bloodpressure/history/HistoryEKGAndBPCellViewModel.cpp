@@ -264,8 +264,9 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeRows(
 // The first stored valid reading's primary key of each link of `uuids`, from one pass over the
 // valid linked readings in stored order: what pairedReadings(database, records) pairs each
 // recording with.
-std::unordered_map<std::string, int64_t> pairedStartDates(platform::db::Database& database,
-                                                          const std::vector<std::string>& uuids) {
+std::unordered_map<std::string, int64_t> pairedStartDates(
+    platform::db::Database& database,
+    const std::vector<std::string_view>& uuids) {
   using platform::db::field;
   platform::Array links;
   links.reserve(uuids.size());
@@ -544,7 +545,7 @@ HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::rea
 
 std::unordered_map<std::string, int64_t> HistoryEKGAndBPCellViewModel::pairedStartDates(
     platform::db::Database& database,
-    const std::vector<std::string>& uuids,
+    const std::vector<std::string_view>& uuids,
     const CombinedReadings* combined) {
   if (uuids.empty())
     return {};

@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <utility>
@@ -193,7 +194,7 @@ class HistoryEKGAndBPCellViewModel {
   // make(ekgRecords:combinedReadings:) pairs them.
   static std::unordered_map<std::string, int64_t> pairedStartDates(
       platform::db::Database& database,
-      const std::vector<std::string>& uuids,
+      const std::vector<std::string_view>& uuids,
       const CombinedReadings* combined);
 
   static std::shared_ptr<HistoryEKGAndBPCellViewModel> make(const EKGRecord& ekgRecord);

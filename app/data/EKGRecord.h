@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/db/Object.h"
+#include "platform/db/Results.h"
 #include "platform/foundation/Value.h"
 
 namespace platform::db {
@@ -206,6 +207,22 @@ class EKGRecord : public platform::db::Object {
   // (whatever its value); guests or not; the determination (compared case-insensitively); some
   // over-read when withOverReads is given. None when there is no candidate.
   static std::optional<std::vector<EKGRecord>> filteredRecords(
+      bool ascending,
+      std::optional<int64_t> from,
+      std::optional<int64_t> to,
+      std::optional<bool> starredOnly,
+      std::optional<bool> guestUser,
+      const std::optional<std::string>& determination,
+      std::optional<bool> withOverReads,
+      bool tessaroOnly,
+      platform::db::Database& database);
+  // The queries of records(tessaroOnly) and of filteredRecords, unread (for a caller that reads
+  // only some fields of each record). With withOverReads the query leaves out the records whose
+  // stored over-reads are the empty list's text; the caller drops those whose decoded list is
+  // empty as well.
+  static platform::db::Results<EKGRecord> recordResults(bool tessaroOnly,
+                                                        platform::db::Database& database);
+  static platform::db::Results<EKGRecord> filteredResults(
       bool ascending,
       std::optional<int64_t> from,
       std::optional<int64_t> to,

@@ -200,6 +200,23 @@ void EKGDataManager::prepareEKGFiles(const EKGRecord& record) {
     ask(EKGFileType::audioFile);
 }
 
+bool EKGDataManager::asksForEKGFiles() const {
+  return transfers().downloadFile != nullptr && ekgdatamanager::isEKGOffered();
+}
+
+bool EKGDataManager::mayLackEKGFiles(const std::string& originalPath,
+                                     const platform::Value& originalFile,
+                                     const std::string& enhancedPath,
+                                     const platform::Value& enhancedFile,
+                                     const std::string& voiceNotes,
+                                     const platform::Value& audioFile) {
+  // An embedded file without value reads as none.
+  auto described = [](const platform::Value& file) { return !file.isAbsent() && !file.isNull(); };
+  return (enhancedPath.empty() && described(enhancedFile)) ||
+         (originalPath.empty() && described(originalFile)) ||
+         (voiceNotes.empty() && described(audioFile));
+}
+
 // --- Trace images ---
 
 std::optional<std::string> EKGDataManager::makeTraceImage(const EKGRecord& record) {

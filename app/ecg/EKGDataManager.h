@@ -74,6 +74,17 @@ class EKGDataManager {
                           EKGFileType type);
   // Asks for the downloads of the record's files that the phone lacks (when ECG is offered).
   void prepareEKGFiles(const EKGRecord& record);
+  // Whether prepareEKGFiles asks for any download now (the feature offered and the download
+  // installed); when not, it asks for none whatever the record.
+  bool asksForEKGFiles() const;
+  // Whether prepareEKGFiles may ask for a download for a record with these stored fields (a file
+  // described but not on the phone): a record for which this is false needs no call.
+  static bool mayLackEKGFiles(const std::string& originalPath,
+                              const platform::Value& originalFile,
+                              const std::string& enhancedPath,
+                              const platform::Value& enhancedFile,
+                              const std::string& voiceNotes,
+                              const platform::Value& audioFile);
   // Draws the record's trace (650 x 300 points, scales 150 and 100, black) into
   // "ecgfiles-images/ecg-<uuid>.png" in Documents; the file's path, or none. Main thread.
   std::optional<std::string> makeTraceImage(const EKGRecord& record);

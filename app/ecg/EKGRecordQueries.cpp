@@ -79,12 +79,15 @@ std::optional<EKGRecord> EKGRecord::find(int64_t createdDate, platform::db::Data
       .first();
 }
 
+platform::db::Results<EKGRecord> EKGRecord::recordResults(bool tessaroOnly,
+                                                          platform::db::Database& database) {
+  return database.objects<EKGRecord>().filter(ekgrecordqueries::notDeleted() &&
+                                              ekgrecordqueries::ofDevice(tessaroOnly));
+}
+
 std::optional<std::vector<EKGRecord>> EKGRecord::records(bool tessaroOnly,
                                                          platform::db::Database& database) {
-  return ekgrecordqueries::noneWhenEmpty(
-      database.objects<EKGRecord>()
-          .filter(ekgrecordqueries::notDeleted() && ekgrecordqueries::ofDevice(tessaroOnly))
-          .toVector());
+  return ekgrecordqueries::noneWhenEmpty(recordResults(tessaroOnly, database).toVector());
 }
 
 std::optional<EKGRecord> EKGRecord::latestRecord(bool tessaroOnly,
@@ -108,7 +111,15 @@ std::optional<std::vector<EKGRecord>> EKGRecord::records(int64_t from,
       .toVector();
 }
 
-std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
+namespace ekgrecordqueries {
+
+platform::db::Predicate active(bool tessaroOnly) {
+  return notDeleted() && ofDevice(tessaroOnly);
+}
+
+}  // namespace ekgrecordqueries
+
+platform::db::Results<EKGRecord> EKGRecord::filteredResults(
     bool ascending,
     std::optional<int64_t> from,
     std::optional<int64_t> to,
@@ -118,10 +129,7 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
     std::optional<bool> withOverReads,
     bool tessaroOnly,
     platform::db::Database& database) {
-  if (!database.isValid())
-    return std::nullopt;
-  const auto active = ekgrecordqueries::notDeleted() && ekgrecordqueries::ofDevice(tessaroOnly);
-  platform::db::Predicate predicate = active;
+  platform::db::Predicate predicate = ekgrecordqueries::active(tessaroOnly);
   if (from && to)
     predicate = predicate && ekgrecordqueries::inRange(*from, *to);
   // Any given value of the star switch keeps only starred records.
@@ -136,15 +144,32 @@ std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
     predicate = predicate && platform::db::FieldRef("determination") ==
                                  platform::Value(ekgparts::asciiLowered(*determination));
   // The over-reads are stored as JSON text: the engine leaves out the empty lists ("[]"), and each
-  // row left is checked on its decoded list below.
+  // row left is checked on its decoded list by the caller.
   if (withOverReads)
     predicate = predicate && platform::db::FieldRef("overReads") != platform::Value("[]");
-  auto all = database.objects<EKGRecord>().sorted("measurementLocalDate", ascending);
-  auto matching = all.filter(predicate).toVector();
+  return database.objects<EKGRecord>().sorted("measurementLocalDate", ascending).filter(predicate);
+}
+
+std::optional<std::vector<EKGRecord>> EKGRecord::filteredRecords(
+    bool ascending,
+    std::optional<int64_t> from,
+    std::optional<int64_t> to,
+    std::optional<bool> starredOnly,
+    std::optional<bool> guestUser,
+    const std::optional<std::string>& determination,
+    std::optional<bool> withOverReads,
+    bool tessaroOnly,
+    platform::db::Database& database) {
+  if (!database.isValid())
+    return std::nullopt;
+  auto matching = filteredResults(ascending, from, to, starredOnly, guestUser, determination,
+                                  withOverReads, tessaroOnly, database)
+                      .toVector();
   if (withOverReads)
     std::erase_if(matching, [](const EKGRecord& r) { return r.overReads().empty(); });
   // None when no record of the device is left at all.
-  if (matching.empty() && all.filter(active).isEmpty())
+  if (matching.empty() &&
+      database.objects<EKGRecord>().filter(ekgrecordqueries::active(tessaroOnly)).isEmpty())
     return std::nullopt;
   return matching;
 }

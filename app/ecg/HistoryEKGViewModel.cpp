@@ -10,6 +10,7 @@
 #include "base/VitalDataCategory.h"
 #include "history/HistoryNotesServices.h"
 #include "platform/db/Database.h"
+#include "platform/db/Projection.h"
 #include "platform/foundation/Log.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 
@@ -43,18 +44,156 @@ std::optional<int64_t> millisecondsOf(const std::optional<platform::Date>& date)
   return milliseconds(*date);
 }
 
+using StoredReading = HistoryEKGAndBPCellViewModel::StoredReading;
+
 // The combined monitor's valid readings of the window that carry an ECG link, ascending.
-std::vector<BloodPressure> linkedDuetraReadings(int64_t from,
+std::vector<StoredReading> linkedDuetraReadings(int64_t from,
                                                 int64_t to,
                                                 platform::db::Database& database) {
   auto inWindow = BloodPressure::fetchReadings(from, to, true, database);
   if (!inWindow)
     return {};
   using platform::db::field;
-  return inWindow
-      ->filter(field("errorCodeNightMode") == platform::Value(int64_t{0}) &&
-               field("ekgID") != platform::Value() && BloodPressure::combinedDeviceFilter())
-      .toVector();
+  std::vector<StoredReading> out;
+  platform::db::forEachRow(
+      inWindow->filter(field("errorCodeNightMode") == platform::Value(int64_t{0}) &&
+                       field("ekgID") != platform::Value() &&
+                       BloodPressure::combinedDeviceFilter()),
+      {"startDate", "measurementLocalDate", "ekgID"}, {},
+      [&](const platform::db::ProjectedRow& row) {
+        const auto ekgID = row.text(2);
+        out.push_back({row.integer(0), row.integer(1),
+                       ekgID ? std::optional<std::string>(*ekgID) : std::nullopt});
+      });
+  return out;
+}
+
+// The recordings a list reads, as the keys of their rows (the pairs left to the caller). Asks for
+// the downloads of the files the phone lacks, as the rows of whole records do; only the records
+// that may lack one are read whole. With `withOverReads`, the records whose over-reads decode to
+// an empty list are left out.
+std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordingKeys(
+    const platform::db::Results<EKGRecord>& results,
+    bool withOverReads,
+    platform::db::Database& database) {
+  using platform::db::field;
+  auto& files = EKGDataManager::shared();
+  const bool prepare = files.asksForEKGFiles();
+  std::vector<std::string> fields{"uuid", "measurementDate", "measurementLocalDate", "overReads"};
+  if (prepare)
+    fields.insert(fields.end(), {"originalPath", "originalFile", "enhancedPath", "enhancedFile",
+                                 "voiceNotes", "audioFile"});
+  // An order by local date is made here on the rows read in stored order (the engine would sort
+  // whole rows): a stable sort keeps stored order among equal dates, and a date without value
+  // sorts below every date, as the engine orders them.
+  const auto& sort = results.sortDescriptors();
+  const bool byLocalDate = sort.size() == 1 && sort.front().field == "measurementLocalDate";
+  const auto read =
+      byLocalDate ? results.sorted(std::vector<platform::db::SortDescriptor>{}) : results;
+  std::vector<platform::db::Predicate> conditions;
+  if (byLocalDate)
+    conditions.push_back(field("measurementLocalDate") == platform::Value());
+  struct Read {
+    HistoryEKGAndBPCellViewModel::RecordingKey key;
+    bool withoutLocalDate = false;
+    bool mayLackFiles = false;
+  };
+  std::vector<Read> rows;
+  platform::db::forEachRow(read, fields, conditions, [&](const platform::db::ProjectedRow& row) {
+    // The stored text of an empty list decodes to it.
+    const auto overReads = row.valueAt(3);
+    const auto* list = overReads.asArray();
+    const size_t overReadCount = list ? list->size() : 0;
+    if (withOverReads && overReadCount == 0)
+      return;
+    auto& next = rows.emplace_back();
+    next.key.uuid = std::string(row.text(0).value_or(""));
+    next.key.measurementDate = row.integer(1);
+    next.key.measurementLocalDate = row.integer(2);
+    next.key.overReadCount = overReadCount;
+    if (byLocalDate)
+      next.withoutLocalDate = row.boolean(fields.size());
+    next.mayLackFiles = prepare && EKGDataManager::mayLackEKGFiles(
+                                       std::string(row.text(4).value_or("")), row.valueAt(5),
+                                       std::string(row.text(6).value_or("")), row.valueAt(7),
+                                       std::string(row.text(8).value_or("")), row.valueAt(9));
+  });
+  if (byLocalDate) {
+    const bool ascending = sort.front().ascending;
+    std::stable_sort(rows.begin(), rows.end(), [ascending](const Read& a, const Read& b) {
+      const auto keyA = std::pair(!a.withoutLocalDate, a.key.measurementLocalDate);
+      const auto keyB = std::pair(!b.withoutLocalDate, b.key.measurementLocalDate);
+      return ascending ? keyA < keyB : keyB < keyA;
+    });
+  }
+  std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> keys;
+  keys.reserve(rows.size());
+  for (auto& row : rows) {
+    // Only a record that may lack a file is read whole to ask for its downloads.
+    if (row.mayLackFiles)
+      if (auto record = database.object<EKGRecord>(platform::Value(row.key.uuid)))
+        files.prepareEKGFiles(*record);
+    keys.push_back(std::move(row.key));
+  }
+  return keys;
+}
+
+// merge() of stored readings and recordings read as the keys of their rows: rows whose records are
+// read when first asked for them. The recordings' rows are paired as mergeWithEveryCombinedReading
+// pairs them given the combined monitor's readings (`readings` are then combined->readings), else
+// as merge() does.
+std::vector<HistoryEKGViewModel::Row> mergeStored(
+    const std::vector<StoredReading>& readings,
+    std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordings,
+    const HistoryEKGAndBPCellViewModel::CombinedReadings* combined,
+    platform::db::Database& database) {
+  // The paired readings: from the combined monitor's readings when the list holds them all.
+  std::vector<std::string_view> uuids;
+  uuids.reserve(recordings.size());
+  for (const auto& recording : recordings)
+    uuids.push_back(recording.uuid);
+  const auto paired = HistoryEKGAndBPCellViewModel::pairedStartDates(database, uuids, combined);
+  for (auto& recording : recordings)
+    if (auto found = paired.find(recording.uuid); found != paired.end())
+      recording.pairedStartDate = found->second;
+  auto recordingRows = HistoryEKGAndBPCellViewModel::makeDeferred(recordings, database);
+
+  // As merge(): a row per reading position first, then the unmatched recordings.
+  std::vector<HistoryEKGViewModel::Row> rows(readings.size());
+  rows.reserve(readings.size() + recordings.size());
+  std::unordered_map<std::string_view, size_t> positionOfEkgID;
+  for (size_t index = 0; index < readings.size(); ++index)
+    if (readings[index].ekgID)
+      positionOfEkgID.emplace(*readings[index].ekgID, index);
+  for (size_t index = 0; index < recordings.size(); ++index) {
+    auto& row = recordingRows[index];
+    row->measurementDate = recordings[index].measurementDate;
+    row->measurementLocalDate = recordings[index].measurementLocalDate;
+    auto found = positionOfEkgID.find(recordings[index].uuid);
+    if (found != positionOfEkgID.end()) {
+      rows[found->second] = std::move(row);
+      positionOfEkgID.erase(found);
+    } else {
+      rows.push_back(std::move(row));
+    }
+  }
+  // The readings no recording replaced.
+  std::vector<size_t> positions;
+  std::vector<StoredReading> unmatched;
+  for (size_t index = 0; index < readings.size(); ++index)
+    if (!rows[index]) {
+      positions.push_back(index);
+      unmatched.push_back(readings[index]);
+    }
+  auto readingRows = HistoryEKGAndBPCellViewModel::makeDeferredReadings(unmatched, database);
+  for (size_t index = 0; index < positions.size(); ++index)
+    rows[positions[index]] = std::move(readingRows[index]);
+  std::stable_sort(rows.begin(), rows.end(),
+                   [](const HistoryEKGViewModel::Row& a, const HistoryEKGViewModel::Row& b) {
+                     return a->measurementLocalDate.value_or(0) >
+                            b->measurementLocalDate.value_or(0);
+                   });
+  return rows;
 }
 
 }  // namespace
@@ -118,13 +257,14 @@ void HistoryEKGViewModel::loadReadings() {
   auto database = openDatabase();
   if (!database)
     return;
-  std::vector<BloodPressure> readings;
+  std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
   if (viewType == EKGViewType::bpAndEKG)
-    readings = BloodPressure::fetchDuetraReadings(*database).value_or(std::vector<BloodPressure>{});
-  auto recordings = EKGRecord::records(tessaroOnly(), *database).value_or(std::vector<EKGRecord>{});
-  ekgAndBpReadingsList = viewType == EKGViewType::bpAndEKG
-                             ? mergeWithEveryCombinedReading(readings, recordings)
-                             : merge(readings, recordings);
+    combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
+  auto recordings =
+      recordingKeys(EKGRecord::recordResults(tessaroOnly(), *database), false, *database);
+  const std::vector<StoredReading> none;
+  ekgAndBpReadingsList = mergeStored(combined ? combined->readings : none, std::move(recordings),
+                                     combined ? &*combined : nullptr, *database);
 }
 
 std::string HistoryEKGViewModel::determination(const EKGFilterOption& option) const {
@@ -169,23 +309,25 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
     }
   }
 
-  std::vector<BloodPressure> readings;
+  std::vector<StoredReading> readings;
   // Every valid reading of the combined monitor is listed (no window).
-  bool everyCombinedReading = false;
+  std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
   if (viewType == EKGViewType::bpAndEKG && includeBloodPressure) {
     if (!start) {
-      readings =
-          BloodPressure::fetchDuetraReadings(*database).value_or(std::vector<BloodPressure>{});
-      everyCombinedReading = true;
+      combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
     } else if (end) {
       readings = linkedDuetraReadings(*start, *end, *database);
     }
   }
-  auto recordings = EKGRecord::filteredRecords(false, start, end, starred, guest, determinationText,
-                                               overReads, tessaroOnly(), *database)
-                        .value_or(std::vector<EKGRecord>{});
-  ekgAndBpReadingsList = everyCombinedReading ? mergeWithEveryCombinedReading(readings, recordings)
-                                              : merge(readings, recordings);
+  std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordings;
+  if (database->isValid())
+    recordings = recordingKeys(
+        EKGRecord::filteredResults(false, start, end, starred, guest, determinationText, overReads,
+                                   tessaroOnly(), *database),
+        overReads.has_value(), *database);
+  ekgAndBpReadingsList =
+      mergeStored(combined ? combined->readings : readings, std::move(recordings),
+                  combined ? &*combined : nullptr, *database);
 }
 
 bool HistoryEKGViewModel::deleteEKGReading(const EKGRecord& record) {

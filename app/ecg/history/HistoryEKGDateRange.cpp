@@ -138,6 +138,10 @@ std::vector<HistoryEKGViewModel::Row> HistoryEKGViewController::rowsLinkedTo(
   std::vector<HistoryEKGViewModel::Row> linked;
   const auto ekgID = reading.ekgID();
   for (const auto& row : viewModel->ekgAndBpReadingsList) {
+    // A recording's row carries its uuid: a row of another uuid is not linked, and its recording
+    // need not be read.
+    if (ekgID && row->uuid != *ekgID)
+      continue;
     const std::optional<std::string> own =
         row->ekgRecord ? std::optional<std::string>(row->ekgRecord->uuid()) : std::nullopt;
     if (own == ekgID)

@@ -42,6 +42,12 @@ std::optional<Record> detached(const std::optional<Record>& record) {
   return Record(record->detachedCopy());
 }
 
+// The same of a row's field.
+template <class Record>
+std::optional<Record> detached(const HistoryEKGRowValue<std::optional<Record>>& record) {
+  return detached(record.get());
+}
+
 }  // namespace historyekgrows
 
 void HistoryEKGViewController::addDeleteButton(platform::ui::SwipeTableViewCell& cell,

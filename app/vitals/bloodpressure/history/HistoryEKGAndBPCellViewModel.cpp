@@ -11,6 +11,7 @@
 
 #include "base/AppLanguage.h"
 #include "platform/db/Database.h"
+#include "platform/db/Projection.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
@@ -22,7 +23,10 @@
 namespace vantaline {
 
 HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel()
-    : date(platform::Clock::now()), ekgTypeLabelColor(platform::graphics::Color::black()) {}
+    : HistoryEKGAndBPCellViewModel(platform::Clock::now()) {}
+
+HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date)
+    : date(date), ekgTypeLabelColor(platform::graphics::Color::black()) {}
 
 std::string capitalizedWords(const std::string& text) {
   std::string out = text;
@@ -175,37 +179,58 @@ std::unordered_map<std::string, BloodPressure> pairedReadings(
   return byEkgID;
 }
 
+// The details of a recording's row, from its summary and paired reading.
+HistoryEKGRowDetails recordingDetails(const EKGRecord& record,
+                                      RowContext& context,
+                                      const EKGRecordSummary& summary,
+                                      std::optional<BloodPressure> paired) {
+  HistoryEKGRowDetails details;
+  details.ekgRecord = record;
+  if (record.measurementDate() >= 1) {
+    const platform::Date date(static_cast<double>(record.measurementDate() / 1000));
+    const auto offset = static_cast<int>(integerValue(record.timeZone()));
+    details.dateText = context.dateText(date, offset);
+  }
+  details.audioFileURL = summary.audioFileURL;
+  if (summary.algorithmResultColor)
+    details.ekgTypeLabelColor = *summary.algorithmResultColor;
+  details.associatedCategoryType = summary.categories;
+  if (summary.hasEvaluationResult) {
+    details.ekgType = capitalizedWords(summary.algorithmResultTitle.value_or(""));
+    details.pulseRate = summary.isTooShortOrUnreadable || summary.averageHeartRate <= 0
+                            ? "---"
+                            : std::to_string(std::lround(summary.averageHeartRate));
+  }
+  details.notes = record.notes();
+  details.voiceNotes = record.voiceNotes();
+  if (paired) {
+    details.bpNotes = paired->notes();
+    details.associatedBPValue = std::move(paired);
+  }
+  return details;
+}
+
+// The fields a recording's row knows without reading the recording: its key and times, and the
+// report row's height.
+void setRecordingKeys(HistoryEKGAndBPCellViewModel& model,
+                      std::string uuid,
+                      int64_t measurementDate,
+                      size_t overReadCount) {
+  model.uuid = std::move(uuid);
+  if (measurementDate >= 1)
+    model.date = platform::Date(static_cast<double>(measurementDate / 1000));
+  if (overReadCount >= 1)
+    model.analysisReportsViewHeight = 30;
+}
+
 // The row of a recording whose files were asked for, from its summary and paired reading.
 std::shared_ptr<HistoryEKGAndBPCellViewModel> makeRow(const EKGRecord& record,
                                                       RowContext& context,
                                                       const EKGRecordSummary& summary,
                                                       std::optional<BloodPressure> paired) {
   auto model = std::make_shared<HistoryEKGAndBPCellViewModel>();
-  model->uuid = record.uuid();
-  model->ekgRecord = record;
-  if (record.measurementDate() >= 1) {
-    model->date = platform::Date(static_cast<double>(record.measurementDate() / 1000));
-    const auto offset = static_cast<int>(integerValue(record.timeZone()));
-    model->dateText = context.dateText(model->date, offset);
-  }
-  model->audioFileURL = summary.audioFileURL;
-  if (summary.algorithmResultColor)
-    model->ekgTypeLabelColor = *summary.algorithmResultColor;
-  model->associatedCategoryType = summary.categories;
-  if (summary.hasEvaluationResult) {
-    model->ekgType = capitalizedWords(summary.algorithmResultTitle.value_or(""));
-    model->pulseRate = summary.isTooShortOrUnreadable || summary.averageHeartRate <= 0
-                           ? "---"
-                           : std::to_string(std::lround(summary.averageHeartRate));
-  }
-  model->notes = record.notes();
-  model->voiceNotes = record.voiceNotes();
-  if (paired) {
-    model->bpNotes = paired->notes();
-    model->associatedBPValue = std::move(paired);
-  }
-  if (summary.overReadCount >= 1)
-    model->analysisReportsViewHeight = 30;
+  setRecordingKeys(*model, record.uuid(), record.measurementDate(), summary.overReadCount);
+  model->assign(recordingDetails(record, context, summary, std::move(paired)));
   return model;
 }
 
@@ -236,6 +261,153 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeRows(
   return rows;
 }
 
+// The first stored valid reading's primary key of each link of `uuids`, from one pass over the
+// valid linked readings in stored order: what pairedReadings(database, records) pairs each
+// recording with.
+std::unordered_map<std::string, int64_t> pairedStartDates(
+    platform::db::Database& database,
+    const std::vector<std::string_view>& uuids) {
+  using platform::db::field;
+  platform::Array links;
+  links.reserve(uuids.size());
+  std::unordered_set<std::string_view> seen;
+  for (const auto& uuid : uuids)
+    if (seen.insert(uuid).second)
+      links.emplace_back(uuid);
+  // One pass in stored order, so the first stored reading of each link wins: over the readings of
+  // the links when they fit in one query, else over every valid linked reading.
+  std::unordered_map<std::string, int64_t> byEkgID;
+  auto linked = database.objects<BloodPressure>().filter(validLinked());
+  const bool oneQuery = links.size() <= kLinksPerQuery;
+  if (oneQuery)
+    linked = linked.filter(field("ekgID").in(std::move(links)));
+  platform::db::forEachRow(linked, {"ekgID", "startDate"}, {},
+                           [&](const platform::db::ProjectedRow& row) {
+                             const auto ekgID = row.text(0);
+                             if (ekgID && (oneQuery || seen.contains(*ekgID)))
+                               byEkgID.emplace(std::string(*ekgID), row.integer(1));
+                           });
+  return byEkgID;
+}
+
+// The same given the combined monitor's readings, as pairedReadings(database, combined) pairs
+// them.
+std::unordered_map<std::string, int64_t> pairedStartDates(
+    platform::db::Database& database,
+    const HistoryEKGAndBPCellViewModel::CombinedReadings& combined) {
+  std::unordered_map<std::string, int64_t> byEkgID;
+  for (const auto& reading : combined.readings)
+    if (reading.ekgID)
+      byEkgID.emplace(*reading.ekgID, reading.startDate);
+  std::unordered_set<std::string> fromOthers;
+  std::unordered_set<std::string> inBoth;
+  for (const auto& [ekgID, startDate] : combined.otherLinks) {
+    if (byEkgID.emplace(ekgID, startDate).second)
+      fromOthers.insert(ekgID);
+    else if (!fromOthers.contains(ekgID))
+      inBoth.insert(ekgID);
+  }
+  for (const auto& ekgID : inBoth) {
+    if (auto first = BloodPressure::fetchReading(ekgID, database))
+      byEkgID.insert_or_assign(ekgID, first->startDate());
+    else
+      byEkgID.erase(ekgID);
+  }
+  return byEkgID;
+}
+
+// The handle deferred rows read from: the list's, or once that is gone or invalid, its
+// configuration opened again.
+class DeferredHandle {
+ public:
+  explicit DeferredHandle(platform::db::Database& database)
+      : handle_(database.weak_from_this()), configuration_(database.configuration()) {}
+
+  std::shared_ptr<platform::db::Database> database() {
+    auto database = handle_.lock();
+    if (database && database->isValid())
+      return database;
+    auto opened = platform::db::Database::open(configuration_);
+    if (!opened) {
+      logUnopenedDatabase(opened.error());
+      return nullptr;
+    }
+    handle_ = *opened;
+    return *opened;
+  }
+
+ private:
+  std::weak_ptr<platform::db::Database> handle_;
+  platform::db::Configuration configuration_;
+};
+
+// What the deferred rows of one list's recordings share: the handle, and the row context, made
+// when the first row is read.
+struct DeferredRecordings {
+  DeferredHandle handle;
+  std::optional<RowContext> rowContext;
+
+  RowContext& context() {
+    if (!rowContext)
+      rowContext.emplace();
+    return *rowContext;
+  }
+};
+
+// A stored record by primary key; none when it is gone or the file cannot be read (logged).
+template <typename Record>
+std::optional<Record> storedRecord(DeferredHandle& handle, const platform::Value& key) {
+  try {
+    if (auto database = handle.database())
+      return database->template object<Record>(key);
+  } catch (const std::exception& error) {
+    platform::Log::write(platform::LogLevel::Error, kUnit,
+                         std::string("deferred row: ") + error.what());
+  }
+  return std::nullopt;
+}
+
+class RecordingRowSource : public HistoryEKGRowSource {
+ public:
+  RecordingRowSource(std::shared_ptr<DeferredRecordings> list,
+                     std::string uuid,
+                     std::optional<int64_t> pairedStartDate)
+      : list_(std::move(list)), uuid_(std::move(uuid)), pairedStartDate_(pairedStartDate) {}
+
+ private:
+  HistoryEKGRowDetails read() const override {
+    const auto record = storedRecord<EKGRecord>(list_->handle, platform::Value(uuid_));
+    if (!record)
+      return {};
+    std::optional<BloodPressure> paired;
+    if (pairedStartDate_)
+      paired = storedRecord<BloodPressure>(list_->handle, platform::Value(*pairedStartDate_));
+    auto& context = list_->context();
+    return recordingDetails(*record, context, context.services->summary(*record),
+                            std::move(paired));
+  }
+
+  std::shared_ptr<DeferredRecordings> list_;
+  std::string uuid_;
+  std::optional<int64_t> pairedStartDate_;
+};
+
+class ReadingRowSource : public HistoryEKGRowSource {
+ public:
+  ReadingRowSource(std::shared_ptr<DeferredHandle> handle, int64_t startDate)
+      : handle_(std::move(handle)), startDate_(startDate) {}
+
+ private:
+  HistoryEKGRowDetails read() const override {
+    HistoryEKGRowDetails details;
+    details.bpReading = storedRecord<BloodPressure>(*handle_, platform::Value(startDate_));
+    return details;
+  }
+
+  std::shared_ptr<DeferredHandle> handle_;
+  int64_t startDate_;
+};
+
 }  // namespace historyekgrowmodel
 
 std::shared_ptr<HistoryEKGAndBPCellViewModel> HistoryEKGAndBPCellViewModel::make(
@@ -260,6 +432,125 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> HistoryEKGAndBPCellVi
     const std::vector<EKGRecord>& records,
     const std::vector<BloodPressure>& combinedReadings) {
   return historyekgrowmodel::makeRows(records, &combinedReadings);
+}
+
+}  // namespace vantaline
+
+namespace vantaline {
+
+void HistoryEKGAndBPCellViewModel::assign(HistoryEKGRowDetails details) {
+  notes = std::move(details.notes);
+  bpNotes = std::move(details.bpNotes);
+  ekgType = std::move(details.ekgType);
+  dateText = std::move(details.dateText);
+  pulseRate = std::move(details.pulseRate);
+  voiceNotes = std::move(details.voiceNotes);
+  audioFileURL = std::move(details.audioFileURL);
+  ekgRecord = std::move(details.ekgRecord);
+  associatedBPValue = std::move(details.associatedBPValue);
+  associatedCategoryType = std::move(details.associatedCategoryType);
+  ekgTypeLabelColor = details.ekgTypeLabelColor;
+  bpReading = std::move(details.bpReading);
+}
+
+void HistoryEKGAndBPCellViewModel::deferRecording(
+    std::shared_ptr<const HistoryEKGRowSource> source) {
+  source_ = std::move(source);
+  const HistoryEKGRowSource* from = source_.get();
+  notes.defer(from, &HistoryEKGRowDetails::notes);
+  bpNotes.defer(from, &HistoryEKGRowDetails::bpNotes);
+  ekgType.defer(from, &HistoryEKGRowDetails::ekgType);
+  dateText.defer(from, &HistoryEKGRowDetails::dateText);
+  pulseRate.defer(from, &HistoryEKGRowDetails::pulseRate);
+  voiceNotes.defer(from, &HistoryEKGRowDetails::voiceNotes);
+  audioFileURL.defer(from, &HistoryEKGRowDetails::audioFileURL);
+  ekgRecord.defer(from, &HistoryEKGRowDetails::ekgRecord);
+  associatedBPValue.defer(from, &HistoryEKGRowDetails::associatedBPValue);
+  associatedCategoryType.defer(from, &HistoryEKGRowDetails::associatedCategoryType);
+  ekgTypeLabelColor.defer(from, &HistoryEKGRowDetails::ekgTypeLabelColor);
+}
+
+void HistoryEKGAndBPCellViewModel::deferReading(std::shared_ptr<const HistoryEKGRowSource> source) {
+  source_ = std::move(source);
+  bpReading.defer(source_.get(), &HistoryEKGRowDetails::bpReading);
+}
+
+std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>>
+HistoryEKGAndBPCellViewModel::makeDeferred(const std::vector<RecordingKey>& keys,
+                                           platform::db::Database& database) {
+  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
+  if (keys.empty())
+    return rows;
+  auto list = std::make_shared<historyekgrowmodel::DeferredRecordings>(
+      historyekgrowmodel::DeferredRecordings{historyekgrowmodel::DeferredHandle(database), {}});
+  // The date of a row without recording time: when the list was made.
+  const platform::Date now = platform::Clock::now();
+  rows.reserve(keys.size());
+  for (const auto& key : keys) {
+    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>(now);
+    historyekgrowmodel::setRecordingKeys(*model, key.uuid, key.measurementDate, key.overReadCount);
+    model->deferRecording(std::make_shared<historyekgrowmodel::RecordingRowSource>(
+        list, key.uuid, key.pairedStartDate));
+    rows.push_back(std::move(model));
+  }
+  return rows;
+}
+
+std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>>
+HistoryEKGAndBPCellViewModel::makeDeferredReadings(const std::vector<StoredReading>& readings,
+                                                   platform::db::Database& database) {
+  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
+  if (readings.empty())
+    return rows;
+  auto handle = std::make_shared<historyekgrowmodel::DeferredHandle>(database);
+  const platform::Date now = platform::Clock::now();
+  rows.reserve(readings.size());
+  for (const auto& reading : readings) {
+    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>(now);
+    model->deferReading(
+        std::make_shared<historyekgrowmodel::ReadingRowSource>(handle, reading.startDate));
+    model->measurementDate = reading.startDate;
+    model->measurementLocalDate = reading.measurementLocalDate;
+    rows.push_back(std::move(model));
+  }
+  return rows;
+}
+
+HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::readCombinedReadings(
+    platform::db::Database& database) {
+  using platform::Value;
+  using platform::db::field;
+  // BloodPressure::fetchDuetraReadings's conditions are these and the combined device; the other
+  // device of validLinked is a device field without value or the combined device's negation,
+  // which holds where the device test is false (not unknown).
+  const auto valid = field("isDeleted") != Value(true) && field("errorCode") == Value(int64_t{0}) &&
+                     field("errorCodeNightMode") == Value(int64_t{0});
+  CombinedReadings out;
+  platform::db::forEachRow(
+      database.objects<BloodPressure>().filter(valid),
+      {"startDate", "measurementLocalDate", "ekgID"},
+      {BloodPressure::combinedDeviceFilter(),
+       field("deviceLocalName") == Value() || field("deviceModel") == Value()},
+      [&](const platform::db::ProjectedRow& row) {
+        const bool combinedDevice = row.boolean(3);
+        const auto ekgID = row.text(2);
+        if (ekgID && (row.boolean(4) || (!combinedDevice && !row.isAbsent(3))))
+          out.otherLinks.emplace_back(std::string(*ekgID), row.integer(0));
+        if (combinedDevice)
+          out.readings.push_back({row.integer(0), row.integer(1),
+                                  ekgID ? std::optional<std::string>(*ekgID) : std::nullopt});
+      });
+  return out;
+}
+
+std::unordered_map<std::string, int64_t> HistoryEKGAndBPCellViewModel::pairedStartDates(
+    platform::db::Database& database,
+    const std::vector<std::string_view>& uuids,
+    const CombinedReadings* combined) {
+  if (uuids.empty())
+    return {};
+  return combined ? historyekgrowmodel::pairedStartDates(database, *combined)
+                  : historyekgrowmodel::pairedStartDates(database, uuids);
 }
 
 }  // namespace vantaline

@@ -1,0 +1,142 @@
+#include "platform/db/Projection.h"
+
+#include "platform/db/Connection.h"
+#include "platform/db/Database.h"
+
+namespace platform::db {
+
+int64_t ProjectedRows::integer(size_t row, size_t field) const {
+  const auto& v = value(row, field);
+  return v.isNumber() ? v.longLongValue() : 0;
+}
+
+bool ProjectedRows::boolean(size_t row, size_t field) const {
+  const auto& v = value(row, field);
+  return v.isNumber() ? v.boolValue() : false;
+}
+
+std::string ProjectedRows::string(size_t row, size_t field) const {
+  const auto* s = value(row, field).asString();
+  return s ? *s : std::string();
+}
+
+std::optional<std::string> ProjectedRows::optionalText(size_t row, size_t field) const {
+  const auto* s = value(row, field).asString();
+  return s ? std::optional<std::string>(*s) : std::nullopt;
+}
+
+int64_t ProjectedRow::id() const {
+  return sqlite3_column_int64(statement_, 0);
+}
+
+Value ProjectedRow::valueAt(size_t field) const {
+  return detail::Connection::readColumn(statement_, static_cast<int>(field) + 1, *fields_[field]);
+}
+
+int64_t ProjectedRow::integer(size_t field) const {
+  const auto type = fields_[field]->type;
+  // A number column reads as the engine's integer (its zero when NULL), as readColumn reads it.
+  if (type == FieldType::integer || type == FieldType::boolean)
+    return sqlite3_column_int64(statement_, static_cast<int>(field) + 1);
+  const auto v = valueAt(field);
+  return v.isNumber() ? v.longLongValue() : 0;
+}
+
+bool ProjectedRow::boolean(size_t field) const {
+  const auto type = fields_[field]->type;
+  if (type == FieldType::integer || type == FieldType::boolean)
+    return sqlite3_column_int64(statement_, static_cast<int>(field) + 1) != 0;
+  const auto v = valueAt(field);
+  return v.isNumber() ? v.boolValue() : false;
+}
+
+std::optional<std::string_view> ProjectedRow::text(size_t field) const {
+  const int column = static_cast<int>(field) + 1;
+  if (fields_[field]->type != FieldType::string)
+    return std::nullopt;
+  if (sqlite3_column_type(statement_, column) == SQLITE_NULL) {
+    if (fields_[field]->optional)
+      return std::nullopt;
+    return std::string_view();
+  }
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+  const auto size = static_cast<size_t>(sqlite3_column_bytes(statement_, column));
+  return std::string_view(text ? text : "", size);
+}
+
+bool ProjectedRow::isAbsent(size_t field) const {
+  return valueAt(field).isAbsent();
+}
+
+void forEachRow(const ResultsBase& results,
+                const std::vector<std::string>& fields,
+                const std::vector<Predicate>& conditions,
+                const std::function<void(const ProjectedRow&)>& visit) {
+  const RecordSchema& schema = results.schema();
+  std::vector<const FieldSchema*> chosen;
+  chosen.reserve(fields.size());
+  std::string columns = "\"_id\"";
+  for (const auto& name : fields) {
+    const auto index = schema.fieldIndex(name);
+    if (!index)
+      throw Exception("IllegalArgumentException",
+                      "Unknown field " + name + " to read from " + schema.name());
+    chosen.push_back(&schema.fields()[*index]);
+    columns += ", " + detail::Connection::quote(name);
+  }
+  // The conditions' values: 1, 0 or NULL, read as an optional integer.
+  std::vector<Value> bindings;
+  FieldSchema conditionField;
+  conditionField.type = FieldType::integer;
+  conditionField.optional = true;
+  // Tested first as a condition (the engine stops at the first alternative that holds), its value
+  // asked only where it does not hold.
+  for (const auto& condition : conditions) {
+    const auto test = condition.sql(schema, bindings);
+    columns += ", CASE WHEN " + test + " THEN 1 ELSE (" + condition.sql(schema, bindings) + ") END";
+    chosen.push_back(&conditionField);
+  }
+  // The Results' order: its sort fields, rows that sort equal in stored order.
+  std::string where;
+  if (results.predicate().kind() != Predicate::Kind::truePredicate)
+    where = " WHERE " + results.predicate().sql(schema, bindings);
+  std::string order = " ORDER BY ";
+  for (const auto& sort : results.sortDescriptors()) {
+    if (!schema.hasField(sort.field))
+      throw Exception("IllegalArgumentException",
+                      "Unknown field " + sort.field + " to sort " + schema.name() + " by");
+    order += detail::Connection::quote(sort.field) + (sort.ascending ? " ASC, " : " DESC, ");
+  }
+  order += "\"_id\" ASC";
+  std::string limit;
+  if (results.limitCount())
+    limit = " LIMIT " + std::to_string(*results.limitCount());
+
+  auto& connection = results.database()->connection();
+  connection.check();
+  auto statement =
+      connection.prepare("SELECT " + columns + " FROM " + detail::Connection::quote(schema.name()) +
+                         where + order + limit);
+  connection.bindAll(statement.get(), bindings);
+  const ProjectedRow row(statement.get(), chosen);
+  int rc;
+  while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
+    visit(row);
+  if (rc != SQLITE_DONE)
+    connection.fail(rc, "project " + schema.name());
+}
+
+ProjectedRows project(const ResultsBase& results,
+                      const std::vector<std::string>& fields,
+                      const std::vector<Predicate>& conditions) {
+  ProjectedRows rows;
+  rows.width_ = fields.size() + conditions.size();
+  forEachRow(results, fields, conditions, [&](const ProjectedRow& row) {
+    rows.ids_.push_back(row.id());
+    for (size_t field = 0; field < rows.width_; ++field)
+      rows.values_.push_back(row.valueAt(field));
+  });
+  return rows;
+}
+
+}  // namespace platform::db

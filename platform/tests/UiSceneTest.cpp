@@ -20,12 +20,12 @@ using namespace platform::ui;
 
 namespace {
 
-using Log = std::shared_ptr<std::vector<std::string>>;
+using SceneLog = std::shared_ptr<std::vector<std::string>>;
 
 // A screen that writes its life-cycle calls to a shared log as "<name>.<call>".
 class LoggingScreen : public ViewController {
  public:
-  LoggingScreen(std::string name, Log log) : name_(std::move(name)), log_(std::move(log)) {}
+  LoggingScreen(std::string name, SceneLog log) : name_(std::move(name)), log_(std::move(log)) {}
   void viewDidLoad() override { note("viewDidLoad"); }
   void viewWillAppear(bool) override { note("viewWillAppear"); }
   void viewDidAppear(bool) override { note("viewDidAppear"); }
@@ -37,7 +37,7 @@ class LoggingScreen : public ViewController {
  protected:
   void note(const std::string& call) { log_->push_back(name_ + "." + call); }
   std::string name_;
-  Log log_;
+  SceneLog log_;
 };
 
 class ListScreen : public LoggingScreen, public TableViewDataSource, public TableViewDelegate {
@@ -108,7 +108,7 @@ class FormScreen : public LoggingScreen {
   }
 };
 
-std::vector<std::string> only(const Log& log, const std::string& prefix) {
+std::vector<std::string> only(const SceneLog& log, const std::string& prefix) {
   std::vector<std::string> out;
   for (auto& e : *log)
     if (e.rfind(prefix, 0) == 0)
@@ -121,7 +121,7 @@ std::vector<std::string> only(const Log& log, const std::string& prefix) {
 class UiSceneTest : public ::testing::Test {
  protected:
   AppHarness app;
-  Log log = std::make_shared<std::vector<std::string>>();
+  SceneLog log = std::make_shared<std::vector<std::string>>();
 };
 
 TEST_F(UiSceneTest, ScrollingReusesAScreenfulOfCells) {

@@ -57,44 +57,80 @@ std::optional<FileIdentity> fileIdentity(const std::string& path) {
 void FileState::park(sqlite3* db, const std::optional<Data>& key) {
   // The file holds every commit while the engine waits, as it would once the engine closed (a
   // passive checkpoint: it never waits for a reader or writer).
+  const auto before = fileIdentity(path);
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   auto identity = fileIdentity(path);
-  std::optional<IdleEngine> previous;
+  std::vector<IdleEngine> closing;
   {
     std::lock_guard lock(mutex);
     if (identity && sqlite3_next_stmt(db, nullptr) == nullptr && sqlite3_get_autocommit(db)) {
-      previous = std::exchange(idle, IdleEngine{db, key, generation.load(), *identity});
+      // The engines kept before see the file as this checkpoint left it; those kept for a file
+      // changed otherwise are of no use any more.
+      for (auto it = idle.begin(); it != idle.end();) {
+        if (before && it->identity == *before)
+          it->identity = *identity;
+        if (it->identity != *identity || it->generation != generation.load()) {
+          closing.push_back(*it);
+          it = idle.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (idle.size() >= kMaxIdleEngines) {
+        closing.push_back(idle.front());
+        idle.erase(idle.begin());
+      }
+      idle.push_back(IdleEngine{db, key, generation.load(), *identity});
       db = nullptr;
     }
   }
-  if (previous)
-    sqlite3_close_v2(previous->db);
+  for (auto& engine : closing)
+    sqlite3_close_v2(engine.db);
   if (db)
     sqlite3_close_v2(db);
 }
 
 sqlite3* FileState::takeIdle(const std::optional<Data>& key) {
-  std::optional<IdleEngine> kept;
+  std::vector<IdleEngine> kept;
   {
     std::lock_guard lock(mutex);
-    if (!idle || idle->key != key)
+    for (auto it = idle.rbegin(); it != idle.rend(); ++it)
+      if (it->key == key) {
+        kept.push_back(*it);
+        idle.erase(std::next(it).base());
+        break;
+      }
+    if (kept.empty())
       return nullptr;
-    kept = std::exchange(idle, std::nullopt);
   }
-  if (kept->generation == generation.load() && fileIdentity(path) == kept->identity)
-    return kept->db;
-  sqlite3_close_v2(kept->db);
+  const auto identity = fileIdentity(path);
+  if (kept.front().generation == generation.load() && identity == kept.front().identity)
+    return kept.front().db;
+  // The file changed: none of the engines kept for it before is of use.
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = idle.begin(); it != idle.end();) {
+      if (it->identity == kept.front().identity) {
+        kept.push_back(*it);
+        it = idle.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& engine : kept)
+    sqlite3_close_v2(engine.db);
   return nullptr;
 }
 
 void FileState::closeIdle() {
-  std::optional<IdleEngine> kept;
+  std::vector<IdleEngine> kept;
   {
     std::lock_guard lock(mutex);
-    kept = std::exchange(idle, std::nullopt);
+    kept.swap(idle);
   }
-  if (kept)
-    sqlite3_close_v2(kept->db);
+  for (auto& engine : kept)
+    sqlite3_close_v2(engine.db);
 }
 
 Statement::~Statement() {

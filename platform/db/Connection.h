@@ -134,6 +134,7 @@ std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 // An engine connection whose last handle closed, kept with its page cache so that the next open
 // of the file (on any thread) reads it again without opening and decrypting every page afresh.
+// A few are kept per file: reads split over several threads each find a warm engine.
 struct IdleEngine {
   sqlite3* db = nullptr;
   std::optional<Data> key;
@@ -152,17 +153,18 @@ struct FileState {
   // later registry could reuse.
   std::string preparedSchema;
   std::atomic<uint64_t> generation{0};  // raised when the files are deleted
-  std::optional<IdleEngine> idle;       // at most one per file
+  std::vector<IdleEngine> idle;         // at most kMaxIdleEngines, the newest last
+  static constexpr size_t kMaxIdleEngines = 4;
   // Raised when the process's state is reset: engines of handles opened before are not kept.
   std::atomic<uint64_t> keepEpoch{0};
 
-  // Keeps `db` (no statement, no transaction open on it) for the next open, closing the one kept
-  // before.
+  // Keeps `db` (no statement, no transaction open on it) for the next open, closing the oldest
+  // kept one when there are kMaxIdleEngines already.
   void park(sqlite3* db, const std::optional<Data>& key);
-  // The kept engine when it was opened with `key` and the file is the one it was kept for, or
-  // null. A kept engine of another key stays kept; one of a changed file is closed.
+  // The newest kept engine opened with `key` when the file is the one it was kept for, or null.
+  // Kept engines of another key stay kept; those of a changed file are closed.
   sqlite3* takeIdle(const std::optional<Data>& key);
-  // Closes the kept engine (the files are deleted, moved or checked afresh).
+  // Closes the kept engines (the files are deleted, moved or checked afresh).
   void closeIdle();
 };
 

@@ -72,11 +72,12 @@ TEST_F(BloodPressureValidReadingsTest, YearsOfReadingsComeInTheOrderOfTheWholeQu
     std::vector<Stored> expected;
     std::copy_if(stored.begin(), stored.end(), std::back_inserter(expected),
                  [](const Stored& s) { return s.valid; });
-    std::stable_sort(expected.begin(), expected.end(), [ascending](const Stored& a, const Stored& b) {
-      if (a.localDate != b.localDate)
-        return ascending ? a.localDate < b.localDate : a.localDate > b.localDate;
-      return a.order < b.order;
-    });
+    std::stable_sort(expected.begin(), expected.end(),
+                     [ascending](const Stored& a, const Stored& b) {
+                       if (a.localDate != b.localDate)
+                         return ascending ? a.localDate < b.localDate : a.localDate > b.localDate;
+                       return a.order < b.order;
+                     });
     std::vector<int64_t> expectedStarts;
     for (const auto& s : expected)
       expectedStarts.push_back(s.start);

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -411,26 +413,41 @@ void Connection::bindField(sqlite3_stmt* stmt, int index, const FieldSchema& f, 
 }
 
 Value Connection::readColumn(sqlite3_stmt* stmt, int col, const FieldSchema& f) {
+  return readValue(sqlite3_column_value(stmt, col), f);
+}
+
+namespace {
+
+std::string_view textOf(sqlite3_value* column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
+  return {text ? text : "", static_cast<size_t>(sqlite3_value_bytes(column))};
+}
+
+}  // namespace
+
+// The column's value is read through its sqlite3_value: the connection is confined to one thread
+// (its statements take no lock), and one look-up of the column serves every read of it.
+Value Connection::readValue(sqlite3_value* column, const FieldSchema& f) {
   // A required number reads NULL as its zero anyway, so only the other columns ask for the type.
   if (!f.optional) {
     switch (f.type) {
       case FieldType::integer:
-        return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+        return Value(static_cast<int64_t>(sqlite3_value_int64(column)));
       case FieldType::boolean:
-        return Value(sqlite3_column_int64(stmt, col) != 0);
+        return Value(sqlite3_value_int64(column) != 0);
       case FieldType::real:
-        return Value(sqlite3_column_double(stmt, col));
+        return Value(sqlite3_value_double(column));
       default:
         break;
     }
   }
-  int type = sqlite3_column_type(stmt, col);
+  int type = sqlite3_value_type(column);
   if (type == SQLITE_NULL) {
     switch (f.type) {
       case FieldType::list:
       case FieldType::embeddedList:
       case FieldType::linkList:
-        return Value(Array{});
+        return emptyListValue();
       default:
         if (f.optional || f.type == FieldType::embedded || f.type == FieldType::link)
           return Value();
@@ -438,38 +455,31 @@ Value Connection::readColumn(sqlite3_stmt* stmt, int col, const FieldSchema& f) 
   }
   switch (f.type) {
     case FieldType::integer:
-      return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+      return Value(static_cast<int64_t>(sqlite3_value_int64(column)));
     case FieldType::boolean:
-      return Value(sqlite3_column_int64(stmt, col) != 0);
+      return Value(sqlite3_value_int64(column) != 0);
     case FieldType::real:
-      return Value(sqlite3_column_double(stmt, col));
+      return Value(sqlite3_value_double(column));
     case FieldType::date:
-      return Value(Date(sqlite3_column_double(stmt, col)));
-    case FieldType::string: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      int n = sqlite3_column_bytes(stmt, col);
-      return Value(std::string(text ? text : "", static_cast<size_t>(n)));
-    }
+      return Value(Date(sqlite3_value_double(column)));
+    case FieldType::string:
+      return Value(std::string(textOf(column)));
     case FieldType::data: {
-      const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, col));
-      int n = sqlite3_column_bytes(stmt, col);
+      const auto* bytes = static_cast<const uint8_t*>(sqlite3_value_blob(column));
+      int n = sqlite3_value_bytes(column);
       return Value(Data(std::vector<uint8_t>(bytes, bytes + n)));
     }
     case FieldType::link:
       if (type == SQLITE_INTEGER)
-        return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+        return Value(static_cast<int64_t>(sqlite3_value_int64(column)));
       if (type == SQLITE_FLOAT)
-        return Value(sqlite3_column_double(stmt, col));
-      return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
-                               static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
+        return Value(sqlite3_value_double(column));
+      return Value(std::string(textOf(column)));
     case FieldType::list:
     case FieldType::embedded:
     case FieldType::embeddedList:
-    case FieldType::linkList: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      int n = sqlite3_column_bytes(stmt, col);
-      return decodeText(f, std::string_view(text ? text : "", static_cast<size_t>(n)));
-    }
+    case FieldType::linkList:
+      return decodeText(f, textOf(column));
   }
   return Value();
 }
@@ -484,58 +494,164 @@ bool storedAsText(FieldType type) {
 }  // namespace
 
 Value Connection::decodeText(const FieldSchema& f, std::string_view text) {
-  // Most stored lists are empty: one shared value (values are immutable).
-  static const Value* const emptyList = new Value(Array{});
   if (text == "[]")
-    return *emptyList;
+    return emptyListValue();
   if (auto plain = parsePlainStoredText(text))
     return *std::move(plain);
   auto parsed = Json::parse(text);
   if (!parsed)
-    return f.type == FieldType::embedded ? Value() : *emptyList;
+    return f.type == FieldType::embedded ? Value() : emptyListValue();
   return *parsed;
 }
 
-std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
-                                       const RecordSchema& schema,
-                                       int first,
-                                       const std::vector<Value>* previous,
-                                       std::vector<std::pair<size_t, std::string>>* waiting,
-                                       RepeatedTexts* repeated) {
+const Value& FieldValues::zeroOf(const FieldSchema& field) {
+  static const Value* const absent = new Value();
+  static const Value* const integerZero = new Value(int64_t{0});
+  static const Value* const booleanZero = new Value(false);
+  static const Value* const realZero = new Value(0.0);
+  static const Value* const emptyString = new Value(std::string());
+  static const Value* const emptyData = new Value(Data());
+  static const Value* const dateZero = new Value(Date(0.0));
+  static const Value* const emptyList = new Value(Array());
+  switch (field.type) {
+    case FieldType::list:
+    case FieldType::embeddedList:
+    case FieldType::linkList:
+      return *emptyList;
+    case FieldType::embedded:
+    case FieldType::link:
+      return *absent;
+    default:
+      break;
+  }
+  if (field.optional)
+    return *absent;
+  switch (field.type) {
+    case FieldType::integer:
+      return *integerZero;
+    case FieldType::boolean:
+      return *booleanZero;
+    case FieldType::real:
+      return *realZero;
+    case FieldType::string:
+      return *emptyString;
+    case FieldType::data:
+      return *emptyData;
+    case FieldType::date:
+      return *dateZero;
+    default:
+      return *absent;
+  }
+}
+
+void FieldValues::beginCompact(const RecordSchema& schema, size_t expectedSlots) {
+  size_ = schema.fieldCount();
+  compact_ = true;
+  full_.clear();
+  fields_ = &schema.fields();
+  std::fill(std::begin(present_), std::end(present_), 0);
+  slots_.clear();
+  slots_.reserve(expectedSlots);
+}
+
+void FieldValues::keep(size_t index, Value value) {
+  present_[index >> 6] |= uint64_t{1} << (index & 63);
+  slots_.push_back(std::move(value));
+}
+
+Value& FieldValues::slot(size_t index) {
+  if (compact_ && (present_[index >> 6] & (uint64_t{1} << (index & 63)))) {
+    size_t rank = static_cast<size_t>(
+        std::popcount(present_[index >> 6] & ((uint64_t{1} << (index & 63)) - 1)));
+    if (index >= 64)
+      rank += static_cast<size_t>(std::popcount(present_[0]));
+    return slots_[rank];
+  }
+  expand();
+  return full_[index];
+}
+
+void FieldValues::expand() {
+  if (!compact_)
+    return;
+  std::vector<Value> full;
+  full.reserve(size_);
+  for (size_t i = 0; i < size_; ++i)
+    full.push_back((*this)[i]);
+  compact_ = false;
+  full_ = std::move(full);
+  std::vector<Value>().swap(slots_);
+}
+
+FieldValues Connection::readRow(sqlite3_stmt* stmt,
+                                const RecordSchema& schema,
+                                int first,
+                                const FieldValues* previous,
+                                std::vector<std::pair<size_t, std::string>>* waiting,
+                                RepeatedTexts* repeated) {
   const auto& fields = schema.fields();
-  std::vector<Value> values;
-  values.reserve(fields.size());
+  FieldValues values;
+  const bool compact = fields.size() <= FieldValues::kMaxCompactFields;
+  std::vector<Value> full;
+  if (compact)
+    values.beginCompact(schema, previous ? previous->slotCount() : fields.size() / 4);
+  else
+    full.reserve(fields.size());
+  // A field whose column reads as the field's zero is not kept in the compact form.
+  auto keep = [&](size_t i, Value value) {
+    if (compact)
+      values.keep(i, std::move(value));
+    else
+      full.push_back(std::move(value));
+  };
+  auto zero = [&](size_t i) {
+    if (!compact)
+      full.push_back(FieldValues::zeroOf(fields[i]));
+  };
   for (size_t i = 0; i < fields.size(); ++i) {
-    int col = first + static_cast<int>(i);
+    sqlite3_value* column = sqlite3_column_value(stmt, first + static_cast<int>(i));
     const auto& f = fields[i];
     // A required number reads NULL as its zero: its value is made in place from the column, as
-    // readColumn makes it.
+    // readValue makes it.
     if (!f.optional) {
-      if (f.type == FieldType::integer) {
-        values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
-        continue;
-      }
-      if (f.type == FieldType::boolean) {
-        values.emplace_back(sqlite3_column_int64(stmt, col) != 0);
+      if (f.type == FieldType::integer || f.type == FieldType::boolean) {
+        const int64_t n = sqlite3_value_int64(column);
+        if (n == 0)
+          zero(i);
+        else if (f.type == FieldType::integer)
+          keep(i, Value(n));
+        else
+          keep(i, Value(true));
         continue;
       }
       if (f.type == FieldType::real) {
-        values.emplace_back(sqlite3_column_double(stmt, col));
+        const double d = sqlite3_value_double(column);
+        if (std::bit_cast<uint64_t>(d) == 0)
+          zero(i);
+        else
+          keep(i, Value(d));
         continue;
       }
     }
-    if (waiting && storedAsText(f.type) && sqlite3_column_type(stmt, col) == SQLITE_TEXT) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
-      std::string_view stored(text ? text : "", n);
+    const int type = sqlite3_value_type(column);
+    // An empty column reads as the field's zero, whatever the field.
+    if (type == SQLITE_NULL) {
+      zero(i);
+      continue;
+    }
+    if (waiting && storedAsText(f.type) && type == SQLITE_TEXT) {
+      const std::string_view stored = textOf(column);
       if (stored == "[]") {
-        values.emplace_back(decodeText(f, stored));
+        if (f.type == FieldType::embedded)
+          keep(i, decodeText(f, stored));
+        else
+          zero(i);  // the empty list
         continue;
       }
       if (repeated) {
         auto& seen = repeated->of(i);
         if (seen.decoded && seen.text == stored) {
-          values.push_back(seen.value);
+          keep(i, seen.value);
           continue;
         }
         const size_t hash = std::hash<std::string_view>{}(stored);
@@ -544,7 +660,7 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
           seen.text.assign(stored);
           seen.value = decodeText(f, stored);
           seen.decoded = true;
-          values.push_back(seen.value);
+          keep(i, seen.value);
           continue;
         }
         seen = RepeatedTexts::Seen{i, hash, stored.size(), false, {}, {}};
@@ -552,25 +668,31 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
       if (waiting->empty())
         waiting->reserve(4);
       waiting->emplace_back(i, std::string(stored));
-      values.emplace_back();
+      keep(i, Value());  // the text's value, once decoded
       continue;
     }
-    // Texts that repeat from one row to the next (device names, time zones, empty notes) share
-    // the previous row's value instead of a new copy.
-    const char* text = nullptr;
-    if (previous && f.type == FieldType::string &&
-        (text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))) != nullptr) {
-      const auto* last = (*previous)[i].asString();
-      auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
-      if (last && last->size() == n && std::memcmp(last->data(), text, n) == 0) {
-        values.push_back((*previous)[i]);
+    if (f.type == FieldType::string) {
+      const std::string_view text = textOf(column);
+      if (text.empty() && !f.optional) {
+        zero(i);
         continue;
       }
-      values.emplace_back(std::string(text, n));
+      // Texts that repeat from one row to the next (device names, time zones) share the
+      // previous row's value instead of a new copy.
+      if (previous) {
+        const auto& last = (*previous)[i];
+        if (const auto* lastText = last.asString(); lastText && *lastText == text) {
+          keep(i, last);
+          continue;
+        }
+      }
+      keep(i, Value(std::string(text)));
       continue;
     }
-    values.emplace_back(readColumn(stmt, col, f));
+    keep(i, readValue(column, f));
   }
+  if (!compact)
+    values = std::move(full);
   return values;
 }
 
@@ -786,7 +908,7 @@ void Connection::removeWhere(const RecordSchema& schema,
 
 std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
                                                    sqlite3_stmt* stmt,
-                                                   const std::vector<Value>* previous,
+                                                   const FieldValues* previous,
                                                    RepeatedTexts* repeated) {
   auto state = std::make_shared<ObjectState>();
   state->schema = schema;

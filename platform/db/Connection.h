@@ -5,12 +5,14 @@
 #pragma once
 
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -40,9 +42,70 @@ struct UndecodedFields {
   std::unique_ptr<std::atomic<bool>[]> waiting;       // by field position
 };
 
+// The field values of a record. A record read from a row keeps only the fields whose value is not
+// its field's zero (what an empty column reads as: 0, false, "", the empty list, absent), in field
+// order, with a bit per field telling which are kept: most fields of a row are zero, and a query
+// reads thousands of rows. Reads of a field not kept give its zero; the first change of one gives
+// the record every field (the full form, which new records have from the start).
+class FieldValues {
+ public:
+  FieldValues() = default;
+  explicit FieldValues(std::vector<Value> full) : size_(full.size()), full_(std::move(full)) {}
+  FieldValues& operator=(std::vector<Value> full) {
+    size_ = full.size();
+    compact_ = false;
+    full_ = std::move(full);
+    slots_.clear();
+    return *this;
+  }
+
+  // The zero of a field of this type and optionality.
+  static const Value& zeroOf(const FieldSchema& field);
+  // At most this many fields take the compact form.
+  static constexpr size_t kMaxCompactFields = 128;
+
+  // Starts the compact form of a row of `schema` (kept fields then added in field order).
+  void beginCompact(const RecordSchema& schema, size_t expectedSlots);
+  void keep(size_t index, Value value);
+
+  size_t size() const { return size_; }
+  size_t slotCount() const { return compact_ ? slots_.size() : size_; }
+  const Value& operator[](size_t index) const {
+    if (!compact_)
+      return full_[index];
+    const uint64_t bit = uint64_t{1} << (index & 63);
+    const uint64_t word = present_[index >> 6];
+    if (!(word & bit))
+      return zeroOf((*fields_)[index]);
+    size_t rank = static_cast<size_t>(std::popcount(word & (bit - 1)));
+    if (index >= 64)
+      rank += static_cast<size_t>(std::popcount(present_[0]));
+    return slots_[rank];
+  }
+  const Value& at(size_t index) const {
+    if (index >= size_)
+      throw std::out_of_range("No field at position " + std::to_string(index));
+    return (*this)[index];
+  }
+  // The field's value to change in place (a kept field stays compact; others give the full form).
+  Value& slot(size_t index);
+
+ private:
+  void expand();
+
+  size_t size_ = 0;
+  bool compact_ = false;
+  std::vector<Value> full_;
+  // Compact form: the schema's fields (alive as long as the record holds its schema), the kept
+  // fields' bits and their values.
+  const std::vector<FieldSchema>* fields_ = nullptr;
+  uint64_t present_[kMaxCompactFields / 64] = {};
+  std::vector<Value> slots_;
+};
+
 struct ObjectState : platform::Object {
   SchemaPtr schema;
-  std::vector<Value> values;
+  FieldValues values;
   // Set while the record is built (before it is shared); null when every field is decoded.
   std::unique_ptr<UndecodedFields> undecoded;
   // Decodes the field at `index` (or every field) if its stored text is still waiting.
@@ -225,18 +288,25 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Binds a field value in its stored form.
   void bindField(sqlite3_stmt* stmt, int index, const FieldSchema& field, const Value& value);
   static Value readColumn(sqlite3_stmt* stmt, int column, const FieldSchema& field);
+  static Value readValue(sqlite3_value* column, const FieldSchema& field);
+  // The empty list most stored lists are: one value per thread (values never change), so that the
+  // rows read on several threads at once share no counter.
+  static const Value& emptyListValue() {
+    thread_local const Value empty = Value(Array());
+    return empty;
+  }
   // The field value of the stored text of a list or embedded field.
   static Value decodeText(const FieldSchema& field, std::string_view text);
   // The field values of a row; with `previous` (the values of the row before), equal
   // texts share one value. With `waiting`, the texts of list and embedded fields are left there
   // (their values absent) for the record to decode when they are read; with `repeated` as well,
   // a text met before in the same query is decoded once and shared instead.
-  static std::vector<Value> readRow(sqlite3_stmt* stmt,
-                                    const RecordSchema& schema,
-                                    int first,
-                                    const std::vector<Value>* previous = nullptr,
-                                    std::vector<std::pair<size_t, std::string>>* waiting = nullptr,
-                                    RepeatedTexts* repeated = nullptr);
+  static FieldValues readRow(sqlite3_stmt* stmt,
+                             const RecordSchema& schema,
+                             int first,
+                             const FieldValues* previous = nullptr,
+                             std::vector<std::pair<size_t, std::string>>* waiting = nullptr,
+                             RepeatedTexts* repeated = nullptr);
 
   // Writes (inside a write transaction).
   void beginWrite();
@@ -255,7 +325,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<ObjectState> loadByPrimaryKey(const SchemaPtr& schema, const Value& key);
   std::shared_ptr<ObjectState> makeState(const SchemaPtr& schema,
                                          sqlite3_stmt* stmt,
-                                         const std::vector<Value>* previous = nullptr,
+                                         const FieldValues* previous = nullptr,
                                          RepeatedTexts* repeated = nullptr);
   bool exists(const RecordSchema& schema, int64_t rowid);
   std::vector<int64_t> ids(const std::string& sql, const std::vector<Value>& bindings);

@@ -504,71 +504,58 @@ Value Connection::decodeText(const FieldSchema& f, std::string_view text) {
   return *parsed;
 }
 
+namespace {
+
+// The zeros by field type, for a required field and for an optional one.
+struct FieldZeros {
+  Value required[11];
+  Value optional[11];
+  FieldZeros() {
+    const Value list = Value(Array());
+    const Value byType[11] = {Value(int64_t{0}),
+                              Value(false),
+                              Value(0.0),
+                              Value(std::string()),
+                              Value(Data()),
+                              Value(Date(0.0)),
+                              list,
+                              Value(),
+                              list,
+                              Value(),
+                              list};
+    for (size_t t = 0; t < 11; ++t) {
+      required[t] = byType[t];
+      const auto type = static_cast<FieldType>(t);
+      const bool listType =
+          type == FieldType::list || type == FieldType::embeddedList || type == FieldType::linkList;
+      optional[t] = listType ? list : Value();
+    }
+  }
+};
+
+}  // namespace
+
 const Value& FieldValues::zeroOf(const FieldSchema& field) {
-  static const Value* const absent = new Value();
-  static const Value* const integerZero = new Value(int64_t{0});
-  static const Value* const booleanZero = new Value(false);
-  static const Value* const realZero = new Value(0.0);
-  static const Value* const emptyString = new Value(std::string());
-  static const Value* const emptyData = new Value(Data());
-  static const Value* const dateZero = new Value(Date(0.0));
-  static const Value* const emptyList = new Value(Array());
-  switch (field.type) {
-    case FieldType::list:
-    case FieldType::embeddedList:
-    case FieldType::linkList:
-      return *emptyList;
-    case FieldType::embedded:
-    case FieldType::link:
-      return *absent;
-    default:
-      break;
-  }
-  if (field.optional)
-    return *absent;
-  switch (field.type) {
-    case FieldType::integer:
-      return *integerZero;
-    case FieldType::boolean:
-      return *booleanZero;
-    case FieldType::real:
-      return *realZero;
-    case FieldType::string:
-      return *emptyString;
-    case FieldType::data:
-      return *emptyData;
-    case FieldType::date:
-      return *dateZero;
-    default:
-      return *absent;
-  }
+  static const FieldZeros* const zeros = new FieldZeros();
+  const auto t = static_cast<size_t>(field.type);
+  return field.optional ? zeros->optional[t] : zeros->required[t];
 }
 
 void FieldValues::beginCompact(const RecordSchema& schema, size_t expectedSlots) {
   size_ = schema.fieldCount();
+  kept_ = 0;
   compact_ = true;
   full_.clear();
   fields_ = &schema.fields();
-  std::fill(std::begin(present_), std::end(present_), 0);
+  std::memset(slotOf_, kZero, size_);
   slots_.clear();
   slots_.reserve(expectedSlots);
 }
 
 void FieldValues::keep(size_t index, Value value) {
-  present_[index >> 6] |= uint64_t{1} << (index & 63);
+  ++kept_;
+  slotOf_[index] = static_cast<uint8_t>(slots_.size());
   slots_.push_back(std::move(value));
-}
-
-Value& FieldValues::slot(size_t index) {
-  if (compact_ && (present_[index >> 6] & (uint64_t{1} << (index & 63)))) {
-    size_t rank = static_cast<size_t>(
-        std::popcount(present_[index >> 6] & ((uint64_t{1} << (index & 63)) - 1)));
-    if (index >= 64)
-      rank += static_cast<size_t>(std::popcount(present_[0]));
-    return slots_[rank];
-  }
-  expand();
-  return full_[index];
 }
 
 void FieldValues::expand() {
@@ -580,7 +567,8 @@ void FieldValues::expand() {
     full.push_back((*this)[i]);
   compact_ = false;
   full_ = std::move(full);
-  std::vector<Value>().swap(slots_);
+  retired_ = std::move(slots_);
+  slots_.clear();
 }
 
 FieldValues Connection::readRow(sqlite3_stmt* stmt,
@@ -591,18 +579,23 @@ FieldValues Connection::readRow(sqlite3_stmt* stmt,
                                 RepeatedTexts* repeated) {
   const auto& fields = schema.fields();
   FieldValues values;
-  const bool compact = fields.size() <= FieldValues::kMaxCompactFields;
+  // The compact form pays when many fields are zero: the row before tells (rows of one query are
+  // alike).
+  const bool compact = fields.size() <= FieldValues::kMaxCompactFields &&
+                       (!previous || previous->keptCount() * 2 <= fields.size());
   std::vector<Value> full;
+  size_t kept = 0;
   if (compact)
-    values.beginCompact(schema, previous ? previous->slotCount() : fields.size() / 4);
+    values.beginCompact(schema, previous ? previous->keptCount() : fields.size() / 4);
   else
     full.reserve(fields.size());
   // A field whose column reads as the field's zero is not kept in the compact form.
-  auto keep = [&](size_t i, Value value) {
+  auto keep = [&](size_t i, auto&&... made) {
+    ++kept;
     if (compact)
-      values.keep(i, std::move(value));
+      values.keep(i, Value(std::forward<decltype(made)>(made)...));
     else
-      full.push_back(std::move(value));
+      full.emplace_back(std::forward<decltype(made)>(made)...);
   };
   auto zero = [&](size_t i) {
     if (!compact)
@@ -619,9 +612,9 @@ FieldValues Connection::readRow(sqlite3_stmt* stmt,
         if (n == 0)
           zero(i);
         else if (f.type == FieldType::integer)
-          keep(i, Value(n));
+          keep(i, n);
         else
-          keep(i, Value(true));
+          keep(i, true);
         continue;
       }
       if (f.type == FieldType::real) {
@@ -629,7 +622,7 @@ FieldValues Connection::readRow(sqlite3_stmt* stmt,
         if (std::bit_cast<uint64_t>(d) == 0)
           zero(i);
         else
-          keep(i, Value(d));
+          keep(i, d);
         continue;
       }
     }
@@ -686,13 +679,13 @@ FieldValues Connection::readRow(sqlite3_stmt* stmt,
           continue;
         }
       }
-      keep(i, Value(std::string(text)));
+      keep(i, std::string(text));
       continue;
     }
     keep(i, readValue(column, f));
   }
   if (!compact)
-    values = std::move(full);
+    values.assignRow(std::move(full), kept);
   return values;
 }
 

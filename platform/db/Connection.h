@@ -5,7 +5,6 @@
 #pragma once
 
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -44,7 +43,7 @@ struct UndecodedFields {
 
 // The field values of a record. A record read from a row keeps only the fields whose value is not
 // its field's zero (what an empty column reads as: 0, false, "", the empty list, absent), in field
-// order, with a bit per field telling which are kept: most fields of a row are zero, and a query
+// order, with each field's position among them: most fields of a row are zero, and a query
 // reads thousands of rows. Reads of a field not kept give its zero; the first change of one gives
 // the record every field (the full form, which new records have from the start).
 class FieldValues {
@@ -61,26 +60,26 @@ class FieldValues {
 
   // The zero of a field of this type and optionality.
   static const Value& zeroOf(const FieldSchema& field);
-  // At most this many fields take the compact form.
+  // At most this many fields take the compact form (a kept field's position fits a byte).
   static constexpr size_t kMaxCompactFields = 128;
 
   // Starts the compact form of a row of `schema` (kept fields then added in field order).
   void beginCompact(const RecordSchema& schema, size_t expectedSlots);
   void keep(size_t index, Value value);
+  // A row read in the full form, `kept` of its fields not their zero.
+  void assignRow(std::vector<Value> full, size_t kept) {
+    *this = std::move(full);
+    kept_ = kept;
+  }
 
   size_t size() const { return size_; }
-  size_t slotCount() const { return compact_ ? slots_.size() : size_; }
+  // The fields of the row that were not their zero when it was read (all fields otherwise).
+  size_t keptCount() const { return kept_; }
   const Value& operator[](size_t index) const {
     if (!compact_)
       return full_[index];
-    const uint64_t bit = uint64_t{1} << (index & 63);
-    const uint64_t word = present_[index >> 6];
-    if (!(word & bit))
-      return zeroOf((*fields_)[index]);
-    size_t rank = static_cast<size_t>(std::popcount(word & (bit - 1)));
-    if (index >= 64)
-      rank += static_cast<size_t>(std::popcount(present_[0]));
-    return slots_[rank];
+    const uint8_t slot = slotOf_[index];
+    return slot == kZero ? zeroOf((*fields_)[index]) : slots_[slot];
   }
   const Value& at(size_t index) const {
     if (index >= size_)
@@ -88,19 +87,31 @@ class FieldValues {
     return (*this)[index];
   }
   // The field's value to change in place (a kept field stays compact; others give the full form).
-  Value& slot(size_t index);
+  Value& slot(size_t index) {
+    if (!compact_)
+      return full_[index];
+    if (slotOf_[index] != kZero)
+      return slots_[slotOf_[index]];
+    expand();
+    return full_[index];
+  }
 
  private:
+  static constexpr uint8_t kZero = 0xff;
   void expand();
 
   size_t size_ = 0;
+  size_t kept_ = 0;
   bool compact_ = false;
   std::vector<Value> full_;
-  // Compact form: the schema's fields (alive as long as the record holds its schema), the kept
-  // fields' bits and their values.
+  // Compact form: the schema's fields (alive as long as the record holds its schema), the
+  // position of each field's value among the kept ones (kZero when not kept) and their values.
   const std::vector<FieldSchema>* fields_ = nullptr;
-  uint64_t present_[kMaxCompactFields / 64] = {};
+  uint8_t slotOf_[kMaxCompactFields];
   std::vector<Value> slots_;
+  // The kept values once the record took the full form: a reference to a field's value read
+  // before stays valid.
+  std::vector<Value> retired_;
 };
 
 struct ObjectState : platform::Object {

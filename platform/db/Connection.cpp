@@ -577,8 +577,19 @@ FieldValues Connection::readRow(sqlite3_stmt* stmt,
                                 const FieldValues* previous,
                                 std::vector<std::pair<size_t, std::string>>* waiting,
                                 RepeatedTexts* repeated) {
-  const auto& fields = schema.fields();
   FieldValues values;
+  readRowInto(values, stmt, schema, first, previous, waiting, repeated);
+  return values;
+}
+
+void Connection::readRowInto(FieldValues& values,
+                             sqlite3_stmt* stmt,
+                             const RecordSchema& schema,
+                             int first,
+                             const FieldValues* previous,
+                             std::vector<std::pair<size_t, std::string>>* waiting,
+                             RepeatedTexts* repeated) {
+  const auto& fields = schema.fields();
   // The compact form pays when many fields are zero: the row before tells (rows of one query are
   // alike).
   const bool compact = fields.size() <= FieldValues::kMaxCompactFields &&
@@ -686,7 +697,6 @@ FieldValues Connection::readRow(sqlite3_stmt* stmt,
   }
   if (!compact)
     values.assignRow(std::move(full), kept);
-  return values;
 }
 
 std::string Connection::columnList(const RecordSchema& schema) {
@@ -907,7 +917,7 @@ std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
   state->schema = schema;
   state->rowid = sqlite3_column_int64(stmt, 0);
   std::vector<std::pair<size_t, std::string>> waiting;
-  state->values = readRow(stmt, *schema, 1, previous, &waiting, repeated);
+  readRowInto(state->values, stmt, *schema, 1, previous, &waiting, repeated);
   state->setWaiting(std::move(waiting));
   state->managed = true;
   state->connection = weak_from_this();

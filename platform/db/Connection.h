@@ -115,6 +115,9 @@ class FieldValues {
 };
 
 struct ObjectState : platform::Object {
+  // Members start as their initialisers give (the compact form's position table is set when a
+  // row is read into it, so the record is not cleared first).
+  ObjectState() {}
   SchemaPtr schema;
   FieldValues values;
   // Set while the record is built (before it is shared); null when every field is decoded.
@@ -318,6 +321,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
                              const FieldValues* previous = nullptr,
                              std::vector<std::pair<size_t, std::string>>* waiting = nullptr,
                              RepeatedTexts* repeated = nullptr);
+  // The same, into `values` (a record's own, read in place).
+  static void readRowInto(FieldValues& values,
+                          sqlite3_stmt* stmt,
+                          const RecordSchema& schema,
+                          int first,
+                          const FieldValues* previous,
+                          std::vector<std::pair<size_t, std::string>>* waiting,
+                          RepeatedTexts* repeated);
 
   // Writes (inside a write transaction).
   void beginWrite();

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
@@ -57,44 +59,80 @@ std::optional<FileIdentity> fileIdentity(const std::string& path) {
 void FileState::park(sqlite3* db, const std::optional<Data>& key) {
   // The file holds every commit while the engine waits, as it would once the engine closed (a
   // passive checkpoint: it never waits for a reader or writer).
+  const auto before = fileIdentity(path);
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   auto identity = fileIdentity(path);
-  std::optional<IdleEngine> previous;
+  std::vector<IdleEngine> closing;
   {
     std::lock_guard lock(mutex);
     if (identity && sqlite3_next_stmt(db, nullptr) == nullptr && sqlite3_get_autocommit(db)) {
-      previous = std::exchange(idle, IdleEngine{db, key, generation.load(), *identity});
+      // The engines kept before see the file as this checkpoint left it; those kept for a file
+      // changed otherwise are of no use any more.
+      for (auto it = idle.begin(); it != idle.end();) {
+        if (before && it->identity == *before)
+          it->identity = *identity;
+        if (it->identity != *identity || it->generation != generation.load()) {
+          closing.push_back(*it);
+          it = idle.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      if (idle.size() >= kMaxIdleEngines) {
+        closing.push_back(idle.front());
+        idle.erase(idle.begin());
+      }
+      idle.push_back(IdleEngine{db, key, generation.load(), *identity});
       db = nullptr;
     }
   }
-  if (previous)
-    sqlite3_close_v2(previous->db);
+  for (auto& engine : closing)
+    sqlite3_close_v2(engine.db);
   if (db)
     sqlite3_close_v2(db);
 }
 
 sqlite3* FileState::takeIdle(const std::optional<Data>& key) {
-  std::optional<IdleEngine> kept;
+  std::vector<IdleEngine> kept;
   {
     std::lock_guard lock(mutex);
-    if (!idle || idle->key != key)
+    for (auto it = idle.rbegin(); it != idle.rend(); ++it)
+      if (it->key == key) {
+        kept.push_back(*it);
+        idle.erase(std::next(it).base());
+        break;
+      }
+    if (kept.empty())
       return nullptr;
-    kept = std::exchange(idle, std::nullopt);
   }
-  if (kept->generation == generation.load() && fileIdentity(path) == kept->identity)
-    return kept->db;
-  sqlite3_close_v2(kept->db);
+  const auto identity = fileIdentity(path);
+  if (kept.front().generation == generation.load() && identity == kept.front().identity)
+    return kept.front().db;
+  // The file changed: none of the engines kept for it before is of use.
+  {
+    std::lock_guard lock(mutex);
+    for (auto it = idle.begin(); it != idle.end();) {
+      if (it->identity == kept.front().identity) {
+        kept.push_back(*it);
+        it = idle.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& engine : kept)
+    sqlite3_close_v2(engine.db);
   return nullptr;
 }
 
 void FileState::closeIdle() {
-  std::optional<IdleEngine> kept;
+  std::vector<IdleEngine> kept;
   {
     std::lock_guard lock(mutex);
-    kept = std::exchange(idle, std::nullopt);
+    kept.swap(idle);
   }
-  if (kept)
-    sqlite3_close_v2(kept->db);
+  for (auto& engine : kept)
+    sqlite3_close_v2(engine.db);
 }
 
 Statement::~Statement() {
@@ -375,26 +413,41 @@ void Connection::bindField(sqlite3_stmt* stmt, int index, const FieldSchema& f, 
 }
 
 Value Connection::readColumn(sqlite3_stmt* stmt, int col, const FieldSchema& f) {
+  return readValue(sqlite3_column_value(stmt, col), f);
+}
+
+namespace {
+
+std::string_view textOf(sqlite3_value* column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(column));
+  return {text ? text : "", static_cast<size_t>(sqlite3_value_bytes(column))};
+}
+
+}  // namespace
+
+// The column's value is read through its sqlite3_value: the connection is confined to one thread
+// (its statements take no lock), and one look-up of the column serves every read of it.
+Value Connection::readValue(sqlite3_value* column, const FieldSchema& f) {
   // A required number reads NULL as its zero anyway, so only the other columns ask for the type.
   if (!f.optional) {
     switch (f.type) {
       case FieldType::integer:
-        return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+        return Value(static_cast<int64_t>(sqlite3_value_int64(column)));
       case FieldType::boolean:
-        return Value(sqlite3_column_int64(stmt, col) != 0);
+        return Value(sqlite3_value_int64(column) != 0);
       case FieldType::real:
-        return Value(sqlite3_column_double(stmt, col));
+        return Value(sqlite3_value_double(column));
       default:
         break;
     }
   }
-  int type = sqlite3_column_type(stmt, col);
+  int type = sqlite3_value_type(column);
   if (type == SQLITE_NULL) {
     switch (f.type) {
       case FieldType::list:
       case FieldType::embeddedList:
       case FieldType::linkList:
-        return Value(Array{});
+        return emptyListValue();
       default:
         if (f.optional || f.type == FieldType::embedded || f.type == FieldType::link)
           return Value();
@@ -402,38 +455,31 @@ Value Connection::readColumn(sqlite3_stmt* stmt, int col, const FieldSchema& f) 
   }
   switch (f.type) {
     case FieldType::integer:
-      return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+      return Value(static_cast<int64_t>(sqlite3_value_int64(column)));
     case FieldType::boolean:
-      return Value(sqlite3_column_int64(stmt, col) != 0);
+      return Value(sqlite3_value_int64(column) != 0);
     case FieldType::real:
-      return Value(sqlite3_column_double(stmt, col));
+      return Value(sqlite3_value_double(column));
     case FieldType::date:
-      return Value(Date(sqlite3_column_double(stmt, col)));
-    case FieldType::string: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      int n = sqlite3_column_bytes(stmt, col);
-      return Value(std::string(text ? text : "", static_cast<size_t>(n)));
-    }
+      return Value(Date(sqlite3_value_double(column)));
+    case FieldType::string:
+      return Value(std::string(textOf(column)));
     case FieldType::data: {
-      const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(stmt, col));
-      int n = sqlite3_column_bytes(stmt, col);
+      const auto* bytes = static_cast<const uint8_t*>(sqlite3_value_blob(column));
+      int n = sqlite3_value_bytes(column);
       return Value(Data(std::vector<uint8_t>(bytes, bytes + n)));
     }
     case FieldType::link:
       if (type == SQLITE_INTEGER)
-        return Value(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
+        return Value(static_cast<int64_t>(sqlite3_value_int64(column)));
       if (type == SQLITE_FLOAT)
-        return Value(sqlite3_column_double(stmt, col));
-      return Value(std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, col)),
-                               static_cast<size_t>(sqlite3_column_bytes(stmt, col))));
+        return Value(sqlite3_value_double(column));
+      return Value(std::string(textOf(column)));
     case FieldType::list:
     case FieldType::embedded:
     case FieldType::embeddedList:
-    case FieldType::linkList: {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      int n = sqlite3_column_bytes(stmt, col);
-      return decodeText(f, std::string_view(text ? text : "", static_cast<size_t>(n)));
-    }
+    case FieldType::linkList:
+      return decodeText(f, textOf(column));
   }
   return Value();
 }
@@ -448,58 +494,168 @@ bool storedAsText(FieldType type) {
 }  // namespace
 
 Value Connection::decodeText(const FieldSchema& f, std::string_view text) {
-  // Most stored lists are empty: one shared value (values are immutable).
-  static const Value* const emptyList = new Value(Array{});
   if (text == "[]")
-    return *emptyList;
+    return emptyListValue();
   if (auto plain = parsePlainStoredText(text))
     return *std::move(plain);
   auto parsed = Json::parse(text);
   if (!parsed)
-    return f.type == FieldType::embedded ? Value() : *emptyList;
+    return f.type == FieldType::embedded ? Value() : emptyListValue();
   return *parsed;
 }
 
-std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
-                                       const RecordSchema& schema,
-                                       int first,
-                                       const std::vector<Value>* previous,
-                                       std::vector<std::pair<size_t, std::string>>* waiting,
-                                       RepeatedTexts* repeated) {
+namespace {
+
+// The zeros by field type, for a required field and for an optional one.
+struct FieldZeros {
+  Value required[11];
+  Value optional[11];
+  FieldZeros() {
+    const Value list = Value(Array());
+    const Value byType[11] = {Value(int64_t{0}),
+                              Value(false),
+                              Value(0.0),
+                              Value(std::string()),
+                              Value(Data()),
+                              Value(Date(0.0)),
+                              list,
+                              Value(),
+                              list,
+                              Value(),
+                              list};
+    for (size_t t = 0; t < 11; ++t) {
+      required[t] = byType[t];
+      const auto type = static_cast<FieldType>(t);
+      const bool listType =
+          type == FieldType::list || type == FieldType::embeddedList || type == FieldType::linkList;
+      optional[t] = listType ? list : Value();
+    }
+  }
+};
+
+}  // namespace
+
+const Value& FieldValues::zeroOf(const FieldSchema& field) {
+  static const FieldZeros* const zeros = new FieldZeros();
+  const auto t = static_cast<size_t>(field.type);
+  return field.optional ? zeros->optional[t] : zeros->required[t];
+}
+
+void FieldValues::beginCompact(const RecordSchema& schema, size_t expectedSlots) {
+  size_ = schema.fieldCount();
+  kept_ = 0;
+  compact_ = true;
+  full_.clear();
+  fields_ = &schema.fields();
+  std::memset(slotOf_, kZero, size_);
+  slots_.clear();
+  slots_.reserve(expectedSlots);
+}
+
+void FieldValues::keep(size_t index, Value value) {
+  ++kept_;
+  slotOf_[index] = static_cast<uint8_t>(slots_.size());
+  slots_.push_back(std::move(value));
+}
+
+void FieldValues::expand() {
+  if (!compact_)
+    return;
+  std::vector<Value> full;
+  full.reserve(size_);
+  for (size_t i = 0; i < size_; ++i)
+    full.push_back((*this)[i]);
+  compact_ = false;
+  full_ = std::move(full);
+  retired_ = std::move(slots_);
+  slots_.clear();
+}
+
+FieldValues Connection::readRow(sqlite3_stmt* stmt,
+                                const RecordSchema& schema,
+                                int first,
+                                const FieldValues* previous,
+                                std::vector<std::pair<size_t, std::string>>* waiting,
+                                RepeatedTexts* repeated) {
+  FieldValues values;
+  readRowInto(values, stmt, schema, first, previous, waiting, repeated);
+  return values;
+}
+
+void Connection::readRowInto(FieldValues& values,
+                             sqlite3_stmt* stmt,
+                             const RecordSchema& schema,
+                             int first,
+                             const FieldValues* previous,
+                             std::vector<std::pair<size_t, std::string>>* waiting,
+                             RepeatedTexts* repeated) {
   const auto& fields = schema.fields();
-  std::vector<Value> values;
-  values.reserve(fields.size());
+  // The compact form pays when many fields are zero: the row before tells (rows of one query are
+  // alike).
+  const bool compact = fields.size() <= FieldValues::kMaxCompactFields &&
+                       (!previous || previous->keptCount() * 2 <= fields.size());
+  std::vector<Value> full;
+  size_t kept = 0;
+  if (compact)
+    values.beginCompact(schema, previous ? previous->keptCount() : fields.size() / 4);
+  else
+    full.reserve(fields.size());
+  // A field whose column reads as the field's zero is not kept in the compact form.
+  auto keep = [&](size_t i, auto&&... made) {
+    ++kept;
+    if (compact)
+      values.keep(i, Value(std::forward<decltype(made)>(made)...));
+    else
+      full.emplace_back(std::forward<decltype(made)>(made)...);
+  };
+  auto zero = [&](size_t i) {
+    if (!compact)
+      full.push_back(FieldValues::zeroOf(fields[i]));
+  };
   for (size_t i = 0; i < fields.size(); ++i) {
-    int col = first + static_cast<int>(i);
+    sqlite3_value* column = sqlite3_column_value(stmt, first + static_cast<int>(i));
     const auto& f = fields[i];
     // A required number reads NULL as its zero: its value is made in place from the column, as
-    // readColumn makes it.
+    // readValue makes it.
     if (!f.optional) {
-      if (f.type == FieldType::integer) {
-        values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, col)));
-        continue;
-      }
-      if (f.type == FieldType::boolean) {
-        values.emplace_back(sqlite3_column_int64(stmt, col) != 0);
+      if (f.type == FieldType::integer || f.type == FieldType::boolean) {
+        const int64_t n = sqlite3_value_int64(column);
+        if (n == 0)
+          zero(i);
+        else if (f.type == FieldType::integer)
+          keep(i, n);
+        else
+          keep(i, true);
         continue;
       }
       if (f.type == FieldType::real) {
-        values.emplace_back(sqlite3_column_double(stmt, col));
+        const double d = sqlite3_value_double(column);
+        if (std::bit_cast<uint64_t>(d) == 0)
+          zero(i);
+        else
+          keep(i, d);
         continue;
       }
     }
-    if (waiting && storedAsText(f.type) && sqlite3_column_type(stmt, col) == SQLITE_TEXT) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col));
-      auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
-      std::string_view stored(text ? text : "", n);
+    const int type = sqlite3_value_type(column);
+    // An empty column reads as the field's zero, whatever the field.
+    if (type == SQLITE_NULL) {
+      zero(i);
+      continue;
+    }
+    if (waiting && storedAsText(f.type) && type == SQLITE_TEXT) {
+      const std::string_view stored = textOf(column);
       if (stored == "[]") {
-        values.emplace_back(decodeText(f, stored));
+        if (f.type == FieldType::embedded)
+          keep(i, decodeText(f, stored));
+        else
+          zero(i);  // the empty list
         continue;
       }
       if (repeated) {
         auto& seen = repeated->of(i);
         if (seen.decoded && seen.text == stored) {
-          values.push_back(seen.value);
+          keep(i, seen.value);
           continue;
         }
         const size_t hash = std::hash<std::string_view>{}(stored);
@@ -508,7 +664,7 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
           seen.text.assign(stored);
           seen.value = decodeText(f, stored);
           seen.decoded = true;
-          values.push_back(seen.value);
+          keep(i, seen.value);
           continue;
         }
         seen = RepeatedTexts::Seen{i, hash, stored.size(), false, {}, {}};
@@ -516,26 +672,31 @@ std::vector<Value> Connection::readRow(sqlite3_stmt* stmt,
       if (waiting->empty())
         waiting->reserve(4);
       waiting->emplace_back(i, std::string(stored));
-      values.emplace_back();
+      keep(i, Value());  // the text's value, once decoded
       continue;
     }
-    // Texts that repeat from one row to the next (device names, time zones, empty notes) share
-    // the previous row's value instead of a new copy.
-    const char* text = nullptr;
-    if (previous && f.type == FieldType::string &&
-        (text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, col))) != nullptr) {
-      const auto* last = (*previous)[i].asString();
-      auto n = static_cast<size_t>(sqlite3_column_bytes(stmt, col));
-      if (last && last->size() == n && std::memcmp(last->data(), text, n) == 0) {
-        values.push_back((*previous)[i]);
+    if (f.type == FieldType::string) {
+      const std::string_view text = textOf(column);
+      if (text.empty() && !f.optional) {
+        zero(i);
         continue;
       }
-      values.emplace_back(std::string(text, n));
+      // Texts that repeat from one row to the next (device names, time zones) share the
+      // previous row's value instead of a new copy.
+      if (previous) {
+        const auto& last = (*previous)[i];
+        if (const auto* lastText = last.asString(); lastText && *lastText == text) {
+          keep(i, last);
+          continue;
+        }
+      }
+      keep(i, std::string(text));
       continue;
     }
-    values.emplace_back(readColumn(stmt, col, f));
+    keep(i, readValue(column, f));
   }
-  return values;
+  if (!compact)
+    values.assignRow(std::move(full), kept);
 }
 
 std::string Connection::columnList(const RecordSchema& schema) {
@@ -750,13 +911,13 @@ void Connection::removeWhere(const RecordSchema& schema,
 
 std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
                                                    sqlite3_stmt* stmt,
-                                                   const std::vector<Value>* previous,
+                                                   const FieldValues* previous,
                                                    RepeatedTexts* repeated) {
   auto state = std::make_shared<ObjectState>();
   state->schema = schema;
   state->rowid = sqlite3_column_int64(stmt, 0);
   std::vector<std::pair<size_t, std::string>> waiting;
-  state->values = readRow(stmt, *schema, 1, previous, &waiting, repeated);
+  readRowInto(state->values, stmt, *schema, 1, previous, &waiting, repeated);
   state->setWaiting(std::move(waiting));
   state->managed = true;
   state->connection = weak_from_this();

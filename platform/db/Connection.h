@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -40,9 +41,85 @@ struct UndecodedFields {
   std::unique_ptr<std::atomic<bool>[]> waiting;       // by field position
 };
 
+// The field values of a record. A record read from a row keeps only the fields whose value is not
+// its field's zero (what an empty column reads as: 0, false, "", the empty list, absent), in field
+// order, with each field's position among them: most fields of a row are zero, and a query
+// reads thousands of rows. Reads of a field not kept give its zero; the first change of one gives
+// the record every field (the full form, which new records have from the start).
+class FieldValues {
+ public:
+  FieldValues() = default;
+  explicit FieldValues(std::vector<Value> full) : size_(full.size()), full_(std::move(full)) {}
+  FieldValues& operator=(std::vector<Value> full) {
+    size_ = full.size();
+    compact_ = false;
+    full_ = std::move(full);
+    slots_.clear();
+    return *this;
+  }
+
+  // The zero of a field of this type and optionality.
+  static const Value& zeroOf(const FieldSchema& field);
+  // At most this many fields take the compact form (a kept field's position fits a byte).
+  static constexpr size_t kMaxCompactFields = 128;
+
+  // Starts the compact form of a row of `schema` (kept fields then added in field order).
+  void beginCompact(const RecordSchema& schema, size_t expectedSlots);
+  void keep(size_t index, Value value);
+  // A row read in the full form, `kept` of its fields not their zero.
+  void assignRow(std::vector<Value> full, size_t kept) {
+    *this = std::move(full);
+    kept_ = kept;
+  }
+
+  size_t size() const { return size_; }
+  // The fields of the row that were not their zero when it was read (all fields otherwise).
+  size_t keptCount() const { return kept_; }
+  const Value& operator[](size_t index) const {
+    if (!compact_)
+      return full_[index];
+    const uint8_t slot = slotOf_[index];
+    return slot == kZero ? zeroOf((*fields_)[index]) : slots_[slot];
+  }
+  const Value& at(size_t index) const {
+    if (index >= size_)
+      throw std::out_of_range("No field at position " + std::to_string(index));
+    return (*this)[index];
+  }
+  // The field's value to change in place (a kept field stays compact; others give the full form).
+  Value& slot(size_t index) {
+    if (!compact_)
+      return full_[index];
+    if (slotOf_[index] != kZero)
+      return slots_[slotOf_[index]];
+    expand();
+    return full_[index];
+  }
+
+ private:
+  static constexpr uint8_t kZero = 0xff;
+  void expand();
+
+  size_t size_ = 0;
+  size_t kept_ = 0;
+  bool compact_ = false;
+  std::vector<Value> full_;
+  // Compact form: the schema's fields (alive as long as the record holds its schema), the
+  // position of each field's value among the kept ones (kZero when not kept) and their values.
+  const std::vector<FieldSchema>* fields_ = nullptr;
+  uint8_t slotOf_[kMaxCompactFields];
+  std::vector<Value> slots_;
+  // The kept values once the record took the full form: a reference to a field's value read
+  // before stays valid.
+  std::vector<Value> retired_;
+};
+
 struct ObjectState : platform::Object {
+  // Members start as their initialisers give (the compact form's position table is set when a
+  // row is read into it, so the record is not cleared first).
+  ObjectState() {}
   SchemaPtr schema;
-  std::vector<Value> values;
+  FieldValues values;
   // Set while the record is built (before it is shared); null when every field is decoded.
   std::unique_ptr<UndecodedFields> undecoded;
   // Decodes the field at `index` (or every field) if its stored text is still waiting.
@@ -134,6 +211,7 @@ std::optional<FileIdentity> fileIdentity(const std::string& path);
 
 // An engine connection whose last handle closed, kept with its page cache so that the next open
 // of the file (on any thread) reads it again without opening and decrypting every page afresh.
+// A few are kept per file: reads split over several threads each find a warm engine.
 struct IdleEngine {
   sqlite3* db = nullptr;
   std::optional<Data> key;
@@ -152,17 +230,18 @@ struct FileState {
   // later registry could reuse.
   std::string preparedSchema;
   std::atomic<uint64_t> generation{0};  // raised when the files are deleted
-  std::optional<IdleEngine> idle;       // at most one per file
+  std::vector<IdleEngine> idle;         // at most kMaxIdleEngines, the newest last
+  static constexpr size_t kMaxIdleEngines = 4;
   // Raised when the process's state is reset: engines of handles opened before are not kept.
   std::atomic<uint64_t> keepEpoch{0};
 
-  // Keeps `db` (no statement, no transaction open on it) for the next open, closing the one kept
-  // before.
+  // Keeps `db` (no statement, no transaction open on it) for the next open, closing the oldest
+  // kept one when there are kMaxIdleEngines already.
   void park(sqlite3* db, const std::optional<Data>& key);
-  // The kept engine when it was opened with `key` and the file is the one it was kept for, or
-  // null. A kept engine of another key stays kept; one of a changed file is closed.
+  // The newest kept engine opened with `key` when the file is the one it was kept for, or null.
+  // Kept engines of another key stay kept; those of a changed file are closed.
   sqlite3* takeIdle(const std::optional<Data>& key);
-  // Closes the kept engine (the files are deleted, moved or checked afresh).
+  // Closes the kept engines (the files are deleted, moved or checked afresh).
   void closeIdle();
 };
 
@@ -223,18 +302,33 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Binds a field value in its stored form.
   void bindField(sqlite3_stmt* stmt, int index, const FieldSchema& field, const Value& value);
   static Value readColumn(sqlite3_stmt* stmt, int column, const FieldSchema& field);
+  static Value readValue(sqlite3_value* column, const FieldSchema& field);
+  // The empty list most stored lists are: one value per thread (values never change), so that the
+  // rows read on several threads at once share no counter.
+  static const Value& emptyListValue() {
+    thread_local const Value empty = Value(Array());
+    return empty;
+  }
   // The field value of the stored text of a list or embedded field.
   static Value decodeText(const FieldSchema& field, std::string_view text);
   // The field values of a row; with `previous` (the values of the row before), equal
   // texts share one value. With `waiting`, the texts of list and embedded fields are left there
   // (their values absent) for the record to decode when they are read; with `repeated` as well,
   // a text met before in the same query is decoded once and shared instead.
-  static std::vector<Value> readRow(sqlite3_stmt* stmt,
-                                    const RecordSchema& schema,
-                                    int first,
-                                    const std::vector<Value>* previous = nullptr,
-                                    std::vector<std::pair<size_t, std::string>>* waiting = nullptr,
-                                    RepeatedTexts* repeated = nullptr);
+  static FieldValues readRow(sqlite3_stmt* stmt,
+                             const RecordSchema& schema,
+                             int first,
+                             const FieldValues* previous = nullptr,
+                             std::vector<std::pair<size_t, std::string>>* waiting = nullptr,
+                             RepeatedTexts* repeated = nullptr);
+  // The same, into `values` (a record's own, read in place).
+  static void readRowInto(FieldValues& values,
+                          sqlite3_stmt* stmt,
+                          const RecordSchema& schema,
+                          int first,
+                          const FieldValues* previous,
+                          std::vector<std::pair<size_t, std::string>>* waiting,
+                          RepeatedTexts* repeated);
 
   // Writes (inside a write transaction).
   void beginWrite();
@@ -253,7 +347,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<ObjectState> loadByPrimaryKey(const SchemaPtr& schema, const Value& key);
   std::shared_ptr<ObjectState> makeState(const SchemaPtr& schema,
                                          sqlite3_stmt* stmt,
-                                         const std::vector<Value>* previous = nullptr,
+                                         const FieldValues* previous = nullptr,
                                          RepeatedTexts* repeated = nullptr);
   bool exists(const RecordSchema& schema, int64_t rowid);
   std::vector<int64_t> ids(const std::string& sql, const std::vector<Value>& bindings);

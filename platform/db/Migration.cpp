@@ -21,7 +21,7 @@ void Migration::enumerateObjects(const std::string& kind, const Visitor& visitor
   if (!oldS || !newS || table == impl_.oldTables.end())
     return;
   auto& c = impl_.connection;
-  std::vector<std::pair<int64_t, std::vector<Value>>> oldRows;
+  std::vector<std::pair<int64_t, detail::FieldValues>> oldRows;
   {
     auto s = c.prepare("SELECT " + detail::Connection::columnList(*oldS) + " FROM " +
                        detail::Connection::quote(table->second) + " ORDER BY \"_id\"");

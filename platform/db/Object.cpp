@@ -45,7 +45,7 @@ void ObjectState::decodeWaiting(std::optional<size_t> index) {
       ++it;
       continue;
     }
-    values[it->first] = Connection::decodeText(schema->fieldAt(it->first), it->second);
+    values.slot(it->first) = Connection::decodeText(schema->fieldAt(it->first), it->second);
     undecoded->waiting[it->first].store(false, std::memory_order_release);
     it = texts.erase(it);
   }
@@ -65,9 +65,11 @@ namespace {
 
 std::shared_ptr<ObjectState> newState(SchemaPtr schema) {
   auto state = std::make_shared<ObjectState>();
-  state->values.reserve(schema->fieldCount());
+  std::vector<Value> values;
+  values.reserve(schema->fieldCount());
   for (size_t i = 0; i < schema->fieldCount(); ++i)
-    state->values.push_back(schema->initialValue(i));
+    values.push_back(schema->initialValue(i));
+  state->values = std::move(values);
   state->schema = std::move(schema);
   return state;
 }
@@ -86,7 +88,7 @@ Object Object::fromDictionary(SchemaPtr schema, const Dictionary& values) {
   Object o(std::move(schema));
   for (const auto& [key, value] : values)
     if (auto i = o.schema().fieldIndex(key))
-      o.state_->values[*i] = value;
+      o.state_->values.slot(*i) = value;
   return o;
 }
 
@@ -143,7 +145,7 @@ void Object::set(size_t index, Value value) {
     conn->update(*state_, index, value);
   }
   state_->discardWaiting(index);
-  state_->values[index] = std::move(value);
+  state_->values.slot(index) = std::move(value);
 }
 
 void Object::set(std::string_view name, Value value) {
@@ -407,13 +409,13 @@ void Object::detachLinks(ObjectState& state) const {
     const auto& f = state.schema->fieldAt(i);
     if (f.type == FieldType::link) {
       if (auto linked = linkedObject(i))
-        state.values[i] =
+        state.values.slot(i) =
             Value(std::static_pointer_cast<platform::Object>(linked->detachedCopy().state_));
     } else if (f.type == FieldType::linkList) {
       Array a;
       for (const auto& o : linkedObjects(i))
         a.push_back(Value(std::static_pointer_cast<platform::Object>(o.detachedCopy().state_)));
-      state.values[i] = Value(std::move(a));
+      state.values.slot(i) = Value(std::move(a));
     }
   }
 }

@@ -150,7 +150,7 @@ const std::shared_ptr<const std::vector<Object>>& ResultsBase::loaded() const {
     runStart = end;
   };
   int rc;
-  const std::vector<Value>* previous = nullptr;
+  const detail::FieldValues* previous = nullptr;
   detail::RepeatedTexts repeated;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     if (!sortColumns.empty()) {

@@ -564,3 +564,137 @@ TEST(DbStoredTextTest, OtherTextsAreLeftToTheJsonReader) {
 }
 
 }  // namespace
+
+// Rows of many fields read back field for field as they were stored: zeros (0, false, "", empty
+// lists, absent) and other values at every position, below and past the 64th and 128th field, of
+// the value kinds a fresh record gives; a read record's fields change, and its copies keep their
+// own values.
+namespace dbwiderowstest {
+namespace {
+
+using namespace dbtest;
+
+// Field n: an integer, boolean, real, string, optional integer, optional string or list, by n % 7.
+db::SchemaPtr wideSchema(const std::string& kind, size_t count) {
+  db::RecordSchema s(kind);
+  s.field("key", db::FieldType::integer);
+  for (size_t n = 1; n < count; ++n) {
+    const std::string name = "f" + std::to_string(n);
+    switch (n % 7) {
+      case 0:
+        s.field(name, db::FieldType::integer);
+        break;
+      case 1:
+        s.field(name, db::FieldType::boolean);
+        break;
+      case 2:
+        s.field(name, db::FieldType::real);
+        break;
+      case 3:
+        s.field(name, db::FieldType::string);
+        break;
+      case 4:
+        s.optionalField(name, db::FieldType::integer);
+        break;
+      case 5:
+        s.optionalField(name, db::FieldType::string);
+        break;
+      default:
+        s.field(name, db::FieldType::list);
+        break;
+    }
+  }
+  s.primaryKey("key");
+  return db::makeSchema(std::move(s));
+}
+
+// A value for field n of the record `row`: its zero on some rows, another value on the others.
+Value wideValue(size_t n, int64_t row) {
+  const bool zero = (static_cast<int64_t>(n) + row) % 3 == 0;
+  switch (n % 7) {
+    case 0:
+      return zero ? Value(int64_t{0}) : Value(static_cast<int64_t>(n) * 10 + row);
+    case 1:
+      return Value(!zero);
+    case 2:
+      return zero ? Value(0.0) : Value(static_cast<double>(n) / 4.0 - 3.0);
+    case 3:
+      return zero ? Value(std::string()) : Value("text " + std::to_string(n));
+    case 4:
+      return zero ? Value() : Value(int64_t{0});  // an optional 0 is present
+    case 5:
+      return zero ? Value() : Value(std::string());
+    default:
+      return zero ? Value(Array{}) : Value(Array{Value(static_cast<int64_t>(n)), Value("x")});
+  }
+}
+
+class DbWideRowsTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    for (size_t count : {40, 100, 140}) {
+      schemas_.push_back(wideSchema("Wide" + std::to_string(count), count));
+      registry_->add(schemas_.back());
+    }
+  }
+  std::vector<db::SchemaPtr> schemas_;
+};
+
+TEST_F(DbWideRowsTest, EveryFieldReadsBackAsStored) {
+  auto database = open(config());
+  ASSERT_TRUE(database);
+  for (const auto& schema : schemas_) {
+    SCOPED_TRACE(schema->name());
+    ASSERT_TRUE(database->write([&] {
+      for (int64_t row = 1; row <= 3; ++row) {
+        db::Object o(schema);
+        o.set(0, Value(row));
+        for (size_t n = 1; n < schema->fieldCount(); ++n)
+          o.set(n, wideValue(n, row));
+        database->add(o);
+      }
+    }));
+    // A record as a new one reads its fields, for the kinds the fields give.
+    auto fresh = [&](int64_t row) {
+      db::Object o(schema);
+      for (size_t n = 1; n < schema->fieldCount(); ++n)
+        o.set(n, wideValue(n, row));
+      return o;
+    };
+    auto rows = database->objects(schema->name()).sorted("key").objects();
+    ASSERT_EQ(rows.size(), 3u);
+    for (int64_t row = 1; row <= 3; ++row) {
+      const auto& read = rows[static_cast<size_t>(row - 1)];
+      const auto expected = fresh(row);
+      for (size_t n = 1; n < schema->fieldCount(); ++n) {
+        SCOPED_TRACE(schema->fieldAt(n).name);
+        EXPECT_EQ(read.value(n), expected.value(n));
+        EXPECT_EQ(read.value(n).kind(), expected.value(n).kind());
+      }
+    }
+
+    // Changing a zero field (65, a real) and a kept one (66, a string) of a read record, past
+    // the 64th field; its copy keeps the values it had.
+    if (schema->fieldCount() <= 66)
+      continue;
+    auto record = rows[0];
+    auto copy = record.detachedCopy();
+    ASSERT_EQ(record.value(65), Value(0.0));
+    ASSERT_EQ(record.value(66), Value("text 66"));
+    ASSERT_TRUE(database->write([&] {
+      record.set(65, Value(77.5));
+      record.set(66, Value("changed"));
+    }));
+    EXPECT_EQ(record.value(65), Value(77.5));
+    auto again = database->objects(schema->name()).sorted("key").objects();
+    EXPECT_EQ(again[0].value(65), Value(77.5));
+    EXPECT_EQ(again[0].value(66), Value("changed"));
+    EXPECT_EQ(again[0].value(64), fresh(1).value(64));
+    EXPECT_EQ(copy.value(65), Value(0.0));
+    EXPECT_EQ(copy.value(66), Value("text 66"));
+  }
+}
+
+}  // namespace
+}  // namespace dbwiderowstest

@@ -2,10 +2,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <thread>
 
 #include "DbTestSupport.h"
+#include "platform/db/Connection.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/DispatchSemaphore.h"
@@ -213,6 +216,49 @@ TEST_F(DbThreadsTest, AWriterWaitsFiveSecondsForTheLockOfAnotherProcess) {
   EXPECT_EQ(database->objects<Reading>().count(), 1u);
   for (int fd : {locked[0], locked[1], release[0], release[1]})
     close(fd);
+}
+
+// Handles closed on several threads at once each leave their engine kept, so that reads split
+// over as many threads find a warm engine each; the kept engines still see the writes made since.
+TEST_F(DbThreadsTest, EnginesOfHandlesClosedTogetherAreKeptForTheNextOnes) {
+  auto c = config();
+  {
+    auto database = open(c);
+    ASSERT_TRUE(database->write([&] {
+      Reading r(1, 120);
+      database->add(r);
+    }));
+  }
+  constexpr int kThreads = 3;
+  // Each thread opens a handle, and all hold theirs until every one is open.
+  auto openTogether = [&c](std::vector<sqlite3*>& engines, std::vector<size_t>& counts) {
+    std::barrier opened(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+      threads.emplace_back([&, t] {
+        auto database = db::Database::open(c);
+        engines[t] = database ? (*database)->connection().db() : nullptr;
+        counts[t] = database ? (*database)->objects<Reading>().count() : 0;
+        opened.arrive_and_wait();
+      });
+    for (auto& thread : threads)
+      thread.join();
+  };
+  std::vector<sqlite3*> first(kThreads), again(kThreads);
+  std::vector<size_t> counts(kThreads);
+  openTogether(first, counts);
+  {
+    auto database = open(c);
+    ASSERT_TRUE(database->write([&] {
+      Reading r(2, 121);
+      database->add(r);
+    }));
+  }
+  openTogether(again, counts);
+  std::sort(first.begin(), first.end());
+  std::sort(again.begin(), again.end());
+  EXPECT_EQ(again, first);
+  EXPECT_EQ(counts, std::vector<size_t>(kThreads, 2u));
 }
 
 }  // namespace

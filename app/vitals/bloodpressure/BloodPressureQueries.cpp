@@ -4,7 +4,12 @@
 // rule of BloodPressureSyncTimeModifierCase before the reading is stored. A database that cannot
 // be opened, or a write that fails, is answered as a failure (false, none, empty) and logged
 // under the unit "Vantaline/BloodPressure"; it never stops the app.
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
@@ -12,6 +17,7 @@
 #include "data/TransferTimes.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/DispatchGroup.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -239,41 +245,140 @@ void BloodPressure::fetchValidReadingsAsync(
   fetchValidReadingsAsync(ValidReadingsQuery{.ascending = ascending}, std::move(completion));
 }
 
+namespace bloodpressurequeries {
+
+// The readings that match `predicate` as detached copies, ordered as `ascending` and cut at
+// `limit` asks, read on this thread's handle.
+std::vector<BloodPressure> detachedReadings(platform::db::Database& database,
+                                            const Predicate& predicate,
+                                            std::optional<bool> ascending,
+                                            std::optional<size_t> limit) {
+  std::vector<BloodPressure> readings;
+  {
+    auto selected = database.objects<BloodPressure>().filter(predicate);
+    if (ascending)
+      selected = selected.sorted("measurementLocalDate", *ascending);
+    if (limit)
+      selected = selected.prefix(*limit);
+    readings = selected.toVector();
+  }  // the results' own list goes: each reading is then the only holder of its record
+  std::vector<BloodPressure> copies;
+  copies.reserve(readings.size());
+  for (auto& reading : readings) {
+    // The record itself becomes the detached copy (nothing is copied).
+    copies.emplace_back(std::move(reading).detachedCopy());
+    // The member lists are stored as text and decoded at their first read; the history's
+    // averages read every one of them, so they are decoded here rather than on the main queue.
+    (void)copies.back().value(BloodPressure::kQuorel);
+  }
+  return copies;
+}
+
+// A long ordered list is read in parts, each on its own thread and handle: the parts are ranges
+// of measurementLocalDate (the sort field), so a part holds every reading of its dates, in the
+// order the whole query gives them, and the parts put end to end give the whole list. (A reading
+// without a date never matches: the predicate holds upTo(tomorrow).)
+constexpr size_t kValidReadingParts = 4;
+
+std::vector<BloodPressure> detachedReadingsInParts(platform::db::Database& database,
+                                                   const Predicate& predicate,
+                                                   bool ascending,
+                                                   int64_t tomorrow) {
+  const auto first = database.objects<BloodPressure>()
+                         .filter(predicate)
+                         .sorted("measurementLocalDate", true)
+                         .first();
+  if (!first)
+    return detachedReadings(database, predicate, ascending, std::nullopt);
+  // Every matching reading lies in [low, tomorrow] (the predicate holds upTo(tomorrow)).
+  const int64_t low = first->measurementLocalDate();
+  const int64_t high = std::max(low, tomorrow);
+  const auto span = static_cast<uint64_t>(high) - static_cast<uint64_t>(low);
+  // Part k holds [bounds[k], bounds[k + 1]); the last one ends after `high`.
+  std::vector<int64_t> bounds;
+  for (size_t k = 0; k < kValidReadingParts; ++k)
+    bounds.push_back(
+        static_cast<int64_t>(static_cast<uint64_t>(low) + span / kValidReadingParts * k));
+  auto partPredicate = [&](size_t k) {
+    auto p = predicate && field("measurementLocalDate") >= Value(bounds[k]);
+    if (k + 1 < kValidReadingParts)
+      p = p && field("measurementLocalDate") < Value(bounds[k + 1]);
+    return p;
+  };
+  struct Part {
+    std::vector<BloodPressure> readings;
+    std::exception_ptr failure;
+    std::optional<platform::Error> openError;
+  };
+  std::vector<Part> parts(kValidReadingParts);
+  platform::DispatchGroup group;
+  for (size_t k = 1; k < kValidReadingParts; ++k) {
+    group.enter();
+    platform::DispatchQueue::global()->async([&group, &parts, k, p = partPredicate(k), ascending] {
+      try {
+        if (auto handle = platform::db::Database::open())
+          parts[k].readings = detachedReadings(**handle, p, ascending, std::nullopt);
+        else
+          parts[k].openError = handle.error();
+      } catch (...) {
+        parts[k].failure = std::current_exception();
+      }
+      group.leave();
+    });
+  }
+  try {
+    parts[0].readings = detachedReadings(database, partPredicate(0), ascending, std::nullopt);
+  } catch (...) {
+    parts[0].failure = std::current_exception();
+  }
+  group.wait();
+  for (auto& part : parts) {
+    if (part.failure)
+      std::rethrow_exception(part.failure);
+    // A part that could not open its own handle is read here.
+    if (part.openError)
+      return detachedReadings(database, predicate, ascending, std::nullopt);
+  }
+  size_t total = 0;
+  for (const auto& part : parts)
+    total += part.readings.size();
+  std::vector<BloodPressure> all;
+  all.reserve(total);
+  auto append = [&all](std::vector<BloodPressure>& list) {
+    std::move(list.begin(), list.end(), std::back_inserter(all));
+  };
+  for (size_t n = 0; n < kValidReadingParts; ++n)
+    append(parts[ascending ? n : kValidReadingParts - 1 - n].readings);
+  return all;
+}
+
+}  // namespace bloodpressurequeries
+
 void BloodPressure::fetchValidReadingsAsync(
     ValidReadingsQuery query,
     std::function<void(std::vector<BloodPressure>)> completion) {
-  TransferWriter::queue()->async(
-      [query = std::move(query), completion = std::move(completion)]() mutable {
-        std::vector<BloodPressure> copies;
-        if (auto database = platform::db::Database::open()) {
-          auto predicate = bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(tomorrowBound()) &&
-                           bpq::noNightModeError();
-          if (query.filter)
-            predicate = predicate && *query.filter;
-          auto selected = (*database)->objects<BloodPressure>().filter(predicate);
-          if (query.ascending)
-            selected = selected.sorted("measurementLocalDate", *query.ascending);
-          if (query.limit)
-            selected = selected.prefix(*query.limit);
-          auto readings = selected.toVector();
-          copies.reserve(readings.size());
-          // The handle's records are not shared: each becomes its own detached copy.
-          for (auto& reading : readings) {
-            copies.emplace_back(std::move(reading).detachedCopy());
-            // The member lists are stored as text and decoded at their first read; the history's
-            // averages read every one of them, so they are decoded here rather than on the main
-            // queue.
-            (void)copies.back().value(BloodPressure::kQuorel);
-          }
-        } else {
-          bpq::logFailure("The readings could not be read", database.error());
-        }
-        platform::DispatchQueue::main()->async(
-            [copies = std::move(copies), completion = std::move(completion)]() mutable {
-              if (completion)
-                completion(std::move(copies));
-            });
-      });
+  TransferWriter::queue()->async([query = std::move(query),
+                                  completion = std::move(completion)]() mutable {
+    std::vector<BloodPressure> copies;
+    if (auto database = platform::db::Database::open()) {
+      const int64_t tomorrow = tomorrowBound();
+      auto predicate =
+          bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(tomorrow) && bpq::noNightModeError();
+      if (query.filter)
+        predicate = predicate && *query.filter;
+      if (query.ascending && !query.limit)
+        copies = bpq::detachedReadingsInParts(**database, predicate, *query.ascending, tomorrow);
+      else
+        copies = bpq::detachedReadings(**database, predicate, query.ascending, query.limit);
+    } else {
+      bpq::logFailure("The readings could not be read", database.error());
+    }
+    platform::DispatchQueue::main()->async(
+        [copies = std::move(copies), completion = std::move(completion)]() mutable {
+          if (completion)
+            completion(std::move(copies));
+        });
+  });
 }
 
 void BloodPressure::saveAsync(const BloodPressure& reading, std::function<void(bool)> completion) {

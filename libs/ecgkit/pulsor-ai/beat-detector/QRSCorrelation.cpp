@@ -414,6 +414,19 @@ class PairTable {
       __builtin_prefetch(centred + line);
   }
 
+  // The correlated beat whose centre block's range is the median of theirs (the lower one of an
+  // even count; the first such beat): a beat of typical amplitude, which few others differ from
+  // by more than the amplitude limit.
+  int likelyReference(const std::vector<int>& correlated) const {
+    std::vector<std::pair<double, int>> ranges;
+    ranges.reserve(correlated.size());
+    for (int i : correlated)
+      ranges.emplace_back(templates_[static_cast<size_t>(i)].range, i);
+    const auto median = ranges.begin() + static_cast<std::ptrdiff_t>((ranges.size() - 1) / 2);
+    std::nth_element(ranges.begin(), median, ranges.end());
+    return median->second;
+  }
+
   // Whether misaligned(i, k) is known without measuring anything.
   bool decided(int i, int k) {
     if (i == k)
@@ -620,6 +633,7 @@ struct PairMatrices {
   bool misaligned(int i, int k) const { return misalignedMeasure(c(i, k), d(i, k)); }
   bool decided(int, int) const { return true; }
   void prefetch(int, int) const {}
+  int likelyReference(const std::vector<int>& correlated) const { return correlated.front(); }
   template <typename Visit>
   void forEachDecided(Visit&& visit) const {
     for (int k = 0; k < C.cols(); ++k)
@@ -706,11 +720,14 @@ void selectBeats(Pairs& pairs,
     return;
 
   // 11. The reference beat: the first of those the fewest others are misaligned or uncorrelated
-  // with. A beat stops being counted once it has as many as the best so far, and the beats found
-  // misaligned most often so far are asked first (the noisy and the shifted beats are misaligned
-  // with most others), so that a beat that is not the reference shows it after a few pairs.
-  // Misalignment is symmetric: every pair found misaligned counts for both beats, so a beat starts
-  // from the partners already found and is not asked about them again.
+  // with. The likeliest reference (a beat of typical amplitude) is counted first, over every
+  // other beat; the others are then asked in order, each until it has as many as the best so far
+  // (one more for a beat before the best, which wins a tie), so that the best found first bounds
+  // every other count. The beats found misaligned most often so far are asked first (the noisy
+  // and the shifted beats are misaligned with most others), so that a beat that is not the
+  // reference shows it after a few pairs. Misalignment is symmetric: every pair found misaligned
+  // counts for both beats, so a beat starts from the partners already found and is not asked
+  // about them again. A count that ends below its limit has asked every pair, so it is exact.
   std::vector<uint8_t> isCorrelated(static_cast<size_t>(count), 0);
   for (int i : correlated)
     isCorrelated[static_cast<size_t>(i)] = 1;
@@ -722,13 +739,11 @@ void selectBeats(Pairs& pairs,
       ++found[static_cast<size_t>(k)];
     }
   });
-  int reference = 0;
-  int smallest = std::numeric_limits<int>::max();
   std::vector<int> order = correlated;
   std::vector<int> hits(static_cast<size_t>(count), 0);
-  for (int i : correlated) {
+  auto misalignedCount = [&](int i, int limit) {
     int n = found[static_cast<size_t>(i)];
-    for (size_t p = 0; p < order.size() && n < smallest; ++p) {
+    for (size_t p = 0; p < order.size() && n < limit; ++p) {
       const int u = order[p];
       constexpr size_t kAhead = 2;
       if (p + kAhead < order.size())
@@ -743,7 +758,18 @@ void selectBeats(Pairs& pairs,
       for (size_t q = p; q > 0 && hits[static_cast<size_t>(order[q - 1])] < h; --q)
         std::swap(order[q - 1], order[q]);
     }
-    if (n < smallest) {
+    return n;
+  };
+  const int likeliest = pairs.likelyReference(correlated);
+  int reference = likeliest;
+  int smallest = misalignedCount(likeliest, std::numeric_limits<int>::max());
+  for (int i : correlated) {
+    if (i == likeliest)
+      continue;
+    // correlated ascends, so a beat before the best wins a tie.
+    const int limit = i < reference ? smallest + 1 : smallest;
+    const int n = misalignedCount(i, limit);
+    if (n < limit) {
       smallest = n;
       reference = i;
     }

@@ -764,29 +764,28 @@ int searchReference(Pairs& pairs,
     }
     return n;
   };
-  // The likeliest reference: the beat with the most offsets within half a sample of its own.
-  int likeliest = byOffset.front();
-  {
-    size_t low = 0, high = 0, most = 0;
-    for (size_t m = 0; m < byOffset.size(); ++m) {
-      const double at = offsets[static_cast<size_t>(byOffset[m])];
-      while (offsets[static_cast<size_t>(byOffset[low])] < at - kHalfSample)
-        ++low;
-      while (high < byOffset.size() &&
-             offsets[static_cast<size_t>(byOffset[high])] <= at + kHalfSample)
-        ++high;
-      if (high - low > most) {
-        most = high - low;
-        likeliest = byOffset[m];
-      }
-    }
+  // The beats with the most offsets within half a sample of their own are the likeliest
+  // references: they are counted first (of as many, the first in order).
+  std::vector<std::pair<size_t, int>> near;  // (offsets within reach, beat)
+  near.reserve(byOffset.size());
+  size_t low = 0, high = 0;
+  for (size_t m = 0; m < byOffset.size(); ++m) {
+    const double at = offsets[static_cast<size_t>(byOffset[m])];
+    while (offsets[static_cast<size_t>(byOffset[low])] < at - kHalfSample)
+      ++low;
+    while (high < byOffset.size() &&
+           offsets[static_cast<size_t>(byOffset[high])] <= at + kHalfSample)
+      ++high;
+    near.emplace_back(high - low, byOffset[m]);
   }
-  int reference = likeliest;
-  int smallest = misalignedCount(likeliest, std::numeric_limits<int>::max());
-  for (int i : correlated) {
-    if (i == likeliest)
-      continue;
-    // correlated ascends, so a beat before the best wins a tie.
+  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  int reference = near.front().second;
+  int smallest = misalignedCount(reference, std::numeric_limits<int>::max());
+  for (size_t m = 1; m < near.size(); ++m) {
+    const int i = near[m].second;
+    // A beat before the best wins a tie.
     const int limit = i < reference ? smallest + 1 : smallest;
     const int n = misalignedCount(i, limit);
     if (n < limit) {

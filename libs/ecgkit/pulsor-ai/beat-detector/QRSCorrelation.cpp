@@ -717,14 +717,14 @@ class FarthestFirst {
   std::ptrdiff_t low_, high_;
 };
 
-// firstLeastMisaligned without asking most pairs. The beat of the median offset (the likeliest
-// reference) is counted first, over every correlated beat; every other beat is then counted in
-// order until it has as many as the best so far (one more for a beat before the best, which wins
-// a tie), so a count that ends below its limit has asked every pair and is exact, and the best
-// found first bounds every other count. A beat asks the beats whose offsets lie farthest from its
-// own first, so that a beat that is not the reference shows it after few pairs. Misalignment is
-// symmetric: every pair found misaligned counts for both beats, so a beat starts from the
-// partners already found and is not asked about them again.
+// firstLeastMisaligned without asking most pairs. The first beat counted (the likeliest
+// reference) is counted over every correlated beat; every other beat is then counted until it
+// has as many as the best so far (one more for a beat before the best, which wins a tie), so a
+// count that ends below its limit has asked every pair and is exact, and the best found early
+// bounds every later count, whatever order the beats are counted in. A beat asks the beats whose
+// offsets lie farthest from its own first, so that a beat that is not the reference shows it
+// after few pairs. Misalignment is symmetric: every pair found misaligned counts for both beats,
+// so a beat starts from the partners already found and is not asked about them again.
 template <typename Pairs>
 int searchReference(Pairs& pairs,
                     const std::vector<int>& correlated,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -628,6 +629,173 @@ struct PairMatrices {
   }
 };
 
+// Where each correlated beat's QRS lies against a beat of typical amplitude (the one whose
+// template's range is the median of theirs), in samples, from the dot products of that template
+// with the beat's blocks one sample before, at and after its centre (the vertex of the parabola
+// through them; 0 where they show no peak). Two beats whose offsets lie a sample or so apart align
+// at another lag than the centre: they are misaligned with each other.
+std::vector<double> beatOffsets(const std::vector<int>& r,
+                                const std::vector<float>& signal,
+                                const std::vector<int>& correlated) {
+  auto blockOf = [&](int i, int shift) {
+    Eigen::Matrix<double, kBlockLength, 1> block;
+    for (int q = 0; q < kBlockLength; ++q)
+      block(q) = static_cast<double>(
+          signal[static_cast<size_t>(r[i] - kWindowHalf + kTemplateStart + shift + q)]);
+    block.array() -= block.mean();
+    return block;
+  };
+  std::vector<std::pair<double, int>> ranges;
+  for (int i : correlated) {
+    const auto block = blockOf(i, 0);
+    ranges.emplace_back(block.maxCoeff() - block.minCoeff(), i);
+  }
+  const auto median = ranges.begin() + static_cast<std::ptrdiff_t>((ranges.size() - 1) / 2);
+  std::nth_element(ranges.begin(), median, ranges.end());
+  const auto typical = blockOf(median->second, 0);
+  std::vector<double> offsets(r.size(), 0.0);
+  for (int i : correlated) {
+    const double before = typical.dot(blockOf(i, -1));
+    const double at = typical.dot(blockOf(i, 0));
+    const double after = typical.dot(blockOf(i, 1));
+    const double curve = before - 2.0 * at + after;
+    if (curve < 0.0 && at >= before && at >= after)
+      offsets[static_cast<size_t>(i)] = 0.5 * (before - after) / curve;
+    else
+      offsets[static_cast<size_t>(i)] = before > after ? -1.0 : 1.0;
+  }
+  return offsets;
+}
+
+// The first correlated beat that the fewest correlated beats are misaligned with, every pair
+// counted.
+template <typename Pairs>
+int firstLeastMisaligned(Pairs& pairs, const std::vector<int>& correlated) {
+  int reference = correlated.front();
+  int smallest = std::numeric_limits<int>::max();
+  for (int i : correlated) {
+    int n = 0;
+    for (int u : correlated)
+      n += pairs.misaligned(i, u) ? 1 : 0;
+    if (n < smallest) {
+      smallest = n;
+      reference = i;
+    }
+  }
+  return reference;
+}
+
+constexpr double kHalfSample = 0.5;
+
+// The correlated beats from the one whose offset lies farthest from a given beat's to the
+// nearest (of two as far, the one of the smaller offset first).
+class FarthestFirst {
+ public:
+  FarthestFirst(const std::vector<int>& byOffset, const std::vector<double>& offsets, double from)
+      : byOffset_(byOffset),
+        offsets_(offsets),
+        from_(from),
+        low_(0),
+        high_(static_cast<std::ptrdiff_t>(byOffset.size()) - 1) {}
+  bool done() const { return low_ > high_; }
+  int next() {
+    const int lowBeat = byOffset_[static_cast<size_t>(low_)];
+    const int highBeat = byOffset_[static_cast<size_t>(high_)];
+    if (std::fabs(offsets_[static_cast<size_t>(highBeat)] - from_) >
+        std::fabs(offsets_[static_cast<size_t>(lowBeat)] - from_)) {
+      --high_;
+      return highBeat;
+    }
+    ++low_;
+    return lowBeat;
+  }
+
+ private:
+  const std::vector<int>& byOffset_;
+  const std::vector<double>& offsets_;
+  double from_;
+  std::ptrdiff_t low_, high_;
+};
+
+// firstLeastMisaligned without asking most pairs. The first beat counted (the likeliest
+// reference) is counted over every correlated beat; every other beat is then counted until it
+// has as many as the best so far (one more for a beat before the best, which wins a tie), so a
+// count that ends below its limit has asked every pair and is exact, and the best found early
+// bounds every later count, whatever order the beats are counted in. A beat asks the beats whose
+// offsets lie farthest from its own first, so that a beat that is not the reference shows it
+// after few pairs. Misalignment is symmetric: every pair found misaligned counts for both beats,
+// so a beat starts from the partners already found and is not asked about them again.
+template <typename Pairs>
+int searchReference(Pairs& pairs,
+                    const std::vector<int>& correlated,
+                    int count,
+                    const std::vector<double>& offsets) {
+  std::vector<uint8_t> isCorrelated(static_cast<size_t>(count), 0);
+  for (int i : correlated)
+    isCorrelated[static_cast<size_t>(i)] = 1;
+  std::vector<int> found(static_cast<size_t>(count), 0);
+  pairs.forEachDecided([&](int i, int k) {
+    if (isCorrelated[static_cast<size_t>(i)] && isCorrelated[static_cast<size_t>(k)] &&
+        pairs.misaligned(i, k)) {
+      ++found[static_cast<size_t>(i)];
+      ++found[static_cast<size_t>(k)];
+    }
+  });
+  std::vector<int> byOffset = correlated;
+  std::stable_sort(byOffset.begin(), byOffset.end(), [&offsets](int a, int b) {
+    return offsets[static_cast<size_t>(a)] < offsets[static_cast<size_t>(b)];
+  });
+  auto misalignedCount = [&](int i, int limit) {
+    int n = found[static_cast<size_t>(i)];
+    const double from = offsets[static_cast<size_t>(i)];
+    FarthestFirst asked(byOffset, offsets, from), ahead(byOffset, offsets, from);
+    constexpr int kAhead = 2;
+    for (int a = 0; a < kAhead && !ahead.done(); ++a)
+      ahead.next();
+    while (!asked.done() && n < limit) {
+      const int u = asked.next();
+      if (!ahead.done())
+        pairs.prefetch(i, ahead.next());
+      if (pairs.decided(i, u) || !pairs.misaligned(i, u))
+        continue;
+      ++n;
+      ++found[static_cast<size_t>(i)];
+      ++found[static_cast<size_t>(u)];
+    }
+    return n;
+  };
+  // The beats with the most offsets within half a sample of their own are the likeliest
+  // references: they are counted first (of as many, the first in order).
+  std::vector<std::pair<size_t, int>> near;  // (offsets within reach, beat)
+  near.reserve(byOffset.size());
+  size_t low = 0, high = 0;
+  for (size_t m = 0; m < byOffset.size(); ++m) {
+    const double at = offsets[static_cast<size_t>(byOffset[m])];
+    while (offsets[static_cast<size_t>(byOffset[low])] < at - kHalfSample)
+      ++low;
+    while (high < byOffset.size() &&
+           offsets[static_cast<size_t>(byOffset[high])] <= at + kHalfSample)
+      ++high;
+    near.emplace_back(high - low, byOffset[m]);
+  }
+  std::sort(near.begin(), near.end(), [](const auto& a, const auto& b) {
+    return a.first != b.first ? a.first > b.first : a.second < b.second;
+  });
+  int reference = near.front().second;
+  int smallest = misalignedCount(reference, std::numeric_limits<int>::max());
+  for (size_t m = 1; m < near.size(); ++m) {
+    const int i = near[m].second;
+    // A beat before the best wins a tie.
+    const int limit = i < reference ? smallest + 1 : smallest;
+    const int n = misalignedCount(i, limit);
+    if (n < limit) {
+      smallest = n;
+      reference = i;
+    }
+  }
+  return reference;
+}
+
 // Steps 7 to 14 on the pair measures: the correlated beats, aligned on the reference beat.
 template <typename Pairs>
 void selectBeats(Pairs& pairs,
@@ -706,48 +874,12 @@ void selectBeats(Pairs& pairs,
     return;
 
   // 11. The reference beat: the first of those the fewest others are misaligned or uncorrelated
-  // with. A beat stops being counted once it has as many as the best so far, and the beats found
-  // misaligned most often so far are asked first (the noisy and the shifted beats are misaligned
-  // with most others), so that a beat that is not the reference shows it after a few pairs.
-  // Misalignment is symmetric: every pair found misaligned counts for both beats, so a beat starts
-  // from the partners already found and is not asked about them again.
-  std::vector<uint8_t> isCorrelated(static_cast<size_t>(count), 0);
-  for (int i : correlated)
-    isCorrelated[static_cast<size_t>(i)] = 1;
-  std::vector<int> found(static_cast<size_t>(count), 0);
-  pairs.forEachDecided([&](int i, int k) {
-    if (isCorrelated[static_cast<size_t>(i)] && isCorrelated[static_cast<size_t>(k)] &&
-        pairs.misaligned(i, k)) {
-      ++found[static_cast<size_t>(i)];
-      ++found[static_cast<size_t>(k)];
-    }
-  });
+  // with.
   int reference = 0;
-  int smallest = std::numeric_limits<int>::max();
-  std::vector<int> order = correlated;
-  std::vector<int> hits(static_cast<size_t>(count), 0);
-  for (int i : correlated) {
-    int n = found[static_cast<size_t>(i)];
-    for (size_t p = 0; p < order.size() && n < smallest; ++p) {
-      const int u = order[p];
-      constexpr size_t kAhead = 2;
-      if (p + kAhead < order.size())
-        pairs.prefetch(i, order[p + kAhead]);
-      if (pairs.decided(i, u) || !pairs.misaligned(i, u))
-        continue;
-      ++n;
-      ++found[static_cast<size_t>(i)];
-      ++found[static_cast<size_t>(u)];
-      // Moves u ahead of the beats found misaligned less often (all of them asked already).
-      const int h = ++hits[static_cast<size_t>(u)];
-      for (size_t q = p; q > 0 && hits[static_cast<size_t>(order[q - 1])] < h; --q)
-        std::swap(order[q - 1], order[q]);
-    }
-    if (n < smallest) {
-      smallest = n;
-      reference = i;
-    }
-  }
+  if constexpr (std::is_same_v<Pairs, PairMatrices>)
+    reference = firstLeastMisaligned(pairs, correlated);
+  else
+    reference = searchReference(pairs, correlated, count, beatOffsets(r, signal, correlated));
 
   // 12. Alignment on the reference, then the largest squared sample within three samples.
   for (int i : correlated) {

@@ -242,6 +242,27 @@ TEST(Dictionary, CopiesAreIndependentOfEachOther) {
   }
 }
 
+// A dictionary changed in place through its value: the change shows only in that value while
+// another value shares the dictionary (the sharer keeps what it had), and in place once it is
+// the only holder; other kinds give nothing to change.
+TEST(Dictionary, ChangeInPlaceLeavesSharersAsTheyWere) {
+  Value held(Dictionary{{"a", Value(1)}, {"b", Dictionary{{"c", Value(2)}}}});
+  Value sharer = held;
+  Dictionary* d = held.dictionaryForUpdate();
+  ASSERT_NE(d, nullptr);
+  EXPECT_NE(d, sharer.asDictionary());
+  d->set("a", Value(10));
+  Value* nested = d->findForUpdate("b");
+  ASSERT_NE(nested, nullptr);
+  nested->dictionaryForUpdate()->set("c", Value(20));
+  EXPECT_EQ(d->findForUpdate("missing"), nullptr);
+  EXPECT_EQ(sharer, Value(Dictionary{{"a", Value(1)}, {"b", Dictionary{{"c", Value(2)}}}}));
+  EXPECT_EQ(held, Value(Dictionary{{"a", Value(10)}, {"b", Dictionary{{"c", Value(20)}}}}));
+  EXPECT_EQ(held.dictionaryForUpdate(), held.asDictionary());  // no sharer left: in place
+  EXPECT_EQ(Value(3).dictionaryForUpdate(), nullptr);
+  EXPECT_EQ(Value().dictionaryForUpdate(), nullptr);
+}
+
 // Merging a dictionary with itself or with a copy of itself changes nothing.
 TEST(Dictionary, MergeWithItselfKeepsEntries) {
   Dictionary d{{"a", Value(1)}, {"b", Value(2)}};

@@ -76,6 +76,9 @@ class MBRTJlpVitalData {
   std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer_;
   // Per index: the plan the check pattern was read under, and the pattern.
   struct IndexChecks {
+    // The index's current plan while the analyzer's definition generation is planGeneration.
+    std::shared_ptr<const MBRTVitalDataPlan> currentPlan;
+    uint64_t planGeneration = 0;
     std::shared_ptr<const MBRTVitalDataPlan> plan;
     int64_t pattern = 0;
     // The latest sequence number found in a read index under a plan.
@@ -84,6 +87,8 @@ class MBRTJlpVitalData {
     int64_t sequence = -1;
   };
   int64_t sequenceNumber(int64_t index, const platform::Data& readIndexBinary);
+  // The analyzer's plan of the index, asked for again only after its definition changed.
+  const std::shared_ptr<const MBRTVitalDataPlan>& planFor(IndexChecks& checks, int64_t index);
   std::map<int64_t, IndexChecks> indexChecks_;
 };
 

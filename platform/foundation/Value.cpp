@@ -521,6 +521,15 @@ void Dictionary::set(std::string_view key, Value value) {
     entries_[i].second = std::move(value);
     return;
   }
+  appendEntry(key, std::move(value));
+}
+
+void Dictionary::add(std::string_view key, Value&& value) {
+  if (!value.isAbsent())
+    appendEntry(key, std::move(value));
+}
+
+void Dictionary::appendEntry(std::string_view key, Value&& value) {
   entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                         std::forward_as_tuple(std::move(value)));
   const size_t n = entries_.size();

@@ -200,6 +200,9 @@ class Dictionary {
   bool contains(std::string_view key) const { return find(key) != nullptr; }
   // Sets key to value; an absent value removes the key (as storing nil does).
   void set(std::string_view key, Value value);
+  // Adds key at the end, for a caller that knows the dictionary does not hold it yet (no lookup);
+  // an absent value adds nothing.
+  void add(std::string_view key, Value&& value);
   bool erase(std::string_view key);
   void merge(const Dictionary& other);  // other's entries win
   std::vector<std::string> keys() const;
@@ -219,6 +222,8 @@ class Dictionary {
   // Where key stands in the entries, or kNoPosition.
   size_t position(std::string_view key) const;
   void indexEntry(size_t at);
+  // Appends an entry for a key not held yet and keeps the index.
+  void appendEntry(std::string_view key, Value&& value);
   void rebuildIndex();
 
   std::vector<Entry> entries_;

@@ -263,6 +263,25 @@ TEST(Dictionary, ChangeInPlaceLeavesSharersAsTheyWere) {
   EXPECT_EQ(Value().dictionaryForUpdate(), nullptr);
 }
 
+// Keys added without a lookup keep their order and are found again, also past the size where the
+// hash index starts; an absent value adds nothing.
+TEST(Dictionary, AddedKeysAreOrderedAndFound) {
+  Dictionary d;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 40; ++i) {
+    keys.push_back("added" + std::to_string(i));
+    d.add(keys.back(), Value(i));
+  }
+  d.add("none", Value());
+  EXPECT_EQ(d.keys(), keys);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(d[keys[static_cast<size_t>(i)]], Value(i));
+  EXPECT_FALSE(d.contains("none"));
+  d.set("added3", Value("again"));
+  EXPECT_EQ(d.size(), 40u);
+  EXPECT_EQ(d["added3"], Value("again"));
+}
+
 // Merging a dictionary with itself or with a copy of itself changes nothing.
 TEST(Dictionary, MergeWithItselfKeepsEntries) {
   Dictionary d{{"a", Value(1)}, {"b", Value(2)}};

@@ -319,10 +319,10 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       // One string value serves both dates when they are the same.
       Value startValue(std::move(*start));
       Value endValue = end && *end != *startValue.asString() ? Value(std::move(*end)) : startValue;
-      record.set(kDecompositionFormatKeyStartDate, std::move(startValue));
-      record.set(kDecompositionFormatKeyEndDate, std::move(endValue));
+      record.add(kDecompositionFormatKeyStartDate, std::move(startValue));
+      record.add(kDecompositionFormatKeyEndDate, std::move(endValue));
     }
-    record.set(kDecompositionFormatKeySequenceNo, sequence);
+    record.add(kDecompositionFormatKeySequenceNo, sequence);
   } else {
     std::optional<std::string> startText;
     if (hasStartMap_) {
@@ -339,6 +339,9 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     record = *mergedRecord;
   }
 
+  // A new record holds none of the items' keys yet: the codes differ from each other (see compile)
+  // and, in lower case, from every fixed key, each of which has a capital letter.
+  const bool newRecord = mergedRecord == nullptr;
   for (const Item& item : items_) {
     int64_t measurement = 0;
     const bool measured = item.hasValueKey && (item.value || item.date);
@@ -372,17 +375,30 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     } else if (item.hasValueKey) {
       values.reserve(measured ? 3 : 2);
       if (measured)
-        values.set(kDecompositionFormatKeyMeasurement, measurement);
-      values.set(kDecompositionFormatKeyExponent, item.exponent);
-      values.set(kDecompositionFormatKeyUnit, item.unit);
+        values.add(kDecompositionFormatKeyMeasurement, measurement);
+      values.add(kDecompositionFormatKeyExponent, item.exponent);
+      values.add(kDecompositionFormatKeyUnit, item.unit);
     }
-    record.set(item.key, std::move(values));
+    if (newRecord)
+      record.add(item.key, std::move(values));
+    else
+      record.set(item.key, std::move(values));
   }
   if (isMain_) {
-    record.set("totalNo", totalNo);
-    record.set("ordinalNo", ordinalNo);
+    if (newRecord) {
+      record.add("totalNo", totalNo);
+      record.add("ordinalNo", ordinalNo);
+    } else {
+      record.set("totalNo", totalNo);
+      record.set("ordinalNo", ordinalNo);
+    }
   }
-  Dictionary result = margeRecords ? *margeRecords : Dictionary();
+  if (!margeRecords) {
+    Dictionary result;
+    result.add(userKey_, std::move(record));
+    return result;
+  }
+  Dictionary result = *margeRecords;
   result.set(userKey_, std::move(record));
   return result;
 }

@@ -59,6 +59,19 @@ int64_t MBRTJlpVitalData::getLastSequenceNumber(
 std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
                                                            const Value& margeData,
                                                            bool& checkDataResult) {
+  return parseVitalData(block, margeData, nullptr, checkDataResult);
+}
+
+std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
+                                                           Value&& margeData,
+                                                           bool& checkDataResult) {
+  return parseVitalData(block, margeData, &margeData, checkDataResult);
+}
+
+std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
+                                                           const Value& margeData,
+                                                           Value* owned,
+                                                           bool& checkDataResult) {
   checkDataResult = true;
   if (block == nullptr) {
     logErrorMBRTJlpVitalData("parseVitalData", {"blockData null."});
@@ -88,7 +101,11 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   }
   if (!analyzer_->checkSBCC(&block->binary, sub))
     mIsIllegalEquipment = true;
-  if (auto planned = plan->decode(block->binary, margeData, block->totalNo, block->ordinalNo))
+  // A merge dictionary handed over is merged into in place; a declined record leaves it as it
+  // came, for the general decoding.
+  if (auto planned =
+          owned ? plan->decode(block->binary, std::move(*owned), block->totalNo, block->ordinalNo)
+                : plan->decode(block->binary, margeData, block->totalNo, block->ordinalNo))
     return planned;
   return analyzer_->parseVitalDataWithVitalDataIndexID(index, block->binary, margeData,
                                                        block->totalNo, block->ordinalNo);

@@ -19,8 +19,9 @@ Value::Value(std::string s) : v_(std::make_shared<const std::string>(std::move(s
 Value::Value(std::string_view s) : v_(std::make_shared<const std::string>(s)) {}
 Value::Value(platform::Data d) : v_(std::make_shared<const platform::Data>(std::move(d))) {}
 Value::Value(platform::Array a) : v_(std::make_shared<const platform::Array>(std::move(a))) {}
-Value::Value(platform::Dictionary d)
-    : v_(std::make_shared<const platform::Dictionary>(std::move(d))) {}
+// Made as a dictionary that may change, so that dictionaryForUpdate can change it in place when
+// this value is its only holder; every holder reads it as const.
+Value::Value(platform::Dictionary d) : v_(std::make_shared<platform::Dictionary>(std::move(d))) {}
 Value::Value(std::shared_ptr<platform::Object> o) {
   if (o)
     v_ = std::move(o);
@@ -208,6 +209,17 @@ const platform::Dictionary* Value::asDictionary() const {
   auto* p = std::get_if<std::shared_ptr<const platform::Dictionary>>(&v_);
   return p ? p->get() : nullptr;
 }
+
+platform::Dictionary* Value::dictionaryForUpdate() {
+  auto* p = std::get_if<std::shared_ptr<const platform::Dictionary>>(&v_);
+  if (!p)
+    return nullptr;
+  if (p->use_count() != 1)
+    *p = std::make_shared<platform::Dictionary>(**p);
+  // Every dictionary a value holds was made without const (see the constructor).
+  return const_cast<platform::Dictionary*>(p->get());
+}
+
 std::shared_ptr<platform::Object> Value::asObject() const {
   auto* p = std::get_if<std::shared_ptr<platform::Object>>(&v_);
   return p ? *p : nullptr;
@@ -490,6 +502,11 @@ const Value* Dictionary::find(std::string_view key) const {
   return i == kNoPosition ? nullptr : &entries_[i].second;
 }
 
+Value* Dictionary::findForUpdate(std::string_view key) {
+  const size_t i = position(key);
+  return i == kNoPosition ? nullptr : &entries_[i].second;
+}
+
 Value Dictionary::get(std::string_view key) const {
   const Value* v = find(key);
   return v ? *v : Value();
@@ -504,6 +521,15 @@ void Dictionary::set(std::string_view key, Value value) {
     entries_[i].second = std::move(value);
     return;
   }
+  appendEntry(key, std::move(value));
+}
+
+void Dictionary::add(std::string_view key, Value&& value) {
+  if (!value.isAbsent())
+    appendEntry(key, std::move(value));
+}
+
+void Dictionary::appendEntry(std::string_view key, Value&& value) {
   entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                         std::forward_as_tuple(std::move(value)));
   const size_t n = entries_.size();

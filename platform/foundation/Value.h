@@ -131,6 +131,10 @@ class Value {
   const platform::Array* asArray() const;
   const platform::Dictionary* asDictionary() const;
   std::shared_ptr<platform::Object> asObject() const;
+  // The dictionary held, for a change in place: the one held when no other value shares it, else
+  // a copy that this value holds from then on (other holders keep what they had); nullptr when
+  // the value is not a dictionary.
+  platform::Dictionary* dictionaryForUpdate();
   template <typename T>
   std::shared_ptr<T> objectAs() const {
     return std::dynamic_pointer_cast<T>(asObject());
@@ -189,11 +193,16 @@ class Dictionary {
   size_t size() const { return entries_.size(); }
   bool empty() const { return entries_.empty(); }
   const Value* find(std::string_view key) const;
+  // The value of key for a change in place (the key stays where it is), or nullptr.
+  Value* findForUpdate(std::string_view key);
   Value get(std::string_view key) const;
   Value operator[](std::string_view key) const { return get(key); }
   bool contains(std::string_view key) const { return find(key) != nullptr; }
   // Sets key to value; an absent value removes the key (as storing nil does).
   void set(std::string_view key, Value value);
+  // Adds key at the end, for a caller that knows the dictionary does not hold it yet (no lookup);
+  // an absent value adds nothing.
+  void add(std::string_view key, Value&& value);
   bool erase(std::string_view key);
   void merge(const Dictionary& other);  // other's entries win
   std::vector<std::string> keys() const;
@@ -213,6 +222,8 @@ class Dictionary {
   // Where key stands in the entries, or kNoPosition.
   size_t position(std::string_view key) const;
   void indexEntry(size_t at);
+  // Appends an entry for a key not held yet and keeps the index.
+  void appendEntry(std::string_view key, Value&& value);
   void rebuildIndex();
 
   std::vector<Entry> entries_;

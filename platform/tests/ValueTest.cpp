@@ -242,6 +242,46 @@ TEST(Dictionary, CopiesAreIndependentOfEachOther) {
   }
 }
 
+// A dictionary changed in place through its value: the change shows only in that value while
+// another value shares the dictionary (the sharer keeps what it had), and in place once it is
+// the only holder; other kinds give nothing to change.
+TEST(Dictionary, ChangeInPlaceLeavesSharersAsTheyWere) {
+  Value held(Dictionary{{"a", Value(1)}, {"b", Dictionary{{"c", Value(2)}}}});
+  Value sharer = held;
+  Dictionary* d = held.dictionaryForUpdate();
+  ASSERT_NE(d, nullptr);
+  EXPECT_NE(d, sharer.asDictionary());
+  d->set("a", Value(10));
+  Value* nested = d->findForUpdate("b");
+  ASSERT_NE(nested, nullptr);
+  nested->dictionaryForUpdate()->set("c", Value(20));
+  EXPECT_EQ(d->findForUpdate("missing"), nullptr);
+  EXPECT_EQ(sharer, Value(Dictionary{{"a", Value(1)}, {"b", Dictionary{{"c", Value(2)}}}}));
+  EXPECT_EQ(held, Value(Dictionary{{"a", Value(10)}, {"b", Dictionary{{"c", Value(20)}}}}));
+  EXPECT_EQ(held.dictionaryForUpdate(), held.asDictionary());  // no sharer left: in place
+  EXPECT_EQ(Value(3).dictionaryForUpdate(), nullptr);
+  EXPECT_EQ(Value().dictionaryForUpdate(), nullptr);
+}
+
+// Keys added without a lookup keep their order and are found again, also past the size where the
+// hash index starts; an absent value adds nothing.
+TEST(Dictionary, AddedKeysAreOrderedAndFound) {
+  Dictionary d;
+  std::vector<std::string> keys;
+  for (int i = 0; i < 40; ++i) {
+    keys.push_back("added" + std::to_string(i));
+    d.add(keys.back(), Value(i));
+  }
+  d.add("none", Value());
+  EXPECT_EQ(d.keys(), keys);
+  for (int i = 0; i < 40; ++i)
+    EXPECT_EQ(d[keys[static_cast<size_t>(i)]], Value(i));
+  EXPECT_FALSE(d.contains("none"));
+  d.set("added3", Value("again"));
+  EXPECT_EQ(d.size(), 40u);
+  EXPECT_EQ(d["added3"], Value("again"));
+}
+
 // Merging a dictionary with itself or with a copy of itself changes nothing.
 TEST(Dictionary, MergeWithItselfKeepsEntries) {
   Dictionary d{{"a", Value(1)}, {"b", Value(2)}};

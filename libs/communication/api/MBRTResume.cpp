@@ -63,6 +63,17 @@ bool isIndexKey(std::string_view key) {
          std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Whether a value written under key of a data index entry keeps a valid document valid.
+bool keepsDocumentValid(std::string_view key, const platform::Value& value) {
+  if (key == kNextSequenceNo)
+    return isPositiveNumber(value);
+  if (key == kSentSequenceNo) {
+    const platform::Array* list = value.asArray();
+    return list && std::all_of(list->begin(), list->end(), isPositiveNumber);
+  }
+  return true;
+}
+
 bool warn(const char* message) {
   MBRTDebugLog::w(kMBRTResumeTag, "checkResumeInfo", DebugLog::KIND_MESSAGE, {message});
   return false;
@@ -106,14 +117,21 @@ platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithInfo(std::stri
 }
 
 std::shared_ptr<MBRTResume> MBRTResume::documentCopy() const {
-  const platform::Value info(mResumeInfo_);
-  if (!checkResumeInfo(info)) {
-    MBRTDebugLog::w(kMBRTResumeTag, "documentCopy", DebugLog::KIND_MESSAGE,
-                    {"resumeInfo is illegal."});
-    return nullptr;
+  // A document found valid stays known as valid while every change to it keeps it so; only then
+  // is the whole check left out.
+  if (!mKnownValid_) {
+    if (!checkResumeInfo(platform::Value(mResumeInfo_))) {
+      MBRTDebugLog::w(kMBRTResumeTag, "documentCopy", DebugLog::KIND_MESSAGE,
+                      {"resumeInfo is illegal."});
+      return nullptr;
+    }
+    mKnownValid_ = true;
   }
-  return std::shared_ptr<MBRTResume>(
-      new MBRTResume(*info.asDictionary(), mResumeInfo_.get(kUserId).integerValue()));
+  // The copy shares the nested dictionaries until either side changes them.
+  auto copy = std::shared_ptr<MBRTResume>(
+      new MBRTResume(mResumeInfo_, mResumeInfo_.get(kUserId).integerValue()));
+  copy->mKnownValid_ = true;
+  return copy;
 }
 
 platform::Result<std::shared_ptr<MBRTResume>> MBRTResume::initWithDeviceSetting(
@@ -149,26 +167,49 @@ void MBRTResume::setResumeInfo(int64_t index, std::string_view key, const platfo
     MBRTDebugLog::e(kMBRTResumeTag, "setResumeInfo", DebugLog::KIND_MESSAGE, {"argument is null."});
     return;
   }
-  platform::Dictionary info;
-  if (const platform::Dictionary* current = mResumeInfo_.get(kInfo).asDictionary())
-    info = *current;
-  std::string entryKey = indexKey(index);
-  platform::Dictionary entry;
-  if (const platform::Dictionary* current = info.get(entryKey).asDictionary())
-    entry = *current;
-  entry.set(key, value);
-  info.set(entryKey, platform::Value(std::move(entry)));
-  mResumeInfo_.set(kInfo, platform::Value(std::move(info)));
+  setEntryValue(indexKey(index), key, platform::Value(value));
+}
+
+// The entry's dictionary is changed where it stands: "info" and the entry are copied only when
+// another value (a document copy handed out) still shares them. What is missing or of another
+// kind is replaced by an empty dictionary, where it stood.
+void MBRTResume::setEntryValue(const std::string& entryKey,
+                               std::string_view key,
+                               platform::Value value) {
+  if (mKnownValid_ && !keepsDocumentValid(key, value))
+    mKnownValid_ = false;
+  platform::Dictionary* info = nullptr;
+  if (platform::Value* current = mResumeInfo_.findForUpdate(kInfo))
+    info = current->dictionaryForUpdate();
+  if (!info) {
+    mResumeInfo_.set(kInfo, platform::Value(platform::Dictionary()));
+    info = mResumeInfo_.findForUpdate(kInfo)->dictionaryForUpdate();
+  }
+  platform::Dictionary* entry = nullptr;
+  if (platform::Value* current = info->findForUpdate(entryKey))
+    entry = current->dictionaryForUpdate();
+  if (!entry) {
+    info->set(entryKey, platform::Value(platform::Dictionary()));
+    entry = info->findForUpdate(entryKey)->dictionaryForUpdate();
+  }
+  entry->set(key, std::move(value));
+}
+
+const platform::Dictionary* MBRTResume::entry(const std::string& entryKey) const {
+  const platform::Dictionary* entry = nullptr;
+  if (const platform::Value* info = mResumeInfo_.find(kInfo))
+    if (const platform::Dictionary* entries = info->asDictionary())
+      if (const platform::Value* found = entries->find(entryKey))
+        entry = found->asDictionary();
+  if (!entry)
+    MBRTDebugLog::i(kMBRTResumeTag, "getResumeInfo", DebugLog::KIND_MESSAGE,
+                    {"resumeInfo is null."});
+  return entry;
 }
 
 platform::Value MBRTResume::getResumeInfo(int64_t index, std::string_view key) const {
-  const platform::Dictionary* entry = mResumeInfo_.get(kInfo)[indexKey(index)].asDictionary();
-  if (!entry) {
-    MBRTDebugLog::i(kMBRTResumeTag, "getResumeInfo", DebugLog::KIND_MESSAGE,
-                    {"resumeInfo is null."});
-    return platform::Value();
-  }
-  return entry->get(key);
+  const platform::Dictionary* found = entry(indexKey(index));
+  return found ? found->get(key) : platform::Value();
 }
 
 void MBRTResume::setMaxSequenceNo(int64_t index, uint64_t maxSequenceNo) {
@@ -203,11 +244,14 @@ void MBRTResume::updateResumeInfo(int64_t index,
                                   uint64_t sequenceNo,
                                   uint64_t latest,
                                   int64_t parameter) {
-  std::vector<uint64_t> sent = numbers(getResumeInfo(index, kSentSequenceNo));
+  const std::string key = indexKey(index);
+  std::vector<uint64_t> sent;
+  if (const platform::Dictionary* current = entry(key))
+    if (const platform::Value* list = current->find(kSentSequenceNo))
+      sent = numbers(*list);
   if (!contains(sent, sequenceNo))
     sent.push_back(sequenceNo);
 
-  std::string key = indexKey(index);
   auto max = unsigned32(mMaxSequenceNumbers_, key);
   auto total = unsigned32(mUnsentDataCount_, key);
   if (!max || !total) {
@@ -249,9 +293,9 @@ void MBRTResume::updateResumeInfo(int64_t index,
         kept.push_back(value);
     }
   }
-  setResumeInfo(index, kSentSequenceNo, numberList(kept));
+  setEntryValue(key, kSentSequenceNo, numberList(kept));
   if (!newestFirst || kept.empty())
-    setResumeInfo(index, kNextSequenceNo, platform::Value(static_cast<int64_t>(next)));
+    setEntryValue(key, kNextSequenceNo, platform::Value(static_cast<int64_t>(next)));
 }
 
 void MBRTResume::updateSentSequenceNoList(int64_t index, uint64_t next, uint64_t latest) {

@@ -138,6 +138,7 @@ int32_t MBRTMemoryMapAnalyzer::formatVersion() const {
 void MBRTMemoryMapAnalyzer::setFormatVersion(int32_t v) {
   std::lock_guard g(lock_);
   formatVersion_ = v;
+  definitionChanged();
 }
 Dictionary MBRTMemoryMapAnalyzer::repeatCountDictionary() const {
   std::lock_guard g(repeatLock_);
@@ -178,6 +179,7 @@ void MBRTMemoryMapAnalyzer::setConvertFormatWithEquipmentName(std::string_view e
       asDocument(QMVJsonParser::getProtocolFileWithEquipmentName(equipmentName, 2));
   otherInfo_ = asDocument(QMVJsonParser::getProtocolFileWithEquipmentName(equipmentName, 3));
   formatVersion_ = formatVersionOfOtherInfo(otherInfo_);
+  definitionChanged();
 }
 
 void MBRTMemoryMapAnalyzer::setConvertFormatWithFolderPath(std::string_view folderPath) {
@@ -190,6 +192,7 @@ void MBRTMemoryMapAnalyzer::setConvertFormatWithFolderPath(std::string_view fold
       asDocument(QMVJsonParser::getProtocolFileWithFolderPath(folderPath, 2));
   otherInfo_ = asDocument(QMVJsonParser::getProtocolFileWithFolderPath(folderPath, 3));
   formatVersion_ = formatVersionOfOtherInfo(otherInfo_);
+  definitionChanged();
 }
 
 bool MBRTMemoryMapAnalyzer::setEquipmentDefinitionInfoWithDictionary(const Value& dictionary) {
@@ -198,6 +201,7 @@ bool MBRTMemoryMapAnalyzer::setEquipmentDefinitionInfoWithDictionary(const Value
     return false;
   std::lock_guard g(equipmentLock_);
   equipmentDefinition_ = *d;
+  definitionChanged();
   return true;
 }
 
@@ -220,6 +224,7 @@ bool MBRTMemoryMapAnalyzer::setVitalDataIndexesConvertFormatInfoWithDictionary(c
     return false;
   std::lock_guard g(lock_);
   vitalDataIndexesConvertFormat_ = v;
+  definitionChanged();
   return true;
 }
 bool MBRTMemoryMapAnalyzer::setOtherInfoWithDictionary(const Value& v) {
@@ -227,6 +232,7 @@ bool MBRTMemoryMapAnalyzer::setOtherInfoWithDictionary(const Value& v) {
     return false;
   std::lock_guard g(lock_);
   otherInfo_ = v;
+  definitionChanged();
   return true;
 }
 

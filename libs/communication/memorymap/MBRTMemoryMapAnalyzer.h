@@ -14,6 +14,7 @@
 // are changed only from the session's serial queue.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -239,6 +240,12 @@ class MBRTMemoryMapAnalyzer {
   // The decoding plan of index n for the current definition, compiled on first use and again
   // after the definition changed.
   std::shared_ptr<const MBRTVitalDataPlan> vitalDataPlan(int64_t n) const;
+  // A number that changes whenever something a plan is compiled from may have changed (the
+  // format version, the vital-data format, the other information, the equipment definition).
+  // A plan fetched after reading a number stays the current one while the number is the same.
+  uint64_t definitionGeneration() const {
+    return definitionGeneration_.load(std::memory_order_acquire);
+  }
   std::optional<platform::Dictionary> parseVitalDataWithVitalDataIndexID(
       int64_t vitalDataIndexID,
       const platform::Data& byteData,
@@ -296,7 +303,11 @@ class MBRTMemoryMapAnalyzer {
   std::optional<std::string> getDateTextFromByteData(const platform::Value& dateMap,
                                                      const platform::Data& byteData) const;
 
+  // Called after every change of what definitionGeneration covers.
+  void definitionChanged() { definitionGeneration_.fetch_add(1, std::memory_order_acq_rel); }
+
   std::optional<platform::Data> productIndex_;
+  std::atomic<uint64_t> definitionGeneration_{0};
   mutable std::recursive_mutex lock_;
   mutable std::recursive_mutex equipmentLock_;
   mutable std::recursive_mutex repeatLock_;

@@ -283,6 +283,93 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
   return plan;
 }
 
+bool MBRTVitalDataPlan::Item::measure(const Data& bytes, int64_t& measurement) const {
+  if (date) {
+    std::optional<std::string> text;
+    if (!date->read(bytes, text))
+      return false;
+    measurement = text ? leadingInteger(*text) : 0;
+  } else {
+    auto v = value->read(bytes);
+    if (!v)
+      return false;
+    measurement = *v;
+  }
+  if (convert)
+    if (const Value* r = convert.asDictionary()->find(std::to_string(measurement));
+        r && r->isString())
+      measurement = leadingInteger(*r->asString());
+  return true;
+}
+
+std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
+                                                    Value&& margeData,
+                                                    int64_t totalNo,
+                                                    int64_t ordinalNo) const {
+  const Value& given = margeData;
+  const Dictionary* margeRecords = given.asDictionary();
+  const Value* merged =
+      covered && dependent_ && margeRecords ? margeRecords->find(userKey_) : nullptr;
+  const Dictionary* mergedRecord = merged ? merged->asDictionary() : nullptr;
+  if (!mergedRecord)
+    return decode(byteData, given, totalNo, ordinalNo);
+  // A record to merge into: every field is read first, as the copying decoding reads them, so
+  // that a declined record leaves the dictionary as it came; then the record is changed where
+  // it stands (a part still shared with another value is copied first).
+  if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
+    return std::nullopt;
+  std::optional<std::string> startText;
+  if (hasStartMap_) {
+    if (!start_->read(byteData, startText))
+      return std::nullopt;
+  } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
+             s && s->isString()) {
+    startText.emplace();
+  }
+  if (!startText && !noTime_)
+    return std::nullopt;
+  std::vector<int64_t> measurements(items_.size(), 0);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.hasValueKey && (item.value || item.date) && !item.measure(byteData, measurements[i]))
+      return std::nullopt;
+  }
+
+  Dictionary* result = margeData.dictionaryForUpdate();
+  Dictionary* record = result->findForUpdate(userKey_)->dictionaryForUpdate();
+  record->reserve(record->size() + items_.size() + (isMain_ ? 2 : 0));
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    const bool measured = item.hasValueKey && (item.value || item.date);
+    Dictionary* values = nullptr;
+    if (Value* mergeItem = record->findForUpdate(item.key))
+      values = mergeItem->dictionaryForUpdate();
+    if (values) {
+      if (item.hasValueKey) {
+        if (measured)
+          values->set(kDecompositionFormatKeyMeasurement, measurements[i]);
+        values->set(kDecompositionFormatKeyExponent, item.exponent);
+        values->set(kDecompositionFormatKeyUnit, item.unit);
+      }
+      continue;
+    }
+    Dictionary fresh;
+    if (item.hasValueKey) {
+      fresh.reserve(measured ? 3 : 2);
+      if (measured)
+        fresh.add(kDecompositionFormatKeyMeasurement, measurements[i]);
+      fresh.add(kDecompositionFormatKeyExponent, item.exponent);
+      fresh.add(kDecompositionFormatKeyUnit, item.unit);
+    }
+    record->set(item.key, std::move(fresh));
+  }
+  if (isMain_) {
+    record->set("totalNo", totalNo);
+    record->set("ordinalNo", ordinalNo);
+  }
+  return std::move(*result);
+}
+
 std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
                                                     const Value& margeData,
                                                     int64_t totalNo,
@@ -319,10 +406,10 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       // One string value serves both dates when they are the same.
       Value startValue(std::move(*start));
       Value endValue = end && *end != *startValue.asString() ? Value(std::move(*end)) : startValue;
-      record.set(kDecompositionFormatKeyStartDate, std::move(startValue));
-      record.set(kDecompositionFormatKeyEndDate, std::move(endValue));
+      record.add(kDecompositionFormatKeyStartDate, std::move(startValue));
+      record.add(kDecompositionFormatKeyEndDate, std::move(endValue));
     }
-    record.set(kDecompositionFormatKeySequenceNo, sequence);
+    record.add(kDecompositionFormatKeySequenceNo, sequence);
   } else {
     std::optional<std::string> startText;
     if (hasStartMap_) {
@@ -339,26 +426,14 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     record = *mergedRecord;
   }
 
+  // A new record holds none of the items' keys yet: the codes differ from each other (see compile)
+  // and, in lower case, from every fixed key, each of which has a capital letter.
+  const bool newRecord = mergedRecord == nullptr;
   for (const Item& item : items_) {
     int64_t measurement = 0;
     const bool measured = item.hasValueKey && (item.value || item.date);
-    if (measured) {
-      if (item.date) {
-        std::optional<std::string> date;
-        if (!item.date->read(byteData, date))
-          return std::nullopt;
-        measurement = date ? leadingInteger(*date) : 0;
-      } else {
-        auto v = item.value->read(byteData);
-        if (!v)
-          return std::nullopt;
-        measurement = *v;
-      }
-      if (item.convert)
-        if (const Value* r = item.convert.asDictionary()->find(std::to_string(measurement));
-            r && r->isString())
-          measurement = leadingInteger(*r->asString());
-    }
+    if (measured && !item.measure(byteData, measurement))
+      return std::nullopt;
     const Value* mergeItem = mergedRecord ? mergedRecord->find(item.key) : nullptr;
     Dictionary values;
     if (mergeItem && mergeItem->isDictionary()) {
@@ -372,17 +447,30 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     } else if (item.hasValueKey) {
       values.reserve(measured ? 3 : 2);
       if (measured)
-        values.set(kDecompositionFormatKeyMeasurement, measurement);
-      values.set(kDecompositionFormatKeyExponent, item.exponent);
-      values.set(kDecompositionFormatKeyUnit, item.unit);
+        values.add(kDecompositionFormatKeyMeasurement, measurement);
+      values.add(kDecompositionFormatKeyExponent, item.exponent);
+      values.add(kDecompositionFormatKeyUnit, item.unit);
     }
-    record.set(item.key, std::move(values));
+    if (newRecord)
+      record.add(item.key, std::move(values));
+    else
+      record.set(item.key, std::move(values));
   }
   if (isMain_) {
-    record.set("totalNo", totalNo);
-    record.set("ordinalNo", ordinalNo);
+    if (newRecord) {
+      record.add("totalNo", totalNo);
+      record.add("ordinalNo", ordinalNo);
+    } else {
+      record.set("totalNo", totalNo);
+      record.set("ordinalNo", ordinalNo);
+    }
   }
-  Dictionary result = margeRecords ? *margeRecords : Dictionary();
+  if (!margeRecords) {
+    Dictionary result;
+    result.add(userKey_, std::move(record));
+    return result;
+  }
+  Dictionary result = *margeRecords;
   result.set(userKey_, std::move(record));
   return result;
 }

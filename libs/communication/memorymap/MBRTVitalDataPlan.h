@@ -37,6 +37,13 @@ class MBRTVitalDataPlan {
                                              const platform::Value& margeData,
                                              int64_t totalNo,
                                              int64_t ordinalNo) const;
+  // The same for a merge dictionary handed over: a record merged into it is changed in place
+  // (what the dictionary holds is then moved to the result); a declined record leaves it as it
+  // came, for the general decoding.
+  std::optional<platform::Dictionary> decode(const platform::Data& byteData,
+                                             platform::Value&& margeData,
+                                             int64_t totalNo,
+                                             int64_t ordinalNo) const;
 
   // Whether the analyzer still holds the definition the plan was compiled from (the plan keeps
   // those maps alive, so a replaced one never shares their address).
@@ -77,6 +84,9 @@ class MBRTVitalDataPlan {
     platform::Value convert;  // the conversion table, or none
     int64_t exponent = 0;
     int64_t unit = 0;
+    // The measurement of a measured item (with a value key and a value or date field), through
+    // the conversion table; false to decline the record.
+    bool measure(const platform::Data& bytes, int64_t& measurement) const;
   };
 
  private:

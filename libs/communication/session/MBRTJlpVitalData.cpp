@@ -59,6 +59,19 @@ int64_t MBRTJlpVitalData::getLastSequenceNumber(
 std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
                                                            const Value& margeData,
                                                            bool& checkDataResult) {
+  return parseVitalData(block, margeData, nullptr, checkDataResult);
+}
+
+std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
+                                                           Value&& margeData,
+                                                           bool& checkDataResult) {
+  return parseVitalData(block, margeData, &margeData, checkDataResult);
+}
+
+std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
+                                                           const Value& margeData,
+                                                           Value* owned,
+                                                           bool& checkDataResult) {
   checkDataResult = true;
   if (block == nullptr) {
     logErrorMBRTJlpVitalData("parseVitalData", {"blockData null."});
@@ -67,8 +80,8 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   const int64_t index = block->vitalDataIndexID;
   // The index's plan stands for its definition: the check pattern is read again only when the
   // definition changed.
-  auto plan = analyzer_->vitalDataPlan(index);
   IndexChecks& checks = indexChecks_[index];
+  const auto& plan = planFor(checks, index);
   if (checks.plan != plan) {
     Value map = analyzer_->getMemoryMap();
     std::string patternKey = "data_" + std::to_string(index) + "_check_pattern";
@@ -88,7 +101,11 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   }
   if (!analyzer_->checkSBCC(&block->binary, sub))
     mIsIllegalEquipment = true;
-  if (auto planned = plan->decode(block->binary, margeData, block->totalNo, block->ordinalNo))
+  // A merge dictionary handed over is merged into in place; a declined record leaves it as it
+  // came, for the general decoding.
+  if (auto planned =
+          owned ? plan->decode(block->binary, std::move(*owned), block->totalNo, block->ordinalNo)
+                : plan->decode(block->binary, margeData, block->totalNo, block->ordinalNo))
     return planned;
   return analyzer_->parseVitalDataWithVitalDataIndexID(index, block->binary, margeData,
                                                        block->totalNo, block->ordinalNo);
@@ -119,11 +136,22 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
   return main;
 }
 
+const std::shared_ptr<const MBRTVitalDataPlan>& MBRTJlpVitalData::planFor(IndexChecks& checks,
+                                                                          int64_t index) {
+  // The generation is read before the plan: a change after it makes the next call ask again.
+  const uint64_t generation = analyzer_->definitionGeneration();
+  if (!checks.currentPlan || checks.planGeneration != generation) {
+    checks.currentPlan = analyzer_->vitalDataPlan(index);
+    checks.planGeneration = generation;
+  }
+  return checks.currentPlan;
+}
+
 int64_t MBRTJlpVitalData::sequenceNumber(int64_t index, const Data& readIndexBinary) {
   // The latest sequence number of an index is read once per read index and definition; only a
   // number that was found is kept (a failed reading logs each time, as before).
   IndexChecks& checks = indexChecks_[index];
-  auto plan = analyzer_->vitalDataPlan(index);
+  const auto& plan = planFor(checks, index);
   if (checks.sequencePlan == plan && checks.sequenceIndex == readIndexBinary)
     return checks.sequence;
   const int64_t sequence = analyzer_->getSequenceNumber(index, readIndexBinary);

@@ -48,6 +48,10 @@ class MBRTJlpVitalData {
   std::optional<platform::Dictionary> parseVitalData(const MBRTJlpBlockData* block,
                                                      const platform::Value& margeData,
                                                      bool& checkDataResult);
+  // The same with the merge dictionary handed over: a record is merged into it in place.
+  std::optional<platform::Dictionary> parseVitalData(const MBRTJlpBlockData* block,
+                                                     platform::Value&& margeData,
+                                                     bool& checkDataResult);
   std::optional<platform::Dictionary> parseOneBlockVitalData(const MBRTJlpBlockData& block,
                                                              bool& checkDataResult);
 
@@ -76,6 +80,9 @@ class MBRTJlpVitalData {
   std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer_;
   // Per index: the plan the check pattern was read under, and the pattern.
   struct IndexChecks {
+    // The index's current plan while the analyzer's definition generation is planGeneration.
+    std::shared_ptr<const MBRTVitalDataPlan> currentPlan;
+    uint64_t planGeneration = 0;
     std::shared_ptr<const MBRTVitalDataPlan> plan;
     int64_t pattern = 0;
     // The latest sequence number found in a read index under a plan.
@@ -84,6 +91,13 @@ class MBRTJlpVitalData {
     int64_t sequence = -1;
   };
   int64_t sequenceNumber(int64_t index, const platform::Data& readIndexBinary);
+  // owned: margeData itself, when it was handed over and may be merged into in place.
+  std::optional<platform::Dictionary> parseVitalData(const MBRTJlpBlockData* block,
+                                                     const platform::Value& margeData,
+                                                     platform::Value* owned,
+                                                     bool& checkDataResult);
+  // The analyzer's plan of the index, asked for again only after its definition changed.
+  const std::shared_ptr<const MBRTVitalDataPlan>& planFor(IndexChecks& checks, int64_t index);
   std::map<int64_t, IndexChecks> indexChecks_;
 };
 

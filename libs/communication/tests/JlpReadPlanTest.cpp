@@ -357,6 +357,23 @@ TEST_F(JlpReadPlanTest, SubIndexOfRatioTwoJoinsItsTwoBlocksToTheMainRecord) {
   ASSERT_TRUE(ok);
   ASSERT_TRUE(mainOnly && whole);
   EXPECT_GT(Value(*whole)["1"].count(), Value(*mainOnly)["1"].count());
+
+  // A decoder that already decoded goes by a definition given to the analyzer afterwards: here
+  // a check pattern the record does not meet, then the first one again.
+  auto withPattern = [&](const char* pattern) {
+    Dictionary definition = session.analyzer->equipmentDefinition();
+    Dictionary map =
+        *definition.get(MBRTSettingKeys::MBRT_SECTION_MEMORY_MAP_SECTION).asDictionary();
+    map.set("data_1_check_pattern", Value(pattern));
+    definition.set(MBRTSettingKeys::MBRT_SECTION_MEMORY_MAP_SECTION, Value(map));
+    ASSERT_TRUE(session.analyzer->setEquipmentDefinitionInfoWithDictionary(Value(definition)));
+  };
+  withPattern("2");
+  decoder.parseVitalData(&blocks[0], Value(), ok);
+  EXPECT_FALSE(ok);
+  withPattern("0");
+  EXPECT_EQ(decoder.parseOneBlockVitalData(blocks[0], ok), whole);
+  EXPECT_TRUE(ok);
 }
 
 // The detail ring fills and wraps with its main ring; its full flag lives in the main index.

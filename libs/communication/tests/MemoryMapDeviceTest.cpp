@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -299,10 +301,32 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
   ASSERT_TRUE(a.vitalDataPlan(3)->covered);
   std::mt19937 random(7);
   int planned = 0, compared = 0;
+  // A copy of every dictionary level, so that a merge handed over holds its levels alone.
+  const std::function<Value(const Value&)> ownLevels = [&](const Value& v) {
+    const Dictionary* d = v.asDictionary();
+    if (!d)
+      return v;
+    Dictionary out;
+    for (const auto& [key, entry] : *d)
+      out.set(key, ownLevels(entry));
+    return Value(std::move(out));
+  };
   const auto compare = [&](int64_t n, const Data& bytes, const Value& merge) {
     auto fromPlan = a.vitalDataPlan(n)->decode(bytes, merge, 4, 1);
     auto general = a.parseVitalDataWithoutPlan(n, bytes, merge, 4, 1);
     ++compared;
+    // Handed over, the merge is merged into in place: the same record, or, declined, the merge
+    // as it came.
+    Value handed = ownLevels(merge);
+    const std::string handedText = handed.description();
+    auto inPlace = a.vitalDataPlan(n)->decode(bytes, std::move(handed), 4, 1);
+    EXPECT_EQ(inPlace.has_value(), fromPlan.has_value()) << n << " " << bytes.hex();
+    if (inPlace && fromPlan) {
+      EXPECT_EQ(Value(*inPlace).description(), Value(*fromPlan).description());
+    }
+    if (!inPlace) {
+      EXPECT_EQ(handed.description(), handedText);  // NOLINT(bugprone-use-after-move)
+    }
     if (!fromPlan)
       return general;
     ++planned;

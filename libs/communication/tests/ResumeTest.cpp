@@ -99,6 +99,42 @@ TEST(ResumeTest, DamagedTextsAreRefusedWithAnError) {
       R"({"version":2,"userId":3,"info":{"vitalDataIndex1":null,"vitalDataIndex2":{"x":1}}})"));
 }
 
+// A copy handed out keeps the document as it was when it was made, whatever the resume is told
+// afterwards, and the other way round; a change that spoils the document makes the next copy
+// fail, one that mends it makes copies again.
+TEST(ResumeTest, CopiesKeepTheirDocument) {
+  auto resume = *MBRTResume::initWithUserId(1);
+  resume->setMaxSequenceNo(1, 100);
+  resume->setUnsentDataCount(1, 10);
+  resume->setResumeInfo(1, kNextSequenceNo, Value(5));
+  auto first = resume->documentCopy();
+  ASSERT_TRUE(first);
+  const std::string firstText = first->toString();
+  resume->updateResumeInfo(1, 5, 14, 0);
+  auto second = resume->documentCopy();
+  ASSERT_TRUE(second);
+  resume->updateResumeInfo(1, 7, 14, 0);
+  resume->setResumeInfo(2, kNextSequenceNo, Value(3));
+  EXPECT_EQ(first->toString(), firstText);
+  EXPECT_EQ(second->getResumeInfo(1, kNextSequenceNo), Value(6));
+  EXPECT_FALSE(second->getResumeInfo(2, kNextSequenceNo));
+  EXPECT_EQ(resume->getResumeInfo(1, kNextSequenceNo), Value(8));
+  second->setResumeInfo(1, kNextSequenceNo, Value(9));
+  EXPECT_EQ(resume->getResumeInfo(1, kNextSequenceNo), Value(8));
+  EXPECT_EQ(fromText(resume->toString())->toString(), resume->toString());
+
+  resume->setResumeInfo(1, kNextSequenceNo, Value(0));
+  EXPECT_FALSE(resume->documentCopy());
+  resume->setResumeInfo(1, kNextSequenceNo, Value(8));
+  ASSERT_TRUE(resume->documentCopy());
+  resume->setResumeInfo(1, kSentSequenceNo, Value(Array{Value(3), Value("4")}));
+  EXPECT_FALSE(resume->documentCopy());
+  resume->clearSentSequenceNoList(1);
+  ASSERT_TRUE(resume->documentCopy());
+  resume->setMResumeInfo(Dictionary{{"version", 1}, {"userId", 1}});
+  EXPECT_FALSE(resume->documentCopy());
+}
+
 TEST(ResumeTest, StartFromDeviceSettings) {
   auto settings = [](Value data) {
     return Value(Dictionary{{"1", Dictionary{{"1011", Dictionary{{"data", data}}}}}});

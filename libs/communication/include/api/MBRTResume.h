@@ -91,7 +91,10 @@ class MBRTResume : public platform::Object {
   int64_t mUserId() const { return mUserId_; }
   void setMUserId(int64_t userId) { mUserId_ = userId; }
   const platform::Dictionary& mResumeInfo() const { return mResumeInfo_; }
-  void setMResumeInfo(platform::Dictionary info) { mResumeInfo_ = std::move(info); }
+  void setMResumeInfo(platform::Dictionary info) {
+    mResumeInfo_ = std::move(info);
+    mKnownValid_ = false;
+  }
   const platform::Dictionary& mMaxSequenceNumbers() const { return mMaxSequenceNumbers_; }
   void setMMaxSequenceNumbers(platform::Dictionary d) { mMaxSequenceNumbers_ = std::move(d); }
   const platform::Dictionary& mUnsentDataCount() const { return mUnsentDataCount_; }
@@ -103,9 +106,15 @@ class MBRTResume : public platform::Object {
   // A resume holding a copy of another's information, without building a default one first.
   MBRTResume(platform::Dictionary info, int64_t userId)
       : mUserId_(userId), mResumeInfo_(std::move(info)) {}
+  // Sets key of the data index entry entryKey (see setResumeInfo).
+  void setEntryValue(const std::string& entryKey, std::string_view key, platform::Value value);
+  // The data index entry, or nullptr (logged as getResumeInfo logs it).
+  const platform::Dictionary* entry(const std::string& entryKey) const;
 
   int64_t mUserId_ = 0;
   platform::Dictionary mResumeInfo_;
+  // The document passed the whole check and every change since kept it valid.
+  mutable bool mKnownValid_ = false;
   platform::Dictionary mMaxSequenceNumbers_;
   platform::Dictionary mUnsentDataCount_;
 };

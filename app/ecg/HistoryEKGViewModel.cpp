@@ -54,13 +54,18 @@ std::vector<StoredReading> linkedDuetraReadings(int64_t from,
   if (!inWindow)
     return {};
   using platform::db::field;
+  // The combined device is tested here on the two texts (as the engine would test it), which
+  // spares the engine its text searches on every row.
   std::vector<StoredReading> out;
   platform::db::forEachRow(
       inWindow->filter(field("errorCodeNightMode") == platform::Value(int64_t{0}) &&
-                       field("ekgID") != platform::Value() &&
-                       BloodPressure::combinedDeviceFilter()),
-      {"startDate", "measurementLocalDate", "ekgID"}, {},
+                       field("ekgID") != platform::Value()),
+      {"startDate", "measurementLocalDate", "ekgID", "deviceLocalName", "deviceModel"}, {},
       [&](const platform::db::ProjectedRow& row) {
+        const auto device = BloodPressure::combinedDeviceTest(
+            row.isNull(3) ? std::nullopt : row.text(3), row.isNull(4) ? std::nullopt : row.text(4));
+        if (device != true)
+          return;
         const auto ekgID = row.text(2);
         out.push_back({row.integer(0), row.integer(1),
                        ekgID ? std::optional<std::string>(*ekgID) : std::nullopt});

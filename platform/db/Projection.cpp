@@ -68,6 +68,10 @@ bool ProjectedRow::isAbsent(size_t field) const {
   return valueAt(field).isAbsent();
 }
 
+bool ProjectedRow::isNull(size_t field) const {
+  return sqlite3_column_type(statement_, static_cast<int>(field) + 1) == SQLITE_NULL;
+}
+
 void forEachRow(const ResultsBase& results,
                 const std::vector<std::string>& fields,
                 const std::vector<Predicate>& conditions,

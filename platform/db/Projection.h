@@ -40,6 +40,8 @@ class ProjectedRow {
   std::optional<std::string_view> text(size_t field) const;
   // Whether the value is absent (a field or condition without value).
   bool isAbsent(size_t field) const;
+  // Whether the engine's column holds no value (NULL), whatever the field's type.
+  bool isNull(size_t field) const;
 
  private:
   friend void forEachRow(const ResultsBase& results,

@@ -450,6 +450,12 @@ class BloodPressure : public platform::db::Object {
   // The readings of the combined monitor: the local name holds "00000151" or "00000251", or the
   // model holds "RQ-4410T_E3".
   static platform::db::Predicate combinedDeviceFilter();
+  // combinedDeviceFilter() on a reading's stored local name and model (none for a column without
+  // value), as the engine evaluates it: true, false, or none where it knows neither (no part
+  // found and a column without value). For lists that read the two texts instead of asking the
+  // engine to search every row.
+  static std::optional<bool> combinedDeviceTest(std::optional<std::string_view> deviceLocalName,
+                                                std::optional<std::string_view> deviceModel);
 
   // Detached copies of every valid reading, ordered by measurementLocalDate, handed to the
   // completion on the main queue; read on the background queue. Empty when the database cannot

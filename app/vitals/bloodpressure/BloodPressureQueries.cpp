@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/Milliseconds.h"
@@ -155,11 +156,40 @@ std::optional<platform::db::Results<BloodPressure>> BloodPressure::fetchReadings
       .sorted("measurementLocalDate", ascending);
 }
 
+namespace {
+// The parts of the combined monitor's local name and model that combinedDeviceFilter() and
+// combinedDeviceTest() look for.
+constexpr std::string_view kBloodPressureQueriesCombinedNames[] = {"00000151", "00000251"};
+constexpr std::string_view kBloodPressureQueriesCombinedModel = "RQ-4410T_E3";
+}  // namespace
+
 platform::db::Predicate BloodPressure::combinedDeviceFilter() {
   using platform::db::field;
-  return field("deviceLocalName").contains("00000151") ||
-         field("deviceLocalName").contains("00000251") ||
-         field("deviceModel").contains("RQ-4410T_E3");
+  return field("deviceLocalName").contains(std::string(kBloodPressureQueriesCombinedNames[0])) ||
+         field("deviceLocalName").contains(std::string(kBloodPressureQueriesCombinedNames[1])) ||
+         field("deviceModel").contains(std::string(kBloodPressureQueriesCombinedModel));
+}
+
+std::optional<bool> BloodPressure::combinedDeviceTest(
+    std::optional<std::string_view> deviceLocalName,
+    std::optional<std::string_view> deviceModel) {
+  // As the engine's OR of its three text searches: a search in a column without value is
+  // unknown, which only a search that holds outweighs.
+  bool unknown = false;
+  auto holds = [&unknown](const std::optional<std::string_view>& text, std::string_view part) {
+    if (!text) {
+      unknown = true;
+      return false;
+    }
+    return text->find(part) != std::string_view::npos;
+  };
+  if (holds(deviceLocalName, kBloodPressureQueriesCombinedNames[0]) ||
+      holds(deviceLocalName, kBloodPressureQueriesCombinedNames[1]) ||
+      holds(deviceModel, kBloodPressureQueriesCombinedModel))
+    return true;
+  if (unknown)
+    return std::nullopt;
+  return false;
 }
 
 std::optional<std::vector<BloodPressure>> BloodPressure::fetchUnlinkedDuetraReadings(

@@ -525,16 +525,21 @@ HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::rea
   // which holds where the device test is false (not unknown).
   const auto valid = field("isDeleted") != Value(true) && field("errorCode") == Value(int64_t{0}) &&
                      field("errorCodeNightMode") == Value(int64_t{0});
+  // The device test is made here on the two texts (BloodPressure::combinedDeviceTest, as the
+  // engine would make it), which spares the engine its text searches on every row.
   CombinedReadings out;
   platform::db::forEachRow(
       database.objects<BloodPressure>().filter(valid),
-      {"startDate", "measurementLocalDate", "ekgID"},
-      {BloodPressure::combinedDeviceFilter(),
-       field("deviceLocalName") == Value() || field("deviceModel") == Value()},
+      {"startDate", "measurementLocalDate", "ekgID", "deviceLocalName", "deviceModel"}, {},
       [&](const platform::db::ProjectedRow& row) {
-        const bool combinedDevice = row.boolean(3);
+        const bool nameWithoutValue = row.isNull(3);
+        const bool modelWithoutValue = row.isNull(4);
+        const auto device =
+            BloodPressure::combinedDeviceTest(nameWithoutValue ? std::nullopt : row.text(3),
+                                              modelWithoutValue ? std::nullopt : row.text(4));
+        const bool combinedDevice = device.value_or(false);
         const auto ekgID = row.text(2);
-        if (ekgID && (row.boolean(4) || (!combinedDevice && !row.isAbsent(3))))
+        if (ekgID && (nameWithoutValue || modelWithoutValue || device == false))
           out.otherLinks.emplace_back(std::string(*ekgID), row.integer(0));
         if (combinedDevice)
           out.readings.push_back({row.integer(0), row.integer(1),

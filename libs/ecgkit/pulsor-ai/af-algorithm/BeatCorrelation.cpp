@@ -716,6 +716,36 @@ float lengthDifference(double di, double dj) {
 }  // namespace beat_correlation_detail
 }  // namespace
 
+namespace {
+namespace beat_correlation_detail {
+
+// resampleVec of the length values at x (at least two) to n >= 2 points, into out; false where
+// a point's neighbours do not hold it (out then undefined).
+bool resampleInto(const double* x, Eigen::Index length, int n, double* out) {
+  const double step = static_cast<double>(length - 1) / static_cast<double>(n - 1);
+  out[0] = x[0];
+  out[n - 1] = x[length - 1];
+  const Eigen::Index lastLeft = length - 2;
+  for (int j = 1; j <= n - 2; ++j) {
+    const double u = step * j;
+    // The left neighbour: the first l (from 0, at most length - 2) with u <= l + 1, worked out
+    // rather than stepped to (u is positive: floor(u), one less where u is whole).
+    Eigen::Index l = static_cast<Eigen::Index>(u);
+    if (static_cast<double>(l) == u && l > 0)
+      --l;
+    l = std::min(l, lastLeft);
+    const double t0 = static_cast<double>(l), t1 = static_cast<double>(l + 1);
+    if (!(t0 <= u && u <= t1))
+      return false;
+    // t1 - t0 is 1 exactly, and a division by 1 gives its dividend: left out.
+    out[j] = x[l] + (u - t0) * (x[l + 1] - x[l]);
+  }
+  return true;
+}
+
+}  // namespace beat_correlation_detail
+}  // namespace
+
 Eigen::VectorXd resampleVec(const Eigen::VectorXd& x, int n) {
   ZQ_CHECK(n >= 1 && x.size() >= 1) << "resampleVec of " << x.size() << " values to " << n;
   const Eigen::Index length = x.size();
@@ -728,20 +758,8 @@ Eigen::VectorXd resampleVec(const Eigen::VectorXd& x, int n) {
     out(0) = x(length - 1);
     return out;
   }
-  const double step = static_cast<double>(length - 1) / static_cast<double>(n - 1);
-  out(0) = x(0);
-  out(n - 1) = x(length - 1);
-  Eigen::Index l = 0;
-  for (int j = 1; j <= n - 2; ++j) {
-    const double u = step * j;
-    while (l < length - 2 && u > static_cast<double>(l + 1))
-      ++l;
-    const double t0 = static_cast<double>(l), t1 = static_cast<double>(l + 1);
-    if (!(t0 <= u && u <= t1))
-      return Eigen::VectorXd::Zero(n);
-    // t1 - t0 is 1 exactly, and a division by 1 gives its dividend: left out.
-    out(j) = x(l) + (u - t0) * (x(l + 1) - x(l));
-  }
+  if (!beat_correlation_detail::resampleInto(x.data(), length, n, out.data()))
+    return Eigen::VectorXd::Zero(n);
   return out;
 }
 
@@ -773,23 +791,38 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
 
   // 1. Cycles resampled to 301 points, their means removed; their durations.
   CyclesByRows cycles(n, kCyclePoints);
-  Eigen::MatrixXf floatCycles(n, kCyclePoints);  // written while each row is at hand
   std::vector<float> means(static_cast<size_t>(n));
   std::vector<float> durations(static_cast<size_t>(n));
+  std::vector<double> samples;
+  Eigen::VectorXd resampled(kCyclePoints);
   for (int i = 0; i < n; ++i) {
     const int from = beats[i], to = beats[i + 1];
     ZQ_CHECK(from >= 0 && to > from && to <= length)
         << "beatCorrelation cycle " << from << " ... " << to << " outside " << length;
-    Eigen::VectorXd samples(to - from);
+    samples.resize(static_cast<size_t>(to - from));
     for (int k = from; k < to; ++k)
-      samples(k - from) = static_cast<double>(signal[static_cast<size_t>(k)]);
-    const Eigen::VectorXd resampled = resampleVec(samples, kCyclePoints);
+      samples[static_cast<size_t>(k - from)] = static_cast<double>(signal[static_cast<size_t>(k)]);
+    // As resampleVec gives it.
+    if (to - from == 1)
+      resampled.setConstant(samples[0]);
+    else if (!resampleInto(samples.data(), to - from, kCyclePoints, resampled.data()))
+      resampled.setZero();
     const float mean = static_cast<float>(resampled.sum() / kCyclePoints);
     cycles.row(i) = (resampled.array() - static_cast<double>(mean)).matrix().transpose();
-    for (int k = 0; k < kCyclePoints; ++k)
-      floatCycles(i, k) = static_cast<float>(cycles(i, k));
     means[i] = mean;
     durations[i] = static_cast<float>(to - from) / kRate;
+  }
+  // The cycles in single precision, by columns: copied by stripes of rows, so that both sides
+  // stay in the cache.
+  Eigen::MatrixXf floatCycles(n, kCyclePoints);
+  constexpr int kStripe = 16;
+  for (int first = 0; first < n; first += kStripe) {
+    const int last = std::min(n, first + kStripe);
+    for (int k = 0; k < kCyclePoints; ++k) {
+      float* column = floatCycles.data() + static_cast<size_t>(k) * n;
+      for (int i = first; i < last; ++i)
+        column[i] = static_cast<float>(cycles(i, k));
+    }
   }
   if (debug != nullptr)
     debug->cycle_means = means;

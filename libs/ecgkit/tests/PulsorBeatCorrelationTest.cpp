@@ -37,6 +37,42 @@ TEST(PulsorResample, LinearBetweenNeighbours) {
   EXPECT_THAT(values(resampleVec(ramp, 3)), ::testing::ElementsAre(0.0, 2.0, 4.0));
 }
 
+// The neighbours found by stepping from the first one on, point by point, as the interpolation
+// is defined; the resampling must give these values bit for bit.
+Eigen::VectorXd steppedResample(const Eigen::VectorXd& x, int n) {
+  const Eigen::Index length = x.size();
+  const double step = static_cast<double>(length - 1) / static_cast<double>(n - 1);
+  Eigen::VectorXd out(n);
+  out(0) = x(0);
+  out(n - 1) = x(length - 1);
+  Eigen::Index l = 0;
+  for (int j = 1; j <= n - 2; ++j) {
+    const double u = step * j;
+    while (l < length - 2 && u > static_cast<double>(l + 1))
+      ++l;
+    out(j) = x(l) + (u - static_cast<double>(l)) * (x(l + 1) - x(l));
+  }
+  return out;
+}
+
+TEST(PulsorResample, EveryPointFromItsNeighbours) {
+  sim::ecg::SeededRandom random(71, 3);
+  // Lengths that put points exactly on samples (length - 1 dividing n - 1 or the reverse), up and
+  // down, the shortest cycles and long ones.
+  for (int length : {2, 3, 4, 7, 76, 80, 99, 101, 151, 226, 301, 302, 601, 1000, 5000}) {
+    for (int n : {3, 4, 5, 9, 100, 301, 302}) {
+      Eigen::VectorXd x(length);
+      for (Eigen::Index k = 0; k < length; ++k)
+        x(k) = random.normal();
+      const Eigen::VectorXd expected = steppedResample(x, n);
+      const Eigen::VectorXd got = resampleVec(x, n);
+      ASSERT_EQ(got.size(), n);
+      for (int j = 0; j < n; ++j)
+        ASSERT_EQ(got(j), expected(j)) << length << " to " << n << " at " << j;
+    }
+  }
+}
+
 TEST(PulsorFindBestBeat, TheMiddleOfTiedMaxima) {
   struct Case {
     std::vector<float> v;

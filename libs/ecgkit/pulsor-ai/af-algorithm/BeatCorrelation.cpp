@@ -719,6 +719,64 @@ float lengthDifference(double di, double dj) {
 namespace {
 namespace beat_correlation_detail {
 
+// Point j of resampleVec's output (0 < j < n - 1) into out[j]; false where its neighbours do
+// not hold it.
+inline bool resamplePoint(const double* x, Eigen::Index lastLeft, double step, int j, double* out) {
+  const double u = step * j;
+  // The left neighbour: the first l (from 0, at most length - 2) with u <= l + 1, worked out
+  // rather than stepped to (u is positive: floor(u), one less where u is whole).
+  Eigen::Index l = static_cast<Eigen::Index>(u);
+  if (static_cast<double>(l) == u && l > 0)
+    --l;
+  // l <= u <= l + 1 holds, unless l is held back to length - 2.
+  if (l > lastLeft) {
+    l = lastLeft;
+    if (!(u <= static_cast<double>(l + 1)))
+      return false;
+  }
+  const double t0 = static_cast<double>(l);
+  // t1 - t0 is 1 exactly, and a division by 1 gives its dividend: left out.
+  out[j] = x[l] + (u - t0) * (x[l + 1] - x[l]);
+  return true;
+}
+
+#ifdef ZQ_SCREEN_AVX2
+// Points from, from + 1, ... (four at a time) up to n - 2, as resamplePoint works each out; the
+// points from the returned one on are left to it. No multiplication is fused into an addition.
+__attribute__((target("avx2"))) int resamplePointsAvx2(const double* x,
+                                                       Eigen::Index lastLeft,
+                                                       double step,
+                                                       int from,
+                                                       int n,
+                                                       double* out) {
+  const __m256d steps = _mm256_set1_pd(step);
+  const __m256d ones = _mm256_set1_pd(1.0);
+  const __m256d zeros = _mm256_setzero_pd();
+  const __m128i lastLefts = _mm_set1_epi32(static_cast<int32_t>(lastLeft));
+  __m256d js = _mm256_setr_pd(from, from + 1.0, from + 2.0, from + 3.0);
+  const __m256d fours = _mm256_set1_pd(4.0);
+  int j = from;
+  for (; j + 4 <= n - 1; j += 4, js = _mm256_add_pd(js, fours)) {
+    const __m256d u = _mm256_mul_pd(steps, js);
+    const __m256d whole = _mm256_round_pd(u, _MM_FROUND_TO_ZERO | _MM_FROUND_NO_EXC);
+    // One less where u is whole and positive.
+    const __m256d back =
+        _mm256_and_pd(_mm256_cmp_pd(whole, u, _CMP_EQ_OQ), _mm256_cmp_pd(whole, zeros, _CMP_GT_OQ));
+    const __m256d left = _mm256_sub_pd(whole, _mm256_and_pd(back, ones));
+    const __m128i l = _mm256_cvttpd_epi32(left);
+    if (_mm_movemask_epi8(_mm_cmpgt_epi32(l, lastLefts)) != 0)
+      break;
+    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    const __m256d at = _mm256_mask_i32gather_pd(zeros, x, l, every, 8);
+    const __m256d next = _mm256_mask_i32gather_pd(zeros, x + 1, l, every, 8);
+    const __m256d t0 = _mm256_cvtepi32_pd(l);
+    _mm256_storeu_pd(
+        out + j, _mm256_add_pd(at, _mm256_mul_pd(_mm256_sub_pd(u, t0), _mm256_sub_pd(next, at))));
+  }
+  return j;
+}
+#endif
+
 // resampleVec of the length values at x (at least two) to n >= 2 points, into out; false where
 // a point's neighbours do not hold it (out then undefined).
 bool resampleInto(const double* x, Eigen::Index length, int n, double* out) {
@@ -726,20 +784,14 @@ bool resampleInto(const double* x, Eigen::Index length, int n, double* out) {
   out[0] = x[0];
   out[n - 1] = x[length - 1];
   const Eigen::Index lastLeft = length - 2;
-  for (int j = 1; j <= n - 2; ++j) {
-    const double u = step * j;
-    // The left neighbour: the first l (from 0, at most length - 2) with u <= l + 1, worked out
-    // rather than stepped to (u is positive: floor(u), one less where u is whole).
-    Eigen::Index l = static_cast<Eigen::Index>(u);
-    if (static_cast<double>(l) == u && l > 0)
-      --l;
-    l = std::min(l, lastLeft);
-    const double t0 = static_cast<double>(l), t1 = static_cast<double>(l + 1);
-    if (!(t0 <= u && u <= t1))
+  int j = 1;
+#ifdef ZQ_SCREEN_AVX2
+  if (screenWithAvx2() && length <= std::numeric_limits<int32_t>::max())
+    j = resamplePointsAvx2(x, lastLeft, step, j, n, out);
+#endif
+  for (; j <= n - 2; ++j)
+    if (!resamplePoint(x, lastLeft, step, j, out))
       return false;
-    // t1 - t0 is 1 exactly, and a division by 1 gives its dividend: left out.
-    out[j] = x[l] + (u - t0) * (x[l + 1] - x[l]);
-  }
   return true;
 }
 
@@ -791,33 +843,34 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
 
   // 1. Cycles resampled to 301 points, their means removed; their durations.
   CyclesByRows cycles(n, kCyclePoints);
+  Eigen::MatrixXf floatCycles(n, kCyclePoints);
   std::vector<float> means(static_cast<size_t>(n));
   std::vector<float> durations(static_cast<size_t>(n));
   std::vector<double> samples;
   Eigen::VectorXd resampled(kCyclePoints);
-  for (int i = 0; i < n; ++i) {
-    const int from = beats[i], to = beats[i + 1];
-    ZQ_CHECK(from >= 0 && to > from && to <= length)
-        << "beatCorrelation cycle " << from << " ... " << to << " outside " << length;
-    samples.resize(static_cast<size_t>(to - from));
-    for (int k = from; k < to; ++k)
-      samples[static_cast<size_t>(k - from)] = static_cast<double>(signal[static_cast<size_t>(k)]);
-    // As resampleVec gives it.
-    if (to - from == 1)
-      resampled.setConstant(samples[0]);
-    else if (!resampleInto(samples.data(), to - from, kCyclePoints, resampled.data()))
-      resampled.setZero();
-    const float mean = static_cast<float>(resampled.sum() / kCyclePoints);
-    cycles.row(i) = (resampled.array() - static_cast<double>(mean)).matrix().transpose();
-    means[i] = mean;
-    durations[i] = static_cast<float>(to - from) / kRate;
-  }
-  // The cycles in single precision, by columns: copied by stripes of rows, so that both sides
-  // stay in the cache.
-  Eigen::MatrixXf floatCycles(n, kCyclePoints);
-  constexpr int kStripe = 16;
+  // By stripes of cycles: each stripe, still in the cache, is then copied to floatCycles (by
+  // columns) a column at a time.
+  constexpr int kStripe = 32;
   for (int first = 0; first < n; first += kStripe) {
     const int last = std::min(n, first + kStripe);
+    for (int i = first; i < last; ++i) {
+      const int from = beats[i], to = beats[i + 1];
+      ZQ_CHECK(from >= 0 && to > from && to <= length)
+          << "beatCorrelation cycle " << from << " ... " << to << " outside " << length;
+      samples.resize(static_cast<size_t>(to - from));
+      for (int k = from; k < to; ++k)
+        samples[static_cast<size_t>(k - from)] =
+            static_cast<double>(signal[static_cast<size_t>(k)]);
+      // As resampleVec gives it.
+      if (to - from == 1)
+        resampled.setConstant(samples[0]);
+      else if (!resampleInto(samples.data(), to - from, kCyclePoints, resampled.data()))
+        resampled.setZero();
+      const float mean = static_cast<float>(resampled.sum() / kCyclePoints);
+      cycles.row(i) = (resampled.array() - static_cast<double>(mean)).matrix().transpose();
+      means[i] = mean;
+      durations[i] = static_cast<float>(to - from) / kRate;
+    }
     for (int k = 0; k < kCyclePoints; ++k) {
       float* column = floatCycles.data() + static_cast<size_t>(k) * n;
       for (int i = first; i < last; ++i)

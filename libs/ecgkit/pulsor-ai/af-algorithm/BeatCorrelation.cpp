@@ -766,9 +766,15 @@ __attribute__((target("avx2"))) int resamplePointsAvx2(const double* x,
     const __m128i l = _mm256_cvttpd_epi32(left);
     if (_mm_movemask_epi8(_mm_cmpgt_epi32(l, lastLefts)) != 0)
       break;
-    const __m256d every = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
-    const __m256d at = _mm256_mask_i32gather_pd(zeros, x, l, every, 8);
-    const __m256d next = _mm256_mask_i32gather_pd(zeros, x + 1, l, every, 8);
+    // Each point's two neighbours side by side, four loads (no gather: slow on many processors).
+    alignas(16) int32_t lefts[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(lefts), l);
+    const __m256d evenLanes = _mm256_insertf128_pd(
+        _mm256_castpd128_pd256(_mm_loadu_pd(x + lefts[0])), _mm_loadu_pd(x + lefts[2]), 1);
+    const __m256d oddLanes = _mm256_insertf128_pd(
+        _mm256_castpd128_pd256(_mm_loadu_pd(x + lefts[1])), _mm_loadu_pd(x + lefts[3]), 1);
+    const __m256d at = _mm256_unpacklo_pd(evenLanes, oddLanes);
+    const __m256d next = _mm256_unpackhi_pd(evenLanes, oddLanes);
     const __m256d t0 = _mm256_cvtepi32_pd(l);
     _mm256_storeu_pd(
         out + j, _mm256_add_pd(at, _mm256_mul_pd(_mm256_sub_pd(u, t0), _mm256_sub_pd(next, at))));

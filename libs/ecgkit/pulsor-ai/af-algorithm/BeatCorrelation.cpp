@@ -582,9 +582,19 @@ void project(const CyclesByRows& cycles,
   coordinates->resize(static_cast<size_t>(n) * kProjected);
   residuals->resize(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    double unit = 0.0;
-    for (int k = 0; k < kCyclePoints; ++k) {
-      const double u = cycles(i, k) * inverseRoots[static_cast<size_t>(i)];
+    // Four sums side by side (the bound takes the sum in any order).
+    const double inverse = inverseRoots[static_cast<size_t>(i)];
+    const double* row = cycles.data() + static_cast<size_t>(i) * kCyclePoints;
+    double units[4] = {};
+    int k = 0;
+    for (; k + 4 <= kCyclePoints; k += 4)
+      for (int c = 0; c < 4; ++c) {
+        const double u = row[k + c] * inverse;
+        units[c] += u * u;
+      }
+    double unit = (units[0] + units[1]) + (units[2] + units[3]);
+    for (; k < kCyclePoints; ++k) {
+      const double u = row[k] * inverse;
       unit += u * u;
     }
     double projected = 0.0;

@@ -160,6 +160,36 @@ TEST(PulsorBeatCorrelation, IdenticalCyclesGiveTheCommonCycleAsTemplate) {
   EXPECT_NEAR(result.cycles(3, 0), c.signal[0] - mean, 1e-5);
 }
 
+// Every cycle's samples, resampled to 301 points, its mean (in single precision) removed, for
+// counts of cycles below, at and past a multiple of 32 and cycles of one sample up to long ones.
+TEST(PulsorBeatCorrelation, CyclesAreTheResampledSamplesLessTheirMeans) {
+  sim::ecg::SeededRandom random(71, 5);
+  for (int count : {2, 31, 32, 33, 70, 97}) {
+    std::vector<int> beats = {0};
+    for (int k = 0; k < count; ++k) {
+      const int length = k % 9 == 4 ? 1 : 40 + static_cast<int>(random.uniform() * 400.0);
+      beats.push_back(beats.back() + length);
+    }
+    std::vector<float> signal(static_cast<size_t>(beats.back()) + 1);
+    for (float& v : signal)
+      v = static_cast<float>(random.normal());
+    const BeatCorrelationResult result = beatCorrelation(beats, signal, nullptr);
+    ASSERT_EQ(result.cycles.rows(), count);
+    ASSERT_EQ(result.cycles.cols(), 301);
+    for (int i = 0; i < count; ++i) {
+      Eigen::VectorXd samples(beats[i + 1] - beats[i]);
+      for (Eigen::Index k = 0; k < samples.size(); ++k)
+        samples(k) = static_cast<double>(signal[static_cast<size_t>(beats[i] + k)]);
+      const Eigen::VectorXd resampled = resampleVec(samples, 301);
+      const float mean = static_cast<float>(resampled.sum() / 301);
+      ASSERT_EQ(result.cycle_means(i, 0), mean) << count << " cycles, cycle " << i;
+      for (int k = 0; k < 301; ++k)
+        ASSERT_EQ(result.cycles(i, k), static_cast<float>(resampled(k) - static_cast<double>(mean)))
+            << count << " cycles, cycle " << i << " point " << k;
+    }
+  }
+}
+
 // QRS complexes with the given gains at the given positions, on a signal of the given length.
 std::vector<float> scaledBeats(int length, const std::vector<std::pair<int, double>>& beats) {
   std::vector<float> signal(static_cast<size_t>(length), 0.0f);

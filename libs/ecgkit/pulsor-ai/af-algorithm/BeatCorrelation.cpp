@@ -448,6 +448,17 @@ __attribute__((target("avx2,fma"))) uint32_t screenStatesAvx2(const ScreenRow& r
 }
 #endif
 
+#ifdef ZQ_SCREEN_AVX2
+// screenStatesAvx2 for the kScreenRows rows of a block, in one call.
+__attribute__((target("avx2,fma"))) void screenRowsAvx2(const ScreenRow* rows,
+                                                        int* alikeShape,
+                                                        int* alikeBoth,
+                                                        uint32_t* undecided) {
+  for (int r = 0; r < kScreenRows; ++r)
+    undecided[r] = screenStatesAvx2(rows[r], alikeShape + r, alikeBoth + r);
+}
+#endif
+
 // Whether screenStatesAvx2 and screenBlockAvx2 run on this processor.
 bool screenWithAvx2() {
 #ifdef ZQ_SCREEN_AVX2
@@ -630,9 +641,15 @@ double cycleProduct(const double* a, const double* b) {
 }
 
 // screened(i, first, count, products): the products of row i of values (n rows of `points`) with
-// rows first ... first + count - 1, for every pair j < i.
-template <typename Screened>
-void screenPairs(const std::vector<float>& values, int n, int points, Screened&& screened) {
+// rows first ... first + count - 1, for every pair j < i; whole(i, first, products) instead for
+// the kScreenRows rows from i on when each has kScreenColumns such pairs (products by rows of
+// kScreenColumns).
+template <typename Screened, typename Whole>
+void screenPairs(const std::vector<float>& values,
+                 int n,
+                 int points,
+                 Screened&& screened,
+                 Whole&& whole) {
   const std::vector<float> rows = screenPanels(values, n, points, kScreenRows);
   const std::vector<float> columns = screenPanels(values, n, points, kScreenColumns);
   const ScreenBlock block = screenBlock();
@@ -645,6 +662,11 @@ void screenPairs(const std::vector<float>& values, int n, int points, Screened&&
     // Row panels with a row below the panel's first column's diagonal.
     for (int rb = (firstColumn + 1) / kScreenRows; rb < rowPanels; ++rb) {
       block(rows.data() + static_cast<size_t>(rb) * points * kScreenRows, columnPanel, points, out);
+      const int firstRow = rb * kScreenRows;
+      if (firstRow + kScreenRows <= n && firstRow - firstColumn >= kScreenColumns) {
+        whole(firstRow, firstColumn, static_cast<const float*>(out));
+        continue;
+      }
       for (int r = 0; r < kScreenRows; ++r) {
         const int i = rb * kScreenRows + r;
         if (i >= n)
@@ -1019,28 +1041,21 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
             divided[static_cast<size_t>(i) * kCyclePoints + k] =
                 static_cast<float>(cycles(i, k) * inverseRoots[i]);
       }
-      auto screened = [&](int i, int first, int count, const float* products) {
+      auto rowOf = [&](int i, int first, const float* products) {
         const size_t column = static_cast<size_t>(i) * n + first;
-        const ScreenRow row{products,
-                            samples.data() + first,
-                            samples[i],
-                            residuals.data() + first,
-                            residuals[i],
-                            slack,
-                            upperC.data() + column,
-                            upperE.data() + column,
-                            countsC + first,
-                            countsE + first};
-        int alikeC = 0, alikeE = 0;
-        uint32_t undecided = 0;
-#ifdef ZQ_SCREEN_AVX2
-        if (avx2 && count == kScreenColumns)
-          undecided = screenStatesAvx2(row, &alikeC, &alikeE);
-        else
-#endif
-          undecided = screenStatesPortable(row, count, &alikeC, &alikeE);
-        stateSumsC.addAlike(i, alikeC);
-        stateSumsE.addAlike(i, alikeE);
+        return ScreenRow{products,
+                         samples.data() + first,
+                         samples[i],
+                         residuals.data() + first,
+                         residuals[i],
+                         slack,
+                         upperC.data() + column,
+                         upperE.data() + column,
+                         countsC + first,
+                         countsE + first};
+      };
+      // The pairs the screen leaves to a closer look.
+      auto settle = [&](int i, int first, uint32_t undecided, const float* products) {
         for (; undecided != 0; undecided &= undecided - 1) {
           const int j = first + __builtin_ctz(undecided);
           // Left by the projection: the product in double precision (any order of sums), as
@@ -1055,10 +1070,45 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
             pair(i, j, pairProduct(cycles, i, j));
         }
       };
+      auto screened = [&](int i, int first, int count, const float* products) {
+        const ScreenRow row = rowOf(i, first, products);
+        int alikeC = 0, alikeE = 0;
+        uint32_t undecided = 0;
+#ifdef ZQ_SCREEN_AVX2
+        if (avx2 && count == kScreenColumns)
+          undecided = screenStatesAvx2(row, &alikeC, &alikeE);
+        else
+#endif
+          undecided = screenStatesPortable(row, count, &alikeC, &alikeE);
+        stateSumsC.addAlike(i, alikeC);
+        stateSumsE.addAlike(i, alikeE);
+        settle(i, first, undecided, products);
+      };
+      // A whole block: its rows' states in one call where the processor runs it.
+      auto whole = [&](int firstRow, int first, const float* products) {
+#ifdef ZQ_SCREEN_AVX2
+        if (avx2) {
+          ScreenRow rows[kScreenRows];
+          for (int r = 0; r < kScreenRows; ++r)
+            rows[r] = rowOf(firstRow + r, first, products + r * kScreenColumns);
+          int alikeC[kScreenRows] = {}, alikeE[kScreenRows] = {};
+          uint32_t undecided[kScreenRows];
+          screenRowsAvx2(rows, alikeC, alikeE, undecided);
+          for (int r = 0; r < kScreenRows; ++r) {
+            stateSumsC.addAlike(firstRow + r, alikeC[r]);
+            stateSumsE.addAlike(firstRow + r, alikeE[r]);
+            settle(firstRow + r, first, undecided[r], products + r * kScreenColumns);
+          }
+          return;
+        }
+#endif
+        for (int r = 0; r < kScreenRows; ++r)
+          screened(firstRow + r, first, kScreenColumns, products + r * kScreenColumns);
+      };
       if (projected)
-        screenPairs(coordinates, n, kProjected, screened);
+        screenPairs(coordinates, n, kProjected, screened, whole);
       else
-        screenPairs(divided, n, kCyclePoints, screened);
+        screenPairs(divided, n, kCyclePoints, screened, whole);
     }
   } else {
     const Eigen::MatrixXd byColumns = cycles;

@@ -67,9 +67,7 @@ void endWithFewBeats(pulsor_ai::AFResult* result, size_t count) {
 
 template <typename Field, typename Values>
 void appendAll(Field* field, const Values& values) {
-  field->Reserve(field->size() + static_cast<int>(values.size()));
-  for (const auto& v : values)
-    field->Add(v);
+  field->Add(values.begin(), values.end());
 }
 
 // round(difference / 300 x 1000 [/ sqrt(m)]) of the noise intervals, in single precision.

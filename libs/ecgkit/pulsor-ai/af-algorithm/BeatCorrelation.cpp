@@ -1074,36 +1074,51 @@ AverageBeatResult averageBeatAF(const std::vector<float>& signal,
   const int windowLength = pre + post + 1;
   auto fits = [&](int p, int64_t end) { return p >= pre && static_cast<int64_t>(p) + post < end; };
 
-  // 5 to 7. The windows of the beats between good intervals that fit inside the signal.
-  std::vector<Eigen::VectorXd> windows;
+  // 5 to 7. The windows of the beats between good intervals that fit inside the signal, one after
+  // the other in one store (the samples of window k from k x windowLength).
+  const size_t span = static_cast<size_t>(windowLength);
+  std::vector<double> windows;
+  windows.reserve(span * (between.size() + 1));
+  Eigen::VectorXd w;
+  auto cut = [&](int p) { w = beatWindow(signal, p, pre, post); };
   Eigen::VectorXd total = Eigen::VectorXd::Zero(windowLength);
+  int c = 0;
+  auto keep = [&] {
+    windows.insert(windows.end(), w.data(), w.data() + windowLength);
+    total += w;
+    ++c;
+  };
   for (int k : between) {
     const int p = beats[k];
     if (!fits(p, length))
       continue;
-    windows.push_back(beatWindow(signal, p, pre, post));
-    total += windows.back();
+    cut(p);
+    keep();
   }
-  if (windows.empty())
+  if (c == 0)
     return tooFew;
 
-  // 8. Other beats that correlate with the running mean.
-  const std::set<int> members(between.begin(), between.end());
+  // 8. Other beats that correlate with the running mean (the mean and its norm change only when
+  // a window joins).
+  std::vector<char> member(beats.size(), 0);
+  for (int k : between)
+    member[static_cast<size_t>(k)] = 1;
+  Eigen::VectorXd a = total / static_cast<double>(c);
+  double rootAA = std::sqrt(a.dot(a));
   for (int j = 0; j < static_cast<int>(beats.size()); ++j) {
-    if (members.count(j) != 0)
+    if (member[static_cast<size_t>(j)] != 0)
       continue;
     const int p = beats[j];
     if (!fits(p, length - 1))
       continue;
-    const Eigen::VectorXd w = beatWindow(signal, p, pre, post);
-    const Eigen::VectorXd a = total / static_cast<double>(windows.size());
-    const float r = static_cast<float>(w.dot(a) / std::sqrt(w.dot(w)) / std::sqrt(a.dot(a)));
+    cut(p);
+    const float r = static_cast<float>(w.dot(a) / std::sqrt(w.dot(w)) / rootAA);
     if (static_cast<double>(r) > 0.85) {
-      windows.push_back(w);
-      total += w;
+      keep();
+      a = total / static_cast<double>(c);
+      rootAA = std::sqrt(a.dot(a));
     }
   }
-  const int c = static_cast<int>(windows.size());
 
   // 11. The trim: 0.06 of the mean interval before, 0.09 after.
   int c1 = 0, c2 = 0;
@@ -1122,10 +1137,12 @@ AverageBeatResult averageBeatAF(const std::vector<float>& signal,
   result.mean_beat.reserve(static_cast<size_t>(last - first + 1));
   result.median_beat.reserve(static_cast<size_t>(last - first + 1));
   std::vector<double> column(static_cast<size_t>(c));
+  const auto nanLast = [](double x, double y) { return lessNanLast(x, y); };
   for (int s = first; s <= last; ++s) {
-    for (int k = 0; k < c; ++k)
-      column[static_cast<size_t>(k)] = windows[static_cast<size_t>(k)](s);
-    std::nth_element(column.begin(), column.begin() + rank, column.end(), lessNanLast);
+    const double* sample = windows.data() + s;
+    for (size_t k = 0; k < column.size(); ++k)
+      column[k] = sample[k * span];
+    std::nth_element(column.begin(), column.begin() + rank, column.end(), nanLast);
     result.median_beat.push_back(static_cast<float>(column[static_cast<size_t>(rank)]));
     result.mean_beat.push_back(static_cast<float>(total(s) / static_cast<double>(c)));
   }

@@ -5,6 +5,8 @@
 #include <Eigen/Core>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <set>
 #include <vector>
 
@@ -71,9 +73,8 @@ AverageBeatResult plainAverageBeat(const std::vector<float>& signal,
   for (int s = c1 - 1; s <= pre + post - c2; ++s) {
     for (int k = 0; k < c; ++k)
       column[static_cast<size_t>(k)] = windows[static_cast<size_t>(k)](s);
-    std::nth_element(column.begin(), column.begin() + rank, column.end(), [](double a, double b) {
-      return a < b || (!std::isnan(a) && std::isnan(b));
-    });
+    std::nth_element(column.begin(), column.begin() + rank, column.end(),
+                     [](double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); });
     result.median_beat.push_back(static_cast<float>(column[static_cast<size_t>(rank)]));
     result.mean_beat.push_back(static_cast<float>(total(s) / static_cast<double>(c)));
   }
@@ -89,22 +90,26 @@ TEST(PulsorAverageBeatOfRecordings, AsThePlainComputation) {
     double bpm;
     double seconds;
     int dropEvery;  // 0: none dropped
+    bool gap;       // a missing sample (NaN) in one beat's window, after the beats are found
   };
-  for (const Case& c : std::vector<Case>{{sim::ecg::Rhythm::Sinus, 70.0, 30.0, 0},
-                                         {sim::ecg::Rhythm::Sinus, 70.0, 30.0, 3},
-                                         {sim::ecg::Rhythm::AtrialFibrillation, 90.0, 30.0, 0},
-                                         {sim::ecg::Rhythm::AtrialFibrillation, 90.0, 30.0, 5},
-                                         {sim::ecg::Rhythm::AtrialFibrillation, 170.0, 60.0, 4}}) {
+  for (const Case& c :
+       std::vector<Case>{{sim::ecg::Rhythm::Sinus, 70.0, 30.0, 0, false},
+                         {sim::ecg::Rhythm::Sinus, 70.0, 30.0, 3, false},
+                         {sim::ecg::Rhythm::AtrialFibrillation, 90.0, 30.0, 0, false},
+                         {sim::ecg::Rhythm::AtrialFibrillation, 90.0, 30.0, 5, true},
+                         {sim::ecg::Rhythm::AtrialFibrillation, 170.0, 60.0, 4, false}}) {
     sim::ecg::SyntheticEcgSpec spec;
     spec.seed = 71 + static_cast<uint64_t>(c.dropEvery);
     spec.rhythm = c.rhythm;
     spec.heartRateBpm = c.bpm;
     spec.durationSeconds = c.seconds;
     spec.noise = sim::ecg::NoiseSpec::forLevel(sim::ecg::NoiseLevel::Light, 50);
-    const std::vector<float> signal = analysis::enhancedMillivolts(sim::ecg::synthesizeEcg(spec));
+    std::vector<float> signal = analysis::enhancedMillivolts(sim::ecg::synthesizeEcg(spec));
     std::vector<int> beats;
     qrsDetect(signal, &beats, nullptr);
     ASSERT_GE(beats.size(), 20u);
+    if (c.gap)
+      signal[static_cast<size_t>(beats[7] + 3)] = std::numeric_limits<float>::quiet_NaN();
     std::vector<int> intervals;
     for (int k = 0; k + 1 < static_cast<int>(beats.size()); ++k)
       if (c.dropEvery == 0 || k % c.dropEvery != 0)
@@ -112,8 +117,14 @@ TEST(PulsorAverageBeatOfRecordings, AsThePlainComputation) {
     const AverageBeatResult expected = plainAverageBeat(signal, beats, intervals);
     const AverageBeatResult result = averageBeatAF(signal, beats, intervals, nullptr);
     ASSERT_FALSE(result.too_few_beats) << c.bpm << " " << c.dropEvery;
-    EXPECT_EQ(result.mean_beat, expected.mean_beat) << c.bpm << " " << c.dropEvery;
-    EXPECT_EQ(result.median_beat, expected.median_beat) << c.bpm << " " << c.dropEvery;
+    // Bit for bit (NaN included).
+    auto bits = [](const std::vector<float>& v) {
+      std::vector<uint32_t> out(v.size());
+      std::memcpy(out.data(), v.data(), v.size() * sizeof(float));
+      return out;
+    };
+    EXPECT_EQ(bits(result.mean_beat), bits(expected.mean_beat)) << c.bpm << " " << c.dropEvery;
+    EXPECT_EQ(bits(result.median_beat), bits(expected.median_beat)) << c.bpm << " " << c.dropEvery;
     EXPECT_EQ(result.r_index, expected.r_index) << c.bpm << " " << c.dropEvery;
   }
 }

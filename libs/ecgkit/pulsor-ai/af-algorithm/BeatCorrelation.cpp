@@ -1136,15 +1136,32 @@ AverageBeatResult averageBeatAF(const std::vector<float>& signal,
   AverageBeatResult result;
   result.mean_beat.reserve(static_cast<size_t>(last - first + 1));
   result.median_beat.reserve(static_cast<size_t>(last - first + 1));
-  std::vector<double> column(static_cast<size_t>(c));
+  // Eight neighbouring samples of every window are gathered together (one read of the window for
+  // eight order statistics). Without NaN among them the plain order is the same order, so the
+  // selection makes the same comparisons with the same outcomes and picks the same value.
+  constexpr int kBatch = 8;
+  const size_t count = static_cast<size_t>(c);
+  std::vector<double> batch(kBatch * count);
   const auto nanLast = [](double x, double y) { return lessNanLast(x, y); };
-  for (int s = first; s <= last; ++s) {
-    const double* sample = windows.data() + s;
-    for (size_t k = 0; k < column.size(); ++k)
-      column[k] = sample[k * span];
-    std::nth_element(column.begin(), column.begin() + rank, column.end(), nanLast);
-    result.median_beat.push_back(static_cast<float>(column[static_cast<size_t>(rank)]));
-    result.mean_beat.push_back(static_cast<float>(total(s) / static_cast<double>(c)));
+  for (int s0 = first; s0 <= last; s0 += kBatch) {
+    const int n = std::min(kBatch, last - s0 + 1);
+    bool nan = false;
+    for (size_t k = 0; k < count; ++k) {
+      const double* row = windows.data() + k * span + static_cast<size_t>(s0);
+      for (int t = 0; t < n; ++t) {
+        batch[static_cast<size_t>(t) * count + k] = row[t];
+        nan = nan || std::isnan(row[t]);
+      }
+    }
+    for (int t = 0; t < n; ++t) {
+      double* column = batch.data() + static_cast<size_t>(t) * count;
+      if (nan)
+        std::nth_element(column, column + rank, column + count, nanLast);
+      else
+        std::nth_element(column, column + rank, column + count);
+      result.median_beat.push_back(static_cast<float>(column[rank]));
+      result.mean_beat.push_back(static_cast<float>(total(s0 + t) / static_cast<double>(c)));
+    }
   }
   result.r_index = pre - c1;
   result.too_few_beats = false;

@@ -82,6 +82,12 @@ AverageBeatResult plainAverageBeat(const std::vector<float>& signal,
   return result;
 }
 
+std::vector<uint32_t> bits(const std::vector<float>& v) {
+  std::vector<uint32_t> out(v.size());
+  std::memcpy(out.data(), v.data(), v.size() * sizeof(float));
+  return out;
+}
+
 TEST(PulsorAverageBeatOfRecordings, AsThePlainComputation) {
   // Every interval, or every interval but each n-th (so that many beats are not between two good
   // intervals and join the mean one by one, or do not).
@@ -118,15 +124,30 @@ TEST(PulsorAverageBeatOfRecordings, AsThePlainComputation) {
     const AverageBeatResult result = averageBeatAF(signal, beats, intervals, nullptr);
     ASSERT_FALSE(result.too_few_beats) << c.bpm << " " << c.dropEvery;
     // Bit for bit (NaN included).
-    auto bits = [](const std::vector<float>& v) {
-      std::vector<uint32_t> out(v.size());
-      std::memcpy(out.data(), v.data(), v.size() * sizeof(float));
-      return out;
-    };
     EXPECT_EQ(bits(result.mean_beat), bits(expected.mean_beat)) << c.bpm << " " << c.dropEvery;
     EXPECT_EQ(bits(result.median_beat), bits(expected.median_beat)) << c.bpm << " " << c.dropEvery;
     EXPECT_EQ(result.r_index, expected.r_index) << c.bpm << " " << c.dropEvery;
   }
+}
+
+TEST(PulsorAverageBeatOfRecordings, SignedZerosAsThePlainComputation) {
+  // A silent recording of +0 and -0 samples, beats one second apart, every other one a sample
+  // later: each sample of the windows gathers zeros of both signs, and which one the order
+  // statistic takes is the plain computation's.
+  std::vector<float> signal(40 * 300 + 600);
+  for (size_t i = 0; i < signal.size(); ++i)
+    signal[i] = i % 2 == 0 ? 0.0f : -0.0f;
+  std::vector<int> beats, intervals;
+  for (int k = 0; k < 40; ++k) {
+    beats.push_back(300 + 300 * k + k % 2);
+    if (k + 1 < 40)
+      intervals.push_back(k);
+  }
+  const AverageBeatResult expected = plainAverageBeat(signal, beats, intervals);
+  const AverageBeatResult result = averageBeatAF(signal, beats, intervals, nullptr);
+  ASSERT_FALSE(result.too_few_beats);
+  EXPECT_EQ(bits(result.median_beat), bits(expected.median_beat));
+  EXPECT_EQ(bits(result.mean_beat), bits(expected.mean_beat));
 }
 
 }  // namespace

@@ -1036,6 +1036,52 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   return result;
 }
 
+namespace average_beat_detail {
+
+// The value of rank `rank` (0-based, ascending) among values[0 ... count) when none of them is NaN
+// or zero: then values that compare equal have the same bits, and every exact selection gives the
+// same value. A quickselect whose partitions move every value without branching on it (less to the
+// front, greater to the back of the other buffer, equal left out), the range of the rank halving
+// between the two buffers; values and spare (count values each) are both overwritten.
+double selectDistinct(double* values, double* spare, size_t count, size_t rank) {
+  size_t lo = 0, hi = count;
+  for (int round = 0; hi - lo > 16; ++round) {
+    if (round == 64) {  // a pathological run of pivots: the library's selection, same value
+      std::nth_element(values + lo, values + rank, values + hi);
+      return values[rank];
+    }
+    const size_t n = hi - lo;
+    const double* from = values + lo;
+    double a = from[0], b = from[n / 2], c = from[n - 1];
+    if (b < a)
+      std::swap(a, b);
+    if (c < b)
+      b = c < a ? a : c;
+    const double pivot = b;  // the median of the first, middle and last
+    double* to = spare + lo;
+    size_t less = 0, last = n - 1;
+    for (size_t i = 0; i < n; ++i) {
+      const double v = from[i];
+      to[less] = v;
+      to[last] = v;
+      less += static_cast<size_t>(v < pivot);
+      last -= static_cast<size_t>(pivot < v);
+    }
+    std::swap(values, spare);
+    if (rank < lo + less) {
+      hi = lo + less;
+    } else if (rank > lo + last) {
+      lo = lo + last + 1;
+    } else {
+      return pivot;
+    }
+  }
+  std::sort(values + lo, values + hi);
+  return values[rank];
+}
+
+}  // namespace average_beat_detail
+
 AverageBeatResult averageBeatAF(const std::vector<float>& signal,
                                 const std::vector<int>& beats,
                                 const std::vector<int>& intervals,
@@ -1137,29 +1183,36 @@ AverageBeatResult averageBeatAF(const std::vector<float>& signal,
   result.mean_beat.reserve(static_cast<size_t>(last - first + 1));
   result.median_beat.reserve(static_cast<size_t>(last - first + 1));
   // Eight neighbouring samples of every window are gathered together (one read of the window for
-  // eight order statistics). Without NaN among them the plain order is the same order, so the
-  // selection makes the same comparisons with the same outcomes and picks the same value.
+  // eight order statistics). Without NaN or zero among a sample's values, equal values have equal
+  // bits and a branch-free selection gives the value; otherwise the library's selection runs on
+  // them as gathered.
   constexpr int kBatch = 8;
   const size_t count = static_cast<size_t>(c);
-  std::vector<double> batch(kBatch * count);
+  std::vector<double> batch(kBatch * count), spare(count);
   const auto nanLast = [](double x, double y) { return lessNanLast(x, y); };
   for (int s0 = first; s0 <= last; s0 += kBatch) {
     const int n = std::min(kBatch, last - s0 + 1);
-    bool nan = false;
+    std::array<bool, kBatch> plain{};
+    plain.fill(true);
     for (size_t k = 0; k < count; ++k) {
       const double* row = windows.data() + k * span + static_cast<size_t>(s0);
       for (int t = 0; t < n; ++t) {
-        batch[static_cast<size_t>(t) * count + k] = row[t];
-        nan = nan || std::isnan(row[t]);
+        const double v = row[t];
+        batch[static_cast<size_t>(t) * count + k] = v;
+        plain[static_cast<size_t>(t)] = plain[static_cast<size_t>(t)] && v != 0.0 && v == v;
       }
     }
     for (int t = 0; t < n; ++t) {
       double* column = batch.data() + static_cast<size_t>(t) * count;
-      if (nan)
+      double median = 0.0;
+      if (plain[static_cast<size_t>(t)]) {
+        median = average_beat_detail::selectDistinct(column, spare.data(), count,
+                                                     static_cast<size_t>(rank));
+      } else {
         std::nth_element(column, column + rank, column + count, nanLast);
-      else
-        std::nth_element(column, column + rank, column + count);
-      result.median_beat.push_back(static_cast<float>(column[rank]));
+        median = column[rank];
+      }
+      result.median_beat.push_back(static_cast<float>(median));
       result.mean_beat.push_back(static_cast<float>(total(s0 + t) / static_cast<double>(c)));
     }
   }

@@ -1229,10 +1229,10 @@ bool check_inverse(const std::vector<float>& signal, const std::vector<int>& bea
   ZQ_CHECK(w >= 4) << "check_inverse half-width " << w;
   const int64_t length = static_cast<int64_t>(signal.size());
   Eigen::VectorXd acc = Eigen::VectorXd::Zero(2 * w);
+  Eigen::VectorXd window(2 * w);  // each beat's window in turn
   for (int p : beats) {
     ZQ_CHECK(p - w + 1 >= 0 && static_cast<int64_t>(p) + w < length)
         << "check_inverse window around " << p << " outside " << length;
-    Eigen::VectorXd window(2 * w);
     for (int k = 0; k < 2 * w; ++k)
       window(k) = static_cast<double>(signal[static_cast<size_t>(p - w + 1 + k)]);
     acc += (window.array() - window.sum() / (2.0 * w)).matrix();

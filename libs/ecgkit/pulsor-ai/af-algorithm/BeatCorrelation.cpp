@@ -1124,7 +1124,7 @@ AverageBeatResult averageBeatAF(const std::vector<float>& signal,
   // the other in one store (the samples of window k from k x windowLength).
   const size_t span = static_cast<size_t>(windowLength);
   std::vector<double> windows;
-  windows.reserve(span * (between.size() + 1));
+  windows.reserve(span * beats.size());  // room for every beat: no growth, no copy
   Eigen::VectorXd w;
   auto cut = [&](int p) { w = beatWindow(signal, p, pre, post); };
   Eigen::VectorXd total = Eigen::VectorXd::Zero(windowLength);

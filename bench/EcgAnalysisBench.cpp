@@ -181,6 +181,25 @@ void BM_BeatCorrelation(benchmark::State& state) {
 }
 BENCHMARK(BM_BeatCorrelation)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// The average beat of processAF on the good intervals of the beat correlation.
+void BM_AverageBeat(benchmark::State& state) {
+  const auto& signal = recording(static_cast<int>(state.range(0)));
+  std::vector<int> candidates;
+  qrsDetect(signal, &candidates, nullptr);
+  QRSCorrelationResult correlated;
+  qrsCorrelation(candidates, signal, 0.8f, &correlated, nullptr);
+  const std::vector<int> beats(correlated.qrs.begin(), correlated.qrs.end());
+  const BeatCorrelationResult cycles = beatCorrelation(beats, signal, nullptr);
+  const std::vector<int> good(cycles.good_intervals.begin(), cycles.good_intervals.end());
+  measure(state, [&] {
+    const AverageBeatResult result = averageBeatAF(signal, beats, good, nullptr);
+    benchmark::DoNotOptimize(result.median_beat.data());
+  });
+  countBeats(state, beats.size());
+  state.SetLabel(label(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_AverageBeat)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 // The three processAF runs of one analysis.
 void BM_ProcessAFThreeTimes(benchmark::State& state) {
   const AFSignal signal = [&] {

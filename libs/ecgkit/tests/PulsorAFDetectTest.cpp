@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -140,6 +141,75 @@ TEST(PulsorDetectAF, CleaningOfTheIntervals) {
   std::vector<int> beyond(10, 120);
   beyond.insert(beyond.end(), {301, 301});
   EXPECT_EQ(dtb(run(series(beyond), 0.5f)), std::vector<float>(10, 120.0f / 300.0f));
+}
+
+// The rare-extreme trim counted and erased over the whole series for each look, as it reads: the
+// reference for the detector's cleaned series.
+std::vector<float> trimmedByEveryLook(std::vector<float> series) {
+  std::vector<float> sorted = series;
+  std::sort(sorted.begin(), sorted.end());
+  const int s = static_cast<int>(sorted.size());
+  const int c = static_cast<int>(std::round(s * 0.08));
+  const float tolerance = 1.0f / 3000.0f;
+  auto removeRare = [&](float value) {
+    auto near = [&](float v) { return std::fabs(v - value) < tolerance; };
+    if (std::count_if(series.begin(), series.end(), near) <= c)
+      series.erase(std::remove_if(series.begin(), series.end(), near), series.end());
+  };
+  for (int i = 0; i <= c && i < s; ++i) {
+    removeRare(sorted[i]);
+    removeRare(sorted[s - 1 - i]);
+  }
+  return series;
+}
+
+TEST(PulsorDetectAF, RareExtremesTrimmedAsByEveryLook) {
+  // Intervals of 90 to 180 samples (none beyond twice the mean) drawn from a few values, so that
+  // the extremes occur about c times: once, c times, c + 1 times, in runs shared by several looks.
+  struct Case {
+    int intervals;
+    int distinct;
+    uint64_t seed;
+  };
+  for (const Case& c : std::vector<Case>{{5, 2, 1},
+                                         {12, 3, 2},
+                                         {13, 4, 3},
+                                         {37, 3, 4},
+                                         {37, 12, 5},
+                                         {100, 6, 6},
+                                         {250, 20, 7},
+                                         {250, 91, 8},
+                                         {863, 10, 9},
+                                         {863, 60, 10}}) {
+    sim::ecg::SeededRandom random(c.seed, 3);
+    std::vector<int> pool;
+    for (int k = 0; k < c.distinct; ++k)
+      pool.push_back(90 + static_cast<int>(random.uniform(0.0, 91.0)));
+    std::vector<int> samples;
+    for (int k = 0; k < c.intervals; ++k) {
+      // The first and last values of the pool drawn more rarely.
+      const double u = random.uniform();
+      const size_t at = static_cast<size_t>(u * u * static_cast<double>(pool.size()));
+      samples.push_back(pool[random.chance(0.5) ? at : pool.size() - 1 - at]);
+    }
+    std::vector<float> seconds;
+    for (int v : samples)
+      seconds.push_back(static_cast<float>(v) / 300.0f);
+    EXPECT_EQ(dtb(run(series(samples), 0.45f)), trimmedByEveryLook(seconds))
+        << c.intervals << " intervals of " << c.distinct << " values";
+  }
+  // Extremes occurring exactly c and c + 1 times (c = 2 of 25).
+  for (int rare : {1, 2, 3}) {
+    std::vector<int> samples(static_cast<size_t>(25 - 2 * rare), 120);
+    samples.insert(samples.begin() + 3, static_cast<size_t>(rare), 100);
+    samples.insert(samples.end() - 2, static_cast<size_t>(rare), 150);
+    std::vector<float> seconds;
+    for (int v : samples)
+      seconds.push_back(static_cast<float>(v) / 300.0f);
+    const auto cleaned = dtb(run(series(samples), 0.4f));
+    EXPECT_EQ(cleaned, trimmedByEveryLook(seconds)) << rare;
+    EXPECT_EQ(cleaned.size(), rare <= 2 ? 25u - 2u * static_cast<size_t>(rare) : 25u) << rare;
+  }
 }
 
 // Mean intervals at a rate boundary (60 / b in single precision, as the detectors compute it;

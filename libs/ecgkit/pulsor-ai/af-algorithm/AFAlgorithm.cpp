@@ -67,8 +67,7 @@ void endWithFewBeats(pulsor_ai::AFResult* result, size_t count) {
 
 template <typename Field, typename Values>
 void appendAll(Field* field, const Values& values) {
-  for (const auto& v : values)
-    field->Add(v);
+  field->Add(values.begin(), values.end());
 }
 
 // round(difference / 300 x 1000 [/ sqrt(m)]) of the noise intervals, in single precision.
@@ -125,11 +124,14 @@ void processAF(const AFSignal& signal, const AFOptions& options, pulsor_ai::AFRe
   const std::vector<int> continuedWith = beats;
 
   // 10. Inversion, judged on the recording as it is.
-  std::vector<float> y = x;
   const bool inverted = check_inverse(x, beats, w);
-  if (inverted)
-    for (float& v : y)
-      v = -v;
+  std::vector<float> flipped;
+  if (inverted) {
+    flipped.reserve(x.size());
+    for (float v : x)
+      flipped.push_back(-v);
+  }
+  const std::vector<float>& y = inverted ? flipped : x;
 
   // 11 and 12. Good and AF intervals; too few good ones fall back to every rebuilt interval.
   const BeatCorrelationResult cycles = beatCorrelation(beats, y, nullptr);

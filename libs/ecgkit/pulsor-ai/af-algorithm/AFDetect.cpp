@@ -97,12 +97,17 @@ float afThesis(const std::vector<float>& x) {
 
 // Removes, for the c + 1 smallest and largest sorted values, every value within the tolerance of
 // it when it occurs at most c times.
-void trimRareExtremes(std::vector<float>& series, float sampleRate) {
-  std::vector<float> sorted = series;
-  std::sort(sorted.begin(), sorted.end());
+//
+// Done on the sorted values: the distance to a value, even rounded, only grows away from it, so
+// the values near it are one run of the sorted order. Each look counts the values of its run still
+// in the series (a Fenwick tree over the sorted positions) and takes them all out together
+// (a chain of next positions still in skips those gone), instead of counting and erasing over the
+// whole series each time. Non-finite values or tolerance take the plain form.
+void trimRareExtremesPlain(std::vector<float>& series,
+                           const std::vector<float>& sorted,
+                           float tolerance,
+                           int c) {
   const int s = static_cast<int>(sorted.size());
-  const int c = static_cast<int>(zq::round(s * 0.08));
-  const float tolerance = 1.0f / (sampleRate * 10.0f);
   auto removeRare = [&series, tolerance, c](float value) {
     auto near = [value, tolerance](float v) { return std::fabs(v - value) < tolerance; };
     if (std::count_if(series.begin(), series.end(), near) <= c)
@@ -112,6 +117,81 @@ void trimRareExtremes(std::vector<float>& series, float sampleRate) {
     removeRare(sorted[i]);
     removeRare(sorted[s - 1 - i]);
   }
+}
+
+void trimRareExtremes(std::vector<float>& series, float sampleRate) {
+  const int s = static_cast<int>(series.size());
+  const int c = static_cast<int>(zq::round(s * 0.08));
+  const float tolerance = 1.0f / (sampleRate * 10.0f);
+  if (!std::isfinite(tolerance) ||
+      !std::all_of(series.begin(), series.end(), [](float v) { return std::isfinite(v); })) {
+    std::vector<float> sorted = series;
+    std::sort(sorted.begin(), sorted.end());
+    trimRareExtremesPlain(series, sorted, tolerance, c);
+    return;
+  }
+  std::vector<int> order(static_cast<size_t>(s));
+  for (int k = 0; k < s; ++k)
+    order[k] = k;
+  std::sort(order.begin(), order.end(), [&series](int a, int b) { return series[a] < series[b]; });
+  std::vector<float> sorted(static_cast<size_t>(s));
+  for (int k = 0; k < s; ++k)
+    sorted[k] = series[order[k]];
+
+  // Fenwick tree of the sorted positions still in the series.
+  std::vector<int> tree(static_cast<size_t>(s) + 1, 0);
+  for (int k = 1; k <= s; ++k) {
+    tree[k] += 1;
+    if (k + (k & -k) <= s)
+      tree[k + (k & -k)] += tree[k];
+  }
+  auto before = [&tree](int end) {  // how many of positions 0 ... end - 1 are still in
+    int total = 0;
+    for (int k = end; k > 0; k -= k & -k)
+      total += tree[k];
+    return total;
+  };
+  auto takeOut = [&tree, s](int position) {
+    for (int k = position + 1; k <= s; k += k & -k)
+      tree[k] -= 1;
+  };
+  // next[k]: the first position at or after k still in (s past the end), with path halving.
+  std::vector<int> next(static_cast<size_t>(s) + 1);
+  for (int k = 0; k <= s; ++k)
+    next[k] = k;
+  auto firstIn = [&next](int k) {
+    while (next[k] != k) {
+      next[k] = next[next[k]];
+      k = next[k];
+    }
+    return k;
+  };
+  std::vector<char> gone(static_cast<size_t>(s), 0);
+  auto removeRare = [&](float value) {
+    auto near = [value, tolerance](float v) { return std::fabs(v - value) < tolerance; };
+    const auto lo = std::partition_point(sorted.begin(), sorted.end(),
+                                         [&](float v) { return v < value && !near(v); });
+    const auto hi =
+        std::partition_point(lo, sorted.end(), [&](float v) { return v < value || near(v); });
+    const int first = static_cast<int>(lo - sorted.begin());
+    const int end = static_cast<int>(hi - sorted.begin());
+    if (before(end) - before(first) > c)
+      return;
+    for (int k = firstIn(first); k < end; k = firstIn(k + 1)) {
+      gone[order[k]] = 1;
+      takeOut(k);
+      next[k] = k + 1;
+    }
+  };
+  for (int i = 0; i <= c && i < s; ++i) {
+    removeRare(sorted[i]);
+    removeRare(sorted[s - 1 - i]);
+  }
+  size_t kept = 0;
+  for (int k = 0; k < s; ++k)
+    if (gone[k] == 0)
+      series[kept++] = series[k];
+  series.resize(kept);
 }
 
 void detect(std::vector<int> intervals,

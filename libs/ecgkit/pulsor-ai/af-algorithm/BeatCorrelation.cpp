@@ -1188,6 +1188,52 @@ BeatCorrelationResult beatCorrelation(const std::vector<int>& beats,
   return result;
 }
 
+namespace average_beat_detail {
+
+// The value of rank `rank` (0-based, ascending) among values[0 ... count) when none of them is NaN
+// or zero: then values that compare equal have the same bits, and every exact selection gives the
+// same value. A quickselect whose partitions move every value without branching on it (less to the
+// front, greater to the back of the other buffer, equal left out), the range of the rank halving
+// between the two buffers; values and spare (count values each) are both overwritten.
+double selectDistinct(double* values, double* spare, size_t count, size_t rank) {
+  size_t lo = 0, hi = count;
+  for (int round = 0; hi - lo > 16; ++round) {
+    if (round == 64) {  // a pathological run of pivots: the library's selection, same value
+      std::nth_element(values + lo, values + rank, values + hi);
+      return values[rank];
+    }
+    const size_t n = hi - lo;
+    const double* from = values + lo;
+    double a = from[0], b = from[n / 2], c = from[n - 1];
+    if (b < a)
+      std::swap(a, b);
+    if (c < b)
+      b = c < a ? a : c;
+    const double pivot = b;  // the median of the first, middle and last
+    double* to = spare + lo;
+    size_t less = 0, last = n - 1;
+    for (size_t i = 0; i < n; ++i) {
+      const double v = from[i];
+      to[less] = v;
+      to[last] = v;
+      less += static_cast<size_t>(v < pivot);
+      last -= static_cast<size_t>(pivot < v);
+    }
+    std::swap(values, spare);
+    if (rank < lo + less) {
+      hi = lo + less;
+    } else if (rank > lo + last) {
+      lo = lo + last + 1;
+    } else {
+      return pivot;
+    }
+  }
+  std::sort(values + lo, values + hi);
+  return values[rank];
+}
+
+}  // namespace average_beat_detail
+
 AverageBeatResult averageBeatAF(const std::vector<float>& signal,
                                 const std::vector<int>& beats,
                                 const std::vector<int>& intervals,
@@ -1226,36 +1272,51 @@ AverageBeatResult averageBeatAF(const std::vector<float>& signal,
   const int windowLength = pre + post + 1;
   auto fits = [&](int p, int64_t end) { return p >= pre && static_cast<int64_t>(p) + post < end; };
 
-  // 5 to 7. The windows of the beats between good intervals that fit inside the signal.
-  std::vector<Eigen::VectorXd> windows;
+  // 5 to 7. The windows of the beats between good intervals that fit inside the signal, one after
+  // the other in one store (the samples of window k from k x windowLength).
+  const size_t span = static_cast<size_t>(windowLength);
+  std::vector<double> windows;
+  windows.reserve(span * beats.size());  // room for every beat: no growth, no copy
+  Eigen::VectorXd w;
+  auto cut = [&](int p) { w = beatWindow(signal, p, pre, post); };
   Eigen::VectorXd total = Eigen::VectorXd::Zero(windowLength);
+  int c = 0;
+  auto keep = [&] {
+    windows.insert(windows.end(), w.data(), w.data() + windowLength);
+    total += w;
+    ++c;
+  };
   for (int k : between) {
     const int p = beats[k];
     if (!fits(p, length))
       continue;
-    windows.push_back(beatWindow(signal, p, pre, post));
-    total += windows.back();
+    cut(p);
+    keep();
   }
-  if (windows.empty())
+  if (c == 0)
     return tooFew;
 
-  // 8. Other beats that correlate with the running mean.
-  const std::set<int> members(between.begin(), between.end());
+  // 8. Other beats that correlate with the running mean (the mean and its norm change only when
+  // a window joins).
+  std::vector<char> member(beats.size(), 0);
+  for (int k : between)
+    member[static_cast<size_t>(k)] = 1;
+  Eigen::VectorXd a = total / static_cast<double>(c);
+  double rootAA = std::sqrt(a.dot(a));
   for (int j = 0; j < static_cast<int>(beats.size()); ++j) {
-    if (members.count(j) != 0)
+    if (member[static_cast<size_t>(j)] != 0)
       continue;
     const int p = beats[j];
     if (!fits(p, length - 1))
       continue;
-    const Eigen::VectorXd w = beatWindow(signal, p, pre, post);
-    const Eigen::VectorXd a = total / static_cast<double>(windows.size());
-    const float r = static_cast<float>(w.dot(a) / std::sqrt(w.dot(w)) / std::sqrt(a.dot(a)));
+    cut(p);
+    const float r = static_cast<float>(w.dot(a) / std::sqrt(w.dot(w)) / rootAA);
     if (static_cast<double>(r) > 0.85) {
-      windows.push_back(w);
-      total += w;
+      keep();
+      a = total / static_cast<double>(c);
+      rootAA = std::sqrt(a.dot(a));
     }
   }
-  const int c = static_cast<int>(windows.size());
 
   // 11. The trim: 0.06 of the mean interval before, 0.09 after.
   int c1 = 0, c2 = 0;
@@ -1273,13 +1334,39 @@ AverageBeatResult averageBeatAF(const std::vector<float>& signal,
   AverageBeatResult result;
   result.mean_beat.reserve(static_cast<size_t>(last - first + 1));
   result.median_beat.reserve(static_cast<size_t>(last - first + 1));
-  std::vector<double> column(static_cast<size_t>(c));
-  for (int s = first; s <= last; ++s) {
-    for (int k = 0; k < c; ++k)
-      column[static_cast<size_t>(k)] = windows[static_cast<size_t>(k)](s);
-    std::nth_element(column.begin(), column.begin() + rank, column.end(), lessNanLast);
-    result.median_beat.push_back(static_cast<float>(column[static_cast<size_t>(rank)]));
-    result.mean_beat.push_back(static_cast<float>(total(s) / static_cast<double>(c)));
+  // Eight neighbouring samples of every window are gathered together (one read of the window for
+  // eight order statistics). Without NaN or zero among a sample's values, equal values have equal
+  // bits and a branch-free selection gives the value; otherwise the library's selection runs on
+  // them as gathered.
+  constexpr int kBatch = 8;
+  const size_t count = static_cast<size_t>(c);
+  std::vector<double> batch(kBatch * count), spare(count);
+  const auto nanLast = [](double x, double y) { return lessNanLast(x, y); };
+  for (int s0 = first; s0 <= last; s0 += kBatch) {
+    const int n = std::min(kBatch, last - s0 + 1);
+    std::array<bool, kBatch> plain{};
+    plain.fill(true);
+    for (size_t k = 0; k < count; ++k) {
+      const double* row = windows.data() + k * span + static_cast<size_t>(s0);
+      for (int t = 0; t < n; ++t) {
+        const double v = row[t];
+        batch[static_cast<size_t>(t) * count + k] = v;
+        plain[static_cast<size_t>(t)] = plain[static_cast<size_t>(t)] && v != 0.0 && v == v;
+      }
+    }
+    for (int t = 0; t < n; ++t) {
+      double* column = batch.data() + static_cast<size_t>(t) * count;
+      double median = 0.0;
+      if (plain[static_cast<size_t>(t)]) {
+        median = average_beat_detail::selectDistinct(column, spare.data(), count,
+                                                     static_cast<size_t>(rank));
+      } else {
+        std::nth_element(column, column + rank, column + count, nanLast);
+        median = column[rank];
+      }
+      result.median_beat.push_back(static_cast<float>(median));
+      result.mean_beat.push_back(static_cast<float>(total(s0 + t) / static_cast<double>(c)));
+    }
   }
   result.r_index = pre - c1;
   result.too_few_beats = false;
@@ -1294,10 +1381,10 @@ bool check_inverse(const std::vector<float>& signal, const std::vector<int>& bea
   ZQ_CHECK(w >= 4) << "check_inverse half-width " << w;
   const int64_t length = static_cast<int64_t>(signal.size());
   Eigen::VectorXd acc = Eigen::VectorXd::Zero(2 * w);
+  Eigen::VectorXd window(2 * w);  // each beat's window in turn
   for (int p : beats) {
     ZQ_CHECK(p - w + 1 >= 0 && static_cast<int64_t>(p) + w < length)
         << "check_inverse window around " << p << " outside " << length;
-    Eigen::VectorXd window(2 * w);
     for (int k = 0; k < 2 * w; ++k)
       window(k) = static_cast<double>(signal[static_cast<size_t>(p - w + 1 + k)]);
     acc += (window.array() - window.sum() / (2.0 * w)).matrix();

@@ -60,8 +60,8 @@ std::string planOf(db::Database& database, const std::string& sql) {
   auto statement = database.connection().prepare("EXPLAIN QUERY PLAN " + sql);
   std::string plan;
   while (sqlite3_step(statement.get()) == SQLITE_ROW)
-    plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 3))) +
-            "\n";
+    plan +=
+        std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 3))) + "\n";
   return plan;
 }
 
@@ -136,9 +136,8 @@ TEST_F(DbCompoundIndexTest, AReadOfTheHeldFieldsComesFromTheIndexInStoredOrder) 
   const std::vector<db::Predicate> conditions{field("note") == Value(), field("score") > 1};
   for (size_t c = 0; c < cases.size(); ++c) {
     db::ProjectedRows rows;
-    const auto statements = statementsOf(*database, [&] {
-      rows = db::project(cases[c], fields, conditions);
-    });
+    const auto statements =
+        statementsOf(*database, [&] { rows = db::project(cases[c], fields, conditions); });
     ASSERT_EQ(statements.size(), 1u) << c;
     const auto plan = planOf(*database, statements.front());
     EXPECT_NE(plan.find("COVERING INDEX"), std::string::npos) << c << "\n" << plan;
@@ -152,8 +151,7 @@ TEST_F(DbCompoundIndexTest, AReadOfTheHeldFieldsComesFromTheIndexInStoredOrder) 
       for (size_t f = 0; f < fields.size(); ++f)
         EXPECT_EQ(rows.value(row, f), record.value(fields[f])) << c << " " << fields[f];
       EXPECT_EQ(rows.value(row, fields.size()), Value(!record.value("note").isPresent())) << c;
-      EXPECT_EQ(rows.value(row, fields.size() + 1),
-                Value(record.value("score").doubleValue() > 1))
+      EXPECT_EQ(rows.value(row, fields.size() + 1), Value(record.value("score").doubleValue() > 1))
           << c;
     }
   }

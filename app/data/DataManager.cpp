@@ -651,6 +651,10 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
         });
       break;
     }
+    case 547:
+      // Blood-pressure readings and ECG recordings gain the indexes the ECG lists read from; the
+      // records themselves stay as they are.
+      break;
     default:
       break;
   }

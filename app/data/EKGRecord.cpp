@@ -5,6 +5,25 @@
 
 namespace vantaline {
 
+namespace {
+
+// The fields the ECG lists test and read, led by the stored order they list in: an index of these
+// answers the lists without reading the records.
+std::vector<std::string> ekgRecordListedFields() {
+  return {platform::db::RecordSchema::storedOrder,
+          "isDeleted",
+          "deviceType",
+          "starredByUser",
+          "isGuestUser",
+          "determination",
+          "overReads",
+          "uuid",
+          "measurementDate",
+          "measurementLocalDate"};
+}
+
+}  // namespace
+
 platform::db::SchemaPtr EKGRecord::schema() {
   using platform::db::FieldType;
   static const platform::db::SchemaPtr schema =
@@ -44,7 +63,8 @@ platform::db::SchemaPtr EKGRecord::schema() {
                                    .field("createdDate", FieldType::integer)
                                    .optionalField("deviceType", FieldType::string)
                                    .optionalField("determination", FieldType::string)
-                                   .primaryKey("uuid"));
+                                   .primaryKey("uuid")
+                                   .compoundIndex(ekgRecordListedFields()));
   return schema;
 }
 

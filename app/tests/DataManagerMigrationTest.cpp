@@ -7,8 +7,10 @@
 #include "data/Weight.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
+#include "ecg/HistoryEKGViewModel.h"
 #include "logging/CrashReporter.h"
 #include "medication/ReminderData.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
@@ -474,6 +476,116 @@ TEST_F(DataManagerMigrationTest, EcgRecordingsOf545GetTheirQueryColumns) {
   auto reading = vantaline::BloodPressure::fetchReading("tessaro", *database);
   ASSERT_TRUE(reading);
   EXPECT_EQ(reading->startDate(), 1000);
+}
+
+// A file of 546 gets the indexes the ECG lists read from: each list read of every reading or
+// recording is answered from an index in stored order (no row read, no sort), and the lists are
+// what the stored records make.
+TEST_F(DataManagerMigrationTest, TheEcgListsOfA546FileReadFromTheirNewIndexes) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "EKGRecord" && schema->name() != "BloodPressure")
+      layout->add(schema);
+  layout->add(storedBefore(*vantaline::EKGRecord::schema(), {}, {}));
+  layout->add(
+      storedBefore(*vantaline::BloodPressure::schema(), {}, {"measurementLocalDate", "ekgID"}));
+  auto reading = [](int64_t start, const char* ekgID, const char* model) {
+    platform::Dictionary fields{{"startDate", Value(start)},
+                                {"measurementLocalDate", Value(start)},
+                                {"deviceModel", Value(model)}};
+    if (ekgID)
+      fields.set("ekgID", Value(ekgID));
+    return std::pair<std::string, platform::Dictionary>("BloodPressure", fields);
+  };
+  auto recording = [](const char* uuid, int64_t measured, const char* device, bool starred) {
+    return std::pair<std::string, platform::Dictionary>(
+        "EKGRecord", {{"uuid", Value(uuid)},
+                      {"measurementDate", Value(measured)},
+                      {"measurementLocalDate", Value(measured)},
+                      {"device", Value(platform::Dictionary{{"deviceType", Value(device)}})},
+                      {"deviceType", Value(device)},
+                      {"starredByUser", Value(starred)}});
+  };
+  const char* tessaro = vantaline::KVQDeviceTypeTessaroOne;
+  const char* mobile = vantaline::KVQDeviceTypeMobile;
+  writeOldFile(
+      546, layout,
+      {reading(4000, "duo", "RQ-4410T_E3"), reading(3000, nullptr, "RQ-4410T_E3"),
+       reading(2000, "elsewhere", "other"), recording("duo", 4000, tessaro, false),
+       recording("starred duo", 1000, tessaro, true), recording("phone", 5000, mobile, false),
+       recording("starred phone", 500, mobile, true)});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto& connection = database->connection();
+
+  using Option = vantaline::EKGFilterOption;
+  struct Case {
+    const char* name;
+    vantaline::EKGViewType type;
+    std::optional<Option> option;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases{
+      {"load", vantaline::EKGViewType::bpAndEKG, std::nullopt, {"duo", "bp3000", "starred duo"}},
+      {"None",
+       vantaline::EKGViewType::bpAndEKG,
+       Option{"All", "None", 0},
+       {"duo", "bp3000", "starred duo"}},
+      {"Favorite",
+       vantaline::EKGViewType::bpAndEKG,
+       Option{"Starred", "Favorite", 1},
+       {"starred duo"}},
+      {"Mine",
+       vantaline::EKGViewType::ekg,
+       Option{"Me", "UserType", 4},
+       {"phone", "starred phone"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> statements;
+    sqlite3_trace_v2(
+        connection.db(), SQLITE_TRACE_STMT,
+        [](unsigned, void* context, void*, void* sql) {
+          static_cast<std::vector<std::string>*>(context)->emplace_back(static_cast<char*>(sql));
+          return 0;
+        },
+        &statements);
+    vantaline::HistoryEKGViewModel model;
+    model.viewType = c.type;
+    if (c.option) {
+      model.selectedFilterOption = c.option;
+      model.fetchFilteredReadings();
+    } else {
+      model.loadReadings();
+    }
+    sqlite3_trace_v2(connection.db(), 0, nullptr, nullptr);
+
+    size_t listReads = 0;
+    for (const auto& sql : statements) {
+      const bool list = sql.rfind("SELECT \"_id\", ", 0) == 0 &&
+                        (sql.find("FROM \"BloodPressure\"") != std::string::npos ||
+                         sql.find("FROM \"EKGRecord\"") != std::string::npos);
+      // A few links are looked up by the link's own index.
+      if (!list || sql.find(" IN (") != std::string::npos)
+        continue;
+      ++listReads;
+      auto explain = connection.prepare("EXPLAIN QUERY PLAN " + sql);
+      std::string plan;
+      while (sqlite3_step(explain.get()) == SQLITE_ROW)
+        plan += std::string(reinterpret_cast<const char*>(sqlite3_column_text(explain.get(), 3))) +
+                "\n";
+      EXPECT_NE(plan.find("USING COVERING INDEX __cx_"), std::string::npos) << sql << "\n" << plan;
+      EXPECT_EQ(plan.find("TEMP B-TREE"), std::string::npos) << sql << "\n" << plan;
+    }
+    EXPECT_GT(listReads, 0u);
+    std::vector<std::string> rows;
+    for (const auto& row : model.ekgAndBpReadingsList)
+      rows.push_back(row->ekgRecord   ? row->ekgRecord->uuid()
+                     : row->bpReading ? "bp" + std::to_string(row->bpReading->startDate())
+                                      : "?");
+    EXPECT_EQ(rows, c.expected);
+  }
 }
 
 // Reminder times of 544 held only their identifier; they get a new record's time, kind and

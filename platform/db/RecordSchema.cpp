@@ -88,6 +88,25 @@ RecordSchema& RecordSchema::index(std::string name) {
   return *this;
 }
 
+RecordSchema& RecordSchema::compoundIndex(std::vector<std::string> fields) {
+  if (fields.size() < 2)
+    throw Exception("IllegalArgumentException",
+                    "An index of " + name_ + " over several fields names fewer than two");
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i] != storedOrder && !fieldIndex(fields[i]))
+      throw Exception("IllegalArgumentException", "No field " + fields[i] + " in " + name_);
+    for (size_t j = 0; j < i; ++j)
+      if (fields[j] == fields[i])
+        throw Exception("IllegalArgumentException",
+                        "Field " + fields[i] + " twice in an index of " + name_);
+  }
+  for (const auto& declared : compoundIndexes_)
+    if (declared == fields)
+      throw Exception("IllegalArgumentException", "The same index twice in " + name_);
+  compoundIndexes_.push_back(std::move(fields));
+  return *this;
+}
+
 std::vector<std::string> RecordSchema::fieldNames() const {
   std::vector<std::string> out;
   for (auto& f : fields_)
@@ -134,17 +153,25 @@ Value RecordSchema::initialValue(size_t index) const {
   }
 }
 
-bool RecordSchema::sameLayout(const RecordSchema& other) const {
+bool RecordSchema::sameFields(const RecordSchema& other) const {
   if (name_ != other.name_ || fields_.size() != other.fields_.size() ||
       primaryKey_ != other.primaryKey_)
     return false;
   for (size_t i = 0; i < fields_.size(); ++i) {
     const auto& a = fields_[i];
     const auto& b = other.fields_[i];
-    if (a.name != b.name || a.type != b.type || a.optional != b.optional || a.target != b.target ||
-        a.indexed != b.indexed)
+    if (a.name != b.name || a.type != b.type || a.optional != b.optional || a.target != b.target)
       return false;
   }
+  return true;
+}
+
+bool RecordSchema::sameLayout(const RecordSchema& other) const {
+  if (!sameFields(other) || compoundIndexes_ != other.compoundIndexes_)
+    return false;
+  for (size_t i = 0; i < fields_.size(); ++i)
+    if (fields_[i].indexed != other.fields_[i].indexed)
+      return false;
   return true;
 }
 

@@ -12,6 +12,10 @@
 //   link            one record of a kind with a primary key, stored by that key; written with its
 //                   owner
 //   linkList        a list of such records, stored as a JSON list of their keys
+//
+// An index is over one field (index()) or over several in the order given (compoundIndex()). A
+// read that tests, orders and reads only fields an index holds is answered from the index alone;
+// one led by the stored order (storedOrder) also gives the rows in stored order without a sort.
 #pragma once
 
 #include <memory>
@@ -67,6 +71,13 @@ class RecordSchema {
   RecordSchema& link(std::string name, std::string targetKind, bool list = false);
   RecordSchema& primaryKey(std::string name);
   RecordSchema& index(std::string name);
+  // The name that stands for the stored order (the row's stored id) among an index's fields.
+  static constexpr const char* storedOrder = "_id";
+  // An index over two or more distinct fields of the kind (storedOrder among them if wanted), in
+  // that order; another index over the same fields in the same order throws
+  // platform::Exception("IllegalArgumentException"), as do fewer than two fields, a field named
+  // twice and a field the kind lacks.
+  RecordSchema& compoundIndex(std::vector<std::string> fields);
 
   const std::string& name() const { return name_; }
   const std::vector<FieldSchema>& fields() const { return fields_; }
@@ -78,12 +89,17 @@ class RecordSchema {
   bool hasField(std::string_view name) const { return fieldIndex(name).has_value(); }
   // The position of the primary key field, if the kind has one.
   std::optional<size_t> primaryKeyIndex() const { return primaryKey_; }
+  // The indexes over several fields, each as its field names, in the order they were declared.
+  const std::vector<std::vector<std::string>>& compoundIndexes() const { return compoundIndexes_; }
 
   // The stored form of a field's default (the type's zero when none was given).
   Value initialValue(size_t index) const;
 
-  // Same fields (names, types, optionality, targets, in order) and primary key.
+  // Same fields (names, types, optionality, targets, in order), primary key and indexes.
   bool sameLayout(const RecordSchema& other) const;
+  // Same as sameLayout() but for the indexes: the records are stored alike, only the indexes over
+  // them differ.
+  bool sameFields(const RecordSchema& other) const;
 
  private:
   std::string name_;
@@ -95,6 +111,7 @@ class RecordSchema {
   };
   std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName_;
   std::optional<size_t> primaryKey_;
+  std::vector<std::vector<std::string>> compoundIndexes_;
 };
 
 using SchemaPtr = std::shared_ptr<const RecordSchema>;

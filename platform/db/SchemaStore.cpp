@@ -32,17 +32,49 @@ std::string columnType(FieldType type) {
   return "";
 }
 
-void createIndexes(Connection& c, const RecordSchema& s) {
+// The fields of a compound index as one text: field names cannot hold the comma.
+std::string joinedFields(const std::vector<std::string>& fields) {
+  std::string out;
+  for (const auto& name : fields)
+    out += (out.empty() ? "" : ",") + name;
+  return out;
+}
+
+// Every index of the kind, by name, with the statement that makes it. A name tells the index's
+// whole definition, so an index of the same name is the same index.
+std::vector<std::pair<std::string, std::string>> indexStatements(const RecordSchema& s) {
+  std::vector<std::pair<std::string, std::string>> out;
   auto pk = s.primaryKeyIndex();
   for (size_t i = 0; i < s.fieldCount(); ++i) {
     const auto& f = s.fieldAt(i);
     if (!f.indexed)
       continue;
     bool unique = pk && *pk == i;
-    c.exec(std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
-           Q::quote("__" + std::string(unique ? "pk" : "ix") + "_" + s.name() + "_" + f.name) +
-           " ON " + Q::quote(s.name()) + " (" + Q::quote(f.name) + ")");
+    auto name = "__" + std::string(unique ? "pk" : "ix") + "_" + s.name() + "_" + f.name;
+    out.emplace_back(name, std::string("CREATE ") + (unique ? "UNIQUE " : "") + "INDEX " +
+                               Q::quote(name) + " ON " + Q::quote(s.name()) + " (" +
+                               Q::quote(f.name) + ")");
   }
+  for (const auto& fields : s.compoundIndexes()) {
+    auto name = "__cx_" + s.name() + "(" + joinedFields(fields) + ")";
+    std::string columns;
+    for (const auto& field : fields)
+      columns += (columns.empty() ? "" : ", ") + Q::quote(field);
+    out.emplace_back(name, "CREATE INDEX " + Q::quote(name) + " ON " + Q::quote(s.name()) + " (" +
+                               columns + ")");
+  }
+  return out;
+}
+
+// The kind's indexes; with `except`, only those that kind lacks (the others are there already).
+void createIndexes(Connection& c, const RecordSchema& s, const RecordSchema* except = nullptr) {
+  std::set<std::string> present;
+  if (except)
+    for (const auto& [name, sql] : indexStatements(*except))
+      present.insert(name);
+  for (const auto& [name, sql] : indexStatements(s))
+    if (!present.contains(name))
+      c.exec(sql);
 }
 
 // A table for the kind; its indexes too unless `indexes` is false (a migration adds them once the
@@ -61,11 +93,21 @@ void createTable(Connection& c, const RecordSchema& s, bool indexes = true) {
     createIndexes(c, s);
 }
 
-void dropIndexes(Connection& c, const RecordSchema& s) {
+// The kind's indexes; with `kept`, only those that kind lacks.
+void dropIndexes(Connection& c, const RecordSchema& s, const RecordSchema* kept = nullptr) {
+  std::set<std::string> keep;
+  if (kept)
+    for (const auto& [name, sql] : indexStatements(*kept))
+      keep.insert(name);
   for (const auto& f : s.fields())
-    for (const char* kind : {"pk", "ix"})
-      c.exec("DROP INDEX IF EXISTS " +
-             Q::quote(std::string("__") + kind + "_" + s.name() + "_" + f.name));
+    for (const char* kind : {"pk", "ix"}) {
+      auto name = std::string("__") + kind + "_" + s.name() + "_" + f.name;
+      if (!keep.contains(name))
+        c.exec("DROP INDEX IF EXISTS " + Q::quote(name));
+    }
+  for (const auto& [name, sql] : indexStatements(s))
+    if (!keep.contains(name))
+      c.exec("DROP INDEX IF EXISTS " + Q::quote(name));
 }
 
 void writeSchema(Connection& c, const RecordSchema& s) {
@@ -85,6 +127,20 @@ void writeSchema(Connection& c, const RecordSchema& s) {
               {Value(s.name()), Value(static_cast<int64_t>(i)), Value(f.name),
                Value(fieldTypeName(f.type)), Value(int64_t{f.optional}), Value(int64_t{f.indexed}),
                Value(f.target), Value(int64_t{pk && *pk == i})});
+    if (int rc = sqlite3_step(ins.get()); rc != SQLITE_DONE)
+      c.fail(rc, "write schema");
+  }
+  {
+    auto del = c.prepare("DELETE FROM \"__indexes\" WHERE kind = ?");
+    Connection::bind(del.get(), 1, Value(s.name()));
+    if (int rc = sqlite3_step(del.get()); rc != SQLITE_DONE)
+      c.fail(rc, "write schema");
+  }
+  const auto& compound = s.compoundIndexes();
+  for (size_t i = 0; i < compound.size(); ++i) {
+    auto ins = c.prepare("INSERT INTO \"__indexes\" (kind, position, fields) VALUES (?, ?, ?)");
+    c.bindAll(ins.get(),
+              {Value(s.name()), Value(static_cast<int64_t>(i)), Value(joinedFields(compound[i]))});
     if (int rc = sqlite3_step(ins.get()); rc != SQLITE_DONE)
       c.fail(rc, "write schema");
   }
@@ -136,6 +192,28 @@ std::map<std::string, SchemaPtr> readStoredSchemas(Connection& c) {
       schema->index(name);
     if (sqlite3_column_int64(s.get(), 6))
       primaryKeys[kind] = name;
+  }
+  if (rc != SQLITE_DONE)
+    c.fail(rc, "read schema");
+  auto indexes = c.prepare("SELECT kind, fields FROM \"__indexes\" ORDER BY kind, position");
+  while ((rc = sqlite3_step(indexes.get())) == SQLITE_ROW) {
+    auto text = [&](int col) {
+      const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(indexes.get(), col));
+      return std::string(t ? t : "");
+    };
+    auto found = building.find(text(0));
+    if (found == building.end())
+      damagedSchema("an index of no stored kind");
+    std::vector<std::string> fields;
+    const auto joined = text(1);
+    for (size_t start = 0;;) {
+      const auto comma = joined.find(',', start);
+      fields.push_back(joined.substr(start, comma - start));
+      if (comma == std::string::npos)
+        break;
+      start = comma + 1;
+    }
+    found->second->compoundIndex(std::move(fields));
   }
   if (rc != SQLITE_DONE)
     c.fail(rc, "read schema");
@@ -199,6 +277,9 @@ void prepare(Connection& c, const Configuration& configuration) {
   c.exec(
       "CREATE TABLE IF NOT EXISTS \"__schema\" (kind TEXT, position INTEGER, name TEXT, type TEXT, "
       "optional INTEGER, indexed INTEGER, target TEXT, primaryKey INTEGER)");
+  // Indexes over several fields, one row each (the fields joined by commas); files made before
+  // there were any get the table empty.
+  c.exec("CREATE TABLE IF NOT EXISTS \"__indexes\" (kind TEXT, position INTEGER, fields TEXT)");
   auto registry = configuration.records();
   auto version = storedVersion(c);
   // A file of a newer version is left as it is, whatever its schema holds.
@@ -233,10 +314,17 @@ void prepare(Connection& c, const Configuration& configuration) {
 
   Migration::Impl impl{c, registry, stored, {}};
   std::vector<std::string> rebuilt;
+  // Kinds stored as before whose indexes changed: the indexes the new schema lacks go before the
+  // routine runs, those it adds are made after it.
+  std::vector<std::pair<SchemaPtr, SchemaPtr>> reindexed;
   for (const auto& s : registry->schemas()) {
     auto it = stored.find(s->name());
     if (it == stored.end()) {
       createTable(c, *s);
+    } else if (!it->second->sameLayout(*s) && it->second->sameFields(*s)) {
+      dropIndexes(c, *it->second, s.get());
+      impl.oldTables[s->name()] = s->name();
+      reindexed.emplace_back(it->second, s);
     } else if (!it->second->sameLayout(*s)) {
       rebuildTable(c, *it->second, *s);
       impl.oldTables[s->name()] = "__old_" + s->name();
@@ -255,6 +343,8 @@ void prepare(Connection& c, const Configuration& configuration) {
     // Fails the migration when the routine left two records with the same primary key.
     createIndexes(c, *registry->find(kind));
   }
+  for (const auto& [oldSchema, newSchema] : reindexed)
+    createIndexes(c, *newSchema, oldSchema.get());
   setVersion(c, configuration.schemaVersion);
 }
 
@@ -271,6 +361,8 @@ std::string schemaFingerprint(const Registry& registry) {
       out += f.name + ':' + fieldTypeName(f.type) + (f.optional ? "?" : "") +
              (f.indexed ? "#" : "") + (pk && *pk == i ? "!" : "") + '>' + f.target + ';';
     }
+    for (const auto& fields : s->compoundIndexes())
+      out += '#' + joinedFields(fields) + ';';
     out += '}';
   }
   return out;

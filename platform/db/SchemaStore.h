@@ -1,7 +1,7 @@
 // SchemaStore: the stored schema of a database file (private to platform/db). A file keeps its
-// schema version and the field list of every record kind in two tables of its own ("__meta",
-// "__schema"), so a later version of the app can read the old records with their old fields while
-// it migrates them.
+// schema version, the field list of every record kind and the kinds' indexes over several fields
+// in tables of its own ("__meta", "__schema", "__indexes"), so a later version of the app can read
+// the old records with their old fields while it migrates them.
 #pragma once
 
 #include <map>

@@ -280,6 +280,8 @@ TEST_F(DbMigrationTest, ATamperedSchemaIsADamagedFile) {
       {"version that is no number",
        "UPDATE \"__meta\" SET value = 'seven' WHERE key = 'schemaVersion'"},
       {"negative version", "UPDATE \"__meta\" SET value = -3 WHERE key = 'schemaVersion'"},
+      {"index over no field", "INSERT INTO \"__indexes\" VALUES ('Vital', 0, 'note,nothing')"},
+      {"index of no kind", "INSERT INTO \"__indexes\" VALUES ('Nothing', 0, 'a,b')"},
   };
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);

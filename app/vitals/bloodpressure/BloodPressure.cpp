@@ -232,9 +232,15 @@ platform::db::RecordSchema BloodPressure::makeSchema(const char* kind, bool keye
       .field("createdDate", FieldType::integer)
       .field("deviceSeries", FieldType::string, platform::Value("other"));
   // The duplicate test and every range query look readings up by their local time; the ECG lists
-  // find the readings taken with their recordings by the ECG link.
+  // find the readings taken with their recordings by the ECG link, and read the fields they test
+  // and list in stored order from an index that holds them, without the rows.
   if (keyed)
-    schema.primaryKey("startDate").index("measurementLocalDate").index("ekgID");
+    schema.primaryKey("startDate")
+        .index("measurementLocalDate")
+        .index("ekgID")
+        .compoundIndex({platform::db::RecordSchema::storedOrder, "isDeleted", "errorCode",
+                        "errorCodeNightMode", "startDate", "measurementLocalDate", "ekgID",
+                        "deviceLocalName", "deviceModel"});
   return schema;
 }
 

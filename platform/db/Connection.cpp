@@ -689,20 +689,21 @@ void Connection::readRowInto(FieldValues& values,
       }
       if (repeated) {
         auto& seen = repeated->of(i);
-        if (seen.decoded && seen.text == stored) {
+        if (seen.met && seen.text == stored) {
+          if (!seen.decoded) {
+            // Met for the second time: decoded now, and shared from here on.
+            seen.value = decodeText(f, stored);
+            seen.decoded = true;
+          }
           keep(i, seen.value);
           continue;
         }
-        const size_t hash = std::hash<std::string_view>{}(stored);
-        if (!seen.decoded && seen.size == stored.size() && seen.hash == hash) {
-          // Met for the second time: decoded now, and shared from here on.
-          seen.text.assign(stored);
-          seen.value = decodeText(f, stored);
-          seen.decoded = true;
-          keep(i, seen.value);
-          continue;
-        }
-        seen = RepeatedTexts::Seen{i, hash, stored.size(), false, {}, {}};
+        // Texts differ mostly in length, which the comparison looks at first; a text met once
+        // costs a copy into the kept buffer.
+        seen.text.assign(stored);
+        seen.met = true;
+        seen.decoded = false;
+        seen.value = Value();
       }
       if (waiting->empty())
         waiting->reserve(4);

@@ -153,10 +153,9 @@ struct ObjectState : platform::Object {
 struct RepeatedTexts {
   struct Seen {
     size_t field = 0;
-    size_t hash = 0;
-    size_t size = 0;
+    bool met = false;
     bool decoded = false;
-    std::string text;  // when decoded
+    std::string text;  // the field's last text (its buffer reused from row to row)
     Value value;       // when decoded
   };
   std::vector<Seen> fields;  // the few text fields met, in the order met

@@ -35,19 +35,27 @@ TEST_F(DbEngineReuseTest, AKeptEngineAndItsQueriesSeeTheCommitsMadeWhileItWaited
     int64_t after;   // and after it
   };
   const std::vector<Case> cases = {
-      {"every row", [](const db::Results<Reading>& r) {
+      {"every row",
+       [](const db::Results<Reading>& r) {
          return r.toVector().front().integer(Reading::systolic);
-       }, 120, 121},
+       },
+       120, 121},
       {"the first row of a sorted list",
        [](const db::Results<Reading>& r) {
          return r.sorted("startDate").prefix(1)[0].integer(Reading::systolic);
-       }, 120, 121},
-      {"first()", [](const db::Results<Reading>& r) {
+       },
+       120, 121},
+      {"first()",
+       [](const db::Results<Reading>& r) {
          return r.sorted("startDate").first()->integer(Reading::systolic);
-       }, 120, 121},
-      {"count()", [](const db::Results<Reading>& r) {
-         return static_cast<int64_t>(r.filter(db::field("systolic") == Value(int64_t{120})).count());
-       }, 3, 2},
+       },
+       120, 121},
+      {"count()",
+       [](const db::Results<Reading>& r) {
+         return static_cast<int64_t>(
+             r.filter(db::field("systolic") == Value(int64_t{120})).count());
+       },
+       3, 2},
   };
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);

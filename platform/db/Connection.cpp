@@ -29,7 +29,7 @@ std::shared_ptr<FileState> fileState(const std::string& path) {
       for (auto& [path, state] : *states) {
         std::lock_guard stateLock(state->mutex);
         state->prepared = false;
-        state->preparedSchema.clear();
+        state->preparedSchema.reset();
       }
       for (auto& [path, state] : *states) {
         ++state->keepEpoch;
@@ -56,64 +56,94 @@ std::optional<FileIdentity> fileIdentity(const std::string& path) {
                       static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-void FileState::park(sqlite3* db, const std::optional<Data>& key) {
+void closeEngine(sqlite3* db, StatementCache& statements) {
+  for (auto& [sql, stmt] : statements)
+    sqlite3_finalize(stmt);
+  statements.clear();
+  sqlite3_close_v2(db);
+}
+
+namespace {
+
+// True when every statement of `db` is one of `statements`, none of them running.
+bool onlyIdleStatements(sqlite3* db, const StatementCache& statements) {
+  size_t count = 0;
+  for (sqlite3_stmt* stmt = sqlite3_next_stmt(db, nullptr); stmt;
+       stmt = sqlite3_next_stmt(db, stmt)) {
+    if (sqlite3_stmt_busy(stmt))
+      return false;
+    ++count;
+  }
+  if (count != statements.size())
+    return false;
+  for (const auto& [sql, stmt] : statements)
+    if (sqlite3_db_handle(stmt) != db)
+      return false;
+  return true;
+}
+
+}  // namespace
+
+void FileState::park(sqlite3* db, const std::optional<Data>& key, StatementCache statements) {
   // The file holds every commit while the engine waits, as it would once the engine closed (a
   // passive checkpoint: it never waits for a reader or writer).
   const auto before = fileIdentity(path);
   sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   auto identity = fileIdentity(path);
+  const bool keepable =
+      identity && sqlite3_get_autocommit(db) && onlyIdleStatements(db, statements);
   std::vector<IdleEngine> closing;
   {
     std::lock_guard lock(mutex);
-    if (identity && sqlite3_next_stmt(db, nullptr) == nullptr && sqlite3_get_autocommit(db)) {
+    if (keepable) {
       // The engines kept before see the file as this checkpoint left it; those kept for a file
       // changed otherwise are of no use any more.
       for (auto it = idle.begin(); it != idle.end();) {
         if (before && it->identity == *before)
           it->identity = *identity;
         if (it->identity != *identity || it->generation != generation.load()) {
-          closing.push_back(*it);
+          closing.push_back(std::move(*it));
           it = idle.erase(it);
         } else {
           ++it;
         }
       }
       if (idle.size() >= kMaxIdleEngines) {
-        closing.push_back(idle.front());
+        closing.push_back(std::move(idle.front()));
         idle.erase(idle.begin());
       }
-      idle.push_back(IdleEngine{db, key, generation.load(), *identity});
+      idle.push_back(IdleEngine{db, key, generation.load(), *identity, std::move(statements)});
       db = nullptr;
     }
   }
   for (auto& engine : closing)
-    sqlite3_close_v2(engine.db);
+    closeEngine(engine.db, engine.statements);
   if (db)
-    sqlite3_close_v2(db);
+    closeEngine(db, statements);
 }
 
-sqlite3* FileState::takeIdle(const std::optional<Data>& key) {
+IdleEngine FileState::takeIdle(const std::optional<Data>& key) {
   std::vector<IdleEngine> kept;
   {
     std::lock_guard lock(mutex);
     for (auto it = idle.rbegin(); it != idle.rend(); ++it)
       if (it->key == key) {
-        kept.push_back(*it);
+        kept.push_back(std::move(*it));
         idle.erase(std::next(it).base());
         break;
       }
     if (kept.empty())
-      return nullptr;
+      return {};
   }
   const auto identity = fileIdentity(path);
   if (kept.front().generation == generation.load() && identity == kept.front().identity)
-    return kept.front().db;
+    return std::move(kept.front());
   // The file changed: none of the engines kept for it before is of use.
   {
     std::lock_guard lock(mutex);
     for (auto it = idle.begin(); it != idle.end();) {
       if (it->identity == kept.front().identity) {
-        kept.push_back(*it);
+        kept.push_back(std::move(*it));
         it = idle.erase(it);
       } else {
         ++it;
@@ -121,8 +151,8 @@ sqlite3* FileState::takeIdle(const std::optional<Data>& key) {
     }
   }
   for (auto& engine : kept)
-    sqlite3_close_v2(engine.db);
-  return nullptr;
+    closeEngine(engine.db, engine.statements);
+  return {};
 }
 
 void FileState::closeIdle() {
@@ -132,7 +162,7 @@ void FileState::closeIdle() {
     kept.swap(idle);
   }
   for (auto& engine : kept)
-    sqlite3_close_v2(engine.db);
+    closeEngine(engine.db, engine.statements);
 }
 
 Statement::~Statement() {
@@ -157,14 +187,19 @@ Connection::Connection(sqlite3* db, std::shared_ptr<FileState> file, Configurati
 Connection::~Connection() {
   if (inWrite_)
     rollback();
+  // The engine, its page cache and its prepared statements are kept for the next handle on the
+  // file, unless the handle never opened, the files were deleted meanwhile or the process's state
+  // was reset.
+  if (keepEngine && valid() && !preparing && !inWrite_ && keepEpoch_ == file_->keepEpoch.load())
+    file_->park(db_, configuration_.encryptionKey, std::move(statements_));
+  else
+    closeEngine(db_, statements_);
+}
+
+void Connection::dropStatements() {
   for (auto& [sql, stmt] : statements_)
     sqlite3_finalize(stmt);
-  // The engine and its page cache are kept for the next handle on the file, unless the handle
-  // never opened, the files were deleted meanwhile or the process's state was reset.
-  if (keepEngine && valid() && !preparing && !inWrite_ && keepEpoch_ == file_->keepEpoch.load())
-    file_->park(db_, configuration_.encryptionKey);
-  else
-    sqlite3_close_v2(db_);
+  statements_.clear();
 }
 
 SchemaPtr Connection::schema(const std::string& kind) const {
@@ -654,20 +689,21 @@ void Connection::readRowInto(FieldValues& values,
       }
       if (repeated) {
         auto& seen = repeated->of(i);
-        if (seen.decoded && seen.text == stored) {
+        if (seen.met && seen.text == stored) {
+          if (!seen.decoded) {
+            // Met for the second time: decoded now, and shared from here on.
+            seen.value = decodeText(f, stored);
+            seen.decoded = true;
+          }
           keep(i, seen.value);
           continue;
         }
-        const size_t hash = std::hash<std::string_view>{}(stored);
-        if (!seen.decoded && seen.size == stored.size() && seen.hash == hash) {
-          // Met for the second time: decoded now, and shared from here on.
-          seen.text.assign(stored);
-          seen.value = decodeText(f, stored);
-          seen.decoded = true;
-          keep(i, seen.value);
-          continue;
-        }
-        seen = RepeatedTexts::Seen{i, hash, stored.size(), false, {}, {}};
+        // Texts differ mostly in length, which the comparison looks at first; a text met once
+        // costs a copy into the kept buffer.
+        seen.text.assign(stored);
+        seen.met = true;
+        seen.decoded = false;
+        seen.value = Value();
       }
       if (waiting->empty())
         waiting->reserve(4);

@@ -153,10 +153,9 @@ struct ObjectState : platform::Object {
 struct RepeatedTexts {
   struct Seen {
     size_t field = 0;
-    size_t hash = 0;
-    size_t size = 0;
+    bool met = false;
     bool decoded = false;
-    std::string text;  // when decoded
+    std::string text;  // the field's last text (its buffer reused from row to row)
     Value value;       // when decoded
   };
   std::vector<Seen> fields;  // the few text fields met, in the order met
@@ -212,12 +211,19 @@ std::optional<FileIdentity> fileIdentity(const std::string& path);
 // An engine connection whose last handle closed, kept with its page cache so that the next open
 // of the file (on any thread) reads it again without opening and decrypting every page afresh.
 // A few are kept per file: reads split over several threads each find a warm engine.
+// Its prepared statements stay with it (preparing a query of every column of a wide record costs
+// about what reading a few hundred of its rows does); the engine prepares one again by itself when
+// the schema changed meanwhile.
+using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
 struct IdleEngine {
   sqlite3* db = nullptr;
   std::optional<Data> key;
   uint64_t generation = 0;
   FileIdentity identity;
+  StatementCache statements;
 };
+// Finalizes the statements, then closes the engine.
+void closeEngine(sqlite3* db, StatementCache& statements);
 
 struct FileState {
   std::string path;
@@ -228,19 +234,20 @@ struct FileState {
   uint64_t preparedVersion = 0;
   // The layout the file was prepared for (schemaFingerprint): a content, never an address that a
   // later registry could reuse.
-  std::string preparedSchema;
+  std::shared_ptr<const std::string> preparedSchema;
   std::atomic<uint64_t> generation{0};  // raised when the files are deleted
   std::vector<IdleEngine> idle;         // at most kMaxIdleEngines, the newest last
   static constexpr size_t kMaxIdleEngines = 4;
   // Raised when the process's state is reset: engines of handles opened before are not kept.
   std::atomic<uint64_t> keepEpoch{0};
 
-  // Keeps `db` (no statement, no transaction open on it) for the next open, closing the oldest
-  // kept one when there are kMaxIdleEngines already.
-  void park(sqlite3* db, const std::optional<Data>& key);
-  // The newest kept engine opened with `key` when the file is the one it was kept for, or null.
-  // Kept engines of another key stay kept; those of a changed file are closed.
-  sqlite3* takeIdle(const std::optional<Data>& key);
+  // Keeps `db` (no transaction open on it, and no statement but the idle ones of `statements`)
+  // for the next open, closing the oldest kept one when there are kMaxIdleEngines already.
+  void park(sqlite3* db, const std::optional<Data>& key, StatementCache statements);
+  // The newest kept engine opened with `key` when the file is the one it was kept for (db null
+  // when there is none). Kept engines of another key stay kept; those of a changed file are
+  // closed.
+  IdleEngine takeIdle(const std::optional<Data>& key);
   // Closes the kept engines (the files are deleted, moved or checked afresh).
   void closeIdle();
 };
@@ -369,7 +376,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   uint64_t generation_;
   uint64_t keepEpoch_;
   std::thread::id owner_;
-  std::unordered_map<std::string, sqlite3_stmt*> statements_;
+  StatementCache statements_;
   std::unordered_map<const RecordSchema*, std::string> insertSql_;
   bool inWrite_ = false;
   std::unique_lock<WriteMutex> writeLock_;
@@ -383,6 +390,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool keepEngine = false;
   std::thread::id ownerThread() const { return owner_; }
   void adoptThread() { owner_ = std::this_thread::get_id(); }
+  // Takes over the prepared statements a kept engine came with; dropStatements() finalizes every
+  // cached statement (before the schema is set up or migrated).
+  void adoptStatements(StatementCache statements) { statements_ = std::move(statements); }
+  void dropStatements();
   // Marks the transaction that prepares the schema as a write (set-up holds the write turn).
   void markWriting(bool writing) { inWrite_ = writing; }
 };

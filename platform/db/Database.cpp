@@ -130,22 +130,28 @@ Result<std::shared_ptr<Database>> Database::open(const Configuration& configurat
   const bool fresh = !std::filesystem::exists(path, missing);
   if (fresh)
     file->closeIdle();
-  Result<sqlite3*> engine = fresh ? nullptr : file->takeIdle(configuration.encryptionKey);
+  detail::IdleEngine kept =
+      fresh ? detail::IdleEngine{} : file->takeIdle(configuration.encryptionKey);
+  Result<sqlite3*> engine = kept.db;
   if (!*engine)
     engine = openEngine(path, configuration);
   if (!engine)
     return fail(engine.error());
   auto connection = std::make_shared<Connection>(*engine, file, configuration);
+  connection->adoptStatements(std::move(kept.statements));
 
-  const std::string fingerprint = configuration.records()->fingerprint();
+  const auto fingerprint = configuration.records()->fingerprint();
   bool needsPreparation;
   {
     std::lock_guard lock(file->mutex);
-    needsPreparation = fresh || !file->prepared ||
-                       file->preparedVersion != configuration.schemaVersion ||
-                       file->preparedSchema != fingerprint;
+    needsPreparation =
+        fresh || !file->prepared || file->preparedVersion != configuration.schemaVersion ||
+        !file->preparedSchema ||
+        (file->preparedSchema != fingerprint && *file->preparedSchema != *fingerprint);
   }
   if (needsPreparation) {
+    // Set-up may change the tables: it starts with no statement prepared before.
+    connection->dropStatements();
     auto prepared = detail::prepareSchema(*connection, configuration);
     if (!prepared)
       return fail(prepared.error());
@@ -195,7 +201,7 @@ Result<bool> Database::deleteFiles(const Configuration& configuration) {
     std::lock_guard lock(file->mutex);
     ++file->generation;
     file->prepared = false;
-    file->preparedSchema.clear();
+    file->preparedSchema.reset();
     observers.swap(file->observers);
   }
   file->closeIdle();

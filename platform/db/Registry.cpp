@@ -67,7 +67,7 @@ void Registry::clear() {
   ++generation_;
 }
 
-std::string Registry::fingerprint() const {
+std::shared_ptr<const std::string> Registry::fingerprint() const {
   uint64_t generation;
   {
     std::lock_guard lock(mutex_);
@@ -75,7 +75,7 @@ std::string Registry::fingerprint() const {
       return fingerprint_->second;
     generation = generation_;
   }
-  std::string text = detail::schemaFingerprint(*this);
+  auto text = std::make_shared<const std::string>(detail::schemaFingerprint(*this));
   std::lock_guard lock(mutex_);
   // Kept only when no kind was added while it was written.
   if (generation == generation_)

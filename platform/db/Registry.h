@@ -34,15 +34,15 @@ class Registry {
   size_t size() const;
   void clear();
   // The layout of every kind as one text (what a file was prepared for), kept until the kinds
-  // change: every open of a file compares it.
-  std::string fingerprint() const;
+  // change: every open of a file compares it (the same text as long as the kinds stay the same).
+  std::shared_ptr<const std::string> fingerprint() const;
 
  private:
   mutable std::mutex mutex_;
   std::map<std::string, SchemaPtr> kinds_;
   // Raised at every change of the kinds; the fingerprint kept is of generation_ when it matches.
   uint64_t generation_ = 0;
-  mutable std::optional<std::pair<uint64_t, std::string>> fingerprint_;
+  mutable std::optional<std::pair<uint64_t, std::shared_ptr<const std::string>>> fingerprint_;
 };
 
 }  // namespace platform::db

@@ -104,10 +104,8 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
   RecordingKeys out;
   std::vector<Read> rows;
   platform::db::forEachRow(read, fields, conditions, [&](const platform::db::ProjectedRow& row) {
-    // The stored text of an empty list decodes to it.
-    const auto overReads = row.valueAt(3);
-    const auto* list = overReads.asArray();
-    const size_t overReadCount = list ? list->size() : 0;
+    // Counted on the stored text, without decoding the over-reads.
+    const size_t overReadCount = row.listSize(3);
     if (withOverReads && overReadCount == 0)
       return;
     auto& key = out.add(row.text(0).value_or(""));

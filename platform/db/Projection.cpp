@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/StoredText.h"
 
 namespace platform::db {
 
@@ -62,6 +63,26 @@ std::optional<std::string_view> ProjectedRow::text(size_t field) const {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
   const auto size = static_cast<size_t>(sqlite3_column_bytes(statement_, column));
   return std::string_view(text ? text : "", size);
+}
+
+size_t ProjectedRow::listSize(size_t field) const {
+  const int column = static_cast<int>(field) + 1;
+  const auto type = fields_[field]->type;
+  const bool storedAsText = type == FieldType::list || type == FieldType::embedded ||
+                            type == FieldType::embeddedList || type == FieldType::linkList;
+  // A column without value reads as an empty list or none; a text of the plain form is counted
+  // as it stands; any other is decoded as valueAt decodes it.
+  if (storedAsText) {
+    if (sqlite3_column_type(statement_, column) == SQLITE_NULL)
+      return 0;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    const auto size = static_cast<size_t>(sqlite3_column_bytes(statement_, column));
+    if (auto counted = detail::plainStoredListSize(std::string_view(text ? text : "", size)))
+      return *counted;
+  }
+  const auto value = valueAt(field);
+  const auto* list = value.asArray();
+  return list ? list->size() : 0;
 }
 
 bool ProjectedRow::isAbsent(size_t field) const {

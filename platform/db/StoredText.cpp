@@ -248,7 +248,192 @@ class PlainReader {
   Value emptyList_;
 };
 
+// The same grammar as PlainReader, each value checked as it reads it but none built: the number
+// of members of the list a text is.
+class PlainCounter {
+ public:
+  explicit PlainCounter(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+
+  std::optional<size_t> count() {
+    // Per open container, whether it is an object.
+    std::vector<bool> stack;
+    bool topIsList = false;
+    size_t members = 0;
+    for (;;) {
+      skipSpace();
+      if (p_ == end_)
+        return std::nullopt;
+      const char c = *p_;
+      if (c == '{' || c == '[') {
+        if (stack.size() >= Json::MaximumDepth)
+          return std::nullopt;
+        ++p_;
+        if (stack.empty())
+          topIsList = c == '[';
+        stack.push_back(c == '{');
+        skipSpace();
+        if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
+          ++p_;
+          stack.pop_back();
+        } else if (c == '{') {
+          if (!readKey())
+            return std::nullopt;
+          continue;
+        } else {
+          continue;
+        }
+      } else if (!readScalar()) {
+        return std::nullopt;
+      }
+      // A value is read: it goes into the open container, which then continues or closes.
+      for (;;) {
+        if (stack.empty()) {
+          skipSpace();
+          if (p_ != end_)
+            return std::nullopt;
+          return topIsList ? members : 0;
+        }
+        if (stack.size() == 1)
+          ++members;
+        const bool isObject = stack.back();
+        skipSpace();
+        if (p_ == end_)
+          return std::nullopt;
+        if (*p_ == ',') {
+          ++p_;
+          if (isObject && !readKey())
+            return std::nullopt;
+          break;
+        }
+        if (*p_ != (isObject ? '}' : ']'))
+          return std::nullopt;
+        ++p_;
+        stack.pop_back();
+      }
+    }
+  }
+
+ private:
+  void skipSpace() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+      ++p_;
+  }
+
+  bool readString() {
+    if (p_ == end_ || *p_ != '"')
+      return false;
+    ++p_;
+    while (p_ != end_) {
+      const auto ch = static_cast<unsigned char>(*p_);
+      if (ch == '"') {
+        ++p_;
+        return true;
+      }
+      if (ch < 0x20 || ch >= 0x80 || ch == '\\')
+        return false;
+      ++p_;
+    }
+    return false;
+  }
+
+  bool readKey() {
+    skipSpace();
+    if (!readString())
+      return false;
+    skipSpace();
+    if (p_ == end_ || *p_ != ':')
+      return false;
+    ++p_;
+    return true;
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+      return false;
+    p_ += word.size();
+    return true;
+  }
+
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+  // As PlainReader::readNumber, with the same conversions (a number they refuse is refused).
+  bool readNumber() {
+    const char* start = p_;
+    const char* q = p_;
+    const bool negative = *q == '-';
+    if (negative)
+      ++q;
+    if (q == end_)
+      return false;
+    if (*q == '0') {
+      ++q;
+    } else if (*q >= '1' && *q <= '9') {
+      while (q != end_ && isDigit(*q))
+        ++q;
+    } else {
+      return false;
+    }
+    bool real = false;
+    if (q != end_ && *q == '.') {
+      ++q;
+      if (q == end_ || !isDigit(*q))
+        return false;
+      while (q != end_ && isDigit(*q))
+        ++q;
+      real = true;
+    }
+    if (q != end_ && (*q == 'e' || *q == 'E')) {
+      ++q;
+      if (q != end_ && (*q == '+' || *q == '-'))
+        ++q;
+      if (q == end_ || !isDigit(*q))
+        return false;
+      while (q != end_ && isDigit(*q))
+        ++q;
+      real = true;
+    }
+    p_ = q;
+    if (real) {
+      double d = 0;
+      auto [ptr, ec] = std::from_chars(start, q, d);
+      return ec == std::errc() && ptr == q;
+    }
+    if (negative) {
+      int64_t i = 0;
+      auto [ptr, ec] = std::from_chars(start, q, i);
+      return ec == std::errc() && ptr == q;
+    }
+    uint64_t u = 0;
+    auto [ptr, ec] = std::from_chars(start, q, u);
+    return ec == std::errc() && ptr == q;
+  }
+
+  bool readScalar() {
+    switch (*p_) {
+      case '"':
+        return readString();
+      case 't':
+        return literal("true");
+      case 'f':
+        return literal("false");
+      case 'n':
+        return literal("null");
+      default:
+        if (*p_ == '-' || isDigit(*p_))
+          return readNumber();
+        return false;
+    }
+  }
+
+  const char* p_;
+  const char* end_;
+};
+
 }  // namespace storedtext
+
+std::optional<size_t> plainStoredListSize(std::string_view text) {
+  return storedtext::PlainCounter(text).count();
+}
 
 std::optional<Value> parsePlainStoredText(std::string_view text) {
   return storedtext::PlainReader(text).read();

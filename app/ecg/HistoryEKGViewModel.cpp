@@ -124,14 +124,16 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
   if (byLocalDate) {
     const bool ascending = sort.front().ascending;
     const auto& keys = out.keys;
-    // Equal keys keep stored order (a stable sort).
-    std::sort(rows.begin(), rows.end(), [&keys, ascending](const Read& a, const Read& b) {
+    // Equal keys keep stored order (a stable sort). Records are mostly stored in date order.
+    const auto inOrder = [&keys, ascending](const Read& a, const Read& b) {
       const auto keyA = std::pair(a.withLocalDate, keys[a.place].measurementLocalDate);
       const auto keyB = std::pair(b.withLocalDate, keys[b.place].measurementLocalDate);
       if (keyA != keyB)
         return ascending ? keyA < keyB : keyB < keyA;
       return a.place < b.place;
-    });
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), inOrder))
+      std::sort(rows.begin(), rows.end(), inOrder);
     std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> sorted;
     sorted.reserve(rows.size());
     for (const auto& row : rows)

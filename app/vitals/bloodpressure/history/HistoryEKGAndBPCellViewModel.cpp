@@ -649,10 +649,13 @@ HistoryEKGAndBPCellViewModel::makeDeferredList(const StoredReadings& stored,
   for (uint32_t index : unmatched)
     entries.push_back({keys[index].measurementLocalDate, static_cast<uint32_t>(entries.size()),
                        index | kRecording});
-  // Latest first; equal dates keep the merge order (a stable sort).
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  // Latest first; equal dates keep the merge order (a stable sort). Lists mostly come in that
+  // order already.
+  const auto latestFirst = [](const Entry& a, const Entry& b) {
     return a.localDate != b.localDate ? a.localDate > b.localDate : a.place < b.place;
-  });
+  };
+  if (!std::is_sorted(entries.begin(), entries.end(), latestFirst))
+    std::sort(entries.begin(), entries.end(), latestFirst);
 
   auto list = std::make_shared<historyekgrowmodel::ListRows>(database);
   list->uuids = recordings.texts;

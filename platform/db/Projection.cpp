@@ -79,7 +79,10 @@ size_t ProjectedRow::listSize(size_t field) const {
       return 0;
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
-    if (auto counted = detail::plainStoredListSize(std::string_view(text ? text : "", size)))
+    const std::string_view stored(text ? text : "", size);
+    if (stored == "[]")
+      return 0;
+    if (auto counted = detail::plainStoredListSize(stored))
       return *counted;
   }
   const auto value = valueAt(field);

@@ -18,93 +18,10 @@ struct Frame {
   std::string_view key;
 };
 
-class PlainReader {
- public:
-  explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-  std::optional<Value> read() {
-    std::vector<Frame> stack;
-    for (;;) {
-      // A value is expected here.
-      skipSpace();
-      if (p_ == end_)
-        return std::nullopt;
-      Value value;
-      const char c = *p_;
-      if (c == '{' || c == '[') {
-        if (stack.size() >= Json::MaximumDepth)
-          return std::nullopt;
-        ++p_;
-        stack.emplace_back().isObject = c == '{';
-        skipSpace();
-        if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
-          ++p_;
-          value = close(stack);
-        } else if (c == '{') {
-          if (!readKey(stack.back().key))
-            return std::nullopt;
-          continue;
-        } else {
-          continue;
-        }
-      } else if (!readScalar(value)) {
-        return std::nullopt;
-      }
-      // The value goes into the open container, which then continues or closes.
-      for (;;) {
-        if (stack.empty()) {
-          skipSpace();
-          if (p_ != end_)
-            return std::nullopt;
-          return value;
-        }
-        Frame& top = stack.back();
-        if (top.isObject)
-          top.dictionary.set(top.key, std::move(value));
-        else
-          top.array.push_back(std::move(value));
-        skipSpace();
-        if (p_ == end_)
-          return std::nullopt;
-        if (*p_ == ',') {
-          ++p_;
-          if (top.isObject && !readKey(top.key))
-            return std::nullopt;
-          break;
-        }
-        if (*p_ != (top.isObject ? '}' : ']'))
-          return std::nullopt;
-        ++p_;
-        value = close(stack);
-      }
-    }
-  }
-
- private:
-  // Values never change, so equal texts and empty lists of one stored text share one value
-  // (the members of a list repeat their device names, time zones and empty notes).
-  Value close(std::vector<Frame>& stack) {
-    Frame top = std::move(stack.back());
-    stack.pop_back();
-    if (top.isObject)
-      return Value(std::move(top.dictionary));
-    if (top.array.empty()) {
-      if (!emptyList_)
-        emptyList_ = Value(Array{});
-      return emptyList_;
-    }
-    return Value(std::move(top.array));
-  }
-
-  Value text(std::string_view s) {
-    for (const auto& [seen, value] : texts_)
-      if (seen == s)
-        return value;
-    Value value(s);
-    if (texts_.size() < kSharedTexts)
-      texts_.emplace_back(s, value);
-    return value;
-  }
+// The lexical parts of the plain form, read from p_ on.
+class PlainScanner {
+ protected:
+  explicit PlainScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   void skipSpace() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
@@ -215,6 +132,98 @@ class PlainReader {
     return true;
   }
 
+  const char* p_;
+  const char* end_;
+};
+
+class PlainReader : PlainScanner {
+ public:
+  explicit PlainReader(std::string_view text) : PlainScanner(text) {}
+
+  std::optional<Value> read() {
+    std::vector<Frame> stack;
+    for (;;) {
+      // A value is expected here.
+      skipSpace();
+      if (p_ == end_)
+        return std::nullopt;
+      Value value;
+      const char c = *p_;
+      if (c == '{' || c == '[') {
+        if (stack.size() >= Json::MaximumDepth)
+          return std::nullopt;
+        ++p_;
+        stack.emplace_back().isObject = c == '{';
+        skipSpace();
+        if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
+          ++p_;
+          value = close(stack);
+        } else if (c == '{') {
+          if (!readKey(stack.back().key))
+            return std::nullopt;
+          continue;
+        } else {
+          continue;
+        }
+      } else if (!readScalar(value)) {
+        return std::nullopt;
+      }
+      // The value goes into the open container, which then continues or closes.
+      for (;;) {
+        if (stack.empty()) {
+          skipSpace();
+          if (p_ != end_)
+            return std::nullopt;
+          return value;
+        }
+        Frame& top = stack.back();
+        if (top.isObject)
+          top.dictionary.set(top.key, std::move(value));
+        else
+          top.array.push_back(std::move(value));
+        skipSpace();
+        if (p_ == end_)
+          return std::nullopt;
+        if (*p_ == ',') {
+          ++p_;
+          if (top.isObject && !readKey(top.key))
+            return std::nullopt;
+          break;
+        }
+        if (*p_ != (top.isObject ? '}' : ']'))
+          return std::nullopt;
+        ++p_;
+        value = close(stack);
+      }
+    }
+  }
+
+ private:
+  // Values never change, so equal texts and empty lists of one stored text share one value
+  // (the members of a list repeat their device names, time zones and empty notes).
+  Value close(std::vector<Frame>& stack) {
+    Frame top = std::move(stack.back());
+    stack.pop_back();
+    if (top.isObject)
+      return Value(std::move(top.dictionary));
+    if (top.array.empty()) {
+      if (!emptyList_)
+        emptyList_ = Value(Array{});
+      return emptyList_;
+    }
+    return Value(std::move(top.array));
+  }
+
+  Value text(std::string_view s) {
+    for (const auto& [seen, value] : texts_)
+      if (seen == s)
+        return value;
+    Value value(s);
+    if (texts_.size() < kSharedTexts)
+      texts_.emplace_back(s, value);
+    return value;
+  }
+
   bool readScalar(Value& out) {
     switch (*p_) {
       case '"': {
@@ -242,17 +251,15 @@ class PlainReader {
 
   static constexpr size_t kSharedTexts = 16;
 
-  const char* p_;
-  const char* end_;
   std::vector<std::pair<std::string_view, Value>> texts_;
   Value emptyList_;
 };
 
 // The same grammar as PlainReader, each value checked as it reads it but none built: the number
 // of members of the list a text is.
-class PlainCounter {
+class PlainCounter : PlainScanner {
  public:
-  explicit PlainCounter(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
+  explicit PlainCounter(std::string_view text) : PlainScanner(text) {}
 
   std::optional<size_t> count() {
     // Per open container, whether it is an object.
@@ -314,104 +321,18 @@ class PlainCounter {
   }
 
  private:
-  void skipSpace() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
-      ++p_;
-  }
-
-  bool readString() {
-    if (p_ == end_ || *p_ != '"')
-      return false;
-    ++p_;
-    while (p_ != end_) {
-      const auto ch = static_cast<unsigned char>(*p_);
-      if (ch == '"') {
-        ++p_;
-        return true;
-      }
-      if (ch < 0x20 || ch >= 0x80 || ch == '\\')
-        return false;
-      ++p_;
-    }
-    return false;
-  }
-
   bool readKey() {
-    skipSpace();
-    if (!readString())
-      return false;
-    skipSpace();
-    if (p_ == end_ || *p_ != ':')
-      return false;
-    ++p_;
-    return true;
+    std::string_view key;
+    return PlainScanner::readKey(key);
   }
 
-  bool literal(std::string_view word) {
-    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
-      return false;
-    p_ += word.size();
-    return true;
-  }
-
-  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-  // As PlainReader::readNumber, with the same conversions (a number they refuse is refused).
-  bool readNumber() {
-    const char* start = p_;
-    const char* q = p_;
-    const bool negative = *q == '-';
-    if (negative)
-      ++q;
-    if (q == end_)
-      return false;
-    if (*q == '0') {
-      ++q;
-    } else if (*q >= '1' && *q <= '9') {
-      while (q != end_ && isDigit(*q))
-        ++q;
-    } else {
-      return false;
-    }
-    bool real = false;
-    if (q != end_ && *q == '.') {
-      ++q;
-      if (q == end_ || !isDigit(*q))
-        return false;
-      while (q != end_ && isDigit(*q))
-        ++q;
-      real = true;
-    }
-    if (q != end_ && (*q == 'e' || *q == 'E')) {
-      ++q;
-      if (q != end_ && (*q == '+' || *q == '-'))
-        ++q;
-      if (q == end_ || !isDigit(*q))
-        return false;
-      while (q != end_ && isDigit(*q))
-        ++q;
-      real = true;
-    }
-    p_ = q;
-    if (real) {
-      double d = 0;
-      auto [ptr, ec] = std::from_chars(start, q, d);
-      return ec == std::errc() && ptr == q;
-    }
-    if (negative) {
-      int64_t i = 0;
-      auto [ptr, ec] = std::from_chars(start, q, i);
-      return ec == std::errc() && ptr == q;
-    }
-    uint64_t u = 0;
-    auto [ptr, ec] = std::from_chars(start, q, u);
-    return ec == std::errc() && ptr == q;
-  }
-
+  // A scalar as PlainReader reads it; a number is converted as it converts it, a text is not made.
   bool readScalar() {
+    if (*p_ == '"') {
+      std::string_view text;
+      return readString(text);
+    }
     switch (*p_) {
-      case '"':
-        return readString();
       case 't':
         return literal("true");
       case 'f':
@@ -419,14 +340,13 @@ class PlainCounter {
       case 'n':
         return literal("null");
       default:
-        if (*p_ == '-' || isDigit(*p_))
-          return readNumber();
+        if (*p_ == '-' || isDigit(*p_)) {
+          Value number;
+          return readNumber(number);
+        }
         return false;
     }
   }
-
-  const char* p_;
-  const char* end_;
 };
 
 }  // namespace storedtext

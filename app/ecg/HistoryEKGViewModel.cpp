@@ -44,19 +44,18 @@ std::optional<int64_t> millisecondsOf(const std::optional<platform::Date>& date)
   return milliseconds(*date);
 }
 
-using StoredReading = HistoryEKGAndBPCellViewModel::StoredReading;
+using StoredReadings = HistoryEKGAndBPCellViewModel::StoredReadings;
+using RecordingKeys = HistoryEKGAndBPCellViewModel::RecordingKeys;
 
 // The combined monitor's valid readings of the window that carry an ECG link, ascending.
-std::vector<StoredReading> linkedDuetraReadings(int64_t from,
-                                                int64_t to,
-                                                platform::db::Database& database) {
+StoredReadings linkedDuetraReadings(int64_t from, int64_t to, platform::db::Database& database) {
   auto inWindow = BloodPressure::fetchReadings(from, to, true, database);
   if (!inWindow)
     return {};
   using platform::db::field;
   // The combined device is tested here on the two texts (as the engine would test it), which
   // spares the engine its text searches on every row.
-  std::vector<StoredReading> out;
+  StoredReadings out;
   platform::db::forEachRow(
       inWindow->filter(field("errorCodeNightMode") == platform::Value(int64_t{0}) &&
                        field("ekgID") != platform::Value()),
@@ -66,9 +65,7 @@ std::vector<StoredReading> linkedDuetraReadings(int64_t from,
             row.isNull(3) ? std::nullopt : row.text(3), row.isNull(4) ? std::nullopt : row.text(4));
         if (device != true)
           return;
-        const auto ekgID = row.text(2);
-        out.push_back({row.integer(0), row.integer(1),
-                       ekgID ? std::optional<std::string>(*ekgID) : std::nullopt});
+        out.add(row.integer(0), row.integer(1), row.text(2));
       });
   return out;
 }
@@ -77,10 +74,9 @@ std::vector<StoredReading> linkedDuetraReadings(int64_t from,
 // the downloads of the files the phone lacks, as the rows of whole records do; only the records
 // that may lack one are read whole. With `withOverReads`, the records whose over-reads decode to
 // an empty list are left out.
-std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordingKeys(
-    const platform::db::Results<EKGRecord>& results,
-    bool withOverReads,
-    platform::db::Database& database) {
+RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
+                            bool withOverReads,
+                            platform::db::Database& database) {
   using platform::db::field;
   auto& files = EKGDataManager::shared();
   const bool prepare = files.asksForEKGFiles();
@@ -98,26 +94,28 @@ std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordingKeys(
   std::vector<platform::db::Predicate> conditions;
   if (byLocalDate)
     conditions.push_back(field("measurementLocalDate") == platform::Value());
+  // Each key with its sort key: its local date (the date without value below every date) and
+  // its place in stored order.
   struct Read {
-    HistoryEKGAndBPCellViewModel::RecordingKey key;
-    bool withoutLocalDate = false;
+    bool withLocalDate = false;
     bool mayLackFiles = false;
+    uint32_t place = 0;
   };
+  RecordingKeys out;
   std::vector<Read> rows;
   platform::db::forEachRow(read, fields, conditions, [&](const platform::db::ProjectedRow& row) {
-    // The stored text of an empty list decodes to it.
-    const auto overReads = row.valueAt(3);
-    const auto* list = overReads.asArray();
-    const size_t overReadCount = list ? list->size() : 0;
+    // Counted on the stored text, without decoding the over-reads.
+    const size_t overReadCount = row.listSize(3);
     if (withOverReads && overReadCount == 0)
       return;
+    auto& key = out.add(row.text(0).value_or(""));
+    key.measurementDate = row.integer(1);
+    key.measurementLocalDate = row.integer(2);
+    key.overReadCount = overReadCount;
     auto& next = rows.emplace_back();
-    next.key.uuid = std::string(row.text(0).value_or(""));
-    next.key.measurementDate = row.integer(1);
-    next.key.measurementLocalDate = row.integer(2);
-    next.key.overReadCount = overReadCount;
+    next.place = static_cast<uint32_t>(rows.size() - 1);
     if (byLocalDate)
-      next.withoutLocalDate = row.boolean(fields.size());
+      next.withLocalDate = !row.boolean(fields.size());
     next.mayLackFiles = prepare && EKGDataManager::mayLackEKGFiles(
                                        std::string(row.text(4).value_or("")), row.valueAt(5),
                                        std::string(row.text(6).value_or("")), row.valueAt(7),
@@ -125,80 +123,30 @@ std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordingKeys(
   });
   if (byLocalDate) {
     const bool ascending = sort.front().ascending;
-    std::stable_sort(rows.begin(), rows.end(), [ascending](const Read& a, const Read& b) {
-      const auto keyA = std::pair(!a.withoutLocalDate, a.key.measurementLocalDate);
-      const auto keyB = std::pair(!b.withoutLocalDate, b.key.measurementLocalDate);
-      return ascending ? keyA < keyB : keyB < keyA;
-    });
+    const auto& keys = out.keys;
+    // Equal keys keep stored order (a stable sort). Records are mostly stored in date order.
+    const auto inOrder = [&keys, ascending](const Read& a, const Read& b) {
+      const auto keyA = std::pair(a.withLocalDate, keys[a.place].measurementLocalDate);
+      const auto keyB = std::pair(b.withLocalDate, keys[b.place].measurementLocalDate);
+      if (keyA != keyB)
+        return ascending ? keyA < keyB : keyB < keyA;
+      return a.place < b.place;
+    };
+    if (!std::is_sorted(rows.begin(), rows.end(), inOrder))
+      std::sort(rows.begin(), rows.end(), inOrder);
+    std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> sorted;
+    sorted.reserve(rows.size());
+    for (const auto& row : rows)
+      sorted.push_back(keys[row.place]);
+    out.keys = std::move(sorted);
   }
-  std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> keys;
-  keys.reserve(rows.size());
-  for (auto& row : rows) {
-    // Only a record that may lack a file is read whole to ask for its downloads.
-    if (row.mayLackFiles)
-      if (auto record = database.object<EKGRecord>(platform::Value(row.key.uuid)))
+  // Only a record that may lack a file is read whole to ask for its downloads.
+  for (size_t index = 0; index < rows.size(); ++index)
+    if (rows[index].mayLackFiles)
+      if (auto record =
+              database.object<EKGRecord>(platform::Value(std::string(out.uuid(out.keys[index])))))
         files.prepareEKGFiles(*record);
-    keys.push_back(std::move(row.key));
-  }
-  return keys;
-}
-
-// merge() of stored readings and recordings read as the keys of their rows: rows whose records are
-// read when first asked for them. The recordings' rows are paired as mergeWithEveryCombinedReading
-// pairs them given the combined monitor's readings (`readings` are then combined->readings), else
-// as merge() does.
-std::vector<HistoryEKGViewModel::Row> mergeStored(
-    const std::vector<StoredReading>& readings,
-    std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordings,
-    const HistoryEKGAndBPCellViewModel::CombinedReadings* combined,
-    platform::db::Database& database) {
-  // The paired readings: from the combined monitor's readings when the list holds them all.
-  std::vector<std::string_view> uuids;
-  uuids.reserve(recordings.size());
-  for (const auto& recording : recordings)
-    uuids.push_back(recording.uuid);
-  const auto paired = HistoryEKGAndBPCellViewModel::pairedStartDates(database, uuids, combined);
-  for (auto& recording : recordings)
-    if (auto found = paired.find(recording.uuid); found != paired.end())
-      recording.pairedStartDate = found->second;
-  auto recordingRows = HistoryEKGAndBPCellViewModel::makeDeferred(recordings, database);
-
-  // As merge(): a row per reading position first, then the unmatched recordings.
-  std::vector<HistoryEKGViewModel::Row> rows(readings.size());
-  rows.reserve(readings.size() + recordings.size());
-  std::unordered_map<std::string_view, size_t> positionOfEkgID;
-  for (size_t index = 0; index < readings.size(); ++index)
-    if (readings[index].ekgID)
-      positionOfEkgID.emplace(*readings[index].ekgID, index);
-  for (size_t index = 0; index < recordings.size(); ++index) {
-    auto& row = recordingRows[index];
-    row->measurementDate = recordings[index].measurementDate;
-    row->measurementLocalDate = recordings[index].measurementLocalDate;
-    auto found = positionOfEkgID.find(recordings[index].uuid);
-    if (found != positionOfEkgID.end()) {
-      rows[found->second] = std::move(row);
-      positionOfEkgID.erase(found);
-    } else {
-      rows.push_back(std::move(row));
-    }
-  }
-  // The readings no recording replaced.
-  std::vector<size_t> positions;
-  std::vector<StoredReading> unmatched;
-  for (size_t index = 0; index < readings.size(); ++index)
-    if (!rows[index]) {
-      positions.push_back(index);
-      unmatched.push_back(readings[index]);
-    }
-  auto readingRows = HistoryEKGAndBPCellViewModel::makeDeferredReadings(unmatched, database);
-  for (size_t index = 0; index < positions.size(); ++index)
-    rows[positions[index]] = std::move(readingRows[index]);
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const HistoryEKGViewModel::Row& a, const HistoryEKGViewModel::Row& b) {
-                     return a->measurementLocalDate.value_or(0) >
-                            b->measurementLocalDate.value_or(0);
-                   });
-  return rows;
+  return out;
 }
 
 }  // namespace
@@ -265,11 +213,11 @@ void HistoryEKGViewModel::loadReadings() {
   std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
   if (viewType == EKGViewType::bpAndEKG)
     combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
-  auto recordings =
+  const auto recordings =
       recordingKeys(EKGRecord::recordResults(tessaroOnly(), *database), false, *database);
-  const std::vector<StoredReading> none;
-  ekgAndBpReadingsList = mergeStored(combined ? combined->readings : none, std::move(recordings),
-                                     combined ? &*combined : nullptr, *database);
+  const StoredReadings none;
+  ekgAndBpReadingsList = HistoryEKGAndBPCellViewModel::makeDeferredList(
+      combined ? combined->readings : none, recordings, combined ? &*combined : nullptr, *database);
 }
 
 std::string HistoryEKGViewModel::determination(const EKGFilterOption& option) const {
@@ -314,7 +262,7 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
     }
   }
 
-  std::vector<StoredReading> readings;
+  StoredReadings readings;
   // Every valid reading of the combined monitor is listed (no window).
   std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
   if (viewType == EKGViewType::bpAndEKG && includeBloodPressure) {
@@ -324,15 +272,15 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
       readings = linkedDuetraReadings(*start, *end, *database);
     }
   }
-  std::vector<HistoryEKGAndBPCellViewModel::RecordingKey> recordings;
+  RecordingKeys recordings;
   if (database->isValid())
     recordings = recordingKeys(
         EKGRecord::filteredResults(false, start, end, starred, guest, determinationText, overReads,
                                    tessaroOnly(), *database),
         overReads.has_value(), *database);
-  ekgAndBpReadingsList =
-      mergeStored(combined ? combined->readings : readings, std::move(recordings),
-                  combined ? &*combined : nullptr, *database);
+  ekgAndBpReadingsList = HistoryEKGAndBPCellViewModel::makeDeferredList(
+      combined ? combined->readings : readings, recordings, combined ? &*combined : nullptr,
+      *database);
 }
 
 bool HistoryEKGViewModel::deleteEKGReading(const EKGRecord& record) {

@@ -4,9 +4,15 @@
 // valid one).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+
 #include "base/TimeFormat.h"
 #include "data/EKGRecord.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGFileObject.h"
 #include "ecg/EKGRecordParts.h"
+#include "ecg/HistoryEKGViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -21,6 +27,7 @@ namespace {
 using vantaline::BloodPressure;
 using vantaline::EKGRecord;
 using vantaline::HistoryEKGAndBPCellViewModel;
+using Row = std::shared_ptr<HistoryEKGAndBPCellViewModel>;
 
 class HistoryEKGListRowsTest : public VitalsAppTest {
  protected:
@@ -168,6 +175,118 @@ TEST_F(HistoryEKGListRowsTest, ALongListPairsEveryLinkAcrossItsQueries) {
   }
   EXPECT_EQ(paired, linked.size() + 1);
   EXPECT_EQ(rows.back()->bpNotes, "first 499");
+}
+
+// The combined list's rows read their records when first asked, and then read as rows built one
+// by one from the stored records, also once the list and its database handle are gone; readings
+// without a recording read their stored reading.
+TEST_F(HistoryEKGListRowsTest, TheCombinedListsRowsReadAsRowsBuiltOneByOne) {
+  const std::string combined = "RQ-4410T_E3";
+  auto stored = [&](const std::string& uuid, int64_t date, const std::string& result) {
+    EKGRecord record = recording(uuid, date, "3600", result);
+    vantaline::EKGDevice device;
+    device.setDeviceType(vantaline::KVQDeviceTypeTessaroOne);
+    record.setDevice(device);
+    record.setMeasurementLocalDate(date + 3'600'000);
+    record.setNotes("notes of " + uuid);
+    return record;
+  };
+  std::vector<EKGRecord> records{stored("ecg-a", 1'736'330'000'000, "normal"),
+                                 stored("ecg-b", 1'736'320'000'000, "afib"),
+                                 stored("ecg-c", 1'736'310'000'000, "too_short")};
+  records[0].setOverReads({vantaline::EKGOverReads(), vantaline::EKGOverReads()});
+  vantaline::EKGFileObject audio;
+  audio.setUrl("https://files.example.com/ecg-a.m4a");
+  records[0].setAudioFile(audio);
+  records[0].setVoiceNotes("voice-a.m4a");
+  for (auto& record : records)
+    store(record);
+  storeReading(1'736'330'000'000, "ecg-a", "with ECG", 0, false, combined);
+  storeReading(1'736'315'000'000, "", "without ECG", 0, false, combined);
+
+  std::vector<Row> rows;
+  {
+    vantaline::HistoryEKGViewModel model;
+    model.loadReadings();
+    rows = model.ekgAndBpReadingsList;
+  }
+  ASSERT_EQ(rows.size(), 4u);
+  const std::vector<std::string> order{"ecg-a", "ecg-b", "", "ecg-c"};
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    const auto& row = *rows[i];
+    EXPECT_EQ(row.uuid, order[i]);
+    if (row.uuid.empty()) {
+      ASSERT_TRUE(row.bpReading);
+      EXPECT_EQ(row.bpReading->notes(), "without ECG");
+      EXPECT_EQ(row.measurementDate, row.bpReading->startDate());
+      EXPECT_FALSE(row.ekgRecord);
+      EXPECT_EQ(row.dateText, "");
+      EXPECT_EQ(row.ekgTypeLabelColor, platform::graphics::Color::black());
+      continue;
+    }
+    const auto record = std::find_if(records.begin(), records.end(),
+                                     [&](const EKGRecord& r) { return r.uuid() == row.uuid; });
+    const auto single = HistoryEKGAndBPCellViewModel::make(*record);
+    EXPECT_EQ(row.date, single->date);
+    EXPECT_EQ(row.measurementDate, record->measurementDate());
+    EXPECT_EQ(row.measurementLocalDate, record->measurementLocalDate());
+    EXPECT_EQ(row.analysisReportsViewHeight, single->analysisReportsViewHeight);
+    EXPECT_EQ(row.dateText, single->dateText);
+    EXPECT_EQ(row.ekgType, single->ekgType);
+    EXPECT_EQ(row.ekgTypeLabelColor, single->ekgTypeLabelColor);
+    EXPECT_EQ(row.pulseRate, single->pulseRate);
+    EXPECT_EQ(row.notes, single->notes);
+    EXPECT_EQ(row.voiceNotes, single->voiceNotes);
+    EXPECT_EQ(row.audioFileURL, single->audioFileURL);
+    EXPECT_EQ(row.bpNotes, single->bpNotes);
+    ASSERT_TRUE(row.ekgRecord);
+    EXPECT_EQ(row.ekgRecord->uuid(), row.uuid);
+    ASSERT_EQ(row.associatedBPValue.has_value(), single->associatedBPValue.has_value());
+    EXPECT_FALSE(row.bpReading);
+  }
+  EXPECT_EQ(rows[0]->analysisReportsViewHeight, 30);
+  EXPECT_EQ(rows[0]->bpNotes, "with ECG");
+  EXPECT_EQ(rows[0]->audioFileURL, "https://files.example.com/ecg-a.m4a");
+}
+
+// A field set on a row keeps its value while the others are read; a read value changed through
+// the row stays changed; a copy of a row keeps its values once the list is gone; rows that have no
+// details of their own share none of their changes.
+TEST_F(HistoryEKGListRowsTest, ARowsFieldsKeepWhatIsSetOnThem) {
+  EKGRecord record = recording("ecg-a", 1'736'330'000'000, "3600", "normal");
+  vantaline::EKGDevice device;
+  device.setDeviceType(vantaline::KVQDeviceTypeTessaroOne);
+  record.setDevice(device);
+  record.setNotes("stored notes");
+  store(record);
+  std::optional<HistoryEKGAndBPCellViewModel> copy;
+  {
+    vantaline::HistoryEKGViewModel model;
+    model.loadReadings();
+    ASSERT_EQ(model.ekgAndBpReadingsList.size(), 1u);
+    auto& row = *model.ekgAndBpReadingsList.front();
+    row.notes = "set before any read";
+    EXPECT_EQ(row.dateText, "Jan 08, 2025, 10:53 AM");
+    EXPECT_EQ(row.notes, "set before any read");
+    EXPECT_EQ(row.ekgRecord->notes(), "stored notes");
+    row.pulseRate.get() += " bpm";
+    EXPECT_EQ(row.pulseRate, "71 bpm");
+    copy.emplace(row);
+  }
+  EXPECT_EQ(copy->notes, "set before any read");
+  EXPECT_EQ(copy->pulseRate, "71 bpm");
+  EXPECT_EQ(copy->dateText, "Jan 08, 2025, 10:53 AM");
+
+  auto changed = std::make_shared<HistoryEKGAndBPCellViewModel>();
+  changed->notes.get() += "added";
+  changed->ekgTypeLabelColor.get() = platform::graphics::Color::whiteColor();
+  changed->bpReading.get() = BloodPressure();
+  const auto fresh = std::make_shared<HistoryEKGAndBPCellViewModel>();
+  EXPECT_EQ(changed->notes, "added");
+  EXPECT_EQ(fresh->notes, "");
+  EXPECT_EQ(fresh->ekgTypeLabelColor, platform::graphics::Color::black());
+  EXPECT_FALSE(fresh->bpReading);
 }
 
 // The clock's 12-hour answer the rows' times read is kept per locale: a change of the current

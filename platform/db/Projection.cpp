@@ -2,6 +2,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Database.h"
+#include "platform/db/StoredText.h"
 
 namespace platform::db {
 
@@ -51,17 +52,42 @@ bool ProjectedRow::boolean(size_t field) const {
 }
 
 std::optional<std::string_view> ProjectedRow::text(size_t field) const {
-  const int column = static_cast<int>(field) + 1;
   if (fields_[field]->type != FieldType::string)
     return std::nullopt;
-  if (sqlite3_column_type(statement_, column) == SQLITE_NULL) {
+  // One look-up of the column serves its type, text and size.
+  auto* value = sqlite3_column_value(statement_, static_cast<int>(field) + 1);
+  if (sqlite3_value_type(value) == SQLITE_NULL) {
     if (fields_[field]->optional)
       return std::nullopt;
     return std::string_view();
   }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
-  const auto size = static_cast<size_t>(sqlite3_column_bytes(statement_, column));
+  const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+  const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
   return std::string_view(text ? text : "", size);
+}
+
+size_t ProjectedRow::listSize(size_t field) const {
+  const int column = static_cast<int>(field) + 1;
+  const auto type = fields_[field]->type;
+  const bool storedAsText = type == FieldType::list || type == FieldType::embedded ||
+                            type == FieldType::embeddedList || type == FieldType::linkList;
+  // A column without value reads as an empty list or none; a text of the plain form is counted
+  // as it stands; any other is decoded as valueAt decodes it.
+  if (storedAsText) {
+    auto* value = sqlite3_column_value(statement_, column);
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+      return 0;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
+    const std::string_view stored(text ? text : "", size);
+    if (stored == "[]")
+      return 0;
+    if (auto counted = detail::plainStoredListSize(stored))
+      return *counted;
+  }
+  const auto value = valueAt(field);
+  const auto* list = value.asArray();
+  return list ? list->size() : 0;
 }
 
 bool ProjectedRow::isAbsent(size_t field) const {

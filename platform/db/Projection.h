@@ -38,6 +38,9 @@ class ProjectedRow {
   // The text of a string field, or none when the value is not a text (an optional field without
   // value, or a field of another type).
   std::optional<std::string_view> text(size_t field) const;
+  // The number of members of the list valueAt(field) gives (0 for another value), counted on the
+  // stored text of a list or embedded field without building the members where it can be.
+  size_t listSize(size_t field) const;
   // Whether the value is absent (a field or condition without value).
   bool isAbsent(size_t field) const;
   // Whether the engine's column holds no value (NULL), whatever the field's type.

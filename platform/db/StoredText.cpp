@@ -18,93 +18,10 @@ struct Frame {
   std::string_view key;
 };
 
-class PlainReader {
- public:
-  explicit PlainReader(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
-
-  std::optional<Value> read() {
-    std::vector<Frame> stack;
-    for (;;) {
-      // A value is expected here.
-      skipSpace();
-      if (p_ == end_)
-        return std::nullopt;
-      Value value;
-      const char c = *p_;
-      if (c == '{' || c == '[') {
-        if (stack.size() >= Json::MaximumDepth)
-          return std::nullopt;
-        ++p_;
-        stack.emplace_back().isObject = c == '{';
-        skipSpace();
-        if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
-          ++p_;
-          value = close(stack);
-        } else if (c == '{') {
-          if (!readKey(stack.back().key))
-            return std::nullopt;
-          continue;
-        } else {
-          continue;
-        }
-      } else if (!readScalar(value)) {
-        return std::nullopt;
-      }
-      // The value goes into the open container, which then continues or closes.
-      for (;;) {
-        if (stack.empty()) {
-          skipSpace();
-          if (p_ != end_)
-            return std::nullopt;
-          return value;
-        }
-        Frame& top = stack.back();
-        if (top.isObject)
-          top.dictionary.set(top.key, std::move(value));
-        else
-          top.array.push_back(std::move(value));
-        skipSpace();
-        if (p_ == end_)
-          return std::nullopt;
-        if (*p_ == ',') {
-          ++p_;
-          if (top.isObject && !readKey(top.key))
-            return std::nullopt;
-          break;
-        }
-        if (*p_ != (top.isObject ? '}' : ']'))
-          return std::nullopt;
-        ++p_;
-        value = close(stack);
-      }
-    }
-  }
-
- private:
-  // Values never change, so equal texts and empty lists of one stored text share one value
-  // (the members of a list repeat their device names, time zones and empty notes).
-  Value close(std::vector<Frame>& stack) {
-    Frame top = std::move(stack.back());
-    stack.pop_back();
-    if (top.isObject)
-      return Value(std::move(top.dictionary));
-    if (top.array.empty()) {
-      if (!emptyList_)
-        emptyList_ = Value(Array{});
-      return emptyList_;
-    }
-    return Value(std::move(top.array));
-  }
-
-  Value text(std::string_view s) {
-    for (const auto& [seen, value] : texts_)
-      if (seen == s)
-        return value;
-    Value value(s);
-    if (texts_.size() < kSharedTexts)
-      texts_.emplace_back(s, value);
-    return value;
-  }
+// The lexical parts of the plain form, read from p_ on.
+class PlainScanner {
+ protected:
+  explicit PlainScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   void skipSpace() {
     while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
@@ -215,6 +132,98 @@ class PlainReader {
     return true;
   }
 
+  const char* p_;
+  const char* end_;
+};
+
+class PlainReader : PlainScanner {
+ public:
+  explicit PlainReader(std::string_view text) : PlainScanner(text) {}
+
+  std::optional<Value> read() {
+    std::vector<Frame> stack;
+    for (;;) {
+      // A value is expected here.
+      skipSpace();
+      if (p_ == end_)
+        return std::nullopt;
+      Value value;
+      const char c = *p_;
+      if (c == '{' || c == '[') {
+        if (stack.size() >= Json::MaximumDepth)
+          return std::nullopt;
+        ++p_;
+        stack.emplace_back().isObject = c == '{';
+        skipSpace();
+        if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
+          ++p_;
+          value = close(stack);
+        } else if (c == '{') {
+          if (!readKey(stack.back().key))
+            return std::nullopt;
+          continue;
+        } else {
+          continue;
+        }
+      } else if (!readScalar(value)) {
+        return std::nullopt;
+      }
+      // The value goes into the open container, which then continues or closes.
+      for (;;) {
+        if (stack.empty()) {
+          skipSpace();
+          if (p_ != end_)
+            return std::nullopt;
+          return value;
+        }
+        Frame& top = stack.back();
+        if (top.isObject)
+          top.dictionary.set(top.key, std::move(value));
+        else
+          top.array.push_back(std::move(value));
+        skipSpace();
+        if (p_ == end_)
+          return std::nullopt;
+        if (*p_ == ',') {
+          ++p_;
+          if (top.isObject && !readKey(top.key))
+            return std::nullopt;
+          break;
+        }
+        if (*p_ != (top.isObject ? '}' : ']'))
+          return std::nullopt;
+        ++p_;
+        value = close(stack);
+      }
+    }
+  }
+
+ private:
+  // Values never change, so equal texts and empty lists of one stored text share one value
+  // (the members of a list repeat their device names, time zones and empty notes).
+  Value close(std::vector<Frame>& stack) {
+    Frame top = std::move(stack.back());
+    stack.pop_back();
+    if (top.isObject)
+      return Value(std::move(top.dictionary));
+    if (top.array.empty()) {
+      if (!emptyList_)
+        emptyList_ = Value(Array{});
+      return emptyList_;
+    }
+    return Value(std::move(top.array));
+  }
+
+  Value text(std::string_view s) {
+    for (const auto& [seen, value] : texts_)
+      if (seen == s)
+        return value;
+    Value value(s);
+    if (texts_.size() < kSharedTexts)
+      texts_.emplace_back(s, value);
+    return value;
+  }
+
   bool readScalar(Value& out) {
     switch (*p_) {
       case '"': {
@@ -242,13 +251,109 @@ class PlainReader {
 
   static constexpr size_t kSharedTexts = 16;
 
-  const char* p_;
-  const char* end_;
   std::vector<std::pair<std::string_view, Value>> texts_;
   Value emptyList_;
 };
 
+// The same grammar as PlainReader, each value checked as it reads it but none built: the number
+// of members of the list a text is.
+class PlainCounter : PlainScanner {
+ public:
+  explicit PlainCounter(std::string_view text) : PlainScanner(text) {}
+
+  std::optional<size_t> count() {
+    // Per open container, whether it is an object.
+    std::vector<bool> stack;
+    bool topIsList = false;
+    size_t members = 0;
+    for (;;) {
+      skipSpace();
+      if (p_ == end_)
+        return std::nullopt;
+      const char c = *p_;
+      if (c == '{' || c == '[') {
+        if (stack.size() >= Json::MaximumDepth)
+          return std::nullopt;
+        ++p_;
+        if (stack.empty())
+          topIsList = c == '[';
+        stack.push_back(c == '{');
+        skipSpace();
+        if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
+          ++p_;
+          stack.pop_back();
+        } else if (c == '{') {
+          if (!readKey())
+            return std::nullopt;
+          continue;
+        } else {
+          continue;
+        }
+      } else if (!readScalar()) {
+        return std::nullopt;
+      }
+      // A value is read: it goes into the open container, which then continues or closes.
+      for (;;) {
+        if (stack.empty()) {
+          skipSpace();
+          if (p_ != end_)
+            return std::nullopt;
+          return topIsList ? members : 0;
+        }
+        if (stack.size() == 1)
+          ++members;
+        const bool isObject = stack.back();
+        skipSpace();
+        if (p_ == end_)
+          return std::nullopt;
+        if (*p_ == ',') {
+          ++p_;
+          if (isObject && !readKey())
+            return std::nullopt;
+          break;
+        }
+        if (*p_ != (isObject ? '}' : ']'))
+          return std::nullopt;
+        ++p_;
+        stack.pop_back();
+      }
+    }
+  }
+
+ private:
+  bool readKey() {
+    std::string_view key;
+    return PlainScanner::readKey(key);
+  }
+
+  // A scalar as PlainReader reads it; a number is converted as it converts it, a text is not made.
+  bool readScalar() {
+    if (*p_ == '"') {
+      std::string_view text;
+      return readString(text);
+    }
+    switch (*p_) {
+      case 't':
+        return literal("true");
+      case 'f':
+        return literal("false");
+      case 'n':
+        return literal("null");
+      default:
+        if (*p_ == '-' || isDigit(*p_)) {
+          Value number;
+          return readNumber(number);
+        }
+        return false;
+    }
+  }
+};
+
 }  // namespace storedtext
+
+std::optional<size_t> plainStoredListSize(std::string_view text) {
+  return storedtext::PlainCounter(text).count();
+}
 
 std::optional<Value> parsePlainStoredText(std::string_view text) {
   return storedtext::PlainReader(text).read();

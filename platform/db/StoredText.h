@@ -19,4 +19,8 @@ namespace platform::db::detail {
 // Json::parse.
 std::optional<Value> parsePlainStoredText(std::string_view text);
 
+// The number of members of the list that parsePlainStoredText gives for the text (0 where it gives
+// another value), counted without building them; std::nullopt where it gives none.
+std::optional<size_t> plainStoredListSize(std::string_view text);
+
 }  // namespace platform::db::detail

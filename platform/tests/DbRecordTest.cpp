@@ -563,6 +563,43 @@ TEST(DbStoredTextTest, OtherTextsAreLeftToTheJsonReader) {
   }
 }
 
+// A list's members are counted on its text as the reader reads it: the texts it reads give the
+// size of the list they are (0 for another value), the others none.
+TEST(DbStoredTextTest, ListsAreCountedAsTheReaderReadsThem) {
+  const std::vector<std::string> texts = {
+      "[]",
+      " [ ] ",
+      "[1]",
+      R"([{"a":[1,2,3]},{},[],"x,y",null,true,false,-1.5e3])",
+      R"([[1,2],[3]])",
+      R"({"a":[1,2]})",
+      "\"top\"",
+      "42",
+      R"(["with \"escape\""])",
+      "[\"caf\xc3\xa9\"]",
+      "[18446744073709551616]",
+      "[1e400]",
+      "[1,]",
+      "[1 2]",
+      "[1]x",
+      "[[1]",
+      "{\"a\":[}",
+      "",
+      std::string(600, '[') + std::string(600, ']'),
+      std::string(300, '[') + std::string(300, ']'),
+  };
+  for (const auto& text : texts) {
+    SCOPED_TRACE(text.substr(0, 40));
+    const auto plain = platform::db::detail::parsePlainStoredText(text);
+    const auto counted = platform::db::detail::plainStoredListSize(text);
+    ASSERT_EQ(counted.has_value(), plain.has_value());
+    if (plain) {
+      const auto* list = plain->asArray();
+      EXPECT_EQ(*counted, list ? list->size() : 0);
+    }
+  }
+}
+
 }  // namespace
 
 // Rows of many fields read back field for field as they were stored: zeros (0, false, "", empty

@@ -71,6 +71,26 @@ TEST_F(DbProjectionTest, GivesTheResultsRecordsInTheirOrderWithTheirFieldValues)
   EXPECT_LT(tied.id(0), tied.id(1));
 }
 
+// A row's list sizes are those of the values it reads: a list, an embedded list, a list without
+// members, a field of another type.
+TEST_F(DbProjectionTest, ListSizesAreThoseOfTheValuesRead) {
+  auto database = filled();
+  size_t rows = 0;
+  size_t withMembers = 0;
+  db::forEachRow(database->objects<Reading>(), {"samples", "tags", "notes"}, {},
+                 [&](const db::ProjectedRow& row) {
+                   ++rows;
+                   for (size_t field = 0; field < 3; ++field) {
+                     const auto value = row.valueAt(field);
+                     const auto* list = value.asArray();
+                     EXPECT_EQ(row.listSize(field), list ? list->size() : 0) << field;
+                   }
+                   withMembers += row.listSize(0) == 2 && row.listSize(1) == 2;
+                 });
+  EXPECT_EQ(rows, 6u);
+  EXPECT_EQ(withMembers, 2u);
+}
+
 TEST_F(DbProjectionTest, ReadsTheStoredRowsAsTheyAreNowAndRefusesUnknownFields) {
   auto database = filled();
   const auto results = database->objects<Reading>().filter(field("systolic") == Value(120));

@@ -22,11 +22,30 @@
 
 namespace vantaline {
 
+namespace historyekgrowmodel {
+
+// The details of a row that has none of its own: every row's until it is given others, never
+// changed.
+class NoRowDetails : public HistoryEKGRowSource {
+ public:
+  NoRowDetails() : HistoryEKGRowSource(HistoryEKGRowDetails{}) {}
+  bool sharedByRows() const override { return true; }
+};
+
+const HistoryEKGRowSource* noRowDetails() {
+  static const NoRowDetails none;
+  return &none;
+}
+
+}  // namespace historyekgrowmodel
+
 HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel()
     : HistoryEKGAndBPCellViewModel(platform::Clock::now()) {}
 
-HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date)
-    : date(date), ekgTypeLabelColor(platform::graphics::Color::black()) {}
+HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date) : date(date) {
+  deferRecording(historyekgrowmodel::noRowDetails());
+  deferReading(historyekgrowmodel::noRowDetails());
+}
 
 std::string capitalizedWords(const std::string& text) {
   std::string out = text;
@@ -261,59 +280,130 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeRows(
   return rows;
 }
 
-// The first stored valid reading's primary key of each link of `uuids`, from one pass over the
+// The texts of a list (its links or its keys) with, for each, the first value given to it: an
+// open-addressing table sized once for at most `count` texts, which stay where they are while it
+// is used.
+class TextIndex {
+ public:
+  explicit TextIndex(size_t count) {
+    size_t capacity = 16;
+    while (capacity < count * 2)
+      capacity *= 2;
+    slots_.assign(capacity, kEmpty);
+    entries_.reserve(count);
+  }
+
+  // Gives `text` `value` unless it has a value; true when it had none.
+  bool emplace(std::string_view text, uint32_t value) {
+    auto& slot = slots_[position(text)];
+    if (slot != kEmpty)
+      return false;
+    slot = static_cast<uint32_t>(entries_.size());
+    entries_.emplace_back(text, value);
+    return true;
+  }
+  const uint32_t* find(std::string_view text) const {
+    const uint32_t slot = slots_[position(text)];
+    return slot == kEmpty ? nullptr : &entries_[slot].second;
+  }
+  size_t size() const { return entries_.size(); }
+  const std::vector<std::pair<std::string_view, uint32_t>>& entries() const { return entries_; }
+
+ private:
+  static constexpr uint32_t kEmpty = UINT32_MAX;
+
+  // The slot holding `text`, or the empty one it would take.
+  size_t position(std::string_view text) const {
+    const size_t mask = slots_.size() - 1;
+    size_t at = std::hash<std::string_view>{}(text)&mask;
+    while (slots_[at] != kEmpty && entries_[slots_[at]].first != text)
+      at = (at + 1) & mask;
+    return at;
+  }
+
+  std::vector<uint32_t> slots_;
+  std::vector<std::pair<std::string_view, uint32_t>> entries_;
+};
+
+// The first stored valid reading's primary key of each recording's link, from one pass over the
 // valid linked readings in stored order: what pairedReadings(database, records) pairs each
 // recording with.
-std::unordered_map<std::string, int64_t> pairedStartDates(
+std::vector<std::optional<int64_t>> pairedStartDates(
     platform::db::Database& database,
-    const std::vector<std::string_view>& uuids) {
+    const HistoryEKGAndBPCellViewModel::RecordingKeys& recordings) {
   using platform::db::field;
+  const auto& keys = recordings.keys;
+  // Each link once, as the place of its first recording.
+  TextIndex firstRecording(keys.size());
   platform::Array links;
-  links.reserve(uuids.size());
-  std::unordered_set<std::string_view> seen;
-  for (const auto& uuid : uuids)
-    if (seen.insert(uuid).second)
+  for (size_t index = 0; index < keys.size(); ++index) {
+    const auto uuid = recordings.uuid(keys[index]);
+    if (firstRecording.emplace(uuid, static_cast<uint32_t>(index)))
       links.emplace_back(uuid);
+  }
   // One pass in stored order, so the first stored reading of each link wins: over the readings of
   // the links when they fit in one query, else over every valid linked reading.
-  std::unordered_map<std::string, int64_t> byEkgID;
+  std::vector<std::optional<int64_t>> byFirstRecording(keys.size());
   auto linked = database.objects<BloodPressure>().filter(validLinked());
-  const bool oneQuery = links.size() <= kLinksPerQuery;
-  if (oneQuery)
+  if (links.size() <= kLinksPerQuery)
     linked = linked.filter(field("ekgID").in(std::move(links)));
   platform::db::forEachRow(linked, {"ekgID", "startDate"}, {},
                            [&](const platform::db::ProjectedRow& row) {
                              const auto ekgID = row.text(0);
-                             if (ekgID && (oneQuery || seen.contains(*ekgID)))
-                               byEkgID.emplace(std::string(*ekgID), row.integer(1));
+                             if (!ekgID)
+                               return;
+                             if (const auto* first = firstRecording.find(*ekgID))
+                               if (!byFirstRecording[*first])
+                                 byFirstRecording[*first] = row.integer(1);
                            });
-  return byEkgID;
+  std::vector<std::optional<int64_t>> paired(keys.size());
+  for (size_t index = 0; index < keys.size(); ++index)
+    paired[index] = byFirstRecording[*firstRecording.find(recordings.uuid(keys[index]))];
+  return paired;
 }
 
-// The same given the combined monitor's readings, as pairedReadings(database, combined) pairs
-// them.
-std::unordered_map<std::string, int64_t> pairedStartDates(
+// The same given the combined monitor's readings (indexed by their first reading of each link), as
+// pairedReadings(database, combined) pairs them.
+std::vector<std::optional<int64_t>> pairedStartDates(
     platform::db::Database& database,
-    const HistoryEKGAndBPCellViewModel::CombinedReadings& combined) {
-  std::unordered_map<std::string, int64_t> byEkgID;
-  for (const auto& reading : combined.readings)
-    if (reading.ekgID)
-      byEkgID.emplace(*reading.ekgID, reading.startDate);
-  std::unordered_set<std::string> fromOthers;
-  std::unordered_set<std::string> inBoth;
+    const HistoryEKGAndBPCellViewModel::RecordingKeys& recordings,
+    const HistoryEKGAndBPCellViewModel::CombinedReadings& combined,
+    const TextIndex& firstCombined) {
+  // The links the other devices' readings decide: their first reading where the combined monitor
+  // has none, else the first stored of all (none when it is gone).
+  std::unordered_map<std::string_view, std::optional<int64_t>> decided;
+  std::unordered_set<std::string_view> inBoth;
   for (const auto& [ekgID, startDate] : combined.otherLinks) {
-    if (byEkgID.emplace(ekgID, startDate).second)
-      fromOthers.insert(ekgID);
-    else if (!fromOthers.contains(ekgID))
+    if (decided.contains(ekgID))
+      continue;
+    if (!firstCombined.find(ekgID))
+      decided.emplace(ekgID, startDate);
+    else
       inBoth.insert(ekgID);
   }
   for (const auto& ekgID : inBoth) {
-    if (auto first = BloodPressure::fetchReading(ekgID, database))
-      byEkgID.insert_or_assign(ekgID, first->startDate());
-    else
-      byEkgID.erase(ekgID);
+    const auto first = BloodPressure::fetchReading(std::string(ekgID), database);
+    decided.emplace(ekgID, first ? std::optional<int64_t>(first->startDate()) : std::nullopt);
   }
-  return byEkgID;
+  const auto& readings = combined.readings.readings;
+  std::vector<std::optional<int64_t>> paired(recordings.keys.size());
+  for (size_t index = 0; index < paired.size(); ++index) {
+    const auto uuid = recordings.uuid(recordings.keys[index]);
+    if (auto found = decided.find(uuid); found != decided.end())
+      paired[index] = found->second;
+    else if (const auto* first = firstCombined.find(uuid))
+      paired[index] = readings[*first].startDate;
+  }
+  return paired;
+}
+
+// The first reading of each ECG link of `readings`.
+TextIndex firstReadings(const HistoryEKGAndBPCellViewModel::StoredReadings& readings) {
+  TextIndex index(readings.readings.size());
+  for (size_t at = 0; at < readings.readings.size(); ++at)
+    if (const auto ekgID = readings.ekgID(readings.readings[at]))
+      index.emplace(*ekgID, static_cast<uint32_t>(at));
+  return index;
 }
 
 // The handle deferred rows read from: the list's, or once that is gone or invalid, its
@@ -341,19 +431,6 @@ class DeferredHandle {
   platform::db::Configuration configuration_;
 };
 
-// What the deferred rows of one list's recordings share: the handle, and the row context, made
-// when the first row is read.
-struct DeferredRecordings {
-  DeferredHandle handle;
-  std::optional<RowContext> rowContext;
-
-  RowContext& context() {
-    if (!rowContext)
-      rowContext.emplace();
-    return *rowContext;
-  }
-};
-
 // A stored record by primary key; none when it is gone or the file cannot be read (logged).
 template <typename Record>
 std::optional<Record> storedRecord(DeferredHandle& handle, const platform::Value& key) {
@@ -367,45 +444,74 @@ std::optional<Record> storedRecord(DeferredHandle& handle, const platform::Value
   return std::nullopt;
 }
 
+struct ListRows;
+
 class RecordingRowSource : public HistoryEKGRowSource {
  public:
-  RecordingRowSource(std::shared_ptr<DeferredRecordings> list,
-                     std::string uuid,
-                     std::optional<int64_t> pairedStartDate)
-      : list_(std::move(list)), uuid_(std::move(uuid)), pairedStartDate_(pairedStartDate) {}
+  RecordingRowSource(ListRows& list, std::string_view uuid, std::optional<int64_t> pairedStartDate)
+      : list_(&list), uuid_(uuid), pairedStartDate_(pairedStartDate) {}
 
  private:
-  HistoryEKGRowDetails read() const override {
-    const auto record = storedRecord<EKGRecord>(list_->handle, platform::Value(uuid_));
-    if (!record)
-      return {};
-    std::optional<BloodPressure> paired;
-    if (pairedStartDate_)
-      paired = storedRecord<BloodPressure>(list_->handle, platform::Value(*pairedStartDate_));
-    auto& context = list_->context();
-    return recordingDetails(*record, context, context.services->summary(*record),
-                            std::move(paired));
-  }
+  HistoryEKGRowDetails read() const override;
 
-  std::shared_ptr<DeferredRecordings> list_;
-  std::string uuid_;
+  ListRows* list_;
+  // In the list's texts.
+  std::string_view uuid_;
   std::optional<int64_t> pairedStartDate_;
 };
 
 class ReadingRowSource : public HistoryEKGRowSource {
  public:
-  ReadingRowSource(std::shared_ptr<DeferredHandle> handle, int64_t startDate)
-      : handle_(std::move(handle)), startDate_(startDate) {}
+  ReadingRowSource(ListRows& list, int64_t startDate) : list_(&list), startDate_(startDate) {}
 
  private:
-  HistoryEKGRowDetails read() const override {
-    HistoryEKGRowDetails details;
-    details.bpReading = storedRecord<BloodPressure>(*handle_, platform::Value(startDate_));
-    return details;
+  HistoryEKGRowDetails read() const override;
+
+  ListRows* list_;
+  int64_t startDate_;
+};
+
+// One list's rows and what they share, made together: the handle, the row context (made when the
+// first recording's row is read), the recordings' keys and each row's source. The rows' pointers
+// share its ownership; the vectors are sized once and never grow.
+struct ListRows {
+  explicit ListRows(platform::db::Database& database) : handle(database) {}
+
+  RowContext& context() {
+    if (!rowContext)
+      rowContext.emplace();
+    return *rowContext;
   }
 
-  std::shared_ptr<DeferredHandle> handle_;
-  int64_t startDate_;
+  DeferredHandle handle;
+  std::optional<RowContext> rowContext;
+  std::string uuids;
+  std::vector<RecordingRowSource> recordingSources;
+  std::vector<ReadingRowSource> readingSources;
+  std::vector<HistoryEKGAndBPCellViewModel> rows;
+};
+
+HistoryEKGRowDetails RecordingRowSource::read() const {
+  const auto record = storedRecord<EKGRecord>(list_->handle, platform::Value(std::string(uuid_)));
+  if (!record)
+    return {};
+  std::optional<BloodPressure> paired;
+  if (pairedStartDate_)
+    paired = storedRecord<BloodPressure>(list_->handle, platform::Value(*pairedStartDate_));
+  auto& context = list_->context();
+  return recordingDetails(*record, context, context.services->summary(*record), std::move(paired));
+}
+
+HistoryEKGRowDetails ReadingRowSource::read() const {
+  HistoryEKGRowDetails details;
+  details.bpReading = storedRecord<BloodPressure>(list_->handle, platform::Value(startDate_));
+  return details;
+}
+
+// The details a row of values given at once reads.
+class GivenRowSource : public HistoryEKGRowSource {
+ public:
+  explicit GivenRowSource(HistoryEKGRowDetails details) : HistoryEKGRowSource(std::move(details)) {}
 };
 
 }  // namespace historyekgrowmodel
@@ -439,24 +545,13 @@ std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> HistoryEKGAndBPCellVi
 namespace vantaline {
 
 void HistoryEKGAndBPCellViewModel::assign(HistoryEKGRowDetails details) {
-  notes = std::move(details.notes);
-  bpNotes = std::move(details.bpNotes);
-  ekgType = std::move(details.ekgType);
-  dateText = std::move(details.dateText);
-  pulseRate = std::move(details.pulseRate);
-  voiceNotes = std::move(details.voiceNotes);
-  audioFileURL = std::move(details.audioFileURL);
-  ekgRecord = std::move(details.ekgRecord);
-  associatedBPValue = std::move(details.associatedBPValue);
-  associatedCategoryType = std::move(details.associatedCategoryType);
-  ekgTypeLabelColor = details.ekgTypeLabelColor;
-  bpReading = std::move(details.bpReading);
+  auto source = std::make_shared<const historyekgrowmodel::GivenRowSource>(std::move(details));
+  deferRecording(source.get());
+  deferReading(source.get());
+  source_ = std::move(source);
 }
 
-void HistoryEKGAndBPCellViewModel::deferRecording(
-    std::shared_ptr<const HistoryEKGRowSource> source) {
-  source_ = std::move(source);
-  const HistoryEKGRowSource* from = source_.get();
+void HistoryEKGAndBPCellViewModel::deferRecording(const HistoryEKGRowSource* from) {
   notes.defer(from, &HistoryEKGRowDetails::notes);
   bpNotes.defer(from, &HistoryEKGRowDetails::bpNotes);
   ekgType.defer(from, &HistoryEKGRowDetails::ekgType);
@@ -470,50 +565,128 @@ void HistoryEKGAndBPCellViewModel::deferRecording(
   ekgTypeLabelColor.defer(from, &HistoryEKGRowDetails::ekgTypeLabelColor);
 }
 
-void HistoryEKGAndBPCellViewModel::deferReading(std::shared_ptr<const HistoryEKGRowSource> source) {
-  source_ = std::move(source);
-  bpReading.defer(source_.get(), &HistoryEKGRowDetails::bpReading);
+void HistoryEKGAndBPCellViewModel::deferReading(const HistoryEKGRowSource* from) {
+  bpReading.defer(from, &HistoryEKGRowDetails::bpReading);
+}
+
+HistoryEKGAndBPCellViewModel::RecordingKey& HistoryEKGAndBPCellViewModel::RecordingKeys::add(
+    std::string_view uuid) {
+  auto& key = keys.emplace_back();
+  key.uuid = {static_cast<uint32_t>(texts.size()), static_cast<uint32_t>(uuid.size())};
+  texts.append(uuid);
+  return key;
+}
+
+void HistoryEKGAndBPCellViewModel::StoredReadings::add(int64_t startDate,
+                                                       int64_t measurementLocalDate,
+                                                       std::optional<std::string_view> ekgID) {
+  auto& reading = readings.emplace_back();
+  reading.startDate = startDate;
+  reading.measurementLocalDate = measurementLocalDate;
+  if (ekgID) {
+    reading.hasEkgID = true;
+    reading.ekgIDText = {static_cast<uint32_t>(texts.size()), static_cast<uint32_t>(ekgID->size())};
+    texts.append(*ekgID);
+  }
 }
 
 std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>>
-HistoryEKGAndBPCellViewModel::makeDeferred(const std::vector<RecordingKey>& keys,
-                                           platform::db::Database& database) {
-  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
-  if (keys.empty())
-    return rows;
-  auto list = std::make_shared<historyekgrowmodel::DeferredRecordings>(
-      historyekgrowmodel::DeferredRecordings{historyekgrowmodel::DeferredHandle(database), {}});
+HistoryEKGAndBPCellViewModel::makeDeferredList(const StoredReadings& stored,
+                                               const RecordingKeys& recordings,
+                                               const CombinedReadings* combined,
+                                               platform::db::Database& database) {
+  using historyekgrowmodel::TextIndex;
+  const auto& readings = stored.readings;
+  const auto& keys = recordings.keys;
+  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> out;
+  if (readings.empty() && keys.empty())
+    return out;
+
+  // The recordings' paired readings: from the combined monitor's readings when the list holds
+  // them all.
+  const TextIndex firstReading = historyekgrowmodel::firstReadings(stored);
+  std::vector<std::optional<int64_t>> paired;
+  if (!keys.empty()) {
+    if (!combined)
+      paired = historyekgrowmodel::pairedStartDates(database, recordings);
+    else if (&combined->readings == &stored)
+      paired = historyekgrowmodel::pairedStartDates(database, recordings, *combined, firstReading);
+    else
+      paired = historyekgrowmodel::pairedStartDates(
+          database, recordings, *combined, historyekgrowmodel::firstReadings(combined->readings));
+  }
+
+  // The merge order: a row per reading position, the recording of its link in its place (the
+  // first recording of a link takes the first reading of it), then the unmatched recordings; as
+  // (local date, place in that order, row), where a row of kRecording is keys[row & ~kRecording].
+  constexpr uint32_t kRecording = 0x80000000u;
+  constexpr uint32_t kNone = UINT32_MAX;
+  std::vector<uint32_t> replacedBy(readings.size(), kNone);
+  std::vector<uint32_t> unmatched;
+  for (size_t index = 0; index < keys.size(); ++index) {
+    const auto* at = firstReading.find(recordings.uuid(keys[index]));
+    if (at && replacedBy[*at] == kNone)
+      replacedBy[*at] = static_cast<uint32_t>(index);
+    else
+      unmatched.push_back(static_cast<uint32_t>(index));
+  }
+  struct Entry {
+    int64_t localDate;
+    uint32_t place;
+    uint32_t row;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(readings.size() + unmatched.size());
+  for (size_t index = 0; index < readings.size(); ++index) {
+    const auto place = static_cast<uint32_t>(entries.size());
+    if (replacedBy[index] != kNone)
+      entries.push_back(
+          {keys[replacedBy[index]].measurementLocalDate, place, replacedBy[index] | kRecording});
+    else
+      entries.push_back(
+          {readings[index].measurementLocalDate, place, static_cast<uint32_t>(index)});
+  }
+  for (uint32_t index : unmatched)
+    entries.push_back({keys[index].measurementLocalDate, static_cast<uint32_t>(entries.size()),
+                       index | kRecording});
+  // Latest first; equal dates keep the merge order (a stable sort). Lists mostly come in that
+  // order already.
+  const auto latestFirst = [](const Entry& a, const Entry& b) {
+    return a.localDate != b.localDate ? a.localDate > b.localDate : a.place < b.place;
+  };
+  if (!std::is_sorted(entries.begin(), entries.end(), latestFirst))
+    std::sort(entries.begin(), entries.end(), latestFirst);
+
+  auto list = std::make_shared<historyekgrowmodel::ListRows>(database);
+  list->uuids = recordings.texts;
+  list->recordingSources.reserve(keys.size());
+  list->readingSources.reserve(entries.size() - keys.size());
+  list->rows.reserve(entries.size());
   // The date of a row without recording time: when the list was made.
   const platform::Date now = platform::Clock::now();
-  rows.reserve(keys.size());
-  for (const auto& key : keys) {
-    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>(now);
-    historyekgrowmodel::setRecordingKeys(*model, key.uuid, key.measurementDate, key.overReadCount);
-    model->deferRecording(std::make_shared<historyekgrowmodel::RecordingRowSource>(
-        list, key.uuid, key.pairedStartDate));
-    rows.push_back(std::move(model));
+  out.reserve(entries.size());
+  const std::string_view uuids = list->uuids;
+  for (const Entry& entry : entries) {
+    auto& row = list->rows.emplace_back(now);
+    if (entry.row & kRecording) {
+      const size_t index = entry.row & ~kRecording;
+      const auto& key = keys[index];
+      const auto uuid = uuids.substr(key.uuid.offset, key.uuid.size);
+      historyekgrowmodel::setRecordingKeys(row, std::string(uuid), key.measurementDate,
+                                           key.overReadCount);
+      row.deferRecording(&list->recordingSources.emplace_back(*list, uuid, paired[index]));
+      row.measurementDate = key.measurementDate;
+      row.measurementLocalDate = key.measurementLocalDate;
+    } else {
+      const auto& reading = readings[entry.row];
+      row.deferReading(&list->readingSources.emplace_back(*list, reading.startDate));
+      row.measurementDate = reading.startDate;
+      row.measurementLocalDate = reading.measurementLocalDate;
+    }
+    // The row shares the list's ownership.
+    out.emplace_back(list, &row);
   }
-  return rows;
-}
-
-std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>>
-HistoryEKGAndBPCellViewModel::makeDeferredReadings(const std::vector<StoredReading>& readings,
-                                                   platform::db::Database& database) {
-  std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> rows;
-  if (readings.empty())
-    return rows;
-  auto handle = std::make_shared<historyekgrowmodel::DeferredHandle>(database);
-  const platform::Date now = platform::Clock::now();
-  rows.reserve(readings.size());
-  for (const auto& reading : readings) {
-    auto model = std::make_shared<HistoryEKGAndBPCellViewModel>(now);
-    model->deferReading(
-        std::make_shared<historyekgrowmodel::ReadingRowSource>(handle, reading.startDate));
-    model->measurementDate = reading.startDate;
-    model->measurementLocalDate = reading.measurementLocalDate;
-    rows.push_back(std::move(model));
-  }
-  return rows;
+  return out;
 }
 
 HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::readCombinedReadings(
@@ -542,20 +715,9 @@ HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::rea
         if (ekgID && (nameWithoutValue || modelWithoutValue || device == false))
           out.otherLinks.emplace_back(std::string(*ekgID), row.integer(0));
         if (combinedDevice)
-          out.readings.push_back({row.integer(0), row.integer(1),
-                                  ekgID ? std::optional<std::string>(*ekgID) : std::nullopt});
+          out.readings.add(row.integer(0), row.integer(1), ekgID);
       });
   return out;
-}
-
-std::unordered_map<std::string, int64_t> HistoryEKGAndBPCellViewModel::pairedStartDates(
-    platform::db::Database& database,
-    const std::vector<std::string_view>& uuids,
-    const CombinedReadings* combined) {
-  if (uuids.empty())
-    return {};
-  return combined ? historyekgrowmodel::pairedStartDates(database, *combined)
-                  : historyekgrowmodel::pairedStartDates(database, uuids);
 }
 
 }  // namespace vantaline

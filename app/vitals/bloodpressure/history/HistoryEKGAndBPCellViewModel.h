@@ -7,10 +7,10 @@
 // reading, and the analysis-report row height (30 with over-reads). A database that cannot be
 // opened gives no paired reading and is logged. make(ekgRecords:) builds the rows of a whole list
 // the same way, reading what the rows share (the time format, the database handle and every
-// paired reading, in one query) once for the list. makeDeferred() builds a long list's rows from a
-// few stored fields of each recording (RecordingKey): the recording, its texts and its paired
-// reading are read when the row is first asked for one of them (HistoryEKGRowValue), and give
-// what make(ekgRecords:) would have given then. Main thread.
+// paired reading, in one query) once for the list. makeDeferredList() builds a long list's rows
+// together from a few stored fields of each recording and reading (RecordingKey, StoredReading):
+// the recording, its texts and its paired reading are read when the row is first asked for one of
+// them (HistoryEKGRowValue), and give what make(ekgRecords:) would have given then. Main thread.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -55,16 +54,28 @@ struct HistoryEKGRowDetails {
 // Where a deferred row's details come from: read at the first call of details(), then kept.
 class HistoryEKGRowSource {
  public:
+  HistoryEKGRowSource() = default;
+  HistoryEKGRowSource(const HistoryEKGRowSource&) = delete;
+  HistoryEKGRowSource& operator=(const HistoryEKGRowSource&) = delete;
   virtual ~HistoryEKGRowSource() = default;
   const HistoryEKGRowDetails& details() const {
     if (!details_)
-      details_ = read();
+      details_ = std::make_unique<HistoryEKGRowDetails>(read());
     return *details_;
   }
+  // Whether several rows read these details (then none of them changes them in place).
+  virtual bool sharedByRows() const { return false; }
+
+ protected:
+  // A list keeps its rows' sources together; they move only before a row reads them.
+  HistoryEKGRowSource(HistoryEKGRowSource&&) = default;
+  // Details known from the start.
+  explicit HistoryEKGRowSource(HistoryEKGRowDetails details)
+      : details_(std::make_unique<HistoryEKGRowDetails>(std::move(details))) {}
 
  private:
-  virtual HistoryEKGRowDetails read() const = 0;
-  mutable std::optional<HistoryEKGRowDetails> details_;
+  virtual HistoryEKGRowDetails read() const { return {}; }
+  mutable std::unique_ptr<HistoryEKGRowDetails> details_;
 };
 
 namespace historyekgrowvalue {
@@ -75,45 +86,53 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 }  // namespace historyekgrowvalue
 
 // A field of a row that is a T: set and read as one (conversion, ==, and for optionals and texts
-// their usual members), its value either given or deferred to the row's source, which is asked
-// at the field's first read. The source is the row's (it outlives the field); a copy of the field
-// is a copy of its value, read first.
+// their usual members), its value either its own or a member of the row's source's details, which
+// the source reads at the field's first read. The source is the row's (it outlives the field); a
+// copy of the field is a copy of its value, read first.
 template <typename T>
 class HistoryEKGRowValue {
   static constexpr bool kOptional = historyekgrowvalue::IsOptional<T>::value;
 
  public:
   HistoryEKGRowValue() = default;
-  HistoryEKGRowValue(T value) : value_(std::move(value)) {}
-  HistoryEKGRowValue(const HistoryEKGRowValue& other) : value_(other.get()) {}
+  HistoryEKGRowValue(T value) : where_(new T(std::move(value))) {}
+  HistoryEKGRowValue(const HistoryEKGRowValue& other) : where_(new T(other.get())) {}
   HistoryEKGRowValue& operator=(const HistoryEKGRowValue& other) {
-    if (this != &other) {
-      value_ = other.get();
-      source_ = nullptr;
-    }
+    if (this != &other)
+      set(T(other.get()));
     return *this;
   }
   HistoryEKGRowValue& operator=(T value) {
-    value_ = std::move(value);
-    source_ = nullptr;
+    set(std::move(value));
     return *this;
   }
+  ~HistoryEKGRowValue() { release(); }
   // The value becomes `member` of the source's details, read when the field is first read.
   void defer(const HistoryEKGRowSource* source, T HistoryEKGRowDetails::*member) {
-    source_ = source;
+    release();
+    where_ = source;
     member_ = member;
   }
 
   const T& get() const {
-    if (source_) {
-      value_ = source_->details().*member_;
-      source_ = nullptr;
-    }
-    return value_;
+    if (member_)
+      return static_cast<const HistoryEKGRowSource*>(where_)->details().*member_;
+    if (where_)
+      return *static_cast<const T*>(where_);
+    static const T kNone{};
+    return kNone;
   }
   T& get() {
-    std::as_const(*this).get();
-    return value_;
+    if (member_) {
+      const auto* source = static_cast<const HistoryEKGRowSource*>(where_);
+      // The details of this row alone are its values: changed where they are.
+      if (!source->sharedByRows())
+        return const_cast<T&>(source->details().*member_);
+      set(T(source->details().*member_));
+    } else if (!where_) {
+      set(T{});
+    }
+    return *static_cast<T*>(const_cast<void*>(where_));
   }
   operator const T&() const { return get(); }
 
@@ -141,8 +160,22 @@ class HistoryEKGRowValue {
   { return out << value.get(); }
 
  private:
-  mutable T value_{};
-  mutable const HistoryEKGRowSource* source_ = nullptr;
+  void release() {
+    if (!member_)
+      delete static_cast<const T*>(where_);
+    where_ = nullptr;
+    member_ = nullptr;
+  }
+  void set(T value) {
+    // The value may be read from where the field points now.
+    auto* owned = new T(std::move(value));
+    release();
+    where_ = owned;
+  }
+
+  // The field's own value (member_ null), or the source whose details hold it at member_; neither
+  // for T's zero.
+  const void* where_ = nullptr;
   T HistoryEKGRowDetails::*member_ = nullptr;
 };
 
@@ -152,50 +185,72 @@ class HistoryEKGAndBPCellViewModel {
   // With `date` as the date until a recording's time is set.
   explicit HistoryEKGAndBPCellViewModel(platform::Date date);
 
-  // What a list keeps of a recording to build its row: its primary key and times, its number of
-  // over-reads and the primary key (startDate) of its paired reading, if it has one.
+  // A text of a list, as its place in the list's one buffer of texts.
+  struct TextSpan {
+    uint32_t offset = 0;
+    uint32_t size = 0;
+  };
+  // What a list keeps of a recording to build its row: its primary key (in the list's texts), its
+  // times and its number of over-reads.
   struct RecordingKey {
-    std::string uuid;
+    TextSpan uuid;
     int64_t measurementDate = 0;
     int64_t measurementLocalDate = 0;
     size_t overReadCount = 0;
-    std::optional<int64_t> pairedStartDate;
   };
-  // One row per key, in the same order, each reading as make(ekgRecords:) gives it (asking for
-  // no downloads: the list does that); the recording, its texts and its paired reading are read
-  // from `database` (or, once that handle is gone, the same configuration opened again) at the
-  // row's first read of one of them.
-  static std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeDeferred(
-      const std::vector<RecordingKey>& keys,
-      platform::db::Database& database);
-  // A stored blood-pressure reading as a list reads it: its primary key, local date and ECG link.
+  struct RecordingKeys {
+    std::vector<RecordingKey> keys;
+    std::string texts;
+    RecordingKey& add(std::string_view uuid);
+    std::string_view uuid(const RecordingKey& key) const {
+      return std::string_view(texts).substr(key.uuid.offset, key.uuid.size);
+    }
+  };
+  // A stored blood-pressure reading as a list reads it: its primary key, local date and ECG link
+  // (in the list's texts).
   struct StoredReading {
     int64_t startDate = 0;
     int64_t measurementLocalDate = 0;
-    std::optional<std::string> ekgID;
+    TextSpan ekgIDText;
+    bool hasEkgID = false;
   };
-  // The rows of readings without recording, in the same order: each one's bpReading is the
-  // stored reading of its startDate, read at its first read; the sort times are set.
-  static std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeDeferredReadings(
-      const std::vector<StoredReading>& readings,
-      platform::db::Database& database);
+  struct StoredReadings {
+    std::vector<StoredReading> readings;
+    std::string texts;
+    void add(int64_t startDate,
+             int64_t measurementLocalDate,
+             std::optional<std::string_view> ekgID);
+    std::optional<std::string_view> ekgID(const StoredReading& reading) const {
+      if (!reading.hasEkgID)
+        return std::nullopt;
+      return std::string_view(texts).substr(reading.ekgIDText.offset, reading.ekgIDText.size);
+    }
+  };
 
   // Read in one pass: every valid reading of the combined monitor in stored order (what
   // BloodPressure::fetchDuetraReadings lists), and the links and keys of the valid linked
   // readings that may be of another device (not the combined monitor's, or a device field
   // without value), in stored order.
   struct CombinedReadings {
-    std::vector<StoredReading> readings;
+    StoredReadings readings;
     std::vector<std::pair<std::string, int64_t>> otherLinks;
   };
   static CombinedReadings readCombinedReadings(platform::db::Database& database);
-  // The primary keys (startDate) of the readings the recordings named by `uuids` pair with (what
-  // make(ekgRecords:) pairs each with), by ECG link; given the combined monitor's readings, as
-  // make(ekgRecords:combinedReadings:) pairs them.
-  static std::unordered_map<std::string, int64_t> pairedStartDates(
-      platform::db::Database& database,
-      const std::vector<std::string_view>& uuids,
-      const CombinedReadings* combined);
+
+  // The rows of a list of stored readings and recordings, as HistoryEKGViewModel::merge gives
+  // them: each recording takes the place of the first reading whose ekgID is its uuid, or is
+  // appended; the readings no recording replaced get a row each; then a stable sort by local date,
+  // latest first. A row reads its records when it is first asked for one of them, from `database`
+  // (or, once that handle is gone, the same configuration opened again): a recording's row as
+  // make(ekgRecords:) gives it (asking for no downloads: the list does that), paired by ECG link
+  // as make(ekgRecords:) pairs it or, given the combined monitor's readings (`combined`, whose
+  // readings are then `readings`), as make(ekgRecords:combinedReadings:) pairs it; a reading's row
+  // its bpReading, the stored reading of its startDate.
+  static std::vector<std::shared_ptr<HistoryEKGAndBPCellViewModel>> makeDeferredList(
+      const StoredReadings& readings,
+      const RecordingKeys& recordings,
+      const CombinedReadings* combined,
+      platform::db::Database& database);
 
   static std::shared_ptr<HistoryEKGAndBPCellViewModel> make(const EKGRecord& ekgRecord);
   // One row per recording, in the same order; each row as make(ekgRecord:) gives it.
@@ -229,12 +284,13 @@ class HistoryEKGAndBPCellViewModel {
 
   // Gives the fields of the details the values of `details`.
   void assign(HistoryEKGRowDetails details);
-  // Defers the recording's fields (every detail but bpReading), or bpReading alone, to `source`,
-  // which the row keeps.
-  void deferRecording(std::shared_ptr<const HistoryEKGRowSource> source);
-  void deferReading(std::shared_ptr<const HistoryEKGRowSource> source);
 
  private:
+  // Defers the recording's fields (every detail but bpReading), or bpReading alone, to `source`,
+  // which outlives the row (the row's own, its list's, or the details of no row).
+  void deferRecording(const HistoryEKGRowSource* source);
+  void deferReading(const HistoryEKGRowSource* source);
+
   std::shared_ptr<const HistoryEKGRowSource> source_;
 };
 

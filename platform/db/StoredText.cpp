@@ -44,7 +44,7 @@ class PlainReader {
           ++p_;
           value = close();
         } else if (c == '{') {
-          if (!readKey(top().key))
+          if (!readKey(top()))
             return std::nullopt;
           continue;
         } else {
@@ -71,7 +71,7 @@ class PlainReader {
           return std::nullopt;
         if (*p_ == ',') {
           ++p_;
-          if (frame.isObject && !readKey(frame.key))
+          if (frame.isObject && !readKey(frame))
             return std::nullopt;
           break;
         }
@@ -211,10 +211,22 @@ class PlainReader {
     return false;
   }
 
-  // A member's key and its colon.
-  bool readKey(std::string_view& key) {
+  // The next member's key and its colon, into frame.key. The key the last records of the thread
+  // had at this place is tried first (a list of records repeats its keys): a match needs no scan.
+  bool readKey(Frame& frame) {
     skipSpace();
-    if (!readString(key))
+    const auto& known = knownKeys().keys;
+    if (const size_t at = frame.members.size(); at < known.size()) {
+      const std::string& expected = known[at];
+      const size_t n = expected.size();
+      if (static_cast<size_t>(end_ - p_) >= n + 3 && p_[0] == '"' && p_[n + 1] == '"' &&
+          p_[n + 2] == ':' && std::memcmp(p_ + 1, expected.data(), n) == 0) {
+        frame.key = std::string_view(p_ + 1, n);
+        p_ += n + 3;
+        return true;
+      }
+    }
+    if (!readString(frame.key))
       return false;
     skipSpace();
     if (p_ == end_ || *p_ != ':')

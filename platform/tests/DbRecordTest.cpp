@@ -559,6 +559,8 @@ TEST(DbStoredTextTest, PlainTextsReadAsJsonReadsThem) {
       R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue":3,"diastolicValue":4}])",
       R"([{"systolicValue":5,"systolicValue":6},{"systolicValue":7,"diastolicValue":8}])",
       R"([{"diastolicValue":9,"systolicValue":10},{"systolicValue":11,"diastolicValue":12}])",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue" : 3, "diastolicValue":4}])",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValueX":3,"diastolic":4,"more":5}])",
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text);
@@ -584,6 +586,9 @@ TEST(DbStoredTextTest, OtherTextsAreLeftToTheJsonReader) {
       "[\"0123456789abcdef\x01\"]",
       "[\"01234567\xc3\xa9\"]",
       "[\"0123456789abcdefghijklmnop",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue":1,"diastolicValue":}])",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue"1,"diastolicValue":2}])",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue":1,"diastolicValue\u0041":2}])",
       "[01]",
       "[1.]",
       "[.5]",

@@ -234,6 +234,16 @@ std::vector<Object> ResultsBase::objects() const {
   return *loaded();
 }
 
+std::vector<Object> ResultsBase::takeObjects() {
+  loaded();
+  if (cache_.use_count() != 1 || cache_->objects.use_count() != 1)
+    return *cache_->objects;
+  // Made as a mutable list in loaded(), and held by nothing else.
+  auto objects = std::move(const_cast<std::vector<Object>&>(*cache_->objects));
+  cache_->objects.reset();
+  return objects;
+}
+
 std::string ResultsBase::idQuery(std::vector<Value>& bindings) const {
   auto q = build(*schema_, predicate_, sort_, limit_);
   bindings = q.bindings;

@@ -16,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/db/NotificationToken.h"
@@ -82,6 +83,9 @@ class ResultsBase {
 
  protected:
   const std::shared_ptr<const std::vector<Object>>& loaded() const;
+  // The elements: the loaded list itself when nothing else holds it (it is then read again at
+  // the next use), else a copy of it.
+  std::vector<Object> takeObjects();
 
  private:
   // The query of the ids of the elements, in order.
@@ -116,14 +120,9 @@ class Results : public ResultsBase {
   T operator[](size_t index) const { return T(at(index)); }
   std::optional<T> first() const { return wrap(firstObject()); }
   std::optional<T> last() const { return wrap(lastObject()); }
-  std::vector<T> toVector() const {
-    std::vector<T> out;
-    auto all = objects();
-    out.reserve(all.size());
-    for (auto& o : all)
-      out.emplace_back(std::move(o));
-    return out;
-  }
+  std::vector<T> toVector() const& { return typed(objects()); }
+  // The same from results that go: their loaded records are handed over instead of copied.
+  std::vector<T> toVector() && { return typed(takeObjects()); }
 
   class iterator {
    public:
@@ -148,6 +147,17 @@ class Results : public ResultsBase {
   iterator end() { return iterator(snapshot_.get(), snapshot_ ? snapshot_->size() : 0); }
 
  private:
+  static std::vector<T> typed(std::vector<Object> all) {
+    if constexpr (std::is_same_v<T, Object>) {
+      return all;
+    } else {
+      std::vector<T> out;
+      out.reserve(all.size());
+      for (auto& o : all)
+        out.emplace_back(std::move(o));
+      return out;
+    }
+  }
   static std::optional<T> wrap(std::optional<Object> o) {
     if (!o)
       return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -11,10 +12,13 @@ namespace platform::db::detail {
 
 namespace storedtext {
 
+// An open container. Frames are kept from one container to the next (their member lists keep
+// their room), so a list of records makes no scratch allocation per record.
 struct Frame {
   bool isObject = false;
   Array array;
-  Dictionary dictionary;
+  // An object's members in text order; the dictionary is made once they are all read.
+  std::vector<std::pair<std::string_view, Value>> members;
   std::string_view key;
 };
 
@@ -24,25 +28,41 @@ class PlainScanner {
   explicit PlainScanner(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   void skipSpace() {
-    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
-      ++p_;
+    const char* p = p_;
+    while (p != end_ && (*p == ' ' || *p == '\n' || *p == '\r' || *p == '\t'))
+      ++p;
+    p_ = p;
   }
 
   // A string of printable ASCII characters without escapes, the opening quote at p_.
   bool readString(std::string_view& out) {
     if (p_ == end_ || *p_ != '"')
       return false;
-    const char* start = ++p_;
-    while (p_ != end_) {
-      const auto ch = static_cast<unsigned char>(*p_);
+    const char* const start = p_ + 1;
+    // Scanned with a local pointer (the characters read could alias p_ itself), eight characters
+    // at a time up to the first that ends the string or is not plain.
+    const char* p = start;
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighs = 0x8080808080808080u;
+    auto hasZeroByte = [](uint64_t w) { return (w - kOnes) & ~w & kHighs; };
+    while (end_ - p >= 8) {
+      uint64_t w;
+      std::memcpy(&w, p, 8);
+      const uint64_t stop = (w & kHighs) | hasZeroByte(w ^ (kOnes * '"')) |
+                            hasZeroByte(w ^ (kOnes * '\\')) | ((w - kOnes * 0x20) & ~w & kHighs);
+      if (stop)
+        break;
+      p += 8;
+    }
+    for (; p != end_; ++p) {
+      const auto ch = static_cast<unsigned char>(*p);
       if (ch == '"') {
-        out = std::string_view(start, static_cast<size_t>(p_ - start));
-        ++p_;
+        out = std::string_view(start, static_cast<size_t>(p - start));
+        p_ = p + 1;
         return true;
       }
       if (ch < 0x20 || ch >= 0x80 || ch == '\\')
         return false;
-      ++p_;
     }
     return false;
   }
@@ -77,6 +97,7 @@ class PlainScanner {
       ++q;
     if (q == end_)
       return false;
+    const char* digits = q;
     if (*q == '0') {
       ++q;
     } else if (*q >= '1' && *q <= '9') {
@@ -85,6 +106,7 @@ class PlainScanner {
     } else {
       return false;
     }
+    const char* const integerEnd = q;
     bool real = false;
     if (q != end_ && *q == '.') {
       ++q;
@@ -111,6 +133,14 @@ class PlainScanner {
       if (ec != std::errc() || ptr != q)
         return false;
       out = Value(d);
+      return true;
+    }
+    // Up to 18 digits fit a signed 64-bit number whatever they are.
+    if (integerEnd - digits <= 18) {
+      int64_t n = 0;
+      for (const char* d = digits; d != integerEnd; ++d)
+        n = n * 10 + (*d - '0');
+      out = Value(negative ? -n : n);
       return true;
     }
     if (negative) {
@@ -141,7 +171,6 @@ class PlainReader : PlainScanner {
   explicit PlainReader(std::string_view text) : PlainScanner(text) {}
 
   std::optional<Value> read() {
-    std::vector<Frame> stack;
     for (;;) {
       // A value is expected here.
       skipSpace();
@@ -150,16 +179,16 @@ class PlainReader : PlainScanner {
       Value value;
       const char c = *p_;
       if (c == '{' || c == '[') {
-        if (stack.size() >= Json::MaximumDepth)
+        if (depth_ >= Json::MaximumDepth)
           return std::nullopt;
         ++p_;
-        stack.emplace_back().isObject = c == '{';
+        open(c == '{');
         skipSpace();
         if (p_ != end_ && *p_ == (c == '{' ? '}' : ']')) {
           ++p_;
-          value = close(stack);
+          value = close();
         } else if (c == '{') {
-          if (!readKey(stack.back().key))
+          if (!readKey(top()))
             return std::nullopt;
           continue;
         } else {
@@ -170,58 +199,138 @@ class PlainReader : PlainScanner {
       }
       // The value goes into the open container, which then continues or closes.
       for (;;) {
-        if (stack.empty()) {
+        if (depth_ == 0) {
           skipSpace();
           if (p_ != end_)
             return std::nullopt;
           return value;
         }
-        Frame& top = stack.back();
-        if (top.isObject)
-          top.dictionary.set(top.key, std::move(value));
+        Frame& frame = top();
+        if (frame.isObject)
+          frame.members.emplace_back(frame.key, std::move(value));
         else
-          top.array.push_back(std::move(value));
+          frame.array.push_back(std::move(value));
         skipSpace();
         if (p_ == end_)
           return std::nullopt;
         if (*p_ == ',') {
           ++p_;
-          if (top.isObject && !readKey(top.key))
+          if (frame.isObject && !readKey(frame))
             return std::nullopt;
           break;
         }
-        if (*p_ != (top.isObject ? '}' : ']'))
+        if (*p_ != (frame.isObject ? '}' : ']'))
           return std::nullopt;
         ++p_;
-        value = close(stack);
+        value = close();
       }
     }
   }
 
  private:
-  // Values never change, so equal texts and empty lists of one stored text share one value
-  // (the members of a list repeat their device names, time zones and empty notes).
-  Value close(std::vector<Frame>& stack) {
-    Frame top = std::move(stack.back());
-    stack.pop_back();
-    if (top.isObject)
-      return Value(std::move(top.dictionary));
-    if (top.array.empty()) {
+  Frame& top() { return stack_[depth_ - 1]; }
+
+  void open(bool isObject) {
+    if (depth_ == stack_.size())
+      stack_.emplace_back();
+    Frame& frame = stack_[depth_++];
+    frame.isObject = isObject;
+  }
+
+  // Values never change, so equal texts and the empty lists of one stored text share one value.
+  Value close() {
+    Frame& frame = stack_[--depth_];
+    if (frame.isObject) {
+      Value made(dictionaryOf(frame.members));
+      frame.members.clear();
+      return made;
+    }
+    if (frame.array.empty()) {
       if (!emptyList_)
         emptyList_ = Value(Array{});
       return emptyList_;
     }
-    return Value(std::move(top.array));
+    return Value(std::move(frame.array));
+  }
+
+  // The dictionary of an object's members, as setting them in turn makes it (a repeated key keeps
+  // its first place and takes the last value). The records of a list have the same keys in the
+  // same order: once an object's keys were found to differ from each other, an object with the
+  // same keys is made without looking any of them up.
+  Dictionary dictionaryOf(std::vector<std::pair<std::string_view, Value>>& members) {
+    Dictionary d;
+    d.reserve(members.size());
+    auto& known = knownKeys();
+    bool same = known.unique && known.keys.size() == members.size();
+    for (size_t i = 0; same && i < members.size(); ++i)
+      same = known.keys[i] == members[i].first;
+    if (same) {
+      for (auto& [key, value] : members)
+        d.add(key, std::move(value));
+      return d;
+    }
+    for (auto& [key, value] : members)
+      d.set(key, std::move(value));
+    known.unique = d.size() == members.size();
+    if (known.unique) {
+      known.keys.resize(members.size());
+      for (size_t i = 0; i < members.size(); ++i)
+        known.keys[i].assign(members[i].first);
+    }
+    return d;
+  }
+
+  // The keys of the last object of this thread whose keys were each looked up and all differed
+  // (the stored texts of one kind of record, one after the other).
+  struct KnownKeys {
+    std::vector<std::string> keys;
+    bool unique = false;
+  };
+  static KnownKeys& knownKeys() {
+    thread_local KnownKeys known;
+    return known;
   }
 
   Value text(std::string_view s) {
-    for (const auto& [seen, value] : texts_)
-      if (seen == s)
+    auto& recent = recentTexts();
+    for (const auto& value : recent.values)
+      if (const auto* seen = value.asString(); seen && *seen == s)
         return value;
     Value value(s);
-    if (texts_.size() < kSharedTexts)
-      texts_.emplace_back(s, value);
+    if (recent.values.size() < kSharedTexts)
+      recent.values.push_back(value);
+    else
+      recent.values[recent.next++ % kSharedTexts] = value;
     return value;
+  }
+
+  // The texts met last on this thread: the stored lists of one kind repeat theirs from record to
+  // record (device names, time zones, empty notes), which then share one value.
+  struct RecentTexts {
+    std::vector<Value> values;
+    size_t next = 0;
+  };
+  static RecentTexts& recentTexts() {
+    thread_local RecentTexts recent;
+    return recent;
+  }
+
+  // The next member's key and its colon, into frame.key. The key the last records of the thread
+  // had at this place is tried first (a list of records repeats its keys): a match needs no scan.
+  bool readKey(Frame& frame) {
+    skipSpace();
+    const auto& known = knownKeys().keys;
+    if (const size_t at = frame.members.size(); at < known.size()) {
+      const std::string& expected = known[at];
+      const size_t n = expected.size();
+      if (static_cast<size_t>(end_ - p_) >= n + 3 && p_[0] == '"' && p_[n + 1] == '"' &&
+          p_[n + 2] == ':' && std::memcmp(p_ + 1, expected.data(), n) == 0) {
+        frame.key = std::string_view(p_ + 1, n);
+        p_ += n + 3;
+        return true;
+      }
+    }
+    return PlainScanner::readKey(frame.key);
   }
 
   bool readScalar(Value& out) {
@@ -251,7 +360,9 @@ class PlainReader : PlainScanner {
 
   static constexpr size_t kSharedTexts = 16;
 
-  std::vector<std::pair<std::string_view, Value>> texts_;
+  // The open containers: stack_[0, depth_).
+  std::vector<Frame> stack_;
+  size_t depth_ = 0;
   Value emptyList_;
 };
 
@@ -351,12 +462,12 @@ class PlainCounter : PlainScanner {
 
 }  // namespace storedtext
 
-std::optional<size_t> plainStoredListSize(std::string_view text) {
-  return storedtext::PlainCounter(text).count();
-}
-
 std::optional<Value> parsePlainStoredText(std::string_view text) {
   return storedtext::PlainReader(text).read();
+}
+
+std::optional<size_t> plainStoredListSize(std::string_view text) {
+  return storedtext::PlainCounter(text).count();
 }
 
 }  // namespace platform::db::detail

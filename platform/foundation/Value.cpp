@@ -533,12 +533,25 @@ void Dictionary::appendEntry(std::string_view key, Value&& value) {
   entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                         std::forward_as_tuple(std::move(value)));
   const size_t n = entries_.size();
-  if (n < kIndexedSize)
+  // An index made by reserve() is kept from the first entry on.
+  if (slots_.empty() && n < kIndexedSize)
     return;
   if (2 * n > slots_.size())
     rebuildIndex();
   else
     indexEntry(n - 1);
+}
+
+void Dictionary::reserve(size_t n) {
+  entries_.reserve(n);
+  if (n < kIndexedSize || 2 * n <= slots_.size())
+    return;
+  size_t size = 2 * kIndexedSize;
+  while (size < 2 * n)
+    size *= 2;
+  slots_.assign(size, 0);
+  for (size_t i = 0; i < entries_.size(); ++i)
+    indexEntry(i);
 }
 
 bool Dictionary::erase(std::string_view key) {

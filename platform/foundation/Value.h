@@ -206,8 +206,9 @@ class Dictionary {
   bool erase(std::string_view key);
   void merge(const Dictionary& other);  // other's entries win
   std::vector<std::string> keys() const;
-  // Makes room for n entries in all, so that sets of new keys up to there do not reallocate.
-  void reserve(size_t n) { entries_.reserve(n); }
+  // Makes room for n entries in all (and, from kIndexedSize on, in the hash index), so that sets
+  // of new keys up to there neither reallocate nor rebuild the index.
+  void reserve(size_t n);
 
   auto begin() const { return entries_.begin(); }
   auto end() const { return entries_.end(); }

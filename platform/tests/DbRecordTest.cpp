@@ -146,6 +146,41 @@ TEST_F(DbRecordTest, ResultsSortLimitCountAndFollowLaterWrites) {
   EXPECT_THROW(results[100], std::out_of_range);
 }
 
+// Results that go hand their loaded records over: the list is the one a copy gives, and results
+// still in use (read again, shared by a copy, or being iterated) keep theirs whole.
+TEST_F(DbRecordTest, ResultsThatGoHandOverTheirRecords) {
+  auto database = open(config());
+  ASSERT_TRUE(database->write([&] {
+    for (int64_t i = 0; i < 5; ++i) {
+      Reading r(i, 100 + i);
+      database->add(r);
+    }
+  }));
+  auto starts = [](const std::vector<Reading>& list) {
+    std::vector<int64_t> out;
+    for (const auto& r : list)
+      out.push_back(r.integer(Reading::startDate));
+    return out;
+  };
+  const std::vector<int64_t> all = {4, 3, 2, 1, 0};
+  auto results = database->objects<Reading>().sorted("startDate", false);
+  const auto copied = results.toVector();
+  auto sharer = results;
+  EXPECT_EQ(starts(std::move(sharer).toVector()), all);
+  EXPECT_EQ(starts(results.toVector()), all) << "a copy sharing the list keeps it";
+  auto iterated = results;
+  auto it = iterated.begin();
+  EXPECT_EQ(starts(std::move(iterated).toVector()), all);
+  EXPECT_EQ((*it).integer(Reading::startDate), 4) << "the iteration keeps its rows";
+  auto handed = std::move(results).toVector();
+  EXPECT_EQ(starts(handed), starts(copied));
+  EXPECT_TRUE(handed[0].isSameObject(copied[0]));
+  EXPECT_EQ(results.count(), 5u) << "results read again after the hand-over";
+  EXPECT_EQ(starts(results.toVector()), all);
+  ASSERT_TRUE(database->write([&] { database->remove(handed[4]); }));
+  EXPECT_EQ(starts(std::move(results).toVector()), (std::vector<int64_t>{4, 3, 2, 1}));
+}
+
 // Records that sort equal come in the order they were stored, whichever way the engine reached
 // the sort order (an index, read backwards for a descending sort, or a sort) and with a limit.
 TEST_F(DbRecordTest, RecordsThatSortEqualComeInTheOrderTheyWereStored) {
@@ -514,6 +549,18 @@ TEST(DbStoredTextTest, PlainTextsReadAsJsonReadsThem) {
       "\"top\"",
       "42",
       "[\"\"]",
+      // Numbers at the length where the digits stop fitting 64 bits for certain.
+      "[123456789012345678,-123456789012345678,999999999999999999,1000000000000000000]",
+      "[-999999999999999999,-1000000000000000000,0,-1,10]",
+      // Texts of every plain character, around each multiple of eight.
+      R"(["1234567","12345678","123456789"," !#$%&'()*+,-./0123456789:;<=>?@AZ[]^_`az{|}~"])",
+      // Records of a list with the same keys, then the same number of keys repeating one, then
+      // the same keys in another order.
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue":3,"diastolicValue":4}])",
+      R"([{"systolicValue":5,"systolicValue":6},{"systolicValue":7,"diastolicValue":8}])",
+      R"([{"diastolicValue":9,"systolicValue":10},{"systolicValue":11,"diastolicValue":12}])",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue" : 3, "diastolicValue":4}])",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValueX":3,"diastolic":4,"more":5}])",
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text);
@@ -535,6 +582,13 @@ TEST(DbStoredTextTest, OtherTextsAreLeftToTheJsonReader) {
       "[\"caf\xc3\xa9\"]",
       "\xef\xbb\xbf[]",
       "[\"tab\there\"]",
+      "[\"abcdefghij\\\"k\"]",
+      "[\"0123456789abcdef\x01\"]",
+      "[\"01234567\xc3\xa9\"]",
+      "[\"0123456789abcdefghijklmnop",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue":1,"diastolicValue":}])",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue"1,"diastolicValue":2}])",
+      R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue":1,"diastolicValue\u0041":2}])",
       "[01]",
       "[1.]",
       "[.5]",

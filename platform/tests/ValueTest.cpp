@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
@@ -206,6 +208,47 @@ TEST(Dictionary, LargeDictionaryKeepsOrderAndFindsEveryKey) {
   EXPECT_EQ(d[expected[39]], Value(-39));
   EXPECT_EQ(d.keys().back(), expected[39]);
   EXPECT_EQ(d[expected[199]], Value(199));
+}
+
+// Room made ahead (before any entry, after some, below and past the indexed size, more or less
+// than is then added): every key is found, order is kept, a set key replaces in place, and
+// removals down below the indexed size keep the others found.
+TEST(Dictionary, ReservedDictionaryFindsEveryKey) {
+  struct Case {
+    int before;    // entries set before reserve()
+    int reserved;  // reserve(n)
+    int total;     // entries set in all
+  };
+  for (const Case c : {Case{0, 72, 72}, Case{0, 20, 100}, Case{5, 40, 30}, Case{20, 64, 64},
+                       Case{0, 8, 12}, Case{3, 16, 16}, Case{40, 10, 50}}) {
+    SCOPED_TRACE(std::to_string(c.before) + " " + std::to_string(c.reserved) + " " +
+                 std::to_string(c.total));
+    Dictionary d;
+    std::vector<std::string> keys;
+    for (int i = 0; i < c.total; ++i) {
+      if (i == c.before)
+        d.reserve(static_cast<size_t>(c.reserved));
+      keys.push_back("countMeasurementKey" + std::to_string((i * 7) % c.total));
+      if (i % 2)
+        d.add(keys.back(), Value(i));
+      else
+        d.set(keys.back(), Value(i));
+    }
+    ASSERT_EQ(d.keys(), keys);
+    for (int i = 0; i < c.total; ++i)
+      EXPECT_EQ(d[keys[static_cast<size_t>(i)]], Value(i));
+    EXPECT_FALSE(d.contains("countMeasurementKey"));
+    d.set(keys[0], Value("replaced"));
+    EXPECT_EQ(d.keys(), keys);
+    EXPECT_EQ(d[keys[0]], Value("replaced"));
+    for (int i = 1; i < c.total - 2; ++i)
+      ASSERT_TRUE(d.erase(keys[static_cast<size_t>(i)]));
+    EXPECT_EQ(d.size(), 3u);
+    EXPECT_EQ(d[keys[0]], Value("replaced"));
+    EXPECT_EQ(d[keys.back()], Value(c.total - 1));
+    d.set("late", Value(1));
+    EXPECT_EQ(d["late"], Value(1));
+  }
 }
 
 // A change never shows in another copy, nor in a dictionary held by a Value, whatever the size

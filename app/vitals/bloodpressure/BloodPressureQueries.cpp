@@ -290,7 +290,7 @@ std::vector<BloodPressure> detachedReadings(platform::db::Database& database,
       selected = selected.sorted("measurementLocalDate", *ascending);
     if (limit)
       selected = selected.prefix(*limit);
-    readings = selected.toVector();
+    readings = std::move(selected).toVector();
   }  // the results' own list goes: each reading is then the only holder of its record
   std::vector<BloodPressure> copies;
   copies.reserve(readings.size());
@@ -307,8 +307,10 @@ std::vector<BloodPressure> detachedReadings(platform::db::Database& database,
 // A long ordered list is read in parts, each on its own thread and handle: the parts are ranges
 // of measurementLocalDate (the sort field), so a part holds every reading of its dates, in the
 // order the whole query gives them, and the parts put end to end give the whole list. (A reading
-// without a date never matches: the predicate holds upTo(tomorrow).)
-constexpr size_t kValidReadingParts = 4;
+// without a date never matches: the predicate holds upTo(tomorrow).) Two parts: the read is
+// mostly allocation and decoding, and with two cores to share, four threads (each with its own
+// handle and allocation arena) took longer than two.
+constexpr size_t kValidReadingParts = 2;
 
 std::vector<BloodPressure> detachedReadingsInParts(platform::db::Database& database,
                                                    const Predicate& predicate,

@@ -217,5 +217,78 @@ TEST(PulsorBeatCorrelationStates, ScreenedCorrelationsDecideSinglePairsAtTheLimi
   }
 }
 
+// The most typical cycles are picked by their counts, the middle one among equal counts: sets
+// built for ties (all alike, two mirrored groups meeting at a limit, one outlier) and random sets
+// whose pairs crowd the limits must give the intervals and template of every pair's divided
+// correlation. Cycle k is cos(a_k) s + sin(a_k) u over its length, 240 cycles (projected).
+TEST(PulsorBeatCorrelationStates, TiedAndCrowdedCountsPickTheCyclesOfTheFullCount) {
+  const double atShape = std::acos(0.7);
+  struct Case {
+    std::string name;
+    std::vector<double> angles;
+    std::vector<int> lengths;
+  };
+  std::vector<Case> cases;
+  auto add = [&cases](std::string name, auto angleOf, auto lengthOf) {
+    Case c{std::move(name), {}, {}};
+    for (int k = 0; k < 240; ++k) {
+      c.angles.push_back(angleOf(k));
+      c.lengths.push_back(lengthOf(k));
+    }
+    cases.push_back(std::move(c));
+  };
+  auto hundred = [](int) { return 100; };
+  add(
+      "all alike", [](int) { return 0.0; }, hundred);
+  add(
+      "one outlier", [](int k) { return k == 117 ? M_PI / 2 : 0.0; }, hundred);
+  for (const double cosine : {0.7, 0.75}) {
+    const double limit = std::acos(cosine);
+    add(
+        "two groups at " + std::to_string(cosine),
+        [limit](int k) { return k % 2 == 0 ? limit / 2 : -limit / 2; }, hundred);
+    add(
+        "two groups at " + std::to_string(cosine) + ", lengths 0.2 apart",
+        [limit](int k) { return k < 120 ? limit / 2 : -limit / 2; },
+        [](int k) { return k % 2 == 0 ? 90 : 110; });
+    add(
+        "three groups at " + std::to_string(cosine), [limit](int k) { return (k % 3 - 1) * limit; },
+        hundred);
+    // Each cycle alike with the 40 on either side: the middle ones tie, their last partners at
+    // the limit.
+    add(
+        "ladder to " + std::to_string(cosine), [limit](int k) { return k * limit / 40; }, hundred);
+    add(
+        "ladder to " + std::to_string(cosine) + " by pairs",
+        [limit](int k) { return (k / 2) * limit / 20; }, hundred);
+  }
+  uint64_t seed = 7500;
+  auto next = [&seed] {
+    seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+    return static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  for (int set = 0; set < 6; ++set) {
+    const double spread = (set % 3 + 1) * atShape;
+    add(
+        "random " + std::to_string(set), [&](int) { return spread * next(); },
+        [&](int) { return 90 + static_cast<int>(21 * next()); });
+  }
+  for (const Case& c : cases) {
+    std::vector<float> signal(20, 0.0f);
+    std::vector<int> beats;
+    for (size_t k = 0; k < c.angles.size(); ++k) {
+      beats.push_back(static_cast<int>(signal.size()));
+      for (int q = 0; q < c.lengths[k]; ++q) {
+        const double t = static_cast<double>(q) / c.lengths[k];
+        signal.push_back(static_cast<float>(std::cos(c.angles[k]) * std::sin(2.0 * M_PI * t) +
+                                            std::sin(c.angles[k]) * std::sin(6.0 * M_PI * t)));
+      }
+    }
+    beats.push_back(static_cast<int>(signal.size()));
+    signal.resize(signal.size() + 20, 0.0f);
+    expectSameAsDivided(beats, signal, c.name);
+  }
+}
+
 }  // namespace
 }  // namespace ritmova::testing::pulsorbeatstates

@@ -52,6 +52,25 @@ bool sameUuidZKMBleJlpDevice(const std::string& a, const std::string& b) {
   return true;
 }
 
+// Whether the characteristic has the UUID of the text (as sameUuidZKMBleJlpDevice on its text),
+// compared as values: the notifications of a transfer are matched without building texts.
+bool hasUuidZKMBleJlpDevice(const std::shared_ptr<BLECharacteristic>& c,
+                            const BluetoothUUID& uuid) {
+  return c && c->hasUuid(uuid);
+}
+const BluetoothUUID& blockComIn01ZKMBleJlpDevice() {
+  static const BluetoothUUID uuid = BluetoothUUID::parse(Uuids::VELMO_BLOCK_COM_IN_01());
+  return uuid;
+}
+const BluetoothUUID& systemComZKMBleJlpDevice() {
+  static const BluetoothUUID uuid = BluetoothUUID::parse(Uuids::VELMO_SYSTEM_COM());
+  return uuid;
+}
+const BluetoothUUID& notificationTimerZKMBleJlpDevice() {
+  static const BluetoothUUID uuid = BluetoothUUID::parse(Uuids::VELMO_NOTIFICATION_TIMER());
+  return uuid;
+}
+
 bool inUuids(const std::string& uuid, const std::vector<std::string>& list) {
   return std::any_of(list.begin(), list.end(),
                      [&](const std::string& u) { return sameUuidZKMBleJlpDevice(uuid, u); });
@@ -748,8 +767,8 @@ void ZKMBleJlpDevice::createSettingActions() {
       auto c = characteristicOf(arg);
       auto data = dataOf(arg, 1);
       return error && error->isSuccess() && c &&
-             sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_SYSTEM_COM()) && data &&
-             !data->empty() && (*data)[0] == first;
+             hasUuidZKMBleJlpDevice(c, systemComZKMBleJlpDevice()) && data && !data->empty() &&
+             (*data)[0] == first;
     };
   };
   isGattSuccessConfirmEncryption = bindGuard(weak, systemAnswer(Rules::ANSWER_CONFIRM_ENCRYPTION));
@@ -796,7 +815,7 @@ void ZKMBleJlpDevice::createSettingActions() {
       ZKMDebugLog::w(s.mTag_, method, KIND, {"Argument is Invalid"});
       return false;
     }
-    if (!sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01())) {
+    if (!hasUuidZKMBleJlpDevice(c, blockComIn01ZKMBleJlpDevice())) {
       ZKMDebugLog::d(s.mTag_, method, KIND, {"Uuid is not comIn01Uuid"});
       return false;
     }
@@ -1064,7 +1083,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       bindAction(weak, [](Self& s, const Value&, const Value& arg) {
         s.withTracking([](ZKMTrackingData& t) { ++t.interferenceCnt; });
         auto c = characteristicOf(arg);
-        if (c && sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01()) &&
+        if (c && hasUuidZKMBleJlpDevice(c, blockComIn01ZKMBleJlpDevice()) &&
             ZKMJLCommand::isUseCheckCommand(dataOf(arg, 1))) {
           ZKMDebugLog::d(s.mTag_, "bleConnectCancelForOtherAppInJlpMode", KIND,
                          {"Received a use check commandnd"});
@@ -1084,7 +1103,7 @@ void ZKMBleJlpDevice::createTransferActions() {
     auto c = characteristicOf(arg);
     if (!c)
       return;
-    if (sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_NOTIFICATION_TIMER())) {
+    if (hasUuidZKMBleJlpDevice(c, notificationTimerZKMBleJlpDevice())) {
       if (auto o = s.owner())
         o->callOnPeriodicCallback();
       return;
@@ -1126,7 +1145,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       ZKMDebugLog::d(s.mTag_, method, KIND, {"Characteristic is null"});
       return false;
     }
-    if (!sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_BLOCK_COM_IN_01())) {
+    if (!hasUuidZKMBleJlpDevice(c, blockComIn01ZKMBleJlpDevice())) {
       ZKMDebugLog::d(s.mTag_, method, KIND, {"Uuid is not comIn01"});
       return false;
     }
@@ -1166,7 +1185,7 @@ void ZKMBleJlpDevice::createTransferActions() {
   });
   isSysComRes = bindGuard(weak, [](Self&, const Value& arg) {
     auto c = characteristicOf(arg);
-    return c && sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_SYSTEM_COM());
+    return c && hasUuidZKMBleJlpDevice(c, systemComZKMBleJlpDevice());
   });
   isWriteFail = bindGuard(weak, [](Self&, const Value& arg) {
     auto error = arg[1].objectAs<ErrorInfo>();
@@ -1296,7 +1315,7 @@ void ZKMBleJlpDevice::createDetailsActions() {
     auto data = dataOf(arg, 1);
     std::optional<Decoder::Entry> entry;
     if (c && data) {
-      if (sameUuidZKMBleJlpDevice(c->getUuid(), Uuids::VELMO_SYSTEM_COM()))
+      if (hasUuidZKMBleJlpDevice(c, systemComZKMBleJlpDevice()))
         entry = Decoder::fromBleValueAnswer(*data);
       else
         entry = Decoder::fromDeviceInformation(c->getUuid(), *data);

@@ -165,7 +165,7 @@ void ZKMBleJlpDevice::initialize() {
   {
     std::lock_guard lock(linkLock_);
     mJLServiceUUID.reset();
-    mBlockComInUUIDs.clear();
+    mBlockComInUUIDs = std::make_shared<const std::vector<std::string>>();
     mBlockComOutUUIDs.clear();
     mJLStreamingUUID.reset();
   }
@@ -186,7 +186,7 @@ std::optional<std::string> ZKMBleJlpDevice::jlServiceUuid() const {
   std::lock_guard lock(linkLock_);
   return mJLServiceUUID;
 }
-std::vector<std::string> ZKMBleJlpDevice::blockComInUuids() const {
+std::shared_ptr<const std::vector<std::string>> ZKMBleJlpDevice::blockComInUuids() const {
   std::lock_guard lock(linkLock_);
   return mBlockComInUUIDs;
 }
@@ -276,7 +276,8 @@ void ZKMBleJlpDevice::setNotification(const std::optional<std::string>& characte
 }
 
 void ZKMBleJlpDevice::enableNotification(size_t comInIndex) {
-  auto list = blockComInUuids();
+  auto listPtr = blockComInUuids();
+  const auto& list = *listPtr;
   if (comInIndex >= list.size()) {
     ZKMDebugLog::e(mTag_, "enableBlockCom", KIND,
                    {"blockComIn[", static_cast<int64_t>(comInIndex), "] is not found"});
@@ -287,7 +288,8 @@ void ZKMBleJlpDevice::enableNotification(size_t comInIndex) {
 
 std::vector<std::optional<Data>> ZKMBleJlpDevice::receivedBlocksInOrder() const {
   std::vector<Bytes> blocks;
-  for (const auto& uuid : blockComInUuids()) {
+  auto ins = blockComInUuids();
+  for (const auto& uuid : *ins) {
     auto it = mJLReceiveBlocks.find(uuid);
     blocks.push_back(it == mJLReceiveBlocks.end() ? Bytes() : Bytes(it->second));
   }
@@ -368,9 +370,10 @@ Data ZKMBleJlpDevice::createRandomNo(const std::string& tag) {
 }
 
 int32_t ZKMBleJlpDevice::getShouldReadBlockNum() const {
-  auto it = mJLReceiveBlocks.find(Uuids::VELMO_BLOCK_COM_IN_01());
+  static const std::string first = Uuids::VELMO_BLOCK_COM_IN_01();
+  auto it = mJLReceiveBlocks.find(first);
   Bytes block = it == mJLReceiveBlocks.end() ? Bytes() : Bytes(it->second);
-  return ZKMJlpFrames::getShouldReadBlockNum(block, blockComInUuids().size());
+  return ZKMJlpFrames::getShouldReadBlockNum(block, blockComInUuids()->size());
 }
 
 // ---- public operations ----
@@ -652,7 +655,7 @@ void ZKMBleJlpDevice::createSettingActions() {
     {
       std::lock_guard lock(s.linkLock_);
       s.mJLServiceUUID = service;
-      s.mBlockComInUUIDs = ins;
+      s.mBlockComInUUIDs = std::make_shared<const std::vector<std::string>>(ins);
       s.mBlockComOutUUIDs = outs;
       s.mJLStreamingUUID = streaming;
     }
@@ -961,13 +964,14 @@ void ZKMBleJlpDevice::createTransferActions() {
     s.withTracking([](ZKMTrackingData& t) { ++t.jlCommand.rspLossCnt; });
     auto ins = s.blockComInUuids();
     auto service = s.jlServiceUuid();
-    if (!ins.empty() && service)
-      s.read(*service, ins.front());
+    if (!ins->empty() && service)
+      s.read(*service, ins->front());
   });
   readMissComIn = bindAction(weak, [](Self& s, const Value&, const Value&) {
     s.withTracking([](ZKMTrackingData& t) { ++t.jlCommand.rspLossCnt; });
     ++s.mJLReReadCount;
-    auto ins = s.blockComInUuids();
+    auto insPtr = s.blockComInUuids();
+    const auto& ins = *insPtr;
     for (size_t i = 0; i < ins.size(); ++i) {
       if (s.mJLReceiveBlocks.count(ins[i]))
         continue;
@@ -1202,7 +1206,8 @@ void ZKMBleJlpDevice::createTransferActions() {
     return StateMachine::checkEventArgs(charErrorArgs(), arg) && error && error->isSuccess();
   });
   isJLLastBlock = bindGuard(weak, [](Self& s, const Value&) {
-    auto ins = s.blockComInUuids();
+    auto insPtr = s.blockComInUuids();
+    const auto& ins = *insPtr;
     int64_t expected = s.getShouldReadBlockNum();
     if (expected < 1 || expected > static_cast<int64_t>(ins.size()))
       return false;
@@ -1222,7 +1227,8 @@ void ZKMBleJlpDevice::createTransferActions() {
   // Complete when every expected block is in; a response whose missing blocks have been re-read
   // as often as allowed is taken as it is, and its join then reports the missing bytes.
   isCompletedResponse = bindGuard(weak, [](Self& s, const Value&) {
-    auto ins = s.blockComInUuids();
+    auto insPtr = s.blockComInUuids();
+    const auto& ins = *insPtr;
     int64_t expected = std::min<int64_t>(s.getShouldReadBlockNum(), ins.size());
     for (int64_t i = 0; i < expected; ++i) {
       if (s.mJLReceiveBlocks.count(ins[static_cast<size_t>(i)]))

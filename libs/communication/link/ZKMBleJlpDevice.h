@@ -129,7 +129,8 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   // The link found at set-up.
   bool useHighRellabilty() const { return mUseHighRellabilty.load(); }
   std::optional<std::string> jlServiceUuid() const;
-  std::vector<std::string> blockComInUuids() const;
+  // The list found at set-up, shared: the reads of every response take it without a copy.
+  std::shared_ptr<const std::vector<std::string>> blockComInUuids() const;
   std::vector<std::string> blockComOutUuids() const;
 
   // ---- the named callbacks (built by createActions) ----
@@ -230,7 +231,8 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   mutable std::mutex linkLock_;
   std::optional<platform::Data> mJLUseCheckRandomData;
   std::optional<std::string> mJLServiceUUID;
-  std::vector<std::string> mBlockComInUUIDs;
+  std::shared_ptr<const std::vector<std::string>> mBlockComInUUIDs =
+      std::make_shared<const std::vector<std::string>>();
   std::vector<std::string> mBlockComOutUUIDs;
   std::optional<std::string> mJLStreamingUUID;
   std::atomic<bool> mUseHighRellabilty{false};

@@ -76,11 +76,15 @@ bool inUuids(const std::string& uuid, const std::vector<std::string>& list) {
                      [&](const std::string& u) { return sameUuidZKMBleJlpDevice(uuid, u); });
 }
 
-std::vector<ArgType> charDataErrorArgs() {
-  return {ArgType::object<BLECharacteristic>(), ArgType::data(), ArgType::object<ErrorInfo>()};
+const std::vector<ArgType>& charDataErrorArgs() {
+  static const std::vector<ArgType> args = {ArgType::object<BLECharacteristic>(), ArgType::data(),
+                                            ArgType::object<ErrorInfo>()};
+  return args;
 }
-std::vector<ArgType> charErrorArgs() {
-  return {ArgType::object<BLECharacteristic>(), ArgType::object<ErrorInfo>()};
+const std::vector<ArgType>& charErrorArgs() {
+  static const std::vector<ArgType> args = {ArgType::object<BLECharacteristic>(),
+                                            ArgType::object<ErrorInfo>()};
+  return args;
 }
 
 std::shared_ptr<BLECharacteristic> characteristicOf(const Value& arg) {

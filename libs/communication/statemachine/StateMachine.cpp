@@ -291,18 +291,21 @@ bool StateMachine::inOwnDoActivity() const {
   return std::find(tlsDoActivities.begin(), tlsDoActivities.end(), this) != tlsDoActivities.end();
 }
 
-bool StateMachine::checkEventArgs(const std::vector<ArgType>& expected,
-                                  const platform::Value& eventArgs) {
+namespace {
+
+bool checkEventArgsStateMachine(const ArgType* expected,
+                                size_t count,
+                                const platform::Value& eventArgs) {
   const platform::Array* actual = eventArgs.asArray();
   if (!actual) {
     StateMachineLog::debug("StateMachine", "eventArgs is null.");
     return false;
   }
-  if (expected.size() != actual->size()) {
+  if (count != actual->size()) {
     StateMachineLog::error("StateMachine", "eventArgs length is not match.");
     return false;
   }
-  for (size_t i = 0; i < expected.size(); ++i) {
+  for (size_t i = 0; i < count; ++i) {
     if (expected[i].isNullObject())
       return false;
     const platform::Value& value = (*actual)[i];
@@ -313,6 +316,18 @@ bool StateMachine::checkEventArgs(const std::vector<ArgType>& expected,
       return false;
   }
   return true;
+}
+
+}  // namespace
+
+bool StateMachine::checkEventArgs(std::initializer_list<ArgType> expected,
+                                  const platform::Value& eventArgs) {
+  return checkEventArgsStateMachine(expected.begin(), expected.size(), eventArgs);
+}
+
+bool StateMachine::checkEventArgs(const std::vector<ArgType>& expected,
+                                  const platform::Value& eventArgs) {
+  return checkEventArgsStateMachine(expected.data(), expected.size(), eventArgs);
 }
 
 void StateMachine::setTransactionFrom(const std::shared_ptr<BaseState>& src,

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -126,6 +127,9 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   // Whether the argument list matches the expected entries position by position; the null object
   // passes for any expected entry.
   static bool checkEventArgs(const std::vector<ArgType>& expected,
+                             const platform::Value& eventArgs);
+  // The same for a list written in place (no list is built).
+  static bool checkEventArgs(std::initializer_list<ArgType> expected,
                              const platform::Value& eventArgs);
 
   // Class-level transition builders. An event transition when the event is given, else one

@@ -1,12 +1,16 @@
 #include "memorymap/QMVJsonParser.h"
 
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <string>
 
 #include "memorymap/MBRTMemoryMapKeys.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/testing/Reset.h"
 #include "util/MBRTDebugLog.h"
 
 namespace velmo {
@@ -23,6 +27,47 @@ bool validFileType(int64_t fileType) {
   return true;
 }
 
+// The documents parsed so far, by path, each with the text it was parsed from: a session reads
+// the same four files at every connection, and a document (an immutable value) is parsed again
+// only when its file's text changed.
+struct ParsedDocumentsQMVJsonParser {
+  struct Entry {
+    std::string text;
+    std::optional<platform::Value> document;  // std::nullopt: the text does not parse
+  };
+  std::mutex mutex;
+  std::map<std::string, Entry> byPath;
+};
+
+ParsedDocumentsQMVJsonParser& parsedDocumentsQMVJsonParser() {
+  static auto* documents = [] {
+    auto* made = new ParsedDocumentsQMVJsonParser();
+    platform::testing::registerReset("velmo.QMVJsonParser", [made] {
+      std::lock_guard lock(made->mutex);
+      made->byPath.clear();
+    });
+    return made;
+  }();
+  return *documents;
+}
+
+std::optional<platform::Value> parseTextQMVJsonParser(const std::string& key, std::string text) {
+  auto& documents = parsedDocumentsQMVJsonParser();
+  {
+    std::lock_guard lock(documents.mutex);
+    auto it = documents.byPath.find(key);
+    if (it != documents.byPath.end() && it->second.text == text)
+      return it->second.document;
+  }
+  auto parsed = platform::Json::parse(text);
+  std::optional<platform::Value> document;
+  if (parsed)
+    document = std::move(*parsed);
+  std::lock_guard lock(documents.mutex);
+  documents.byPath[key] = {std::move(text), document};
+  return document;
+}
+
 platform::Value parseFile(const std::filesystem::path& path) {
   if (!platform::files::exists(path) || platform::files::isDirectory(path)) {
     MBRTDebugLog::d(kQMVJsonParserClass, DebugLog::KIND_MESSAGE, {"not exist jsonFile."});
@@ -31,7 +76,7 @@ platform::Value parseFile(const std::filesystem::path& path) {
   auto text = platform::files::readText(path);
   if (!text)
     return {};
-  auto parsed = platform::Json::parse(*text);
+  auto parsed = parseTextQMVJsonParser(path.string(), std::move(*text));
   if (!parsed)
     return {};
   platform::Value version = (*parsed)["version"];

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "MemoryMapTestSupport.h"
 #include "memorymap/DeviceDefinitionParser.h"
@@ -120,6 +121,31 @@ TEST_F(DefinitionFolderTest, JsonDocumentsByFolder) {
   a.setConvertFormatWithFolderPath(folder);
   EXPECT_FALSE(a.isReady());
   EXPECT_EQ(a.formatVersion(), 2);
+}
+
+// A document read again follows its file: each rewrite (the same size included) is what the
+// next read gives, a broken one gives nothing, and the analyzer takes the new document.
+TEST_F(DefinitionFolderTest, JsonDocumentReadAgainFollowsItsFile) {
+  const std::string folder = root_.string();
+  const struct {
+    const char* text;
+    std::optional<int64_t> formatVersion;  // std::nullopt: no document
+  } steps[] = {
+      {R"({"formatVersion":1})", 1}, {R"({"formatVersion":1})", 1}, {R"({"formatVersion":3})", 3},
+      {"{broken", std::nullopt},     {R"({"formatVersion":1})", 1},
+  };
+  for (const auto& step : steps) {
+    writeFile(root_ / "OtherInfo.json", step.text);
+    Value document = QMVJsonParser::getProtocolFileWithFolderPath(folder, 3);
+    if (!step.formatVersion) {
+      EXPECT_FALSE(document.isPresent()) << step.text;
+      continue;
+    }
+    EXPECT_EQ(document["formatVersion"], Value(*step.formatVersion)) << step.text;
+    MBRTMemoryMapAnalyzer a;
+    a.setConvertFormatWithFolderPath(folder);
+    EXPECT_EQ(a.formatVersion(), *step.formatVersion) << step.text;
+  }
 }
 
 TEST_F(DefinitionFolderTest, ResourceFormRefusesNamesThatLeaveTheFolder) {

@@ -414,20 +414,29 @@ std::shared_ptr<BLECharacteristic> BLEDeviceSession::searchBLECharacteristic(
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3, {"Illegal argument"});
     return nullptr;
   }
-  auto services = getServices(std::vector<BluetoothUUID>{*serviceUuid});
-  if (services.empty()) {
+  // The first service and its first characteristic with the UUIDs, found in place (as the first
+  // of getServices and of getBleCharacteristics).
+  std::shared_ptr<BLEService> service;
+  {
+    std::lock_guard lock(serviceListMutex_);
+    for (const auto& s : mBleServiceList)
+      if (s->hasUuid(*serviceUuid)) {
+        service = s;
+        break;
+      }
+  }
+  if (!service) {
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3,
                    {"Device dose not have ", serviceUuid->UUIDString()});
     return nullptr;
   }
-  auto list =
-      services.front()->getBleCharacteristics(std::vector<BluetoothUUID>{*characteristicUuid});
-  if (list.empty()) {
+  auto found = service->firstBleCharacteristic(*characteristicUuid);
+  if (!found) {
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3,
                    {"Service dose not have ", characteristicUuid->UUIDString()});
     return nullptr;
   }
-  return list.front();
+  return found;
 }
 
 std::shared_ptr<BLEDescriptor> BLEDeviceSession::searchBLEDescriptor(

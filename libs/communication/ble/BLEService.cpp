@@ -75,6 +75,15 @@ std::vector<std::shared_ptr<BLECharacteristic>> BLEService::getBleCharacteristic
   return found;
 }
 
+std::shared_ptr<BLECharacteristic> BLEService::firstBleCharacteristic(
+    const platform::bluetooth::BluetoothUUID& uuid) const {
+  auto all = bleCharacteristicsArray();
+  for (const auto& c : all)
+    if (c->hasUuid(uuid))
+      return c;
+  return nullptr;
+}
+
 std::string BLEService::getUuid() const {
   auto s = service();
   return s ? lowerBLEService(s->uuid().UUIDString()) : std::string();

@@ -38,6 +38,9 @@ class BLEService : public platform::Object, public std::enable_shared_from_this<
   // UUID equals one of the list case-insensitively, in the service's order, each once.
   std::vector<std::shared_ptr<BLECharacteristic>> getBleCharacteristics(
       const std::optional<std::vector<platform::bluetooth::BluetoothUUID>>& uuids) const;
+  // The first of getBleCharacteristics({uuid}), without building the lists; nullptr: none.
+  std::shared_ptr<BLECharacteristic> firstBleCharacteristic(
+      const platform::bluetooth::BluetoothUUID& uuid) const;
   std::string getUuid() const;
   // Whether getUuid() equals the text of `uuid` case-insensitively (the same form and value).
   bool hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const;

@@ -61,8 +61,7 @@ StoredReadings linkedDuetraReadings(int64_t from, int64_t to, platform::db::Data
                        field("ekgID") != platform::Value()),
       {"startDate", "measurementLocalDate", "ekgID", "deviceLocalName", "deviceModel"}, {},
       [&](const platform::db::ProjectedRow& row) {
-        const auto device = BloodPressure::combinedDeviceTest(
-            row.isNull(3) ? std::nullopt : row.text(3), row.isNull(4) ? std::nullopt : row.text(4));
+        const auto device = BloodPressure::combinedDeviceTest(row.storedText(3), row.storedText(4));
         if (device != true)
           return;
         out.add(row.integer(0), row.integer(1), row.text(2));
@@ -77,7 +76,6 @@ StoredReadings linkedDuetraReadings(int64_t from, int64_t to, platform::db::Data
 RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
                             bool withOverReads,
                             platform::db::Database& database) {
-  using platform::db::field;
   auto& files = EKGDataManager::shared();
   const bool prepare = files.asksForEKGFiles();
   std::vector<std::string> fields{"uuid", "measurementDate", "measurementLocalDate", "overReads"};
@@ -91,9 +89,6 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
   const bool byLocalDate = sort.size() == 1 && sort.front().field == "measurementLocalDate";
   const auto read =
       byLocalDate ? results.sorted(std::vector<platform::db::SortDescriptor>{}) : results;
-  std::vector<platform::db::Predicate> conditions;
-  if (byLocalDate)
-    conditions.push_back(field("measurementLocalDate") == platform::Value());
   // Each key with its sort key: its local date (the date without value below every date) and
   // its place in stored order.
   struct Read {
@@ -103,7 +98,7 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
   };
   RecordingKeys out;
   std::vector<Read> rows;
-  platform::db::forEachRow(read, fields, conditions, [&](const platform::db::ProjectedRow& row) {
+  platform::db::forEachRow(read, fields, {}, [&](const platform::db::ProjectedRow& row) {
     // Counted on the stored text, without decoding the over-reads.
     const size_t overReadCount = row.listSize(3);
     if (withOverReads && overReadCount == 0)
@@ -114,8 +109,9 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
     key.overReadCount = overReadCount;
     auto& next = rows.emplace_back();
     next.place = static_cast<uint32_t>(rows.size() - 1);
+    // A local date without value is a column without value (read as 0 above).
     if (byLocalDate)
-      next.withLocalDate = !row.boolean(fields.size());
+      next.withLocalDate = !row.isNull(2);
     next.mayLackFiles = prepare && EKGDataManager::mayLackEKGFiles(
                                        std::string(row.text(4).value_or("")), row.valueAt(5),
                                        std::string(row.text(6).value_or("")), row.valueAt(7),

@@ -51,19 +51,34 @@ bool ProjectedRow::boolean(size_t field) const {
   return v.isNumber() ? v.boolValue() : false;
 }
 
-std::optional<std::string_view> ProjectedRow::text(size_t field) const {
-  if (fields_[field]->type != FieldType::string)
+namespace {
+
+// The column's text, or none when it holds no value (NULL): one look-up of the column serves its
+// type, text and size.
+std::optional<std::string_view> projectedColumnText(sqlite3_stmt* statement, int column) {
+  auto* value = sqlite3_column_value(statement, column);
+  if (sqlite3_value_type(value) == SQLITE_NULL)
     return std::nullopt;
-  // One look-up of the column serves its type, text and size.
-  auto* value = sqlite3_column_value(statement_, static_cast<int>(field) + 1);
-  if (sqlite3_value_type(value) == SQLITE_NULL) {
-    if (fields_[field]->optional)
-      return std::nullopt;
-    return std::string_view();
-  }
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
   const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
   return std::string_view(text ? text : "", size);
+}
+
+}  // namespace
+
+std::optional<std::string_view> ProjectedRow::text(size_t field) const {
+  if (fields_[field]->type != FieldType::string)
+    return std::nullopt;
+  auto text = projectedColumnText(statement_, static_cast<int>(field) + 1);
+  if (!text && !fields_[field]->optional)
+    return std::string_view();
+  return text;
+}
+
+std::optional<std::string_view> ProjectedRow::storedText(size_t field) const {
+  if (fields_[field]->type != FieldType::string)
+    return std::nullopt;
+  return projectedColumnText(statement_, static_cast<int>(field) + 1);
 }
 
 size_t ProjectedRow::listSize(size_t field) const {

@@ -38,6 +38,10 @@ class ProjectedRow {
   // The text of a string field, or none when the value is not a text (an optional field without
   // value, or a field of another type).
   std::optional<std::string_view> text(size_t field) const;
+  // The text of a string field, or none when the engine's column holds no value (NULL), whether
+  // the field is optional or not (text() reads a required one as empty), or the field is of
+  // another type: isNull() and text() in one look-up of the column.
+  std::optional<std::string_view> storedText(size_t field) const;
   // The number of members of the list valueAt(field) gives (0 for another value), counted on the
   // stored text of a list or embedded field without building the members where it can be.
   size_t listSize(size_t field) const;

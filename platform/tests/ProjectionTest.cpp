@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DbTestSupport.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Projection.h"
 
 using namespace dbtest;
@@ -103,6 +104,33 @@ TEST_F(DbProjectionTest, ReadsTheStoredRowsAsTheyAreNowAndRefusesUnknownFields) 
   EXPECT_EQ(after.optionalText(3, 1), std::optional<std::string>(""));
   EXPECT_THROW(db::project(results, {"startDate", "nonsense"}), platform::Exception);
   EXPECT_TRUE(db::project(results.prefix(0), {"startDate"}).empty());
+}
+
+// storedText() is text() told apart from a column without value: none for NULL (which text()
+// reads as empty for a field that is not optional) and for a field of another type.
+TEST_F(DbProjectionTest, StoredTextTellsAColumnWithoutValueFromAnEmptyText) {
+  auto database = filled();
+  // Reading 2 loses its notes, reading 1 keeps its empty ones.
+  database->connection().exec("UPDATE \"Reading\" SET \"notes\" = NULL WHERE \"startDate\" = 2");
+  struct Case {
+    int64_t start;
+    std::optional<std::string_view> stored;
+    std::optional<std::string_view> text;
+  };
+  const std::vector<Case> cases{{1, "", ""}, {2, std::nullopt, ""}, {4, "note 4", "note 4"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.start);
+    size_t met = 0;
+    db::forEachRow(database->objects<Reading>().filter(field("startDate") == Value(c.start)),
+                   {"notes", "startDate"}, {}, [&](const db::ProjectedRow& row) {
+                     ++met;
+                     EXPECT_EQ(row.storedText(0), c.stored);
+                     EXPECT_EQ(row.text(0), c.text);
+                     EXPECT_EQ(row.storedText(0).has_value(), !row.isNull(0));
+                     EXPECT_FALSE(row.storedText(1)) << "a number field is not a text";
+                   });
+    EXPECT_EQ(met, 1u);
+  }
 }
 
 // A condition reads true, false, or none where the engine knows neither (a comparison with a

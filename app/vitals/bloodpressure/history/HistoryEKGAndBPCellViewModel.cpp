@@ -705,11 +705,11 @@ HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::rea
       database.objects<BloodPressure>().filter(valid),
       {"startDate", "measurementLocalDate", "ekgID", "deviceLocalName", "deviceModel"}, {},
       [&](const platform::db::ProjectedRow& row) {
-        const bool nameWithoutValue = row.isNull(3);
-        const bool modelWithoutValue = row.isNull(4);
-        const auto device =
-            BloodPressure::combinedDeviceTest(nameWithoutValue ? std::nullopt : row.text(3),
-                                              modelWithoutValue ? std::nullopt : row.text(4));
+        const auto name = row.storedText(3);
+        const auto model = row.storedText(4);
+        const bool nameWithoutValue = !name;
+        const bool modelWithoutValue = !model;
+        const auto device = BloodPressure::combinedDeviceTest(name, model);
         const bool combinedDevice = device.value_or(false);
         const auto ekgID = row.text(2);
         if (ekgID && (nameWithoutValue || modelWithoutValue || device == false))

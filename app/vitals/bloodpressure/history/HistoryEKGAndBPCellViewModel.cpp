@@ -42,9 +42,17 @@ const HistoryEKGRowSource* noRowDetails() {
 HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel()
     : HistoryEKGAndBPCellViewModel(platform::Clock::now()) {}
 
-HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date) : date(date) {
-  deferRecording(historyekgrowmodel::noRowDetails());
-  deferReading(historyekgrowmodel::noRowDetails());
+HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date)
+    : HistoryEKGAndBPCellViewModel(date,
+                                   historyekgrowmodel::noRowDetails(),
+                                   historyekgrowmodel::noRowDetails()) {}
+
+HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date,
+                                                           const HistoryEKGRowSource* recording,
+                                                           const HistoryEKGRowSource* reading)
+    : date(date) {
+  deferRecording(recording);
+  deferReading(reading);
 }
 
 std::string capitalizedWords(const std::string& text) {
@@ -667,24 +675,28 @@ HistoryEKGAndBPCellViewModel::makeDeferredList(const StoredReadings& stored,
   out.reserve(entries.size());
   const std::string_view uuids = list->uuids;
   for (const Entry& entry : entries) {
-    auto& row = list->rows.emplace_back(now);
+    // Each row is made with its source in place (no details of no row to replace).
+    HistoryEKGAndBPCellViewModel* row;
     if (entry.row & kRecording) {
       const size_t index = entry.row & ~kRecording;
       const auto& key = keys[index];
       const auto uuid = uuids.substr(key.uuid.offset, key.uuid.size);
-      historyekgrowmodel::setRecordingKeys(row, std::string(uuid), key.measurementDate,
+      row = &list->rows.emplace_back(
+          now, &list->recordingSources.emplace_back(*list, uuid, paired[index]),
+          historyekgrowmodel::noRowDetails());
+      historyekgrowmodel::setRecordingKeys(*row, std::string(uuid), key.measurementDate,
                                            key.overReadCount);
-      row.deferRecording(&list->recordingSources.emplace_back(*list, uuid, paired[index]));
-      row.measurementDate = key.measurementDate;
-      row.measurementLocalDate = key.measurementLocalDate;
+      row->measurementDate = key.measurementDate;
+      row->measurementLocalDate = key.measurementLocalDate;
     } else {
       const auto& reading = readings[entry.row];
-      row.deferReading(&list->readingSources.emplace_back(*list, reading.startDate));
-      row.measurementDate = reading.startDate;
-      row.measurementLocalDate = reading.measurementLocalDate;
+      row = &list->rows.emplace_back(now, historyekgrowmodel::noRowDetails(),
+                                     &list->readingSources.emplace_back(*list, reading.startDate));
+      row->measurementDate = reading.startDate;
+      row->measurementLocalDate = reading.measurementLocalDate;
     }
     // The row shares the list's ownership.
-    out.emplace_back(list, &row);
+    out.emplace_back(list, row);
   }
   return out;
 }

@@ -184,6 +184,11 @@ class HistoryEKGAndBPCellViewModel {
   HistoryEKGAndBPCellViewModel();
   // With `date` as the date until a recording's time is set.
   explicit HistoryEKGAndBPCellViewModel(platform::Date date);
+  // The same, its recording's fields (every detail but bpReading) deferred to `recording` and
+  // bpReading to `reading`: sources that outlive the row.
+  HistoryEKGAndBPCellViewModel(platform::Date date,
+                               const HistoryEKGRowSource* recording,
+                               const HistoryEKGRowSource* reading);
 
   // A text of a list, as its place in the list's one buffer of texts.
   struct TextSpan {

@@ -89,15 +89,10 @@ size_t ProjectedRow::listSize(size_t field) const {
   // A column without value reads as an empty list or none; a text of the plain form is counted
   // as it stands; any other is decoded as valueAt decodes it.
   if (storedAsText) {
-    auto* value = sqlite3_column_value(statement_, column);
-    if (sqlite3_value_type(value) == SQLITE_NULL)
+    const auto stored = projectedColumnText(statement_, column);
+    if (!stored || *stored == "[]")
       return 0;
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
-    const std::string_view stored(text ? text : "", size);
-    if (stored == "[]")
-      return 0;
-    if (auto counted = detail::plainStoredListSize(stored))
+    if (auto counted = detail::plainStoredListSize(*stored))
       return *counted;
   }
   const auto value = valueAt(field);

@@ -95,7 +95,7 @@ std::optional<PendingLists> BaseRegion::changeStateWithTransactions(TransactionL
   BaseState* current = focusedBaseState_;
   if (current == target) {
     appendPending(result, target->changeStateWithTransactions(nullptr));
-    list.erase(list.begin());
+    list.popFront();
     if (!list.empty())
       result.push_back(std::move(list));
   } else {

@@ -51,10 +51,8 @@ std::optional<TransactionList> BaseTransaction::getTransactions() {
   auto rest = nextState_->getTransactionWithoutEvent();
   if (!rest)
     return std::nullopt;
-  TransactionList result;
-  result.reserve(rest->size() + 1);
-  result.push_back(this);
-  result.insert(result.end(), rest->begin(), rest->end());
+  TransactionList result{this};
+  result.append(*rest);
   return result;
 }
 

@@ -6,6 +6,8 @@
 // A transition is owned by its source vertex; its references to source and target do not own.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +23,90 @@ class StateMachine;
 class BaseTransaction;
 
 // A compound transition: the transitions to take one after another, as far as the region executing
-// them can place their targets.
-using TransactionList = std::vector<BaseTransaction*>;
+// them can place their targets. Nearly every compound transition has a few steps (an event
+// transition and the junctions it runs through): those stay in the list itself, only a longer one
+// takes storage of its own, so finding and taking a transition allocates nothing.
+class TransactionList {
+ public:
+  using value_type = BaseTransaction*;
+  using const_iterator = BaseTransaction* const*;
+
+  TransactionList() = default;
+  TransactionList(std::initializer_list<BaseTransaction*> items) {
+    for (BaseTransaction* item : items)
+      push_back(item);
+  }
+  TransactionList(const TransactionList& other) { append(other); }
+  TransactionList(TransactionList&& other) noexcept { take(other); }
+  TransactionList& operator=(const TransactionList& other) {
+    if (this != &other) {
+      clear();
+      append(other);
+    }
+    return *this;
+  }
+  TransactionList& operator=(TransactionList&& other) noexcept {
+    if (this != &other) {
+      clear();
+      take(other);
+    }
+    return *this;
+  }
+
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  BaseTransaction* front() const { return data()[0]; }
+  BaseTransaction* operator[](size_t i) const { return data()[i]; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
+
+  void push_back(BaseTransaction* item) {
+    if (!spilled_.empty() || size_ == kInline) {
+      if (spilled_.empty())
+        spilled_.assign(inline_, inline_ + size_);
+      spilled_.push_back(item);
+    } else {
+      inline_[size_] = item;
+    }
+    ++size_;
+  }
+  void append(const TransactionList& other) {
+    for (BaseTransaction* item : other)
+      push_back(item);
+  }
+  // Drops the first step (the one just taken).
+  void popFront() {
+    if (size_ == 0)
+      return;
+    if (!spilled_.empty())
+      spilled_.erase(spilled_.begin());
+    else
+      for (size_t i = 1; i < size_; ++i)
+        inline_[i - 1] = inline_[i];
+    --size_;
+  }
+  void clear() {
+    spilled_.clear();
+    size_ = 0;
+  }
+
+ private:
+  static constexpr size_t kInline = 6;
+  BaseTransaction* const* data() const { return spilled_.empty() ? inline_ : spilled_.data(); }
+  void take(TransactionList& other) {
+    size_ = other.size_;
+    spilled_ = std::move(other.spilled_);
+    if (spilled_.empty())
+      std::copy(other.inline_, other.inline_ + other.size_, inline_);
+    other.spilled_.clear();
+    other.size_ = 0;
+  }
+
+  BaseTransaction* inline_[kInline] = {};
+  size_t size_ = 0;
+  // The steps of a list longer than kInline (empty otherwise).
+  std::vector<BaseTransaction*> spilled_;
+};
 // What a region hands upwards after executing transitions: lists that an enclosing region has to
 // continue because their next target lies outside the region.
 using PendingLists = std::vector<TransactionList>;

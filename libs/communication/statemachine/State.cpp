@@ -154,13 +154,18 @@ bool State::isCurrentState() const {
 }
 
 std::shared_ptr<Transaction> State::transactionForEvent(const platform::Value& event) const {
+  Transaction* found = findTransactionForEvent(event);
+  return found ? std::static_pointer_cast<Transaction>(found->shared_from_this()) : nullptr;
+}
+
+Transaction* State::findTransactionForEvent(const platform::Value& event) const {
   if (const std::string* key = event.asString()) {
     auto found = stringEvents_.find(*key);
-    return found == stringEvents_.end() ? nullptr : found->second;
+    return found == stringEvents_.end() ? nullptr : found->second.get();
   }
   for (const auto& entry : otherEvents_) {
     if (entry.first == event)
-      return entry.second;
+      return entry.second.get();
   }
   return nullptr;
 }
@@ -178,7 +183,7 @@ std::optional<TransactionList> State::getTransactionWithEvent() {
     return getTransactionWithoutEvent();
   if (event.isObject() && event.asObject().get() == static_cast<const platform::Object*>(this))
     return getTransactionWithLimitedEvent();
-  auto transaction = transactionForEvent(event);
+  Transaction* transaction = findTransactionForEvent(event);
   if (!transaction)
     return std::nullopt;
   return transaction->getTransactions();

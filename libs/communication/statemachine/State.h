@@ -138,6 +138,8 @@ class State : public BaseHasNullTransactionsState {
   void exitAction() override;
   State* asState() override { return this; }
 
+  // The event transition stored under an event, or none, without taking a reference to it.
+  Transaction* findTransactionForEvent(const platform::Value& event) const;
   // An internal event (the state itself) for the activation it was posted for.
   std::optional<TransactionList> getTransactionWithLimitedEvent();
   void runCallbacks(const std::vector<ActionBlock>& callbacks);

@@ -86,8 +86,14 @@ ArgType ArgType::nullObject() {
 
 // ---- StateMachine
 
+namespace {
+const platform::Value kAbsentStateMachine;
+}  // namespace
+
 StateMachine::StateMachine(std::optional<std::string> label)
     : BaseRegion(nullptr),
+      event_(&kAbsentStateMachine),
+      eventArg_(&kAbsentStateMachine),
       stateMachineId_(machineCounter().fetch_add(1)),
       stateMachineName_(std::move(label)) {}
 
@@ -104,18 +110,6 @@ void StateMachine::active() {
 }
 
 namespace {
-
-// The current states as BaseRegion::getDebugString and State::getDebugName name them: one entry
-// per region that has states (nullptr where none is current), depth first.
-void captureCurrentStatesStateMachine(const BaseRegion& region, std::vector<BaseState*>& out) {
-  if (region.states().empty())
-    return;
-  BaseState* current = region.focusedBaseState();
-  out.push_back(current);
-  if (const auto* state = dynamic_cast<const State*>(current))
-    for (const auto& inner : state->regions())
-      captureCurrentStatesStateMachine(*inner, out);
-}
 
 std::string describeRegionStateMachine(const BaseRegion& region,
                                        const std::vector<BaseState*>& states,
@@ -147,6 +141,16 @@ std::string describeRegionStateMachine(const BaseRegion& region,
 
 }  // namespace
 
+void StateMachine::captureCurrentStates(const BaseRegion& region, std::vector<BaseState*>& out) {
+  if (region.states().empty())
+    return;
+  BaseState* current = region.focusedBaseState();
+  out.push_back(current);
+  if (const State* state = current ? current->asState() : nullptr)
+    for (const auto& inner : state->regions())
+      captureCurrentStates(*inner, out);
+}
+
 const std::string& StateMachine::beforeState() const {
   if (!beforeState_) {
     size_t at = 0;
@@ -175,21 +179,21 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
     Tracing(bool& f, bool on) : flag(f), was(f) { flag = on; }
     ~Tracing() { flag = was; }
   } tracing{tracing_, verbose};
-  event_ = event;
-  eventArg_ = arg;
+  event_ = &event;
+  eventArg_ = &arg;
   // Pointers only: the configuration string is built when someone asks for it.
   beforeStates_.clear();
-  captureCurrentStatesStateMachine(*this, beforeStates_);
+  captureCurrentStates(*this, beforeStates_);
   beforeState_.reset();
   traceForDebug_.clear();
 
   int64_t result;
   try {
     result = transferWithEvent() ? ISSUE_RESULT_SUCCESS() : ISSUE_RESULT_IGNORE();
-    if (event_.isPresent()) {
+    if (event_->isPresent()) {
       // Second pass: transitions without event whose guards the first pass made true.
-      event_ = platform::Value();
-      eventArg_ = platform::Value();
+      event_ = &kAbsentStateMachine;
+      eventArg_ = &kAbsentStateMachine;
       transferWithEvent();
     }
   } catch (...) {
@@ -205,8 +209,8 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
     StateMachineLog::verbose(
         "StateMachine", "out_state=" + getDebugString() + ", result=" + std::to_string(result));
   }
-  event_ = platform::Value();
-  eventArg_ = platform::Value();
+  event_ = &kAbsentStateMachine;
+  eventArg_ = &kAbsentStateMachine;
   traceForDebug_.clear();
   return result;
 }

@@ -111,8 +111,8 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   // Trace entries ("ENTRY:", "EXIT:", "TRANS:") of the dispatch in progress.
   const std::vector<std::string>& traceForDebug() const { return traceForDebug_; }
   // The event being dispatched and its argument (absent between events).
-  const platform::Value& event() const { return event_; }
-  const platform::Value& eventArg() const { return eventArg_; }
+  const platform::Value& event() const { return *event_; }
+  const platform::Value& eventArg() const { return *eventArg_; }
 
   int64_t stateMachineId() const { return stateMachineId_; }
   const std::optional<std::string>& stateMachineName() const { return stateMachineName_; }
@@ -187,13 +187,18 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
     DoActivityScope(const DoActivityScope&) = delete;
     DoActivityScope& operator=(const DoActivityScope&) = delete;
   };
+  // The current states as BaseRegion::getDebugString and State::getDebugName name them: one entry
+  // per region that has states (nullptr where none is current), depth first.
+  static void captureCurrentStates(const BaseRegion& region, std::vector<BaseState*>& out);
   // Whether the calling thread runs one of this machine's do-activities.
   bool inOwnDoActivity() const;
 
   std::atomic<bool> activeFlag_{false};
   bool dispatching_ = false;
-  platform::Value event_;
-  platform::Value eventArg_;
+  // The event and argument given to issueEvent, which outlive its dispatch (no copy is made), or
+  // the absent value between events.
+  const platform::Value* event_;
+  const platform::Value* eventArg_;
   // The current state of each region with states, in the order the configuration string names
   // them, just before the last dispatched event; its text is made on the first beforeState().
   std::vector<BaseState*> beforeStates_;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <source_location>
 
 #include "util/DebugLog.h"
@@ -23,6 +24,18 @@ struct LogTag {
   char value[N];
 };
 
+// The message of a line that is never printed: the parts written in place are taken as they are
+// and dropped, so that such a line builds no list of values.
+class DroppedLogMessage {
+ public:
+  struct Part {
+    template <class T>
+    Part(const T&) {}  // NOLINT(google-explicit-constructor): any part of a message
+  };
+  DroppedLogMessage(std::initializer_list<Part>) {}
+  DroppedLogMessage(const LogMessage&) {}  // NOLINT(google-explicit-constructor)
+};
+
 template <LogTag Tag>
 class LayerDebugLog {
  public:
@@ -30,14 +43,14 @@ class LayerDebugLog {
   static constexpr const char* TAG = Tag.value;
 
   static void v(LogText, LogText, int64_t) {}
-  static void v(LogText, LogText, int64_t, const LogMessage&) {}
+  static void v(LogText, LogText, int64_t, DroppedLogMessage) {}
   static void v(LogText, int64_t, Loc = Loc::current()) {}
-  static void v(LogText, int64_t, const LogMessage&, Loc = Loc::current()) {}
+  static void v(LogText, int64_t, DroppedLogMessage, Loc = Loc::current()) {}
 
   static void d(LogText, LogText, int64_t) {}
-  static void d(LogText, LogText, int64_t, const LogMessage&) {}
+  static void d(LogText, LogText, int64_t, DroppedLogMessage) {}
   static void d(LogText, int64_t, Loc = Loc::current()) {}
-  static void d(LogText, int64_t, const LogMessage&, Loc = Loc::current()) {}
+  static void d(LogText, int64_t, DroppedLogMessage, Loc = Loc::current()) {}
 
   static void s(LogText c, LogText m, int64_t k) { DebugLog::s(TAG, c, m, k, {}); }
   static void s(LogText c, LogText m, int64_t k, const LogMessage& msg) {

@@ -214,34 +214,36 @@ std::shared_ptr<StateMachine> ZKMBleDevice::getStateMachine() {
   return mStateMachine;
 }
 
-bool ZKMBleDevice::issueEventSync(const std::string& event, const Value& arg) {
-  return getStateMachine()->issueEventSync(event, arg) == StateMachine::ISSUE_RESULT_SUCCESS();
+bool ZKMBleDevice::issueEventSync(std::string_view event, const Value& arg) {
+  return getStateMachine()->issueEventSync(StateMachine::eventName(event), arg) ==
+         StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-bool ZKMBleDevice::issueEventSyncWithLog(const std::string& event, const Value& arg) {
+bool ZKMBleDevice::issueEventSyncWithLog(std::string_view event, const Value& arg) {
   auto machine = getStateMachine();
-  int64_t r = machine->issueEventSync(event, arg);
+  const Value& name = StateMachine::eventName(event);
+  int64_t r = machine->issueEventSync(name, arg);
   // The trace names the event and its result only (not the machine's configuration), so it is
   // written here rather than handed to the machine's queue.
   if (eventCallback)
-    eventCallback(Value(event), r);
+    eventCallback(name, r);
   return r == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-void ZKMBleDevice::issueEventAsync(const std::string& event, const Value& arg) {
-  getStateMachine()->issueEventAsync(event, arg);
+void ZKMBleDevice::issueEventAsync(std::string_view event, const Value& arg) {
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg);
 }
 
-void ZKMBleDevice::issueEventAsyncWithLog(const std::string& event, const Value& arg) {
-  getStateMachine()->issueEventAsync(event, arg, eventCallback);
+void ZKMBleDevice::issueEventAsyncWithLog(std::string_view event, const Value& arg) {
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg, eventCallback);
 }
 
-void ZKMBleDevice::issueEventInPlace(const std::string& event, const Value& arg) {
+void ZKMBleDevice::issueEventInPlace(std::string_view event, const Value& arg) {
   auto machine = getStateMachine();
   if (machine->getSerialQueue()->isCurrent() && !machine->isDispatching())
-    machine->issueEvent(Value(event), arg);
+    machine->issueEvent(StateMachine::eventName(event), arg);
   else
-    machine->issueEventAsync(event, arg);
+    machine->issueEventAsync(StateMachine::eventName(event), arg);
 }
 
 void ZKMBleDevice::setReportQueue(std::shared_ptr<platform::DispatchQueue> queue) {
@@ -668,11 +670,23 @@ void ZKMBleDevice::onMachineQueue(std::function<void()> block) {
     queue->async(std::move(block));
 }
 
+bool ZKMBleDevice::runsOnMachineQueue() {
+  auto machine = getStateMachine();
+  return machine->getSerialQueue()->isCurrent() && !machine->isDispatching();
+}
+
+// A report handed straight to the machine's queue is handled where it stands, without a copy of
+// its data or a queued block; one that arrives another way is queued there as onMachineQueue does.
 void ZKMBleDevice::onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
                                            const platform::Data& readData,
                                            const std::shared_ptr<ErrorInfo>& errorInfo) {
+  if (runsOnMachineQueue()) {
+    if (isLinkDriverCurrent())
+      mJlpDevice->onCharacteristicChanged(characteristic, readData, errorInfo);
+    return;
+  }
   std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
-  onMachineQueue([weak, characteristic, readData, errorInfo] {
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, readData, errorInfo] {
     auto self = weak.lock();
     if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onCharacteristicChanged(characteristic, readData, errorInfo);
@@ -681,8 +695,13 @@ void ZKMBleDevice::onCharacteristicChanged(const std::shared_ptr<BLECharacterist
 
 void ZKMBleDevice::onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
                                          const std::shared_ptr<ErrorInfo>& errorInfo) {
+  if (runsOnMachineQueue()) {
+    if (isLinkDriverCurrent())
+      mJlpDevice->onCharacteristicWrite(characteristic, errorInfo);
+    return;
+  }
   std::weak_ptr<ZKMBleDevice> weak = weak_from_this();
-  onMachineQueue([weak, characteristic, errorInfo] {
+  getStateMachine()->getSerialQueue()->async([weak, characteristic, errorInfo] {
     auto self = weak.lock();
     if (self && self->isLinkDriverCurrent())
       self->mJlpDevice->onCharacteristicWrite(characteristic, errorInfo);

@@ -96,14 +96,14 @@ class ZKMBleDevice : public ZKMDevice,
   // Runs the block on the handler queue; dropped before the queue exists.
   void postZKMHandler(std::function<void()> block);
   // True when the machine took the event (a call from the machine's own queue is refused).
-  bool issueEventSync(const std::string& event, const platform::Value& arg);
-  bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
-  void issueEventAsync(const std::string& event, const platform::Value& arg);
-  void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
+  bool issueEventSync(std::string_view event, const platform::Value& arg);
+  bool issueEventSyncWithLog(std::string_view event, const platform::Value& arg);
+  void issueEventAsync(std::string_view event, const platform::Value& arg);
+  void issueEventAsyncWithLog(std::string_view event, const platform::Value& arg);
   // Issues the event at once when called from an item of the machine's queue outside any of its
   // transitions (a report the session handed to that queue: the event keeps the report's place in
   // line), otherwise queues it as issueEventAsync does.
-  void issueEventInPlace(const std::string& event, const platform::Value& arg);
+  void issueEventInPlace(std::string_view event, const platform::Value& arg);
   // One periodic report of the device, delivered to the receiver's onPeriodic.
   void callOnPeriodicCallback();
   // Made with the handler queue on first use.
@@ -113,6 +113,9 @@ class ZKMBleDevice : public ZKMDevice,
   // Runs the block now when called from an item of the machine's queue (outside any of its
   // transitions), otherwise queues it there.
   void onMachineQueue(std::function<void()> block);
+  // Whether the calling code runs on an item of the machine's queue outside any of its
+  // transitions (where onMachineQueue runs a block at once).
+  bool runsOnMachineQueue();
   void onDeviceStateChange(uint64_t oldState,
                            uint64_t newState,
                            int64_t event,

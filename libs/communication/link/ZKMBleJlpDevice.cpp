@@ -71,11 +71,6 @@ const BluetoothUUID& notificationTimerZKMBleJlpDevice() {
   return uuid;
 }
 
-bool inUuids(const std::string& uuid, const std::vector<std::string>& list) {
-  return std::any_of(list.begin(), list.end(),
-                     [&](const std::string& u) { return sameUuidZKMBleJlpDevice(uuid, u); });
-}
-
 const std::vector<ArgType>& charDataErrorArgs() {
   static const std::vector<ArgType> args = {ArgType::object<BLECharacteristic>(), ArgType::data(),
                                             ArgType::object<ErrorInfo>()};
@@ -120,6 +115,65 @@ int64_t msecFromWholeSeconds(int64_t seconds) {
   return seconds > INT64_MAX / 1000 ? INT64_MAX : seconds * 1000;
 }
 
+// A link characteristic's UUID, to match the characteristics of reports by value. A 128-bit UUID
+// off the base UUID has no short form, so an equal value means an equal text; the entry is then
+// matched by value, any other by its text as sameUuidZKMBleJlpDevice does.
+struct LinkUuidZKMBleJlpDevice {
+  explicit LinkUuidZKMBleJlpDevice(std::string uuid) : text(std::move(uuid)) {
+    auto parsed = BluetoothUUID::fromString(text);
+    if (!parsed || text.size() != 36)
+      return;
+    static const BluetoothUUID base;
+    bool offBase =
+        !std::equal(parsed->bytes().begin() + 4, parsed->bytes().end(), base.bytes().begin() + 4);
+    std::string lower = parsed->UUIDString();
+    for (char& ch : lower)
+      ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (offBase && lower == text)
+      value = *parsed;
+  }
+  std::string text;
+  std::optional<BluetoothUUID> value;
+};
+
+// The entry of the list the characteristic's UUID reads as (its text is then the
+// characteristic's getUuid()), or none.
+const std::string* matchUuidZKMBleJlpDevice(const BLECharacteristic& c,
+                                            const std::vector<LinkUuidZKMBleJlpDevice>& list) {
+  auto platformCharacteristic = c.characteristic();
+  std::optional<std::string> text;
+  for (const auto& entry : list) {
+    if (entry.value) {
+      if (platformCharacteristic && platformCharacteristic->uuid() == *entry.value)
+        return &entry.text;
+      continue;
+    }
+    if (!text)
+      text = c.getUuid();
+    if (sameUuidZKMBleJlpDevice(*text, entry.text))
+      return &entry.text;
+  }
+  return nullptr;
+}
+
+const std::vector<LinkUuidZKMBleJlpDevice>& comInMatchList() {
+  static const std::vector<LinkUuidZKMBleJlpDevice> list = {
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_01()),
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_02()),
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_03()),
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_04()),
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_01_HR())};
+  return list;
+}
+const std::vector<LinkUuidZKMBleJlpDevice>& plainComInMatchList() {
+  static const std::vector<LinkUuidZKMBleJlpDevice> list = {
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_01()),
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_02()),
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_03()),
+      LinkUuidZKMBleJlpDevice(Uuids::VELMO_BLOCK_COM_IN_04())};
+  return list;
+}
+
 const std::vector<std::string>& comInCandidates() {
   static const std::vector<std::string> list = {
       Uuids::VELMO_BLOCK_COM_IN_01(), Uuids::VELMO_BLOCK_COM_IN_02(),
@@ -132,12 +186,6 @@ const std::vector<std::string>& comOutCandidates() {
       Uuids::VELMO_BLOCK_COM_OUT_01(), Uuids::VELMO_BLOCK_COM_OUT_02(),
       Uuids::VELMO_BLOCK_COM_OUT_03(), Uuids::VELMO_BLOCK_COM_OUT_04(),
       Uuids::VELMO_BLOCK_COM_OUT_01_HR()};
-  return list;
-}
-const std::vector<std::string>& plainComIns() {
-  static const std::vector<std::string> list = {
-      Uuids::VELMO_BLOCK_COM_IN_01(), Uuids::VELMO_BLOCK_COM_IN_02(),
-      Uuids::VELMO_BLOCK_COM_IN_03(), Uuids::VELMO_BLOCK_COM_IN_04()};
   return list;
 }
 
@@ -170,7 +218,7 @@ void ZKMBleJlpDevice::initialize() {
     std::lock_guard lock(linkLock_);
     mJLServiceUUID.reset();
     mBlockComInUUIDs = std::make_shared<const std::vector<std::string>>();
-    mBlockComOutUUIDs.clear();
+    mBlockComOutUUIDs = std::make_shared<const std::vector<std::string>>();
     mJLStreamingUUID.reset();
   }
   mUseHighRellabilty.store(false);
@@ -195,6 +243,9 @@ std::shared_ptr<const std::vector<std::string>> ZKMBleJlpDevice::blockComInUuids
   return mBlockComInUUIDs;
 }
 std::vector<std::string> ZKMBleJlpDevice::blockComOutUuids() const {
+  return *sharedBlockComOutUuids();
+}
+std::shared_ptr<const std::vector<std::string>> ZKMBleJlpDevice::sharedBlockComOutUuids() const {
   std::lock_guard lock(linkLock_);
   return mBlockComOutUUIDs;
 }
@@ -376,8 +427,8 @@ Data ZKMBleJlpDevice::createRandomNo(const std::string& tag) {
 int32_t ZKMBleJlpDevice::getShouldReadBlockNum() const {
   static const std::string first = Uuids::VELMO_BLOCK_COM_IN_01();
   auto it = mJLReceiveBlocks.find(first);
-  Bytes block = it == mJLReceiveBlocks.end() ? Bytes() : Bytes(it->second);
-  return ZKMJlpFrames::getShouldReadBlockNum(block, blockComInUuids()->size());
+  return ZKMJlpFrames::getShouldReadBlockNum(it == mJLReceiveBlocks.end() ? nullptr : &it->second,
+                                             blockComInUuids()->size());
 }
 
 // ---- public operations ----
@@ -385,7 +436,7 @@ int32_t ZKMBleJlpDevice::getShouldReadBlockNum() const {
 int64_t ZKMBleJlpDevice::getMaxCommandSize() {
   if (needChangeMTU())
     updateBlockLength();
-  return ZKMJlpFrames::maxCommandSize(mBlockLength.load(), blockComOutUuids().size(),
+  return ZKMJlpFrames::maxCommandSize(mBlockLength.load(), sharedBlockComOutUuids()->size(),
                                       mUseHighRellabilty.load());
 }
 
@@ -513,10 +564,10 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
     // owner may hand results over on its machine's queue: the offer is then made right there.
     const char* offer = "EVT_CHECK_OTHER_APP_CONNECTING";
     auto machine = o->getStateMachine();
-    bool taken =
-        machine && machine->getSerialQueue()->isCurrent()
-            ? machine->issueEvent(Value(offer), arg) == StateMachine::ISSUE_RESULT_SUCCESS()
-            : o->issueEventSync(offer, arg);
+    bool taken = machine && machine->getSerialQueue()->isCurrent()
+                     ? machine->issueEvent(StateMachine::eventName(offer), arg) ==
+                           StateMachine::ISSUE_RESULT_SUCCESS()
+                     : o->issueEventSync(offer, arg);
     if (taken)
       return;
   }
@@ -660,7 +711,7 @@ void ZKMBleJlpDevice::createSettingActions() {
       std::lock_guard lock(s.linkLock_);
       s.mJLServiceUUID = service;
       s.mBlockComInUUIDs = std::make_shared<const std::vector<std::string>>(ins);
-      s.mBlockComOutUUIDs = outs;
+      s.mBlockComOutUUIDs = std::make_shared<const std::vector<std::string>>(outs);
       s.mJLStreamingUUID = streaming;
     }
     s.mUseHighRellabilty.store(highReliability);
@@ -697,9 +748,9 @@ void ZKMBleJlpDevice::createSettingActions() {
   sendUseCheckCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
     Data random = createRandomNo(s.mTag_);
     auto request = ZKMJLCommand::createUseCheckCommand(random.bytes(), random.size());
-    auto outs = s.blockComOutUuids();
-    if (request && !outs.empty())
-      s.write(outs.front(), *request);
+    auto outs = s.sharedBlockComOutUuids();
+    if (request && !outs->empty())
+      s.write(outs->front(), *request);
     std::lock_guard lock(s.linkLock_);
     s.mJLUseCheckRandomData = random;
   });
@@ -855,7 +906,7 @@ void ZKMBleJlpDevice::createSettingActions() {
       ZKMDebugLog::w(s.mTag_, "isResCommandForOtherApp", KIND, {"Argument is Invalid"});
       return false;
     }
-    return inUuids(c->getUuid(), plainComIns());
+    return matchUuidZKMBleJlpDevice(*c, plainComInMatchList()) != nullptr;
   });
 
   timeoutSystemCom = bindInterval(weak, [](Self& s) {
@@ -925,11 +976,11 @@ void ZKMBleJlpDevice::createTransferActions() {
       ZKMDebugLog::e(s.mTag_, "parseJLCommand", KIND, {"jlSendData is null"});
       return;
     }
-    auto outs = s.blockComOutUuids();
+    auto outs = s.sharedBlockComOutUuids();
     auto blocks = ZKMJlpFrames::splitIntoBlocks(
-        frame, static_cast<size_t>(std::max<int64_t>(s.mBlockLength.load(), 1)), outs.size());
+        frame, static_cast<size_t>(std::max<int64_t>(s.mBlockLength.load(), 1)), outs->size());
     for (size_t i = 0; i < blocks.size(); ++i)
-      s.mJLSendBlocks[outs[i]] = blocks[i];
+      s.mJLSendBlocks[(*outs)[i]] = blocks[i];
     s.withTracking([](ZKMTrackingData& t) { ++t.jlCommand.requestCnt; });
   });
   setSysCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
@@ -946,7 +997,8 @@ void ZKMBleJlpDevice::createTransferActions() {
     s.mJlExReceiveBlocks.clear();
   });
   writeComOut = bindAction(weak, [](Self& s, const Value&, const Value&) {
-    auto outs = s.blockComOutUuids();
+    auto outsPtr = s.sharedBlockComOutUuids();
+    const auto& outs = *outsPtr;
     if (s.mJLSendPos < 0 || s.mJLSendPos >= static_cast<int64_t>(outs.size())) {
       s.setJlCommandState(ZKMJlCommandState::JL_COMMAND_STATE_WAITING_RESPONSE());
       ZKMDebugLog::d(s.mTag_, "writeComOut", KIND, {"mJLSendPos is over length"});
@@ -1008,7 +1060,9 @@ void ZKMBleJlpDevice::createTransferActions() {
       ZKMDebugLog::w(s.mTag_, "storeBlock", KIND, {"read miss"});
       return;
     }
-    s.mJLReceiveBlocks[c->getUuid()] = *data;
+    // A block's key is its characteristic's text, taken from the list when it is one of them.
+    const std::string* known = matchUuidZKMBleJlpDevice(*c, comInMatchList());
+    s.mJLReceiveBlocks[known ? *known : c->getUuid()] = std::move(*data);
   });
   joinJLCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
     if (auto command = s.currentJl())
@@ -1180,7 +1234,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       bindGuard(weak, [](Self& s, const Value&) { return !s.mZKMSysCommandList.empty(); });
   isJlComRes = bindGuard(weak, [](Self&, const Value& arg) {
     auto c = characteristicOf(arg);
-    return c && inUuids(c->getUuid(), comInCandidates());
+    return c && matchUuidZKMBleJlpDevice(*c, comInMatchList()) != nullptr;
   });
   canRetrySendJLCommand = bindGuard(weak, [](Self& s, const Value&) {
     auto command = s.currentJl();

@@ -132,6 +132,8 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   // The list found at set-up, shared: the reads of every response take it without a copy.
   std::shared_ptr<const std::vector<std::string>> blockComInUuids() const;
   std::vector<std::string> blockComOutUuids() const;
+  // The same list shared: the writes of every request take it without a copy.
+  std::shared_ptr<const std::vector<std::string>> sharedBlockComOutUuids() const;
 
   // ---- the named callbacks (built by createActions) ----
   // Set-up.
@@ -233,7 +235,8 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   std::optional<std::string> mJLServiceUUID;
   std::shared_ptr<const std::vector<std::string>> mBlockComInUUIDs =
       std::make_shared<const std::vector<std::string>>();
-  std::vector<std::string> mBlockComOutUUIDs;
+  std::shared_ptr<const std::vector<std::string>> mBlockComOutUUIDs =
+      std::make_shared<const std::vector<std::string>>();
   std::optional<std::string> mJLStreamingUUID;
   std::atomic<bool> mUseHighRellabilty{false};
 

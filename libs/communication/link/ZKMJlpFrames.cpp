@@ -86,6 +86,10 @@ std::vector<Data> ZKMJlpFrames::splitIntoBlocks(const Bytes& frame,
 }
 
 int32_t ZKMJlpFrames::getShouldReadBlockNum(const Bytes& comIn1Block, size_t comInCount) {
+  return getShouldReadBlockNum(comIn1Block ? &*comIn1Block : nullptr, comInCount);
+}
+
+int32_t ZKMJlpFrames::getShouldReadBlockNum(const platform::Data* comIn1Block, size_t comInCount) {
   if (!comIn1Block || comIn1Block->empty())
     return 1;
   int64_t length = (*comIn1Block)[0];

@@ -40,6 +40,8 @@ class ZKMJlpFrames {
                                                      size_t blockCount);
   // Number of response blocks to expect from the COM IN 1 block, at most `comInCount`.
   static int32_t getShouldReadBlockNum(const Bytes& comIn1Block, size_t comInCount);
+  // The same for a block that may be missing (nullptr).
+  static int32_t getShouldReadBlockNum(const platform::Data* comIn1Block, size_t comInCount);
   // Whether a response block is in for every one of the first `expected` positions.
   static bool isCompletedResponse(const std::vector<Bytes>& blocks, size_t expected);
 

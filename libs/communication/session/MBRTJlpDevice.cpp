@@ -243,39 +243,40 @@ void MBRTJlpDevice::postMBRTHandler(std::function<void()> block) {
     queue->async(std::move(block));
 }
 
-bool MBRTJlpDevice::issueEventSync(const std::string& event, const platform::Value& arg) {
+bool MBRTJlpDevice::issueEventSync(std::string_view event, const platform::Value& arg) {
   MBRTDebugLog::d(mTag, "issueEventSync", DebugLog::KIND_MESSAGE, {event});
-  auto result = getStateMachine()->issueEventSync(event, arg);
+  auto result = getStateMachine()->issueEventSync(StateMachine::eventName(event), arg);
   MBRTDebugLog::d(mTag, "issueEventSync", DebugLog::KIND_MESSAGE, {"result:", result});
   return result == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-bool MBRTJlpDevice::issueEventSyncWithLog(const std::string& event, const platform::Value& arg) {
+bool MBRTJlpDevice::issueEventSyncWithLog(std::string_view event, const platform::Value& arg) {
   MBRTDebugLog::d(mTag, "issueEventSyncWithLog", DebugLog::KIND_MESSAGE, {event});
   auto machine = getStateMachine();
-  auto result = machine->issueEventSync(event, arg);
-  eventCallback(event, result);
+  const platform::Value& name = StateMachine::eventName(event);
+  auto result = machine->issueEventSync(name, arg);
+  eventCallback(name, result);
   return result == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-void MBRTJlpDevice::issueEventAsync(const std::string& event, const platform::Value& arg) {
+void MBRTJlpDevice::issueEventAsync(std::string_view event, const platform::Value& arg) {
   MBRTDebugLog::d(mTag, "issueEventAsync", DebugLog::KIND_MESSAGE, {event});
-  getStateMachine()->issueEventAsync(event, arg);
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg);
 }
 
-void MBRTJlpDevice::issueEventInPlace(const std::string& event, const platform::Value& arg) {
+void MBRTJlpDevice::issueEventInPlace(std::string_view event, const platform::Value& arg) {
   auto machine = getStateMachine();
   if (!machine->getSerialQueue()->isCurrent() || machine->isDispatching()) {
     issueEventAsync(event, arg);
     return;
   }
   MBRTDebugLog::d(mTag, "issueEventAsync", DebugLog::KIND_MESSAGE, {event});
-  machine->issueEvent(platform::Value(event), arg);
+  machine->issueEvent(StateMachine::eventName(event), arg);
 }
 
-void MBRTJlpDevice::issueEventAsyncWithLog(const std::string& event, const platform::Value& arg) {
+void MBRTJlpDevice::issueEventAsyncWithLog(std::string_view event, const platform::Value& arg) {
   MBRTDebugLog::d(mTag, "issueEventAsyncWithLog", DebugLog::KIND_MESSAGE, {event});
-  getStateMachine()->issueEventAsync(event, arg, blocks.eventCallback);
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg, blocks.eventCallback);
 }
 
 // Debug lines are dropped, so the machine's description is not built for them.

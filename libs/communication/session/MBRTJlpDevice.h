@@ -195,13 +195,13 @@ class MBRTJlpDevice : public MBRTDevice,
   // Hands a command to the link; an accepted command enters its request list.
   std::shared_ptr<ErrorInfo> sendJlCommand(std::shared_ptr<ZKMJLCommand> command);
   std::shared_ptr<ErrorInfo> sendSysCommand(std::shared_ptr<ZKMSysCommand> command);
-  bool issueEventSync(const std::string& event, const platform::Value& arg);
-  bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
-  void issueEventAsync(const std::string& event, const platform::Value& arg);
+  bool issueEventSync(std::string_view event, const platform::Value& arg);
+  bool issueEventSyncWithLog(std::string_view event, const platform::Value& arg);
+  void issueEventAsync(std::string_view event, const platform::Value& arg);
   // On the machine's queue outside an event (a report of the link arriving there): issues the
   // event at once, as the queue would next; anywhere else as issueEventAsync.
-  void issueEventInPlace(const std::string& event, const platform::Value& arg);
-  void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
+  void issueEventInPlace(std::string_view event, const platform::Value& arg);
+  void issueEventAsyncWithLog(std::string_view event, const platform::Value& arg);
   // Queues the block on the handler queue; nothing when that queue does not exist yet.
   void postMBRTHandler(std::function<void()> block);
   std::shared_ptr<StateMachine> getStateMachine();

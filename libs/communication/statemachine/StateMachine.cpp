@@ -257,6 +257,24 @@ void StateMachine::issueEventAsync(const platform::Value& event, IssueCallback c
   issueEventAsync(event, platform::Value(), std::move(callback));
 }
 
+namespace {
+struct EventNameHashStateMachine {
+  using is_transparent = void;
+  size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+};
+}  // namespace
+
+const platform::Value& StateMachine::eventName(std::string_view name) {
+  // Per thread: no lock, and the names a program issues are few.
+  thread_local std::unordered_map<std::string, platform::Value, EventNameHashStateMachine,
+                                  std::equal_to<>>
+      names;
+  auto found = names.find(name);
+  if (found == names.end())
+    found = names.emplace(std::string(name), platform::Value(std::string(name))).first;
+  return found->second;
+}
+
 std::string StateMachine::serialQueueName() const {
   std::lock_guard lock(queueMutex_);
   return serialQueueName_;

@@ -22,6 +22,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/foundation/Value.h"
@@ -102,6 +104,10 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   void issueEventAsync(const platform::Value& event, std::nullptr_t) {
     issueEventAsync(event, platform::Value(), IssueCallback());
   }
+
+  // An event name as the value the machines are given: the same text gives a value that shares
+  // one stored string (kept per thread), so issuing a named event makes no copy of its name.
+  static const platform::Value& eventName(std::string_view name);
 
   // The configuration string.
   std::string toString() const { return getDebugString(); }

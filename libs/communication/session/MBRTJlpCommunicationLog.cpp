@@ -13,6 +13,9 @@ void MBRTJlpCommunicationLog::sendCommunicateLog(
     std::optional<platform::Date> communicationStartTime,
     const std::weak_ptr<MBRTOnGetCommunicateLogCallback>& receiver,
     const std::function<void(std::function<void()>)>& post) {
+  // A receiver that is gone (or was never set) stays gone: nothing is made or queued for it.
+  if (receiver.expired())
+    return;
   auto entry = std::make_shared<QMVCommunicationLog>(0, packet, communicationStartTime,
                                                      platform::Clock::now());
   if (!post)

@@ -185,6 +185,8 @@ void MBRTJlpDevice::sendCommunicateLog(const std::optional<platform::Data>& pack
     start = mCommunicationStartTime;
     receiver = mCommunicateLogCallback;
   }
+  if (receiver.expired())
+    return;
   std::weak_ptr<MBRTJlpDevice> weak = weak_from_this();
   MBRTJlpCommunicationLog::sendCommunicateLog(*packet, start, receiver,
                                               [weak](std::function<void()> block) {

@@ -54,6 +54,22 @@ TEST(JlpCommandLogTest, PacketsReachTheReceiverInOrderOnTheHandlerQueue) {
   EXPECT_FALSE(receiver->logs[2]->communicationStartTime.has_value());
 }
 
+TEST(JlpCommandLogTest, APacketWithoutReceiverQueuesNothing) {
+  int posted = 0;
+  auto post = [&](std::function<void()>) { ++posted; };
+  MBRTJlpCommunicationLog::sendCommunicateLog(hex("01"), std::nullopt, {}, post);
+  std::weak_ptr<LogReceiver> gone;
+  {
+    auto temporary = std::make_shared<LogReceiver>();
+    gone = temporary;
+  }
+  MBRTJlpCommunicationLog::sendCommunicateLog(hex("02"), std::nullopt, gone, post);
+  EXPECT_EQ(posted, 0);
+  auto receiver = std::make_shared<LogReceiver>();
+  MBRTJlpCommunicationLog::sendCommunicateLog(hex("03"), std::nullopt, receiver, post);
+  EXPECT_EQ(posted, 1);
+}
+
 TEST(JlpCommandLogTest, AnEmptyLogObjectHasNoUser) {
   QMVCommunicationLog empty;
   EXPECT_EQ(empty.userId, -1);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <unordered_map>
 
 #include "access/ZKMBleDevice.h"
 #include "api/ErrorInfo.h"
@@ -299,11 +300,23 @@ void ZKMBleJlpDevice::cancel(const std::shared_ptr<ErrorInfo>& reason) {
     mBleDevice->connectCancel(reason);
 }
 
+namespace {
+// The UUID of a text as BluetoothUUID::fromString reads it, parsed once per text (per thread: the
+// link's few UUIDs are written with on every block).
+const std::optional<BluetoothUUID>& parsedUuidZKMBleJlpDevice(const std::string& text) {
+  thread_local std::unordered_map<std::string, std::optional<BluetoothUUID>> parsed;
+  auto found = parsed.find(text);
+  if (found == parsed.end())
+    found = parsed.emplace(text, BluetoothUUID::fromString(text)).first;
+  return found->second;
+}
+}  // namespace
+
 std::shared_ptr<ErrorInfo> ZKMBleJlpDevice::write(const std::string& characteristic,
                                                   const Data& data) {
   auto service = jlServiceUuid();
-  auto s = service ? BluetoothUUID::fromString(*service) : std::nullopt;
-  auto c = BluetoothUUID::fromString(characteristic);
+  const auto& s = service ? parsedUuidZKMBleJlpDevice(*service) : std::nullopt;
+  const auto& c = parsedUuidZKMBleJlpDevice(characteristic);
   if (!mBleDevice || !s || !c)
     return ErrorInfo::make(CODE_WRITE_NOT_FOUND);
   return mBleDevice->writeCharacteristicWithServiceUuid(*s, *c, data, 0);

@@ -343,13 +343,18 @@ void State::waitDoAction() {
 
 void State::startTimerEvents() {
   for (const auto& timer : timerEventArray_) {
-    if (timer->interval() < 0)
+    int64_t interval = timer->interval();
+    if (interval < 0)
       continue;
-    startTimerEvent(timer);
+    startTimerEvent(timer, interval);
   }
 }
 
 void State::startTimerEvent(const std::shared_ptr<TimerEventObj>& timer) {
+  startTimerEvent(timer, timer->interval());
+}
+
+void State::startTimerEvent(const std::shared_ptr<TimerEventObj>& timer, int64_t interval) {
   const uint64_t armingId = exitCount();
   StateMachine* machine = rootStateMachine();
   std::weak_ptr<StateMachine> weakMachine = machine->weak_from_this();
@@ -375,7 +380,7 @@ void State::startTimerEvent(const std::shared_ptr<TimerEventObj>& timer) {
             self->startTimerEvent(timer);
         });
   };
-  timer->block_ = platform::Timer::scheduledTimer(millisState(timer->interval()), false,
+  timer->block_ = platform::Timer::scheduledTimer(millisState(interval), false,
                                                   machine->getGlobalQueue(), std::move(fire));
 }
 

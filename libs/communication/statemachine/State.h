@@ -149,6 +149,8 @@ class State : public BaseHasNullTransactionsState {
   void waitDoAction();
   void startTimerEvents();
   void startTimerEvent(const std::shared_ptr<TimerEventObj>& timer);
+  // Arms the timer for the interval just read from it.
+  void startTimerEvent(const std::shared_ptr<TimerEventObj>& timer, int64_t interval);
   void stopTimerEvents();
 
   std::unordered_map<std::string, std::shared_ptr<Transaction>> stringEvents_;

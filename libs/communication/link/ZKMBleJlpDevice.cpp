@@ -57,7 +57,15 @@ bool sameUuidZKMBleJlpDevice(const std::string& a, const std::string& b) {
 // compared as values: the notifications of a transfer are matched without building texts.
 bool hasUuidZKMBleJlpDevice(const std::shared_ptr<BLECharacteristic>& c,
                             const BluetoothUUID& uuid) {
-  return c && c->hasUuid(uuid);
+  if (!c)
+    return false;
+  // A 128-bit UUID off the base UUID has no short form: equal values are then equal texts.
+  static const BluetoothUUID base;
+  if (!std::equal(uuid.bytes().begin() + 4, uuid.bytes().end(), base.bytes().begin() + 4)) {
+    auto platformCharacteristic = c->characteristic();
+    return platformCharacteristic && platformCharacteristic->uuid() == uuid;
+  }
+  return c->hasUuid(uuid);
 }
 const BluetoothUUID& blockComIn01ZKMBleJlpDevice() {
   static const BluetoothUUID uuid = BluetoothUUID::parse(Uuids::VELMO_BLOCK_COM_IN_01());
@@ -354,12 +362,13 @@ void ZKMBleJlpDevice::enableNotification(size_t comInIndex) {
   setNotification(list[comInIndex], true);
 }
 
-std::vector<std::optional<Data>> ZKMBleJlpDevice::receivedBlocksInOrder() const {
-  std::vector<Bytes> blocks;
+std::vector<const Data*> ZKMBleJlpDevice::receivedBlocksInPlace() const {
+  std::vector<const Data*> blocks;
   auto ins = blockComInUuids();
+  blocks.reserve(ins->size());
   for (const auto& uuid : *ins) {
     auto it = mJLReceiveBlocks.find(uuid);
-    blocks.push_back(it == mJLReceiveBlocks.end() ? Bytes() : Bytes(it->second));
+    blocks.push_back(it == mJLReceiveBlocks.end() ? nullptr : &it->second);
   }
   return blocks;
 }
@@ -1068,18 +1077,18 @@ void ZKMBleJlpDevice::createTransferActions() {
       return;
     s.setJlCommandState(ZKMJlCommandState::JL_COMMAND_STATE_RECEIVING());
     auto c = characteristicOf(arg);
-    auto data = dataOf(arg, 1);
+    const Data* data = arg[1].asData();
     if (!c || !data) {
       ZKMDebugLog::w(s.mTag_, "storeBlock", KIND, {"read miss"});
       return;
     }
     // A block's key is its characteristic's text, taken from the list when it is one of them.
     const std::string* known = matchUuidZKMBleJlpDevice(*c, comInMatchList());
-    s.mJLReceiveBlocks[known ? *known : c->getUuid()] = std::move(*data);
+    s.mJLReceiveBlocks[known ? *known : c->getUuid()] = *data;
   });
   joinJLCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
     if (auto command = s.currentJl())
-      ZKMJlpFrames::joinJLCommand(*command, s.receivedBlocksInOrder(), s.mUseHighRellabilty.load());
+      ZKMJlpFrames::joinJLCommand(*command, s.receivedBlocksInPlace(), s.mUseHighRellabilty.load());
   });
   storeJlExBlock = bindAction(weak, [](Self& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs(charDataErrorArgs(), arg))

@@ -194,7 +194,8 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   void clearQueues();
   std::shared_ptr<ZKMJLCommand> currentJl() const;
   void setCurrentJl(std::shared_ptr<ZKMJLCommand> command);
-  std::vector<Bytes> receivedBlocksInOrder() const;
+  // The response blocks in COM IN order, read where they are kept (nullptr for a missing one).
+  std::vector<const platform::Data*> receivedBlocksInPlace() const;
   int64_t settingInt(const char* key) const;
   bool settingBool(const char* key) const;
   template <class F>

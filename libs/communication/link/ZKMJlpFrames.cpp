@@ -108,6 +108,16 @@ bool ZKMJlpFrames::isCompletedResponse(const std::vector<Bytes>& blocks, size_t 
 std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJLCommand(ZKMJLCommand& command,
                                                        const std::vector<Bytes>& blocks,
                                                        bool useHighRellabilty) {
+  std::vector<const Data*> inPlace;
+  inPlace.reserve(blocks.size());
+  for (const auto& block : blocks)
+    inPlace.push_back(block ? &*block : nullptr);
+  return joinJLCommand(command, inPlace, useHighRellabilty);
+}
+
+std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJLCommand(ZKMJLCommand& command,
+                                                       const std::vector<const Data*>& blocks,
+                                                       bool useHighRellabilty) {
   auto result = [&](int64_t code) {
     auto info = ErrorInfo::make(code);
     command.errorInfoOfResponse = info;

@@ -51,6 +51,10 @@ class ZKMJlpFrames {
   static std::shared_ptr<ErrorInfo> joinJLCommand(ZKMJLCommand& command,
                                                   const std::vector<Bytes>& blocks,
                                                   bool useHighRellabilty);
+  // The same for blocks read where they are kept (nullptr: missing).
+  static std::shared_ptr<ErrorInfo> joinJLCommand(ZKMJLCommand& command,
+                                                  const std::vector<const platform::Data*>& blocks,
+                                                  bool useHighRellabilty);
 
   // Whether an extended-response packet closes the response.
   static bool isJlExLastPacket(const Bytes& packet);

@@ -206,10 +206,14 @@ ZKMBleDevice::~ZKMBleDevice() {
 // ---- machine ----
 
 std::shared_ptr<StateMachine> ZKMBleDevice::getStateMachine() {
+  // Once made and active the machine never changes: it is then taken without the lock.
+  if (machineReady_.load(std::memory_order_acquire))
+    return mStateMachine;
   std::lock_guard lock(machineLock_);
   if (!mStateMachine) {
     mZkmSerialQueue = QMVGCDHelper::serialQueueWithLabel(std::string("ZKMBleDeviceHandler"));
     initStateMachine();
+    machineReady_.store(true, std::memory_order_release);
   }
   return mStateMachine;
 }

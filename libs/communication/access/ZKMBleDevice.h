@@ -172,6 +172,8 @@ class ZKMBleDevice : public ZKMDevice,
   // The receivers' queue (setReportQueue); nullptr: mZkmSerialQueue.
   std::shared_ptr<platform::DispatchQueue> mReportQueue;
   std::shared_ptr<StateMachine> mStateMachine;
+  // Set once mStateMachine is made and active (it is not changed after that).
+  std::atomic<bool> machineReady_{false};
   std::shared_ptr<State> mDisconnected, mConnecting, mConnected, mDisconnecting;
   std::shared_ptr<State> mSettingJl, mSettingStp, mJlpMode, mStpMode;
   // Touched on the machine's queue only.

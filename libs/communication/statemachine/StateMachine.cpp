@@ -286,18 +286,26 @@ std::string StateMachine::queueLabel() const {
 }
 
 std::shared_ptr<platform::DispatchQueue> StateMachine::getSerialQueue() const {
+  // Made once and never changed: taken without the lock from then on.
+  if (serialQueueMade_.load(std::memory_order_acquire))
+    return serialQueue_;
   std::lock_guard lock(queueMutex_);
   if (!serialQueue_) {
     serialQueueName_ = queueLabel();
     serialQueue_ = QMVGCDHelper::serialQueueWithLabel(serialQueueName_);
+    serialQueueMade_.store(true, std::memory_order_release);
   }
   return serialQueue_;
 }
 
 std::shared_ptr<platform::DispatchQueue> StateMachine::getGlobalQueue() const {
+  if (globalQueueMade_.load(std::memory_order_acquire))
+    return globalQueue_;
   std::lock_guard lock(queueMutex_);
-  if (!globalQueue_)
+  if (!globalQueue_) {
     globalQueue_ = platform::DispatchQueue::global();
+    globalQueueMade_.store(true, std::memory_order_release);
+  }
   return globalQueue_;
 }
 

@@ -218,6 +218,9 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   mutable std::shared_ptr<platform::DispatchQueue> serialQueue_;
   mutable std::string serialQueueName_;
   mutable std::shared_ptr<platform::DispatchQueue> globalQueue_;
+  // Set once the queue above them is made (neither changes after that).
+  mutable std::atomic<bool> serialQueueMade_{false};
+  mutable std::atomic<bool> globalQueueMade_{false};
 };
 
 }  // namespace velmo

@@ -112,9 +112,13 @@ class TransactionList {
 using PendingLists = std::vector<TransactionList>;
 
 // Adds the lists of `from`, when there are any, to `to`.
-inline void appendPending(PendingLists& to, std::optional<PendingLists> from) {
-  if (!from)
+inline void appendPending(PendingLists& to, std::optional<PendingLists>&& from) {
+  if (!from || from->empty())
     return;
+  if (to.empty()) {
+    to = std::move(*from);
+    return;
+  }
   for (auto& list : *from)
     to.push_back(std::move(list));
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -15,8 +16,20 @@ namespace storedtext {
 
 // An open container. Frames are kept from one container to the next (their member lists keep
 // their room), so a list of records makes no scratch allocation per record.
+// The keys of the last object of this thread at one depth whose keys all differed (the stored
+// texts of one kind of record, one after the other; records nested in them have their own depth),
+// shared by the dictionaries made with them.
+struct KnownKeys {
+  std::vector<std::string> keys;
+  std::shared_ptr<const Dictionary::SharedKeys> shared;
+};
+
 struct Frame {
   bool isObject = false;
+  // An object's: the known keys of its depth, and whether each of its keys so far was the known
+  // key at its place.
+  KnownKeys* known = nullptr;
+  bool matchesKnown = true;
   Array array;
   // An object's members in text order (keys[i] of values[i]); the dictionary is made once they
   // are all read.
@@ -239,10 +252,14 @@ class PlainReader : PlainScanner {
       stack_.emplace_back();
     Frame& frame = stack_[depth_++];
     frame.isObject = isObject;
+    if (!isObject)
+      return;
+    frame.known = &knownKeys(depth_);
+    frame.matchesKnown = true;
     // The values may go to the dictionary made of them: room for the members the last records
     // had.
-    if (isObject && frame.values.capacity() == 0)
-      frame.values.reserve(knownKeys(depth_).keys.size());
+    if (frame.values.capacity() == 0)
+      frame.values.reserve(frame.known->keys.size());
   }
 
   // Values never change, so equal texts and the empty lists of one stored text share one value.
@@ -267,10 +284,11 @@ class PlainReader : PlainScanner {
   // same order: objects whose keys are all different share them (and their index) with the last
   // objects of this thread that had the same keys, and hold only their values.
   Dictionary dictionaryOf(Frame& frame) {
-    auto& known = knownKeys(depth_ + 1);
+    auto& known = *frame.known;
     const auto& keys = frame.keys;
     bool same = known.shared && known.keys.size() == keys.size();
-    for (size_t i = 0; same && i < keys.size(); ++i)
+    // Keys read as the known ones at their places need no second look.
+    for (size_t i = 0; same && !frame.matchesKnown && i < keys.size(); ++i)
       same = known.keys[i] == keys[i];
     if (!same) {
       known.keys.assign(keys.begin(), keys.end());
@@ -290,18 +308,12 @@ class PlainReader : PlainScanner {
     return Dictionary::withKeys(known.shared, std::move(values));
   }
 
-  // The keys of the last object of this thread at one depth whose keys all differed (the stored
-  // texts of one kind of record, one after the other; records nested in them have their own
-  // depth), shared by the dictionaries made with them.
-  struct KnownKeys {
-    std::vector<std::string> keys;
-    std::shared_ptr<const Dictionary::SharedKeys> shared;
-  };
-  // Of the object open at `depth` (1 for the outermost container).
+  // Of the object open at `depth` (1 for the outermost container); the entries stay where they
+  // are as deeper ones are added.
   static KnownKeys& knownKeys(size_t depth) {
-    thread_local std::vector<KnownKeys> known;
-    if (known.size() < depth)
-      known.resize(depth);
+    thread_local std::deque<KnownKeys> known;
+    while (known.size() < depth)
+      known.emplace_back();
     return known[depth - 1];
   }
 
@@ -333,8 +345,8 @@ class PlainReader : PlainScanner {
   // had at this place is tried first (a list of records repeats its keys): a match needs no scan.
   bool readKey(Frame& frame) {
     skipSpace();
-    const auto& known = knownKeys(depth_).keys;
-    if (const size_t at = frame.keys.size(); at < known.size()) {
+    const auto& known = frame.known->keys;
+    if (const size_t at = frame.keys.size(); frame.matchesKnown && at < known.size()) {
       const std::string& expected = known[at];
       const size_t n = expected.size();
       if (static_cast<size_t>(end_ - p_) >= n + 3 && p_[0] == '"' && p_[n + 1] == '"' &&
@@ -344,6 +356,7 @@ class PlainReader : PlainScanner {
         return true;
       }
     }
+    frame.matchesKnown = false;
     return PlainScanner::readKey(frame.key);
   }
 

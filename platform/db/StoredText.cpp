@@ -22,6 +22,8 @@ namespace storedtext {
 struct KnownKeys {
   std::vector<std::string> keys;
   std::shared_ptr<const Dictionary::SharedKeys> shared;
+  // By member position, the last text read there (records of a list mostly repeat theirs).
+  std::vector<Value> lastTexts;
 };
 
 struct Frame {
@@ -366,7 +368,23 @@ class PlainReader : PlainScanner {
         std::string_view s;
         if (!readString(s))
           return false;
+        if (depth_ == 0 || !top().isObject) {
+          out = text(s);
+          return true;
+        }
+        // A member's text: the one the last object at this depth had at this place first.
+        Frame& frame = top();
+        auto& last = frame.known->lastTexts;
+        const size_t at = frame.keys.size();
+        if (at < last.size())
+          if (const auto* seen = last[at].asString(); seen && *seen == s) {
+            out = last[at];
+            return true;
+          }
         out = text(s);
+        if (at >= last.size())
+          last.resize(at + 1);
+        last[at] = out;
         return true;
       }
       case 't':

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -14,11 +16,27 @@ namespace storedtext {
 
 // An open container. Frames are kept from one container to the next (their member lists keep
 // their room), so a list of records makes no scratch allocation per record.
+// The keys of the last object of this thread at one depth whose keys all differed (the stored
+// texts of one kind of record, one after the other; records nested in them have their own depth),
+// shared by the dictionaries made with them.
+struct KnownKeys {
+  std::vector<std::string> keys;
+  std::shared_ptr<const Dictionary::SharedKeys> shared;
+  // By member position, the last text read there (records of a list mostly repeat theirs).
+  std::vector<Value> lastTexts;
+};
+
 struct Frame {
   bool isObject = false;
+  // An object's: the known keys of its depth, and whether each of its keys so far was the known
+  // key at its place.
+  KnownKeys* known = nullptr;
+  bool matchesKnown = true;
   Array array;
-  // An object's members in text order; the dictionary is made once they are all read.
-  std::vector<std::pair<std::string_view, Value>> members;
+  // An object's members in text order (keys[i] of values[i]); the dictionary is made once they
+  // are all read.
+  std::vector<std::string_view> keys;
+  std::vector<Value> values;
   std::string_view key;
 };
 
@@ -206,9 +224,10 @@ class PlainReader : PlainScanner {
           return value;
         }
         Frame& frame = top();
-        if (frame.isObject)
-          frame.members.emplace_back(frame.key, std::move(value));
-        else
+        if (frame.isObject) {
+          frame.keys.push_back(frame.key);
+          frame.values.push_back(std::move(value));
+        } else
           frame.array.push_back(std::move(value));
         skipSpace();
         if (p_ == end_)
@@ -235,14 +254,23 @@ class PlainReader : PlainScanner {
       stack_.emplace_back();
     Frame& frame = stack_[depth_++];
     frame.isObject = isObject;
+    if (!isObject)
+      return;
+    frame.known = &knownKeys(depth_);
+    frame.matchesKnown = true;
+    // The values may go to the dictionary made of them: room for the members the last records
+    // had.
+    if (frame.values.capacity() == 0)
+      frame.values.reserve(frame.known->keys.size());
   }
 
   // Values never change, so equal texts and the empty lists of one stored text share one value.
   Value close() {
     Frame& frame = stack_[--depth_];
     if (frame.isObject) {
-      Value made(dictionaryOf(frame.members));
-      frame.members.clear();
+      Value made(dictionaryOf(frame));
+      frame.keys.clear();
+      frame.values.clear();
       return made;
     }
     if (frame.array.empty()) {
@@ -255,40 +283,40 @@ class PlainReader : PlainScanner {
 
   // The dictionary of an object's members, as setting them in turn makes it (a repeated key keeps
   // its first place and takes the last value). The records of a list have the same keys in the
-  // same order: once an object's keys were found to differ from each other, an object with the
-  // same keys is made without looking any of them up.
-  Dictionary dictionaryOf(std::vector<std::pair<std::string_view, Value>>& members) {
-    Dictionary d;
-    d.reserve(members.size());
-    auto& known = knownKeys();
-    bool same = known.unique && known.keys.size() == members.size();
-    for (size_t i = 0; same && i < members.size(); ++i)
-      same = known.keys[i] == members[i].first;
-    if (same) {
-      for (auto& [key, value] : members)
-        d.add(key, std::move(value));
-      return d;
+  // same order: objects whose keys are all different share them (and their index) with the last
+  // objects of this thread that had the same keys, and hold only their values.
+  Dictionary dictionaryOf(Frame& frame) {
+    auto& known = *frame.known;
+    const auto& keys = frame.keys;
+    bool same = known.shared && known.keys.size() == keys.size();
+    // Keys read as the known ones at their places need no second look.
+    for (size_t i = 0; same && !frame.matchesKnown && i < keys.size(); ++i)
+      same = known.keys[i] == keys[i];
+    if (!same) {
+      known.keys.assign(keys.begin(), keys.end());
+      known.shared = Dictionary::shareKeys(known.keys);
+      if (!known.shared) {
+        // A key repeats: set one after the other.
+        known.keys.clear();
+        Dictionary d;
+        d.reserve(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i)
+          d.set(keys[i], std::move(frame.values[i]));
+        return d;
+      }
     }
-    for (auto& [key, value] : members)
-      d.set(key, std::move(value));
-    known.unique = d.size() == members.size();
-    if (known.unique) {
-      known.keys.resize(members.size());
-      for (size_t i = 0; i < members.size(); ++i)
-        known.keys[i].assign(members[i].first);
-    }
-    return d;
+    std::vector<Value> values = std::move(frame.values);
+    frame.values = {};
+    return Dictionary::withKeys(known.shared, std::move(values));
   }
 
-  // The keys of the last object of this thread whose keys were each looked up and all differed
-  // (the stored texts of one kind of record, one after the other).
-  struct KnownKeys {
-    std::vector<std::string> keys;
-    bool unique = false;
-  };
-  static KnownKeys& knownKeys() {
-    thread_local KnownKeys known;
-    return known;
+  // Of the object open at `depth` (1 for the outermost container); the entries stay where they
+  // are as deeper ones are added.
+  static KnownKeys& knownKeys(size_t depth) {
+    thread_local std::deque<KnownKeys> known;
+    while (known.size() < depth)
+      known.emplace_back();
+    return known[depth - 1];
   }
 
   Value text(std::string_view s) {
@@ -319,8 +347,8 @@ class PlainReader : PlainScanner {
   // had at this place is tried first (a list of records repeats its keys): a match needs no scan.
   bool readKey(Frame& frame) {
     skipSpace();
-    const auto& known = knownKeys().keys;
-    if (const size_t at = frame.members.size(); at < known.size()) {
+    const auto& known = frame.known->keys;
+    if (const size_t at = frame.keys.size(); frame.matchesKnown && at < known.size()) {
       const std::string& expected = known[at];
       const size_t n = expected.size();
       if (static_cast<size_t>(end_ - p_) >= n + 3 && p_[0] == '"' && p_[n + 1] == '"' &&
@@ -330,6 +358,7 @@ class PlainReader : PlainScanner {
         return true;
       }
     }
+    frame.matchesKnown = false;
     return PlainScanner::readKey(frame.key);
   }
 
@@ -339,7 +368,23 @@ class PlainReader : PlainScanner {
         std::string_view s;
         if (!readString(s))
           return false;
+        if (depth_ == 0 || !top().isObject) {
+          out = text(s);
+          return true;
+        }
+        // A member's text: the one the last object at this depth had at this place first.
+        Frame& frame = top();
+        auto& last = frame.known->lastTexts;
+        const size_t at = frame.keys.size();
+        if (at < last.size())
+          if (const auto* seen = last[at].asString(); seen && *seen == s) {
+            out = last[at];
+            return true;
+          }
         out = text(s);
+        if (at >= last.size())
+          last.resize(at + 1);
+        last[at] = out;
         return true;
       }
       case 't':

@@ -10,6 +10,7 @@
 #include <functional>
 #include <limits>
 #include <ostream>
+#include <stdexcept>
 #include <tuple>
 
 namespace platform {
@@ -450,7 +451,53 @@ bool sameDictionaryKey(const std::string& stored, std::string_view key) {
   return true;
 }
 
+// The index slots for n keys (none below the indexed size): a power of two, at most half full.
+size_t dictionaryIndexSize(size_t n, size_t indexedSize) {
+  if (n < indexedSize)
+    return 0;
+  size_t size = 2 * indexedSize;
+  while (size < 2 * n)
+    size *= 2;
+  return size;
+}
+
+void dictionaryIndexKey(std::vector<uint32_t>& slots, std::string_view key, size_t at) {
+  const size_t mask = slots.size() - 1;
+  size_t slot = dictionaryKeyHash(key) & mask;
+  while (slots[slot] != 0)
+    slot = (slot + 1) & mask;
+  slots[slot] = static_cast<uint32_t>(at + 1);
+}
+
+// Where key stands among the n keys that keyAt gives, through `slots` when it is not empty.
+template <typename KeyAt>
+size_t dictionaryPosition(const std::vector<uint32_t>& slots,
+                          size_t n,
+                          std::string_view key,
+                          const KeyAt& keyAt,
+                          size_t none) {
+  if (slots.empty()) {
+    for (size_t i = 0; i < n; ++i)
+      if (sameDictionaryKey(keyAt(i), key))
+        return i;
+    return none;
+  }
+  const size_t mask = slots.size() - 1;
+  for (size_t slot = dictionaryKeyHash(key) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+    const size_t i = slots[slot] - 1;
+    if (keyAt(i) == key)
+      return i;
+  }
+  return none;
+}
+
 }  // namespace
+
+class Dictionary::SharedKeys {
+ public:
+  std::vector<std::string> keys;
+  std::vector<uint32_t> slots;  // as Dictionary::slots_
+};
 
 Dictionary::Dictionary(std::initializer_list<Entry> entries) {
   entries_.reserve(entries.size());
@@ -458,28 +505,72 @@ Dictionary::Dictionary(std::initializer_list<Entry> entries) {
     set(k, v);
 }
 
+std::shared_ptr<const Dictionary::SharedKeys> Dictionary::shareKeys(std::vector<std::string> keys) {
+  auto shared = std::make_shared<SharedKeys>();
+  shared->slots.assign(dictionaryIndexSize(keys.size(), kIndexedSize), 0);
+  shared->keys = std::move(keys);
+  const auto& all = shared->keys;
+  auto keyAt = [&all](size_t i) -> const std::string& { return all[i]; };
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (dictionaryPosition(shared->slots, i, all[i], keyAt, kNoPosition) != kNoPosition)
+      return nullptr;
+    if (!shared->slots.empty())
+      dictionaryIndexKey(shared->slots, all[i], i);
+  }
+  return shared;
+}
+
+Dictionary Dictionary::withKeys(std::shared_ptr<const SharedKeys> keys, std::vector<Value> values) {
+  if (!keys || keys->keys.size() != values.size())
+    throw std::invalid_argument("Dictionary::withKeys: one value is needed for each key");
+  Dictionary d;
+  bool allPresent = true;
+  for (const auto& v : values)
+    allPresent = allPresent && v.isPresent();
+  if (allPresent) {
+    d.shared_ = std::move(keys);
+    d.sharedValues_ = std::move(values);
+    return d;
+  }
+  d.reserve(values.size());
+  for (size_t i = 0; i < values.size(); ++i)
+    d.add(keys->keys[i], std::move(values[i]));
+  return d;
+}
+
+Dictionary::EntryRef Dictionary::entryAt(size_t i) const {
+  if (shared_)
+    return EntryRef(shared_->keys[i], sharedValues_[i]);
+  return EntryRef(entries_[i].first, entries_[i].second);
+}
+
+void Dictionary::ownKeys() {
+  if (!shared_)
+    return;
+  std::vector<Entry> entries;
+  entries.reserve(sharedValues_.size());
+  for (size_t i = 0; i < sharedValues_.size(); ++i)
+    entries.emplace_back(shared_->keys[i], std::move(sharedValues_[i]));
+  entries_ = std::move(entries);
+  slots_ = shared_->slots;
+  shared_.reset();
+  sharedValues_.clear();
+}
+
 size_t Dictionary::position(std::string_view key) const {
-  if (slots_.empty()) {
-    for (size_t i = 0, n = entries_.size(); i < n; ++i)
-      if (sameDictionaryKey(entries_[i].first, key))
-        return i;
-    return kNoPosition;
+  if (shared_) {
+    const auto& keys = shared_->keys;
+    return dictionaryPosition(
+        shared_->slots, keys.size(), key,
+        [&keys](size_t i) -> const std::string& { return keys[i]; }, kNoPosition);
   }
-  const size_t mask = slots_.size() - 1;
-  for (size_t slot = dictionaryKeyHash(key) & mask; slots_[slot] != 0; slot = (slot + 1) & mask) {
-    const size_t i = slots_[slot] - 1;
-    if (entries_[i].first == key)
-      return i;
-  }
-  return kNoPosition;
+  return dictionaryPosition(
+      slots_, entries_.size(), key,
+      [this](size_t i) -> const std::string& { return entries_[i].first; }, kNoPosition);
 }
 
 void Dictionary::indexEntry(size_t at) {
-  const size_t mask = slots_.size() - 1;
-  size_t slot = dictionaryKeyHash(entries_[at].first) & mask;
-  while (slots_[slot] != 0)
-    slot = (slot + 1) & mask;
-  slots_[slot] = static_cast<uint32_t>(at + 1);
+  dictionaryIndexKey(slots_, entries_[at].first, at);
 }
 
 void Dictionary::rebuildIndex() {
@@ -489,22 +580,20 @@ void Dictionary::rebuildIndex() {
     slots_.shrink_to_fit();
     return;
   }
-  size_t size = 2 * kIndexedSize;
-  while (size < 2 * n)
-    size *= 2;
-  slots_.assign(size, 0);
+  slots_.assign(dictionaryIndexSize(n, kIndexedSize), 0);
   for (size_t i = 0; i < n; ++i)
     indexEntry(i);
 }
 
 const Value* Dictionary::find(std::string_view key) const {
   const size_t i = position(key);
-  return i == kNoPosition ? nullptr : &entries_[i].second;
+  if (i == kNoPosition)
+    return nullptr;
+  return shared_ ? &sharedValues_[i] : &entries_[i].second;
 }
 
 Value* Dictionary::findForUpdate(std::string_view key) {
-  const size_t i = position(key);
-  return i == kNoPosition ? nullptr : &entries_[i].second;
+  return const_cast<Value*>(find(key));
 }
 
 Value Dictionary::get(std::string_view key) const {
@@ -517,8 +606,8 @@ void Dictionary::set(std::string_view key, Value value) {
     erase(key);
     return;
   }
-  if (const size_t i = position(key); i != kNoPosition) {
-    entries_[i].second = std::move(value);
+  if (Value* held = findForUpdate(key)) {
+    *held = std::move(value);
     return;
   }
   appendEntry(key, std::move(value));
@@ -530,6 +619,7 @@ void Dictionary::add(std::string_view key, Value&& value) {
 }
 
 void Dictionary::appendEntry(std::string_view key, Value&& value) {
+  ownKeys();
   entries_.emplace_back(std::piecewise_construct, std::forward_as_tuple(key),
                         std::forward_as_tuple(std::move(value)));
   const size_t n = entries_.size();
@@ -543,13 +633,13 @@ void Dictionary::appendEntry(std::string_view key, Value&& value) {
 }
 
 void Dictionary::reserve(size_t n) {
+  if (shared_ && n <= sharedValues_.size())
+    return;
+  ownKeys();
   entries_.reserve(n);
   if (n < kIndexedSize || 2 * n <= slots_.size())
     return;
-  size_t size = 2 * kIndexedSize;
-  while (size < 2 * n)
-    size *= 2;
-  slots_.assign(size, 0);
+  slots_.assign(dictionaryIndexSize(n, kIndexedSize), 0);
   for (size_t i = 0; i < entries_.size(); ++i)
     indexEntry(i);
 }
@@ -558,6 +648,7 @@ bool Dictionary::erase(std::string_view key) {
   const size_t i = position(key);
   if (i == kNoPosition)
     return false;
+  ownKeys();
   entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
   if (!slots_.empty())
     rebuildIndex();
@@ -572,6 +663,8 @@ void Dictionary::merge(const Dictionary& other) {
 }
 
 std::vector<std::string> Dictionary::keys() const {
+  if (shared_)
+    return shared_->keys;
   std::vector<std::string> out;
   out.reserve(entries_.size());
   for (const auto& e : entries_)

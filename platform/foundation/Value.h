@@ -14,8 +14,10 @@
 #pragma once
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -182,16 +184,31 @@ class Value {
 
 // An ordered dictionary with string keys: insertion order is kept, setting an existing key
 // replaces its value in place. Lookups in large dictionaries go through a hash index kept beside
-// the ordered entries, so building one key by key stays linear.
+// the ordered entries, so building one key by key stays linear. Dictionaries made with
+// withKeys() (the records of one list, which all have the same keys) share their keys and index
+// instead of holding a copy of each; they read, iterate and compare as any other, and a change of
+// their keys gives them keys of their own first.
 class Dictionary {
  public:
   using Entry = std::pair<std::string, Value>;
+  // What iteration gives: an entry's key and value.
+  using EntryRef = std::pair<const std::string&, const Value&>;
+
+  // The keys of a dictionary in order, each once, with their hash index: made once, shared by
+  // every dictionary made with them, never changed.
+  class SharedKeys;
 
   Dictionary() = default;
   Dictionary(std::initializer_list<Entry> entries);
 
-  size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  // Keys for withKeys(); nullptr when a key repeats.
+  static std::shared_ptr<const SharedKeys> shareKeys(std::vector<std::string> keys);
+  // The dictionary of keys[i] = values[i], its keys shared with `keys` (values.size() must be
+  // the number of keys; an absent value leaves its key out, as set() does).
+  static Dictionary withKeys(std::shared_ptr<const SharedKeys> keys, std::vector<Value> values);
+
+  size_t size() const { return shared_ ? sharedValues_.size() : entries_.size(); }
+  bool empty() const { return size() == 0; }
   const Value* find(std::string_view key) const;
   // The value of key for a change in place (the key stays where it is), or nullptr.
   Value* findForUpdate(std::string_view key);
@@ -210,8 +227,50 @@ class Dictionary {
   // of new keys up to there neither reallocate nor rebuild the index.
   void reserve(size_t n);
 
-  auto begin() const { return entries_.begin(); }
-  auto end() const { return entries_.end(); }
+  // The entries in order, each as its key and value. What *it gives refers into the iterator and
+  // stays valid until it is advanced (an input iterator).
+  class const_iterator {
+   public:
+    using iterator_category = std::input_iterator_tag;
+    using value_type = Entry;
+    using difference_type = std::ptrdiff_t;
+    using reference = const EntryRef&;
+    using pointer = const EntryRef*;
+    const_iterator() = default;
+    const_iterator(const Dictionary* d, size_t i) : d_(d), i_(i) {}
+    const_iterator(const const_iterator& o) : d_(o.d_), i_(o.i_) {}
+    const_iterator& operator=(const const_iterator& o) {
+      d_ = o.d_;
+      i_ = o.i_;
+      current_.reset();
+      return *this;
+    }
+    reference operator*() const {
+      current_.emplace(d_->entryAt(i_));
+      return *current_;
+    }
+    pointer operator->() const { return &**this; }
+    const_iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    const_iterator operator++(int) {
+      auto before = *this;
+      ++i_;
+      return before;
+    }
+    friend bool operator==(const const_iterator& a, const const_iterator& b) {
+      return a.i_ == b.i_;
+    }
+
+   private:
+    const Dictionary* d_ = nullptr;
+    size_t i_ = 0;
+    mutable std::optional<EntryRef> current_;
+  };
+  using iterator = const_iterator;
+  const_iterator begin() const { return const_iterator(this, 0); }
+  const_iterator end() const { return const_iterator(this, size()); }
 
   // Order-insensitive equality.
   friend bool operator==(const Dictionary& a, const Dictionary& b);
@@ -220,17 +279,23 @@ class Dictionary {
   // Dictionaries from this size on keep the hash index.
   static constexpr size_t kIndexedSize = 16;
   static constexpr size_t kNoPosition = static_cast<size_t>(-1);
+  EntryRef entryAt(size_t i) const;
   // Where key stands in the entries, or kNoPosition.
   size_t position(std::string_view key) const;
   void indexEntry(size_t at);
   // Appends an entry for a key not held yet and keeps the index.
   void appendEntry(std::string_view key, Value&& value);
   void rebuildIndex();
+  // Gives a dictionary with shared keys entries of its own (before its keys change).
+  void ownKeys();
 
   std::vector<Entry> entries_;
   // Open-addressing hash index over entries_ (position + 1, 0 for a free slot; a power of two in
   // size, at most half full), kept only from kIndexedSize entries on; empty below.
   std::vector<uint32_t> slots_;
+  // With shared keys: the keys and the value of each (entries_ and slots_ are then empty).
+  std::shared_ptr<const SharedKeys> shared_;
+  std::vector<Value> sharedValues_;
 };
 
 std::ostream& operator<<(std::ostream& os, const Value& v);

@@ -561,6 +561,9 @@ TEST(DbStoredTextTest, PlainTextsReadAsJsonReadsThem) {
       R"([{"diastolicValue":9,"systolicValue":10},{"systolicValue":11,"diastolicValue":12}])",
       R"([{"systolicValue":1,"diastolicValue":2},{"systolicValue" : 3, "diastolicValue":4}])",
       R"([{"systolicValue":1,"diastolicValue":2},{"systolicValueX":3,"diastolic":4,"more":5}])",
+      // Records with records of another kind inside them, and kinds that take turns.
+      R"([{"a":1,"inner":{"x":1,"y":2},"b":2},{"a":3,"inner":{"x":4,"y":5},"b":6},{"a":7}])",
+      R"([{"a":1,"b":2},{"c":3},{"a":4,"b":5},{"a":6,"b":7,"a":8},{"a":9,"b":10}])",
   };
   for (const auto& text : texts) {
     SCOPED_TRACE(text);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -344,4 +345,82 @@ TEST(Error, DescriptionAndResult) {
   EXPECT_EQ(r.error().code(), 1);
   platform::Exception ex("IllegalStateException", "State Machine is active.");
   EXPECT_STREQ(ex.what(), "IllegalStateException: State Machine is active.");
+}
+
+// Dictionaries made with shared keys read, iterate, compare and copy as dictionaries built key by
+// key, and a change of one (a value, a new key, a removal, room for more) shows in it alone.
+TEST(Dictionary, SharedKeysReadAndChangeAsOwnKeys) {
+  for (int size : {3, 40}) {
+    SCOPED_TRACE(size);
+    std::vector<std::string> keys;
+    for (int i = 0; i < size; ++i)
+      keys.push_back("countMeasurementKey" + std::to_string(i));
+    const auto shared = Dictionary::shareKeys(keys);
+    ASSERT_NE(shared, nullptr);
+    auto valuesFrom = [size](int base) {
+      std::vector<Value> values;
+      for (int i = 0; i < size; ++i)
+        values.emplace_back(base + i);
+      return values;
+    };
+    const Dictionary first = Dictionary::withKeys(shared, valuesFrom(0));
+    const Dictionary second = Dictionary::withKeys(shared, valuesFrom(100));
+    Dictionary built;
+    for (int i = 0; i < size; ++i)
+      built.set(keys[static_cast<size_t>(i)], Value(i));
+
+    EXPECT_EQ(first, built);
+    EXPECT_FALSE(first == second);
+    EXPECT_EQ(first.keys(), keys);
+    EXPECT_EQ(first.size(), static_cast<size_t>(size));
+    EXPECT_EQ(second[keys.back()], Value(100 + size - 1));
+    EXPECT_FALSE(first.contains("countMeasurementKey"));
+    size_t at = 0;
+    for (const auto& [key, value] : second) {
+      EXPECT_EQ(key, keys[at]);
+      EXPECT_EQ(value, Value(100 + static_cast<int>(at)));
+      ++at;
+    }
+    EXPECT_EQ(at, keys.size());
+    EXPECT_EQ(Value(first).description(), Value(built).description());
+
+    Dictionary replaced = first;
+    replaced.set(keys[1], Value("replaced"));
+    Dictionary added = first;
+    added.set("added", Value(true));
+    Dictionary erased = first;
+    EXPECT_TRUE(erased.erase(keys[0]));
+    EXPECT_FALSE(erased.erase(keys[0]));
+    Dictionary reserved = first;
+    reserved.reserve(static_cast<size_t>(size) + 50);
+    for (int i = 0; i < 50; ++i)
+      reserved.add("more" + std::to_string(i), Value(i));
+    Value held(first);
+    held.dictionaryForUpdate()->set(keys[2], Value(-2));
+
+    EXPECT_EQ(replaced.keys(), keys);
+    EXPECT_EQ(replaced[keys[1]], Value("replaced"));
+    EXPECT_EQ(added.keys().back(), "added");
+    EXPECT_EQ(added[keys.back()], Value(size - 1));
+    EXPECT_EQ(erased.size(), static_cast<size_t>(size - 1));
+    EXPECT_EQ(erased.keys().front(), keys[1]);
+    EXPECT_EQ(erased[keys[2]], Value(2));
+    EXPECT_EQ(reserved.size(), static_cast<size_t>(size + 50));
+    EXPECT_EQ(reserved["more49"], Value(49));
+    EXPECT_EQ(reserved[keys[0]], Value(0));
+    EXPECT_EQ(held[keys[2]], Value(-2));
+    EXPECT_EQ(first, built);  // none of the changes shows in the dictionary they came from
+    EXPECT_EQ(second[keys[1]], Value(101));
+  }
+}
+
+// Keys that repeat cannot be shared; an absent value leaves its key out, as setting it does.
+TEST(Dictionary, SharedKeysAreDistinctAndAbsentValuesLeftOut) {
+  EXPECT_EQ(Dictionary::shareKeys({"a", "b", "a"}), nullptr);
+  const auto shared = Dictionary::shareKeys({"a", "b", "c"});
+  ASSERT_NE(shared, nullptr);
+  const Dictionary d = Dictionary::withKeys(shared, {Value(1), Value(), Value(3)});
+  EXPECT_EQ(d, (Dictionary{{"a", Value(1)}, {"c", Value(3)}}));
+  EXPECT_EQ(d.keys(), (std::vector<std::string>{"a", "c"}));
+  EXPECT_THROW(Dictionary::withKeys(shared, {Value(1)}), std::invalid_argument);
 }

@@ -312,10 +312,15 @@ std::vector<BloodPressure> detachedReadings(platform::db::Database& database,
 // handle and allocation arena) took longer than two.
 constexpr size_t kValidReadingParts = 2;
 
+// `undated` is the predicate without its date bound upTo(tomorrow): a part other than the last has
+// its own upper bound, below tomorrow, and is read with that one alone (the engine ranges over
+// its date index by one upper bound: with both, the first part was read up to tomorrow, every row
+// of the later parts included, and filtered row by row).
 std::vector<BloodPressure> detachedReadingsInParts(platform::db::Database& database,
-                                                   const Predicate& predicate,
+                                                   const Predicate& undated,
                                                    bool ascending,
                                                    int64_t tomorrow) {
+  const Predicate predicate = undated && upTo(tomorrow);
   const auto first = database.objects<BloodPressure>()
                          .filter(predicate)
                          .sorted("measurementLocalDate", true)
@@ -331,11 +336,12 @@ std::vector<BloodPressure> detachedReadingsInParts(platform::db::Database& datab
   for (size_t k = 0; k < kValidReadingParts; ++k)
     bounds.push_back(
         static_cast<int64_t>(static_cast<uint64_t>(low) + span / kValidReadingParts * k));
+  // bounds[k + 1] <= high == tomorrow (low is a matching reading's date, so low <= tomorrow).
   auto partPredicate = [&](size_t k) {
-    auto p = predicate && field("measurementLocalDate") >= Value(bounds[k]);
+    auto p = undated && field("measurementLocalDate") >= Value(bounds[k]);
     if (k + 1 < kValidReadingParts)
-      p = p && field("measurementLocalDate") < Value(bounds[k + 1]);
-    return p;
+      return p && field("measurementLocalDate") < Value(bounds[k + 1]);
+    return p && upTo(tomorrow);
   };
   struct Part {
     std::vector<BloodPressure> readings;
@@ -389,28 +395,32 @@ std::vector<BloodPressure> detachedReadingsInParts(platform::db::Database& datab
 void BloodPressure::fetchValidReadingsAsync(
     ValidReadingsQuery query,
     std::function<void(std::vector<BloodPressure>)> completion) {
-  TransferWriter::queue()->async([query = std::move(query),
-                                  completion = std::move(completion)]() mutable {
-    std::vector<BloodPressure> copies;
-    if (auto database = platform::db::Database::open()) {
-      const int64_t tomorrow = tomorrowBound();
-      auto predicate =
-          bpq::notDeleted() && bpq::noErrorCode() && bpq::upTo(tomorrow) && bpq::noNightModeError();
-      if (query.filter)
-        predicate = predicate && *query.filter;
-      if (query.ascending && !query.limit)
-        copies = bpq::detachedReadingsInParts(**database, predicate, *query.ascending, tomorrow);
-      else
-        copies = bpq::detachedReadings(**database, predicate, query.ascending, query.limit);
-    } else {
-      bpq::logFailure("The readings could not be read", database.error());
-    }
-    platform::DispatchQueue::main()->async(
-        [copies = std::move(copies), completion = std::move(completion)]() mutable {
-          if (completion)
-            completion(std::move(copies));
-        });
-  });
+  TransferWriter::queue()->async(
+      [query = std::move(query), completion = std::move(completion)]() mutable {
+        std::vector<BloodPressure> copies;
+        if (auto database = platform::db::Database::open()) {
+          const int64_t tomorrow = tomorrowBound();
+          auto filtered = [&query](platform::db::Predicate p) {
+            return query.filter ? p && *query.filter : p;
+          };
+          if (query.ascending && !query.limit) {
+            const auto undated =
+                filtered(bpq::notDeleted() && bpq::noErrorCode() && bpq::noNightModeError());
+            copies = bpq::detachedReadingsInParts(**database, undated, *query.ascending, tomorrow);
+          } else {
+            const auto predicate = filtered(bpq::notDeleted() && bpq::noErrorCode() &&
+                                            bpq::upTo(tomorrow) && bpq::noNightModeError());
+            copies = bpq::detachedReadings(**database, predicate, query.ascending, query.limit);
+          }
+        } else {
+          bpq::logFailure("The readings could not be read", database.error());
+        }
+        platform::DispatchQueue::main()->async(
+            [copies = std::move(copies), completion = std::move(completion)]() mutable {
+              if (completion)
+                completion(std::move(copies));
+            });
+      });
 }
 
 void BloodPressure::saveAsync(const BloodPressure& reading, std::function<void(bool)> completion) {

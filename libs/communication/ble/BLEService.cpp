@@ -27,7 +27,7 @@ std::string tagFor(const char* cls, const std::optional<platform::bluetooth::Blu
 // 16-bit UUID's text differs from its 128-bit expansion's).
 bool sameText(const platform::bluetooth::BluetoothUUID& a,
               const platform::bluetooth::BluetoothUUID& b) {
-  return a == b && a.data().size() == b.data().size();
+  return a == b && a.width() == b.width();
 }
 
 // Whether the node's UUID has the text of one of the list, case-insensitively.

@@ -622,10 +622,31 @@ uint64_t Engine::addDeadlineLocked(MonotonicTime when,
                                    DeadlineKind kind,
                                    std::function<void()> action,
                                    std::function<void()> onDrop) {
+  Deadline d;
+  d.when = when;
+  d.kind = kind;
+  d.action = std::move(action);
+  d.onDrop = std::move(onDrop);
+  return insertDeadlineLocked(std::move(d));
+}
+
+void Engine::addDelayedWorkLocked(MonotonicTime when,
+                                  std::shared_ptr<DispatchQueue> queue,
+                                  Entry entry) {
+  Deadline d;
+  d.when = when;
+  d.kind = DeadlineKind::delayedWork;
+  d.queue = std::move(queue);
+  d.entry = std::move(entry);
+  insertDeadlineLocked(std::move(d));
+}
+
+uint64_t Engine::insertDeadlineLocked(Deadline d) {
   uint64_t id = nextDeadlineId_++;
+  MonotonicTime when = d.when;
   bool first = deadlineOrder_.empty() || when.count() < deadlineOrder_.begin()->first.first;
   deadlineOrder_.emplace(std::make_pair(when.count(), id), id);
-  deadlines_.emplace(id, Deadline{when, kind, std::move(action), std::move(onDrop)});
+  deadlines_.emplace(id, std::move(d));
   if (virtualClock) {
     // A driver waits for the system to go idle while work runs, and the end of that work wakes
     // it; only an idle driver needs to hear of the new deadline.
@@ -645,27 +666,40 @@ std::function<void()> Engine::removeDeadlineLocked(uint64_t id) {
     return nullptr;
   deadlineOrder_.erase(std::make_pair(it->second.when.count(), id));
   std::function<void()> action = std::move(it->second.action);
+  if (it->second.queue)
+    action = [q = std::move(it->second.queue), e = std::move(it->second.entry)] {};
   deadlines_.erase(it);
   return action;
 }
 
 void Engine::fireDueLocked(Lock& lock, MonotonicTime now) {
-  std::vector<std::function<void()>> spent;
+  // Most turns fire one deadline: its remains stay on the stack.
+  Spent first;
+  std::vector<Spent> more;
+  size_t fired = 0;
   while (!deadlineOrder_.empty()) {
-    auto first = deadlineOrder_.begin();
-    if (first->first.first > now.count())
+    auto next = deadlineOrder_.begin();
+    if (next->first.first > now.count())
       break;
-    uint64_t id = first->second;
-    deadlineOrder_.erase(first);
+    uint64_t id = next->second;
+    deadlineOrder_.erase(next);
     auto it = deadlines_.find(id);
-    std::function<void()> action = std::move(it->second.action);
+    Spent spent{std::move(it->second.action), std::move(it->second.queue)};
+    Entry entry = std::move(it->second.entry);
     deadlines_.erase(it);
-    action();
-    spent.push_back(std::move(action));
+    if (spent.queue)
+      enqueueLocked(*spent.queue, std::move(entry));
+    else
+      spent.action();
+    if (fired++ == 0)
+      first = std::move(spent);
+    else
+      more.push_back(std::move(spent));
   }
-  if (!spent.empty()) {
+  if (fired > 0) {
     lock.unlock();
-    spent.clear();
+    first = Spent();
+    more.clear();
     lock.lock();
   }
 }
@@ -682,6 +716,8 @@ std::vector<std::function<void()>> Engine::dropDelayedWorkLocked() {
       it->second.onDrop();
     dropped.push_back(std::move(it->second.action));
     dropped.push_back(std::move(it->second.onDrop));
+    if (it->second.queue)
+      dropped.push_back([q = std::move(it->second.queue), e = std::move(it->second.entry)] {});
     it = deadlines_.erase(it);
   }
   return dropped;

@@ -245,4 +245,32 @@ TEST_F(VirtualClockTest, ResetDropsDelayedWorkAndTimers) {
   EXPECT_EQ(trace.str(), "");
 }
 
+// A thread that read the clock before an install reads the installed one after it, and the
+// one before again once the install is undone.
+TEST(ClockInstall, EveryThreadReadsTheClockInstalledLast) {
+  platform::testing::resetAll();
+  std::promise<void> go1, go2, go3;
+  std::promise<platform::VirtualClock*> read1, read2, read3;
+  std::thread reader([&] {
+    go1.get_future().wait();
+    read1.set_value(Clock::virtualClock());
+    go2.get_future().wait();
+    read2.set_value(Clock::virtualClock());
+    go3.get_future().wait();
+    read3.set_value(Clock::virtualClock());
+  });
+  platform::VirtualClock* before = Clock::virtualClock();
+  go1.set_value();
+  EXPECT_EQ(read1.get_future().get(), before);
+  {
+    platform::testing::VirtualClockScope scope;
+    go2.set_value();
+    EXPECT_EQ(read2.get_future().get(), &scope.clock());
+    EXPECT_EQ(Clock::virtualClock(), &scope.clock());
+  }
+  go3.set_value();
+  EXPECT_EQ(read3.get_future().get(), before);
+  reader.join();
+}
+
 }  // namespace

@@ -565,10 +565,9 @@ void BLEPeripheral::createActions() {
   });
 
   // Debug lines are dropped, so the machine's description is not built for them.
-  eventCallback = [](const Value& event, int64_t result) {
-    BLEDebugLog::d(kBLEPeripheralTag, "eventCallback", 3,
-                   {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", event});
-  };
+  // The result of each event would make a debug line, and debug lines never print: its parts are
+  // not built for every packet.
+  eventCallback = [](const Value&, int64_t) {};
 }
 
 void BLEPeripheral::initStateMachine() {

@@ -620,21 +620,6 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeDescriptorWithServiceUuid(
   return writeDescriptor(searchBLEDescriptor(service, c, d), writeData);
 }
 
-void BLEDeviceSession::deliver(std::function<void(BLEOnGattCommunicationCallback&)> call) {
-  std::shared_ptr<BLEOnGattCommunicationCallback> receiver;
-  std::shared_ptr<platform::DispatchQueue> queue;
-  {
-    std::lock_guard lock(callbackMutex_);
-    receiver = mOnGattCommunicationCallback.lock();
-    queue = mGattCallbackQueue;
-  }
-  if (!receiver) {
-    BLEDebugLog::w(mTag(), "deliver", 3, {"callback is null"});
-    return;
-  }
-  postTo(queue, [receiver, call = std::move(call)] { call(*receiver); });
-}
-
 void BLEDeviceSession::setReCallGattAction(const ActionBlock& action, const Value& args) {
   if (!action) {
     BLEDebugLog::w(mTag(), "setReCallGattAction", 3, {"action is null"});
@@ -742,6 +727,23 @@ void BLEDeviceSession::readDeviceInformation(const std::shared_ptr<Status>& stat
 }
 
 // ---- actions ----
+
+// The call goes to the queue in one piece with its receiver (no call object of its own).
+template <typename Call>
+void BLEDeviceSession::deliver(Call call) {
+  std::shared_ptr<BLEOnGattCommunicationCallback> receiver;
+  std::shared_ptr<platform::DispatchQueue> queue;
+  {
+    std::lock_guard lock(callbackMutex_);
+    receiver = mOnGattCommunicationCallback.lock();
+    queue = mGattCallbackQueue;
+  }
+  if (!receiver) {
+    BLEDebugLog::w(mTag(), "deliver", 3, {"callback is null"});
+    return;
+  }
+  postTo(queue, [receiver, call = std::move(call)] { call(*receiver); });
+}
 
 void BLEDeviceSession::createActions() {
   std::weak_ptr<BLEDeviceSession> weak = self();

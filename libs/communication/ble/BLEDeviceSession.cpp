@@ -325,8 +325,9 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
   // The names of the events every packet brings, made once.
   static const Value kRead("EVT_ON_READ_CHARACTERISTIC");
   static const Value kChanged("EVT_ON_CHARACTERISTIC_CHANGED");
-  issueNamedEventAsyncWithLog(isRead ? kRead : kChanged,
-                              Value({Value(ble), Value(*value), Value(completionError(e))}));
+  issueNamedEventAsyncWithLog(
+      isRead ? kRead : kChanged,
+      Value({Value(ble), Value(std::move(*value)), Value(completionError(e))}));
 }
 
 void BLEDeviceSession::onCharacteristicWrite(const std::shared_ptr<Characteristic>& c,
@@ -1066,7 +1067,7 @@ void BLEDeviceSession::createActions() {
                                ? *argAtBLEDeviceSession(arg, 1).asData()
                                : platform::Data();
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 2));
-    s.deliver([c, value, e](BLEOnGattCommunicationCallback& r) {
+    s.deliver([c, value = std::move(value), e](BLEOnGattCommunicationCallback& r) {
       r.onCharacteristicChanged(c, value, e);
     });
   });

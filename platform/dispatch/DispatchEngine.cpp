@@ -32,6 +32,7 @@ VANTALINE_DISPATCH_TLS thread_local std::vector<std::condition_variable*>* tWake
 // a worker and waiting for its end. Work the driver kept and cannot run goes to a worker.
 VANTALINE_DISPATCH_TLS thread_local bool tDriverFiring = false;
 VANTALINE_DISPATCH_TLS thread_local bool tKept = false;
+#undef VANTALINE_DISPATCH_TLS
 
 void notifyAll(std::vector<std::condition_variable*>& pending) {
   for (std::condition_variable* cv : pending)

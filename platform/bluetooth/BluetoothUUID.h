@@ -41,6 +41,8 @@ class BluetoothUUID : public Object {
   std::string UUIDString() const;
   // Bytes in the form the UUID was made in (2, 4 or 16), most significant first.
   Data data() const;
+  // The number of those bytes: data().size(), without making them.
+  size_t width() const { return width_; }
   // The widened 128-bit value, most significant byte first.
   const std::array<uint8_t, 16>& bytes() const { return bytes_; }
   // The 16-bit value when the UUID lies on the base UUID and fits 16 bits.

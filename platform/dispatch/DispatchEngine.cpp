@@ -17,17 +17,22 @@ namespace {
 // Read at load time of the library, on the process's first thread.
 const std::thread::id gFirstThread = std::this_thread::get_id();
 
-thread_local ThreadState tState;
+// The engine's thread-local state is read on every hop of work: initial-exec keeps each read a
+// plain offset from the thread pointer (the library is always loaded with the program).
+#define VANTALINE_DISPATCH_TLS [[gnu::tls_model("initial-exec")]]
+
+VANTALINE_DISPATCH_TLS thread_local ThreadState tState;
 
 // Workers this thread woke while it held the lock inside a WakeAfterUnlock, to be notified once
 // it let go of it (nullptr: notify at once).
-thread_local std::vector<std::condition_variable*>* tWakeLater = nullptr;
+VANTALINE_DISPATCH_TLS thread_local std::vector<std::condition_variable*>* tWakeLater = nullptr;
 
 // Set while the virtual clock's driver fires deadlines: the first task their work submits is kept
 // (no worker is woken for it) and the driver runs it itself (Engine::helpLocked) instead of waking
 // a worker and waiting for its end. Work the driver kept and cannot run goes to a worker.
-thread_local bool tDriverFiring = false;
-thread_local bool tKept = false;
+VANTALINE_DISPATCH_TLS thread_local bool tDriverFiring = false;
+VANTALINE_DISPATCH_TLS thread_local bool tKept = false;
+#undef VANTALINE_DISPATCH_TLS
 
 void notifyAll(std::vector<std::condition_variable*>& pending) {
   for (std::condition_variable* cv : pending)
@@ -46,6 +51,29 @@ struct FrameGuard {
   ~FrameGuard() { tState.frames.pop_back(); }
   FrameGuard(const FrameGuard&) = delete;
   FrameGuard& operator=(const FrameGuard&) = delete;
+};
+
+// The queues a sync takes, with their barrier flag: on the stack while the chain is short (a
+// queue and the queue it targets), which it nearly always is.
+class QueueChain {
+ public:
+  using Link = std::pair<DispatchQueue*, bool>;
+  void push_back(Link link) {
+    if (size_ < inline_.size())
+      inline_[size_] = link;
+    else
+      spill_.push_back(link);
+    ++size_;
+  }
+  size_t size() const { return size_; }
+  const Link& operator[](size_t i) const {
+    return i < inline_.size() ? inline_[i] : spill_[i - inline_.size()];
+  }
+
+ private:
+  std::array<Link, 4> inline_{};
+  std::vector<Link> spill_;
+  size_t size_ = 0;
 };
 
 MonotonicTime saturatingAdd(MonotonicTime t, Duration d) {
@@ -125,6 +153,15 @@ void Engine::submitDrainLocked(DispatchQueue& q, bool fromOwnDrain) {
     return;
   }
   auto self = q.shared_from_this();
+  if (q.target_ && q.target_->state_->isGlobal) {
+    // The global queue keeps no order and no barrier among its items: its drain goes to the pool
+    // at once, as an item of it would, inside the global queue's frame.
+    submitLocked([self] {
+      FrameGuard global(self->target_.get());
+      Engine::get().drain(*self);
+    });
+    return;
+  }
   if (q.target_) {
     Entry e;
     e.nestedDrain = std::move(self);
@@ -330,7 +367,7 @@ DispatchSyncResult Engine::sync(DispatchQueue& q, const std::function<void()>& w
     return DispatchSyncResult::refused;
   }
   // The queue and the queues it targets, innermost first; all must be free for the work.
-  std::vector<std::pair<DispatchQueue*, bool>> chain;
+  QueueChain chain;
   for (DispatchQueue* c = &q; c; c = c->target_.get()) {
     bool serial = c->kind_ == DispatchQueue::Kind::serial;
     if (me.holds(c)) {
@@ -340,34 +377,35 @@ DispatchSyncResult Engine::sync(DispatchQueue& q, const std::function<void()>& w
     }
     if (!serial && c->state_->isGlobal)
       continue;
-    chain.emplace_back(c, c == &q && barrier);
+    chain.push_back({c, c == &q && barrier});
   }
-  std::vector<std::pair<DispatchQueue*, bool>> acquired;
+  QueueChain acquired;
   auto releaseAll = [&] {
-    for (auto it = acquired.rbegin(); it != acquired.rend(); ++it)
-      releaseLocked(*it->first, it->second);
+    for (size_t i = acquired.size(); i-- > 0;)
+      releaseLocked(*acquired[i].first, acquired[i].second);
   };
-  for (auto& [c, b] : chain) {
+  for (size_t i = 0; i < chain.size(); ++i) {
+    auto [c, b] = chain[i];
     if (c->kind_ == DispatchQueue::Kind::serial && wouldDeadlockLocked(*c, me)) {
       releaseAll();
       return DispatchSyncResult::refused;
     }
     acquireLocked(lock, *c, b);
-    acquired.emplace_back(c, b);
+    acquired.push_back({c, b});
   }
-  for (auto it = acquired.rbegin(); it != acquired.rend(); ++it)
-    me.frames.push_back(it->first);
+  for (size_t i = acquired.size(); i-- > 0;)
+    me.frames.push_back(acquired[i].first);
   lock.unlock();
 
   struct Release {
     Engine& engine;
-    std::vector<std::pair<DispatchQueue*, bool>>& acquired;
+    QueueChain& acquired;
     ~Release() {
       ThreadState& t = tState;
       t.frames.resize(t.frames.size() - acquired.size());
       Lock relock(engine.mutex);
-      for (auto& [c, b] : acquired)
-        engine.releaseLocked(*c, b);
+      for (size_t i = 0; i < acquired.size(); ++i)
+        engine.releaseLocked(*acquired[i].first, acquired[i].second);
     }
   } release{*this, acquired};
   work();
@@ -585,10 +623,31 @@ uint64_t Engine::addDeadlineLocked(MonotonicTime when,
                                    DeadlineKind kind,
                                    std::function<void()> action,
                                    std::function<void()> onDrop) {
+  Deadline d;
+  d.when = when;
+  d.kind = kind;
+  d.action = std::move(action);
+  d.onDrop = std::move(onDrop);
+  return insertDeadlineLocked(std::move(d));
+}
+
+void Engine::addDelayedWorkLocked(MonotonicTime when,
+                                  std::shared_ptr<DispatchQueue> queue,
+                                  Entry entry) {
+  Deadline d;
+  d.when = when;
+  d.kind = DeadlineKind::delayedWork;
+  d.queue = std::move(queue);
+  d.entry = std::move(entry);
+  insertDeadlineLocked(std::move(d));
+}
+
+uint64_t Engine::insertDeadlineLocked(Deadline d) {
   uint64_t id = nextDeadlineId_++;
+  MonotonicTime when = d.when;
   bool first = deadlineOrder_.empty() || when.count() < deadlineOrder_.begin()->first.first;
   deadlineOrder_.emplace(std::make_pair(when.count(), id), id);
-  deadlines_.emplace(id, Deadline{when, kind, std::move(action), std::move(onDrop)});
+  deadlines_.emplace(id, std::move(d));
   if (virtualClock) {
     // A driver waits for the system to go idle while work runs, and the end of that work wakes
     // it; only an idle driver needs to hear of the new deadline.
@@ -608,27 +667,40 @@ std::function<void()> Engine::removeDeadlineLocked(uint64_t id) {
     return nullptr;
   deadlineOrder_.erase(std::make_pair(it->second.when.count(), id));
   std::function<void()> action = std::move(it->second.action);
+  if (it->second.queue)
+    action = [q = std::move(it->second.queue), e = std::move(it->second.entry)] {};
   deadlines_.erase(it);
   return action;
 }
 
 void Engine::fireDueLocked(Lock& lock, MonotonicTime now) {
-  std::vector<std::function<void()>> spent;
+  // Most turns fire one deadline: its remains stay on the stack.
+  Spent first;
+  std::vector<Spent> more;
+  size_t fired = 0;
   while (!deadlineOrder_.empty()) {
-    auto first = deadlineOrder_.begin();
-    if (first->first.first > now.count())
+    auto next = deadlineOrder_.begin();
+    if (next->first.first > now.count())
       break;
-    uint64_t id = first->second;
-    deadlineOrder_.erase(first);
+    uint64_t id = next->second;
+    deadlineOrder_.erase(next);
     auto it = deadlines_.find(id);
-    std::function<void()> action = std::move(it->second.action);
+    Spent spent{std::move(it->second.action), std::move(it->second.queue)};
+    Entry entry = std::move(it->second.entry);
     deadlines_.erase(it);
-    action();
-    spent.push_back(std::move(action));
+    if (spent.queue)
+      enqueueLocked(*spent.queue, std::move(entry));
+    else
+      spent.action();
+    if (fired++ == 0)
+      first = std::move(spent);
+    else
+      more.push_back(std::move(spent));
   }
-  if (!spent.empty()) {
+  if (fired > 0) {
     lock.unlock();
-    spent.clear();
+    first = Spent();
+    more.clear();
     lock.lock();
   }
 }
@@ -645,6 +717,8 @@ std::vector<std::function<void()>> Engine::dropDelayedWorkLocked() {
       it->second.onDrop();
     dropped.push_back(std::move(it->second.action));
     dropped.push_back(std::move(it->second.onDrop));
+    if (it->second.queue)
+      dropped.push_back([q = std::move(it->second.queue), e = std::move(it->second.entry)] {});
     it = deadlines_.erase(it);
   }
   return dropped;

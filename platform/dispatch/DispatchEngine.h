@@ -113,6 +113,8 @@ class Engine {
                              DeadlineKind kind,
                              std::function<void()> action,
                              std::function<void()> onDrop = nullptr);
+  // Delayed work: at `when` the entry goes to the queue (no action to wrap it in).
+  void addDelayedWorkLocked(MonotonicTime when, std::shared_ptr<DispatchQueue> queue, Entry entry);
   // Hands back the removed action so that the caller can destroy it outside the lock.
   std::function<void()> removeDeadlineLocked(uint64_t id);
   // Fires every deadline at or before `now`, in deadline then insertion order; unlocks briefly
@@ -180,7 +182,16 @@ class Engine {
     DeadlineKind kind;
     std::function<void()> action;
     std::function<void()> onDrop;
+    // Delayed work (no action): the entry and the queue it goes to.
+    std::shared_ptr<DispatchQueue> queue;
+    Entry entry;
   };
+  // What fired deadlines leave, destroyed once the lock is let go.
+  struct Spent {
+    std::function<void()> action;
+    std::shared_ptr<DispatchQueue> queue;
+  };
+  uint64_t insertDeadlineLocked(Deadline d);
 
   void wakeWorkerLocked();
   // Wakes a worker for the task the driver kept for itself, if any.

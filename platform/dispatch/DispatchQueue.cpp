@@ -106,10 +106,7 @@ void asyncAfterEntry(DispatchQueue& q, DispatchTime deadline, Entry e) {
     engine.enqueueLocked(q, std::move(e));
     return;
   }
-  engine.addDeadlineLocked(deadline.value, dispatch::detail::DeadlineKind::delayedWork,
-                           [self = q.shared_from_this(), e = std::move(e)]() mutable {
-                             Engine::get().enqueueLocked(*self, std::move(e));
-                           });
+  engine.addDelayedWorkLocked(deadline.value, q.shared_from_this(), std::move(e));
 }
 }  // namespace
 

@@ -20,6 +20,10 @@ struct TimerState {
   uint64_t deadlineId = 0;
   MonotonicTime next{};
   bool firePending = false;
+
+  // The work the scheduler keeps holds the timer alone (small enough to need no allocation of
+  // its own) and reaches its state through it.
+  static const std::shared_ptr<TimerState>& of(const Timer& timer) { return timer.state_; }
 };
 }  // namespace dispatch::detail
 
@@ -51,7 +55,7 @@ void onDeadlineLocked(const std::shared_ptr<Timer>& timer, const std::shared_ptr
   if (!st->firePending) {
     st->firePending = true;
     dispatch::detail::Entry e;
-    e.work = [timer, st] { fireFromQueue(timer, st); };
+    e.work = [timer] { fireFromQueue(timer, TimerState::of(*timer)); };
     engine.enqueueLocked(st->queue ? *st->queue : *engine.mainQueue(), std::move(e));
   }
   if (!st->repeats)
@@ -69,7 +73,8 @@ void onDeadlineLocked(const std::shared_ptr<Timer>& timer, const std::shared_ptr
 
 void scheduleLocked(const std::shared_ptr<Timer>& timer, const std::shared_ptr<TimerState>& st) {
   st->deadlineId = Engine::get().addDeadlineLocked(
-      st->next, dispatch::detail::DeadlineKind::timer, [timer, st] { onDeadlineLocked(timer, st); },
+      st->next, dispatch::detail::DeadlineKind::timer,
+      [timer] { onDeadlineLocked(timer, TimerState::of(*timer)); },
       [st] {
         st->valid = false;
         st->deadlineId = 0;

@@ -59,6 +59,7 @@ class Timer : public std::enable_shared_from_this<Timer> {
   Timer(Token, Duration interval, bool repeats, std::shared_ptr<DispatchQueue> queue, Block block);
 
  private:
+  friend struct dispatch::detail::TimerState;
   std::shared_ptr<dispatch::detail::TimerState> state_;
 };
 

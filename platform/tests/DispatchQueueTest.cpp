@@ -151,6 +151,26 @@ const QueueCase kQueueCases[] = {
        });
      },
      "refused inner+target"},
+    {"SerialQueueOnTheGlobalQueueKeepsItsOrderInsideBoth",
+     [](Trace& t) {
+       auto q =
+           DispatchQueue::create("onGlobal", DispatchQueue::Kind::serial, DispatchQueue::global());
+       auto n = std::make_shared<int>(0);
+       // More items than one drain takes before it gives way to other queues.
+       for (int i = 0; i < 300; ++i)
+         q->async([&t, n, i] {
+           if (*n != i)
+             t.add("out of order");
+           ++*n;
+         });
+       q->async([&t, n, q] {
+         t.add(std::to_string(*n) + " " + DispatchQueue::currentLabel() +
+               (DispatchQueue::global()->isCurrent() ? "+global" : ""));
+         t.add(result(DispatchQueue::global()->sync([] {})));
+         t.add(result(q->sync([] {})));
+       });
+     },
+     "300 onGlobal+global executed refused"},
     {"PlainSyncOntoTheCurrentConcurrentQueueRuns",
      [](Trace& t) {
        auto c = DispatchQueue::createConcurrent("C");

@@ -207,6 +207,33 @@ TEST_F(VirtualClockTest, RunLoopRunUntilIdleIsTheVirtualClocks) {
   EXPECT_EQ(trace.str(), "timer@1500");
 }
 
+// What delayed work holds is let go outside the engine's lock, whether it ran or a reset dropped
+// it: a destructor there may dispatch again.
+TEST_F(VirtualClockTest, DelayedWorkIsReleasedOutsideTheEngineLock) {
+  struct DispatchesWhenReleased {
+    DispatchesWhenReleased(std::shared_ptr<DispatchQueue> q, Trace* t, std::string n)
+        : queue(std::move(q)), trace(t), name(std::move(n)) {}
+    ~DispatchesWhenReleased() {
+      queue->async([t = trace, n = name] { t->add(n + " released"); });
+    }
+    std::shared_ptr<DispatchQueue> queue;
+    Trace* trace;
+    std::string name;
+  };
+  Trace trace;
+  auto q = DispatchQueue::create("releases");
+  {
+    auto ran = std::make_shared<DispatchesWhenReleased>(q, &trace, "ran");
+    auto dropped = std::make_shared<DispatchesWhenReleased>(q, &trace, "dropped");
+    q->asyncAfter(1.0, [ran, &trace] { trace.add("ran@" + vms()); });
+    q->asyncAfter(60.0, [dropped, &trace] { trace.add("never"); });
+  }
+  clock->runFor(2.0);
+  platform::testing::resetAll();
+  EXPECT_TRUE(clock->runUntilIdle());
+  EXPECT_EQ(trace.str(), "ran@1000 ran released dropped released");
+}
+
 TEST_F(VirtualClockTest, ResetDropsDelayedWorkAndTimers) {
   Trace trace;
   auto timer = Timer::scheduledTimer(1.0, true, [&](Timer&) { trace.add("tick"); });
@@ -216,6 +243,34 @@ TEST_F(VirtualClockTest, ResetDropsDelayedWorkAndTimers) {
   EXPECT_FALSE(timer->isValid());
   EXPECT_TRUE(clock->runUntilIdle());
   EXPECT_EQ(trace.str(), "");
+}
+
+// A thread that read the clock before an install reads the installed one after it, and the
+// one before again once the install is undone.
+TEST(ClockInstall, EveryThreadReadsTheClockInstalledLast) {
+  platform::testing::resetAll();
+  std::promise<void> go1, go2, go3;
+  std::promise<platform::VirtualClock*> read1, read2, read3;
+  std::thread reader([&] {
+    go1.get_future().wait();
+    read1.set_value(Clock::virtualClock());
+    go2.get_future().wait();
+    read2.set_value(Clock::virtualClock());
+    go3.get_future().wait();
+    read3.set_value(Clock::virtualClock());
+  });
+  platform::VirtualClock* before = Clock::virtualClock();
+  go1.set_value();
+  EXPECT_EQ(read1.get_future().get(), before);
+  {
+    platform::testing::VirtualClockScope scope;
+    go2.set_value();
+    EXPECT_EQ(read2.get_future().get(), &scope.clock());
+    EXPECT_EQ(Clock::virtualClock(), &scope.clock());
+  }
+  go3.set_value();
+  EXPECT_EQ(read3.get_future().get(), before);
+  reader.join();
 }
 
 }  // namespace

@@ -148,9 +148,10 @@ bool BLEDeviceSession::issueEventSync(const std::string& event, const Value& arg
 }
 
 bool BLEDeviceSession::issueEventSyncWithLog(const std::string& event, const Value& arg) {
-  int64_t r = getStateMachine()->issueEventSync(event, arg);
+  const Value name(event);
+  int64_t r = getStateMachine()->issueEventSync(name, arg);
   if (eventCallback)
-    eventCallback(Value(event), r);
+    eventCallback(name, r);
   return r == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
@@ -159,6 +160,10 @@ void BLEDeviceSession::issueEventAsync(const std::string& event, const Value& ar
 }
 
 void BLEDeviceSession::issueEventAsyncWithLog(const std::string& event, const Value& arg) {
+  getStateMachine()->issueEventAsync(event, arg, eventCallback);
+}
+
+void BLEDeviceSession::issueNamedEventAsyncWithLog(const Value& event, const Value& arg) {
   getStateMachine()->issueEventAsync(event, arg, eventCallback);
 }
 
@@ -317,8 +322,12 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
     value = platform::Data();
   auto waiting = waitingCharacteristic();
   bool isRead = waiting && waiting->hasSameUuid(*ble);
-  issueEventAsyncWithLog(isRead ? "EVT_ON_READ_CHARACTERISTIC" : "EVT_ON_CHARACTERISTIC_CHANGED",
-                         Value({Value(ble), Value(*value), Value(completionError(e))}));
+  // The names of the events every packet brings, made once.
+  static const Value kRead("EVT_ON_READ_CHARACTERISTIC");
+  static const Value kChanged("EVT_ON_CHARACTERISTIC_CHANGED");
+  issueNamedEventAsyncWithLog(
+      isRead ? kRead : kChanged,
+      Value({Value(ble), Value(std::move(*value)), Value(completionError(e))}));
 }
 
 void BLEDeviceSession::onCharacteristicWrite(const std::shared_ptr<Characteristic>& c,
@@ -335,8 +344,8 @@ void BLEDeviceSession::onCharacteristicWrite(const std::shared_ptr<Characteristi
     issueEventAsyncWithLog("EVT_ENCRYPTION_ERROR", Value());
     return;
   }
-  issueEventAsyncWithLog("EVT_ON_WRITE_CHARACTERISTIC",
-                         Value({Value(ble), Value(completionError(e))}));
+  static const Value kWritten("EVT_ON_WRITE_CHARACTERISTIC");
+  issueNamedEventAsyncWithLog(kWritten, Value({Value(ble), Value(completionError(e))}));
 }
 
 void BLEDeviceSession::onNotificationSet(const std::shared_ptr<Characteristic>& c,
@@ -612,21 +621,6 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeDescriptorWithServiceUuid(
   return writeDescriptor(searchBLEDescriptor(service, c, d), writeData);
 }
 
-void BLEDeviceSession::deliver(std::function<void(BLEOnGattCommunicationCallback&)> call) {
-  std::shared_ptr<BLEOnGattCommunicationCallback> receiver;
-  std::shared_ptr<platform::DispatchQueue> queue;
-  {
-    std::lock_guard lock(callbackMutex_);
-    receiver = mOnGattCommunicationCallback.lock();
-    queue = mGattCallbackQueue;
-  }
-  if (!receiver) {
-    BLEDebugLog::w(mTag(), "deliver", 3, {"callback is null"});
-    return;
-  }
-  postTo(queue, [receiver, call = std::move(call)] { call(*receiver); });
-}
-
 void BLEDeviceSession::setReCallGattAction(const ActionBlock& action, const Value& args) {
   if (!action) {
     BLEDebugLog::w(mTag(), "setReCallGattAction", 3, {"action is null"});
@@ -734,6 +728,23 @@ void BLEDeviceSession::readDeviceInformation(const std::shared_ptr<Status>& stat
 }
 
 // ---- actions ----
+
+// The call goes to the queue in one piece with its receiver (no call object of its own).
+template <typename Call>
+void BLEDeviceSession::deliver(Call call) {
+  std::shared_ptr<BLEOnGattCommunicationCallback> receiver;
+  std::shared_ptr<platform::DispatchQueue> queue;
+  {
+    std::lock_guard lock(callbackMutex_);
+    receiver = mOnGattCommunicationCallback.lock();
+    queue = mGattCallbackQueue;
+  }
+  if (!receiver) {
+    BLEDebugLog::w(mTag(), "deliver", 3, {"callback is null"});
+    return;
+  }
+  postTo(queue, [receiver, call = std::move(call)] { call(*receiver); });
+}
 
 void BLEDeviceSession::createActions() {
   std::weak_ptr<BLEDeviceSession> weak = self();
@@ -1056,7 +1067,7 @@ void BLEDeviceSession::createActions() {
                                ? *argAtBLEDeviceSession(arg, 1).asData()
                                : platform::Data();
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 2));
-    s.deliver([c, value, e](BLEOnGattCommunicationCallback& r) {
+    s.deliver([c, value = std::move(value), e](BLEOnGattCommunicationCallback& r) {
       r.onCharacteristicChanged(c, value, e);
     });
   });

@@ -174,6 +174,8 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
   void issueEventAsync(const std::string& event, const platform::Value& arg);
   void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
+  // As issueEventAsyncWithLog, with the event name already made.
+  void issueNamedEventAsyncWithLog(const platform::Value& event, const platform::Value& arg);
   void postBLEHandler(std::function<void()> block);
   std::shared_ptr<StateMachine> getStateMachine();
 
@@ -208,7 +210,9 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
                                             const platform::Value& arg,
                                             bool withLog,
                                             const std::string& refusal);
-  void deliver(std::function<void(BLEOnGattCommunicationCallback&)> call);
+  // `call(BLEOnGattCommunicationCallback&)` on the callback's queue; defined where it is used.
+  template <typename Call>
+  void deliver(Call call);
   // Runs `block` on `queue`, or on the handler queue when `queue` is nullptr.
   void postTo(const std::shared_ptr<platform::DispatchQueue>& queue, std::function<void()> block);
   void setReCallGattAction(const ActionBlock& action, const platform::Value& args);

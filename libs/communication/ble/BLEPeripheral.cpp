@@ -54,6 +54,16 @@ std::optional<std::vector<platform::bluetooth::BluetoothUUID>> uuidList(const pl
   return out;
 }
 
+// The names of the events every packet brings, made once.
+const platform::Value& characteristicChangedEventBLEPeripheral() {
+  static const platform::Value name("EVT_ON_CHARACTERISTIC_CHANGED");
+  return name;
+}
+const platform::Value& characteristicWrittenEventBLEPeripheral() {
+  static const platform::Value name("EVT_ON_WRITE_CHARACTERISTIC");
+  return name;
+}
+
 const platform::Value& argAtBLEPeripheral(const platform::Value& args, size_t i) {
   static const platform::Value absent;
   const platform::Array* list = args.asArray();
@@ -263,10 +273,15 @@ bool BLEPeripheral::issueEventSync(const std::string& event, const platform::Val
 }
 
 bool BLEPeripheral::issueEventSyncWithLog(const std::string& event, const platform::Value& arg) {
+  return issueNamedEventSyncWithLog(platform::Value(event), arg);
+}
+
+bool BLEPeripheral::issueNamedEventSyncWithLog(const platform::Value& event,
+                                               const platform::Value& arg) {
   auto machine = getStateMachine();
   int64_t result = machine->issueEventSync(event, arg);
   if (eventCallback)
-    eventCallback(platform::Value(event), result);
+    eventCallback(event, result);
   return result == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
@@ -348,8 +363,8 @@ void BLEPeripheral::peripheralDidUpdateValueForCharacteristic(
     const ErrorOpt& error) {
   logAnswer("didUpdateValueForCharacteristic", error);
   beginBackgroundTask();
-  issueEventSyncWithLog(
-      "EVT_ON_CHARACTERISTIC_CHANGED",
+  issueNamedEventSyncWithLog(
+      characteristicChangedEventBLEPeripheral(),
       platform::Value({platform::Value::objectOrNull(c), BLEPlatformError::wrap(error)}));
 }
 
@@ -359,8 +374,8 @@ void BLEPeripheral::peripheralDidWriteValueForCharacteristic(
     const ErrorOpt& error) {
   logAnswer("didWriteValueForCharacteristic", error);
   beginBackgroundTask();
-  issueEventSyncWithLog(
-      "EVT_ON_WRITE_CHARACTERISTIC",
+  issueNamedEventSyncWithLog(
+      characteristicWrittenEventBLEPeripheral(),
       platform::Value({platform::Value::objectOrNull(c), BLEPlatformError::wrap(error)}));
 }
 
@@ -550,10 +565,9 @@ void BLEPeripheral::createActions() {
   });
 
   // Debug lines are dropped, so the machine's description is not built for them.
-  eventCallback = [](const Value& event, int64_t result) {
-    BLEDebugLog::d(kBLEPeripheralTag, "eventCallback", 3,
-                   {result == StateMachine::ISSUE_RESULT_SUCCESS() ? "change:" : "keep:", event});
-  };
+  // The result of each event would make a debug line, and debug lines never print: its parts are
+  // not built for every packet.
+  eventCallback = [](const Value&, int64_t) {};
 }
 
 void BLEPeripheral::initStateMachine() {

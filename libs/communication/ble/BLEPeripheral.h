@@ -132,6 +132,8 @@ class BLEPeripheral : public platform::Object,
   // Event issuing on this object's machine.
   bool issueEventSync(const std::string& event, const platform::Value& arg);
   bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
+  // As issueEventSyncWithLog, with the event name already made.
+  bool issueNamedEventSyncWithLog(const platform::Value& event, const platform::Value& arg);
   void issueEventAsync(const std::string& event, const platform::Value& arg);
   void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
   std::shared_ptr<StateMachine> getStateMachine();

@@ -27,7 +27,7 @@ std::string tagFor(const char* cls, const std::optional<platform::bluetooth::Blu
 // 16-bit UUID's text differs from its 128-bit expansion's).
 bool sameText(const platform::bluetooth::BluetoothUUID& a,
               const platform::bluetooth::BluetoothUUID& b) {
-  return a == b && a.data().size() == b.data().size();
+  return a == b && a.width() == b.width();
 }
 
 // Whether the node's UUID has the text of one of the list, case-insensitively.
@@ -35,6 +35,12 @@ template <typename Node>
 bool inList(const Node& node, const std::vector<platform::bluetooth::BluetoothUUID>& list) {
   return std::any_of(list.begin(), list.end(),
                      [&](const platform::bluetooth::BluetoothUUID& u) { return node.hasUuid(u); });
+}
+
+// The lowercase text of a characteristic's UUID; empty for none.
+std::string uuidTextBLEService(
+    const std::shared_ptr<platform::bluetooth::Characteristic>& characteristic) {
+  return characteristic ? lowerBLEService(characteristic->uuid().UUIDString()) : std::string();
 }
 
 }  // namespace
@@ -77,8 +83,9 @@ std::vector<std::shared_ptr<BLECharacteristic>> BLEService::getBleCharacteristic
 
 std::shared_ptr<BLECharacteristic> BLEService::firstBleCharacteristic(
     const platform::bluetooth::BluetoothUUID& uuid) const {
-  auto all = bleCharacteristicsArray();
-  for (const auto& c : all)
+  // In place: a characteristic's own lock is never held while it takes its service's.
+  std::lock_guard lock(mutex_);
+  for (const auto& c : bleCharacteristicsArray_)
     if (c->hasUuid(uuid))
       return c;
   return nullptr;
@@ -128,6 +135,7 @@ std::shared_ptr<BLECharacteristic> BLECharacteristic::create(
   node->mTag_ = tagFor("BLECharacteristic",
                        characteristic ? std::optional(characteristic->uuid()) : std::nullopt);
   node->characteristic_ = characteristic;
+  node->uuidText_ = uuidTextBLEService(node->characteristic_);
   node->bleService_ = bleService;
   if (characteristic) {
     for (const auto& d : characteristic->descriptors().value_or(
@@ -166,13 +174,13 @@ platform::Data BLECharacteristic::getValue() const {
 }
 
 std::string BLECharacteristic::getUuid() const {
-  auto c = characteristic();
-  return c ? lowerBLEService(c->uuid().UUIDString()) : std::string();
+  std::lock_guard lock(mutex_);
+  return uuidText_;
 }
 
 bool BLECharacteristic::hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const {
-  auto c = characteristic();
-  return c && sameText(c->uuid(), uuid);
+  std::lock_guard lock(mutex_);
+  return characteristic_ && sameText(characteristic_->uuid(), uuid);
 }
 
 bool BLECharacteristic::hasSameUuid(const BLECharacteristic& other) const {
@@ -198,8 +206,10 @@ std::shared_ptr<platform::bluetooth::Characteristic> BLECharacteristic::characte
 }
 void BLECharacteristic::setCharacteristic(
     std::shared_ptr<platform::bluetooth::Characteristic> characteristic) {
+  std::string text = uuidTextBLEService(characteristic);
   std::lock_guard lock(mutex_);
   characteristic_ = std::move(characteristic);
+  uuidText_ = std::move(text);
 }
 
 // BLEDescriptor

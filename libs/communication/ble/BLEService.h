@@ -102,6 +102,8 @@ class BLECharacteristic : public platform::Object,
   std::vector<std::shared_ptr<BLEDescriptor>> bleDescriptorArray_;
   std::weak_ptr<BLEService> bleService_;
   std::shared_ptr<platform::bluetooth::Characteristic> characteristic_;
+  // getUuid() of characteristic_, made when it is set: the link layer reads it for every packet.
+  std::string uuidText_;
 };
 
 class BLEDescriptor : public platform::Object {

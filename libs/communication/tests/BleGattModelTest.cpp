@@ -121,6 +121,14 @@ TEST_F(BleGattModelTest, TreeAndLookups) {
   node.reset();
   EXPECT_EQ(c->getBleService(), nullptr);
   EXPECT_TRUE(BLEService::create(nullptr)->bleCharacteristicsArray().empty());
+
+  // The UUID text follows the platform characteristic the node is given (a new discovery).
+  c->setCharacteristic(feature);
+  EXPECT_EQ(c->getUuid(), "2a49");
+  EXPECT_TRUE(c->hasUuid(BluetoothUUID(0x2A49)));
+  c->setCharacteristic(nullptr);
+  EXPECT_EQ(c->getUuid(), "");
+  EXPECT_FALSE(c->hasUuid(BluetoothUUID(0x2A49)));
 }
 
 TEST_F(BleGattModelTest, DescriptorValuesAsBytes) {

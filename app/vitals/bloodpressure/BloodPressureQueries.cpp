@@ -58,12 +58,13 @@ Predicate noNightModeError() {
   return field("errorCodeNightMode") == Value(int64_t{0});
 }
 
-// "measurementLocalDate >= A AND measurementLocalDate <= B AND measurementLocalDate <= T AND
-// isDeleted != true AND errorCode == 0", A and B the range's local times.
+// "measurementLocalDate >= A AND measurementLocalDate <= min(B, T) AND isDeleted != true AND
+// errorCode == 0", A and B the range's local times: the range's end and tomorrow's bound as one
+// bound, so that the engine walks its date index up to the nearer of the two instead of taking
+// either and testing the other on every row.
 Predicate localRange(int64_t from, int64_t to, int64_t tomorrow) {
   return field("measurementLocalDate") >= Value(localMilliseconds(from)) &&
-         field("measurementLocalDate") <= Value(localMilliseconds(to)) && upTo(tomorrow) &&
-         notDeleted() && noErrorCode();
+         upTo(std::min(localMilliseconds(to), tomorrow)) && notDeleted() && noErrorCode();
 }
 
 std::vector<BloodPressure> toList(const platform::db::Results<BloodPressure>& results) {

@@ -65,7 +65,8 @@ StoredReadings linkedDuetraReadings(int64_t from, int64_t to, platform::db::Data
         if (device != true)
           return;
         out.add(row.integer(0), row.integer(1), row.text(2));
-      });
+      },
+      platform::db::RowIds::notRead);
   return out;
 }
 
@@ -98,25 +99,28 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
   };
   RecordingKeys out;
   std::vector<Read> rows;
-  platform::db::forEachRow(read, fields, {}, [&](const platform::db::ProjectedRow& row) {
-    // Counted on the stored text, without decoding the over-reads.
-    const size_t overReadCount = row.listSize(3);
-    if (withOverReads && overReadCount == 0)
-      return;
-    auto& key = out.add(row.text(0).value_or(""));
-    key.measurementDate = row.integer(1);
-    key.measurementLocalDate = row.integer(2);
-    key.overReadCount = overReadCount;
-    auto& next = rows.emplace_back();
-    next.place = static_cast<uint32_t>(rows.size() - 1);
-    // A local date without value is a column without value (read as 0 above).
-    if (byLocalDate)
-      next.withLocalDate = !row.isNull(2);
-    next.mayLackFiles = prepare && EKGDataManager::mayLackEKGFiles(
-                                       std::string(row.text(4).value_or("")), row.valueAt(5),
-                                       std::string(row.text(6).value_or("")), row.valueAt(7),
-                                       std::string(row.text(8).value_or("")), row.valueAt(9));
-  });
+  platform::db::forEachRow(
+      read, fields, {},
+      [&](const platform::db::ProjectedRow& row) {
+        // Counted on the stored text, without decoding the over-reads.
+        const size_t overReadCount = row.listSize(3);
+        if (withOverReads && overReadCount == 0)
+          return;
+        auto& key = out.add(row.text(0).value_or(""));
+        key.measurementDate = row.integer(1);
+        key.measurementLocalDate = row.integer(2);
+        key.overReadCount = overReadCount;
+        auto& next = rows.emplace_back();
+        next.place = static_cast<uint32_t>(rows.size() - 1);
+        // A local date without value is a column without value (read as 0 above).
+        if (byLocalDate)
+          next.withLocalDate = !row.isNull(2);
+        next.mayLackFiles = prepare && EKGDataManager::mayLackEKGFiles(
+                                           std::string(row.text(4).value_or("")), row.valueAt(5),
+                                           std::string(row.text(6).value_or("")), row.valueAt(7),
+                                           std::string(row.text(8).value_or("")), row.valueAt(9));
+      },
+      platform::db::RowIds::notRead);
   if (byLocalDate) {
     const bool ascending = sort.front().ascending;
     const auto& keys = out.keys;

@@ -563,7 +563,9 @@ TEST_F(DataManagerMigrationTest, TheEcgListsOfA546FileReadFromTheirNewIndexes) {
 
     size_t listReads = 0;
     for (const auto& sql : statements) {
-      const bool list = sql.rfind("SELECT \"_id\", ", 0) == 0 &&
+      // The lists' reads of chosen fields in stored order (with or without the row ids).
+      const bool list = sql.rfind("SELECT ", 0) == 0 &&
+                        sql.find(" ORDER BY \"_id\" ASC") != std::string::npos &&
                         (sql.find("FROM \"BloodPressure\"") != std::string::npos ||
                          sql.find("FROM \"EKGRecord\"") != std::string::npos);
       // A few links are looked up by the link's own index.

@@ -355,15 +355,17 @@ std::vector<std::optional<int64_t>> pairedStartDates(
   auto linked = database.objects<BloodPressure>().filter(validLinked());
   if (links.size() <= kLinksPerQuery)
     linked = linked.filter(field("ekgID").in(std::move(links)));
-  platform::db::forEachRow(linked, {"ekgID", "startDate"}, {},
-                           [&](const platform::db::ProjectedRow& row) {
-                             const auto ekgID = row.text(0);
-                             if (!ekgID)
-                               return;
-                             if (const auto* first = firstRecording.find(*ekgID))
-                               if (!byFirstRecording[*first])
-                                 byFirstRecording[*first] = row.integer(1);
-                           });
+  platform::db::forEachRow(
+      linked, {"ekgID", "startDate"}, {},
+      [&](const platform::db::ProjectedRow& row) {
+        const auto ekgID = row.text(0);
+        if (!ekgID)
+          return;
+        if (const auto* first = firstRecording.find(*ekgID))
+          if (!byFirstRecording[*first])
+            byFirstRecording[*first] = row.integer(1);
+      },
+      platform::db::RowIds::notRead);
   std::vector<std::optional<int64_t>> paired(keys.size());
   for (size_t index = 0; index < keys.size(); ++index)
     paired[index] = byFirstRecording[*firstRecording.find(recordings.uuid(keys[index]))];
@@ -728,7 +730,8 @@ HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::rea
           out.otherLinks.emplace_back(std::string(*ekgID), row.integer(0));
         if (combinedDevice)
           out.readings.add(row.integer(0), row.integer(1), ekgID);
-      });
+      },
+      platform::db::RowIds::notRead);
   return out;
 }
 

@@ -50,10 +50,20 @@ HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date)
 HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date,
                                                            const HistoryEKGRowSource* recording,
                                                            const HistoryEKGRowSource* reading)
-    : date(date) {
-  deferRecording(recording);
-  deferReading(reading);
-}
+    // Each field deferred as it is made (deferRecording and deferReading give the same).
+    : notes(recording, &HistoryEKGRowDetails::notes),
+      bpNotes(recording, &HistoryEKGRowDetails::bpNotes),
+      ekgType(recording, &HistoryEKGRowDetails::ekgType),
+      date(date),
+      dateText(recording, &HistoryEKGRowDetails::dateText),
+      pulseRate(recording, &HistoryEKGRowDetails::pulseRate),
+      voiceNotes(recording, &HistoryEKGRowDetails::voiceNotes),
+      audioFileURL(recording, &HistoryEKGRowDetails::audioFileURL),
+      ekgRecord(recording, &HistoryEKGRowDetails::ekgRecord),
+      associatedBPValue(recording, &HistoryEKGRowDetails::associatedBPValue),
+      associatedCategoryType(recording, &HistoryEKGRowDetails::associatedCategoryType),
+      ekgTypeLabelColor(recording, &HistoryEKGRowDetails::ekgTypeLabelColor),
+      bpReading(reading, &HistoryEKGRowDetails::bpReading) {}
 
 std::string capitalizedWords(const std::string& text) {
   std::string out = text;
@@ -372,13 +382,15 @@ std::vector<std::optional<int64_t>> pairedStartDates(
   return paired;
 }
 
-// The same given the combined monitor's readings (indexed by their first reading of each link), as
-// pairedReadings(database, combined) pairs them.
+// The same given the combined monitor's readings (indexed by their first reading of each link, and
+// each recording's link looked up there: `combinedOfKey`), as pairedReadings(database, combined)
+// pairs them.
 std::vector<std::optional<int64_t>> pairedStartDates(
     platform::db::Database& database,
     const HistoryEKGAndBPCellViewModel::RecordingKeys& recordings,
     const HistoryEKGAndBPCellViewModel::CombinedReadings& combined,
-    const TextIndex& firstCombined) {
+    const TextIndex& firstCombined,
+    const std::vector<const uint32_t*>& combinedOfKey) {
   // The links the other devices' readings decide: their first reading where the combined monitor
   // has none, else the first stored of all (none when it is gone).
   std::unordered_map<std::string_view, std::optional<int64_t>> decided;
@@ -398,13 +410,26 @@ std::vector<std::optional<int64_t>> pairedStartDates(
   const auto& readings = combined.readings.readings;
   std::vector<std::optional<int64_t>> paired(recordings.keys.size());
   for (size_t index = 0; index < paired.size(); ++index) {
-    const auto uuid = recordings.uuid(recordings.keys[index]);
-    if (auto found = decided.find(uuid); found != decided.end())
-      paired[index] = found->second;
-    else if (const auto* first = firstCombined.find(uuid))
+    if (!decided.empty())
+      if (auto found = decided.find(recordings.uuid(recordings.keys[index]));
+          found != decided.end()) {
+        paired[index] = found->second;
+        continue;
+      }
+    if (const auto* first = combinedOfKey[index])
       paired[index] = readings[*first].startDate;
   }
   return paired;
+}
+
+// Where each recording's link is in `index` (null where it is not).
+std::vector<const uint32_t*> linksOfKeys(const TextIndex& index,
+                                         const HistoryEKGAndBPCellViewModel::RecordingKeys& keys) {
+  std::vector<const uint32_t*> found;
+  found.reserve(keys.keys.size());
+  for (const auto& key : keys.keys)
+    found.push_back(index.find(keys.uuid(key)));
+  return found;
 }
 
 // The first reading of each ECG link of `readings`.
@@ -615,15 +640,21 @@ HistoryEKGAndBPCellViewModel::makeDeferredList(const StoredReadings& stored,
   // The recordings' paired readings: from the combined monitor's readings when the list holds
   // them all.
   const TextIndex firstReading = historyekgrowmodel::firstReadings(stored);
+  // Each recording's link looked up once in the list's readings.
+  const auto readingOfKey = historyekgrowmodel::linksOfKeys(firstReading, recordings);
   std::vector<std::optional<int64_t>> paired;
   if (!keys.empty()) {
-    if (!combined)
+    if (!combined) {
       paired = historyekgrowmodel::pairedStartDates(database, recordings);
-    else if (&combined->readings == &stored)
-      paired = historyekgrowmodel::pairedStartDates(database, recordings, *combined, firstReading);
-    else
+    } else if (&combined->readings == &stored) {
+      paired = historyekgrowmodel::pairedStartDates(database, recordings, *combined, firstReading,
+                                                    readingOfKey);
+    } else {
+      const TextIndex firstCombined = historyekgrowmodel::firstReadings(combined->readings);
       paired = historyekgrowmodel::pairedStartDates(
-          database, recordings, *combined, historyekgrowmodel::firstReadings(combined->readings));
+          database, recordings, *combined, firstCombined,
+          historyekgrowmodel::linksOfKeys(firstCombined, recordings));
+    }
   }
 
   // The merge order: a row per reading position, the recording of its link in its place (the
@@ -634,7 +665,7 @@ HistoryEKGAndBPCellViewModel::makeDeferredList(const StoredReadings& stored,
   std::vector<uint32_t> replacedBy(readings.size(), kNone);
   std::vector<uint32_t> unmatched;
   for (size_t index = 0; index < keys.size(); ++index) {
-    const auto* at = firstReading.find(recordings.uuid(keys[index]));
+    const auto* at = readingOfKey[index];
     if (at && replacedBy[*at] == kNone)
       replacedBy[*at] = static_cast<uint32_t>(index);
     else

@@ -58,7 +58,9 @@ namespace {
 // The column's text, or none when it holds no value (NULL): one look-up of the column serves its
 // text and size. The engine gives no text for NULL alone (and where it runs out of memory, read as
 // an empty text): only then is the type asked.
-std::optional<std::string_view> projectedColumnText(sqlite3_stmt* statement, int column) {
+[[gnu::always_inline]] inline std::optional<std::string_view> projectedColumnText(
+    sqlite3_stmt* statement,
+    int column) {
   auto* value = sqlite3_column_value(statement, column);
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
   if (!text) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -330,10 +331,32 @@ class TextIndex {
  private:
   static constexpr uint32_t kEmpty = UINT32_MAX;
 
+  // A hash of a short text (the links and keys are a few bytes): its bytes eight at a time, then
+  // mixed so that every byte reaches the low bits the slots are chosen by.
+  static uint64_t hashOf(std::string_view text) {
+    uint64_t hash = text.size() * 0x9e3779b97f4a7c15ull;
+    size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+    }
+    uint64_t tail = 0;
+    for (size_t shift = 0; at < text.size(); ++at, shift += 8)
+      tail |= uint64_t{static_cast<unsigned char>(text[at])} << shift;
+    hash ^= tail;
+    // Every bit of the input reaches every bit of the hash.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return hash ^ (hash >> 33);
+  }
+
   // The slot holding `text`, or the empty one it would take.
   size_t position(std::string_view text) const {
     const size_t mask = slots_.size() - 1;
-    size_t at = std::hash<std::string_view>{}(text)&mask;
+    size_t at = static_cast<size_t>(hashOf(text)) & mask;
     while (slots_[at] != kEmpty && entries_[slots_[at]].first != text)
       at = (at + 1) & mask;
     return at;

@@ -773,13 +773,21 @@ HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::rea
       database.objects<BloodPressure>().filter(valid),
       {"startDate", "measurementLocalDate", "ekgID", "deviceLocalName", "deviceModel"}, {},
       [&](const platform::db::ProjectedRow& row) {
-        const auto name = row.storedText(3);
-        const auto model = row.storedText(4);
-        const bool nameWithoutValue = !name;
-        const bool modelWithoutValue = !model;
-        const auto device = BloodPressure::combinedDeviceTest(name, model);
-        const bool combinedDevice = device.value_or(false);
         const auto ekgID = row.text(2);
+        const auto name = row.storedText(3);
+        const bool nameWithoutValue = !name;
+        // A search of the name that holds decides the test whatever the model is (the test
+        // without a model holds then only); the model is read where it is still needed: to
+        // decide the test, or whether a linked reading's model has a value.
+        auto device = BloodPressure::combinedDeviceTest(name, std::nullopt);
+        bool modelWithoutValue = false;
+        if (device != true || ekgID) {
+          const auto model = row.storedText(4);
+          modelWithoutValue = !model;
+          if (device != true)
+            device = BloodPressure::combinedDeviceTest(name, model);
+        }
+        const bool combinedDevice = device.value_or(false);
         if (ekgID && (nameWithoutValue || modelWithoutValue || device == false))
           out.otherLinks.emplace_back(std::string(*ekgID), row.integer(0));
         if (combinedDevice)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -11,6 +12,8 @@
 #include "history/HistoryNotesServices.h"
 #include "platform/db/Database.h"
 #include "platform/db/Projection.h"
+#include "platform/dispatch/DispatchGroup.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 
@@ -65,7 +68,8 @@ StoredReadings linkedDuetraReadings(int64_t from, int64_t to, platform::db::Data
         if (device != true)
           return;
         out.add(row.integer(0), row.integer(1), row.text(2));
-      });
+      },
+      platform::db::RowIds::notRead);
   return out;
 }
 
@@ -98,25 +102,28 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
   };
   RecordingKeys out;
   std::vector<Read> rows;
-  platform::db::forEachRow(read, fields, {}, [&](const platform::db::ProjectedRow& row) {
-    // Counted on the stored text, without decoding the over-reads.
-    const size_t overReadCount = row.listSize(3);
-    if (withOverReads && overReadCount == 0)
-      return;
-    auto& key = out.add(row.text(0).value_or(""));
-    key.measurementDate = row.integer(1);
-    key.measurementLocalDate = row.integer(2);
-    key.overReadCount = overReadCount;
-    auto& next = rows.emplace_back();
-    next.place = static_cast<uint32_t>(rows.size() - 1);
-    // A local date without value is a column without value (read as 0 above).
-    if (byLocalDate)
-      next.withLocalDate = !row.isNull(2);
-    next.mayLackFiles = prepare && EKGDataManager::mayLackEKGFiles(
-                                       std::string(row.text(4).value_or("")), row.valueAt(5),
-                                       std::string(row.text(6).value_or("")), row.valueAt(7),
-                                       std::string(row.text(8).value_or("")), row.valueAt(9));
-  });
+  platform::db::forEachRow(
+      read, fields, {},
+      [&](const platform::db::ProjectedRow& row) {
+        // Counted on the stored text, without decoding the over-reads.
+        const size_t overReadCount = row.listSize(3);
+        if (withOverReads && overReadCount == 0)
+          return;
+        auto& key = out.add(row.text(0).value_or(""));
+        key.measurementDate = row.integer(1);
+        key.measurementLocalDate = row.integer(2);
+        key.overReadCount = overReadCount;
+        auto& next = rows.emplace_back();
+        next.place = static_cast<uint32_t>(rows.size() - 1);
+        // A local date without value is a column without value (read as 0 above).
+        if (byLocalDate)
+          next.withLocalDate = !row.isNull(2);
+        next.mayLackFiles = prepare && EKGDataManager::mayLackEKGFiles(
+                                           std::string(row.text(4).value_or("")), row.valueAt(5),
+                                           std::string(row.text(6).value_or("")), row.valueAt(7),
+                                           std::string(row.text(8).value_or("")), row.valueAt(9));
+      },
+      platform::db::RowIds::notRead);
   if (byLocalDate) {
     const bool ascending = sort.front().ascending;
     const auto& keys = out.keys;
@@ -143,6 +150,47 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
               database.object<EKGRecord>(platform::Value(std::string(out.uuid(out.keys[index])))))
         files.prepareEKGFiles(*record);
   return out;
+}
+
+using CombinedReadings = HistoryEKGAndBPCellViewModel::CombinedReadings;
+
+// Reads the combined monitor's readings on the global queue, with a handle of the file of its own,
+// while `readRecordings` reads the recordings here: the two reads share nothing. Where that
+// handle cannot be opened, the readings are read here afterwards. A failure of either read is
+// thrown here once both are done, the readings' first.
+template <typename ReadRecordings>
+CombinedReadings readCombinedReadingsBeside(platform::db::Database& database,
+                                            ReadRecordings&& readRecordings) {
+  struct Read {
+    std::optional<CombinedReadings> readings;
+    std::exception_ptr failure;
+  };
+  Read read;
+  platform::DispatchGroup group;
+  group.enter();
+  platform::DispatchQueue::global()->async([&group, &read] {
+    try {
+      if (auto handle = platform::db::Database::open())
+        read.readings = HistoryEKGAndBPCellViewModel::readCombinedReadings(**handle);
+    } catch (...) {
+      read.failure = std::current_exception();
+    }
+    group.leave();
+  });
+  std::exception_ptr recordingsFailure;
+  try {
+    readRecordings();
+  } catch (...) {
+    recordingsFailure = std::current_exception();
+  }
+  group.wait();
+  if (read.failure)
+    std::rethrow_exception(read.failure);
+  if (recordingsFailure)
+    std::rethrow_exception(recordingsFailure);
+  if (!read.readings)
+    return HistoryEKGAndBPCellViewModel::readCombinedReadings(database);
+  return std::move(*read.readings);
 }
 
 }  // namespace
@@ -207,10 +255,15 @@ void HistoryEKGViewModel::loadReadings() {
   if (!database)
     return;
   std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
+  RecordingKeys recordings;
+  const auto readRecordings = [&] {
+    recordings =
+        recordingKeys(EKGRecord::recordResults(tessaroOnly(), *database), false, *database);
+  };
   if (viewType == EKGViewType::bpAndEKG)
-    combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
-  const auto recordings =
-      recordingKeys(EKGRecord::recordResults(tessaroOnly(), *database), false, *database);
+    combined = readCombinedReadingsBeside(*database, readRecordings);
+  else
+    readRecordings();
   const StoredReadings none;
   ekgAndBpReadingsList = HistoryEKGAndBPCellViewModel::makeDeferredList(
       combined ? combined->readings : none, recordings, combined ? &*combined : nullptr, *database);
@@ -259,21 +312,23 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
   }
 
   StoredReadings readings;
+  RecordingKeys recordings;
+  const auto readRecordings = [&] {
+    if (database->isValid())
+      recordings = recordingKeys(
+          EKGRecord::filteredResults(false, start, end, starred, guest, determinationText,
+                                     overReads, tessaroOnly(), *database),
+          overReads.has_value(), *database);
+  };
   // Every valid reading of the combined monitor is listed (no window).
   std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
-  if (viewType == EKGViewType::bpAndEKG && includeBloodPressure) {
-    if (!start) {
-      combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
-    } else if (end) {
+  if (viewType == EKGViewType::bpAndEKG && includeBloodPressure && !start) {
+    combined = readCombinedReadingsBeside(*database, readRecordings);
+  } else {
+    if (viewType == EKGViewType::bpAndEKG && includeBloodPressure && end)
       readings = linkedDuetraReadings(*start, *end, *database);
-    }
+    readRecordings();
   }
-  RecordingKeys recordings;
-  if (database->isValid())
-    recordings = recordingKeys(
-        EKGRecord::filteredResults(false, start, end, starred, guest, determinationText, overReads,
-                                   tessaroOnly(), *database),
-        overReads.has_value(), *database);
   ekgAndBpReadingsList = HistoryEKGAndBPCellViewModel::makeDeferredList(
       combined ? combined->readings : readings, recordings, combined ? &*combined : nullptr,
       *database);

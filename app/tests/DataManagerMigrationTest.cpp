@@ -18,6 +18,7 @@
 #include "shell/AppRecords.h"
 #include "tests/DataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 
 namespace apptest {
 namespace {
@@ -559,11 +560,17 @@ TEST_F(DataManagerMigrationTest, TheEcgListsOfA546FileReadFromTheirNewIndexes) {
     } else {
       model.loadReadings();
     }
+    // The combined monitor's readings are read beside the recordings with a handle of their own:
+    // their read is traced here on this connection.
+    if (c.type == vantaline::EKGViewType::bpAndEKG && (!c.option || c.option->optionType == "None"))
+      (void)vantaline::HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
     sqlite3_trace_v2(connection.db(), 0, nullptr, nullptr);
 
     size_t listReads = 0;
     for (const auto& sql : statements) {
-      const bool list = sql.rfind("SELECT \"_id\", ", 0) == 0 &&
+      // The lists' reads of chosen fields in stored order (with or without the row ids).
+      const bool list = sql.rfind("SELECT ", 0) == 0 &&
+                        sql.find(" ORDER BY \"_id\" ASC") != std::string::npos &&
                         (sql.find("FROM \"BloodPressure\"") != std::string::npos ||
                          sql.find("FROM \"EKGRecord\"") != std::string::npos);
       // A few links are looked up by the link's own index.

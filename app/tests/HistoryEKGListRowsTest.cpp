@@ -13,6 +13,7 @@
 #include "ecg/EKGFileObject.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/HistoryEKGViewModel.h"
+#include "platform/db/Connection.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -248,6 +249,78 @@ TEST_F(HistoryEKGListRowsTest, TheCombinedListsRowsReadAsRowsBuiltOneByOne) {
   EXPECT_EQ(rows[0]->analysisReportsViewHeight, 30);
   EXPECT_EQ(rows[0]->bpNotes, "with ECG");
   EXPECT_EQ(rows[0]->audioFileURL, "https://files.example.com/ecg-a.m4a");
+}
+
+// Device fields without value (as files of earlier versions hold them): the combined list holds
+// the combined monitor's readings, a name or a model of it deciding, and each recording pairs with
+// the first stored valid reading of its link, whatever its device, as a row built alone pairs it.
+TEST_F(HistoryEKGListRowsTest, TheCombinedListReadsDeviceFieldsWithoutValue) {
+  const std::string combinedName = "Nodarvix_00000151D1";
+  const std::string combinedModel = "RQ-4410T_E3";
+  auto storeDevice = [](int64_t start, const std::string& ekgID, const std::string& notes,
+                        const std::string& name, const std::string& model) {
+    BloodPressure reading;
+    reading.setStartDate(start);
+    if (!ekgID.empty())
+      reading.setEkgID(ekgID);
+    reading.setNotes(notes);
+    reading.setDeviceLocalName(name);
+    reading.setDeviceModel(model);
+    reading.updateMeasurementLocalDate();
+    store(reading);
+  };
+  storeDevice(1'000'000, "ecg-a", "a: combined name, model without value", combinedName, "");
+  storeDevice(2'000'000, "ecg-b", "b: name without value, combined model", "", combinedModel);
+  storeDevice(3'000'000, "", "combined name without link", combinedName, "");
+  storeDevice(4'000'000, "ecg-c", "c: other device first", "Other_1", "RQ-1000");
+  storeDevice(5'000'000, "ecg-c", "c: combined second", combinedName, combinedModel);
+  std::vector<EKGRecord> records;
+  for (const auto& [uuid, date] : std::vector<std::pair<std::string, int64_t>>{
+           {"ecg-a", 1'000'000}, {"ecg-b", 2'000'000}, {"ecg-c", 5'000'000}}) {
+    EKGRecord record = recording(uuid, date, "0", "normal");
+    vantaline::EKGDevice device;
+    device.setDeviceType(vantaline::KVQDeviceTypeTessaroOne);
+    record.setDevice(device);
+    record.setMeasurementLocalDate(date);
+    store(record);
+    records.push_back(record);
+  }
+  auto database = *platform::db::Database::open();
+  database->connection().exec(
+      "UPDATE \"BloodPressure\" SET \"deviceModel\" = NULL WHERE \"startDate\" IN (1000000, "
+      "3000000)");
+  database->connection().exec(
+      "UPDATE \"BloodPressure\" SET \"deviceLocalName\" = NULL WHERE \"startDate\" = 2000000");
+
+  std::vector<Row> rows;
+  {
+    vantaline::HistoryEKGViewModel model;
+    model.loadReadings();
+    rows = model.ekgAndBpReadingsList;
+  }
+  const auto expected = vantaline::HistoryEKGViewModel::merge(
+      *BloodPressure::fetchDuetraReadings(*database), records);
+  ASSERT_EQ(rows.size(), 4u);
+  ASSERT_EQ(rows.size(), expected.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(rows[i]->uuid, expected[i]->uuid);
+    EXPECT_EQ(rows[i]->measurementDate, expected[i]->measurementDate);
+    EXPECT_EQ(rows[i]->bpNotes, expected[i]->bpNotes);
+    if (rows[i]->uuid.empty()) {
+      ASSERT_TRUE(rows[i]->bpReading);
+      EXPECT_EQ(rows[i]->bpReading->notes(), "combined name without link");
+    }
+  }
+  const auto notesOf = [&](const std::string& uuid) {
+    for (const auto& row : rows)
+      if (row->uuid == uuid)
+        return std::string(row->bpNotes);
+    return std::string("no row");
+  };
+  EXPECT_EQ(notesOf("ecg-a"), "a: combined name, model without value");
+  EXPECT_EQ(notesOf("ecg-b"), "b: name without value, combined model");
+  EXPECT_EQ(notesOf("ecg-c"), "c: other device first");
 }
 
 // A field set on a row keeps its value while the others are read; a read value changed through

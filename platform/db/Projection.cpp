@@ -27,18 +27,20 @@ std::optional<std::string> ProjectedRows::optionalText(size_t row, size_t field)
 }
 
 int64_t ProjectedRow::id() const {
+  if (first_ == 0)
+    throw Exception("IllegalStateException", "The rows were read without their ids");
   return sqlite3_column_int64(statement_, 0);
 }
 
 Value ProjectedRow::valueAt(size_t field) const {
-  return detail::Connection::readColumn(statement_, static_cast<int>(field) + 1, *fields_[field]);
+  return detail::Connection::readColumn(statement_, column(field), *fields_[field]);
 }
 
 int64_t ProjectedRow::integer(size_t field) const {
   const auto type = fields_[field]->type;
   // A number column reads as the engine's integer (its zero when NULL), as readColumn reads it.
   if (type == FieldType::integer || type == FieldType::boolean)
-    return sqlite3_column_int64(statement_, static_cast<int>(field) + 1);
+    return sqlite3_column_int64(statement_, column(field));
   const auto v = valueAt(field);
   return v.isNumber() ? v.longLongValue() : 0;
 }
@@ -46,7 +48,7 @@ int64_t ProjectedRow::integer(size_t field) const {
 bool ProjectedRow::boolean(size_t field) const {
   const auto type = fields_[field]->type;
   if (type == FieldType::integer || type == FieldType::boolean)
-    return sqlite3_column_int64(statement_, static_cast<int>(field) + 1) != 0;
+    return sqlite3_column_int64(statement_, column(field)) != 0;
   const auto v = valueAt(field);
   return v.isNumber() ? v.boolValue() : false;
 }
@@ -54,14 +56,19 @@ bool ProjectedRow::boolean(size_t field) const {
 namespace {
 
 // The column's text, or none when it holds no value (NULL): one look-up of the column serves its
-// type, text and size.
-std::optional<std::string_view> projectedColumnText(sqlite3_stmt* statement, int column) {
+// text and size. The engine gives no text for NULL alone (and where it runs out of memory, read as
+// an empty text): only then is the type asked.
+[[gnu::always_inline]] inline std::optional<std::string_view> projectedColumnText(
+    sqlite3_stmt* statement,
+    int column) {
   auto* value = sqlite3_column_value(statement, column);
-  if (sqlite3_value_type(value) == SQLITE_NULL)
-    return std::nullopt;
   const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-  const auto size = static_cast<size_t>(sqlite3_value_bytes(value));
-  return std::string_view(text ? text : "", size);
+  if (!text) {
+    if (sqlite3_value_type(value) == SQLITE_NULL)
+      return std::nullopt;
+    return std::string_view();
+  }
+  return std::string_view(text, static_cast<size_t>(sqlite3_value_bytes(value)));
 }
 
 }  // namespace
@@ -69,7 +76,7 @@ std::optional<std::string_view> projectedColumnText(sqlite3_stmt* statement, int
 std::optional<std::string_view> ProjectedRow::text(size_t field) const {
   if (fields_[field]->type != FieldType::string)
     return std::nullopt;
-  auto text = projectedColumnText(statement_, static_cast<int>(field) + 1);
+  auto text = projectedColumnText(statement_, column(field));
   if (!text && !fields_[field]->optional)
     return std::string_view();
   return text;
@@ -78,18 +85,17 @@ std::optional<std::string_view> ProjectedRow::text(size_t field) const {
 std::optional<std::string_view> ProjectedRow::storedText(size_t field) const {
   if (fields_[field]->type != FieldType::string)
     return std::nullopt;
-  return projectedColumnText(statement_, static_cast<int>(field) + 1);
+  return projectedColumnText(statement_, column(field));
 }
 
 size_t ProjectedRow::listSize(size_t field) const {
-  const int column = static_cast<int>(field) + 1;
   const auto type = fields_[field]->type;
   const bool storedAsText = type == FieldType::list || type == FieldType::embedded ||
                             type == FieldType::embeddedList || type == FieldType::linkList;
   // A column without value reads as an empty list or none; a text of the plain form is counted
   // as it stands; any other is decoded as valueAt decodes it.
   if (storedAsText) {
-    const auto stored = projectedColumnText(statement_, column);
+    const auto stored = projectedColumnText(statement_, column(field));
     if (!stored || *stored == "[]")
       return 0;
     if (auto counted = detail::plainStoredListSize(*stored))
@@ -105,24 +111,31 @@ bool ProjectedRow::isAbsent(size_t field) const {
 }
 
 bool ProjectedRow::isNull(size_t field) const {
-  return sqlite3_column_type(statement_, static_cast<int>(field) + 1) == SQLITE_NULL;
+  return sqlite3_column_type(statement_, column(field)) == SQLITE_NULL;
 }
 
 void forEachRow(const ResultsBase& results,
                 const std::vector<std::string>& fields,
                 const std::vector<Predicate>& conditions,
-                const std::function<void(const ProjectedRow&)>& visit) {
+                const std::function<void(const ProjectedRow&)>& visit,
+                RowIds ids) {
   const RecordSchema& schema = results.schema();
   std::vector<const FieldSchema*> chosen;
   chosen.reserve(fields.size());
-  std::string columns = "\"_id\"";
+  const bool withId = ids == RowIds::read;
+  std::string columns = withId ? "\"_id\"" : "";
+  const auto addColumn = [&columns](const std::string& column) {
+    if (!columns.empty())
+      columns += ", ";
+    columns += column;
+  };
   for (const auto& name : fields) {
     const auto index = schema.fieldIndex(name);
     if (!index)
       throw Exception("IllegalArgumentException",
                       "Unknown field " + name + " to read from " + schema.name());
     chosen.push_back(&schema.fields()[*index]);
-    columns += ", " + detail::Connection::quote(name);
+    addColumn(detail::Connection::quote(name));
   }
   // The conditions' values: 1, 0 or NULL, read as an optional integer.
   std::vector<Value> bindings;
@@ -133,7 +146,7 @@ void forEachRow(const ResultsBase& results,
   // asked only where it does not hold.
   for (const auto& condition : conditions) {
     const auto test = condition.sql(schema, bindings);
-    columns += ", CASE WHEN " + test + " THEN 1 ELSE (" + condition.sql(schema, bindings) + ") END";
+    addColumn("CASE WHEN " + test + " THEN 1 ELSE (" + condition.sql(schema, bindings) + ") END");
     chosen.push_back(&conditionField);
   }
   // The Results' order: its sort fields, rows that sort equal in stored order.
@@ -152,13 +165,16 @@ void forEachRow(const ResultsBase& results,
   if (results.limitCount())
     limit = " LIMIT " + std::to_string(*results.limitCount());
 
+  // A read of nothing reads whether there are rows.
+  if (columns.empty())
+    columns = "1";
   auto& connection = results.database()->connection();
   connection.check();
   auto statement =
       connection.prepare("SELECT " + columns + " FROM " + detail::Connection::quote(schema.name()) +
                          where + order + limit);
   connection.bindAll(statement.get(), bindings);
-  const ProjectedRow row(statement.get(), chosen);
+  const ProjectedRow row(statement.get(), chosen, withId);
   int rc;
   while ((rc = sqlite3_step(statement.get())) == SQLITE_ROW)
     visit(row);

@@ -26,10 +26,15 @@ namespace platform::db {
 
 struct FieldSchema;
 
+// Whether the rows forEachRow meets carry their stored id (ProjectedRow::id()): a read that does
+// not use it spares the engine that column of every row.
+enum class RowIds { read, notRead };
+
 // One row met by forEachRow: its fields read straight from the engine's row, each as the record
 // would read it; texts stay valid until the callback returns.
 class ProjectedRow {
  public:
+  // Throws platform::Exception("IllegalStateException") where the rows were read without ids.
   int64_t id() const;
   Value valueAt(size_t field) const;
   // Typed reads as Object's (absent or of another kind reads as the type's zero).
@@ -54,18 +59,25 @@ class ProjectedRow {
   friend void forEachRow(const ResultsBase& results,
                          const std::vector<std::string>& fields,
                          const std::vector<Predicate>& conditions,
-                         const std::function<void(const ProjectedRow&)>& visit);
-  ProjectedRow(sqlite3_stmt* statement, const std::vector<const FieldSchema*>& fields)
-      : statement_(statement), fields_(fields) {}
+                         const std::function<void(const ProjectedRow&)>& visit,
+                         RowIds ids);
+  ProjectedRow(sqlite3_stmt* statement, const std::vector<const FieldSchema*>& fields, bool withId)
+      : statement_(statement), fields_(fields), first_(withId ? 1 : 0) {}
+  // The engine's column of a field.
+  int column(size_t field) const { return static_cast<int>(field) + first_; }
   sqlite3_stmt* statement_;
   const std::vector<const FieldSchema*>& fields_;
+  // The column of the first field: 1 after the id, 0 without it.
+  int first_;
 };
 
-// The rows project() gives, handed one at a time to `visit` as they are read (nothing kept).
+// The rows project() gives, handed one at a time to `visit` as they are read (nothing kept); with
+// RowIds::notRead, without their ids.
 void forEachRow(const ResultsBase& results,
                 const std::vector<std::string>& fields,
                 const std::vector<Predicate>& conditions,
-                const std::function<void(const ProjectedRow&)>& visit);
+                const std::function<void(const ProjectedRow&)>& visit,
+                RowIds ids = RowIds::read);
 
 class ProjectedRows {
  public:

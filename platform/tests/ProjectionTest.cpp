@@ -168,4 +168,34 @@ TEST_F(DbProjectionTest, ConditionsReadTrueFalseOrNoneAndEachRowIsMetInOrder) {
   EXPECT_EQ(met, rows.size());
 }
 
+// Rows read without their ids give the same fields and conditions, in the same order (the texts,
+// a text without value and the numbers at their places); id() is refused. A read of no field and
+// no condition still meets each row.
+TEST_F(DbProjectionTest, RowsReadWithoutIdsGiveTheSameFieldsAndRefuseTheId) {
+  auto database = filled();
+  const auto results = database->objects<Reading>().sorted("systolic", false).prefix(5);
+  const std::vector<db::Predicate> conditions{field("notes").contains("note")};
+  const auto rows = db::project(results, {"notes", "startDate"}, conditions);
+  ASSERT_EQ(rows.size(), 5u);
+  size_t met = 0;
+  db::forEachRow(
+      results, {"notes", "startDate"}, conditions,
+      [&](const db::ProjectedRow& row) {
+        ASSERT_LT(met, rows.size());
+        EXPECT_EQ(row.text(0), rows.optionalText(met, 0));
+        EXPECT_EQ(row.storedText(0).has_value(), !rows.value(met, 0).isNull());
+        EXPECT_EQ(row.integer(1), rows.integer(met, 1));
+        EXPECT_EQ(row.valueAt(1), rows.value(met, 1));
+        EXPECT_EQ(row.boolean(2), rows.boolean(met, 2));
+        EXPECT_THROW(row.id(), platform::Exception);
+        ++met;
+      },
+      db::RowIds::notRead);
+  EXPECT_EQ(met, rows.size());
+  size_t counted = 0;
+  db::forEachRow(
+      results, {}, {}, [&](const db::ProjectedRow&) { ++counted; }, db::RowIds::notRead);
+  EXPECT_EQ(counted, rows.size());
+}
+
 }  // namespace

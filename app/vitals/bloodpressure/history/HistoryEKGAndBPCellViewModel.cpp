@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -50,10 +51,20 @@ HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date)
 HistoryEKGAndBPCellViewModel::HistoryEKGAndBPCellViewModel(platform::Date date,
                                                            const HistoryEKGRowSource* recording,
                                                            const HistoryEKGRowSource* reading)
-    : date(date) {
-  deferRecording(recording);
-  deferReading(reading);
-}
+    // Each field deferred as it is made (deferRecording and deferReading give the same).
+    : notes(recording, &HistoryEKGRowDetails::notes),
+      bpNotes(recording, &HistoryEKGRowDetails::bpNotes),
+      ekgType(recording, &HistoryEKGRowDetails::ekgType),
+      date(date),
+      dateText(recording, &HistoryEKGRowDetails::dateText),
+      pulseRate(recording, &HistoryEKGRowDetails::pulseRate),
+      voiceNotes(recording, &HistoryEKGRowDetails::voiceNotes),
+      audioFileURL(recording, &HistoryEKGRowDetails::audioFileURL),
+      ekgRecord(recording, &HistoryEKGRowDetails::ekgRecord),
+      associatedBPValue(recording, &HistoryEKGRowDetails::associatedBPValue),
+      associatedCategoryType(recording, &HistoryEKGRowDetails::associatedCategoryType),
+      ekgTypeLabelColor(recording, &HistoryEKGRowDetails::ekgTypeLabelColor),
+      bpReading(reading, &HistoryEKGRowDetails::bpReading) {}
 
 std::string capitalizedWords(const std::string& text) {
   std::string out = text;
@@ -320,10 +331,32 @@ class TextIndex {
  private:
   static constexpr uint32_t kEmpty = UINT32_MAX;
 
+  // A hash of a short text (the links and keys are a few bytes): its bytes eight at a time, then
+  // mixed so that every byte reaches the low bits the slots are chosen by.
+  static uint64_t hashOf(std::string_view text) {
+    uint64_t hash = text.size() * 0x9e3779b97f4a7c15ull;
+    size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+      uint64_t word;
+      std::memcpy(&word, text.data() + at, sizeof word);
+      hash = (hash ^ word) * 0xff51afd7ed558ccdull;
+    }
+    uint64_t tail = 0;
+    for (size_t shift = 0; at < text.size(); ++at, shift += 8)
+      tail |= uint64_t{static_cast<unsigned char>(text[at])} << shift;
+    hash ^= tail;
+    // Every bit of the input reaches every bit of the hash.
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    hash *= 0xc4ceb9fe1a85ec53ull;
+    return hash ^ (hash >> 33);
+  }
+
   // The slot holding `text`, or the empty one it would take.
   size_t position(std::string_view text) const {
     const size_t mask = slots_.size() - 1;
-    size_t at = std::hash<std::string_view>{}(text)&mask;
+    size_t at = static_cast<size_t>(hashOf(text)) & mask;
     while (slots_[at] != kEmpty && entries_[slots_[at]].first != text)
       at = (at + 1) & mask;
     return at;
@@ -355,28 +388,32 @@ std::vector<std::optional<int64_t>> pairedStartDates(
   auto linked = database.objects<BloodPressure>().filter(validLinked());
   if (links.size() <= kLinksPerQuery)
     linked = linked.filter(field("ekgID").in(std::move(links)));
-  platform::db::forEachRow(linked, {"ekgID", "startDate"}, {},
-                           [&](const platform::db::ProjectedRow& row) {
-                             const auto ekgID = row.text(0);
-                             if (!ekgID)
-                               return;
-                             if (const auto* first = firstRecording.find(*ekgID))
-                               if (!byFirstRecording[*first])
-                                 byFirstRecording[*first] = row.integer(1);
-                           });
+  platform::db::forEachRow(
+      linked, {"ekgID", "startDate"}, {},
+      [&](const platform::db::ProjectedRow& row) {
+        const auto ekgID = row.text(0);
+        if (!ekgID)
+          return;
+        if (const auto* first = firstRecording.find(*ekgID))
+          if (!byFirstRecording[*first])
+            byFirstRecording[*first] = row.integer(1);
+      },
+      platform::db::RowIds::notRead);
   std::vector<std::optional<int64_t>> paired(keys.size());
   for (size_t index = 0; index < keys.size(); ++index)
     paired[index] = byFirstRecording[*firstRecording.find(recordings.uuid(keys[index]))];
   return paired;
 }
 
-// The same given the combined monitor's readings (indexed by their first reading of each link), as
-// pairedReadings(database, combined) pairs them.
+// The same given the combined monitor's readings (indexed by their first reading of each link, and
+// each recording's link looked up there: `combinedOfKey`), as pairedReadings(database, combined)
+// pairs them.
 std::vector<std::optional<int64_t>> pairedStartDates(
     platform::db::Database& database,
     const HistoryEKGAndBPCellViewModel::RecordingKeys& recordings,
     const HistoryEKGAndBPCellViewModel::CombinedReadings& combined,
-    const TextIndex& firstCombined) {
+    const TextIndex& firstCombined,
+    const std::vector<const uint32_t*>& combinedOfKey) {
   // The links the other devices' readings decide: their first reading where the combined monitor
   // has none, else the first stored of all (none when it is gone).
   std::unordered_map<std::string_view, std::optional<int64_t>> decided;
@@ -396,13 +433,26 @@ std::vector<std::optional<int64_t>> pairedStartDates(
   const auto& readings = combined.readings.readings;
   std::vector<std::optional<int64_t>> paired(recordings.keys.size());
   for (size_t index = 0; index < paired.size(); ++index) {
-    const auto uuid = recordings.uuid(recordings.keys[index]);
-    if (auto found = decided.find(uuid); found != decided.end())
-      paired[index] = found->second;
-    else if (const auto* first = firstCombined.find(uuid))
+    if (!decided.empty())
+      if (auto found = decided.find(recordings.uuid(recordings.keys[index]));
+          found != decided.end()) {
+        paired[index] = found->second;
+        continue;
+      }
+    if (const auto* first = combinedOfKey[index])
       paired[index] = readings[*first].startDate;
   }
   return paired;
+}
+
+// Where each recording's link is in `index` (null where it is not).
+std::vector<const uint32_t*> linksOfKeys(const TextIndex& index,
+                                         const HistoryEKGAndBPCellViewModel::RecordingKeys& keys) {
+  std::vector<const uint32_t*> found;
+  found.reserve(keys.keys.size());
+  for (const auto& key : keys.keys)
+    found.push_back(index.find(keys.uuid(key)));
+  return found;
 }
 
 // The first reading of each ECG link of `readings`.
@@ -613,15 +663,21 @@ HistoryEKGAndBPCellViewModel::makeDeferredList(const StoredReadings& stored,
   // The recordings' paired readings: from the combined monitor's readings when the list holds
   // them all.
   const TextIndex firstReading = historyekgrowmodel::firstReadings(stored);
+  // Each recording's link looked up once in the list's readings.
+  const auto readingOfKey = historyekgrowmodel::linksOfKeys(firstReading, recordings);
   std::vector<std::optional<int64_t>> paired;
   if (!keys.empty()) {
-    if (!combined)
+    if (!combined) {
       paired = historyekgrowmodel::pairedStartDates(database, recordings);
-    else if (&combined->readings == &stored)
-      paired = historyekgrowmodel::pairedStartDates(database, recordings, *combined, firstReading);
-    else
+    } else if (&combined->readings == &stored) {
+      paired = historyekgrowmodel::pairedStartDates(database, recordings, *combined, firstReading,
+                                                    readingOfKey);
+    } else {
+      const TextIndex firstCombined = historyekgrowmodel::firstReadings(combined->readings);
       paired = historyekgrowmodel::pairedStartDates(
-          database, recordings, *combined, historyekgrowmodel::firstReadings(combined->readings));
+          database, recordings, *combined, firstCombined,
+          historyekgrowmodel::linksOfKeys(firstCombined, recordings));
+    }
   }
 
   // The merge order: a row per reading position, the recording of its link in its place (the
@@ -632,7 +688,7 @@ HistoryEKGAndBPCellViewModel::makeDeferredList(const StoredReadings& stored,
   std::vector<uint32_t> replacedBy(readings.size(), kNone);
   std::vector<uint32_t> unmatched;
   for (size_t index = 0; index < keys.size(); ++index) {
-    const auto* at = firstReading.find(recordings.uuid(keys[index]));
+    const auto* at = readingOfKey[index];
     if (at && replacedBy[*at] == kNone)
       replacedBy[*at] = static_cast<uint32_t>(index);
     else
@@ -717,18 +773,27 @@ HistoryEKGAndBPCellViewModel::CombinedReadings HistoryEKGAndBPCellViewModel::rea
       database.objects<BloodPressure>().filter(valid),
       {"startDate", "measurementLocalDate", "ekgID", "deviceLocalName", "deviceModel"}, {},
       [&](const platform::db::ProjectedRow& row) {
-        const auto name = row.storedText(3);
-        const auto model = row.storedText(4);
-        const bool nameWithoutValue = !name;
-        const bool modelWithoutValue = !model;
-        const auto device = BloodPressure::combinedDeviceTest(name, model);
-        const bool combinedDevice = device.value_or(false);
         const auto ekgID = row.text(2);
+        const auto name = row.storedText(3);
+        const bool nameWithoutValue = !name;
+        // A search of the name that holds decides the test whatever the model is (the test
+        // without a model holds then only); the model is read where it is still needed: to
+        // decide the test, or whether a linked reading's model has a value.
+        auto device = BloodPressure::combinedDeviceTest(name, std::nullopt);
+        bool modelWithoutValue = false;
+        if (device != true || ekgID) {
+          const auto model = row.storedText(4);
+          modelWithoutValue = !model;
+          if (device != true)
+            device = BloodPressure::combinedDeviceTest(name, model);
+        }
+        const bool combinedDevice = device.value_or(false);
         if (ekgID && (nameWithoutValue || modelWithoutValue || device == false))
           out.otherLinks.emplace_back(std::string(*ekgID), row.integer(0));
         if (combinedDevice)
           out.readings.add(row.integer(0), row.integer(1), ekgID);
-      });
+      },
+      platform::db::RowIds::notRead);
   return out;
 }
 

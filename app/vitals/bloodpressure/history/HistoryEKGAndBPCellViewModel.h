@@ -96,6 +96,9 @@ class HistoryEKGRowValue {
  public:
   HistoryEKGRowValue() = default;
   HistoryEKGRowValue(T value) : where_(new T(std::move(value))) {}
+  // Deferred from the start to `member` of the source's details (as defer() gives it).
+  HistoryEKGRowValue(const HistoryEKGRowSource* source, T HistoryEKGRowDetails::*member)
+      : where_(source), member_(member) {}
   HistoryEKGRowValue(const HistoryEKGRowValue& other) : where_(new T(other.get())) {}
   HistoryEKGRowValue& operator=(const HistoryEKGRowValue& other) {
     if (this != &other)
@@ -106,7 +109,10 @@ class HistoryEKGRowValue {
     set(std::move(value));
     return *this;
   }
-  ~HistoryEKGRowValue() { release(); }
+  ~HistoryEKGRowValue() {
+    if (!member_)
+      delete static_cast<const T*>(where_);
+  }
   // The value becomes `member` of the source's details, read when the field is first read.
   void defer(const HistoryEKGRowSource* source, T HistoryEKGRowDetails::*member) {
     release();

@@ -1,9 +1,11 @@
 #include "ecg/HistoryEKGViewModel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <map>
+#include <memory>
 #include <set>
 #include <unordered_map>
 
@@ -154,28 +156,33 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
 
 using CombinedReadings = HistoryEKGAndBPCellViewModel::CombinedReadings;
 
-// Reads the combined monitor's readings on the global queue, with a handle of the file of its own,
-// while `readRecordings` reads the recordings here: the two reads share nothing. Where that
-// handle cannot be opened, the readings are read here afterwards. A failure of either read is
-// thrown here once both are done, the readings' first.
+// Reads the combined monitor's readings on the global queue, with a handle of the same file of its
+// own, while `readRecordings` reads the recordings here: the two reads share nothing. Whichever
+// side comes to the readings first reads them: where no worker has started them by the time the
+// recordings are read, they are read here at once, so the calling thread never waits for a worker
+// to be free. Where the worker's handle cannot be opened, the readings are read here afterwards. A
+// failure of either read is thrown here once both are done, the readings' first.
 template <typename ReadRecordings>
 CombinedReadings readCombinedReadingsBeside(platform::db::Database& database,
                                             ReadRecordings&& readRecordings) {
   struct Read {
+    std::atomic<bool> taken{false};
     std::optional<CombinedReadings> readings;
     std::exception_ptr failure;
+    platform::DispatchGroup done;
   };
-  Read read;
-  platform::DispatchGroup group;
-  group.enter();
-  platform::DispatchQueue::global()->async([&group, &read] {
-    try {
-      if (auto handle = platform::db::Database::open())
-        read.readings = HistoryEKGAndBPCellViewModel::readCombinedReadings(**handle);
-    } catch (...) {
-      read.failure = std::current_exception();
+  auto read = std::make_shared<Read>();
+  read->done.enter();
+  platform::DispatchQueue::global()->async([read, configuration = database.configuration()] {
+    if (!read->taken.exchange(true)) {
+      try {
+        if (auto handle = platform::db::Database::open(configuration))
+          read->readings = HistoryEKGAndBPCellViewModel::readCombinedReadings(**handle);
+      } catch (...) {
+        read->failure = std::current_exception();
+      }
     }
-    group.leave();
+    read->done.leave();
   });
   std::exception_ptr recordingsFailure;
   try {
@@ -183,14 +190,20 @@ CombinedReadings readCombinedReadingsBeside(platform::db::Database& database,
   } catch (...) {
     recordingsFailure = std::current_exception();
   }
-  group.wait();
-  if (read.failure)
-    std::rethrow_exception(read.failure);
+  if (!read->taken.exchange(true)) {
+    auto readings = HistoryEKGAndBPCellViewModel::readCombinedReadings(database);
+    if (recordingsFailure)
+      std::rethrow_exception(recordingsFailure);
+    return readings;
+  }
+  read->done.wait();
+  if (read->failure)
+    std::rethrow_exception(read->failure);
   if (recordingsFailure)
     std::rethrow_exception(recordingsFailure);
-  if (!read.readings)
+  if (!read->readings)
     return HistoryEKGAndBPCellViewModel::readCombinedReadings(database);
-  return std::move(*read.readings);
+  return std::move(*read->readings);
 }
 
 }  // namespace

@@ -1011,11 +1011,12 @@ bool SimulatedRadio::notify(SimulatedDevice& device, const BluetoothUUID& uuid, 
       l->indicationFree = sendAt + 2 * latency;
     }
     Route route{central, device.identifier(), l->generation};
-    schedule(sendAt + latency - now, [this, route, handle, value] {
+    // A scheduled work runs once: it hands its copy of the value on.
+    schedule(sendAt + latency - now, [this, route, handle, value]() mutable {
       if (!liveLink(route.central, route.device, route.generation))
         return;
       if (auto cl = client(route.central))
-        cl->backendDidUpdateValue(route.device, handle, value, std::nullopt);
+        cl->backendDidUpdateValue(route.device, handle, std::move(value), std::nullopt);
     });
     sent = true;
   }

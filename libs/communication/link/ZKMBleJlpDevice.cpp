@@ -1037,7 +1037,8 @@ void ZKMBleJlpDevice::createTransferActions() {
     ++s.mJLSendPos;
   });
   readComIn1 = bindAction(weak, [](Self& s, const Value&, const Value&) {
-    if (s.mJLReceiveBlocks.count(Uuids::VELMO_BLOCK_COM_IN_01()))
+    static const std::string first = Uuids::VELMO_BLOCK_COM_IN_01();
+    if (s.mJLReceiveBlocks.count(first))
       return;
     s.withTracking([](ZKMTrackingData& t) { ++t.jlCommand.rspLossCnt; });
     auto ins = s.blockComInUuids();

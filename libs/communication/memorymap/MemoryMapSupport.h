@@ -29,7 +29,8 @@ inline void logWarning(const LogMessage& msg,
                        std::source_location l = std::source_location::current()) {
   MBRTDebugLog::w(kAnalyzerClass, DebugLog::KIND_MESSAGE, msg, l);
 }
-inline void logDebug(const LogMessage& msg) {
+// A debug line is never printed: its parts are taken as they are and no list of values is built.
+inline void logDebug(DroppedLogMessage msg) {
   MBRTDebugLog::d(kAnalyzerClass, DebugLog::KIND_MESSAGE, msg);
 }
 

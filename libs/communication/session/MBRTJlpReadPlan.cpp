@@ -69,9 +69,10 @@ bool isTrue(const Value& v) {
 }
 
 Data bigEndian(uint64_t value, size_t bytes) {
-  Data out;
+  Data out(bytes);
+  uint8_t* at = out.mutableBytes();
   for (size_t i = 0; i < bytes; ++i)
-    out.append(static_cast<uint8_t>(value >> (8 * (bytes - 1 - i))));
+    at[i] = static_cast<uint8_t>(value >> (8 * (bytes - 1 - i)));
   return out;
 }
 

@@ -220,13 +220,20 @@ int64_t StateMachine::issueEventSync(const platform::Value& event, const platfor
   if (inOwnDoActivity())
     return ISSUE_RESULT_DEADLCK_OCCUR();
   auto queue = getSerialQueue();
-  int64_t result = ISSUE_RESULT_DEADLCK_OCCUR();
+  // The block holds one pointer, so that the function wrapping it needs no storage of its own.
+  struct SyncIssue {
+    StateMachine* machine;
+    const platform::Value* event;
+    const platform::Value* arg;
+    int64_t result;
+  } issue{this, &event, &arg, ISSUE_RESULT_DEADLCK_OCCUR()};
   // The queue refuses a dispatch from a thread that holds it, directly or through a chain of
   // synchronous dispatches; the event is then not dispatched at all.
-  if (queue->sync([&] { result = issueEvent(event, arg); }) ==
-      platform::DispatchSyncResult::refused)
+  if (queue->sync([call = &issue] {
+        call->result = call->machine->issueEvent(*call->event, *call->arg);
+      }) == platform::DispatchSyncResult::refused)
     return ISSUE_RESULT_DEADLCK_OCCUR();
-  return result;
+  return issue.result;
 }
 
 int64_t StateMachine::issueEventSync(const platform::Value& event) {

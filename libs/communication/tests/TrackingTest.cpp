@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <thread>
 
 #include "api/BLESettingKeys.h"
 #include "api/MBRTSettingKeys.h"
@@ -82,6 +83,26 @@ TEST_F(TrackingTest, TrackingRecordTravelsWithTheResult) {
   std::shared_ptr<ErrorInfo> plain = std::make_shared<ErrorInfo>(0);
   plain->setComTracking(part, "ble");
   plain->sendBigQuery("p", "d", "t", "u", "w");
+}
+
+// The record and the send result are made at first use: callers on two threads get the same one.
+TEST_F(TrackingTest, TrackingRecordIsMadeOnceForEveryThread) {
+  for (int round = 0; round < 20; ++round) {
+    BLEErrorInfo info(0);
+    std::shared_ptr<BQRecord> records[2];
+    std::shared_ptr<BigQuerySendResult> results[2];
+    std::thread other([&] {
+      records[1] = info.comTracking();
+      results[1] = info.bigQueryCallback();
+    });
+    results[0] = info.bigQueryCallback();
+    records[0] = info.comTracking();
+    other.join();
+    ASSERT_NE(records[0], nullptr);
+    ASSERT_NE(results[0], nullptr);
+    EXPECT_EQ(records[0], records[1]);
+    EXPECT_EQ(results[0], results[1]);
+  }
 }
 
 struct Sent {

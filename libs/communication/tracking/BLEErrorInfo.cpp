@@ -121,8 +121,22 @@ void BLEErrorInfo::setInserter(Inserter inserter) {
   s.inserter = std::move(inserter);
 }
 
+const std::shared_ptr<BQRecord>& BLEErrorInfo::comTracking() const {
+  std::lock_guard<std::mutex> lock(trackingMutex_);
+  if (!comTracking_)
+    comTracking_ = std::make_shared<BQRecord>();
+  return comTracking_;
+}
+
+const std::shared_ptr<BigQuerySendResult>& BLEErrorInfo::bigQueryCallback() const {
+  std::lock_guard<std::mutex> lock(trackingMutex_);
+  if (!bigQueryCallback_)
+    bigQueryCallback_ = std::make_shared<BigQuerySendResult>();
+  return bigQueryCallback_;
+}
+
 void BLEErrorInfo::setComTracking(std::shared_ptr<BQRecord> value, std::string_view key) {
-  comTracking_->putRecordField(std::move(value), key);
+  comTracking()->putRecordField(std::move(value), key);
 }
 
 void BLEErrorInfo::sendBigQuery(std::string_view project,
@@ -146,11 +160,11 @@ void BLEErrorInfo::sendBigQuery(std::string_view project,
   BLEDebugLog::i(kBLEErrorInfoTag, "sendBigQuery", DebugLog::KIND_MESSAGE,
                  {"BigQueryREST insertRecord is Called"});
   if (inserter)
-    inserter(std::string(project), std::string(dataSet), std::string(table), comTracking_,
-             bigQueryCallback_, id, pass);
+    inserter(std::string(project), std::string(dataSet), std::string(table), comTracking(),
+             bigQueryCallback(), id, pass);
   else
     BigQueryREST::insertRecord(std::string(project), std::string(dataSet), std::string(table),
-                               comTracking_, bigQueryCallback_, id, pass);
+                               comTracking(), bigQueryCallback(), id, pass);
 }
 
 }  // namespace velmo

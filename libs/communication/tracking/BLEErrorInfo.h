@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -67,12 +68,15 @@ class BLEErrorInfo : public ErrorInfo {
                     std::string_view userId,
                     std::string_view password) override;
 
-  const std::shared_ptr<BQRecord>& comTracking() const { return comTracking_; }
-  const std::shared_ptr<BigQuerySendResult>& bigQueryCallback() const { return bigQueryCallback_; }
+  const std::shared_ptr<BQRecord>& comTracking() const;
+  const std::shared_ptr<BigQuerySendResult>& bigQueryCallback() const;
 
  private:
-  std::shared_ptr<BQRecord> comTracking_ = std::make_shared<BQRecord>();
-  std::shared_ptr<BigQuerySendResult> bigQueryCallback_ = std::make_shared<BigQuerySendResult>();
+  // The tracking record and the send result are made at their first use (most results are never
+  // tracked or sent), once, under trackingMutex_; neither changes after that.
+  mutable std::mutex trackingMutex_;
+  mutable std::shared_ptr<BQRecord> comTracking_;
+  mutable std::shared_ptr<BigQuerySendResult> bigQueryCallback_;
 };
 
 }  // namespace velmo

@@ -1,9 +1,7 @@
 #include "ecg/HistoryEKGViewModel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <exception>
 #include <map>
 #include <memory>
 #include <set>
@@ -14,8 +12,6 @@
 #include "history/HistoryNotesServices.h"
 #include "platform/db/Database.h"
 #include "platform/db/Projection.h"
-#include "platform/dispatch/DispatchGroup.h"
-#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 
@@ -154,58 +150,6 @@ RecordingKeys recordingKeys(const platform::db::Results<EKGRecord>& results,
   return out;
 }
 
-using CombinedReadings = HistoryEKGAndBPCellViewModel::CombinedReadings;
-
-// Reads the combined monitor's readings on the global queue, with a handle of the same file of its
-// own, while `readRecordings` reads the recordings here: the two reads share nothing. Whichever
-// side comes to the readings first reads them: where no worker has started them by the time the
-// recordings are read, they are read here at once, so the calling thread never waits for a worker
-// to be free. Where the worker's handle cannot be opened, the readings are read here afterwards. A
-// failure of either read is thrown here once both are done, the readings' first.
-template <typename ReadRecordings>
-CombinedReadings readCombinedReadingsBeside(platform::db::Database& database,
-                                            ReadRecordings&& readRecordings) {
-  struct Read {
-    std::atomic<bool> taken{false};
-    std::optional<CombinedReadings> readings;
-    std::exception_ptr failure;
-    platform::DispatchGroup done;
-  };
-  auto read = std::make_shared<Read>();
-  read->done.enter();
-  platform::DispatchQueue::global()->async([read, configuration = database.configuration()] {
-    if (!read->taken.exchange(true)) {
-      try {
-        if (auto handle = platform::db::Database::open(configuration))
-          read->readings = HistoryEKGAndBPCellViewModel::readCombinedReadings(**handle);
-      } catch (...) {
-        read->failure = std::current_exception();
-      }
-    }
-    read->done.leave();
-  });
-  std::exception_ptr recordingsFailure;
-  try {
-    readRecordings();
-  } catch (...) {
-    recordingsFailure = std::current_exception();
-  }
-  if (!read->taken.exchange(true)) {
-    auto readings = HistoryEKGAndBPCellViewModel::readCombinedReadings(database);
-    if (recordingsFailure)
-      std::rethrow_exception(recordingsFailure);
-    return readings;
-  }
-  read->done.wait();
-  if (read->failure)
-    std::rethrow_exception(read->failure);
-  if (recordingsFailure)
-    std::rethrow_exception(recordingsFailure);
-  if (!read->readings)
-    return HistoryEKGAndBPCellViewModel::readCombinedReadings(database);
-  return std::move(*read->readings);
-}
-
 }  // namespace
 
 std::vector<HistoryEKGViewModel::Row> HistoryEKGViewModel::merge(
@@ -268,15 +212,10 @@ void HistoryEKGViewModel::loadReadings() {
   if (!database)
     return;
   std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
-  RecordingKeys recordings;
-  const auto readRecordings = [&] {
-    recordings =
-        recordingKeys(EKGRecord::recordResults(tessaroOnly(), *database), false, *database);
-  };
   if (viewType == EKGViewType::bpAndEKG)
-    combined = readCombinedReadingsBeside(*database, readRecordings);
-  else
-    readRecordings();
+    combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
+  const auto recordings =
+      recordingKeys(EKGRecord::recordResults(tessaroOnly(), *database), false, *database);
   const StoredReadings none;
   ekgAndBpReadingsList = HistoryEKGAndBPCellViewModel::makeDeferredList(
       combined ? combined->readings : none, recordings, combined ? &*combined : nullptr, *database);
@@ -325,23 +264,21 @@ void HistoryEKGViewModel::fetchFilteredReadings() {
   }
 
   StoredReadings readings;
-  RecordingKeys recordings;
-  const auto readRecordings = [&] {
-    if (database->isValid())
-      recordings = recordingKeys(
-          EKGRecord::filteredResults(false, start, end, starred, guest, determinationText,
-                                     overReads, tessaroOnly(), *database),
-          overReads.has_value(), *database);
-  };
   // Every valid reading of the combined monitor is listed (no window).
   std::optional<HistoryEKGAndBPCellViewModel::CombinedReadings> combined;
-  if (viewType == EKGViewType::bpAndEKG && includeBloodPressure && !start) {
-    combined = readCombinedReadingsBeside(*database, readRecordings);
-  } else {
-    if (viewType == EKGViewType::bpAndEKG && includeBloodPressure && end)
+  if (viewType == EKGViewType::bpAndEKG && includeBloodPressure) {
+    if (!start) {
+      combined = HistoryEKGAndBPCellViewModel::readCombinedReadings(*database);
+    } else if (end) {
       readings = linkedDuetraReadings(*start, *end, *database);
-    readRecordings();
+    }
   }
+  RecordingKeys recordings;
+  if (database->isValid())
+    recordings = recordingKeys(
+        EKGRecord::filteredResults(false, start, end, starred, guest, determinationText, overReads,
+                                   tessaroOnly(), *database),
+        overReads.has_value(), *database);
   ekgAndBpReadingsList = HistoryEKGAndBPCellViewModel::makeDeferredList(
       combined ? combined->readings : readings, recordings, combined ? &*combined : nullptr,
       *database);

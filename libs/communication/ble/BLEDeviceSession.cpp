@@ -144,11 +144,12 @@ std::shared_ptr<StateMachine> BLEDeviceSession::getStateMachine() {
 }
 
 bool BLEDeviceSession::issueEventSync(const std::string& event, const Value& arg) {
-  return getStateMachine()->issueEventSync(event, arg) == StateMachine::ISSUE_RESULT_SUCCESS();
+  return getStateMachine()->issueEventSync(StateMachine::eventName(event), arg) ==
+         StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
 bool BLEDeviceSession::issueEventSyncWithLog(const std::string& event, const Value& arg) {
-  const Value name(event);
+  const Value& name = StateMachine::eventName(event);
   int64_t r = getStateMachine()->issueEventSync(name, arg);
   if (eventCallback)
     eventCallback(name, r);
@@ -156,15 +157,11 @@ bool BLEDeviceSession::issueEventSyncWithLog(const std::string& event, const Val
 }
 
 void BLEDeviceSession::issueEventAsync(const std::string& event, const Value& arg) {
-  getStateMachine()->issueEventAsync(event, arg);
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg);
 }
 
 void BLEDeviceSession::issueEventAsyncWithLog(const std::string& event, const Value& arg) {
-  getStateMachine()->issueEventAsync(event, arg, eventCallback);
-}
-
-void BLEDeviceSession::issueNamedEventAsyncWithLog(const Value& event, const Value& arg) {
-  getStateMachine()->issueEventAsync(event, arg, eventCallback);
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg, eventCallback);
 }
 
 void BLEDeviceSession::postBLEHandler(std::function<void()> block) {
@@ -322,12 +319,8 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
     value = platform::Data();
   auto waiting = waitingCharacteristic();
   bool isRead = waiting && waiting->hasSameUuid(*ble);
-  // The names of the events every packet brings, made once.
-  static const Value kRead("EVT_ON_READ_CHARACTERISTIC");
-  static const Value kChanged("EVT_ON_CHARACTERISTIC_CHANGED");
-  issueNamedEventAsyncWithLog(
-      isRead ? kRead : kChanged,
-      Value({Value(ble), Value(std::move(*value)), Value(completionError(e))}));
+  issueEventAsyncWithLog(isRead ? "EVT_ON_READ_CHARACTERISTIC" : "EVT_ON_CHARACTERISTIC_CHANGED",
+                         Value({Value(ble), Value(std::move(*value)), Value(completionError(e))}));
 }
 
 void BLEDeviceSession::onCharacteristicWrite(const std::shared_ptr<Characteristic>& c,
@@ -344,8 +337,8 @@ void BLEDeviceSession::onCharacteristicWrite(const std::shared_ptr<Characteristi
     issueEventAsyncWithLog("EVT_ENCRYPTION_ERROR", Value());
     return;
   }
-  static const Value kWritten("EVT_ON_WRITE_CHARACTERISTIC");
-  issueNamedEventAsyncWithLog(kWritten, Value({Value(ble), Value(completionError(e))}));
+  issueEventAsyncWithLog("EVT_ON_WRITE_CHARACTERISTIC",
+                         Value({Value(ble), Value(completionError(e))}));
 }
 
 void BLEDeviceSession::onNotificationSet(const std::shared_ptr<Characteristic>& c,

@@ -175,7 +175,6 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   void issueEventAsync(const std::string& event, const platform::Value& arg);
   void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
   // As issueEventAsyncWithLog, with the event name already made.
-  void issueNamedEventAsyncWithLog(const platform::Value& event, const platform::Value& arg);
   void postBLEHandler(std::function<void()> block);
   std::shared_ptr<StateMachine> getStateMachine();
 

@@ -54,16 +54,6 @@ std::optional<std::vector<platform::bluetooth::BluetoothUUID>> uuidList(const pl
   return out;
 }
 
-// The names of the events every packet brings, made once.
-const platform::Value& characteristicChangedEventBLEPeripheral() {
-  static const platform::Value name("EVT_ON_CHARACTERISTIC_CHANGED");
-  return name;
-}
-const platform::Value& characteristicWrittenEventBLEPeripheral() {
-  static const platform::Value name("EVT_ON_WRITE_CHARACTERISTIC");
-  return name;
-}
-
 const platform::Value& argAtBLEPeripheral(const platform::Value& args, size_t i) {
   static const platform::Value absent;
   const platform::Array* list = args.asArray();
@@ -269,28 +259,24 @@ void BLEPeripheral::onConnectionStateChange(int64_t state, const ErrorOpt& error
 // ---- event issuing ----
 
 bool BLEPeripheral::issueEventSync(const std::string& event, const platform::Value& arg) {
-  return getStateMachine()->issueEventSync(event, arg) == StateMachine::ISSUE_RESULT_SUCCESS();
+  return getStateMachine()->issueEventSync(StateMachine::eventName(event), arg) ==
+         StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
 bool BLEPeripheral::issueEventSyncWithLog(const std::string& event, const platform::Value& arg) {
-  return issueNamedEventSyncWithLog(platform::Value(event), arg);
-}
-
-bool BLEPeripheral::issueNamedEventSyncWithLog(const platform::Value& event,
-                                               const platform::Value& arg) {
-  auto machine = getStateMachine();
-  int64_t result = machine->issueEventSync(event, arg);
+  const platform::Value& name = StateMachine::eventName(event);
+  int64_t result = getStateMachine()->issueEventSync(name, arg);
   if (eventCallback)
-    eventCallback(event, result);
+    eventCallback(name, result);
   return result == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
 void BLEPeripheral::issueEventAsync(const std::string& event, const platform::Value& arg) {
-  getStateMachine()->issueEventAsync(event, arg);
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg);
 }
 
 void BLEPeripheral::issueEventAsyncWithLog(const std::string& event, const platform::Value& arg) {
-  getStateMachine()->issueEventAsync(event, arg, eventCallback);
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg, eventCallback);
 }
 
 std::shared_ptr<StateMachine> BLEPeripheral::getStateMachine() {
@@ -363,8 +349,8 @@ void BLEPeripheral::peripheralDidUpdateValueForCharacteristic(
     const ErrorOpt& error) {
   logAnswer("didUpdateValueForCharacteristic", error);
   beginBackgroundTask();
-  issueNamedEventSyncWithLog(
-      characteristicChangedEventBLEPeripheral(),
+  issueEventSyncWithLog(
+      "EVT_ON_CHARACTERISTIC_CHANGED",
       platform::Value({platform::Value::objectOrNull(c), BLEPlatformError::wrap(error)}));
 }
 
@@ -374,8 +360,8 @@ void BLEPeripheral::peripheralDidWriteValueForCharacteristic(
     const ErrorOpt& error) {
   logAnswer("didWriteValueForCharacteristic", error);
   beginBackgroundTask();
-  issueNamedEventSyncWithLog(
-      characteristicWrittenEventBLEPeripheral(),
+  issueEventSyncWithLog(
+      "EVT_ON_WRITE_CHARACTERISTIC",
       platform::Value({platform::Value::objectOrNull(c), BLEPlatformError::wrap(error)}));
 }
 
@@ -563,11 +549,6 @@ void BLEPeripheral::createActions() {
     auto self = weak.lock();
     return self && self->mCntDescriptor == 0;
   });
-
-  // Debug lines are dropped, so the machine's description is not built for them.
-  // The result of each event would make a debug line, and debug lines never print: its parts are
-  // not built for every packet.
-  eventCallback = [](const Value&, int64_t) {};
 }
 
 void BLEPeripheral::initStateMachine() {

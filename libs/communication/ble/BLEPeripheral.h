@@ -133,7 +133,6 @@ class BLEPeripheral : public platform::Object,
   bool issueEventSync(const std::string& event, const platform::Value& arg);
   bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
   // As issueEventSyncWithLog, with the event name already made.
-  bool issueNamedEventSyncWithLog(const platform::Value& event, const platform::Value& arg);
   void issueEventAsync(const std::string& event, const platform::Value& arg);
   void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
   std::shared_ptr<StateMachine> getStateMachine();

@@ -23,9 +23,17 @@ const std::thread::id gFirstThread = std::this_thread::get_id();
 
 VANTALINE_DISPATCH_TLS thread_local ThreadState tState;
 
-// Workers this thread woke while it held the lock inside a WakeAfterUnlock, to be notified once
-// it let go of it (nullptr: notify at once).
-VANTALINE_DISPATCH_TLS thread_local std::vector<std::condition_variable*>* tWakeLater = nullptr;
+// A wake-up to give once the engine lock is let go: a worker's (one waiter) or one of the shared
+// condition variables (the driver's, the run loop's, the timer thread's: every waiter).
+struct Wake {
+  std::condition_variable* cv;
+  bool all;
+};
+using Wakes = std::vector<Wake>;
+
+// Wake-ups this thread gave while it held the lock inside a WakeAfterUnlock (or a worker's or the
+// driver's turn), to be given once it let go of it (nullptr: at once).
+VANTALINE_DISPATCH_TLS thread_local Wakes* tWakeLater = nullptr;
 
 // Set while the virtual clock's driver fires deadlines: the first task their work submits is kept
 // (no worker is woken for it) and the driver runs it itself (Engine::helpLocked) instead of waking
@@ -34,10 +42,33 @@ VANTALINE_DISPATCH_TLS thread_local bool tDriverFiring = false;
 VANTALINE_DISPATCH_TLS thread_local bool tKept = false;
 #undef VANTALINE_DISPATCH_TLS
 
-void notifyAll(std::vector<std::condition_variable*>& pending) {
-  for (std::condition_variable* cv : pending)
-    cv->notify_all();
+void notifyAll(Wakes& pending) {
+  for (const Wake& w : pending) {
+    if (w.all)
+      w.cv->notify_all();
+    else
+      w.cv->notify_one();
+  }
   pending.clear();
+}
+
+// Wakes every waiter of a shared condition variable, now or once the lock is let go.
+void wakeShared(std::condition_variable& cv) {
+  if (tWakeLater)
+    tWakeLater->push_back({&cv, true});
+  else
+    cv.notify_all();
+}
+
+// The thread's buffers for the wake-ups of a turn under the lock (kept, so that collecting them
+// allocates nothing).
+Wakes& turnWakes() {
+  thread_local Wakes wakes;
+  return wakes;
+}
+Wakes& firingWakes() {
+  thread_local Wakes wakes;
+  return wakes;
 }
 
 // A serial queue's drain hands its thread back to the pool after this many items, so that other
@@ -123,12 +154,8 @@ const std::shared_ptr<DispatchQueue>& Engine::globalQueue() {
 }
 
 void Engine::releaseBusyLocked() {
-  if (--busy == 0) {
-    if (tWakeLater)
-      tWakeLater->push_back(&driverCv);  // the engine lives as long as the process
-    else
-      driverCv.notify_all();
-  }
+  if (--busy == 0)
+    wakeShared(driverCv);  // the engine lives as long as the process
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -152,24 +179,39 @@ void Engine::submitDrainLocked(DispatchQueue& q, bool fromOwnDrain) {
     requestMainDrainLocked();
     return;
   }
-  auto self = q.shared_from_this();
+  Task task;
+  task.queue = q.shared_from_this();
   if (q.target_ && q.target_->state_->isGlobal) {
     // The global queue keeps no order and no barrier among its items: its drain goes to the pool
     // at once, as an item of it would, inside the global queue's frame.
-    submitLocked([self] {
-      FrameGuard global(self->target_.get());
-      Engine::get().drain(*self);
-    });
+    task.kind = Task::Kind::drainOnGlobal;
+    submitLocked(std::move(task));
     return;
   }
   if (q.target_) {
     Entry e;
-    e.nestedDrain = std::move(self);
+    e.nestedDrain = std::move(task.queue);
     enqueueLocked(*q.target_, std::move(e));
     return;
   }
   // A drain that gives way to other work is taken up again by its own worker, without a wake-up.
-  submitLocked([self] { Engine::get().drain(*self); }, !(fromOwnDrain && tState.poolWorker));
+  submitLocked(std::move(task), !(fromOwnDrain && tState.poolWorker));
+}
+
+void Engine::runTask(Task& task) {
+  switch (task.kind) {
+    case Task::Kind::drain:
+      drain(*task.queue);
+      break;
+    case Task::Kind::drainOnGlobal: {
+      FrameGuard global(task.queue->target_.get());
+      drain(*task.queue);
+      break;
+    }
+    case Task::Kind::concurrentItem:
+      runConcurrentItem(task.queue, task.entry);
+      break;
+  }
 }
 
 void Engine::runEntry(Entry& e) noexcept {
@@ -202,8 +244,7 @@ void Engine::drain(DispatchQueue& q) {
     }
     if (s.items.front().syncWaiter) {
       // Hand the queue over to the waiting sync.
-      Waiter* w = s.items.front().syncWaiter;
-      s.items.pop_front();
+      Waiter* w = s.items.take().syncWaiter;
       s.scheduled = false;
       s.syncOwned = true;
       s.owner = w->thread;
@@ -212,10 +253,8 @@ void Engine::drain(DispatchQueue& q) {
     }
     // Take the items up to the next sync (or a handful) in one go, and run them unlocked.
     size_t count = 0;
-    while (!s.items.empty() && !s.items.front().syncWaiter && count < taken.size()) {
-      taken[count++] = std::move(s.items.front());
-      s.items.pop_front();
-    }
+    while (!s.items.empty() && !s.items.front().syncWaiter && count < taken.size())
+      taken[count++] = s.items.take();
     n += static_cast<int>(count);
     lock.unlock();
     for (size_t i = 0; i < count; ++i)
@@ -240,8 +279,7 @@ void Engine::pumpLocked(DispatchQueue& q) {
         break;
       ++s.running;
     }
-    Entry e = std::move(front);
-    s.items.pop_front();
+    Entry e = s.items.take();
     e.barrier = barrier;
     dispatchConcurrentLocked(q, std::move(e));
     if (barrier)
@@ -255,12 +293,15 @@ void Engine::dispatchConcurrentLocked(DispatchQueue& q, Entry e) {
     return;
   }
   auto self = q.shared_from_this();
-  auto task = [self, e = std::move(e)]() mutable { Engine::get().runConcurrentItem(self, e); };
   if (q.target_) {
     Entry wrapped;
-    wrapped.work = std::move(task);
+    wrapped.work = [self, e = std::move(e)]() mutable { Engine::get().runConcurrentItem(self, e); };
     enqueueLocked(*q.target_, std::move(wrapped));
   } else {
+    Task task;
+    task.queue = std::move(self);
+    task.entry = std::move(e);
+    task.kind = Task::Kind::concurrentItem;
     submitLocked(std::move(task));
   }
 }
@@ -403,7 +444,7 @@ DispatchSyncResult Engine::sync(DispatchQueue& q, const std::function<void()>& w
     ~Release() {
       ThreadState& t = tState;
       t.frames.resize(t.frames.size() - acquired.size());
-      Lock relock(engine.mutex);
+      WakeAfterUnlock relock(engine);
       for (size_t i = 0; i < acquired.size(); ++i)
         engine.releaseLocked(*acquired[i].first, acquired[i].second);
     }
@@ -415,7 +456,7 @@ DispatchSyncResult Engine::sync(DispatchQueue& q, const std::function<void()>& w
 // ---------------------------------------------------------------------------------------------
 // The pool
 
-void Engine::submitLocked(std::function<void()> task, bool wakeWorker) {
+void Engine::submitLocked(Task task, bool wakeWorker) {
   ready_.push_back(std::move(task));
   addBusyLocked();
   if (!wakeWorker)
@@ -443,7 +484,7 @@ void Engine::wakeWorkerLocked() {
       w->woken = true;
       ++wakesInFlight_;
       if (tWakeLater)
-        tWakeLater->push_back(&w->cv);  // workers live as long as the process
+        tWakeLater->push_back({&w->cv, false});  // workers live as long as the process
       else
         w->cv.notify_one();
     } else if (threads_ < maxThreads_) {
@@ -460,7 +501,7 @@ void Engine::wakeWorkerLocked() {
 Engine::WakeAfterUnlock::WakeAfterUnlock(Engine& engine)
     : lock(engine.mutex), outer_(tWakeLater == nullptr) {
   if (outer_) {
-    thread_local std::vector<std::condition_variable*> pending;
+    thread_local Wakes pending;
     tWakeLater = &pending;
   }
 }
@@ -470,7 +511,7 @@ Engine::WakeAfterUnlock::~WakeAfterUnlock() {
     return;
   if (lock.owns_lock())
     lock.unlock();
-  std::vector<std::condition_variable*>& pending = *tWakeLater;
+  Wakes& pending = *tWakeLater;
   tWakeLater = nullptr;
   notifyAll(pending);
 }
@@ -478,7 +519,7 @@ Engine::WakeAfterUnlock::~WakeAfterUnlock() {
 void Engine::workerLoop(Worker* w) {
   tState.poolWorker = true;
   // The workers and the driver this worker wakes under the lock are notified once it let go.
-  std::vector<std::condition_variable*> pending;
+  Wakes& pending = turnWakes();
   Lock lock(mutex);
   --wakesInFlight_;  // a new worker starts as woken
   for (;;) {
@@ -498,8 +539,7 @@ void Engine::workerLoop(Worker* w) {
       --wakesInFlight_;
       continue;
     }
-    std::function<void()> task = std::move(ready_.front());
-    ready_.pop_front();
+    Task task = ready_.take();
     ++active_;
     tState.counted = true;  // the task's busy token is now this thread's
     tWakeLater = &pending;
@@ -507,8 +547,8 @@ void Engine::workerLoop(Worker* w) {
     tWakeLater = nullptr;
     lock.unlock();
     notifyAll(pending);
-    task();
-    task = nullptr;
+    runTask(task);
+    task = Task();
     lock.lock();
     tState.counted = false;
     --active_;
@@ -525,11 +565,16 @@ void Engine::wakeLocked(Waiter& w) {
   w.done = true;
   if (w.counted)
     addBusyLocked();
-  w.wakeCv->notify_all();
+  if (w.wakeCv == &w.cv)
+    w.cv.notify_one();  // its own thread alone waits on it; it lives as long as the wait
+  else
+    wakeShared(*w.wakeCv);
 }
 
 bool Engine::block(Lock& lock, Waiter& w, DispatchTime deadline) {
   ThreadState& me = tState;
+  if (tWakeLater)
+    notifyAll(*tWakeLater);  // nothing that collects wake-ups waits; should it, they go now
   if (w.done)
     return w.timedOut;
   uint64_t id = 0;
@@ -619,75 +664,148 @@ void Engine::sleep(Duration d) {
 // ---------------------------------------------------------------------------------------------
 // Deadlines
 
+Engine::Deadline& Engine::newDeadlineLocked(MonotonicTime when, DeadlineKind kind, uint32_t& slot) {
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(deadlineSlots_.size());
+    deadlineSlots_.emplace_back();
+  }
+  Deadline& d = deadlineSlots_[slot];
+  d.when = when;
+  d.kind = kind;
+  d.sequence = nextSequence_++;
+  ++d.use;  // odd: pending
+  return d;
+}
+
 uint64_t Engine::addDeadlineLocked(MonotonicTime when,
                                    DeadlineKind kind,
                                    std::function<void()> action,
                                    std::function<void()> onDrop) {
-  Deadline d;
-  d.when = when;
-  d.kind = kind;
+  uint32_t slot = 0;
+  Deadline& d = newDeadlineLocked(when, kind, slot);
   d.action = std::move(action);
   d.onDrop = std::move(onDrop);
-  return insertDeadlineLocked(std::move(d));
+  return insertDeadlineLocked(slot);
 }
 
 void Engine::addDelayedWorkLocked(MonotonicTime when,
                                   std::shared_ptr<DispatchQueue> queue,
                                   Entry entry) {
-  Deadline d;
-  d.when = when;
-  d.kind = DeadlineKind::delayedWork;
+  uint32_t slot = 0;
+  Deadline& d = newDeadlineLocked(when, DeadlineKind::delayedWork, slot);
   d.queue = std::move(queue);
   d.entry = std::move(entry);
-  insertDeadlineLocked(std::move(d));
+  insertDeadlineLocked(slot);
 }
 
-uint64_t Engine::insertDeadlineLocked(Deadline d) {
-  uint64_t id = nextDeadlineId_++;
-  MonotonicTime when = d.when;
-  bool first = deadlineOrder_.empty() || when.count() < deadlineOrder_.begin()->first.first;
-  deadlineOrder_.emplace(std::make_pair(when.count(), id), id);
-  deadlines_.emplace(id, std::move(d));
+namespace {
+// The heap's order: the earliest time, then the earliest added, at the top.
+struct DeadlineHeapLater {
+  template <typename Node>
+  bool operator()(const Node& a, const Node& b) const {
+    return a.when != b.when ? a.when > b.when : a.sequence > b.sequence;
+  }
+};
+}  // namespace
+
+uint64_t Engine::insertDeadlineLocked(uint32_t slot) {
+  const Deadline& d = deadlineSlots_[slot];
+  const HeapNode* top = nextDeadlineLocked();
+  bool first = !top || d.when.count() < top->when;
+  heap_.push_back({d.when.count(), d.sequence, slot, d.use});
+  std::push_heap(heap_.begin(), heap_.end(), DeadlineHeapLater());
+  ++pendingDeadlines_;
   if (virtualClock) {
     // A driver waits for the system to go idle while work runs, and the end of that work wakes
     // it; only an idle driver needs to hear of the new deadline.
     if (busy == 0)
-      driverCv.notify_all();
+      wakeShared(driverCv);
   } else {
     ensureTimerThreadLocked();
     if (first)
-      timerCv_.notify_all();
+      wakeShared(timerCv_);
   }
-  return id;
+  return (static_cast<uint64_t>(d.use) << 32) | slot;
+}
+
+void Engine::freeDeadlineLocked(uint32_t slot) {
+  Deadline& d = deadlineSlots_[slot];
+  ++d.use;  // even: free
+  d.action = nullptr;
+  d.onDrop = nullptr;
+  d.queue = nullptr;
+  d.entry = Entry();
+  freeSlots_.push_back(slot);
+  --pendingDeadlines_;
+  // Nodes of removed deadlines stay in the heap until they come to the top; once they outnumber
+  // the pending ones, the heap is rebuilt without them.
+  if (heap_.size() > 64 && heap_.size() > 2 * pendingDeadlines_)
+    rebuildHeapLocked();
+}
+
+bool Engine::liveLocked(const HeapNode& node) const {
+  return deadlineSlots_[node.slot].use == node.use && (node.use & 1) != 0;
+}
+
+const Engine::HeapNode* Engine::nextDeadlineLocked() {
+  while (!heap_.empty() && !liveLocked(heap_.front()))
+    popDeadlineLocked();
+  return heap_.empty() ? nullptr : &heap_.front();
+}
+
+void Engine::popDeadlineLocked() {
+  std::pop_heap(heap_.begin(), heap_.end(), DeadlineHeapLater());
+  heap_.pop_back();
+}
+
+void Engine::rebuildHeapLocked() {
+  std::vector<HeapNode> live;
+  live.reserve(pendingDeadlines_);
+  for (const HeapNode& node : heap_) {
+    if (liveLocked(node))
+      live.push_back(node);
+  }
+  heap_ = std::move(live);
+  std::make_heap(heap_.begin(), heap_.end(), DeadlineHeapLater());
 }
 
 std::function<void()> Engine::removeDeadlineLocked(uint64_t id) {
-  auto it = deadlines_.find(id);
-  if (it == deadlines_.end())
+  auto slot = static_cast<uint32_t>(id & 0xffffffffu);
+  auto use = static_cast<uint32_t>(id >> 32);
+  if (slot >= deadlineSlots_.size() || deadlineSlots_[slot].use != use || (use & 1) == 0)
     return nullptr;
-  deadlineOrder_.erase(std::make_pair(it->second.when.count(), id));
-  std::function<void()> action = std::move(it->second.action);
-  if (it->second.queue)
-    action = [q = std::move(it->second.queue), e = std::move(it->second.entry)] {};
-  deadlines_.erase(it);
+  Deadline& d = deadlineSlots_[slot];
+  std::function<void()> action = std::move(d.action);
+  if (d.queue)
+    action = [q = std::move(d.queue), e = std::move(d.entry)] {};
+  freeDeadlineLocked(slot);
   return action;
 }
 
 void Engine::fireDueLocked(Lock& lock, MonotonicTime now) {
+  // Workers woken by the fired work are notified once the lock is let go.
+  Wakes* outer = tWakeLater;
+  Wakes& wakes = firingWakes();
+  if (!outer)
+    tWakeLater = &wakes;
   // Most turns fire one deadline: its remains stay on the stack.
   Spent first;
   std::vector<Spent> more;
   size_t fired = 0;
-  while (!deadlineOrder_.empty()) {
-    auto next = deadlineOrder_.begin();
-    if (next->first.first > now.count())
+  for (;;) {
+    const HeapNode* next = nextDeadlineLocked();
+    if (!next || next->when > now.count())
       break;
-    uint64_t id = next->second;
-    deadlineOrder_.erase(next);
-    auto it = deadlines_.find(id);
-    Spent spent{std::move(it->second.action), std::move(it->second.queue)};
-    Entry entry = std::move(it->second.entry);
-    deadlines_.erase(it);
+    uint32_t slot = next->slot;
+    popDeadlineLocked();
+    // Out of the slot before anything runs: the action may add deadlines (and move the slots).
+    Deadline& d = deadlineSlots_[slot];
+    Spent spent{std::move(d.action), std::move(d.onDrop), std::move(d.queue)};
+    Entry entry = std::move(d.entry);
+    freeDeadlineLocked(slot);
     if (spent.queue)
       enqueueLocked(*spent.queue, std::move(entry));
     else
@@ -697,8 +815,12 @@ void Engine::fireDueLocked(Lock& lock, MonotonicTime now) {
     else
       more.push_back(std::move(spent));
   }
+  if (!outer)
+    tWakeLater = nullptr;
   if (fired > 0) {
     lock.unlock();
+    if (!outer)
+      notifyAll(wakes);
     first = Spent();
     more.clear();
     lock.lock();
@@ -707,19 +829,17 @@ void Engine::fireDueLocked(Lock& lock, MonotonicTime now) {
 
 std::vector<std::function<void()>> Engine::dropDelayedWorkLocked() {
   std::vector<std::function<void()>> dropped;
-  for (auto it = deadlines_.begin(); it != deadlines_.end();) {
-    if (it->second.kind == DeadlineKind::waiter) {
-      ++it;
+  for (uint32_t slot = 0; slot < deadlineSlots_.size(); ++slot) {
+    Deadline& d = deadlineSlots_[slot];
+    if ((d.use & 1) == 0 || d.kind == DeadlineKind::waiter)
       continue;
-    }
-    deadlineOrder_.erase(std::make_pair(it->second.when.count(), it->first));
-    if (it->second.onDrop)
-      it->second.onDrop();
-    dropped.push_back(std::move(it->second.action));
-    dropped.push_back(std::move(it->second.onDrop));
-    if (it->second.queue)
-      dropped.push_back([q = std::move(it->second.queue), e = std::move(it->second.entry)] {});
-    it = deadlines_.erase(it);
+    if (d.onDrop)
+      d.onDrop();
+    dropped.push_back(std::move(d.action));
+    dropped.push_back(std::move(d.onDrop));
+    if (d.queue)
+      dropped.push_back([q = std::move(d.queue), e = std::move(d.entry)] {});
+    freeDeadlineLocked(slot);
   }
   return dropped;
 }
@@ -734,12 +854,13 @@ void Engine::ensureTimerThreadLocked() {
 void Engine::timerLoop() {
   Lock lock(mutex);
   for (;;) {
-    if (virtualClock || deadlineOrder_.empty()) {
+    const HeapNode* top = virtualClock ? nullptr : nextDeadlineLocked();
+    if (!top) {
       timerCv_.wait(lock);
       continue;
     }
     MonotonicTime now = Clock::monotonicNow();
-    MonotonicTime next(deadlineOrder_.begin()->first.first);
+    MonotonicTime next(top->when);
     if (next <= now) {
       fireDueLocked(lock, now);
       continue;
@@ -753,18 +874,22 @@ void Engine::install(std::shared_ptr<ClockSource> source, std::shared_ptr<ClockS
   Lock lock(mutex);
   std::shared_ptr<ClockSource> old = std::atomic_load(&slot);
   Duration shift = source->monotonicNow() - old->monotonicNow();
-  if (shift != Duration::zero() && !deadlines_.empty()) {
-    deadlineOrder_.clear();
-    for (auto& [id, d] : deadlines_) {
+  if (shift != Duration::zero() && pendingDeadlines_ > 0) {
+    heap_.clear();
+    for (uint32_t i = 0; i < deadlineSlots_.size(); ++i) {
+      Deadline& d = deadlineSlots_[i];
+      if ((d.use & 1) == 0)
+        continue;
       d.when = saturatingAdd(d.when, shift);
-      deadlineOrder_.emplace(std::make_pair(d.when.count(), id), id);
+      heap_.push_back({d.when.count(), d.sequence, i, d.use});
     }
+    std::make_heap(heap_.begin(), heap_.end(), DeadlineHeapLater());
   }
   virtualClock = source->asVirtualClock();
   std::atomic_store(&slot, std::move(source));
   timerCv_.notify_all();
   driverCv.notify_all();
-  if (!virtualClock && !deadlines_.empty())
+  if (!virtualClock && pendingDeadlines_ > 0)
     ensureTimerThreadLocked();
 }
 
@@ -784,16 +909,11 @@ void Engine::reset() {
   auto dropped = dropDelayedWorkLocked();
   // The main queue forgets the work nobody ran; syncs waiting for it keep their place.
   QueueState& s = *main_->state_;
-  std::deque<Entry> kept;
-  for (auto& e : s.items) {
+  std::vector<Entry> old = s.items.takeAll();
+  for (auto& e : old) {
     if (e.syncWaiter)
-      kept.push_back(std::move(e));
-    else
-      dropped.push_back(std::move(e.work));
+      s.items.push_back(std::move(e));
   }
-  std::deque<Entry> old;
-  old.swap(s.items);
-  s.items = std::move(kept);
   lock.unlock();
   old.clear();
   dropped.clear();
@@ -808,8 +928,8 @@ void Engine::requestMainDrainLocked() {
     mainToken = true;
     addBusyLocked();
   }
-  serverCv.notify_all();
-  driverCv.notify_all();
+  wakeShared(serverCv);
+  wakeShared(driverCv);
 }
 
 bool Engine::serveMainOnceLocked(Lock& lock) {
@@ -828,19 +948,18 @@ bool Engine::helpLocked(Lock& lock) {
     return false;
   if (static_cast<int>(ready_.size()) <= wakesInFlight_ || active_ >= maxActive_)
     return false;
-  std::function<void()> task = std::move(ready_.front());
-  ready_.pop_front();
+  Task task = ready_.take();
   ++active_;
   me.counted = true;  // the task's busy token is now this thread's
   me.helping = true;
-  std::vector<std::condition_variable*> pending;
+  Wakes& pending = turnWakes();
   tWakeLater = &pending;
   wakeWorkerLocked();
   tWakeLater = nullptr;
   lock.unlock();
   notifyAll(pending);
-  task();
-  task = nullptr;
+  runTask(task);
+  task = Task();
   lock.lock();
   tKept = false;  // taken up by the driver's next turn, with the other ready tasks
   me.helping = false;
@@ -903,8 +1022,8 @@ bool Engine::drive(Lock& lock, const DriveParams& p) {
     if (!vc)
       return false;  // the clock was changed under the driver
     MonotonicTime now = vc->monotonicNow();
-    if (!deadlineOrder_.empty()) {
-      MonotonicTime next(deadlineOrder_.begin()->first.first);
+    if (const HeapNode* top = nextDeadlineLocked()) {
+      MonotonicTime next(top->when);
       if (next <= p.limit) {
         if (next > now)
           vc->advanceTo(next);
@@ -915,7 +1034,7 @@ bool Engine::drive(Lock& lock, const DriveParams& p) {
       }
     }
     if (p.untilIdle)
-      return deadlineOrder_.empty();
+      return nextDeadlineLocked() == nullptr;
     if (p.advanceToLimit) {
       if (p.limit > now)
         vc->advanceTo(p.limit);

@@ -12,13 +12,11 @@
 
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/dispatch/Clock.h"
@@ -55,6 +53,58 @@ struct Waiter {
   bool counted = false;
 };
 
+// A first-in first-out ring that keeps its storage: items pass through it without an allocation
+// each. It gives its storage back when it empties after having grown large.
+template <typename T>
+class Ring {
+ public:
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  T& front() { return slots_[head_]; }
+  T& operator[](size_t i) { return slots_[(head_ + i) & (slots_.size() - 1)]; }
+  void push_back(T&& value) {
+    if (size_ == slots_.size())
+      grow();
+    slots_[(head_ + size_) & (slots_.size() - 1)] = std::move(value);
+    ++size_;
+  }
+  // Moves the first element out and removes it.
+  T take() {
+    T value = std::move(slots_[head_]);
+    slots_[head_] = T();
+    head_ = (head_ + 1) & (slots_.size() - 1);
+    if (--size_ == 0 && slots_.size() > kKeptCapacity)
+      release();
+    return value;
+  }
+  void pop_front() { (void)take(); }
+  // Moves every element out, in order, leaving the ring empty.
+  std::vector<T> takeAll() {
+    std::vector<T> all;
+    all.reserve(size_);
+    while (size_ > 0)
+      all.push_back(take());
+    return all;
+  }
+
+ private:
+  static constexpr size_t kKeptCapacity = 256;
+  void grow() {
+    std::vector<T> bigger(slots_.empty() ? 8 : slots_.size() * 2);
+    for (size_t i = 0; i < size_; ++i)
+      bigger[i] = std::move((*this)[i]);
+    slots_ = std::move(bigger);
+    head_ = 0;
+  }
+  void release() {
+    std::vector<T>().swap(slots_);
+    head_ = 0;
+  }
+  std::vector<T> slots_;  // a power of two in size
+  size_t head_ = 0;
+  size_t size_ = 0;
+};
+
 // One item of a queue.
 struct Entry {
   std::function<void()> work;
@@ -65,7 +115,7 @@ struct Entry {
 };
 
 struct QueueState {
-  std::deque<Entry> items;
+  Ring<Entry> items;
   bool isMain = false;
   bool isGlobal = false;
   // Serial queues.
@@ -158,10 +208,18 @@ class Engine {
   bool helpLocked(Lock& lock);
 
   // --- the pool
+  // A task of the pool: a serial queue's drain, or an item of a concurrent queue.
+  struct Task {
+    enum class Kind : uint8_t { drain, drainOnGlobal, concurrentItem };
+    std::shared_ptr<DispatchQueue> queue;
+    Entry entry;  // the concurrent queue's item
+    Kind kind = Kind::drain;
+  };
   // `wakeWorker` false: the calling pool worker takes the task itself when it is done.
-  void submitLocked(std::function<void()> task, bool wakeWorker = true);
-  // Holds the lock for work that may wake pool workers, and wakes them only once the lock is
-  // released: a worker woken under the lock would at once wait for it again.
+  void submitLocked(Task task, bool wakeWorker = true);
+  // Holds the lock for work that may wake pool workers or the driver, and wakes them only once
+  // the lock is released: a thread woken under the lock would at once wait for it again. Nothing
+  // blocks inside one.
   class WakeAfterUnlock {
    public:
     explicit WakeAfterUnlock(Engine& engine);
@@ -177,21 +235,42 @@ class Engine {
  private:
   Engine();
   struct Worker;
+  // Deadlines live in slots that are used again (an id names the slot and its use) and are
+  // ordered by a heap of (time, sequence): no allocation per deadline once the slots and the heap
+  // have grown to the number pending. A removed deadline leaves its heap node behind; such nodes
+  // are skipped, and the heap is rebuilt once they outnumber the pending deadlines.
   struct Deadline {
-    MonotonicTime when;
-    DeadlineKind kind;
+    MonotonicTime when{};
+    uint64_t sequence = 0;  // insertion order among deadlines of the same time
+    uint32_t use = 0;       // counts the uses of the slot; odd while pending
+    DeadlineKind kind = DeadlineKind::waiter;
     std::function<void()> action;
     std::function<void()> onDrop;
     // Delayed work (no action): the entry and the queue it goes to.
     std::shared_ptr<DispatchQueue> queue;
     Entry entry;
   };
+  struct HeapNode {
+    int64_t when;
+    uint64_t sequence;
+    uint32_t slot;
+    uint32_t use;
+  };
   // What fired deadlines leave, destroyed once the lock is let go.
   struct Spent {
     std::function<void()> action;
+    std::function<void()> onDrop;
     std::shared_ptr<DispatchQueue> queue;
   };
-  uint64_t insertDeadlineLocked(Deadline d);
+  Deadline& newDeadlineLocked(MonotonicTime when, DeadlineKind kind, uint32_t& slot);
+  uint64_t insertDeadlineLocked(uint32_t slot);
+  void freeDeadlineLocked(uint32_t slot);
+  bool liveLocked(const HeapNode& node) const;
+  // The earliest pending deadline's node (stale nodes dropped on the way), or nullptr.
+  const HeapNode* nextDeadlineLocked();
+  void popDeadlineLocked();
+  void rebuildHeapLocked();
+  void runTask(Task& task);
 
   void wakeWorkerLocked();
   // Wakes a worker for the task the driver kept for itself, if any.
@@ -209,7 +288,7 @@ class Engine {
   void ensureTimerThreadLocked();
   void reset();
 
-  std::deque<std::function<void()>> ready_;
+  Ring<Task> ready_;
   std::vector<Worker*> idle_;
   int threads_ = 0;
   int active_ = 0;
@@ -217,9 +296,11 @@ class Engine {
   int maxActive_ = 4;
   int maxThreads_ = 256;
 
-  std::map<std::pair<int64_t, uint64_t>, uint64_t> deadlineOrder_;
-  std::unordered_map<uint64_t, Deadline> deadlines_;
-  uint64_t nextDeadlineId_ = 1;
+  std::vector<Deadline> deadlineSlots_;
+  std::vector<uint32_t> freeSlots_;
+  std::vector<HeapNode> heap_;
+  size_t pendingDeadlines_ = 0;
+  uint64_t nextSequence_ = 1;
   bool timerThreadStarted_ = false;
   std::condition_variable timerCv_;
 

@@ -21,7 +21,7 @@ struct GroupState {
 
 void leaveGroup(const std::shared_ptr<GroupState>& g) {
   Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
+  Engine::WakeAfterUnlock hold(engine);
   if (g->count == 0 || --g->count > 0)
     return;
   for (auto* w : g->waiters) {
@@ -58,7 +58,7 @@ void DispatchGroup::notify(const std::shared_ptr<DispatchQueue>& queue,
   if (!queue)
     return;
   Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
+  Engine::WakeAfterUnlock hold(engine);
   if (state_->count == 0) {
     dispatch::detail::Entry e;
     e.work = std::move(work);

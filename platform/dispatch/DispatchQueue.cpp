@@ -98,10 +98,10 @@ void DispatchQueue::asyncBarrier(std::function<void()> work) {
 
 namespace {
 void asyncAfterEntry(DispatchQueue& q, DispatchTime deadline, Entry e) {
-  Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
   if (deadline.isDistantFuture())
     return;
+  Engine& engine = Engine::get();
+  Engine::WakeAfterUnlock hold(engine);
   if (deadline.value <= Clock::monotonicNow()) {
     engine.enqueueLocked(q, std::move(e));
     return;

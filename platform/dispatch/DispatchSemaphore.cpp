@@ -25,7 +25,7 @@ DispatchSemaphore::~DispatchSemaphore() = default;
 
 bool DispatchSemaphore::signal() {
   Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
+  Engine::WakeAfterUnlock hold(engine);
   while (!state_->waiters.empty()) {
     auto* w = state_->waiters.front();
     state_->waiters.pop_front();

@@ -50,7 +50,7 @@ void DispatchWorkItem::runFromQueue() {
   if (!state_->cancelled.load() && state_->block)
     state_->block();
   Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
+  Engine::WakeAfterUnlock hold(engine);
   state_->done = true;
   for (auto* w : state_->waiters) {
     if (!w->done)
@@ -91,7 +91,7 @@ void DispatchWorkItem::notify(const std::shared_ptr<DispatchQueue>& queue,
   if (!queue)
     return;
   Engine& engine = Engine::get();
-  Engine::Lock lock(engine.mutex);
+  Engine::WakeAfterUnlock hold(engine);
   if (state_->done) {
     dispatch::detail::Entry e;
     e.work = std::move(work);

@@ -26,14 +26,46 @@ VANTALINE_DISPATCH_TLS thread_local ThreadState tState;
 // A wake-up to give once the engine lock is let go: a worker's (one waiter) or one of the shared
 // condition variables (the driver's, the run loop's, the timer thread's: every waiter).
 struct Wake {
-  std::condition_variable* cv;
-  bool all;
+  std::condition_variable* cv = nullptr;
+  bool all = false;
 };
-using Wakes = std::vector<Wake>;
+
+void give(const Wake& w) {
+  if (w.all)
+    w.cv->notify_all();
+  else
+    w.cv->notify_one();
+}
+
+// The wake-ups of one turn under the lock. Plain storage, so that it lives in initial-exec
+// thread-local storage without a constructor; a full list gives the next wake-up at once.
+struct Wakes {
+  static constexpr int kCapacity = 32;
+  Wake items[kCapacity]{};
+  int count = 0;
+  bool empty() const { return count == 0; }
+  void push(Wake w) {
+    if (count == kCapacity)
+      give(w);
+    else
+      items[count++] = w;
+  }
+};
+
+void notifyAll(Wakes& pending) {
+  for (int i = 0; i < pending.count; ++i)
+    give(pending.items[i]);
+  pending.count = 0;
+}
 
 // Wake-ups this thread gave while it held the lock inside a WakeAfterUnlock (or a worker's or the
 // driver's turn), to be given once it let go of it (nullptr: at once).
 VANTALINE_DISPATCH_TLS thread_local Wakes* tWakeLater = nullptr;
+// The thread's lists: for WakeAfterUnlock, for the turns of a worker and of the driver's help,
+// and for fired deadlines.
+VANTALINE_DISPATCH_TLS thread_local Wakes tScopeWakes;
+VANTALINE_DISPATCH_TLS thread_local Wakes tTurnWakes;
+VANTALINE_DISPATCH_TLS thread_local Wakes tFiringWakes;
 
 // Set while the virtual clock's driver fires deadlines: the first task their work submits is kept
 // (no worker is woken for it) and the driver runs it itself (Engine::helpLocked) instead of waking
@@ -42,33 +74,12 @@ VANTALINE_DISPATCH_TLS thread_local bool tDriverFiring = false;
 VANTALINE_DISPATCH_TLS thread_local bool tKept = false;
 #undef VANTALINE_DISPATCH_TLS
 
-void notifyAll(Wakes& pending) {
-  for (const Wake& w : pending) {
-    if (w.all)
-      w.cv->notify_all();
-    else
-      w.cv->notify_one();
-  }
-  pending.clear();
-}
-
 // Wakes every waiter of a shared condition variable, now or once the lock is let go.
 void wakeShared(std::condition_variable& cv) {
   if (tWakeLater)
-    tWakeLater->push_back({&cv, true});
+    tWakeLater->push({&cv, true});
   else
     cv.notify_all();
-}
-
-// The thread's buffers for the wake-ups of a turn under the lock (kept, so that collecting them
-// allocates nothing).
-Wakes& turnWakes() {
-  thread_local Wakes wakes;
-  return wakes;
-}
-Wakes& firingWakes() {
-  thread_local Wakes wakes;
-  return wakes;
 }
 
 // A serial queue's drain hands its thread back to the pool after this many items, so that other
@@ -484,7 +495,7 @@ void Engine::wakeWorkerLocked() {
       w->woken = true;
       ++wakesInFlight_;
       if (tWakeLater)
-        tWakeLater->push_back({&w->cv, false});  // workers live as long as the process
+        tWakeLater->push({&w->cv, false});  // workers live as long as the process
       else
         w->cv.notify_one();
     } else if (threads_ < maxThreads_) {
@@ -500,10 +511,8 @@ void Engine::wakeWorkerLocked() {
 
 Engine::WakeAfterUnlock::WakeAfterUnlock(Engine& engine)
     : lock(engine.mutex), outer_(tWakeLater == nullptr) {
-  if (outer_) {
-    thread_local Wakes pending;
-    tWakeLater = &pending;
-  }
+  if (outer_)
+    tWakeLater = &tScopeWakes;
 }
 
 Engine::WakeAfterUnlock::~WakeAfterUnlock() {
@@ -519,7 +528,7 @@ Engine::WakeAfterUnlock::~WakeAfterUnlock() {
 void Engine::workerLoop(Worker* w) {
   tState.poolWorker = true;
   // The workers and the driver this worker wakes under the lock are notified once it let go.
-  Wakes& pending = turnWakes();
+  Wakes& pending = tTurnWakes;
   Lock lock(mutex);
   --wakesInFlight_;  // a new worker starts as woken
   for (;;) {
@@ -788,7 +797,7 @@ std::function<void()> Engine::removeDeadlineLocked(uint64_t id) {
 void Engine::fireDueLocked(Lock& lock, MonotonicTime now) {
   // Workers woken by the fired work are notified once the lock is let go.
   Wakes* outer = tWakeLater;
-  Wakes& wakes = firingWakes();
+  Wakes& wakes = tFiringWakes;
   if (!outer)
     tWakeLater = &wakes;
   // Most turns fire one deadline: its remains stay on the stack.
@@ -952,7 +961,7 @@ bool Engine::helpLocked(Lock& lock) {
   ++active_;
   me.counted = true;  // the task's busy token is now this thread's
   me.helping = true;
-  Wakes& pending = turnWakes();
+  Wakes& pending = tTurnWakes;
   tWakeLater = &pending;
   wakeWorkerLocked();
   tWakeLater = nullptr;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/dispatch/DispatchGroup.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -321,6 +322,29 @@ TEST_F(DispatchQueueTest, WorkItemWaitAndNotify) {
   EXPECT_TRUE(clock->runUntilIdle());
   EXPECT_EQ(waited, platform::DispatchTimeoutResult::success);
   EXPECT_EQ(trace.str(), "item@3000 notified@3000");
+}
+
+// Items added faster than they run pile up in the queue and in the pool's list of ready work, well
+// past what either keeps between bursts; they run in order, every one once, burst after burst.
+TEST_F(DispatchQueueTest, BurstsLargerThanTheKeptStorageRunInOrder) {
+  auto q = DispatchQueue::create("burst");
+  auto c = DispatchQueue::createConcurrent("burst.concurrent");
+  for (int round = 0; round < 2; ++round) {
+    std::vector<int> seen;  // on q only
+    std::atomic<int> concurrentRuns{0};
+    q->async([&] {
+      for (int i = 0; i < 1000; ++i) {
+        q->async([&seen, i] { seen.push_back(i); });
+        c->async([&] { concurrentRuns.fetch_add(1); });
+      }
+    });
+    EXPECT_TRUE(clock->runUntilIdle());
+    std::vector<int> expected(1000);
+    for (int i = 0; i < 1000; ++i)
+      expected[i] = i;
+    EXPECT_EQ(seen, expected) << "round " << round;
+    EXPECT_EQ(concurrentRuns.load(), 1000) << "round " << round;
+  }
 }
 
 // The production path: the real clock, the timer thread and real worker threads.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <optional>
@@ -232,6 +233,31 @@ TEST_F(VirtualClockTest, DelayedWorkIsReleasedOutsideTheEngineLock) {
   platform::testing::resetAll();
   EXPECT_TRUE(clock->runUntilIdle());
   EXPECT_EQ(trace.str(), "ran@1000 ran released dropped released");
+}
+
+// Delayed work fires in time order, and in the order it was added among work due at the same
+// time, while many deadlines around it are cancelled (their places in the order are left behind
+// and cleared away) and their slots used again.
+TEST_F(VirtualClockTest, DeadlinesFireInTimeThenAddedOrderAmongCancelledOnes) {
+  auto q = DispatchQueue::create("deadlines");
+  Trace trace;
+  std::vector<std::pair<int, int>> due;  // (ms, index)
+  for (int i = 0; i < 300; ++i) {
+    int ms = (i * 37) % 50;
+    q->asyncAfter(std::chrono::milliseconds(ms),
+                  [&trace, i] { trace.add(std::to_string(i) + "@" + vms()); });
+    due.emplace_back(ms, i);
+    auto cancelled = Timer::scheduledTimer(std::chrono::milliseconds(5 + i % 60), false, q,
+                                           [&trace](Timer&) { trace.add("cancelled fired"); });
+    cancelled->invalidate();
+  }
+  std::stable_sort(due.begin(), due.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string expected;
+  for (const auto& [ms, i] : due)
+    expected += (expected.empty() ? "" : " ") + std::to_string(i) + "@" + std::to_string(ms);
+  EXPECT_TRUE(clock->runUntilIdle());
+  EXPECT_EQ(trace.str(), expected);
 }
 
 TEST_F(VirtualClockTest, ResetDropsDelayedWorkAndTimers) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <new>
 
 #include "platform/dispatch/DispatchWorkItem.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -86,7 +87,7 @@ void wakeShared(std::condition_variable& cv) {
 // queues get their turn.
 constexpr int kDrainBatch = 128;
 // Items taken from a serial queue under one hold of the lock.
-constexpr int kTakeAtOnce = 16;
+constexpr size_t kTakeAtOnce = 16;
 
 struct FrameGuard {
   explicit FrameGuard(DispatchQueue* q) { tState.frames.push_back(q); }
@@ -172,7 +173,7 @@ void Engine::releaseBusyLocked() {
 // ---------------------------------------------------------------------------------------------
 // Queues
 
-void Engine::enqueueLocked(DispatchQueue& q, Entry e) {
+void Engine::enqueueLocked(DispatchQueue& q, Entry&& e) {
   QueueState& s = *q.state_;
   s.items.push_back(std::move(e));
   if (q.kind_ == DispatchQueue::Kind::concurrent) {
@@ -241,7 +242,9 @@ void Engine::drain(DispatchQueue& q) {
   Lock lock(mutex);
   s.owner = &me;
   // On the stack: a drain runs for every hop of work from queue to queue.
-  std::array<Entry, kTakeAtOnce> taken;
+  // Room for the items taken at once, made only as they are taken.
+  alignas(Entry) unsigned char room[sizeof(Entry) * kTakeAtOnce];
+  Entry* taken = reinterpret_cast<Entry*>(room);
   for (int n = 0;;) {
     if (s.items.empty()) {
       s.scheduled = false;
@@ -264,14 +267,14 @@ void Engine::drain(DispatchQueue& q) {
     }
     // Take the items up to the next sync (or a handful) in one go, and run them unlocked.
     size_t count = 0;
-    while (!s.items.empty() && !s.items.front().syncWaiter && count < taken.size())
-      taken[count++] = s.items.take();
+    while (!s.items.empty() && !s.items.front().syncWaiter && count < kTakeAtOnce)
+      new (&taken[count++]) Entry(s.items.take());
     n += static_cast<int>(count);
     lock.unlock();
     for (size_t i = 0; i < count; ++i)
       runEntry(taken[i]);
     for (size_t i = 0; i < count; ++i)
-      taken[i] = Entry();  // destroys the work outside the lock
+      taken[i].~Entry();  // destroys the work outside the lock
     lock.lock();
   }
 }
@@ -298,7 +301,7 @@ void Engine::pumpLocked(DispatchQueue& q) {
   }
 }
 
-void Engine::dispatchConcurrentLocked(DispatchQueue& q, Entry e) {
+void Engine::dispatchConcurrentLocked(DispatchQueue& q, Entry&& e) {
   if (e.syncWaiter) {
     wakeLocked(*e.syncWaiter);
     return;
@@ -467,7 +470,7 @@ DispatchSyncResult Engine::sync(DispatchQueue& q, const std::function<void()>& w
 // ---------------------------------------------------------------------------------------------
 // The pool
 
-void Engine::submitLocked(Task task, bool wakeWorker) {
+void Engine::submitLocked(Task&& task, bool wakeWorker) {
   ready_.push_back(std::move(task));
   addBusyLocked();
   if (!wakeWorker)

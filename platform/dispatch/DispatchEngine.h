@@ -68,10 +68,10 @@ class Ring {
     slots_[(head_ + size_) & (slots_.size() - 1)] = std::move(value);
     ++size_;
   }
-  // Moves the first element out and removes it.
+  // Moves the first element out and removes it. The slot keeps what a move leaves behind (for
+  // the entries and tasks here: nothing that owns anything).
   T take() {
     T value = std::move(slots_[head_]);
-    slots_[head_] = T();
     head_ = (head_ + 1) & (slots_.size() - 1);
     if (--size_ == 0 && slots_.size() > kKeptCapacity)
       release();
@@ -143,7 +143,7 @@ class Engine {
   void releaseBusyLocked();
 
   // --- queues (all *Locked functions expect the lock held)
-  void enqueueLocked(DispatchQueue& q, Entry e);
+  void enqueueLocked(DispatchQueue& q, Entry&& e);
   // Runs one entry on the calling thread (lock not held).
   void runEntry(Entry& e) noexcept;
   void drain(DispatchQueue& q);
@@ -216,7 +216,7 @@ class Engine {
     Kind kind = Kind::drain;
   };
   // `wakeWorker` false: the calling pool worker takes the task itself when it is done.
-  void submitLocked(Task task, bool wakeWorker = true);
+  void submitLocked(Task&& task, bool wakeWorker = true);
   // Holds the lock for work that may wake pool workers or the driver, and wakes them only once
   // the lock is released: a thread woken under the lock would at once wait for it again. Nothing
   // blocks inside one.
@@ -279,7 +279,7 @@ class Engine {
   void timerLoop();
   void submitDrainLocked(DispatchQueue& q, bool fromOwnDrain = false);
   void pumpLocked(DispatchQueue& q);
-  void dispatchConcurrentLocked(DispatchQueue& q, Entry e);
+  void dispatchConcurrentLocked(DispatchQueue& q, Entry&& e);
   void runConcurrentItem(const std::shared_ptr<DispatchQueue>& q, Entry& e);
   void finishConcurrentLocked(DispatchQueue& q, bool barrier);
   bool acquireLocked(Lock& lock, DispatchQueue& q, bool barrier);

@@ -1,7 +1,6 @@
 #include "platform/dispatch/DispatchSemaphore.h"
 
 #include <algorithm>
-#include <deque>
 
 #include "platform/dispatch/DispatchEngine.h"
 
@@ -9,32 +8,22 @@ namespace platform {
 
 using dispatch::detail::Engine;
 
-namespace dispatch::detail {
-struct SemaphoreState {
-  long value = 0;
-  std::deque<Waiter*> waiters;  // under the engine's lock
-};
-}  // namespace dispatch::detail
-
-DispatchSemaphore::DispatchSemaphore(long value)
-    : state_(std::make_shared<dispatch::detail::SemaphoreState>()) {
-  state_->value = value;
-}
+DispatchSemaphore::DispatchSemaphore(long value) : value_(value) {}
 
 DispatchSemaphore::~DispatchSemaphore() = default;
 
 bool DispatchSemaphore::signal() {
   Engine& engine = Engine::get();
   Engine::WakeAfterUnlock hold(engine);
-  while (!state_->waiters.empty()) {
-    auto* w = state_->waiters.front();
-    state_->waiters.pop_front();
+  while (!waiters_.empty()) {
+    auto* w = waiters_.front();
+    waiters_.erase(waiters_.begin());
     if (!w->done) {
       engine.wakeLocked(*w);
       return true;
     }
   }
-  ++state_->value;
+  ++value_;
   return false;
 }
 
@@ -45,15 +34,15 @@ void DispatchSemaphore::wait() {
 DispatchTimeoutResult DispatchSemaphore::wait(DispatchTime deadline) {
   Engine& engine = Engine::get();
   Engine::Lock lock(engine.mutex);
-  if (state_->value > 0) {
-    --state_->value;
+  if (value_ > 0) {
+    --value_;
     return DispatchTimeoutResult::success;
   }
   dispatch::detail::Waiter w;
   w.thread = &dispatch::detail::currentThread();
-  state_->waiters.push_back(&w);
+  waiters_.push_back(&w);
   if (engine.block(lock, w, deadline)) {
-    auto& ws = state_->waiters;
+    auto& ws = waiters_;
     ws.erase(std::remove(ws.begin(), ws.end(), &w), ws.end());
     return DispatchTimeoutResult::timedOut;
   }

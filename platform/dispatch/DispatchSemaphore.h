@@ -4,14 +4,14 @@
 // clock.
 #pragma once
 
-#include <memory>
+#include <vector>
 
 #include "platform/dispatch/DispatchTime.h"
 
 namespace platform {
 
 namespace dispatch::detail {
-struct SemaphoreState;
+struct Waiter;
 }
 
 class DispatchSemaphore {
@@ -28,7 +28,9 @@ class DispatchSemaphore {
   DispatchTimeoutResult wait(Duration timeout) { return wait(DispatchTime::now() + timeout); }
 
  private:
-  std::shared_ptr<dispatch::detail::SemaphoreState> state_;
+  // Under the engine's lock; held inline, so that a semaphore nobody waits on allocates nothing.
+  long value_ = 0;
+  std::vector<dispatch::detail::Waiter*> waiters_;  // the longest waiting first
 };
 
 }  // namespace platform

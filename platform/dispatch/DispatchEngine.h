@@ -10,6 +10,7 @@
 // it, so the count never touches zero while work is only changing hands.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -32,9 +33,50 @@ namespace platform::dispatch::detail {
 
 struct Waiter;
 
+// The queues a thread holds, outermost first: inline while few (nearly always), on the heap only
+// while deeper, so that the thread's state needs no constructor or destructor of its own (it lives
+// in initial-exec thread-local storage, read on every hop of work).
+class FrameStack {
+ public:
+  bool empty() const { return size_ == 0; }
+  size_t size() const { return size_; }
+  DispatchQueue* back() const { return data()[size_ - 1]; }
+  const DispatchQueue* const* begin() const { return data(); }
+  const DispatchQueue* const* end() const { return data() + size_; }
+  void push_back(DispatchQueue* q) {
+    if (size_ == kInline && !spill_)
+      spill_ = new std::vector<DispatchQueue*>(inline_, inline_ + kInline);
+    if (spill_)
+      spill_->push_back(q);
+    else
+      inline_[size_] = q;
+    ++size_;
+  }
+  void pop_back() { resize(size_ - 1); }
+  // Shrinks to `n` queues; gives the heap back once they fit inline again.
+  void resize(size_t n) {
+    size_ = n;
+    if (!spill_)
+      return;
+    spill_->resize(n);
+    if (n <= kInline) {
+      std::copy(spill_->begin(), spill_->end(), inline_);
+      delete spill_;
+      spill_ = nullptr;
+    }
+  }
+
+ private:
+  static constexpr size_t kInline = 8;
+  DispatchQueue* const* data() const { return spill_ ? spill_->data() : inline_; }
+  DispatchQueue* inline_[kInline]{};
+  std::vector<DispatchQueue*>* spill_ = nullptr;
+  size_t size_ = 0;
+};
+
 // What a thread is doing, as far as the engine cares. Read by other threads only under the lock.
 struct ThreadState {
-  std::vector<DispatchQueue*> frames;   // queues the thread holds, outermost first
+  FrameStack frames;                    // queues the thread holds, outermost first
   bool poolWorker = false;              // a thread of the worker pool
   bool helping = false;                 // the virtual clock's driver, running a pool task
   bool counted = false;                 // holds a busy token right now

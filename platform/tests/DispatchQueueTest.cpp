@@ -3,6 +3,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/dispatch/DispatchGroup.h"
@@ -345,6 +346,37 @@ TEST_F(DispatchQueueTest, BurstsLargerThanTheKeptStorageRunInOrder) {
     EXPECT_EQ(seen, expected) << "round " << round;
     EXPECT_EQ(concurrentRuns.load(), 1000) << "round " << round;
   }
+}
+
+// A chain of syncs deeper than the queues a thread keeps inline: inside, every queue of it is
+// current and a sync back onto one is refused; on the way out each is let go again.
+TEST_F(DispatchQueueTest, DeepSyncChainsKeepEveryQueueCurrent) {
+  std::vector<std::shared_ptr<DispatchQueue>> queues;
+  for (int i = 0; i < 12; ++i)
+    queues.push_back(DispatchQueue::create("deep" + std::to_string(i)));
+  std::string inside;
+  std::vector<std::string> onTheWayOut;
+  std::function<void(size_t)> enter = [&](size_t i) {
+    if (i == queues.size()) {
+      inside = DispatchQueue::currentLabel();
+      for (auto& q : queues)
+        inside += q->isCurrent() ? "" : " lost " + q->label();
+      inside += std::string(" ") + result(queues[3]->sync([] {}));
+      return;
+    }
+    EXPECT_EQ(queues[i]->sync([&, i] { enter(i + 1); }), DispatchSyncResult::executed);
+    onTheWayOut.push_back(DispatchQueue::currentLabel() +
+                          (i < queues.size() && queues[i]->isCurrent() ? " still holds" : ""));
+  };
+  DispatchQueue::global()->async([&] { enter(0); });
+  EXPECT_TRUE(clock->runUntilIdle());
+  EXPECT_EQ(inside, "deep11 refused");
+  std::vector<std::string> expected;
+  for (int i = 11; i >= 0; --i)
+    expected.push_back(i > 0 ? "deep" + std::to_string(i - 1) : "global");
+  EXPECT_EQ(onTheWayOut, expected);
+  for (auto& q : queues)
+    EXPECT_EQ(q->sync([] {}), DispatchSyncResult::executed) << q->label();
 }
 
 // The production path: the real clock, the timer thread and real worker threads.

@@ -744,12 +744,9 @@ uint64_t Engine::insertDeadlineLocked(uint32_t slot) {
 }
 
 void Engine::freeDeadlineLocked(uint32_t slot) {
+  // The callers moved what the deadline held out of it (to let it go outside the lock).
   Deadline& d = deadlineSlots_[slot];
   ++d.use;  // even: free
-  d.action = nullptr;
-  d.onDrop = nullptr;
-  d.queue = nullptr;
-  d.entry = Entry();
   freeSlots_.push_back(slot);
   --pendingDeadlines_;
   // Nodes of removed deadlines stay in the heap until they come to the top; once they outnumber
@@ -793,6 +790,7 @@ std::function<void()> Engine::removeDeadlineLocked(uint64_t id) {
   std::function<void()> action = std::move(d.action);
   if (d.queue)
     action = [q = std::move(d.queue), e = std::move(d.entry)] {};
+  d.onDrop = nullptr;  // a timer's: what it refers to is still held by the timer removing it
   freeDeadlineLocked(slot);
   return action;
 }

@@ -737,8 +737,13 @@ uint64_t Engine::insertDeadlineLocked(uint32_t slot) {
       wakeShared(driverCv);
   } else {
     ensureTimerThreadLocked();
-    if (first)
-      wakeShared(timerCv_);
+    if (first) {
+      // The timer thread alone waits on it.
+      if (tWakeLater)
+        tWakeLater->push({&timerCv_, false});
+      else
+        timerCv_.notify_one();
+    }
   }
   return (static_cast<uint64_t>(d.use) << 32) | slot;
 }

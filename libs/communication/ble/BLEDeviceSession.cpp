@@ -143,12 +143,12 @@ std::shared_ptr<StateMachine> BLEDeviceSession::getStateMachine() {
   return mStateMachine;
 }
 
-bool BLEDeviceSession::issueEventSync(const std::string& event, const Value& arg) {
+bool BLEDeviceSession::issueEventSync(std::string_view event, const Value& arg) {
   return getStateMachine()->issueEventSync(StateMachine::eventName(event), arg) ==
          StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-bool BLEDeviceSession::issueEventSyncWithLog(const std::string& event, const Value& arg) {
+bool BLEDeviceSession::issueEventSyncWithLog(std::string_view event, const Value& arg) {
   const Value& name = StateMachine::eventName(event);
   int64_t r = getStateMachine()->issueEventSync(name, arg);
   if (eventCallback)
@@ -156,11 +156,11 @@ bool BLEDeviceSession::issueEventSyncWithLog(const std::string& event, const Val
   return r == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-void BLEDeviceSession::issueEventAsync(const std::string& event, const Value& arg) {
+void BLEDeviceSession::issueEventAsync(std::string_view event, const Value& arg) {
   getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg);
 }
 
-void BLEDeviceSession::issueEventAsyncWithLog(const std::string& event, const Value& arg) {
+void BLEDeviceSession::issueEventAsyncWithLog(std::string_view event, const Value& arg) {
   getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg, eventCallback);
 }
 
@@ -416,26 +416,32 @@ std::shared_ptr<BLECharacteristic> BLEDeviceSession::searchBLECharacteristic(
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3, {"Illegal argument"});
     return nullptr;
   }
+  return findBLECharacteristic(*serviceUuid, *characteristicUuid);
+}
+
+std::shared_ptr<BLECharacteristic> BLEDeviceSession::findBLECharacteristic(
+    const BluetoothUUID& serviceUuid,
+    const BluetoothUUID& characteristicUuid) const {
   // The first service and its first characteristic with the UUIDs, found in place (as the first
   // of getServices and of getBleCharacteristics).
   std::shared_ptr<BLEService> service;
   {
     std::lock_guard lock(serviceListMutex_);
     for (const auto& s : mBleServiceList)
-      if (s->hasUuid(*serviceUuid)) {
+      if (s->hasUuid(serviceUuid)) {
         service = s;
         break;
       }
   }
   if (!service) {
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3,
-                   {"Device dose not have ", serviceUuid->UUIDString()});
+                   {"Device dose not have ", serviceUuid.UUIDString()});
     return nullptr;
   }
-  auto found = service->firstBleCharacteristic(*characteristicUuid);
+  auto found = service->firstBleCharacteristic(characteristicUuid);
   if (!found) {
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3,
-                   {"Service dose not have ", characteristicUuid->UUIDString()});
+                   {"Service dose not have ", characteristicUuid.UUIDString()});
     return nullptr;
   }
   return found;
@@ -466,7 +472,7 @@ std::shared_ptr<BLECharacteristic> BLEDeviceSession::getBLECharacteristic(
   auto service = characteristic->service();
   if (!service)
     return nullptr;
-  return searchBLECharacteristic(service->uuid(), characteristic->uuid());
+  return findBLECharacteristic(service->uuid(), characteristic->uuid());
 }
 
 std::shared_ptr<BLEDescriptor> BLEDeviceSession::getBLEDescriptor(
@@ -482,13 +488,22 @@ std::shared_ptr<BLEDescriptor> BLEDeviceSession::getBLEDescriptor(
 
 // ---- requests ----
 
-std::shared_ptr<BLEErrorInfo> BLEDeviceSession::postRequest(const std::string& event,
+// The refusal's text is made only for a request that is refused: `uuid` (when given) gives the
+// UUID text that follows it.
+std::shared_ptr<BLEErrorInfo> BLEDeviceSession::postRequest(std::string_view event,
                                                             const Value& arg,
                                                             bool withLog,
-                                                            const std::string& refusal) {
+                                                            std::string_view refusal,
+                                                            const BLECharacteristic* uuidOf,
+                                                            const BLEDescriptor* descriptorUuidOf) {
   bool taken = withLog ? issueEventSyncWithLog(event, arg) : issueEventSync(event, arg);
   if (!taken) {
-    BLEDebugLog::w(mTag(), event, 3, {Value(refusal)});
+    std::string text(refusal);
+    if (uuidOf)
+      text += uuidOf->getUuid();
+    if (descriptorUuidOf)
+      text += descriptorUuidOf->getUuid();
+    BLEDebugLog::w(mTag(), event, 3, {Value(text)});
     return result(CODE_ILLEGAL_CALL_BLEDEVICESESSION);
   }
   return result(CODE_SUCCESS_BLEDEVICESESSION);
@@ -528,7 +543,7 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeCharacteristic(
   return postRequest(
       "CMD_WRITE_CHARACTERISTIC",
       Value({Value(characteristic), Value(*writeData), Value(int64_t{writeType == 1 ? 1 : 0})}),
-      false, "illegal call, " + characteristic->getUuid());
+      false, "illegal call, ", characteristic.get());
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::setNotificationValue(
@@ -575,13 +590,13 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeDescriptor(
     return result(CODE_NULL_OBJECT);
   }
   return postRequest("CMD_WRITE_DESCRIPTOR", Value({Value(descriptor), Value(*writeData)}), true,
-                     "illegal call, " + descriptor->getUuid());
+                     "illegal call, ", nullptr, descriptor.get());
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::readCharacteristicWithServiceUuid(
     const BluetoothUUID& service,
     const BluetoothUUID& c) {
-  return readCharacteristic(searchBLECharacteristic(service, c));
+  return readCharacteristic(findBLECharacteristic(service, c));
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeCharacteristicWithServiceUuid(
@@ -589,14 +604,14 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeCharacteristicWithServiceUu
     const BluetoothUUID& c,
     const std::optional<platform::Data>& writeData,
     uint64_t writeType) {
-  return writeCharacteristic(searchBLECharacteristic(service, c), writeData, writeType);
+  return writeCharacteristic(findBLECharacteristic(service, c), writeData, writeType);
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::setNotificationValueWithServiceUuid(
     const BluetoothUUID& service,
     const BluetoothUUID& c,
     bool isNotify) {
-  return setNotificationValue(searchBLECharacteristic(service, c), isNotify);
+  return setNotificationValue(findBLECharacteristic(service, c), isNotify);
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::readDescriptorWithServiceUuid(
@@ -1056,12 +1071,13 @@ void BLEDeviceSession::createActions() {
             arg))
       return;
     auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
-    platform::Data value = argAtBLEDeviceSession(arg, 1).asData()
-                               ? *argAtBLEDeviceSession(arg, 1).asData()
-                               : platform::Data();
+    // The bytes are shared with the event's argument, not copied.
+    Value value = argAtBLEDeviceSession(arg, 1);
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 2));
     s.deliver([c, value = std::move(value), e](BLEOnGattCommunicationCallback& r) {
-      r.onCharacteristicChanged(c, value, e);
+      static const platform::Data none;
+      const platform::Data* bytes = value.asData();
+      r.onCharacteristicChanged(c, bytes ? *bytes : none, e);
     });
   });
   onWriteCharacteristic = act([](BLEDeviceSession& s, const Value&, const Value& arg) {

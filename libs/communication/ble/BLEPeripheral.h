@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ble/BLECentralCallback.h"
@@ -130,11 +131,11 @@ class BLEPeripheral : public platform::Object,
   void onConnectionStateChange(int64_t state, const ErrorOpt& error) override;
 
   // Event issuing on this object's machine.
-  bool issueEventSync(const std::string& event, const platform::Value& arg);
-  bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
+  bool issueEventSync(std::string_view event, const platform::Value& arg);
+  bool issueEventSyncWithLog(std::string_view event, const platform::Value& arg);
   // As issueEventSyncWithLog, with the event name already made.
-  void issueEventAsync(const std::string& event, const platform::Value& arg);
-  void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
+  void issueEventAsync(std::string_view event, const platform::Value& arg);
+  void issueEventAsyncWithLog(std::string_view event, const platform::Value& arg);
   std::shared_ptr<StateMachine> getStateMachine();
 
   // Discovery counters, for tests and logs.

@@ -97,8 +97,9 @@ std::string BLEService::getUuid() const {
 }
 
 bool BLEService::hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const {
-  auto s = service();
-  return s && sameText(s->uuid(), uuid);
+  // In place: the service's UUID never changes, so it is compared under the lock.
+  std::lock_guard lock(mutex_);
+  return service_ && sameText(service_->uuid(), uuid);
 }
 
 std::shared_ptr<platform::bluetooth::Service> BLEService::service() const {

@@ -122,6 +122,11 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   virtual GattResponse readDescriptor(GattDescriptor& descriptor);
   virtual GattResponse writeDescriptor(GattDescriptor& descriptor, const Data& value);
 
+  // As notify(characteristic->uuid, value) for a characteristic of this device's database: the
+  // value becomes the characteristic's value (also when the device is on no radio) and goes to
+  // every central subscribed to it. Called holding the lock.
+  bool notify(GattCharacteristic& characteristic, Data value);
+
   // The lock every device of a radio shares with the radio; hooks run holding it.
   std::recursive_mutex& mutex() const { return *mutex_; }
 

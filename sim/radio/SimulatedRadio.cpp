@@ -684,9 +684,17 @@ void SimulatedRadio::closeCentral(int id) {
 void SimulatedRadio::schedule(Duration delay, std::function<void()> work) {
   if (delay < Duration::zero())
     delay = Duration::zero();
-  auto due = platform::Clock::monotonicNow() + delay;
+  auto now = platform::Clock::monotonicNow();
+  auto due = now + delay;
   due_.emplace(std::make_pair(due, nextSequence_++), std::move(work));
-  queue_->asyncAfter(delay, [weak = weak_from_this()] {
+  armFor(due, now);
+}
+
+void SimulatedRadio::armFor(MonotonicTime due, MonotonicTime now) {
+  if (armed_ && *armed_ <= due)
+    return;
+  armed_ = due;
+  queue_->asyncAfter(due - now, [weak = weak_from_this()] {
     if (auto r = weak.lock())
       r->runDue();
   });
@@ -694,6 +702,9 @@ void SimulatedRadio::schedule(Duration delay, std::function<void()> work) {
 
 void SimulatedRadio::runDue() {
   std::lock_guard lock(*mutex_);
+  // This turn runs what its deadline made due; the turn that was waiting for it is this one.
+  if (armed_ && *armed_ <= platform::Clock::monotonicNow())
+    armed_.reset();
   while (!due_.empty()) {
     auto it = due_.begin();
     if (it->first.first > platform::Clock::monotonicNow())
@@ -702,6 +713,8 @@ void SimulatedRadio::runDue() {
     due_.erase(it);
     work();
   }
+  if (!due_.empty())
+    armFor(due_.begin()->first.first, platform::Clock::monotonicNow());
 }
 
 // ---- helpers under the lock ----
@@ -904,10 +917,11 @@ void SimulatedRadio::endLink(int central,
   }
 }
 
-void SimulatedRadio::request(const Route& route, std::function<void(SimulatedDevice&)> atDevice) {
+template <typename AtDevice>
+void SimulatedRadio::request(const Route& route, AtDevice atDevice) {
   auto it = devices_.find(route.device);
   auto latency = it == devices_.end() ? kDefaultLatency : it->second->timing_.latency;
-  schedule(latency, [this, route, atDevice = std::move(atDevice)] {
+  schedule(latency, [this, route, atDevice = std::move(atDevice)]() mutable {
     auto d = devices_.find(route.device);
     if (!liveLink(route.central, route.device, route.generation) || d == devices_.end())
       return;
@@ -916,14 +930,13 @@ void SimulatedRadio::request(const Route& route, std::function<void(SimulatedDev
   });
 }
 
-void SimulatedRadio::answer(const Route& route,
-                            Duration delay,
-                            std::function<void(CentralBackendClient&)> atPhone) {
+template <typename AtPhone>
+void SimulatedRadio::answer(const Route& route, Duration delay, AtPhone atPhone) {
   auto it = devices_.find(route.device);
   auto latency = it == devices_.end() ? kDefaultLatency : it->second->timing_.latency;
   if (delay < Duration::zero())
     delay = Duration::zero();
-  schedule(delay + latency, [this, route, atPhone = std::move(atPhone)] {
+  schedule(delay + latency, [this, route, atPhone = std::move(atPhone)]() mutable {
     if (!liveLink(route.central, route.device, route.generation))
       return;
     if (auto cl = client(route.central))
@@ -986,6 +999,13 @@ bool SimulatedRadio::notify(SimulatedDevice& device, const BluetoothUUID& uuid, 
   auto* ch = device.database_.characteristic(uuid);
   if (!ch)
     return false;
+  return notify(device, *ch, std::move(value));
+}
+
+bool SimulatedRadio::notify(SimulatedDevice& device,
+                            GattCharacteristic& characteristic,
+                            Data value) {
+  auto* ch = &characteristic;
   ch->value = value;
   auto handle = ch->handle;
   std::vector<int> centrals;
@@ -995,7 +1015,8 @@ bool SimulatedRadio::notify(SimulatedDevice& device, const BluetoothUUID& uuid, 
   bool sent = false;
   auto now = platform::Clock::monotonicNow();
   auto latency = device.timing_.latency;
-  for (int central : centrals) {
+  for (size_t k = 0; k < centrals.size(); ++k) {
+    int central = centrals[k];
     auto* l = link(central, device.identifier());
     auto& drop = device.faults_.linkDrop;
     if (drop && drop->point == Point::MidTransfer && l->notificationsSent >= drop->count) {
@@ -1011,8 +1032,10 @@ bool SimulatedRadio::notify(SimulatedDevice& device, const BluetoothUUID& uuid, 
       l->indicationFree = sendAt + 2 * latency;
     }
     Route route{central, device.identifier(), l->generation};
-    // A scheduled work runs once: it hands its copy of the value on.
-    schedule(sendAt + latency - now, [this, route, handle, value]() mutable {
+    // A scheduled work runs once: it hands its copy of the value on. The last central takes the
+    // value itself.
+    Data sentValue = k + 1 == centrals.size() ? std::move(value) : value;
+    schedule(sendAt + latency - now, [this, route, handle, value = std::move(sentValue)]() mutable {
       if (!liveLink(route.central, route.device, route.generation))
         return;
       if (auto cl = client(route.central))

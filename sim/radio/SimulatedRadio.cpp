@@ -19,6 +19,11 @@ namespace {
 
 constexpr Duration kDefaultLatency = std::chrono::milliseconds(10);
 
+// The heap order of scheduled work: the root is the earliest due, the first scheduled among equals.
+constexpr auto laterDueSimulatedRadio = [](const auto& a, const auto& b) {
+  return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+};
+
 template <typename List>
 bool wanted(const std::optional<std::vector<BluetoothUUID>>& filter, const List& uuid) {
   return !filter || std::find(filter->begin(), filter->end(), uuid) != filter->end();
@@ -686,7 +691,8 @@ void SimulatedRadio::schedule(Duration delay, std::function<void()> work) {
     delay = Duration::zero();
   auto now = platform::Clock::monotonicNow();
   auto due = now + delay;
-  due_.emplace(std::make_pair(due, nextSequence_++), std::move(work));
+  due_.push_back({due, nextSequence_++, std::move(work)});
+  std::push_heap(due_.begin(), due_.end(), laterDueSimulatedRadio);
   armFor(due, now);
 }
 
@@ -706,15 +712,15 @@ void SimulatedRadio::runDue() {
   if (armed_ && *armed_ <= platform::Clock::monotonicNow())
     armed_.reset();
   while (!due_.empty()) {
-    auto it = due_.begin();
-    if (it->first.first > platform::Clock::monotonicNow())
+    if (due_.front().due > platform::Clock::monotonicNow())
       break;
-    auto work = std::move(it->second);
-    due_.erase(it);
+    std::pop_heap(due_.begin(), due_.end(), laterDueSimulatedRadio);
+    auto work = std::move(due_.back().work);
+    due_.pop_back();
     work();
   }
   if (!due_.empty())
-    armFor(due_.begin()->first.first, platform::Clock::monotonicNow());
+    armFor(due_.front().due, platform::Clock::monotonicNow());
 }
 
 // ---- helpers under the lock ----

@@ -181,7 +181,13 @@ class SimulatedRadio : public platform::bluetooth::BluetoothBackend,
   uint64_t nextGeneration_ = 1;
   std::set<std::tuple<int, platform::UUID, uint64_t>> pendingReports_;
   std::map<std::string, Restored> restored_;
-  std::multimap<std::pair<platform::MonotonicTime, uint64_t>, std::function<void()>> due_;
+  // Scheduled work as a heap, earliest (due time, order of scheduling) first.
+  struct DueWork {
+    platform::MonotonicTime due{};
+    uint64_t sequence = 0;
+    std::function<void()> work;
+  };
+  std::vector<DueWork> due_;
   uint64_t nextSequence_ = 0;
   // The deadline of the earliest turn of runDue waiting on the queue's timer, if any.
   std::optional<platform::MonotonicTime> armed_;

@@ -161,7 +161,11 @@ void BLEDeviceSession::issueEventAsync(std::string_view event, const Value& arg)
 }
 
 void BLEDeviceSession::issueEventAsyncWithLog(std::string_view event, const Value& arg) {
-  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg, eventCallback);
+  // The callback only writes an info line: without info lines the event goes without it (a copy
+  // of the callback less per event).
+  static const std::function<void(const Value&, int64_t)> none;
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg,
+                                     DebugLog::isInfoEnabled() ? eventCallback : none);
 }
 
 void BLEDeviceSession::postBLEHandler(std::function<void()> block) {
@@ -634,11 +638,9 @@ void BLEDeviceSession::setReCallGattAction(const ActionBlock& action, const Valu
     BLEDebugLog::w(mTag(), "setReCallGattAction", 3, {"action is null"});
     return;
   }
-  std::string tag = mTag();
-  mReCallGattAction = makeAction([action, args, tag](const Value&, const Value&) {
-    BLEDebugLog::w(tag, "setReCallGattAction", 3, {"retry gatt communication."});
-    (*action)(Value(), args);
-  });
+  // Kept as the action and its argument; the retry calls one with the other.
+  mReCallGattAction = action;
+  mReCallGattArgs = args;
 }
 
 // ---- state report and tracking ----
@@ -997,6 +999,7 @@ void BLEDeviceSession::createActions() {
   // ---- GATT half ----
   initWaitRequest = act([](BLEDeviceSession& s, const Value&, const Value&) {
     s.mReCallGattAction = nullptr;
+    s.mReCallGattArgs = Value();
     s.setWaitingCharacteristic(nullptr);
   });
 
@@ -1016,9 +1019,7 @@ void BLEDeviceSession::createActions() {
     auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
     const platform::Data* data = argAtBLEDeviceSession(arg, 1).asData();
     int64_t type = argAtBLEDeviceSession(arg, 2).longLongValue();
-    s.mBlePeripheral->writeCharacteristic(
-        c ? c->characteristic() : nullptr,
-        data ? std::optional<platform::Data>(*data) : std::nullopt, type);
+    s.mBlePeripheral->writeCharacteristic(c ? c->characteristic() : nullptr, data, type);
     s.setReCallGattAction(s.callWriteCharacteristic, arg);
     if (type == 1)
       s.issueEventAsyncWithLog(
@@ -1153,8 +1154,11 @@ void BLEDeviceSession::createActions() {
       return;
     }
     BLEDebugLog::w(s.mTag(), "retryGattCommunication", 3, {"run"});
+    // Taken first: the action sets the request it repeats again.
     auto recall = s.mReCallGattAction;
-    (*recall)(Value(), Value());
+    Value args = s.mReCallGattArgs;
+    BLEDebugLog::w(s.mTag(), "setReCallGattAction", 3, {"retry gatt communication."});
+    (*recall)(Value(), args);
     if (s.mBleTrackingData)
       ++s.mBleTrackingData->result.gattRetry;
   });

@@ -261,7 +261,9 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
     std::lock_guard lock(waitMutex_);
     mWaitRspBleCharacteristic = std::move(c);
   }
+  // The request sent last and its argument, sent again on an encryption error.
   ActionBlock mReCallGattAction;
+  platform::Value mReCallGattArgs;
   std::vector<std::function<void()>> mGattActionCache;
   std::shared_ptr<BLETrackingData> mBleTrackingData;
   std::shared_ptr<BLETrialData> mConnectTrialData;

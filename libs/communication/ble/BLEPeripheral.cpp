@@ -150,6 +150,12 @@ void BLEPeripheral::setNotification(const std::shared_ptr<Characteristic>& chara
 void BLEPeripheral::writeCharacteristic(const std::shared_ptr<Characteristic>& characteristic,
                                         const std::optional<platform::Data>& writeValue,
                                         int64_t writeType) {
+  writeCharacteristic(characteristic, writeValue ? &*writeValue : nullptr, writeType);
+}
+
+void BLEPeripheral::writeCharacteristic(const std::shared_ptr<Characteristic>& characteristic,
+                                        const platform::Data* writeValue,
+                                        int64_t writeType) {
   if (!characteristic || !writeValue) {
     BLEDebugLog::w(kBLEPeripheralTag, "writeCharacteristic", 3,
                    {"characteristic or writeValue is nil."});

@@ -106,6 +106,10 @@ class BLEPeripheral : public platform::Object,
   void writeCharacteristic(const std::shared_ptr<Characteristic>& characteristic,
                            const std::optional<platform::Data>& writeValue,
                            int64_t writeType);
+  // As above, with the bytes referred to (nullptr: none) rather than copied.
+  void writeCharacteristic(const std::shared_ptr<Characteristic>& characteristic,
+                           const platform::Data* writeValue,
+                           int64_t writeType);
   void readCharacteristic(const std::shared_ptr<Characteristic>& characteristic);
   void writeDescriptor(const std::shared_ptr<Descriptor>& descriptor,
                        const std::optional<platform::Data>& writeValue);

@@ -261,8 +261,13 @@ GattResponse JorvelLinkDevice::write(GattCharacteristic& characteristic,
   return SimulatedDevice::write(characteristic, value, type);
 }
 
+void JorvelLinkDevice::clearPendingBlocks() {
+  for (auto& slot : pendingBlocks_)
+    slot.present = false;
+}
+
 void JorvelLinkDevice::didDisconnect() {
-  pendingBlocks_.clear();
+  clearPendingBlocks();
   valueAccess_ = false;
   valueWrites_.clear();
 }
@@ -270,18 +275,22 @@ void JorvelLinkDevice::didDisconnect() {
 void JorvelLinkDevice::blockWritten(size_t index, const Data& block) {
   // A request starts on COM OUT 1; its first byte says how many bytes make it up.
   if (index == 0)
-    pendingBlocks_.clear();
-  pendingBlocks_[index] = block;
-  auto first = pendingBlocks_.find(0);
-  if (first == pendingBlocks_.end() || first->second.empty())
+    clearPendingBlocks();
+  if (pendingBlocks_.size() <= index)
+    pendingBlocks_.resize(index + 1);
+  pendingBlocks_[index].present = true;
+  pendingBlocks_[index].bytes = block;
+  const auto& first = pendingBlocks_.front();
+  if (!first.present || first.bytes.empty())
     return;
-  size_t declared = first->second[0];
+  size_t declared = first.bytes[0];
   Data joined;
-  for (size_t i = 0; pendingBlocks_.count(i) && joined.size() < declared; ++i)
-    joined.append(pendingBlocks_[i]);
+  for (size_t i = 0;
+       i < pendingBlocks_.size() && pendingBlocks_[i].present && joined.size() < declared; ++i)
+    joined.append(pendingBlocks_[i].bytes);
   if (joined.size() < declared)
     return;
-  pendingBlocks_.clear();
+  clearPendingBlocks();
   joined.resize(declared);
 
   std::optional<Data> frame;

@@ -144,7 +144,14 @@ class JorvelLinkDevice : public SimulatedDevice {
   const std::vector<BluetoothUUID> comOut_;
   const std::vector<BluetoothUUID> comIn_;
   std::vector<uint8_t> memory_;
-  std::map<size_t, Data> pendingBlocks_;
+  // The blocks of the request being gathered, by COM OUT index; a slot keeps its bytes' storage
+  // from one request to the next.
+  struct PendingBlock {
+    bool present = false;
+    Data bytes;
+  };
+  std::vector<PendingBlock> pendingBlocks_;
+  void clearPendingBlocks();
   std::vector<uint8_t> encryptionAnswers_;
   std::optional<uint8_t> registerResult_;
   std::optional<uint8_t> authenticateResult_;

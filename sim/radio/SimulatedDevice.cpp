@@ -180,6 +180,12 @@ void SimulatedDevice::after(platform::Duration delay, std::function<void()> work
     });
 }
 
+void SimulatedDevice::scheduleWhileAlive(platform::Duration delay, std::function<void()> work) {
+  std::lock_guard lock(*mutex_);
+  if (auto r = radio_.lock())
+    r->schedule(delay, std::move(work));
+}
+
 bool SimulatedDevice::isConnected() const {
   std::lock_guard lock(*mutex_);
   auto r = radio_.lock();

@@ -423,14 +423,38 @@ std::shared_ptr<BLECharacteristic> BLEDeviceSession::searchBLECharacteristic(
   return findBLECharacteristic(*serviceUuid, *characteristicUuid);
 }
 
+namespace {
+// Whether two UUIDs have the same text (the same value in the same form).
+bool sameTextBLEDeviceSession(const platform::bluetooth::BluetoothUUID& a,
+                              const platform::bluetooth::BluetoothUUID& b) {
+  return a.width() == b.width() && a == b;
+}
+}  // namespace
+
+void BLEDeviceSession::dropStaleFoundCharacteristics(uint64_t treeGeneration) const {
+  if (foundTreeGeneration_ == treeGeneration && foundListGeneration_ == serviceListGeneration_)
+    return;
+  foundCharacteristics_.clear();
+  foundTreeGeneration_ = treeGeneration;
+  foundListGeneration_ = serviceListGeneration_;
+}
+
 std::shared_ptr<BLECharacteristic> BLEDeviceSession::findBLECharacteristic(
     const BluetoothUUID& serviceUuid,
     const BluetoothUUID& characteristicUuid) const {
   // The first service and its first characteristic with the UUIDs, found in place (as the first
-  // of getServices and of getBleCharacteristics).
+  // of getServices and of getBleCharacteristics), or as found before while nothing changed.
   std::shared_ptr<BLEService> service;
+  const uint64_t treeGeneration = BLEService::treeGeneration();
+  uint64_t listGeneration = 0;
   {
     std::lock_guard lock(serviceListMutex_);
+    dropStaleFoundCharacteristics(treeGeneration);
+    for (const auto& f : foundCharacteristics_)
+      if (sameTextBLEDeviceSession(f.service, serviceUuid) &&
+          sameTextBLEDeviceSession(f.characteristic, characteristicUuid))
+        return f.found;
+    listGeneration = serviceListGeneration_;
     for (const auto& s : mBleServiceList)
       if (s->hasUuid(serviceUuid)) {
         service = s;
@@ -447,6 +471,15 @@ std::shared_ptr<BLECharacteristic> BLEDeviceSession::findBLECharacteristic(
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3,
                    {"Service dose not have ", characteristicUuid.UUIDString()});
     return nullptr;
+  }
+  {
+    // Remembered only when nothing changed while it was searched.
+    std::lock_guard lock(serviceListMutex_);
+    if (listGeneration == serviceListGeneration_ &&
+        treeGeneration == BLEService::treeGeneration()) {
+      dropStaleFoundCharacteristics(treeGeneration);
+      foundCharacteristics_.push_back({serviceUuid, characteristicUuid, found});
+    }
   }
   return found;
 }
@@ -849,6 +882,8 @@ void BLEDeviceSession::createActions() {
   clearServices = act([](BLEDeviceSession& s, const Value&, const Value&) {
     std::lock_guard lock(s.serviceListMutex_);
     s.mBleServiceList.clear();
+    ++s.serviceListGeneration_;
+    s.foundCharacteristics_.clear();
   });
 
   callDiscoverServices = act([](BLEDeviceSession& s, const Value&, const Value&) {
@@ -875,6 +910,7 @@ void BLEDeviceSession::createActions() {
     std::lock_guard lock(s.serviceListMutex_);
     for (const auto& service : services)
       s.mBleServiceList.push_back(BLEService::create(service));
+    ++s.serviceListGeneration_;
     BLEDebugLog::d(s.mTag(), "getServices", 3, {"num:", Value(int64_t(services.size()))});
     if (services.empty())
       BLEDebugLog::e(s.mTag(), "getServices", 3, {"no services"});

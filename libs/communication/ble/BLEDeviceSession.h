@@ -242,6 +242,20 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
 
   mutable std::mutex serviceListMutex_;
   std::vector<std::shared_ptr<BLEService>> mBleServiceList;
+  // The characteristics findBLECharacteristic found, by their UUIDs, while the list and the nodes
+  // stay as they were then (under serviceListMutex_): the link layer looks one up per packet.
+  struct FoundCharacteristic {
+    BluetoothUUID service;
+    BluetoothUUID characteristic;
+    std::shared_ptr<BLECharacteristic> found;
+  };
+  mutable std::vector<FoundCharacteristic> foundCharacteristics_;
+  mutable uint64_t foundTreeGeneration_ = 0;
+  // Counts the changes of mBleServiceList.
+  uint64_t serviceListGeneration_ = 0;
+  mutable uint64_t foundListGeneration_ = 0;
+  // Under serviceListMutex_: the remembered results once they no longer hold are dropped.
+  void dropStaleFoundCharacteristics(uint64_t treeGeneration) const;
 
   // Session fields, on the machine's queue (atomics where read from other threads).
   std::atomic<int64_t> mConnectMode{0};

@@ -305,10 +305,11 @@ std::shared_ptr<BLEErrorInfo> completionError(const std::optional<platform::Erro
 void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteristic>& c,
                                                const ErrorOpt& e) {
   auto ble = getBLECharacteristic(c);
-  std::optional<platform::Data> value = c ? c->value() : std::nullopt;
+  // The bytes are shared with the characteristic, not copied.
+  Value value = c ? c->valueObject() : Value();
   // A failed read of a characteristic never read before has no value: that is the error's
   // answer, not a missing object.
-  if (!ble || (!value && !e)) {
+  if (!ble || (!value.isData() && !e)) {
     BLEDebugLog::e(mTag(), "onCharacteristicChanged", 3, {"characteristic not found"});
     issueEventAsyncWithLog("CMD_CONNECT_CANCEL", Value({Value(result(CODE_OBJECT_NOT_FOUND))}));
     return;
@@ -319,12 +320,12 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
     issueEventAsyncWithLog("EVT_ENCRYPTION_ERROR", Value());
     return;
   }
-  if (!value)
-    value = platform::Data();
+  if (!value.isData())
+    value = Value(platform::Data());
   auto waiting = waitingCharacteristic();
   bool isRead = waiting && waiting->hasSameUuid(*ble);
   issueEventAsyncWithLog(isRead ? "EVT_ON_READ_CHARACTERISTIC" : "EVT_ON_CHARACTERISTIC_CHANGED",
-                         Value({Value(ble), Value(std::move(*value)), Value(completionError(e))}));
+                         Value({Value(ble), std::move(value), Value(completionError(e))}));
 }
 
 void BLEDeviceSession::onCharacteristicWrite(const std::shared_ptr<Characteristic>& c,

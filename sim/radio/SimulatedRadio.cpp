@@ -403,17 +403,16 @@ class SimulatedRadio::Central final : public CentralBackend {
     return {r, std::unique_lock<std::recursive_mutex>(*r->mutex_)};
   }
 
-  // Logs a GATT request and answers its route, or nullopt when the link is not up.
-  std::optional<Route> start(const char* operation,
+  // Logs a GATT request and answers its route, or nullopt when the link is not up (the radio's
+  // lock held).
+  std::optional<Route> start(SimulatedRadio& r,
+                             const char* operation,
                              const platform::UUID& device,
                              std::optional<BluetoothUUID> attribute,
                              Data data = {}) {
-    auto [r, lock] = acquire();
-    if (!r)
-      return std::nullopt;
-    auto* link = r->link(id_, device);
-    bool ok = r->accepts(id_) && link && link->connected;
-    r->record(id_, operation, device, std::move(attribute), std::move(data), ok);
+    auto* link = r.link(id_, device);
+    bool ok = r.accepts(id_) && link && link->connected;
+    r.record(id_, operation, device, std::move(attribute), std::move(data), ok);
     if (!ok)
       return std::nullopt;
     return Route{id_, device, link->generation};
@@ -435,7 +434,8 @@ class SimulatedRadio::Central final : public CentralBackend {
     return r->linkDropFires(route, dev, Point::DuringDiscovery, step, {});
   }
 
-  using AttributeType = std::optional<BluetoothUUID> (Central::*)(const platform::UUID&,
+  using AttributeType = std::optional<BluetoothUUID> (Central::*)(SimulatedRadio&,
+                                                                  const platform::UUID&,
                                                                   AttributeHandle);
 
   // Logs a GATT request on the attribute that type finds for handle (none when type is null) and,
@@ -450,9 +450,11 @@ class SimulatedRadio::Central final : public CentralBackend {
     auto [radio, lock] = acquire();
     if (!radio)
       return;
-    auto route = start(operation, device,
-                       type ? (this->*type)(device, handle) : std::optional<BluetoothUUID>(),
-                       std::move(data));
+    // One lock for the whole request: the attribute and the route are read under it.
+    auto route =
+        start(*radio, operation, device,
+              type ? (this->*type)(*radio, device, handle) : std::optional<BluetoothUUID>(),
+              std::move(data));
     if (!route)
       return;
     auto* r = radio.get();
@@ -461,28 +463,29 @@ class SimulatedRadio::Central final : public CentralBackend {
     });
   }
 
-  SimulatedDevice* deviceFor(const platform::UUID& device) {
-    auto r = radio_.lock();
-    if (!r)
-      return nullptr;
-    auto it = r->devices_.find(device);
-    return it == r->devices_.end() ? nullptr : it->second.get();
+  // The radio's lock held.
+  static SimulatedDevice* deviceFor(SimulatedRadio& r, const platform::UUID& device) {
+    auto it = r.devices_.find(device);
+    return it == r.devices_.end() ? nullptr : it->second.get();
   }
-  std::optional<BluetoothUUID> serviceType(const platform::UUID& device, AttributeHandle h) {
-    auto [r, lock] = acquire();
-    auto* dev = deviceFor(device);
+  std::optional<BluetoothUUID> serviceType(SimulatedRadio& r,
+                                           const platform::UUID& device,
+                                           AttributeHandle h) {
+    auto* dev = deviceFor(r, device);
     auto* s = dev ? dev->database_.service(h) : nullptr;
     return s ? std::optional(s->uuid) : std::nullopt;
   }
-  std::optional<BluetoothUUID> characteristicType(const platform::UUID& device, AttributeHandle h) {
-    auto [r, lock] = acquire();
-    auto* dev = deviceFor(device);
+  std::optional<BluetoothUUID> characteristicType(SimulatedRadio& r,
+                                                  const platform::UUID& device,
+                                                  AttributeHandle h) {
+    auto* dev = deviceFor(r, device);
     auto* c = dev ? dev->database_.characteristic(h) : nullptr;
     return c ? std::optional(c->uuid) : std::nullopt;
   }
-  std::optional<BluetoothUUID> descriptorType(const platform::UUID& device, AttributeHandle h) {
-    auto [r, lock] = acquire();
-    auto* dev = deviceFor(device);
+  std::optional<BluetoothUUID> descriptorType(SimulatedRadio& r,
+                                              const platform::UUID& device,
+                                              AttributeHandle h) {
+    auto* dev = deviceFor(r, device);
     auto* d = dev ? dev->database_.descriptor(h) : nullptr;
     return d ? std::optional(d->uuid) : std::nullopt;
   }

@@ -1028,10 +1028,12 @@ void BLEDeviceSession::createActions() {
   timeoutWaitAfterDiscoverServices =
       positiveOrZero(BLESettingKeys::AFTER_DISCOVER_SERVICES_TIMEOUT());
   timeoutWaitAfterDisconnect = positiveOrZero(BLESettingKeys::AFTER_DISCONNECT_TIMEOUT());
-  timeoutGattCommunication = interval([](BLEDeviceSession& s) -> int64_t {
-    int64_t v = s.paramInt(BLESettingKeys::GATT_COMMUNICATION_TIMEOUT());
-    return v > 0 ? v : -1;
-  });
+  // Armed for every request: the key's text is made once.
+  timeoutGattCommunication = interval(
+      [key = BLESettingKeys::GATT_COMMUNICATION_TIMEOUT()](BLEDeviceSession& s) -> int64_t {
+        int64_t v = s.paramInt(key);
+        return v > 0 ? v : -1;
+      });
 
   // ---- GATT half ----
   initWaitRequest = act([](BLEDeviceSession& s, const Value&, const Value&) {

@@ -213,14 +213,15 @@ class CentralManager::Bridge final : public CentralBackendClient {
                              AttributeHandle characteristic,
                              std::optional<Data> value,
                              std::optional<Error> error) override {
-    onAttribute(
-        id, characteristic, &Peripheral::findCharacteristic,
-        [value = std::move(value), error = std::move(error)](const auto& p, const auto& ch) {
-          if (!error && value)
-            ch->setValue(value);
-          if (auto d = p->delegate())
-            d->peripheralDidUpdateValueForCharacteristic(p, ch, error);
-        });
+    onAttribute(id, characteristic, &Peripheral::findCharacteristic,
+                [value = std::move(value), error = std::move(error)](const auto& p,
+                                                                     const auto& ch) mutable {
+                  // The report runs once: its bytes move into the characteristic.
+                  if (!error && value)
+                    ch->setValue(std::move(value));
+                  if (auto d = p->delegate())
+                    d->peripheralDidUpdateValueForCharacteristic(p, ch, error);
+                });
   }
 
   void backendDidWriteValue(const platform::UUID& id,
@@ -280,14 +281,22 @@ class CentralManager::Bridge final : public CentralBackendClient {
   }
 
  private:
-  void post(std::function<void(const std::shared_ptr<CentralManager>&)> work) {
-    if (auto c = central_.lock())
-      c->post(std::move(work));
+  // Each report reaches the delegate queue as one block that holds its work in place (no wrapped
+  // function per layer), run with the central alive.
+  template <typename Work>
+  void post(Work work) {
+    auto c = central_.lock();
+    if (!c)
+      return;
+    c->queue_->async([weak = central_, work = std::move(work)]() mutable {
+      if (auto c = weak.lock())
+        work(c);
+    });
   }
 
-  void onPeripheral(const platform::UUID& id,
-                    std::function<void(const std::shared_ptr<Peripheral>&)> work) {
-    post([id, work = std::move(work)](const auto& c) {
+  template <typename Work>
+  void onPeripheral(const platform::UUID& id, Work work) {
+    post([id, work = std::move(work)](const std::shared_ptr<CentralManager>& c) mutable {
       if (auto p = c->findPeripheral(id))
         work(p);
     });
@@ -300,10 +309,11 @@ class CentralManager::Bridge final : public CentralBackendClient {
                    AttributeHandle handle,
                    std::shared_ptr<Attribute> (Peripheral::*find)(AttributeHandle) const,
                    Work work) {
-    onPeripheral(id, [handle, find, work = std::move(work)](const auto& p) {
-      if (auto attribute = ((*p).*find)(handle))
-        work(p, attribute);
-    });
+    onPeripheral(
+        id, [handle, find, work = std::move(work)](const std::shared_ptr<Peripheral>& p) mutable {
+          if (auto attribute = ((*p).*find)(handle))
+            work(p, attribute);
+        });
   }
 
   std::weak_ptr<CentralManager> central_;

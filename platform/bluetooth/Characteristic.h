@@ -12,6 +12,7 @@
 #include "platform/bluetooth/CentralBackend.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Object.h"
+#include "platform/foundation/Value.h"
 
 namespace platform::bluetooth {
 
@@ -32,6 +33,8 @@ class Characteristic : public Object {
   uint32_t properties() const { return properties_; }
   std::shared_ptr<Service> service() const { return service_.lock(); }
   std::optional<Data> value() const;
+  // The same value as a Value holding the bytes (absent before any), shared rather than copied.
+  Value valueObject() const;
   bool isNotifying() const;
   // Discovered descriptors; nullopt before their discovery.
   std::optional<std::vector<std::shared_ptr<Descriptor>>> descriptors() const;
@@ -49,7 +52,8 @@ class Characteristic : public Object {
   const uint32_t properties_;
   const std::weak_ptr<Service> service_;
   mutable std::mutex mutex_;
-  std::optional<Data> value_;
+  // Absent, or the bytes.
+  Value value_;
   bool notifying_ = false;
   std::optional<std::vector<std::shared_ptr<Descriptor>>> descriptors_;
 };

@@ -48,6 +48,13 @@ std::string Service::description() const {
 
 std::optional<Data> Characteristic::value() const {
   std::lock_guard lock(mutex_);
+  if (const Data* bytes = value_.asData())
+    return *bytes;
+  return std::nullopt;
+}
+
+Value Characteristic::valueObject() const {
+  std::lock_guard lock(mutex_);
   return value_;
 }
 
@@ -62,8 +69,9 @@ std::optional<std::vector<std::shared_ptr<Descriptor>>> Characteristic::descript
 }
 
 void Characteristic::setValue(std::optional<Data> value) {
+  Value held = value ? Value(std::move(*value)) : Value();
   std::lock_guard lock(mutex_);
-  value_ = std::move(value);
+  value_ = std::move(held);
 }
 
 void Characteristic::setNotifying(bool notifying) {

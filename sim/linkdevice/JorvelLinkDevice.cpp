@@ -27,6 +27,8 @@ JorvelLinkDevice::JorvelLinkDevice(Configuration configuration,
                                    std::optional<platform::UUID> id)
     : SimulatedDevice(std::move(name), id),
       configuration_(configuration),
+      comOut_(makeComOut()),
+      comIn_(makeComIn()),
       memory_(kMemorySize, 0x00) {
   using Form = Configuration::ServiceForm;
   auto& db = database();
@@ -76,7 +78,7 @@ JorvelLinkDevice::JorvelLinkDevice(Configuration configuration,
   setAdvertising(a);
 }
 
-std::vector<BluetoothUUID> JorvelLinkDevice::comOut() const {
+std::vector<BluetoothUUID> JorvelLinkDevice::makeComOut() const {
   std::vector<BluetoothUUID> list(
       kComOut.begin(), kComOut.begin() + std::min<size_t>(configuration_.blockChannels, 4));
   if (configuration_.highReliability)
@@ -84,7 +86,7 @@ std::vector<BluetoothUUID> JorvelLinkDevice::comOut() const {
   return list;
 }
 
-std::vector<BluetoothUUID> JorvelLinkDevice::comIn() const {
+std::vector<BluetoothUUID> JorvelLinkDevice::makeComIn() const {
   std::vector<BluetoothUUID> list(
       kComIn.begin(), kComIn.begin() + std::min<size_t>(configuration_.blockChannels, 4));
   if (configuration_.highReliability)
@@ -240,7 +242,7 @@ void JorvelLinkDevice::loseLinkAtRequest(int count) {
 GattResponse JorvelLinkDevice::write(GattCharacteristic& characteristic,
                                      const Data& value,
                                      WriteType type) {
-  auto out = comOut();
+  const auto& out = comOut();
   for (size_t i = 0; i < out.size(); ++i)
     if (characteristic.uuid == out[i]) {
       blockWritten(i, value);
@@ -259,8 +261,13 @@ GattResponse JorvelLinkDevice::write(GattCharacteristic& characteristic,
   return SimulatedDevice::write(characteristic, value, type);
 }
 
+void JorvelLinkDevice::clearPendingBlocks() {
+  for (auto& slot : pendingBlocks_)
+    slot.present = false;
+}
+
 void JorvelLinkDevice::didDisconnect() {
-  pendingBlocks_.clear();
+  clearPendingBlocks();
   valueAccess_ = false;
   valueWrites_.clear();
 }
@@ -268,23 +275,29 @@ void JorvelLinkDevice::didDisconnect() {
 void JorvelLinkDevice::blockWritten(size_t index, const Data& block) {
   // A request starts on COM OUT 1; its first byte says how many bytes make it up.
   if (index == 0)
-    pendingBlocks_.clear();
-  pendingBlocks_[index] = block;
-  auto first = pendingBlocks_.find(0);
-  if (first == pendingBlocks_.end() || first->second.empty())
+    clearPendingBlocks();
+  if (pendingBlocks_.size() <= index)
+    pendingBlocks_.resize(index + 1);
+  pendingBlocks_[index].present = true;
+  pendingBlocks_[index].bytes = block;
+  const auto& first = pendingBlocks_.front();
+  if (!first.present || first.bytes.empty())
     return;
-  size_t declared = first->second[0];
+  size_t declared = first.bytes[0];
   Data joined;
-  for (size_t i = 0; pendingBlocks_.count(i) && joined.size() < declared; ++i)
-    joined.append(pendingBlocks_[i]);
+  for (size_t i = 0;
+       i < pendingBlocks_.size() && pendingBlocks_[i].present && joined.size() < declared; ++i)
+    joined.append(pendingBlocks_[i].bytes);
   if (joined.size() < declared)
     return;
-  pendingBlocks_.clear();
+  clearPendingBlocks();
   joined.resize(declared);
 
-  std::optional<Data> frame = joined;
+  std::optional<Data> frame;
   if (configuration_.highReliability)
     frame = unwrapHighReliability(joined);
+  else
+    frame = std::move(joined);
   if (!frame || !frameIsSound(*frame)) {
     ++rejected_;
     return;
@@ -298,7 +311,7 @@ void JorvelLinkDevice::blockWritten(size_t index, const Data& block) {
     --silenceJl_;
     return;
   }
-  after(configuration_.answerDelay, [this, request = *frame] {
+  after(configuration_.answerDelay, [this, request = std::move(*frame)] {
     std::lock_guard lock(mutex());
     handleJl(request);
   });
@@ -309,9 +322,9 @@ void JorvelLinkDevice::handleJl(const Data& request) {
   if (!answer)
     return;
   if (request[1] == 0x03)
-    sendExtended(*answer);
+    sendExtended(std::move(*answer));
   else
-    sendResponse(*answer);
+    sendResponse(std::move(*answer));
 }
 
 void JorvelLinkDevice::setProprietaryCommands(std::shared_ptr<ProprietaryCommands> commands) {
@@ -381,33 +394,37 @@ std::optional<Data> JorvelLinkDevice::answerJl(const Data& f) {
   }
 }
 
-void JorvelLinkDevice::sendResponse(const Data& response) {
-  Data frame = response;
+void JorvelLinkDevice::sendResponse(Data frame) {
   if (spoilCheckByte_ > 0) {
     --spoilCheckByte_;
     frame[frame.size() - 1] ^= 0xFF;
   }
-  Data out = frame;
+  Data out;
   if (configuration_.highReliability) {
     out = wrapHighReliability(frame);
     if (spoilCrc32_ > 0) {
       --spoilCrc32_;
       out[out.size() - 1] ^= 0x01;
     }
+  } else {
+    out = std::move(frame);
   }
-  auto ins = comIn();
+  const auto& ins = comIn();
   size_t length = std::max<size_t>(configuration_.blockLength, 1);
   for (size_t i = 0; i < ins.size() && i * length < out.size(); ++i) {
     Data block = *out.slice(i * length, std::min(length, out.size() - i * length));
     // A read of the characteristic gives the block even when its notification is lost.
-    if (auto* c = database().characteristic(ins[i]))
-      c->value = block;
+    auto* c = database().characteristic(ins[i]);
     auto fault = std::find_if(blockFaults_.begin(), blockFaults_.end(),
                               [&](const BlockFault& f) { return f.block == i; });
     if (fault == blockFaults_.end()) {
-      notify(ins[i], block);
+      // The block becomes the characteristic's value as it is sent.
+      if (c)
+        notify(*c, std::move(block));
       continue;
     }
+    if (c)
+      c->value = block;
     BlockFault f = *fault;
     blockFaults_.erase(fault);
     switch (f.kind) {
@@ -432,8 +449,7 @@ void JorvelLinkDevice::sendResponse(const Data& response) {
   }
 }
 
-void JorvelLinkDevice::sendExtended(const Data& response) {
-  Data frame = response;
+void JorvelLinkDevice::sendExtended(Data frame) {
   if (spoilCheckByte_ > 0) {
     --spoilCheckByte_;
     frame[frame.size() - 1] ^= 0xFF;
@@ -444,11 +460,13 @@ void JorvelLinkDevice::sendExtended(const Data& response) {
     --spoilExtendedChecksum_;
     packets.back()[packets.back().size() - 1] ^= 0x01;
   }
-  auto in = comIn().front();
+  if (comIn().empty())
+    return;
+  const auto& in = comIn().front();
   for (auto& packet : packets) {
+    // The packet becomes the characteristic's value as it is sent.
     if (auto* c = database().characteristic(in))
-      c->value = packet;
-    notify(in, packet);
+      notify(*c, std::move(packet));
   }
 }
 

@@ -126,20 +126,32 @@ class JorvelLinkDevice : public SimulatedDevice {
   void didDisconnect() override;
 
  private:
-  std::vector<BluetoothUUID> comOut() const;
-  std::vector<BluetoothUUID> comIn() const;
+  // The COM OUT and COM IN characteristics the configuration gives, made once.
+  const std::vector<BluetoothUUID>& comOut() const { return comOut_; }
+  const std::vector<BluetoothUUID>& comIn() const { return comIn_; }
+  std::vector<BluetoothUUID> makeComOut() const;
+  std::vector<BluetoothUUID> makeComIn() const;
   void blockWritten(size_t index, const Data& block);
   void handleJl(const Data& frame);
   std::optional<Data> answerJl(const Data& frame);
-  void sendResponse(const Data& frame);
-  void sendExtended(const Data& frame);
+  void sendResponse(Data frame);
+  void sendExtended(Data frame);
   void handleSystem(const Data& request);
   void answerSystem(Data answer);
   Data answerBleValue(const Data& request);
 
   const Configuration configuration_;
+  const std::vector<BluetoothUUID> comOut_;
+  const std::vector<BluetoothUUID> comIn_;
   std::vector<uint8_t> memory_;
-  std::map<size_t, Data> pendingBlocks_;
+  // The blocks of the request being gathered, by COM OUT index; a slot keeps its bytes' storage
+  // from one request to the next.
+  struct PendingBlock {
+    bool present = false;
+    Data bytes;
+  };
+  std::vector<PendingBlock> pendingBlocks_;
+  void clearPendingBlocks();
   std::vector<uint8_t> encryptionAnswers_;
   std::optional<uint8_t> registerResult_;
   std::optional<uint8_t> authenticateResult_;

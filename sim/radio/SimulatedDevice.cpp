@@ -155,6 +155,16 @@ bool SimulatedDevice::notify(const BluetoothUUID& characteristic, Data value) {
   return r && r->notify(*this, characteristic, std::move(value));
 }
 
+bool SimulatedDevice::notify(GattCharacteristic& characteristic, Data value) {
+  std::lock_guard lock(*mutex_);
+  auto r = radio_.lock();
+  if (!r) {
+    characteristic.value = std::move(value);
+    return false;
+  }
+  return r->notify(*this, characteristic, std::move(value));
+}
+
 void SimulatedDevice::disconnect() {
   std::lock_guard lock(*mutex_);
   if (auto r = radio_.lock())
@@ -168,6 +178,12 @@ void SimulatedDevice::after(platform::Duration delay, std::function<void()> work
       if (weak.lock())
         work();
     });
+}
+
+void SimulatedDevice::scheduleWhileAlive(platform::Duration delay, std::function<void()> work) {
+  std::lock_guard lock(*mutex_);
+  if (auto r = radio_.lock())
+    r->schedule(delay, std::move(work));
 }
 
 bool SimulatedDevice::isConnected() const {

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/bluetooth/BluetoothTypes.h"
@@ -104,6 +105,16 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   void disconnect();
   // Runs the work after the delay, on the radio's queue.
   void after(platform::Duration delay, std::function<void()> work);
+  // As above for any callable: it is held in place by the scheduled work.
+  template <typename Work>
+  requires(!std::is_same_v<std::decay_t<Work>, std::function<void()>>) void after(
+      platform::Duration delay,
+      Work work) {
+    scheduleWhileAlive(delay, [weak = weak_from_this(), work = std::move(work)]() mutable {
+      if (weak.lock())
+        work();
+    });
+  }
   bool isConnected() const;
   bool isSubscribed(const BluetoothUUID& characteristic) const;
   std::shared_ptr<SimulatedRadio> radio() const { return radio_.lock(); }
@@ -121,6 +132,14 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   virtual void didSetNotify(GattCharacteristic& characteristic, bool enabled);
   virtual GattResponse readDescriptor(GattDescriptor& descriptor);
   virtual GattResponse writeDescriptor(GattDescriptor& descriptor, const Data& value);
+
+  // As notify(characteristic->uuid, value) for a characteristic of this device's database: the
+  // value becomes the characteristic's value (also when the device is on no radio) and goes to
+  // every central subscribed to it. Called holding the lock.
+  bool notify(GattCharacteristic& characteristic, Data value);
+
+  // Hands a work that checks for this device itself to the radio's schedule (none: dropped).
+  void scheduleWhileAlive(platform::Duration delay, std::function<void()> work);
 
   // The lock every device of a radio shares with the radio; hooks run holding it.
   std::recursive_mutex& mutex() const { return *mutex_; }

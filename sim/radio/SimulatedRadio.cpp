@@ -19,6 +19,11 @@ namespace {
 
 constexpr Duration kDefaultLatency = std::chrono::milliseconds(10);
 
+// The heap order of scheduled work: the root is the earliest due, the first scheduled among equals.
+constexpr auto laterDueSimulatedRadio = [](const auto& a, const auto& b) {
+  return a.due != b.due ? a.due > b.due : a.sequence > b.sequence;
+};
+
 template <typename List>
 bool wanted(const std::optional<std::vector<BluetoothUUID>>& filter, const List& uuid) {
   return !filter || std::find(filter->begin(), filter->end(), uuid) != filter->end();
@@ -398,17 +403,16 @@ class SimulatedRadio::Central final : public CentralBackend {
     return {r, std::unique_lock<std::recursive_mutex>(*r->mutex_)};
   }
 
-  // Logs a GATT request and answers its route, or nullopt when the link is not up.
-  std::optional<Route> start(const char* operation,
+  // Logs a GATT request and answers its route, or nullopt when the link is not up (the radio's
+  // lock held).
+  std::optional<Route> start(SimulatedRadio& r,
+                             const char* operation,
                              const platform::UUID& device,
                              std::optional<BluetoothUUID> attribute,
                              Data data = {}) {
-    auto [r, lock] = acquire();
-    if (!r)
-      return std::nullopt;
-    auto* link = r->link(id_, device);
-    bool ok = r->accepts(id_) && link && link->connected;
-    r->record(id_, operation, device, std::move(attribute), std::move(data), ok);
+    auto* link = r.link(id_, device);
+    bool ok = r.accepts(id_) && link && link->connected;
+    r.record(id_, operation, device, std::move(attribute), std::move(data), ok);
     if (!ok)
       return std::nullopt;
     return Route{id_, device, link->generation};
@@ -430,7 +434,8 @@ class SimulatedRadio::Central final : public CentralBackend {
     return r->linkDropFires(route, dev, Point::DuringDiscovery, step, {});
   }
 
-  using AttributeType = std::optional<BluetoothUUID> (Central::*)(const platform::UUID&,
+  using AttributeType = std::optional<BluetoothUUID> (Central::*)(SimulatedRadio&,
+                                                                  const platform::UUID&,
                                                                   AttributeHandle);
 
   // Logs a GATT request on the attribute that type finds for handle (none when type is null) and,
@@ -445,9 +450,11 @@ class SimulatedRadio::Central final : public CentralBackend {
     auto [radio, lock] = acquire();
     if (!radio)
       return;
-    auto route = start(operation, device,
-                       type ? (this->*type)(device, handle) : std::optional<BluetoothUUID>(),
-                       std::move(data));
+    // One lock for the whole request: the attribute and the route are read under it.
+    auto route =
+        start(*radio, operation, device,
+              type ? (this->*type)(*radio, device, handle) : std::optional<BluetoothUUID>(),
+              std::move(data));
     if (!route)
       return;
     auto* r = radio.get();
@@ -456,28 +463,29 @@ class SimulatedRadio::Central final : public CentralBackend {
     });
   }
 
-  SimulatedDevice* deviceFor(const platform::UUID& device) {
-    auto r = radio_.lock();
-    if (!r)
-      return nullptr;
-    auto it = r->devices_.find(device);
-    return it == r->devices_.end() ? nullptr : it->second.get();
+  // The radio's lock held.
+  static SimulatedDevice* deviceFor(SimulatedRadio& r, const platform::UUID& device) {
+    auto it = r.devices_.find(device);
+    return it == r.devices_.end() ? nullptr : it->second.get();
   }
-  std::optional<BluetoothUUID> serviceType(const platform::UUID& device, AttributeHandle h) {
-    auto [r, lock] = acquire();
-    auto* dev = deviceFor(device);
+  std::optional<BluetoothUUID> serviceType(SimulatedRadio& r,
+                                           const platform::UUID& device,
+                                           AttributeHandle h) {
+    auto* dev = deviceFor(r, device);
     auto* s = dev ? dev->database_.service(h) : nullptr;
     return s ? std::optional(s->uuid) : std::nullopt;
   }
-  std::optional<BluetoothUUID> characteristicType(const platform::UUID& device, AttributeHandle h) {
-    auto [r, lock] = acquire();
-    auto* dev = deviceFor(device);
+  std::optional<BluetoothUUID> characteristicType(SimulatedRadio& r,
+                                                  const platform::UUID& device,
+                                                  AttributeHandle h) {
+    auto* dev = deviceFor(r, device);
     auto* c = dev ? dev->database_.characteristic(h) : nullptr;
     return c ? std::optional(c->uuid) : std::nullopt;
   }
-  std::optional<BluetoothUUID> descriptorType(const platform::UUID& device, AttributeHandle h) {
-    auto [r, lock] = acquire();
-    auto* dev = deviceFor(device);
+  std::optional<BluetoothUUID> descriptorType(SimulatedRadio& r,
+                                              const platform::UUID& device,
+                                              AttributeHandle h) {
+    auto* dev = deviceFor(r, device);
     auto* d = dev ? dev->database_.descriptor(h) : nullptr;
     return d ? std::optional(d->uuid) : std::nullopt;
   }
@@ -684,9 +692,18 @@ void SimulatedRadio::closeCentral(int id) {
 void SimulatedRadio::schedule(Duration delay, std::function<void()> work) {
   if (delay < Duration::zero())
     delay = Duration::zero();
-  auto due = platform::Clock::monotonicNow() + delay;
-  due_.emplace(std::make_pair(due, nextSequence_++), std::move(work));
-  queue_->asyncAfter(delay, [weak = weak_from_this()] {
+  auto now = platform::Clock::monotonicNow();
+  auto due = now + delay;
+  due_.push_back({due, nextSequence_++, std::move(work)});
+  std::push_heap(due_.begin(), due_.end(), laterDueSimulatedRadio);
+  armFor(due, now);
+}
+
+void SimulatedRadio::armFor(MonotonicTime due, MonotonicTime now) {
+  if (armed_ && *armed_ <= due)
+    return;
+  armed_ = due;
+  queue_->asyncAfter(due - now, [weak = weak_from_this()] {
     if (auto r = weak.lock())
       r->runDue();
   });
@@ -694,14 +711,19 @@ void SimulatedRadio::schedule(Duration delay, std::function<void()> work) {
 
 void SimulatedRadio::runDue() {
   std::lock_guard lock(*mutex_);
+  // This turn runs what its deadline made due; the turn that was waiting for it is this one.
+  if (armed_ && *armed_ <= platform::Clock::monotonicNow())
+    armed_.reset();
   while (!due_.empty()) {
-    auto it = due_.begin();
-    if (it->first.first > platform::Clock::monotonicNow())
+    if (due_.front().due > platform::Clock::monotonicNow())
       break;
-    auto work = std::move(it->second);
-    due_.erase(it);
+    std::pop_heap(due_.begin(), due_.end(), laterDueSimulatedRadio);
+    auto work = std::move(due_.back().work);
+    due_.pop_back();
     work();
   }
+  if (!due_.empty())
+    armFor(due_.front().due, platform::Clock::monotonicNow());
 }
 
 // ---- helpers under the lock ----
@@ -904,10 +926,11 @@ void SimulatedRadio::endLink(int central,
   }
 }
 
-void SimulatedRadio::request(const Route& route, std::function<void(SimulatedDevice&)> atDevice) {
+template <typename AtDevice>
+void SimulatedRadio::request(const Route& route, AtDevice atDevice) {
   auto it = devices_.find(route.device);
   auto latency = it == devices_.end() ? kDefaultLatency : it->second->timing_.latency;
-  schedule(latency, [this, route, atDevice = std::move(atDevice)] {
+  schedule(latency, [this, route, atDevice = std::move(atDevice)]() mutable {
     auto d = devices_.find(route.device);
     if (!liveLink(route.central, route.device, route.generation) || d == devices_.end())
       return;
@@ -916,14 +939,13 @@ void SimulatedRadio::request(const Route& route, std::function<void(SimulatedDev
   });
 }
 
-void SimulatedRadio::answer(const Route& route,
-                            Duration delay,
-                            std::function<void(CentralBackendClient&)> atPhone) {
+template <typename AtPhone>
+void SimulatedRadio::answer(const Route& route, Duration delay, AtPhone atPhone) {
   auto it = devices_.find(route.device);
   auto latency = it == devices_.end() ? kDefaultLatency : it->second->timing_.latency;
   if (delay < Duration::zero())
     delay = Duration::zero();
-  schedule(delay + latency, [this, route, atPhone = std::move(atPhone)] {
+  schedule(delay + latency, [this, route, atPhone = std::move(atPhone)]() mutable {
     if (!liveLink(route.central, route.device, route.generation))
       return;
     if (auto cl = client(route.central))
@@ -986,6 +1008,13 @@ bool SimulatedRadio::notify(SimulatedDevice& device, const BluetoothUUID& uuid, 
   auto* ch = device.database_.characteristic(uuid);
   if (!ch)
     return false;
+  return notify(device, *ch, std::move(value));
+}
+
+bool SimulatedRadio::notify(SimulatedDevice& device,
+                            GattCharacteristic& characteristic,
+                            Data value) {
+  auto* ch = &characteristic;
   ch->value = value;
   auto handle = ch->handle;
   std::vector<int> centrals;
@@ -995,7 +1024,8 @@ bool SimulatedRadio::notify(SimulatedDevice& device, const BluetoothUUID& uuid, 
   bool sent = false;
   auto now = platform::Clock::monotonicNow();
   auto latency = device.timing_.latency;
-  for (int central : centrals) {
+  for (size_t k = 0; k < centrals.size(); ++k) {
+    int central = centrals[k];
     auto* l = link(central, device.identifier());
     auto& drop = device.faults_.linkDrop;
     if (drop && drop->point == Point::MidTransfer && l->notificationsSent >= drop->count) {
@@ -1011,8 +1041,10 @@ bool SimulatedRadio::notify(SimulatedDevice& device, const BluetoothUUID& uuid, 
       l->indicationFree = sendAt + 2 * latency;
     }
     Route route{central, device.identifier(), l->generation};
-    // A scheduled work runs once: it hands its copy of the value on.
-    schedule(sendAt + latency - now, [this, route, handle, value]() mutable {
+    // A scheduled work runs once: it hands its copy of the value on. The last central takes the
+    // value itself.
+    Data sentValue = k + 1 == centrals.size() ? std::move(value) : value;
+    schedule(sendAt + latency - now, [this, route, handle, value = std::move(sentValue)]() mutable {
       if (!liveLink(route.central, route.device, route.generation))
         return;
       if (auto cl = client(route.central))

@@ -103,6 +103,9 @@ class SimulatedRadio : public platform::bluetooth::BluetoothBackend,
   // Scheduling on the radio's queue, in (due time, order of scheduling) order.
   void schedule(platform::Duration delay, std::function<void()> work);
   void runDue();
+  // Keeps a turn of runDue on the queue's timer for the earliest due work: a work due later than
+  // a turn already waiting is run by that turn's successor, armed when the turn ends.
+  void armFor(platform::MonotonicTime due, platform::MonotonicTime now);
 
   // Under the lock.
   bool accepts(int central) const;
@@ -140,11 +143,13 @@ class SimulatedRadio : public platform::bluetooth::BluetoothBackend,
     uint64_t generation = 0;
   };
   // Sends a GATT request to the device: `atDevice` runs when it arrives, if the link still lives.
-  void request(const Route& route, std::function<void(SimulatedDevice&)> atDevice);
-  // Sends an answer back: `atPhone` runs one latency after `delay`, if the link still lives.
-  void answer(const Route& route,
-              platform::Duration delay,
-              std::function<void(platform::bluetooth::CentralBackendClient&)> atPhone);
+  // (`atDevice(SimulatedDevice&)`; held in place by the scheduled work.)
+  template <typename AtDevice>
+  void request(const Route& route, AtDevice atDevice);
+  // Sends an answer back: `atPhone(CentralBackendClient&)` runs one latency after `delay`, if the
+  // link still lives.
+  template <typename AtPhone>
+  void answer(const Route& route, platform::Duration delay, AtPhone atPhone);
   // True when the link-drop knob fires for this request; the link is then gone.
   bool linkDropFires(const Route& route,
                      SimulatedDevice& device,
@@ -158,6 +163,8 @@ class SimulatedRadio : public platform::bluetooth::BluetoothBackend,
                                              const BluetoothUUID& characteristic,
                                              GattOperation operation);
   bool notify(SimulatedDevice& device, const BluetoothUUID& characteristic, Data value);
+  // The characteristic is one of the device's database.
+  bool notify(SimulatedDevice& device, GattCharacteristic& characteristic, Data value);
   void disconnectDevice(SimulatedDevice& device);
   void closeCentral(int central);
 
@@ -174,8 +181,16 @@ class SimulatedRadio : public platform::bluetooth::BluetoothBackend,
   uint64_t nextGeneration_ = 1;
   std::set<std::tuple<int, platform::UUID, uint64_t>> pendingReports_;
   std::map<std::string, Restored> restored_;
-  std::multimap<std::pair<platform::MonotonicTime, uint64_t>, std::function<void()>> due_;
+  // Scheduled work as a heap, earliest (due time, order of scheduling) first.
+  struct DueWork {
+    platform::MonotonicTime due{};
+    uint64_t sequence = 0;
+    std::function<void()> work;
+  };
+  std::vector<DueWork> due_;
   uint64_t nextSequence_ = 0;
+  // The deadline of the earliest turn of runDue waiting on the queue's timer, if any.
+  std::optional<platform::MonotonicTime> armed_;
   std::vector<RadioLogEntry> log_;
 };
 

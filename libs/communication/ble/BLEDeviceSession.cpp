@@ -143,12 +143,12 @@ std::shared_ptr<StateMachine> BLEDeviceSession::getStateMachine() {
   return mStateMachine;
 }
 
-bool BLEDeviceSession::issueEventSync(const std::string& event, const Value& arg) {
+bool BLEDeviceSession::issueEventSync(std::string_view event, const Value& arg) {
   return getStateMachine()->issueEventSync(StateMachine::eventName(event), arg) ==
          StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-bool BLEDeviceSession::issueEventSyncWithLog(const std::string& event, const Value& arg) {
+bool BLEDeviceSession::issueEventSyncWithLog(std::string_view event, const Value& arg) {
   const Value& name = StateMachine::eventName(event);
   int64_t r = getStateMachine()->issueEventSync(name, arg);
   if (eventCallback)
@@ -156,12 +156,16 @@ bool BLEDeviceSession::issueEventSyncWithLog(const std::string& event, const Val
   return r == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-void BLEDeviceSession::issueEventAsync(const std::string& event, const Value& arg) {
+void BLEDeviceSession::issueEventAsync(std::string_view event, const Value& arg) {
   getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg);
 }
 
-void BLEDeviceSession::issueEventAsyncWithLog(const std::string& event, const Value& arg) {
-  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg, eventCallback);
+void BLEDeviceSession::issueEventAsyncWithLog(std::string_view event, const Value& arg) {
+  // The callback only writes an info line: without info lines the event goes without it (a copy
+  // of the callback less per event).
+  static const std::function<void(const Value&, int64_t)> none;
+  getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg,
+                                     DebugLog::isInfoEnabled() ? eventCallback : none);
 }
 
 void BLEDeviceSession::postBLEHandler(std::function<void()> block) {
@@ -301,10 +305,11 @@ std::shared_ptr<BLEErrorInfo> completionError(const std::optional<platform::Erro
 void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteristic>& c,
                                                const ErrorOpt& e) {
   auto ble = getBLECharacteristic(c);
-  std::optional<platform::Data> value = c ? c->value() : std::nullopt;
+  // The bytes are shared with the characteristic, not copied.
+  Value value = c ? c->valueObject() : Value();
   // A failed read of a characteristic never read before has no value: that is the error's
   // answer, not a missing object.
-  if (!ble || (!value && !e)) {
+  if (!ble || (!value.isData() && !e)) {
     BLEDebugLog::e(mTag(), "onCharacteristicChanged", 3, {"characteristic not found"});
     issueEventAsyncWithLog("CMD_CONNECT_CANCEL", Value({Value(result(CODE_OBJECT_NOT_FOUND))}));
     return;
@@ -315,12 +320,12 @@ void BLEDeviceSession::onCharacteristicChanged(const std::shared_ptr<Characteris
     issueEventAsyncWithLog("EVT_ENCRYPTION_ERROR", Value());
     return;
   }
-  if (!value)
-    value = platform::Data();
+  if (!value.isData())
+    value = Value(platform::Data());
   auto waiting = waitingCharacteristic();
   bool isRead = waiting && waiting->hasSameUuid(*ble);
   issueEventAsyncWithLog(isRead ? "EVT_ON_READ_CHARACTERISTIC" : "EVT_ON_CHARACTERISTIC_CHANGED",
-                         Value({Value(ble), Value(std::move(*value)), Value(completionError(e))}));
+                         Value({Value(ble), std::move(value), Value(completionError(e))}));
 }
 
 void BLEDeviceSession::onCharacteristicWrite(const std::shared_ptr<Characteristic>& c,
@@ -416,27 +421,66 @@ std::shared_ptr<BLECharacteristic> BLEDeviceSession::searchBLECharacteristic(
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3, {"Illegal argument"});
     return nullptr;
   }
+  return findBLECharacteristic(*serviceUuid, *characteristicUuid);
+}
+
+namespace {
+// Whether two UUIDs have the same text (the same value in the same form).
+bool sameTextBLEDeviceSession(const platform::bluetooth::BluetoothUUID& a,
+                              const platform::bluetooth::BluetoothUUID& b) {
+  return a.width() == b.width() && a == b;
+}
+}  // namespace
+
+void BLEDeviceSession::dropStaleFoundCharacteristics(uint64_t treeGeneration) const {
+  if (foundTreeGeneration_ == treeGeneration && foundListGeneration_ == serviceListGeneration_)
+    return;
+  foundCharacteristics_.clear();
+  foundTreeGeneration_ = treeGeneration;
+  foundListGeneration_ = serviceListGeneration_;
+}
+
+std::shared_ptr<BLECharacteristic> BLEDeviceSession::findBLECharacteristic(
+    const BluetoothUUID& serviceUuid,
+    const BluetoothUUID& characteristicUuid) const {
   // The first service and its first characteristic with the UUIDs, found in place (as the first
-  // of getServices and of getBleCharacteristics).
+  // of getServices and of getBleCharacteristics), or as found before while nothing changed.
   std::shared_ptr<BLEService> service;
+  const uint64_t treeGeneration = BLEService::treeGeneration();
+  uint64_t listGeneration = 0;
   {
     std::lock_guard lock(serviceListMutex_);
+    dropStaleFoundCharacteristics(treeGeneration);
+    for (const auto& f : foundCharacteristics_)
+      if (sameTextBLEDeviceSession(f.service, serviceUuid) &&
+          sameTextBLEDeviceSession(f.characteristic, characteristicUuid))
+        return f.found;
+    listGeneration = serviceListGeneration_;
     for (const auto& s : mBleServiceList)
-      if (s->hasUuid(*serviceUuid)) {
+      if (s->hasUuid(serviceUuid)) {
         service = s;
         break;
       }
   }
   if (!service) {
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3,
-                   {"Device dose not have ", serviceUuid->UUIDString()});
+                   {"Device dose not have ", serviceUuid.UUIDString()});
     return nullptr;
   }
-  auto found = service->firstBleCharacteristic(*characteristicUuid);
+  auto found = service->firstBleCharacteristic(characteristicUuid);
   if (!found) {
     BLEDebugLog::w(mTag(), "searchBLECharacteristic", 3,
-                   {"Service dose not have ", characteristicUuid->UUIDString()});
+                   {"Service dose not have ", characteristicUuid.UUIDString()});
     return nullptr;
+  }
+  {
+    // Remembered only when nothing changed while it was searched.
+    std::lock_guard lock(serviceListMutex_);
+    if (listGeneration == serviceListGeneration_ &&
+        treeGeneration == BLEService::treeGeneration()) {
+      dropStaleFoundCharacteristics(treeGeneration);
+      foundCharacteristics_.push_back({serviceUuid, characteristicUuid, found});
+    }
   }
   return found;
 }
@@ -466,7 +510,7 @@ std::shared_ptr<BLECharacteristic> BLEDeviceSession::getBLECharacteristic(
   auto service = characteristic->service();
   if (!service)
     return nullptr;
-  return searchBLECharacteristic(service->uuid(), characteristic->uuid());
+  return findBLECharacteristic(service->uuid(), characteristic->uuid());
 }
 
 std::shared_ptr<BLEDescriptor> BLEDeviceSession::getBLEDescriptor(
@@ -482,13 +526,22 @@ std::shared_ptr<BLEDescriptor> BLEDeviceSession::getBLEDescriptor(
 
 // ---- requests ----
 
-std::shared_ptr<BLEErrorInfo> BLEDeviceSession::postRequest(const std::string& event,
+// The refusal's text is made only for a request that is refused: `uuid` (when given) gives the
+// UUID text that follows it.
+std::shared_ptr<BLEErrorInfo> BLEDeviceSession::postRequest(std::string_view event,
                                                             const Value& arg,
                                                             bool withLog,
-                                                            const std::string& refusal) {
+                                                            std::string_view refusal,
+                                                            const BLECharacteristic* uuidOf,
+                                                            const BLEDescriptor* descriptorUuidOf) {
   bool taken = withLog ? issueEventSyncWithLog(event, arg) : issueEventSync(event, arg);
   if (!taken) {
-    BLEDebugLog::w(mTag(), event, 3, {Value(refusal)});
+    std::string text(refusal);
+    if (uuidOf)
+      text += uuidOf->getUuid();
+    if (descriptorUuidOf)
+      text += descriptorUuidOf->getUuid();
+    BLEDebugLog::w(mTag(), event, 3, {Value(text)});
     return result(CODE_ILLEGAL_CALL_BLEDEVICESESSION);
   }
   return result(CODE_SUCCESS_BLEDEVICESESSION);
@@ -528,7 +581,7 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeCharacteristic(
   return postRequest(
       "CMD_WRITE_CHARACTERISTIC",
       Value({Value(characteristic), Value(*writeData), Value(int64_t{writeType == 1 ? 1 : 0})}),
-      false, "illegal call, " + characteristic->getUuid());
+      false, "illegal call, ", characteristic.get());
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::setNotificationValue(
@@ -575,13 +628,13 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeDescriptor(
     return result(CODE_NULL_OBJECT);
   }
   return postRequest("CMD_WRITE_DESCRIPTOR", Value({Value(descriptor), Value(*writeData)}), true,
-                     "illegal call, " + descriptor->getUuid());
+                     "illegal call, ", nullptr, descriptor.get());
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::readCharacteristicWithServiceUuid(
     const BluetoothUUID& service,
     const BluetoothUUID& c) {
-  return readCharacteristic(searchBLECharacteristic(service, c));
+  return readCharacteristic(findBLECharacteristic(service, c));
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeCharacteristicWithServiceUuid(
@@ -589,14 +642,14 @@ std::shared_ptr<BLEErrorInfo> BLEDeviceSession::writeCharacteristicWithServiceUu
     const BluetoothUUID& c,
     const std::optional<platform::Data>& writeData,
     uint64_t writeType) {
-  return writeCharacteristic(searchBLECharacteristic(service, c), writeData, writeType);
+  return writeCharacteristic(findBLECharacteristic(service, c), writeData, writeType);
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::setNotificationValueWithServiceUuid(
     const BluetoothUUID& service,
     const BluetoothUUID& c,
     bool isNotify) {
-  return setNotificationValue(searchBLECharacteristic(service, c), isNotify);
+  return setNotificationValue(findBLECharacteristic(service, c), isNotify);
 }
 
 std::shared_ptr<BLEErrorInfo> BLEDeviceSession::readDescriptorWithServiceUuid(
@@ -619,11 +672,9 @@ void BLEDeviceSession::setReCallGattAction(const ActionBlock& action, const Valu
     BLEDebugLog::w(mTag(), "setReCallGattAction", 3, {"action is null"});
     return;
   }
-  std::string tag = mTag();
-  mReCallGattAction = makeAction([action, args, tag](const Value&, const Value&) {
-    BLEDebugLog::w(tag, "setReCallGattAction", 3, {"retry gatt communication."});
-    (*action)(Value(), args);
-  });
+  // Kept as the action and its argument; the retry calls one with the other.
+  mReCallGattAction = action;
+  mReCallGattArgs = args;
 }
 
 // ---- state report and tracking ----
@@ -832,6 +883,8 @@ void BLEDeviceSession::createActions() {
   clearServices = act([](BLEDeviceSession& s, const Value&, const Value&) {
     std::lock_guard lock(s.serviceListMutex_);
     s.mBleServiceList.clear();
+    ++s.serviceListGeneration_;
+    s.foundCharacteristics_.clear();
   });
 
   callDiscoverServices = act([](BLEDeviceSession& s, const Value&, const Value&) {
@@ -858,6 +911,7 @@ void BLEDeviceSession::createActions() {
     std::lock_guard lock(s.serviceListMutex_);
     for (const auto& service : services)
       s.mBleServiceList.push_back(BLEService::create(service));
+    ++s.serviceListGeneration_;
     BLEDebugLog::d(s.mTag(), "getServices", 3, {"num:", Value(int64_t(services.size()))});
     if (services.empty())
       BLEDebugLog::e(s.mTag(), "getServices", 3, {"no services"});
@@ -974,14 +1028,17 @@ void BLEDeviceSession::createActions() {
   timeoutWaitAfterDiscoverServices =
       positiveOrZero(BLESettingKeys::AFTER_DISCOVER_SERVICES_TIMEOUT());
   timeoutWaitAfterDisconnect = positiveOrZero(BLESettingKeys::AFTER_DISCONNECT_TIMEOUT());
-  timeoutGattCommunication = interval([](BLEDeviceSession& s) -> int64_t {
-    int64_t v = s.paramInt(BLESettingKeys::GATT_COMMUNICATION_TIMEOUT());
-    return v > 0 ? v : -1;
-  });
+  // Armed for every request: the key's text is made once.
+  timeoutGattCommunication = interval(
+      [key = BLESettingKeys::GATT_COMMUNICATION_TIMEOUT()](BLEDeviceSession& s) -> int64_t {
+        int64_t v = s.paramInt(key);
+        return v > 0 ? v : -1;
+      });
 
   // ---- GATT half ----
   initWaitRequest = act([](BLEDeviceSession& s, const Value&, const Value&) {
     s.mReCallGattAction = nullptr;
+    s.mReCallGattArgs = Value();
     s.setWaitingCharacteristic(nullptr);
   });
 
@@ -1001,9 +1058,7 @@ void BLEDeviceSession::createActions() {
     auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
     const platform::Data* data = argAtBLEDeviceSession(arg, 1).asData();
     int64_t type = argAtBLEDeviceSession(arg, 2).longLongValue();
-    s.mBlePeripheral->writeCharacteristic(
-        c ? c->characteristic() : nullptr,
-        data ? std::optional<platform::Data>(*data) : std::nullopt, type);
+    s.mBlePeripheral->writeCharacteristic(c ? c->characteristic() : nullptr, data, type);
     s.setReCallGattAction(s.callWriteCharacteristic, arg);
     if (type == 1)
       s.issueEventAsyncWithLog(
@@ -1056,12 +1111,13 @@ void BLEDeviceSession::createActions() {
             arg))
       return;
     auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
-    platform::Data value = argAtBLEDeviceSession(arg, 1).asData()
-                               ? *argAtBLEDeviceSession(arg, 1).asData()
-                               : platform::Data();
+    // The bytes are shared with the event's argument, not copied.
+    Value value = argAtBLEDeviceSession(arg, 1);
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 2));
     s.deliver([c, value = std::move(value), e](BLEOnGattCommunicationCallback& r) {
-      r.onCharacteristicChanged(c, value, e);
+      static const platform::Data none;
+      const platform::Data* bytes = value.asData();
+      r.onCharacteristicChanged(c, bytes ? *bytes : none, e);
     });
   });
   onWriteCharacteristic = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
@@ -1137,8 +1193,11 @@ void BLEDeviceSession::createActions() {
       return;
     }
     BLEDebugLog::w(s.mTag(), "retryGattCommunication", 3, {"run"});
+    // Taken first: the action sets the request it repeats again.
     auto recall = s.mReCallGattAction;
-    (*recall)(Value(), Value());
+    Value args = s.mReCallGattArgs;
+    BLEDebugLog::w(s.mTag(), "setReCallGattAction", 3, {"retry gatt communication."});
+    (*recall)(Value(), args);
     if (s.mBleTrackingData)
       ++s.mBleTrackingData->result.gattRetry;
   });

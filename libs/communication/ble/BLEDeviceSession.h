@@ -23,6 +23,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ble/BLEDevice.h"
@@ -110,6 +111,10 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   std::shared_ptr<BLECharacteristic> searchBLECharacteristic(
       const std::optional<BluetoothUUID>& serviceUuid,
       const std::optional<BluetoothUUID>& characteristicUuid) const;
+  // As searchBLECharacteristic, for UUIDs that are given.
+  std::shared_ptr<BLECharacteristic> findBLECharacteristic(
+      const BluetoothUUID& serviceUuid,
+      const BluetoothUUID& characteristicUuid) const;
   std::shared_ptr<BLEDescriptor> searchBLEDescriptor(
       const std::optional<BluetoothUUID>& serviceUuid,
       const std::optional<BluetoothUUID>& characteristicUuid,
@@ -170,10 +175,10 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   void onDescriptorWrite(const std::shared_ptr<Descriptor>& d, const ErrorOpt& e) override;
 
   // ---- machine ----
-  bool issueEventSync(const std::string& event, const platform::Value& arg);
-  bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
-  void issueEventAsync(const std::string& event, const platform::Value& arg);
-  void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
+  bool issueEventSync(std::string_view event, const platform::Value& arg);
+  bool issueEventSyncWithLog(std::string_view event, const platform::Value& arg);
+  void issueEventAsync(std::string_view event, const platform::Value& arg);
+  void issueEventAsyncWithLog(std::string_view event, const platform::Value& arg);
   // As issueEventAsyncWithLog, with the event name already made.
   void postBLEHandler(std::function<void()> block);
   std::shared_ptr<StateMachine> getStateMachine();
@@ -205,10 +210,12 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
   void notifyState();
   void closeTrackingRecord(const std::shared_ptr<ErrorInfo>& reason);
   void recordGattStatus(const platform::Error& error, bool setResultCode);
-  std::shared_ptr<BLEErrorInfo> postRequest(const std::string& event,
+  std::shared_ptr<BLEErrorInfo> postRequest(std::string_view event,
                                             const platform::Value& arg,
                                             bool withLog,
-                                            const std::string& refusal);
+                                            std::string_view refusal,
+                                            const BLECharacteristic* uuidOf = nullptr,
+                                            const BLEDescriptor* descriptorUuidOf = nullptr);
   // `call(BLEOnGattCommunicationCallback&)` on the callback's queue; defined where it is used.
   template <typename Call>
   void deliver(Call call);
@@ -235,6 +242,20 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
 
   mutable std::mutex serviceListMutex_;
   std::vector<std::shared_ptr<BLEService>> mBleServiceList;
+  // The characteristics findBLECharacteristic found, by their UUIDs, while the list and the nodes
+  // stay as they were then (under serviceListMutex_): the link layer looks one up per packet.
+  struct FoundCharacteristic {
+    BluetoothUUID service;
+    BluetoothUUID characteristic;
+    std::shared_ptr<BLECharacteristic> found;
+  };
+  mutable std::vector<FoundCharacteristic> foundCharacteristics_;
+  mutable uint64_t foundTreeGeneration_ = 0;
+  // Counts the changes of mBleServiceList.
+  uint64_t serviceListGeneration_ = 0;
+  mutable uint64_t foundListGeneration_ = 0;
+  // Under serviceListMutex_: the remembered results once they no longer hold are dropped.
+  void dropStaleFoundCharacteristics(uint64_t treeGeneration) const;
 
   // Session fields, on the machine's queue (atomics where read from other threads).
   std::atomic<int64_t> mConnectMode{0};
@@ -254,7 +275,9 @@ class BLEDeviceSession : public BLEDevice, public BLEPeripheralCallback {
     std::lock_guard lock(waitMutex_);
     mWaitRspBleCharacteristic = std::move(c);
   }
+  // The request sent last and its argument, sent again on an encryption error.
   ActionBlock mReCallGattAction;
+  platform::Value mReCallGattArgs;
   std::vector<std::function<void()>> mGattActionCache;
   std::shared_ptr<BLETrackingData> mBleTrackingData;
   std::shared_ptr<BLETrialData> mConnectTrialData;

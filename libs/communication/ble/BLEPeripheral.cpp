@@ -150,6 +150,12 @@ void BLEPeripheral::setNotification(const std::shared_ptr<Characteristic>& chara
 void BLEPeripheral::writeCharacteristic(const std::shared_ptr<Characteristic>& characteristic,
                                         const std::optional<platform::Data>& writeValue,
                                         int64_t writeType) {
+  writeCharacteristic(characteristic, writeValue ? &*writeValue : nullptr, writeType);
+}
+
+void BLEPeripheral::writeCharacteristic(const std::shared_ptr<Characteristic>& characteristic,
+                                        const platform::Data* writeValue,
+                                        int64_t writeType) {
   if (!characteristic || !writeValue) {
     BLEDebugLog::w(kBLEPeripheralTag, "writeCharacteristic", 3,
                    {"characteristic or writeValue is nil."});
@@ -258,12 +264,12 @@ void BLEPeripheral::onConnectionStateChange(int64_t state, const ErrorOpt& error
 
 // ---- event issuing ----
 
-bool BLEPeripheral::issueEventSync(const std::string& event, const platform::Value& arg) {
+bool BLEPeripheral::issueEventSync(std::string_view event, const platform::Value& arg) {
   return getStateMachine()->issueEventSync(StateMachine::eventName(event), arg) ==
          StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-bool BLEPeripheral::issueEventSyncWithLog(const std::string& event, const platform::Value& arg) {
+bool BLEPeripheral::issueEventSyncWithLog(std::string_view event, const platform::Value& arg) {
   const platform::Value& name = StateMachine::eventName(event);
   int64_t result = getStateMachine()->issueEventSync(name, arg);
   if (eventCallback)
@@ -271,11 +277,11 @@ bool BLEPeripheral::issueEventSyncWithLog(const std::string& event, const platfo
   return result == StateMachine::ISSUE_RESULT_SUCCESS();
 }
 
-void BLEPeripheral::issueEventAsync(const std::string& event, const platform::Value& arg) {
+void BLEPeripheral::issueEventAsync(std::string_view event, const platform::Value& arg) {
   getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg);
 }
 
-void BLEPeripheral::issueEventAsyncWithLog(const std::string& event, const platform::Value& arg) {
+void BLEPeripheral::issueEventAsyncWithLog(std::string_view event, const platform::Value& arg) {
   getStateMachine()->issueEventAsync(StateMachine::eventName(event), arg, eventCallback);
 }
 

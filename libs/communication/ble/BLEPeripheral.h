@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ble/BLECentralCallback.h"
@@ -105,6 +106,10 @@ class BLEPeripheral : public platform::Object,
   void writeCharacteristic(const std::shared_ptr<Characteristic>& characteristic,
                            const std::optional<platform::Data>& writeValue,
                            int64_t writeType);
+  // As above, with the bytes referred to (nullptr: none) rather than copied.
+  void writeCharacteristic(const std::shared_ptr<Characteristic>& characteristic,
+                           const platform::Data* writeValue,
+                           int64_t writeType);
   void readCharacteristic(const std::shared_ptr<Characteristic>& characteristic);
   void writeDescriptor(const std::shared_ptr<Descriptor>& descriptor,
                        const std::optional<platform::Data>& writeValue);
@@ -130,11 +135,11 @@ class BLEPeripheral : public platform::Object,
   void onConnectionStateChange(int64_t state, const ErrorOpt& error) override;
 
   // Event issuing on this object's machine.
-  bool issueEventSync(const std::string& event, const platform::Value& arg);
-  bool issueEventSyncWithLog(const std::string& event, const platform::Value& arg);
+  bool issueEventSync(std::string_view event, const platform::Value& arg);
+  bool issueEventSyncWithLog(std::string_view event, const platform::Value& arg);
   // As issueEventSyncWithLog, with the event name already made.
-  void issueEventAsync(const std::string& event, const platform::Value& arg);
-  void issueEventAsyncWithLog(const std::string& event, const platform::Value& arg);
+  void issueEventAsync(std::string_view event, const platform::Value& arg);
+  void issueEventAsyncWithLog(std::string_view event, const platform::Value& arg);
   std::shared_ptr<StateMachine> getStateMachine();
 
   // Discovery counters, for tests and logs.

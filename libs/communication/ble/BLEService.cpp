@@ -1,6 +1,7 @@
 #include "ble/BLEService.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 
 #include "platform/bluetooth/Characteristic.h"
@@ -46,6 +47,18 @@ std::string uuidTextBLEService(
 }  // namespace
 
 // BLEService
+
+namespace {
+std::atomic<uint64_t> treeGenerationBLEService{0};
+}  // namespace
+
+uint64_t BLEService::treeGeneration() {
+  return treeGenerationBLEService.load(std::memory_order_acquire);
+}
+
+void BLEService::treeChanged() {
+  treeGenerationBLEService.fetch_add(1, std::memory_order_acq_rel);
+}
 
 std::shared_ptr<BLEService> BLEService::create(
     std::shared_ptr<platform::bluetooth::Service> service) {
@@ -97,8 +110,9 @@ std::string BLEService::getUuid() const {
 }
 
 bool BLEService::hasUuid(const platform::bluetooth::BluetoothUUID& uuid) const {
-  auto s = service();
-  return s && sameText(s->uuid(), uuid);
+  // In place: the service's UUID never changes, so it is compared under the lock.
+  std::lock_guard lock(mutex_);
+  return service_ && sameText(service_->uuid(), uuid);
 }
 
 std::shared_ptr<platform::bluetooth::Service> BLEService::service() const {
@@ -106,16 +120,22 @@ std::shared_ptr<platform::bluetooth::Service> BLEService::service() const {
   return service_;
 }
 void BLEService::setService(std::shared_ptr<platform::bluetooth::Service> service) {
-  std::lock_guard lock(mutex_);
-  service_ = std::move(service);
+  {
+    std::lock_guard lock(mutex_);
+    service_ = std::move(service);
+  }
+  treeChanged();
 }
 std::vector<std::shared_ptr<BLECharacteristic>> BLEService::bleCharacteristicsArray() const {
   std::lock_guard lock(mutex_);
   return bleCharacteristicsArray_;
 }
 void BLEService::setBleCharacteristicsArray(std::vector<std::shared_ptr<BLECharacteristic>> array) {
-  std::lock_guard lock(mutex_);
-  bleCharacteristicsArray_ = std::move(array);
+  {
+    std::lock_guard lock(mutex_);
+    bleCharacteristicsArray_ = std::move(array);
+  }
+  treeChanged();
 }
 std::string BLEService::mTag() const {
   std::lock_guard lock(mutex_);
@@ -207,9 +227,12 @@ std::shared_ptr<platform::bluetooth::Characteristic> BLECharacteristic::characte
 void BLECharacteristic::setCharacteristic(
     std::shared_ptr<platform::bluetooth::Characteristic> characteristic) {
   std::string text = uuidTextBLEService(characteristic);
-  std::lock_guard lock(mutex_);
-  characteristic_ = std::move(characteristic);
-  uuidText_ = std::move(text);
+  {
+    std::lock_guard lock(mutex_);
+    characteristic_ = std::move(characteristic);
+    uuidText_ = std::move(text);
+  }
+  BLEService::treeChanged();
 }
 
 // BLEDescriptor

@@ -54,8 +54,14 @@ class BLEService : public platform::Object, public std::enable_shared_from_this<
 
   std::string description() const override { return mTag(); }
 
+  // A count of the changes made through the setters of any node (service, characteristic or
+  // parent/child links): what a lookup of the tree found holds while the count stays the same.
+  static uint64_t treeGeneration();
+
  private:
   BLEService() = default;
+  friend class BLECharacteristic;
+  static void treeChanged();
 
   mutable std::mutex mutex_;
   std::shared_ptr<platform::bluetooth::Service> service_;

@@ -156,5 +156,35 @@ TEST_F(BleGattRequestTest, SearchesIgnoreLetterCase) {
       nullptr);
 }
 
+// Lookups are remembered per session; a change of the tree through a node's setters is seen by
+// the next lookup.
+TEST_F(BleGattRequestTest, LookupsFollowChangesOfTheTree) {
+  auto first = session->searchBLECharacteristic(kWeightScale, kControlPoint);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(session->searchBLECharacteristic(kWeightScale, kControlPoint), first);
+  auto platformCharacteristic = first->characteristic();
+  ASSERT_NE(platformCharacteristic, nullptr);
+  EXPECT_EQ(session->getBLECharacteristic(platformCharacteristic), first);
+
+  first->setCharacteristic(nullptr);
+  EXPECT_EQ(session->searchBLECharacteristic(kWeightScale, kControlPoint), nullptr);
+  first->setCharacteristic(platformCharacteristic);
+  EXPECT_EQ(session->searchBLECharacteristic(kWeightScale, kControlPoint), first);
+
+  auto service = first->getBleService();
+  ASSERT_NE(service, nullptr);
+  auto list = service->bleCharacteristicsArray();
+  service->setBleCharacteristicsArray({});
+  EXPECT_EQ(session->getBLECharacteristic(platformCharacteristic), nullptr);
+  service->setBleCharacteristicsArray(list);
+  EXPECT_EQ(session->getBLECharacteristic(platformCharacteristic), first);
+
+  auto platformService = service->service();
+  service->setService(nullptr);
+  EXPECT_EQ(session->searchBLECharacteristic(kWeightScale, kControlPoint), nullptr);
+  service->setService(platformService);
+  EXPECT_EQ(session->searchBLECharacteristic(kWeightScale, kControlPoint), first);
+}
+
 }  // namespace
 }  // namespace velmo::testing::session

@@ -293,11 +293,15 @@ ZKMJLCommand::ZKMJLCommand(const ZKMJLCommand& other)
 }
 
 bool ZKMJLCommand::setAndCheckResCommandPacketData(const Bytes& response) {
+  return setAndCheckResCommandPacketData(Bytes(response));
+}
+
+bool ZKMJLCommand::setAndCheckResCommandPacketData(Bytes&& response) {
   std::lock_guard lock(lock_);
   std::lock_guard classWide(classLockZKMJLCommand());
   if (response && reqCommandPacketData && reqCommandPacketData->size() >= 6 &&
       response->size() >= 6 && checkReqCommandAndResCommand(reqCommandPacketData, response)) {
-    resCommandPacketData = response;
+    resCommandPacketData = std::move(response);
     return true;
   }
   resCommandPacketData.reset();

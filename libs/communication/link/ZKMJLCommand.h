@@ -127,6 +127,8 @@ class ZKMJLCommand : public platform::Object {
 
   // Stores the bytes as the response when they answer the request; otherwise clears it.
   bool setAndCheckResCommandPacketData(const Bytes& response);
+  // The same, taking the bytes over when they are stored.
+  bool setAndCheckResCommandPacketData(Bytes&& response);
   Bytes getReqCommandPacketData() const;
   Bytes getResCommandPacketData() const;
   // Request byte 1; an error when there is no request to read it from.

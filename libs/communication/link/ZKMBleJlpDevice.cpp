@@ -607,16 +607,51 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
   if (o->useCheckFlag()) {
     // The change is offered as possible use-check traffic before anything else sees it. The
     // owner may hand results over on its machine's queue: the offer is then made right there.
+    // There, in "JLP_MODE", only isOtherAppConnecting takes the offer (no other state of the
+    // mode has a transition for it, and no transition without event waits between two events
+    // there): a change it does not hold for goes on at once, without a pass of the machine that
+    // could change nothing.
     const Value& offer = useCheckOfferEventZKMBleJlpDevice();
     auto machine = o->getStateMachine();
+    bool inPlace = machine && machine->getSerialQueue()->isCurrent();
+    bool declined =
+        inPlace && jlpModeCurrent_.load() && !isOtherAppTraffic(characteristic, &readData);
     bool taken =
-        machine && (machine->getSerialQueue()->isCurrent() ? machine->issueEvent(offer, arg)
-                                                           : machine->issueEventSync(offer, arg)) ==
-                       StateMachine::ISSUE_RESULT_SUCCESS();
+        machine && !declined &&
+        (inPlace ? machine->issueEvent(offer, arg) : machine->issueEventSync(offer, arg)) ==
+            StateMachine::ISSUE_RESULT_SUCCESS();
     if (taken)
       return;
   }
   o->issueEventInPlace(changedEventZKMBleJlpDevice(), arg);
+}
+
+bool ZKMBleJlpDevice::isOtherAppTraffic(const std::shared_ptr<BLECharacteristic>& c,
+                                        const Data* data) const {
+  const char* method = "isOtherAppConnecting";
+  if (!c) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Characteristic is null"});
+    return false;
+  }
+  if (!hasUuidZKMBleJlpDevice(c, blockComIn01ZKMBleJlpDevice())) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Uuid is not comIn01"});
+    return false;
+  }
+  if (ZKMJLCommand::isUseCheckCommand(data)) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Received a use check command"});
+    return true;
+  }
+  auto command = currentJl();
+  if (!command) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Not ready to receive data"});
+    return false;
+  }
+  if (command->requestAnsweredBy(data)) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Request and response corresponded"});
+    return false;
+  }
+  ZKMDebugLog::d(mTag_, method, KIND, {"Request and response did not correspond"});
+  return true;
 }
 
 void ZKMBleJlpDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,
@@ -1250,32 +1285,8 @@ void ZKMBleJlpDevice::createTransferActions() {
   });
 
   isOtherAppConnecting = bindGuard(weak, [](Self& s, const Value& arg) {
-    const char* method = "isOtherAppConnecting";
-    auto c = characteristicOf(arg);
-    if (!c) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Characteristic is null"});
-      return false;
-    }
-    if (!hasUuidZKMBleJlpDevice(c, blockComIn01ZKMBleJlpDevice())) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Uuid is not comIn01"});
-      return false;
-    }
-    auto data = dataOf(arg, 1);
-    if (ZKMJLCommand::isUseCheckCommand(data)) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Received a use check command"});
-      return true;
-    }
-    auto command = s.currentJl();
-    if (!command) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Not ready to receive data"});
-      return false;
-    }
-    if (ZKMJLCommand::checkReqCommandAndResCommand(command->getReqCommandPacketData(), data)) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Request and response corresponded"});
-      return false;
-    }
-    ZKMDebugLog::d(s.mTag_, method, KIND, {"Request and response did not correspond"});
-    return true;
+    const Value data = arg[1];
+    return s.isOtherAppTraffic(characteristicOf(arg), data.asData());
   });
   hasSendJlCommand =
       bindGuard(weak, [](Self& s, const Value&) { return !s.mZKMJLCommandList.empty(); });

@@ -196,6 +196,10 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   // answers false when no receiver is set, which is logged as a warning naming `method`.
   void postReport(const char* method, std::function<bool(ZKMBleJlpDevice&)> deliver);
   void clearQueues();
+  // The guard isOtherAppConnecting: a COM IN 1 report that is a use check, or that does not
+  // answer the command in flight.
+  bool isOtherAppTraffic(const std::shared_ptr<BLECharacteristic>& characteristic,
+                         const platform::Data* data) const;
   // Forgets the response blocks and extended-response packets of the command in flight.
   void clearReceivedBlocks();
   std::shared_ptr<ZKMJLCommand> currentJl() const;

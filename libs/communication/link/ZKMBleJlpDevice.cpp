@@ -104,19 +104,26 @@ const std::vector<ArgType>& charErrorArgs() {
   return args;
 }
 
+// An argument of the list as arg[index] gives it, read where it is kept.
+const Value& argAtZKMBleJlpDevice(const Value& arg, size_t index) {
+  static const Value absent;
+  const Array* list = arg.asArray();
+  return list && index < list->size() ? (*list)[index] : absent;
+}
 std::shared_ptr<BLECharacteristic> characteristicOf(const Value& arg) {
-  return arg[0].objectAs<BLECharacteristic>();
+  return argAtZKMBleJlpDevice(arg, 0).objectAs<BLECharacteristic>();
 }
 std::optional<Data> dataOf(const Value& arg, size_t index) {
-  if (const Data* d = arg[index].asData())
+  if (const Data* d = argAtZKMBleJlpDevice(arg, index).asData())
     return *d;
   return std::nullopt;
 }
 // The first ErrorInfo in the list.
 std::shared_ptr<ErrorInfo> errorOf(const Value& arg) {
-  for (size_t i = 0; i < arg.count(); ++i)
-    if (auto e = arg[i].objectAs<ErrorInfo>())
-      return e;
+  if (const Array* list = arg.asArray())
+    for (const Value& item : *list)
+      if (auto e = item.objectAs<ErrorInfo>())
+        return e;
   return nullptr;
 }
 std::string uuidOf(const std::shared_ptr<BLECharacteristic>& c) {
@@ -404,17 +411,16 @@ void ZKMBleJlpDevice::clearQueues() {
   mZKMSysCommandList.clear();
 }
 
-void ZKMBleJlpDevice::postReport(const char* method,
-                                 std::function<bool(ZKMBleJlpDevice&)> deliver) {
+template <class Deliver>
+void ZKMBleJlpDevice::postReport(const char* method, Deliver deliver) {
   auto o = owner();
   if (!o)
     return;
-  std::weak_ptr<ZKMBleJlpDevice> weak = weak_from_this();
-  std::string tag = mTag_;
-  o->postZKMHandler([weak, tag, method, deliver = std::move(deliver)] {
+  // The warning is written only while the device lives, so its tag is read then.
+  o->postZKMHandler([weak = weak_from_this(), method, deliver = std::move(deliver)] {
     auto self = weak.lock();
     if (self && !deliver(*self))
-      ZKMDebugLog::w(tag, method, KIND, {"callback is null"});
+      ZKMDebugLog::w(self->mTag_, method, KIND, {"callback is null"});
   });
 }
 
@@ -1137,7 +1143,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       return;
     s.setJlCommandState(ZKMJlCommandState::JL_COMMAND_STATE_RECEIVING());
     auto c = characteristicOf(arg);
-    Value data = arg[1];
+    const Value& data = argAtZKMBleJlpDevice(arg, 1);
     if (!c || !data.asData()) {
       ZKMDebugLog::w(s.mTag_, "storeBlock", KIND, {"read miss"});
       return;
@@ -1146,7 +1152,7 @@ void ZKMBleJlpDevice::createTransferActions() {
     // its COM IN characteristic; a block of any other characteristic is never read back.
     size_t slot = matchIndexZKMBleJlpDevice(*c, comInMatchList());
     if (slot < s.mJLReceiveBlocks.size())
-      s.mJLReceiveBlocks[slot] = std::move(data);
+      s.mJLReceiveBlocks[slot] = data;
   });
   joinJLCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
     if (auto command = s.currentJl())
@@ -1285,8 +1291,7 @@ void ZKMBleJlpDevice::createTransferActions() {
   });
 
   isOtherAppConnecting = bindGuard(weak, [](Self& s, const Value& arg) {
-    const Value data = arg[1];
-    return s.isOtherAppTraffic(characteristicOf(arg), data.asData());
+    return s.isOtherAppTraffic(characteristicOf(arg), argAtZKMBleJlpDevice(arg, 1).asData());
   });
   hasSendJlCommand =
       bindGuard(weak, [](Self& s, const Value&) { return !s.mZKMJLCommandList.empty(); });

@@ -194,7 +194,8 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
                  const std::shared_ptr<ErrorInfo>& info);
   // Runs `deliver` on the access object's handler queue while this device lives; `deliver`
   // answers false when no receiver is set, which is logged as a warning naming `method`.
-  void postReport(const char* method, std::function<bool(ZKMBleJlpDevice&)> deliver);
+  template <class Deliver>
+  void postReport(const char* method, Deliver deliver);
   void clearQueues();
   // The guard isOtherAppConnecting: a COM IN 1 report that is a use check, or that does not
   // answer the command in flight.

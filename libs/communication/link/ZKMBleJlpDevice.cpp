@@ -610,26 +610,32 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
     return;
   Value arg = Array{platform::Value::objectOrNull(characteristic), Value(readData),
                     platform::Value::objectOrNull(errorInfo)};
+  auto machine = o->getStateMachine();
+  if (!machine)
+    return;
+  // The owner hands results over on its machine's queue: the events are then issued right there
+  // (issueEventInPlace), and the queue is looked up once for both.
+  const bool onQueue = machine->getSerialQueue()->isCurrent();
+  const bool inPlace = onQueue && !machine->isDispatching();
   if (o->useCheckFlag()) {
-    // The change is offered as possible use-check traffic before anything else sees it. The
-    // owner may hand results over on its machine's queue: the offer is then made right there.
-    // There, in "JLP_MODE", only isOtherAppConnecting takes the offer (no other state of the
-    // mode has a transition for it, and no transition without event waits between two events
-    // there): a change it does not hold for goes on at once, without a pass of the machine that
-    // could change nothing.
+    // The change is offered as possible use-check traffic before anything else sees it. In
+    // "JLP_MODE" only isOtherAppConnecting takes the offer (no other state of the mode has a
+    // transition for it, and no transition without event waits between two events there): a
+    // change it does not hold for goes on at once, without a pass of the machine that could
+    // change nothing.
     const Value& offer = useCheckOfferEventZKMBleJlpDevice();
-    auto machine = o->getStateMachine();
-    bool inPlace = machine && machine->getSerialQueue()->isCurrent();
     bool declined =
         inPlace && jlpModeCurrent_.load() && !isOtherAppTraffic(characteristic, &readData);
-    bool taken =
-        machine && !declined &&
-        (inPlace ? machine->issueEvent(offer, arg) : machine->issueEventSync(offer, arg)) ==
-            StateMachine::ISSUE_RESULT_SUCCESS();
-    if (taken)
+    if (!declined &&
+        (onQueue ? machine->issueEvent(offer, arg) : machine->issueEventSync(offer, arg)) ==
+            StateMachine::ISSUE_RESULT_SUCCESS())
       return;
   }
-  o->issueEventInPlace(changedEventZKMBleJlpDevice(), arg);
+  const Value& changed = changedEventZKMBleJlpDevice();
+  if (inPlace)
+    machine->issueEvent(changed, arg);
+  else
+    machine->issueEventAsync(changed, arg);
 }
 
 bool ZKMBleJlpDevice::isOtherAppTraffic(const std::shared_ptr<BLECharacteristic>& c,

@@ -179,6 +179,7 @@ void ZKMBleDevice::init(const ZKMDeviceDrivers::JlpDriverMaker& makeJlpDriver,
     f.parameter = getDefaultParameter();
     std::lock_guard plock(mParameterLock_);
     mParameter = *f.parameter;
+    noteParameterChangeLocked();
   }
   {
     std::lock_guard lock(fieldLock_);
@@ -243,11 +244,15 @@ void ZKMBleDevice::issueEventAsyncWithLog(std::string_view event, const Value& a
 }
 
 void ZKMBleDevice::issueEventInPlace(std::string_view event, const Value& arg) {
+  issueEventInPlace(StateMachine::eventName(event), arg);
+}
+
+void ZKMBleDevice::issueEventInPlace(const Value& event, const Value& arg) {
   auto machine = getStateMachine();
   if (machine->getSerialQueue()->isCurrent() && !machine->isDispatching())
-    machine->issueEvent(StateMachine::eventName(event), arg);
+    machine->issueEvent(event, arg);
   else
-    machine->issueEventAsync(StateMachine::eventName(event), arg);
+    machine->issueEventAsync(event, arg);
 }
 
 void ZKMBleDevice::setReportQueue(std::shared_ptr<platform::DispatchQueue> queue) {
@@ -330,6 +335,7 @@ void ZKMBleDevice::createActions() {
     if (given) {
       std::lock_guard lock(self->mParameterLock_);
       mergeKnownKeys(self->mParameter, *given);
+      self->noteParameterChangeLocked();
     }
     self->mBleDevice_->setDeviceParameter(given ? std::optional<platform::Dictionary>(*given)
                                                 : std::nullopt);
@@ -373,6 +379,7 @@ void ZKMBleDevice::createActions() {
     }
     std::lock_guard lock(self->mParameterLock_);
     self->mParameter = std::move(table);
+    self->noteParameterChangeLocked();
   });
 
   isJlpMode = makeGuard([weak, tag](const Value&) {
@@ -612,6 +619,11 @@ bool ZKMBleDevice::getParameterBool(const std::string& key) const {
   std::lock_guard lock(mParameterLock_);
   Value v = mParameter.get(key);
   return v.isNumber() && v.boolValue();
+}
+
+void ZKMBleDevice::noteParameterChangeLocked() {
+  const Value* flag = mParameter.find(ZKMSettingKeys::USE_CHECK_FLAG());
+  useCheckFlag_.store(flag && flag->isNumber() && flag->boolValue(), std::memory_order_release);
 }
 
 void ZKMBleDevice::callOnPeriodicCallback() {

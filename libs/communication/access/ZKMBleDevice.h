@@ -91,6 +91,9 @@ class ZKMBleDevice : public ZKMDevice,
   // The per-device value under the key, 0 / false when absent.
   int64_t getParameterInt(const std::string& key) const;
   bool getParameterBool(const std::string& key) const;
+  // getParameterBool of the use-check flag, kept beside the parameters (the link asks it for
+  // every report) so that it is read without the lock or a look-up.
+  bool useCheckFlag() const { return useCheckFlag_.load(std::memory_order_acquire); }
   // The class table's value under the key, 0 when absent.
   static int64_t getSparameterInt(const std::string& key);
   // Runs the block on the handler queue; dropped before the queue exists.
@@ -104,6 +107,8 @@ class ZKMBleDevice : public ZKMDevice,
   // transitions (a report the session handed to that queue: the event keeps the report's place in
   // line), otherwise queues it as issueEventAsync does.
   void issueEventInPlace(std::string_view event, const platform::Value& arg);
+  // The same with the event's name value already made (for the events of every report).
+  void issueEventInPlace(const platform::Value& event, const platform::Value& arg);
   // One periodic report of the device, delivered to the receiver's onPeriodic.
   void callOnPeriodicCallback();
   // Made with the handler queue on first use.
@@ -153,6 +158,10 @@ class ZKMBleDevice : public ZKMDevice,
 
   mutable std::mutex mParameterLock_;
   platform::Dictionary mParameter;
+  // Follows mParameter's use-check flag; written with mParameterLock_ held.
+  std::atomic<bool> useCheckFlag_{false};
+  // Call after each change of mParameter, with mParameterLock_ held.
+  void noteParameterChangeLocked();
 
   mutable std::mutex callbackLock_;
   std::weak_ptr<ZKMOnDeviceStateChangeCallback> mZkmOnDeviceStateChangeCallback;

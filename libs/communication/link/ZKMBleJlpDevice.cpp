@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <unordered_map>
 
 #include "access/ZKMBleDevice.h"
 #include "api/ErrorInfo.h"
@@ -80,6 +79,20 @@ const BluetoothUUID& notificationTimerZKMBleJlpDevice() {
   return uuid;
 }
 
+// The names of the events every report brings, made once (values are shared between threads).
+const Value& changedEventZKMBleJlpDevice() {
+  static const Value name(std::string("EVT_ON_CHARACTERISTIC_CHANGED"));
+  return name;
+}
+const Value& writtenEventZKMBleJlpDevice() {
+  static const Value name(std::string("EVT_ON_WRITE_CHARACTERISTIC"));
+  return name;
+}
+const Value& useCheckOfferEventZKMBleJlpDevice() {
+  static const Value name(std::string("EVT_CHECK_OTHER_APP_CONNECTING"));
+  return name;
+}
+
 const std::vector<ArgType>& charDataErrorArgs() {
   static const std::vector<ArgType> args = {ArgType::object<BLECharacteristic>(), ArgType::data(),
                                             ArgType::object<ErrorInfo>()};
@@ -91,19 +104,26 @@ const std::vector<ArgType>& charErrorArgs() {
   return args;
 }
 
+// An argument of the list as arg[index] gives it, read where it is kept.
+const Value& argAtZKMBleJlpDevice(const Value& arg, size_t index) {
+  static const Value absent;
+  const Array* list = arg.asArray();
+  return list && index < list->size() ? (*list)[index] : absent;
+}
 std::shared_ptr<BLECharacteristic> characteristicOf(const Value& arg) {
-  return arg[0].objectAs<BLECharacteristic>();
+  return argAtZKMBleJlpDevice(arg, 0).objectAs<BLECharacteristic>();
 }
 std::optional<Data> dataOf(const Value& arg, size_t index) {
-  if (const Data* d = arg[index].asData())
+  if (const Data* d = argAtZKMBleJlpDevice(arg, index).asData())
     return *d;
   return std::nullopt;
 }
 // The first ErrorInfo in the list.
 std::shared_ptr<ErrorInfo> errorOf(const Value& arg) {
-  for (size_t i = 0; i < arg.count(); ++i)
-    if (auto e = arg[i].objectAs<ErrorInfo>())
-      return e;
+  if (const Array* list = arg.asArray())
+    for (const Value& item : *list)
+      if (auto e = item.objectAs<ErrorInfo>())
+        return e;
   return nullptr;
 }
 std::string uuidOf(const std::shared_ptr<BLECharacteristic>& c) {
@@ -145,24 +165,31 @@ struct LinkUuidZKMBleJlpDevice {
   std::optional<BluetoothUUID> value;
 };
 
-// The entry of the list the characteristic's UUID reads as (its text is then the
-// characteristic's getUuid()), or none.
-const std::string* matchUuidZKMBleJlpDevice(const BLECharacteristic& c,
-                                            const std::vector<LinkUuidZKMBleJlpDevice>& list) {
+constexpr size_t kNoMatchZKMBleJlpDevice = static_cast<size_t>(-1);
+
+// Where in the list the entry stands that the characteristic's UUID reads as (its text is then
+// the characteristic's getUuid()), or kNoMatchZKMBleJlpDevice.
+size_t matchIndexZKMBleJlpDevice(const BLECharacteristic& c,
+                                 const std::vector<LinkUuidZKMBleJlpDevice>& list) {
   auto platformCharacteristic = c.characteristic();
   std::optional<std::string> text;
-  for (const auto& entry : list) {
+  for (size_t i = 0; i < list.size(); ++i) {
+    const auto& entry = list[i];
     if (entry.value) {
       if (platformCharacteristic && platformCharacteristic->uuid() == *entry.value)
-        return &entry.text;
+        return i;
       continue;
     }
     if (!text)
       text = c.getUuid();
     if (sameUuidZKMBleJlpDevice(*text, entry.text))
-      return &entry.text;
+      return i;
   }
-  return nullptr;
+  return kNoMatchZKMBleJlpDevice;
+}
+bool matchesUuidZKMBleJlpDevice(const BLECharacteristic& c,
+                                const std::vector<LinkUuidZKMBleJlpDevice>& list) {
+  return matchIndexZKMBleJlpDevice(c, list) != kNoMatchZKMBleJlpDevice;
 }
 
 const std::vector<LinkUuidZKMBleJlpDevice>& comInMatchList() {
@@ -197,6 +224,16 @@ const std::vector<std::string>& comOutCandidates() {
       Uuids::VELMO_BLOCK_COM_OUT_01_HR()};
   return list;
 }
+// The COM OUT candidates as values, in the same order.
+const std::vector<BluetoothUUID>& comOutCandidateValues() {
+  static const std::vector<BluetoothUUID> list = [] {
+    std::vector<BluetoothUUID> values;
+    for (const auto& text : comOutCandidates())
+      values.push_back(BluetoothUUID::parse(text));
+    return values;
+  }();
+  return list;
+}
 
 }  // namespace
 
@@ -229,7 +266,10 @@ void ZKMBleJlpDevice::initialize() {
     mBlockComInUUIDs = std::make_shared<const std::vector<std::string>>();
     mBlockComOutUUIDs = std::make_shared<const std::vector<std::string>>();
     mJLStreamingUUID.reset();
+    mJLServiceUUIDValue.reset();
   }
+  mBlockComInSlots.clear();
+  mBlockComOutSlots.clear();
   mUseHighRellabilty.store(false);
   mDeviceDetailsKey = std::vector<std::string>();
   ZKMDebugLog::v(mTag_, "initialize", DebugLog::KIND_END);
@@ -308,26 +348,16 @@ void ZKMBleJlpDevice::cancel(const std::shared_ptr<ErrorInfo>& reason) {
     mBleDevice->connectCancel(reason);
 }
 
-namespace {
-// The UUID of a text as BluetoothUUID::fromString reads it, parsed once per text (per thread: the
-// link's few UUIDs are written with on every block).
-const std::optional<BluetoothUUID>& parsedUuidZKMBleJlpDevice(const std::string& text) {
-  thread_local std::unordered_map<std::string, std::optional<BluetoothUUID>> parsed;
-  auto found = parsed.find(text);
-  if (found == parsed.end())
-    found = parsed.emplace(text, BluetoothUUID::fromString(text)).first;
-  return found->second;
-}
-}  // namespace
-
-std::shared_ptr<ErrorInfo> ZKMBleJlpDevice::write(const std::string& characteristic,
+std::shared_ptr<ErrorInfo> ZKMBleJlpDevice::write(const BluetoothUUID& characteristic,
                                                   const Data& data) {
-  auto service = jlServiceUuid();
-  const auto& s = service ? parsedUuidZKMBleJlpDevice(*service) : std::nullopt;
-  const auto& c = parsedUuidZKMBleJlpDevice(characteristic);
-  if (!mBleDevice || !s || !c)
+  std::optional<BluetoothUUID> service;
+  {
+    std::lock_guard lock(linkLock_);
+    service = mJLServiceUUIDValue;
+  }
+  if (!mBleDevice || !service)
     return ErrorInfo::make(CODE_WRITE_NOT_FOUND);
-  return mBleDevice->writeCharacteristicWithServiceUuid(*s, *c, data, 0);
+  return mBleDevice->writeCharacteristicWithServiceUuid(*service, characteristic, data, 0);
 }
 
 std::shared_ptr<ErrorInfo> ZKMBleJlpDevice::read(const std::string& service,
@@ -364,13 +394,16 @@ void ZKMBleJlpDevice::enableNotification(size_t comInIndex) {
 
 std::vector<const Data*> ZKMBleJlpDevice::receivedBlocksInPlace() const {
   std::vector<const Data*> blocks;
-  auto ins = blockComInUuids();
-  blocks.reserve(ins->size());
-  for (const auto& uuid : *ins) {
-    auto it = mJLReceiveBlocks.find(uuid);
-    blocks.push_back(it == mJLReceiveBlocks.end() ? nullptr : &it->second);
-  }
+  blocks.reserve(mBlockComInSlots.size());
+  for (size_t slot : mBlockComInSlots)
+    blocks.push_back(mJLReceiveBlocks[slot].asData());
   return blocks;
+}
+
+void ZKMBleJlpDevice::clearReceivedBlocks() {
+  for (auto& block : mJLReceiveBlocks)
+    block = Value();
+  mJlExReceiveBlocks.clear();
 }
 
 void ZKMBleJlpDevice::clearQueues() {
@@ -378,17 +411,16 @@ void ZKMBleJlpDevice::clearQueues() {
   mZKMSysCommandList.clear();
 }
 
-void ZKMBleJlpDevice::postReport(const char* method,
-                                 std::function<bool(ZKMBleJlpDevice&)> deliver) {
+template <class Deliver>
+void ZKMBleJlpDevice::postReport(const char* method, Deliver deliver) {
   auto o = owner();
   if (!o)
     return;
-  std::weak_ptr<ZKMBleJlpDevice> weak = weak_from_this();
-  std::string tag = mTag_;
-  o->postZKMHandler([weak, tag, method, deliver = std::move(deliver)] {
+  // The warning is written only while the device lives, so its tag is read then.
+  o->postZKMHandler([weak = weak_from_this(), method, deliver = std::move(deliver)] {
     auto self = weak.lock();
     if (self && !deliver(*self))
-      ZKMDebugLog::w(tag, method, KIND, {"callback is null"});
+      ZKMDebugLog::w(self->mTag_, method, KIND, {"callback is null"});
   });
 }
 
@@ -447,10 +479,8 @@ Data ZKMBleJlpDevice::createRandomNo(const std::string& tag) {
 }
 
 int32_t ZKMBleJlpDevice::getShouldReadBlockNum() const {
-  static const std::string first = Uuids::VELMO_BLOCK_COM_IN_01();
-  auto it = mJLReceiveBlocks.find(first);
-  return ZKMJlpFrames::getShouldReadBlockNum(it == mJLReceiveBlocks.end() ? nullptr : &it->second,
-                                             blockComInUuids()->size());
+  // Slot 0 holds the block of COM IN 1.
+  return ZKMJlpFrames::getShouldReadBlockNum(mJLReceiveBlocks[0].asData(), mBlockComInSlots.size());
 }
 
 // ---- public operations ----
@@ -463,7 +493,7 @@ int64_t ZKMBleJlpDevice::getMaxCommandSize() {
 }
 
 std::shared_ptr<ErrorInfo> ZKMBleJlpDevice::issueRequest(const char* method,
-                                                         const std::string& event,
+                                                         std::string_view event,
                                                          const Value& arg,
                                                          bool commandRequest) {
   auto o = owner();
@@ -495,9 +525,8 @@ std::shared_ptr<ErrorInfo> ZKMBleJlpDevice::sendJlCommand(
                    {"zkmJlCommad request is long ", static_cast<int64_t>(frame->size())});
     return ErrorInfo::make(RESULT_TOO_LONG);
   }
+  // getMaxCommandSize has just taken the block length from the MTU where one is set.
   ZKMDebugLog::d(mTag_, "sendJlCommand", KIND);  // debug lines are dropped: no hex text for them
-  if (needChangeMTU())
-    updateBlockLength();
   auto result = issueRequest("sendJlCommand", "CMD_SEND_JL_COMMAND", Array{Value(command)}, true);
   ZKMDebugLog::v(mTag_, "sendJlCommand", DebugLog::KIND_END);
   return result;
@@ -567,7 +596,7 @@ void ZKMBleJlpDevice::onCharacteristicWrite(
     const std::shared_ptr<BLECharacteristic>& characteristic,
     const std::shared_ptr<ErrorInfo>& errorInfo) {
   if (auto o = owner())
-    o->issueEventInPlace("EVT_ON_WRITE_CHARACTERISTIC",
+    o->issueEventInPlace(writtenEventZKMBleJlpDevice(),
                          Array{platform::Value::objectOrNull(characteristic),
                                platform::Value::objectOrNull(errorInfo)});
 }
@@ -581,19 +610,60 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
     return;
   Value arg = Array{platform::Value::objectOrNull(characteristic), Value(readData),
                     platform::Value::objectOrNull(errorInfo)};
-  if (o->getParameterBool(ZKMSettingKeys::USE_CHECK_FLAG())) {
-    // The change is offered as possible use-check traffic before anything else sees it. The
-    // owner may hand results over on its machine's queue: the offer is then made right there.
-    const char* offer = "EVT_CHECK_OTHER_APP_CONNECTING";
-    auto machine = o->getStateMachine();
-    bool taken = machine && machine->getSerialQueue()->isCurrent()
-                     ? machine->issueEvent(StateMachine::eventName(offer), arg) ==
-                           StateMachine::ISSUE_RESULT_SUCCESS()
-                     : o->issueEventSync(offer, arg);
-    if (taken)
+  auto machine = o->getStateMachine();
+  if (!machine)
+    return;
+  // The owner hands results over on its machine's queue: the events are then issued right there
+  // (issueEventInPlace), and the queue is looked up once for both.
+  const bool onQueue = machine->getSerialQueue()->isCurrent();
+  const bool inPlace = onQueue && !machine->isDispatching();
+  if (o->useCheckFlag()) {
+    // The change is offered as possible use-check traffic before anything else sees it. In
+    // "JLP_MODE" only isOtherAppConnecting takes the offer (no other state of the mode has a
+    // transition for it, and no transition without event waits between two events there): a
+    // change it does not hold for goes on at once, without a pass of the machine that could
+    // change nothing.
+    const Value& offer = useCheckOfferEventZKMBleJlpDevice();
+    bool declined =
+        inPlace && jlpModeCurrent_.load() && !isOtherAppTraffic(characteristic, &readData);
+    if (!declined &&
+        (onQueue ? machine->issueEvent(offer, arg) : machine->issueEventSync(offer, arg)) ==
+            StateMachine::ISSUE_RESULT_SUCCESS())
       return;
   }
-  o->issueEventInPlace("EVT_ON_CHARACTERISTIC_CHANGED", arg);
+  const Value& changed = changedEventZKMBleJlpDevice();
+  if (inPlace)
+    machine->issueEvent(changed, arg);
+  else
+    machine->issueEventAsync(changed, arg);
+}
+
+bool ZKMBleJlpDevice::isOtherAppTraffic(const std::shared_ptr<BLECharacteristic>& c,
+                                        const Data* data) const {
+  const char* method = "isOtherAppConnecting";
+  if (!c) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Characteristic is null"});
+    return false;
+  }
+  if (!hasUuidZKMBleJlpDevice(c, blockComIn01ZKMBleJlpDevice())) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Uuid is not comIn01"});
+    return false;
+  }
+  if (ZKMJLCommand::isUseCheckCommand(data)) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Received a use check command"});
+    return true;
+  }
+  auto command = currentJl();
+  if (!command) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Not ready to receive data"});
+    return false;
+  }
+  if (command->requestAnsweredBy(data)) {
+    ZKMDebugLog::d(mTag_, method, KIND, {"Request and response corresponded"});
+    return false;
+  }
+  ZKMDebugLog::d(mTag_, method, KIND, {"Request and response did not correspond"});
+  return true;
 }
 
 void ZKMBleJlpDevice::onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,
@@ -686,7 +756,7 @@ void ZKMBleJlpDevice::sendSetupRequest(const char* method,
     std::lock_guard lock(sysComLock_);
     ++mSysComCount;
   }
-  auto result = write(Uuids::VELMO_SYSTEM_COM(), request);
+  auto result = write(systemComZKMBleJlpDevice(), request);
   if (!result || !result->isSuccess())
     cancel(result ? result : ErrorInfo::make(CODE_WRITE_NOT_FOUND));
 }
@@ -716,12 +786,17 @@ void ZKMBleJlpDevice::createSettingActions() {
       return s.mBleDevice->searchBLECharacteristic(serviceUuid, BluetoothUUID::parse(c)) != nullptr;
     };
     std::vector<std::string> ins, outs;
-    for (const auto& c : comInCandidates())
-      if (has(c))
-        ins.push_back(c);
-    for (const auto& c : comOutCandidates())
-      if (has(c))
-        outs.push_back(c);
+    std::vector<size_t> inSlots, outSlots;
+    for (size_t i = 0; i < comInCandidates().size(); ++i)
+      if (has(comInCandidates()[i])) {
+        ins.push_back(comInCandidates()[i]);
+        inSlots.push_back(i);
+      }
+    for (size_t i = 0; i < comOutCandidates().size(); ++i)
+      if (has(comOutCandidates()[i])) {
+        outs.push_back(comOutCandidates()[i]);
+        outSlots.push_back(i);
+      }
     std::optional<std::string> streaming;
     for (const auto& c : {Uuids::VELMO_STREAM_COM(), Uuids::VELMO_STREAM_COM_HR()})
       if (has(c))
@@ -732,10 +807,13 @@ void ZKMBleJlpDevice::createSettingActions() {
     {
       std::lock_guard lock(s.linkLock_);
       s.mJLServiceUUID = service;
+      s.mJLServiceUUIDValue = serviceUuid;
       s.mBlockComInUUIDs = std::make_shared<const std::vector<std::string>>(ins);
       s.mBlockComOutUUIDs = std::make_shared<const std::vector<std::string>>(outs);
       s.mJLStreamingUUID = streaming;
     }
+    s.mBlockComInSlots = std::move(inSlots);
+    s.mBlockComOutSlots = std::move(outSlots);
     s.mUseHighRellabilty.store(highReliability);
     if (!complete) {
       ZKMDebugLog::e(s.mTag_, "selectJLCommandCharacteristic", KIND, {"no jl characteristic"});
@@ -764,15 +842,14 @@ void ZKMBleJlpDevice::createSettingActions() {
   });
   setPeriodicInterval = bindAction(weak, [](Self& s, const Value&, const Value&) {
     s.write(
-        Uuids::VELMO_NOTIFICATION_TIMER(),
+        notificationTimerZKMBleJlpDevice(),
         Rules::periodicIntervalValue(s.settingInt(ZKMSettingKeys::PERIODIC_DELEGATE_INTERVAL())));
   });
   sendUseCheckCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
     Data random = createRandomNo(s.mTag_);
     auto request = ZKMJLCommand::createUseCheckCommand(random.bytes(), random.size());
-    auto outs = s.sharedBlockComOutUuids();
-    if (request && !outs->empty())
-      s.write(outs->front(), *request);
+    if (request && !s.mBlockComOutSlots.empty())
+      s.write(comOutCandidateValues()[s.mBlockComOutSlots.front()], *request);
     std::lock_guard lock(s.linkLock_);
     s.mJLUseCheckRandomData = random;
   });
@@ -928,7 +1005,7 @@ void ZKMBleJlpDevice::createSettingActions() {
       ZKMDebugLog::w(s.mTag_, "isResCommandForOtherApp", KIND, {"Argument is Invalid"});
       return false;
     }
-    return matchUuidZKMBleJlpDevice(*c, plainComInMatchList()) != nullptr;
+    return matchesUuidZKMBleJlpDevice(*c, plainComInMatchList());
   });
 
   timeoutSystemCom = bindInterval(weak, [](Self& s) {
@@ -951,8 +1028,7 @@ void ZKMBleJlpDevice::createTransferActions() {
     s.setCurrentJl(nullptr);
     s.mJLSendCount = 0;
     s.mJLSendBlocks.clear();
-    s.mJLReceiveBlocks.clear();
-    s.mJlExReceiveBlocks.clear();
+    s.clearReceivedBlocks();
   });
   initSYSCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
     s.mZKMSysCommand.reset();
@@ -998,11 +1074,10 @@ void ZKMBleJlpDevice::createTransferActions() {
       ZKMDebugLog::e(s.mTag_, "parseJLCommand", KIND, {"jlSendData is null"});
       return;
     }
-    auto outs = s.sharedBlockComOutUuids();
-    auto blocks = ZKMJlpFrames::splitIntoBlocks(
-        frame, static_cast<size_t>(std::max<int64_t>(s.mBlockLength.load(), 1)), outs->size());
-    for (size_t i = 0; i < blocks.size(); ++i)
-      s.mJLSendBlocks[(*outs)[i]] = blocks[i];
+    // At most one block per COM OUT characteristic, in their order.
+    s.mJLSendBlocks = ZKMJlpFrames::splitIntoBlocks(
+        frame, static_cast<size_t>(std::max<int64_t>(s.mBlockLength.load(), 1)),
+        s.mBlockComOutSlots.size());
     s.withTracking([](ZKMTrackingData& t) { ++t.jlCommand.requestCnt; });
   });
   setSysCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
@@ -1015,30 +1090,26 @@ void ZKMBleJlpDevice::createTransferActions() {
     s.mJLSendPos = 0;
     ++s.mJLSendCount;
     s.mJLReReadCount = 0;
-    s.mJLReceiveBlocks.clear();
-    s.mJlExReceiveBlocks.clear();
+    s.clearReceivedBlocks();
   });
   writeComOut = bindAction(weak, [](Self& s, const Value&, const Value&) {
-    auto outsPtr = s.sharedBlockComOutUuids();
-    const auto& outs = *outsPtr;
+    const auto& outs = s.mBlockComOutSlots;
     if (s.mJLSendPos < 0 || s.mJLSendPos >= static_cast<int64_t>(outs.size())) {
       s.setJlCommandState(ZKMJlCommandState::JL_COMMAND_STATE_WAITING_RESPONSE());
       ZKMDebugLog::d(s.mTag_, "writeComOut", KIND, {"mJLSendPos is over length"});
       return;
     }
-    const std::string& target = outs[static_cast<size_t>(s.mJLSendPos)];
-    auto block = s.mJLSendBlocks.find(target);
-    if (block == s.mJLSendBlocks.end()) {
+    auto position = static_cast<size_t>(s.mJLSendPos);
+    if (position >= s.mJLSendBlocks.size()) {
       s.setJlCommandState(ZKMJlCommandState::JL_COMMAND_STATE_WAITING_RESPONSE());
       ZKMDebugLog::d(s.mTag_, "writeComOut", KIND, {"sendData is null"});
       return;
     }
-    s.write(target, block->second);
+    s.write(comOutCandidateValues()[outs[position]], s.mJLSendBlocks[position]);
     ++s.mJLSendPos;
   });
   readComIn1 = bindAction(weak, [](Self& s, const Value&, const Value&) {
-    static const std::string first = Uuids::VELMO_BLOCK_COM_IN_01();
-    if (s.mJLReceiveBlocks.count(first))
+    if (s.mJLReceiveBlocks[0].asData())  // COM IN 1's block is in
       return;
     s.withTracking([](ZKMTrackingData& t) { ++t.jlCommand.rspLossCnt; });
     auto ins = s.blockComInUuids();
@@ -1051,8 +1122,8 @@ void ZKMBleJlpDevice::createTransferActions() {
     ++s.mJLReReadCount;
     auto insPtr = s.blockComInUuids();
     const auto& ins = *insPtr;
-    for (size_t i = 0; i < ins.size(); ++i) {
-      if (s.mJLReceiveBlocks.count(ins[i]))
+    for (size_t i = 0; i < ins.size() && i < s.mBlockComInSlots.size(); ++i) {
+      if (s.mJLReceiveBlocks[s.mBlockComInSlots[i]].asData())
         continue;
       ZKMDebugLog::i(s.mTag_, "readMissComIn", KIND,
                      {"re-read miss blockComIn[", static_cast<int64_t>(i), "]"});
@@ -1068,7 +1139,7 @@ void ZKMBleJlpDevice::createTransferActions() {
   writeSystemCom = bindAction(weak, [](Self& s, const Value&, const Value&) {
     if (!s.mZKMSysCommand)
       return;
-    auto result = s.write(Uuids::VELMO_SYSTEM_COM(),
+    auto result = s.write(systemComZKMBleJlpDevice(),
                           s.mZKMSysCommand->getReqCommandPacketData().value_or(Data()));
     if (!result || !result->isSuccess())
       s.cancel(result ? result : ErrorInfo::make(CODE_WRITE_NOT_FOUND));
@@ -1078,14 +1149,16 @@ void ZKMBleJlpDevice::createTransferActions() {
       return;
     s.setJlCommandState(ZKMJlCommandState::JL_COMMAND_STATE_RECEIVING());
     auto c = characteristicOf(arg);
-    const Data* data = arg[1].asData();
-    if (!c || !data) {
+    const Value& data = argAtZKMBleJlpDevice(arg, 1);
+    if (!c || !data.asData()) {
       ZKMDebugLog::w(s.mTag_, "storeBlock", KIND, {"read miss"});
       return;
     }
-    // A block's key is its characteristic's text, taken from the list when it is one of them.
-    const std::string* known = matchUuidZKMBleJlpDevice(*c, comInMatchList());
-    s.mJLReceiveBlocks[known ? *known : c->getUuid()] = *data;
+    // The block is kept as the value its report carried (no copy of its bytes), in the slot of
+    // its COM IN characteristic; a block of any other characteristic is never read back.
+    size_t slot = matchIndexZKMBleJlpDevice(*c, comInMatchList());
+    if (slot < s.mJLReceiveBlocks.size())
+      s.mJLReceiveBlocks[slot] = data;
   });
   joinJLCommand = bindAction(weak, [](Self& s, const Value&, const Value&) {
     if (auto command = s.currentJl())
@@ -1224,32 +1297,7 @@ void ZKMBleJlpDevice::createTransferActions() {
   });
 
   isOtherAppConnecting = bindGuard(weak, [](Self& s, const Value& arg) {
-    const char* method = "isOtherAppConnecting";
-    auto c = characteristicOf(arg);
-    if (!c) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Characteristic is null"});
-      return false;
-    }
-    if (!hasUuidZKMBleJlpDevice(c, blockComIn01ZKMBleJlpDevice())) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Uuid is not comIn01"});
-      return false;
-    }
-    auto data = dataOf(arg, 1);
-    if (ZKMJLCommand::isUseCheckCommand(data)) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Received a use check command"});
-      return true;
-    }
-    auto command = s.currentJl();
-    if (!command) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Not ready to receive data"});
-      return false;
-    }
-    if (ZKMJLCommand::checkReqCommandAndResCommand(command->getReqCommandPacketData(), data)) {
-      ZKMDebugLog::d(s.mTag_, method, KIND, {"Request and response corresponded"});
-      return false;
-    }
-    ZKMDebugLog::d(s.mTag_, method, KIND, {"Request and response did not correspond"});
-    return true;
+    return s.isOtherAppTraffic(characteristicOf(arg), argAtZKMBleJlpDevice(arg, 1).asData());
   });
   hasSendJlCommand =
       bindGuard(weak, [](Self& s, const Value&) { return !s.mZKMJLCommandList.empty(); });
@@ -1257,7 +1305,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       bindGuard(weak, [](Self& s, const Value&) { return !s.mZKMSysCommandList.empty(); });
   isJlComRes = bindGuard(weak, [](Self&, const Value& arg) {
     auto c = characteristicOf(arg);
-    return c && matchUuidZKMBleJlpDevice(*c, comInMatchList()) != nullptr;
+    return c && matchesUuidZKMBleJlpDevice(*c, comInMatchList());
   });
   canRetrySendJLCommand = bindGuard(weak, [](Self& s, const Value&) {
     auto command = s.currentJl();
@@ -1287,12 +1335,11 @@ void ZKMBleJlpDevice::createTransferActions() {
     return StateMachine::checkEventArgs(charErrorArgs(), arg) && error && error->isSuccess();
   });
   isJLLastBlock = bindGuard(weak, [](Self& s, const Value&) {
-    auto insPtr = s.blockComInUuids();
-    const auto& ins = *insPtr;
+    const auto& slots = s.mBlockComInSlots;
     int64_t expected = s.getShouldReadBlockNum();
-    if (expected < 1 || expected > static_cast<int64_t>(ins.size()))
+    if (expected < 1 || expected > static_cast<int64_t>(slots.size()))
       return false;
-    return s.mJLReceiveBlocks.count(ins[static_cast<size_t>(expected - 1)]) > 0;
+    return s.mJLReceiveBlocks[slots[static_cast<size_t>(expected - 1)]].asData() != nullptr;
   });
   isJlExCommand = bindGuard(weak, [](Self& s, const Value&) {
     auto command = s.currentJl();
@@ -1308,14 +1355,13 @@ void ZKMBleJlpDevice::createTransferActions() {
   // Complete when every expected block is in; a response whose missing blocks have been re-read
   // as often as allowed is taken as it is, and its join then reports the missing bytes.
   isCompletedResponse = bindGuard(weak, [](Self& s, const Value&) {
-    auto insPtr = s.blockComInUuids();
-    const auto& ins = *insPtr;
-    int64_t expected = std::min<int64_t>(s.getShouldReadBlockNum(), ins.size());
+    const auto& slots = s.mBlockComInSlots;
+    int64_t expected = std::min<int64_t>(s.getShouldReadBlockNum(), slots.size());
     for (int64_t i = 0; i < expected; ++i) {
-      if (s.mJLReceiveBlocks.count(ins[static_cast<size_t>(i)]))
+      if (s.mJLReceiveBlocks[slots[static_cast<size_t>(i)]].asData())
         continue;
       ZKMDebugLog::d(s.mTag_, "isCompletedResponse", KIND, {"blockComIn[", i, "] is null"});
-      int64_t limit = RE_READ_LIMIT_PER_BLOCK * static_cast<int64_t>(ins.size());
+      int64_t limit = RE_READ_LIMIT_PER_BLOCK * static_cast<int64_t>(slots.size());
       if (s.mJLReReadCount >= limit) {
         ZKMDebugLog::e(s.mTag_, "isCompletedResponse", KIND,
                        {"re-read limit reached: blockComIn[", i, "] is missing"});
@@ -1376,11 +1422,11 @@ void ZKMBleJlpDevice::createDetailsActions() {
   });
   sendAccessStartBleValue = bindAction(weak, [](Self& s, const Value&, const Value&) {
     s.mErrorGetDeviceDetails =
-        s.write(Uuids::VELMO_SYSTEM_COM(), ZKMSysCommand::createAccessStartBleValue());
+        s.write(systemComZKMBleJlpDevice(), ZKMSysCommand::createAccessStartBleValue());
   });
   sendAccessEndBleValue = bindAction(weak, [](Self& s, const Value&, const Value&) {
     s.mErrorGetDeviceDetails =
-        s.write(Uuids::VELMO_SYSTEM_COM(), ZKMSysCommand::createAccessEndBleValue());
+        s.write(systemComZKMBleJlpDevice(), ZKMSysCommand::createAccessEndBleValue());
   });
   getBleValue = bindAction(weak, [hasKey](Self& s, const Value&, const Value&) {
     if (s.mDetailsRepeatCount >= DETAILS_REPEAT_LIMIT)
@@ -1389,7 +1435,7 @@ void ZKMBleJlpDevice::createDetailsActions() {
       if (!hasKey(s, key))
         continue;
       s.mErrorGetDeviceDetails =
-          s.write(Uuids::VELMO_SYSTEM_COM(), ZKMSysCommand::createGetBleValue(parameter));
+          s.write(systemComZKMBleJlpDevice(), ZKMSysCommand::createGetBleValue(parameter));
       return;
     }
     if (s.mDeviceDetailsKey)

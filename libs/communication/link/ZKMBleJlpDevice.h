@@ -14,19 +14,21 @@
 // requests for a device detail are bounded; every retry ends with the result of that failure.
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "access/ZKMDeviceDrivers.h"
 #include "link/ZKMJlpDevice.h"
+#include "platform/bluetooth/BluetoothUUID.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Value.h"
 #include "statemachine/StateMachineCallbacks.h"
@@ -171,7 +173,9 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   void createDetailsActions();
   void enableNotification(size_t comInIndex);
   void setNotification(const std::optional<std::string>& characteristic, bool enable);
-  std::shared_ptr<ErrorInfo> write(const std::string& characteristic, const platform::Data& data);
+  // Writes to a characteristic of the link service found at set-up.
+  std::shared_ptr<ErrorInfo> write(const platform::bluetooth::BluetoothUUID& characteristic,
+                                   const platform::Data& data);
   std::shared_ptr<ErrorInfo> read(const std::string& service, const std::string& characteristic);
   void cancel(int64_t reason);
   void cancel(const std::shared_ptr<ErrorInfo>& reason);
@@ -181,7 +185,7 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
                         const char* delayKey,
                         const std::shared_ptr<Status>& status);
   std::shared_ptr<ErrorInfo> issueRequest(const char* method,
-                                          const std::string& event,
+                                          std::string_view event,
                                           const platform::Value& arg,
                                           bool commandRequest);
   void reportJl(const std::shared_ptr<ZKMJLCommand>& command,
@@ -190,8 +194,15 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
                  const std::shared_ptr<ErrorInfo>& info);
   // Runs `deliver` on the access object's handler queue while this device lives; `deliver`
   // answers false when no receiver is set, which is logged as a warning naming `method`.
-  void postReport(const char* method, std::function<bool(ZKMBleJlpDevice&)> deliver);
+  template <class Deliver>
+  void postReport(const char* method, Deliver deliver);
   void clearQueues();
+  // The guard isOtherAppConnecting: a COM IN 1 report that is a use check, or that does not
+  // answer the command in flight.
+  bool isOtherAppTraffic(const std::shared_ptr<BLECharacteristic>& characteristic,
+                         const platform::Data* data) const;
+  // Forgets the response blocks and extended-response packets of the command in flight.
+  void clearReceivedBlocks();
   std::shared_ptr<ZKMJLCommand> currentJl() const;
   void setCurrentJl(std::shared_ptr<ZKMJLCommand> command);
   // The response blocks in COM IN order, read where they are kept (nullptr for a missing one).
@@ -217,10 +228,14 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   std::deque<std::shared_ptr<ZKMJLCommand>> mZKMJLCommandList;
   mutable std::mutex commandLock_;
   std::shared_ptr<ZKMJLCommand> mZKMJLCommand;
-  std::map<std::string, platform::Data> mJLSendBlocks;
+  // The request's blocks in COM OUT order (one per COM OUT characteristic at most).
+  std::vector<platform::Data> mJLSendBlocks;
   int64_t mJLSendPos = 0;
   int64_t mJLSendCount = 0;
-  std::map<std::string, platform::Data> mJLReceiveBlocks;
+  // The response blocks by COM IN characteristic, in the order of the link's COM IN candidates
+  // (COM IN 1 first): each the data value its report carried, absent while not in.
+  static constexpr size_t COM_IN_SLOTS = 5;
+  std::array<platform::Value, COM_IN_SLOTS> mJLReceiveBlocks;
   std::vector<platform::Data> mJlExReceiveBlocks;
   int64_t mJLReReadCount = 0;
   std::deque<std::shared_ptr<ZKMSysCommand>> mZKMSysCommandList;
@@ -240,6 +255,12 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
       std::make_shared<const std::vector<std::string>>();
   std::optional<std::string> mJLStreamingUUID;
   std::atomic<bool> mUseHighRellabilty{false};
+  // The link service's UUID as a value, beside its text (under linkLock_).
+  std::optional<platform::bluetooth::BluetoothUUID> mJLServiceUUIDValue;
+  // Per entry of mBlockComInUUIDs its slot in mJLReceiveBlocks, per entry of mBlockComOutUUIDs its
+  // place among the COM OUT candidates (both on the machine's queue, like the blocks).
+  std::vector<size_t> mBlockComInSlots;
+  std::vector<size_t> mBlockComOutSlots;
 
   // Device details.
   std::optional<std::vector<std::string>> mDeviceDetailsKey;

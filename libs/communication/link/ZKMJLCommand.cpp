@@ -153,6 +153,11 @@ Bytes ZKMJLCommand::createUseCheckCommand(const uint8_t* bytes, size_t arrayLeng
 }
 
 bool ZKMJLCommand::checkReqCommandAndResCommand(const Bytes& request, const Bytes& response) {
+  return checkReqCommandAndResCommand(request ? &*request : nullptr,
+                                      response ? &*response : nullptr);
+}
+
+bool ZKMJLCommand::checkReqCommandAndResCommand(const Data* request, const Data* response) {
   std::lock_guard lock(classLockZKMJLCommand());
   if (!request || !response) {
     logErrorZKMJLCommand("checkReqCommandAndResCommand", "Argument is invalid");
@@ -196,6 +201,10 @@ bool ZKMJLCommand::checkReqCommandAndResCommand(const Bytes& request, const Byte
 }
 
 bool ZKMJLCommand::isUseCheckCommand(const Bytes& frame) {
+  return isUseCheckCommand(frame ? &*frame : nullptr);
+}
+
+bool ZKMJLCommand::isUseCheckCommand(const Data* frame) {
   std::lock_guard lock(classLockZKMJLCommand());
   if (!frame || frame->size() < 8) {
     ZKMDebugLog::d(kZKMJLCommandTag, "isUseCheckCommand", DebugLog::KIND_MESSAGE,
@@ -293,11 +302,15 @@ ZKMJLCommand::ZKMJLCommand(const ZKMJLCommand& other)
 }
 
 bool ZKMJLCommand::setAndCheckResCommandPacketData(const Bytes& response) {
+  return setAndCheckResCommandPacketData(Bytes(response));
+}
+
+bool ZKMJLCommand::setAndCheckResCommandPacketData(Bytes&& response) {
   std::lock_guard lock(lock_);
   std::lock_guard classWide(classLockZKMJLCommand());
   if (response && reqCommandPacketData && reqCommandPacketData->size() >= 6 &&
       response->size() >= 6 && checkReqCommandAndResCommand(reqCommandPacketData, response)) {
-    resCommandPacketData = response;
+    resCommandPacketData = std::move(response);
     return true;
   }
   resCommandPacketData.reset();
@@ -307,6 +320,12 @@ bool ZKMJLCommand::setAndCheckResCommandPacketData(const Bytes& response) {
 Bytes ZKMJLCommand::getReqCommandPacketData() const {
   std::lock_guard lock(lock_);
   return reqCommandPacketData;
+}
+
+bool ZKMJLCommand::requestAnsweredBy(const Data* response) const {
+  std::lock_guard lock(lock_);
+  return checkReqCommandAndResCommand(reqCommandPacketData ? &*reqCommandPacketData : nullptr,
+                                      response);
 }
 
 Bytes ZKMJLCommand::getResCommandPacketData() const {

@@ -107,7 +107,11 @@ class ZKMJLCommand : public platform::Object {
 
   // Frame checks and readers.
   static bool checkReqCommandAndResCommand(const Bytes& request, const Bytes& response);
+  // The same for frames read where they are kept (nullptr: none).
+  static bool checkReqCommandAndResCommand(const platform::Data* request,
+                                           const platform::Data* response);
   static bool isUseCheckCommand(const Bytes& frame);
+  static bool isUseCheckCommand(const platform::Data* frame);
   static bool verifyBcc(const Bytes& frame);
   static int8_t bccWithData(const uint8_t* bytes, size_t length);
   static bool verifyCheckSum(const Bytes& packet);
@@ -127,7 +131,12 @@ class ZKMJLCommand : public platform::Object {
 
   // Stores the bytes as the response when they answer the request; otherwise clears it.
   bool setAndCheckResCommandPacketData(const Bytes& response);
+  // The same, taking the bytes over when they are stored.
+  bool setAndCheckResCommandPacketData(Bytes&& response);
   Bytes getReqCommandPacketData() const;
+  // checkReqCommandAndResCommand of this command's request and the bytes, without a copy of the
+  // request.
+  bool requestAnsweredBy(const platform::Data* response) const;
   Bytes getResCommandPacketData() const;
   // Request byte 1; an error when there is no request to read it from.
   platform::Result<int64_t> getCommandCode() const;

@@ -128,27 +128,30 @@ std::shared_ptr<ErrorInfo> ZKMJlpFrames::joinJLCommand(ZKMJLCommand& command,
     return result(ZKMJLCommand::RESPONSE_LENGTH_ERROR);
   }
   size_t declared = (*blocks[0])[0];
-  Data joined;
+  // The frame is joined into room made for its declared length at once.
+  std::vector<uint8_t> bytes;
+  bytes.reserve(declared);
   for (const auto& block : blocks) {
     if (!block)
       break;
-    size_t take = std::min(block->size(), declared - joined.size());
-    joined.append(block->bytes(), take);
-    if (joined.size() == declared)
+    size_t take = std::min(block->size(), declared - bytes.size());
+    bytes.insert(bytes.end(), block->bytes(), block->bytes() + take);
+    if (bytes.size() == declared)
       break;
   }
-  if (joined.size() != declared) {
+  if (bytes.size() != declared) {
     logErrorZKMJlpFrames("joinJLCommand", "jlCommand frame length check error");
     return result(ZKMJLCommand::RESPONSE_LENGTH_ERROR);
   }
-  Bytes frame = removeCRC32ForHighRellabilty(joined, useHighRellabilty);
+  Bytes frame = useHighRellabilty ? removeCRC32ForHighRellabilty(Data(std::move(bytes)), true)
+                                  : Bytes(Data(std::move(bytes)));
   if (!frame)
     return result(ZKMJLCommand::RESPONSE_CRC32_ERROR);
   if (!ZKMJLCommand::verifyBcc(frame)) {
     logWarning("joinJLCommand", "jlCommand bcc check error");
     return result(ZKMJLCommand::RESPONSE_BCC_ERROR);
   }
-  if (!command.setAndCheckResCommandPacketData(frame)) {
+  if (!command.setAndCheckResCommandPacketData(std::move(frame))) {
     logErrorZKMJlpFrames("joinJLCommand", "Not match JL command header");
     return result(ZKMJLCommand::RESPONSE_NOT_MATCH);
   }

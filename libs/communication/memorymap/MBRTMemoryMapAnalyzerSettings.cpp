@@ -259,7 +259,6 @@ bool MBRTMemoryMapAnalyzer::checkData(const Data* byteData,
     return true;
   for (int32_t i = 0; i < subBlockNum; ++i) {
     const uint8_t* block = byteData->bytes() + static_cast<size_t>(i) * blockSize;
-    Data part(block, blockSize - 2);
     uint8_t c0 = block[blockSize - 2];
     uint8_t c1 = block[blockSize - 1];
     uint32_t stored = 0;
@@ -277,14 +276,15 @@ bool MBRTMemoryMapAnalyzer::checkData(const Data* byteData,
         stored = c0;
         break;
     }
+    // The check sums take the part in place; only the CRCs need it as bytes of its own.
     if (checkPattern == 1 || checkPattern == 2) {
-      computed = CRC::calcCRC16_CCITT(part);
+      computed = CRC::calcCRC16_CCITT(Data(block, blockSize - 2));
     } else if (checkPattern == 3 || checkPattern == 4) {
-      computed = CRC::calcCRC16_CCITT_Left(part);
+      computed = CRC::calcCRC16_CCITT_Left(Data(block, blockSize - 2));
     } else {
       uint8_t sum = 0;
-      for (uint8_t b : part)
-        sum = static_cast<uint8_t>(sum + b);
+      for (size_t k = 0; k + 2 < blockSize; ++k)
+        sum = static_cast<uint8_t>(sum + block[k]);
       computed = sum;
     }
     if (stored != computed) {
@@ -308,10 +308,18 @@ bool MBRTMemoryMapAnalyzer::checkSBCC(const Data* byteData, int32_t subBlockNum)
     return false;
   }
   size_t blockSize = byteData->size() / static_cast<size_t>(subBlockNum);
+  const Data& product = *productIndex_;
+  if (product.size() < 11 || blockSize < 2) {
+    // Too short to check: the utility logs it and refuses the block.
+    Data block(byteData->bytes(), blockSize);
+    return Utility::checkSBCC(product, block, static_cast<int64_t>(blockSize));
+  }
+  // The check byte of each sub-block read in place, as Utility::checkSBCC reads it.
+  const uint8_t key = product[7] ^ product[8] ^ product[9] ^ product[10];
   for (int32_t i = 0; i < subBlockNum; ++i) {
-    Data block(byteData->bytes() + static_cast<size_t>(i) * blockSize, blockSize);
-    if (!Utility::checkSBCC(*productIndex_, block, static_cast<int64_t>(blockSize))) {
-      logDebug({byteData->hex(), "/", subBlockNum, " : sbcc[", i, "] is not match"});
+    const uint8_t* block = byteData->bytes() + static_cast<size_t>(i) * blockSize;
+    if (block[blockSize - 1] != static_cast<uint8_t>(~(key ^ block[blockSize - 2]))) {
+      logDebug({subBlockNum, " : sbcc[", i, "] is not match"});
       return false;
     }
   }

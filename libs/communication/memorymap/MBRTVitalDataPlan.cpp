@@ -105,6 +105,45 @@ std::optional<MBRTVitalDataPlan::DateFields> compileDate(const Value& dateMap,
   return date;
 }
 
+// The keys of a measured item's dictionary and of an item with a value key but no field, in the
+// order the items are built in; shared by every item dictionary a plan makes.
+const std::shared_ptr<const Dictionary::SharedKeys>& measuredItemKeys() {
+  static const auto keys =
+      Dictionary::shareKeys({kDecompositionFormatKeyMeasurement, kDecompositionFormatKeyExponent,
+                             kDecompositionFormatKeyUnit});
+  return keys;
+}
+const std::shared_ptr<const Dictionary::SharedKeys>& unmeasuredItemKeys() {
+  static const auto keys =
+      Dictionary::shareKeys({kDecompositionFormatKeyExponent, kDecompositionFormatKeyUnit});
+  return keys;
+}
+
+// A new item's dictionary: measurement (when measured), exponent and unit.
+Dictionary newItemValues(bool measured, int64_t measurement, int64_t exponent, int64_t unit) {
+  std::vector<Value> values;
+  values.reserve(3);
+  if (measured)
+    values.emplace_back(measurement);
+  values.emplace_back(exponent);
+  values.emplace_back(unit);
+  return Dictionary::withKeys(measured ? measuredItemKeys() : unmeasuredItemKeys(),
+                              std::move(values));
+}
+
+// The number of items the indexes that depend on index n merge into n's records.
+size_t dependentItemCount(const Value& indexesFormat, int64_t n) {
+  size_t count = 0;
+  if (const Dictionary* indexes = indexesFormat.asDictionary())
+    for (const auto& [key, indexMap] : *indexes)
+      if (auto dependent = number(indexMap, kDecompositionFormatKeyVitalDataDependentID);
+          dependent && *dependent == n)
+        if (const Dictionary* items =
+                mapAt(indexMap, kDecompositionFormatKeyMeasurementData).asDictionary())
+          count += items->size();
+  return count;
+}
+
 std::string planKeyText(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -278,7 +317,9 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
     plan->items_.push_back(std::move(item));
   }
   // A new record's keys: start and end date, sequence number, the items and the main counts.
-  plan->recordSize_ = 3 + plan->items_.size() + (plan->isMain_ ? 2 : 0);
+  // Room, too, for what the blocks of dependent indexes merge into the record.
+  plan->recordSize_ = 3 + plan->items_.size() + (plan->isMain_ ? 2 : 0) +
+                      (plan->dependent_ ? 0 : dependentItemCount(plan->indexesFormat, n));
   plan->covered = true;
   return plan;
 }
@@ -353,15 +394,9 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       }
       continue;
     }
-    Dictionary fresh;
-    if (item.hasValueKey) {
-      fresh.reserve(measured ? 3 : 2);
-      if (measured)
-        fresh.add(kDecompositionFormatKeyMeasurement, measurements[i]);
-      fresh.add(kDecompositionFormatKeyExponent, item.exponent);
-      fresh.add(kDecompositionFormatKeyUnit, item.unit);
-    }
-    record->set(item.key, std::move(fresh));
+    record->set(item.key, item.hasValueKey
+                              ? newItemValues(measured, measurements[i], item.exponent, item.unit)
+                              : Dictionary());
   }
   if (isMain_) {
     record->set("totalNo", totalNo);
@@ -445,11 +480,7 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
         values.set(kDecompositionFormatKeyUnit, item.unit);
       }
     } else if (item.hasValueKey) {
-      values.reserve(measured ? 3 : 2);
-      if (measured)
-        values.add(kDecompositionFormatKeyMeasurement, measurement);
-      values.add(kDecompositionFormatKeyExponent, item.exponent);
-      values.add(kDecompositionFormatKeyUnit, item.unit);
+      values = newItemValues(measured, measurement, item.exponent, item.unit);
     }
     if (newRecord)
       record.add(item.key, std::move(values));

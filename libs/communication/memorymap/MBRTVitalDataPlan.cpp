@@ -377,8 +377,10 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
   }
 
   Dictionary* result = margeData.dictionaryForUpdate();
+  // No room is reserved here: the main record was made with room for its dependents' items, and
+  // a later block of the same index only replaces them (reserving for them again would index a
+  // record that never grows).
   Dictionary* record = result->findForUpdate(userKey_)->dictionaryForUpdate();
-  record->reserve(record->size() + items_.size() + (isMain_ ? 2 : 0));
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     const bool measured = item.hasValueKey && (item.value || item.date);

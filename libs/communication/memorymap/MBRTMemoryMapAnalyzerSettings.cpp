@@ -357,7 +357,8 @@ std::optional<std::string> MBRTMemoryMapAnalyzer::getDateTextFromByteData(
                 static_cast<long long>(parts[0]), static_cast<long long>(parts[1]),
                 static_cast<long long>(parts[2]), static_cast<long long>(parts[3]),
                 static_cast<long long>(parts[4]), static_cast<long long>(parts[5]));
-  if (!convertFromNSStringToNSDate(buf))
+  // Only whether the text names a real local time matters here, not the date itself.
+  if (!isRealLocalTime(buf))
     return std::nullopt;
   return std::string(buf);
 }

@@ -1,5 +1,6 @@
 // Setting values, block checks, dates and the setting read index.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -27,13 +28,12 @@ std::string lowerMBRTMemoryMapAnalyzerSettings(std::string s) {
   return s;
 }
 
+// Decimal, or lower-case hexadecimal of the number's 64 bits (as "%lld" and "%llx" write them).
 std::string formatNumber(int64_t n, bool hex) {
   char buf[32];
-  if (hex)
-    std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(n));
-  else
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(n));
-  return buf;
+  const auto written = hex ? std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(n), 16)
+                           : std::to_chars(buf, buf + sizeof buf, n);
+  return std::string(buf, written.ptr);
 }
 
 }  // namespace

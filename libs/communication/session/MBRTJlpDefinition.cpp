@@ -1,6 +1,7 @@
 #include "session/MBRTJlpDefinition.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -36,11 +37,12 @@ std::string key(std::string_view format, int64_t n) {
   if (at == std::string_view::npos)
     return std::string(format);
   char digits[24];
-  const int count = std::snprintf(digits, sizeof digits, "%lld", static_cast<long long>(n));
+  const auto written = std::to_chars(digits, digits + sizeof digits, n);
+  const auto count = static_cast<size_t>(written.ptr - digits);
   std::string out;
-  out.reserve(format.size() - length + static_cast<size_t>(count));
+  out.reserve(format.size() - length + count);
   out.append(format.substr(0, at));
-  out.append(digits, static_cast<size_t>(count));
+  out.append(digits, count);
   out.append(format.substr(at + length));
   return out;
 }

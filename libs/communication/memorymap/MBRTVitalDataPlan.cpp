@@ -1,6 +1,7 @@
 #include "memorymap/MBRTVitalDataPlan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "api/MBRTSettingKeys.h"
@@ -144,6 +145,66 @@ size_t dependentItemCount(const Value& indexesFormat, int64_t n) {
   return count;
 }
 
+bool identicalValuesMBRTVitalDataPlan(const Value& a, const Value& b);
+
+bool identicalDictionariesMBRTVitalDataPlan(const Dictionary& a, const Dictionary& b) {
+  if (&a == &b)
+    return true;
+  if (a.size() != b.size())
+    return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+    const auto& [keyA, valueA] = *i;
+    const auto& [keyB, valueB] = *j;
+    if (keyA != keyB || !identicalValuesMBRTVitalDataPlan(valueA, valueB))
+      return false;
+  }
+  return true;
+}
+
+// Whether two values are the same in every respect a plan is compiled from: kind, value and,
+// for dictionaries, the order of the keys (stricter than ==, which compares numbers across kinds
+// and dictionaries without their order).
+bool identicalValuesMBRTVitalDataPlan(const Value& a, const Value& b) {
+  using Kind = Value::Kind;
+  if (a.kind() != b.kind())
+    return false;
+  switch (a.kind()) {
+    case Kind::Absent:
+    case Kind::Null:
+      return true;
+    case Kind::Bool:
+      return a.boolValue() == b.boolValue();
+    case Kind::Int:
+      return a.longLongValue() == b.longLongValue();
+    case Kind::UInt:
+      return a.unsignedLongLongValue() == b.unsignedLongLongValue();
+    case Kind::Double:
+      return std::bit_cast<uint64_t>(a.doubleValue()) == std::bit_cast<uint64_t>(b.doubleValue());
+    case Kind::String:
+      return *a.asString() == *b.asString();
+    case Kind::Data:
+      return *a.asData() == *b.asData();
+    case Kind::Date:
+    case Kind::Object:
+      return a == b;
+    case Kind::Array: {
+      const platform::Array& x = *a.asArray();
+      const platform::Array& y = *b.asArray();
+      if (&x == &y)
+        return true;
+      if (x.size() != y.size())
+        return false;
+      for (size_t i = 0; i < x.size(); ++i)
+        if (!identicalValuesMBRTVitalDataPlan(x[i], y[i]))
+          return false;
+      return true;
+    }
+    case Kind::Dictionary:
+      return identicalDictionariesMBRTVitalDataPlan(*a.asDictionary(), *b.asDictionary());
+  }
+  return false;
+}
+
 std::string planKeyText(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -165,6 +226,24 @@ bool MBRTVitalDataPlan::isCurrentFor(const MBRTMemoryMapAnalyzer& analyzer) cons
   const Value* section =
       analyzer.equipmentDefinition_.find(MBRTSettingKeys::MBRT_SECTION_MEMORY_MAP_SECTION);
   return (section ? section->asDictionary() : nullptr) == memoryMap.asDictionary();
+}
+
+std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::carriedOver(
+    const MBRTMemoryMapAnalyzer& analyzer) const {
+  // The parts are read as compile() reads them.
+  Value map = analyzer.getMemoryMap();
+  Value indexes = analyzer.vitalDataIndexesConvertFormat();
+  Value other = analyzer.otherInfo();
+  if (analyzer.formatVersion() != formatVersion ||
+      !identicalValuesMBRTVitalDataPlan(map, memoryMap) ||
+      !identicalValuesMBRTVitalDataPlan(indexes, indexesFormat) ||
+      !identicalValuesMBRTVitalDataPlan(other, otherInfo))
+    return nullptr;
+  auto plan = std::make_shared<MBRTVitalDataPlan>(*this);
+  plan->memoryMap = std::move(map);
+  plan->indexesFormat = std::move(indexes);
+  plan->otherInfo = std::move(other);
+  return plan;
 }
 
 std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
@@ -499,7 +578,10 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     }
   }
   if (!margeRecords) {
+    // Room, too, for the two session keys ("serialId", "communicationStartTime") a reported
+    // record gets.
     Dictionary result;
+    result.reserve(3);
     result.add(userKey_, std::move(record));
     return result;
   }

@@ -36,6 +36,10 @@ std::vector<uint64_t> numbers(const platform::Value& list) {
 }
 
 platform::Value numberList(const std::vector<uint64_t>& values) {
+  // An empty list (the usual one after a record in read order) is one shared value.
+  static const platform::Value kEmptyMBRTResume = platform::Value(platform::Array());
+  if (values.empty())
+    return kEmptyMBRTResume;
   platform::Array out;
   out.reserve(values.size());
   for (uint64_t v : values)

@@ -36,6 +36,10 @@ std::vector<uint64_t> numbers(const platform::Value& list) {
 }
 
 platform::Value numberList(const std::vector<uint64_t>& values) {
+  // An empty list (the usual one after a record in read order) is one shared value.
+  static const platform::Value kEmptyMBRTResume = platform::Value(platform::Array());
+  if (values.empty())
+    return kEmptyMBRTResume;
   platform::Array out;
   out.reserve(values.size());
   for (uint64_t v : values)
@@ -176,8 +180,20 @@ void MBRTResume::setResumeInfo(int64_t index, std::string_view key, const platfo
 void MBRTResume::setEntryValue(const std::string& entryKey,
                                std::string_view key,
                                platform::Value value) {
+  entryForUpdate(entryKey, key, std::move(value));
+}
+
+void MBRTResume::setValueKeepingValidity(platform::Dictionary& entry,
+                                         std::string_view key,
+                                         platform::Value value) {
   if (mKnownValid_ && !keepsDocumentValid(key, value))
     mKnownValid_ = false;
+  entry.set(key, std::move(value));
+}
+
+platform::Dictionary* MBRTResume::entryForUpdate(const std::string& entryKey,
+                                                 std::string_view key,
+                                                 platform::Value value) {
   platform::Dictionary* info = nullptr;
   if (platform::Value* current = mResumeInfo_.findForUpdate(kInfo))
     info = current->dictionaryForUpdate();
@@ -192,7 +208,8 @@ void MBRTResume::setEntryValue(const std::string& entryKey,
     info->set(entryKey, platform::Value(platform::Dictionary()));
     entry = info->findForUpdate(entryKey)->dictionaryForUpdate();
   }
-  entry->set(key, std::move(value));
+  setValueKeepingValidity(*entry, key, std::move(value));
+  return entry;
 }
 
 const platform::Dictionary* MBRTResume::entry(const std::string& entryKey) const {
@@ -293,9 +310,10 @@ void MBRTResume::updateResumeInfo(int64_t index,
         kept.push_back(value);
     }
   }
-  setEntryValue(key, kSentSequenceNo, numberList(kept));
+  // Both values go into the entry found once.
+  platform::Dictionary* entry = entryForUpdate(key, kSentSequenceNo, numberList(kept));
   if (!newestFirst || kept.empty())
-    setEntryValue(key, kNextSequenceNo, platform::Value(static_cast<int64_t>(next)));
+    setValueKeepingValidity(*entry, kNextSequenceNo, platform::Value(static_cast<int64_t>(next)));
 }
 
 void MBRTResume::updateSentSequenceNoList(int64_t index, uint64_t next, uint64_t latest) {

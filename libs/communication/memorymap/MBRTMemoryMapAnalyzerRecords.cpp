@@ -322,8 +322,12 @@ std::optional<Dictionary> MBRTMemoryMapAnalyzer::parseDividedDetailWithMap(const
 std::shared_ptr<const MBRTVitalDataPlan> MBRTMemoryMapAnalyzer::vitalDataPlan(int64_t n) const {
   std::lock_guard g(planLock_);
   auto& plan = plans_[n];
-  if (!plan || !plan->isCurrentFor(*this))
-    plan = MBRTVitalDataPlan::compile(*this, n);
+  if (!plan || !plan->isCurrentFor(*this)) {
+    // A definition set again with the same content (each connection reads it anew) keeps the
+    // plan compiled from it.
+    auto carried = plan ? plan->carriedOver(*this) : nullptr;
+    plan = carried ? std::move(carried) : MBRTVitalDataPlan::compile(*this, n);
+  }
   return plan;
 }
 

@@ -1,5 +1,6 @@
 // Setting values, block checks, dates and the setting read index.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <string>
 
@@ -27,13 +28,12 @@ std::string lowerMBRTMemoryMapAnalyzerSettings(std::string s) {
   return s;
 }
 
+// Decimal, or lower-case hexadecimal of the number's 64 bits (as "%lld" and "%llx" write them).
 std::string formatNumber(int64_t n, bool hex) {
   char buf[32];
-  if (hex)
-    std::snprintf(buf, sizeof buf, "%llx", static_cast<unsigned long long>(n));
-  else
-    std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(n));
-  return buf;
+  const auto written = hex ? std::to_chars(buf, buf + sizeof buf, static_cast<uint64_t>(n), 16)
+                           : std::to_chars(buf, buf + sizeof buf, n);
+  return std::string(buf, written.ptr);
 }
 
 }  // namespace
@@ -259,7 +259,6 @@ bool MBRTMemoryMapAnalyzer::checkData(const Data* byteData,
     return true;
   for (int32_t i = 0; i < subBlockNum; ++i) {
     const uint8_t* block = byteData->bytes() + static_cast<size_t>(i) * blockSize;
-    Data part(block, blockSize - 2);
     uint8_t c0 = block[blockSize - 2];
     uint8_t c1 = block[blockSize - 1];
     uint32_t stored = 0;
@@ -277,14 +276,15 @@ bool MBRTMemoryMapAnalyzer::checkData(const Data* byteData,
         stored = c0;
         break;
     }
+    // The check sums take the part in place; only the CRCs need it as bytes of its own.
     if (checkPattern == 1 || checkPattern == 2) {
-      computed = CRC::calcCRC16_CCITT(part);
+      computed = CRC::calcCRC16_CCITT(Data(block, blockSize - 2));
     } else if (checkPattern == 3 || checkPattern == 4) {
-      computed = CRC::calcCRC16_CCITT_Left(part);
+      computed = CRC::calcCRC16_CCITT_Left(Data(block, blockSize - 2));
     } else {
       uint8_t sum = 0;
-      for (uint8_t b : part)
-        sum = static_cast<uint8_t>(sum + b);
+      for (size_t k = 0; k + 2 < blockSize; ++k)
+        sum = static_cast<uint8_t>(sum + block[k]);
       computed = sum;
     }
     if (stored != computed) {
@@ -308,10 +308,18 @@ bool MBRTMemoryMapAnalyzer::checkSBCC(const Data* byteData, int32_t subBlockNum)
     return false;
   }
   size_t blockSize = byteData->size() / static_cast<size_t>(subBlockNum);
+  const Data& product = *productIndex_;
+  if (product.size() < 11 || blockSize < 2) {
+    // Too short to check: the utility logs it and refuses the block.
+    Data block(byteData->bytes(), blockSize);
+    return Utility::checkSBCC(product, block, static_cast<int64_t>(blockSize));
+  }
+  // The check byte of each sub-block read in place, as Utility::checkSBCC reads it.
+  const uint8_t key = product[7] ^ product[8] ^ product[9] ^ product[10];
   for (int32_t i = 0; i < subBlockNum; ++i) {
-    Data block(byteData->bytes() + static_cast<size_t>(i) * blockSize, blockSize);
-    if (!Utility::checkSBCC(*productIndex_, block, static_cast<int64_t>(blockSize))) {
-      logDebug({byteData->hex(), "/", subBlockNum, " : sbcc[", i, "] is not match"});
+    const uint8_t* block = byteData->bytes() + static_cast<size_t>(i) * blockSize;
+    if (block[blockSize - 1] != static_cast<uint8_t>(~(key ^ block[blockSize - 2]))) {
+      logDebug({subBlockNum, " : sbcc[", i, "] is not match"});
       return false;
     }
   }
@@ -349,7 +357,8 @@ std::optional<std::string> MBRTMemoryMapAnalyzer::getDateTextFromByteData(
                 static_cast<long long>(parts[0]), static_cast<long long>(parts[1]),
                 static_cast<long long>(parts[2]), static_cast<long long>(parts[3]),
                 static_cast<long long>(parts[4]), static_cast<long long>(parts[5]));
-  if (!convertFromNSStringToNSDate(buf))
+  // Only whether the text names a real local time matters here, not the date itself.
+  if (!isRealLocalTime(buf))
     return std::nullopt;
   return std::string(buf);
 }

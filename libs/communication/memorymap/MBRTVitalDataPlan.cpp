@@ -1,6 +1,7 @@
 #include "memorymap/MBRTVitalDataPlan.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 
 #include "api/MBRTSettingKeys.h"
@@ -105,6 +106,105 @@ std::optional<MBRTVitalDataPlan::DateFields> compileDate(const Value& dateMap,
   return date;
 }
 
+// The keys of a measured item's dictionary and of an item with a value key but no field, in the
+// order the items are built in; shared by every item dictionary a plan makes.
+const std::shared_ptr<const Dictionary::SharedKeys>& measuredItemKeys() {
+  static const auto keys =
+      Dictionary::shareKeys({kDecompositionFormatKeyMeasurement, kDecompositionFormatKeyExponent,
+                             kDecompositionFormatKeyUnit});
+  return keys;
+}
+const std::shared_ptr<const Dictionary::SharedKeys>& unmeasuredItemKeys() {
+  static const auto keys =
+      Dictionary::shareKeys({kDecompositionFormatKeyExponent, kDecompositionFormatKeyUnit});
+  return keys;
+}
+
+// A new item's dictionary: measurement (when measured), exponent and unit.
+Dictionary newItemValues(bool measured, int64_t measurement, int64_t exponent, int64_t unit) {
+  std::vector<Value> values;
+  values.reserve(3);
+  if (measured)
+    values.emplace_back(measurement);
+  values.emplace_back(exponent);
+  values.emplace_back(unit);
+  return Dictionary::withKeys(measured ? measuredItemKeys() : unmeasuredItemKeys(),
+                              std::move(values));
+}
+
+// The number of items the indexes that depend on index n merge into n's records.
+size_t dependentItemCount(const Value& indexesFormat, int64_t n) {
+  size_t count = 0;
+  if (const Dictionary* indexes = indexesFormat.asDictionary())
+    for (const auto& [key, indexMap] : *indexes)
+      if (auto dependent = number(indexMap, kDecompositionFormatKeyVitalDataDependentID);
+          dependent && *dependent == n)
+        if (const Dictionary* items =
+                mapAt(indexMap, kDecompositionFormatKeyMeasurementData).asDictionary())
+          count += items->size();
+  return count;
+}
+
+bool identicalValuesMBRTVitalDataPlan(const Value& a, const Value& b);
+
+bool identicalDictionariesMBRTVitalDataPlan(const Dictionary& a, const Dictionary& b) {
+  if (&a == &b)
+    return true;
+  if (a.size() != b.size())
+    return false;
+  for (auto i = a.begin(), j = b.begin(); i != a.end(); ++i, ++j) {
+    const auto& [keyA, valueA] = *i;
+    const auto& [keyB, valueB] = *j;
+    if (keyA != keyB || !identicalValuesMBRTVitalDataPlan(valueA, valueB))
+      return false;
+  }
+  return true;
+}
+
+// Whether two values are the same in every respect a plan is compiled from: kind, value and,
+// for dictionaries, the order of the keys (stricter than ==, which compares numbers across kinds
+// and dictionaries without their order).
+bool identicalValuesMBRTVitalDataPlan(const Value& a, const Value& b) {
+  using Kind = Value::Kind;
+  if (a.kind() != b.kind())
+    return false;
+  switch (a.kind()) {
+    case Kind::Absent:
+    case Kind::Null:
+      return true;
+    case Kind::Bool:
+      return a.boolValue() == b.boolValue();
+    case Kind::Int:
+      return a.longLongValue() == b.longLongValue();
+    case Kind::UInt:
+      return a.unsignedLongLongValue() == b.unsignedLongLongValue();
+    case Kind::Double:
+      return std::bit_cast<uint64_t>(a.doubleValue()) == std::bit_cast<uint64_t>(b.doubleValue());
+    case Kind::String:
+      return *a.asString() == *b.asString();
+    case Kind::Data:
+      return *a.asData() == *b.asData();
+    case Kind::Date:
+    case Kind::Object:
+      return a == b;
+    case Kind::Array: {
+      const platform::Array& x = *a.asArray();
+      const platform::Array& y = *b.asArray();
+      if (&x == &y)
+        return true;
+      if (x.size() != y.size())
+        return false;
+      for (size_t i = 0; i < x.size(); ++i)
+        if (!identicalValuesMBRTVitalDataPlan(x[i], y[i]))
+          return false;
+      return true;
+    }
+    case Kind::Dictionary:
+      return identicalDictionariesMBRTVitalDataPlan(*a.asDictionary(), *b.asDictionary());
+  }
+  return false;
+}
+
 std::string planKeyText(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -126,6 +226,24 @@ bool MBRTVitalDataPlan::isCurrentFor(const MBRTMemoryMapAnalyzer& analyzer) cons
   const Value* section =
       analyzer.equipmentDefinition_.find(MBRTSettingKeys::MBRT_SECTION_MEMORY_MAP_SECTION);
   return (section ? section->asDictionary() : nullptr) == memoryMap.asDictionary();
+}
+
+std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::carriedOver(
+    const MBRTMemoryMapAnalyzer& analyzer) const {
+  // The parts are read as compile() reads them.
+  Value map = analyzer.getMemoryMap();
+  Value indexes = analyzer.vitalDataIndexesConvertFormat();
+  Value other = analyzer.otherInfo();
+  if (analyzer.formatVersion() != formatVersion ||
+      !identicalValuesMBRTVitalDataPlan(map, memoryMap) ||
+      !identicalValuesMBRTVitalDataPlan(indexes, indexesFormat) ||
+      !identicalValuesMBRTVitalDataPlan(other, otherInfo))
+    return nullptr;
+  auto plan = std::make_shared<MBRTVitalDataPlan>(*this);
+  plan->memoryMap = std::move(map);
+  plan->indexesFormat = std::move(indexes);
+  plan->otherInfo = std::move(other);
+  return plan;
 }
 
 std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
@@ -278,7 +396,9 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
     plan->items_.push_back(std::move(item));
   }
   // A new record's keys: start and end date, sequence number, the items and the main counts.
-  plan->recordSize_ = 3 + plan->items_.size() + (plan->isMain_ ? 2 : 0);
+  // Room, too, for what the blocks of dependent indexes merge into the record.
+  plan->recordSize_ = 3 + plan->items_.size() + (plan->isMain_ ? 2 : 0) +
+                      (plan->dependent_ ? 0 : dependentItemCount(plan->indexesFormat, n));
   plan->covered = true;
   return plan;
 }
@@ -336,8 +456,10 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
   }
 
   Dictionary* result = margeData.dictionaryForUpdate();
+  // No room is reserved here: the main record was made with room for its dependents' items, and
+  // a later block of the same index only replaces them (reserving for them again would index a
+  // record that never grows).
   Dictionary* record = result->findForUpdate(userKey_)->dictionaryForUpdate();
-  record->reserve(record->size() + items_.size() + (isMain_ ? 2 : 0));
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     const bool measured = item.hasValueKey && (item.value || item.date);
@@ -353,15 +475,9 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       }
       continue;
     }
-    Dictionary fresh;
-    if (item.hasValueKey) {
-      fresh.reserve(measured ? 3 : 2);
-      if (measured)
-        fresh.add(kDecompositionFormatKeyMeasurement, measurements[i]);
-      fresh.add(kDecompositionFormatKeyExponent, item.exponent);
-      fresh.add(kDecompositionFormatKeyUnit, item.unit);
-    }
-    record->set(item.key, std::move(fresh));
+    record->set(item.key, item.hasValueKey
+                              ? newItemValues(measured, measurements[i], item.exponent, item.unit)
+                              : Dictionary());
   }
   if (isMain_) {
     record->set("totalNo", totalNo);
@@ -445,11 +561,7 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
         values.set(kDecompositionFormatKeyUnit, item.unit);
       }
     } else if (item.hasValueKey) {
-      values.reserve(measured ? 3 : 2);
-      if (measured)
-        values.add(kDecompositionFormatKeyMeasurement, measurement);
-      values.add(kDecompositionFormatKeyExponent, item.exponent);
-      values.add(kDecompositionFormatKeyUnit, item.unit);
+      values = newItemValues(measured, measurement, item.exponent, item.unit);
     }
     if (newRecord)
       record.add(item.key, std::move(values));
@@ -466,7 +578,10 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     }
   }
   if (!margeRecords) {
+    // Room, too, for the two session keys ("serialId", "communicationStartTime") a reported
+    // record gets.
     Dictionary result;
+    result.reserve(3);
     result.add(userKey_, std::move(record));
     return result;
   }

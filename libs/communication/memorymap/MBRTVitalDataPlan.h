@@ -48,6 +48,11 @@ class MBRTVitalDataPlan {
   // Whether the analyzer still holds the definition the plan was compiled from (the plan keeps
   // those maps alive, so a replaced one never shares their address).
   bool isCurrentFor(const MBRTMemoryMapAnalyzer& analyzer) const;
+  // When the analyzer's current definition is, part for part, the one this plan was compiled
+  // from (the same entries with the same kinds, values and order, as a definition read again
+  // from the same files is), the same plan holding the current parts; nullptr otherwise. What it
+  // gives is what compile() would give for that definition.
+  std::shared_ptr<const MBRTVitalDataPlan> carriedOver(const MBRTMemoryMapAnalyzer& analyzer) const;
 
   int64_t index = 0;
   bool covered = false;

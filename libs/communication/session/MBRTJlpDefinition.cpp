@@ -1,6 +1,7 @@
 #include "session/MBRTJlpDefinition.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <limits>
 #include <vector>
@@ -25,17 +26,48 @@ void logErrorMBRTJlpDefinition(std::string_view method, LogMessage message) {
   MBRTDebugLog::e(kMBRTJlpDefinitionTag, method, DebugLog::KIND_MESSAGE, message);
 }
 
-// A key format with "%ld" (or "%d") filled with n.
+// A key format with "%ld" (or, without one, "%d") filled with n; made in one piece.
 std::string key(std::string_view format, int64_t n) {
-  std::string out(format);
-  for (const char* placeholder : {"%ld", "%d"}) {
-    auto at = out.find(placeholder);
-    if (at != std::string::npos) {
-      out.replace(at, std::string_view(placeholder).size(), std::to_string(n));
-      break;
-    }
+  size_t at = format.find("%ld");
+  size_t length = 3;
+  if (at == std::string_view::npos) {
+    at = format.find("%d");
+    length = 2;
   }
+  if (at == std::string_view::npos)
+    return std::string(format);
+  char digits[24];
+  const auto written = std::to_chars(digits, digits + sizeof digits, n);
+  const auto count = static_cast<size_t>(written.ptr - digits);
+  std::string out;
+  out.reserve(format.size() - length + count);
+  out.append(format.substr(0, at));
+  out.append(digits, count);
+  out.append(format.substr(at + length));
   return out;
+}
+
+// The leading decimal number (with its sign) of a digit string; saturates instead of
+// overflowing. Anything but a digit string gives defaultValue.
+int64_t parseIntValue(const Value* v, int64_t defaultValue) {
+  if (v == nullptr || !MBRTJlpDefinition::isDigitStringCallFromID(*v))
+    return defaultValue;
+  const std::string& s = *v->asString();
+  size_t i = 0;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
+    negative = s[i] == '-';
+    ++i;
+  }
+  int64_t value = 0;
+  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    int digit = s[i] - '0';
+    if (value > (kMax - digit) / 10)
+      return negative ? std::numeric_limits<int64_t>::min() : kMax;
+    value = value * 10 + digit;
+  }
+  return negative ? -value : value;
 }
 
 int64_t parseInt(const Value& dictionary, std::string_view k, int64_t defaultValue) {
@@ -64,28 +96,9 @@ bool MBRTJlpDefinition::isDigitStringCallFromID(const Value& value) {
 int64_t MBRTJlpDefinition::getParseIntFromDictionary(const Value& dictionary,
                                                      std::string_view k,
                                                      int64_t defaultValue) {
-  if (!dictionary.isDictionary() || !dictionary.contains(k))
-    return defaultValue;
-  Value v = dictionary[k];
-  if (!isDigitStringCallFromID(v))
-    return defaultValue;
-  // The leading decimal number with its sign; saturates instead of overflowing.
-  const std::string& s = *v.asString();
-  size_t i = 0;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) {
-    negative = s[i] == '-';
-    ++i;
-  }
-  int64_t value = 0;
-  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    int digit = s[i] - '0';
-    if (value > (kMax - digit) / 10)
-      return negative ? std::numeric_limits<int64_t>::min() : kMax;
-    value = value * 10 + digit;
-  }
-  return negative ? -value : value;
+  // Read in place: no copy of the entry.
+  const platform::Dictionary* d = dictionary.asDictionary();
+  return parseIntValue(d ? d->find(k) : nullptr, defaultValue);
 }
 
 bool MBRTJlpDefinition::getUIntWithEquipmentDefinitionValue(const Value& value, uint32_t& out) {
@@ -181,8 +194,8 @@ std::optional<Dictionary> MBRTJlpDefinition::getFullDeviceDefinition(const Value
     model.set("mbrtConnectionCancelDelayTime",
               std::to_string(parseInt(parameters, "mbrtConnectionCancelDelayTime", -1)));
   }
-  result.set("model", model);
-  result.set("memory_map", memoryMap);
+  result.set("model", std::move(model));
+  result.set("memory_map", std::move(memoryMap));
   return result;
 }
 
@@ -480,11 +493,14 @@ std::optional<Data> MBRTJlpDefinition::convertIndexData(const std::optional<Data
 }
 
 int64_t MBRTJlpDefinition::getDataTransferMode(const Dictionary& readDeviceSetting) {
-  Value item = readDeviceSetting["0"][QMVEquipmentData::keyOfValue(0x10001012)];
+  // Read in place, without copies of the entries or a dictionary around the value.
+  static const std::string kTransferModeKey = QMVEquipmentData::keyOfValue(0x10001012);
+  const Value* user = readDeviceSetting.find("0");
+  const Dictionary* settings = user ? user->asDictionary() : nullptr;
+  const Value* item = settings ? settings->find(kTransferModeKey) : nullptr;
+  const Dictionary* fields = item ? item->asDictionary() : nullptr;
   int64_t mode = 0;
-  Dictionary holder;
-  holder.set("data", item["data"]);
-  if (item.isDictionary() && getParseIntFromDictionary(Value(holder), "data", 0) == 1)
+  if (fields && parseIntValue(fields->find("data"), 0) == 1)
     mode = 1;
   MBRTDebugLog::v(kMBRTJlpDefinitionTag, "getDataTransferMode", DebugLog::KIND_MESSAGE,
                   {"mode:", mode});

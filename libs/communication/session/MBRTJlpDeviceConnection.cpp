@@ -122,12 +122,14 @@ void MBRTJlpDevice::actSetDeviceParameter(const Value& arg) {
     else
       mModelSection = platform::Dictionary();
   }
+  // The sections and the definition move to where they are kept; only the memory map is held
+  // twice (as the session's section and inside the stored definition).
   std::lock_guard lock(mutex_);
-  mMemoryMapSection = memoryMap ? *memoryMap : platform::Dictionary();
-  platform::Dictionary stored = *definition;
+  mMemoryMapSection = memoryMap ? std::move(*memoryMap) : platform::Dictionary();
+  platform::Dictionary stored = std::move(*definition);
   stored.set(MBRTSettingKeys::MBRT_SECTION_MODEL_SECTION, modelSection());
   stored.set(MBRTSettingKeys::MBRT_SECTION_MEMORY_MAP_SECTION, mMemoryMapSection);
-  mParameter.set(MBRTSettingKeys::MBRT_EQUIPMENT_DEFINITION_INFO, stored);
+  mParameter.set(MBRTSettingKeys::MBRT_EQUIPMENT_DEFINITION_INFO, std::move(stored));
   MBRTDebugLog::d(mTag, "setDeviceParameter", DebugLog::KIND_END);
 }
 

@@ -88,8 +88,10 @@ void MBRTJlpDevice::actMakeTransferInformations() {
     MBRTDebugLog::d(mTag, "makeTransferInformations", DebugLog::KIND_END);
     return;
   }
-  auto measurement = MBRTJlpMeasurement::initWithAnalyzer(mMemoryMapAnalyzer, model, map,
-                                                          definition, readIndex, getJlpApi());
+  // The snapshots taken above move into the plan.
+  auto measurement =
+      MBRTJlpMeasurement::initWithAnalyzer(mMemoryMapAnalyzer, std::move(model), std::move(map),
+                                           std::move(definition), readIndex, getJlpApi());
   std::optional<std::vector<int64_t>> indexes;
   if (measurement)
     indexes = measurement->setMeasurementTransferInfo(resumes, parameter);

@@ -82,9 +82,9 @@ Data bigEndian(uint64_t value, size_t bytes) {
 
 std::shared_ptr<MBRTJlpMapControler> MBRTJlpMapControler::initWithMapInfo(
     std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer,
-    const Dictionary& model,
-    const Dictionary& map,
-    const Dictionary& deviceDefinition,
+    Dictionary model,
+    Dictionary map,
+    Dictionary deviceDefinition,
     const std::optional<Data>& readIndexBinary,
     std::shared_ptr<ZKMJlpDevice> zkmDevice) {
   if (!analyzer || !readIndexBinary || !zkmDevice) {
@@ -93,9 +93,9 @@ std::shared_ptr<MBRTJlpMapControler> MBRTJlpMapControler::initWithMapInfo(
   }
   auto c = std::make_shared<MBRTJlpMapControler>();
   c->mMemoryMapAnalyzer = std::move(analyzer);
-  c->mModelSection = model;
-  c->mMemoryMapSection = map;
-  c->mDeviceDefinition = deviceDefinition;
+  c->mModelSection = std::move(model);
+  c->mMemoryMapSection = std::move(map);
+  c->mDeviceDefinition = std::move(deviceDefinition);
   c->mReadIndexBinary = *readIndexBinary;
   c->mZkmJlpDevice = std::move(zkmDevice);
   return c;

@@ -38,9 +38,9 @@ class MBRTJlpMapControler {
   // missing.
   static std::shared_ptr<MBRTJlpMapControler> initWithMapInfo(
       std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer,
-      const platform::Dictionary& model,
-      const platform::Dictionary& map,
-      const platform::Dictionary& deviceDefinition,
+      platform::Dictionary model,
+      platform::Dictionary map,
+      platform::Dictionary deviceDefinition,
       const std::optional<platform::Data>& readIndexBinary,
       std::shared_ptr<ZKMJlpDevice> zkmDevice);
 

@@ -55,13 +55,14 @@ MBRTJlpBlockData MBRTJlpBlockData::initBlockInfo(const MBRTJlpVitalDataIndexInfo
 
 std::shared_ptr<MBRTJlpMeasurement> MBRTJlpMeasurement::initWithAnalyzer(
     std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer,
-    const Dictionary& model,
-    const Dictionary& map,
-    const Dictionary& deviceDefinition,
+    Dictionary model,
+    Dictionary map,
+    Dictionary deviceDefinition,
     const std::optional<Data>& readIndexBinary,
     std::shared_ptr<ZKMJlpDevice> zkmDevice) {
-  auto ctrl = MBRTJlpMapControler::initWithMapInfo(
-      std::move(analyzer), model, map, deviceDefinition, readIndexBinary, std::move(zkmDevice));
+  auto ctrl = MBRTJlpMapControler::initWithMapInfo(std::move(analyzer), std::move(model),
+                                                   std::move(map), std::move(deviceDefinition),
+                                                   readIndexBinary, std::move(zkmDevice));
   if (!ctrl)
     return nullptr;
   auto m = std::make_shared<MBRTJlpMeasurement>();

@@ -49,12 +49,13 @@ struct MBRTJlpBlockData {
 
 class MBRTJlpMeasurement {
  public:
-  // nullptr when the map controller cannot be made.
+  // nullptr when the map controller cannot be made. The sections are kept (moved in when handed
+  // over).
   static std::shared_ptr<MBRTJlpMeasurement> initWithAnalyzer(
       std::shared_ptr<MBRTMemoryMapAnalyzer> analyzer,
-      const platform::Dictionary& model,
-      const platform::Dictionary& map,
-      const platform::Dictionary& deviceDefinition,
+      platform::Dictionary model,
+      platform::Dictionary map,
+      platform::Dictionary deviceDefinition,
       const std::optional<platform::Data>& readIndexBinary,
       std::shared_ptr<ZKMJlpDevice> zkmDevice);
 

@@ -171,6 +171,11 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
   ErrorInfo err(0);
   // The session keys' values, made once for all records of the batch.
   const Value serialId(mSerialID.value_or(""));
+  // Each resume's user key, made once for the batch.
+  std::vector<std::string> userKeys;
+  userKeys.reserve(resumeInfos.size());
+  for (const auto& r : resumeInfos)
+    userKeys.push_back(r ? std::to_string(r->getUserId()) : std::string());
   for (const auto& block : blocks) {
     bool ok = true;
     auto record = parseOneBlockVitalData(block, ok);
@@ -191,17 +196,19 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
 
     std::shared_ptr<MBRTResume> copy;
     std::shared_ptr<MBRTResume> resume;
-    for (const auto& r : resumeInfos) {
-      if (r && d.contains(std::to_string(r->getUserId()))) {
-        resume = r;
+    const Value* userRecord = nullptr;
+    for (size_t i = 0; i < resumeInfos.size(); ++i) {
+      if (resumeInfos[i] && (userRecord = d.find(userKeys[i]))) {
+        resume = resumeInfos[i];
         break;
       }
     }
     if (resume) {
       int64_t ls = sequenceNumber(block.vitalDataIndexID, readIndexBinary);
-      Value sequenceNo = d[std::to_string(resume->getUserId())]["sequenceNo"];
-      if (ls > 0 && sequenceNo.isNumber())
-        resume->updateResumeInfo(block.vitalDataIndexID, sequenceNo.unsignedLongLongValue(),
+      const Dictionary* fields = userRecord->asDictionary();
+      const Value* sequenceNo = fields ? fields->find("sequenceNo") : nullptr;
+      if (ls > 0 && sequenceNo && sequenceNo->isNumber())
+        resume->updateResumeInfo(block.vitalDataIndexID, sequenceNo->unsignedLongLongValue(),
                                  static_cast<uint64_t>(ls), transferParameter);
       copy = resume->documentCopy();
     } else if (ok) {

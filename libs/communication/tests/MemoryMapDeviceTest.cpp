@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <fstream>
@@ -364,6 +365,74 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
   EXPECT_FALSE(a.vitalDataPlan(1)->covered);
   a.setFormatVersion(1);
   EXPECT_TRUE(a.vitalDataPlan(1)->covered);
+}
+
+TEST_F(BloodPressureGoldenTest, PlanIsCarriedOverOnlyForAnIdenticalDefinition) {
+  auto& a = *analyzer_;
+  const Data record = image_.records.at(1).front();
+  const auto decoded = [&] {
+    auto d = a.vitalDataPlan(1)->decode(record, Value(), 4, 1);
+    return d ? Value(*d).description() : std::string();
+  };
+  // Every level copied (new dictionaries, the same content); reorder: index 1's items reversed.
+  const std::function<Value(const Value&, bool)> copyOf = [&](const Value& v, bool reorder) {
+    const Dictionary* d = v.asDictionary();
+    if (!d)
+      return v;
+    std::vector<std::pair<std::string, Value>> entries;
+    for (const auto& [key, entry] : *d)
+      entries.emplace_back(key, copyOf(entry, reorder));
+    if (reorder && d->contains("0001") && d->contains("0004"))
+      std::reverse(entries.begin(), entries.end());
+    Dictionary out;
+    for (auto& [key, entry] : entries)
+      out.set(key, std::move(entry));
+    return Value(std::move(out));
+  };
+  const Value format = a.vitalDataIndexesConvertFormat();
+  const auto first = a.vitalDataPlan(1);
+  const std::string expected = decoded();
+  ASSERT_FALSE(expected.empty());
+
+  // Set again with the same content: the plan is carried over to the new maps and decodes as
+  // before; it then stays the current one.
+  a.setVitalDataIndexesConvertFormatInfoWithDictionary(copyOf(format, false));
+  const auto carried = a.vitalDataPlan(1);
+  EXPECT_NE(carried, first);
+  EXPECT_EQ(carried->indexesFormat.asDictionary(),
+            a.vitalDataIndexesConvertFormat().asDictionary());
+  EXPECT_EQ(a.vitalDataPlan(1), carried);
+  EXPECT_EQ(decoded(), expected);
+
+  // The same entries in another order (equal as dictionaries) are a definition of their own:
+  // the record's items follow the new order, as the general decoding gives them.
+  a.setVitalDataIndexesConvertFormatInfoWithDictionary(copyOf(format, true));
+  const std::string reordered = decoded();
+  EXPECT_NE(reordered, expected);
+  auto general = a.parseVitalDataWithoutPlan(1, record, Value(), 4, 1);
+  ASSERT_TRUE(general);
+  EXPECT_EQ(reordered, Value(*general).description());
+
+  // A changed value is compiled anew too.
+  Value changed = copyOf(format, false);
+  Dictionary* index =
+      changed.dictionaryForUpdate()->findForUpdate("vitalDataIndex1")->dictionaryForUpdate();
+  Dictionary* item = index->findForUpdate("measurementData")
+                         ->dictionaryForUpdate()
+                         ->findForUpdate("0001")
+                         ->dictionaryForUpdate();
+  item->set("unit", "5011");
+  a.setVitalDataIndexesConvertFormatInfoWithDictionary(changed);
+  EXPECT_NE(decoded(), expected);
+  EXPECT_EQ(a.vitalDataPlan(1)
+                ->decode(record, Value(), 4, 1)
+                ->get("1")
+                .asDictionary()
+                ->get("0001")
+                .asDictionary()
+                ->get("unit")
+                .longLongValue(),
+            0x5011);
 }
 
 TEST_F(BloodPressureGoldenTest, SettingsRoundTripThroughTheWriteIndex) {

@@ -108,6 +108,14 @@ class MBRTResume : public platform::Object {
       : mUserId_(userId), mResumeInfo_(std::move(info)) {}
   // Sets key of the data index entry entryKey (see setResumeInfo).
   void setEntryValue(const std::string& entryKey, std::string_view key, platform::Value value);
+  // The same, giving the entry (for further values set with setValueKeepingValidity).
+  platform::Dictionary* entryForUpdate(const std::string& entryKey,
+                                       std::string_view key,
+                                       platform::Value value);
+  // Sets key of an entry of this document, keeping track of whether the document stays valid.
+  void setValueKeepingValidity(platform::Dictionary& entry,
+                               std::string_view key,
+                               platform::Value value);
   // The data index entry, or nullptr (logged as getResumeInfo logs it).
   const platform::Dictionary* entry(const std::string& entryKey) const;
 

@@ -115,6 +115,7 @@ bool BaseRegion::transferStateWithTransaction(BaseTransaction* transaction) {
       addTrace("TRANS:", *name);
     transaction->action();
   }
+  getStateMachine()->willChangeConfiguration();
   focusedBaseState_ = next;
   if (const auto& name = next->nameForDebug())
     addTrace("ENTRY:", *name);
@@ -150,6 +151,7 @@ void BaseRegion::exitCurrentVertex() {
   current->exitAction();
   if (const auto& name = current->nameForDebug())
     addTrace("EXIT:", *name);
+  getStateMachine()->willChangeConfiguration();
   focusedBaseState_ = nullptr;
 }
 

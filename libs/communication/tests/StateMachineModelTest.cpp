@@ -152,6 +152,26 @@ const std::vector<ModelCase> kModelCases = {
       // The internal transition takes the event; the second pass finds the guard true.
       {"SET", {}, kSuccess, "[B]", {"-A", "+B"}, "[EXIT:A, TRANS:a->b, ENTRY:B]"}}},
 
+    {"BeforeStateSeenDuringTheEventIsTheConfigurationBeforeIt",
+     [](Model& d) {
+       auto a = d.state(d.m, "A");
+       auto b = State::create(d.m, "B");
+       auto ra = a->addRegion();
+       auto a1 = d.state(ra, "A1");
+       auto before = [&d](const std::string& tag) {
+         return makeAction([&d, tag](const Value&, const Value&) {
+           d.log.push_back(tag + " " + d.m->beforeState());
+         });
+       };
+       a1->setTransaction("TICK", nullptr, nullptr, before("tick"), std::nullopt);
+       a->setTransaction("GO", nullptr, b, before("go"), std::nullopt);
+       b->addEntry(before("+B"));
+     },
+     "[A[A1]]",
+     {"+A", "+A1"},
+     {{"TICK", {}, kSuccess, "[A[A1]]", {"tick [A[A1]]"}},
+      {"GO", {}, kSuccess, "[B]", {"-A1", "-A", "go [A[A1]]", "+B [A[A1]]"}}}},
+
     {"LaterEventTransitionReplacesEarlier",
      [](Model& d) {
        auto a = d.state(d.m, "A");

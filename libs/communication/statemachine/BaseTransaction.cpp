@@ -47,11 +47,11 @@ std::optional<TransactionList> BaseTransaction::getTransactions() {
     }
   }
   if (!nextState_ || !nextState_->chainsTransitions())
-    return TransactionList{this};
+    return TransactionList(this);
   auto rest = nextState_->getTransactionWithoutEvent();
   if (!rest)
     return std::nullopt;
-  TransactionList result{this};
+  TransactionList result(this);
   result.append(*rest);
   return result;
 }

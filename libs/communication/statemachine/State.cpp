@@ -52,6 +52,7 @@ std::shared_ptr<State> State::create(const std::shared_ptr<BaseRegion>& region,
                                      std::optional<std::string> name) {
   BaseRegion& r = checkRegion(region);
   std::shared_ptr<State> state(new State(r, std::move(name)));
+  state->asState_ = state.get();
   storeIn(r, state);
   return state;
 }

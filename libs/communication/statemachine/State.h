@@ -142,7 +142,6 @@ class State : public BaseHasNullTransactionsState {
   std::optional<PendingLists> transferWithoutEvent() override;
   void entryAction() override;
   void exitAction() override;
-  State* asState() override { return this; }
 
   // The event transition stored under an event, or none, without taking a reference to it.
   Transaction* findTransactionForEvent(const platform::Value& event) const;

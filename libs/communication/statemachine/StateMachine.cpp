@@ -209,8 +209,9 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
   int64_t result;
   try {
     result = transferWithEvent() ? ISSUE_RESULT_SUCCESS() : ISSUE_RESULT_IGNORE();
-    if (event_->isPresent()) {
-      // Second pass: transitions without event whose guards the first pass made true.
+    if (event_->isPresent() && currentStatesWithCompletions_ != 0) {
+      // Second pass: transitions without event whose guards the first pass made true (only
+      // current states can take one, and only those that have any).
       event_ = &kAbsentStateMachine;
       eventArg_ = &kAbsentStateMachine;
       eventId_ = kNoEventId;

@@ -253,6 +253,9 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   // Whether beforeStates_ holds the states before the last event; if not, the event has changed
   // nothing (yet) and they are the current ones.
   bool beforeCaptured_ = false;
+  // How many regions have as their current vertex a state with transitions without event: while
+  // none has, the pass over transitions without event after an event can take nothing.
+  size_t currentStatesWithCompletions_ = 0;
   mutable std::optional<std::string> beforeState_{std::string()};  // "" before any event
   std::vector<std::string> traceForDebug_;
   bool tracing_ = false;  // an event with a verbose log is dispatched: its steps are traced

@@ -4,6 +4,8 @@
 // busy (a fire that has not run yet is never doubled). The scheduler keeps a valid timer alive;
 // invalidate() (from any thread, the timer's own block included) stops it, and a fire already
 // handed to the queue then does nothing. Repeating intervals below 0.1 ms are raised to 0.1 ms.
+// rearm() schedules a timer again in place, as a new arming: from then on only fires of that
+// arming run, even when one of an earlier arming was already handed to the queue.
 #pragma once
 
 #include <functional>
@@ -42,6 +44,14 @@ class Timer : public std::enable_shared_from_this<Timer> {
   Timer& operator=(const Timer&) = delete;
 
   void invalidate();
+  // Arms the timer again, valid or not, as if it were made now with `interval` (a repeating one
+  // goes on every interval from there), on the same queue with the same block. A fire of an
+  // earlier arming that has not run yet never runs. Returns the new arming's number.
+  uint64_t rearm(Duration interval);
+  // The number of an arming: 1 for the first, one more at each rearm(). Inside the timer's
+  // block, run by a fire, that fire's arming (a later rearm does not change it); elsewhere the
+  // current one.
+  uint64_t arming() const;
   bool isValid() const;
   bool repeats() const;
   Duration timeInterval() const;

@@ -218,6 +218,43 @@ const QueueCase kQueueCases[] = {
        });
      },
      "main-thread main thread refused in main sync executed"},
+    // The first fire is handed to a queue that is busy; the timer is armed again before the
+    // queue gets to it: only the new arming's fire runs, at the new time.
+    {"RearmedTimerNeverRunsAFireOfItsEarlierArming",
+     [](Trace& t) {
+       auto q = DispatchQueue::create("rearm");
+       auto gate = std::make_shared<DispatchSemaphore>(0);
+       auto timer = Timer::scheduledTimer(1.0, false, q, [&t](Timer& timer) {
+         t.add("fired@" + vms() + " arming " + std::to_string(timer.arming()));
+       });
+       q->asyncAfter(0.5, [gate] { gate->wait(); });
+       DispatchQueue::global()->asyncAfter(1.5, [&t, timer, gate] {
+         t.add("rearmed " + std::to_string(timer->rearm(1s)));
+         gate->signal();
+       });
+     },
+     "rearmed 2 fired@2500 arming 2"},
+    {"RearmedRepeatingTimerGoesOnFromItsNewStart",
+     [](Trace& t) {
+       auto q = DispatchQueue::create("rearm");
+       auto timer = Timer::scheduledTimer(1.0, true, q, [&t](Timer&) { t.add("tick@" + vms()); });
+       q->asyncAfter(1.5, [timer] { timer->rearm(2s); });
+       q->asyncAfter(6.0, [timer] { timer->invalidate(); });
+     },
+     "tick@1000 tick@3500 tick@5500"},
+    {"InvalidatedTimerRearmedIsValidAgain",
+     [](Trace& t) {
+       auto q = DispatchQueue::create("rearm");
+       auto timer = Timer::scheduledTimer(1.0, false, q, [&t](Timer& timer) {
+         t.add("fired@" + vms() + " arming " + std::to_string(timer.arming()));
+       });
+       timer->invalidate();
+       q->asyncAfter(2.0, [&t, timer] {
+         timer->rearm(500ms);
+         t.add(timer->isValid() ? "valid" : "invalid");
+       });
+     },
+     "valid fired@2500 arming 2"},
     {"TimerOnTheMainRunLoop",
      [](Trace& t) {
        Timer::scheduledTimer(2.0, false, [&t](Timer& timer) {

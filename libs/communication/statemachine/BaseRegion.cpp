@@ -115,7 +115,11 @@ bool BaseRegion::transferStateWithTransaction(BaseTransaction* transaction) {
       addTrace("TRANS:", *name);
     transaction->action();
   }
+  StateMachine* machine = getStateMachine();
+  machine->willChangeConfiguration();
   focusedBaseState_ = next;
+  if (hasCompletions(next))
+    ++machine->currentStatesWithCompletions_;
   if (const auto& name = next->nameForDebug())
     addTrace("ENTRY:", *name);
   next->entryAction();
@@ -140,7 +144,7 @@ std::optional<PendingLists> BaseRegion::changeInitCompositeState() {
     return std::nullopt;
   if (!initTransaction_)
     initTransaction_ = Transaction::create(nullptr, beginState_, nullptr, nullptr, std::nullopt);
-  return changeStateWithTransactions(TransactionList{initTransaction_.get()});
+  return changeStateWithTransactions(TransactionList(initTransaction_.get()));
 }
 
 void BaseRegion::exitCurrentVertex() {
@@ -150,7 +154,17 @@ void BaseRegion::exitCurrentVertex() {
   current->exitAction();
   if (const auto& name = current->nameForDebug())
     addTrace("EXIT:", *name);
+  StateMachine* machine = getStateMachine();
+  machine->willChangeConfiguration();
   focusedBaseState_ = nullptr;
+  if (hasCompletions(current))
+    --machine->currentStatesWithCompletions_;
+}
+
+bool BaseRegion::hasCompletions(BaseState* vertex) {
+  // Pseudo states take nothing in that pass (their transitions run as part of a compound one).
+  State* state = vertex->asState();
+  return state && !state->transactions().empty();
 }
 
 bool BaseRegion::isEndRegion() const {

@@ -83,6 +83,9 @@ class BaseRegion {
   PendingLists postProcOfTransaction(PendingLists result);
   // Leaves the current vertex: its exit, the trace entry, then no current vertex.
   void exitCurrentVertex();
+  // Whether the vertex is a state with transitions without event (the machine counts the
+  // current ones).
+  static bool hasCompletions(BaseState* vertex);
   // A region is at its end without a current vertex, without any sink, or in its sink.
   bool isEndRegion() const;
   // A step of the trace the machine logs for a verbose event ("ENTRY:" and the state's name).

@@ -68,12 +68,14 @@ class BaseState : public platform::Object, public std::enable_shared_from_this<B
   // the initial pseudo state).
   virtual bool chainsTransitions() const { return false; }
   virtual bool isSinkState() const { return false; }
-  virtual State* asState() { return nullptr; }
+  // The vertex as an ordinary state, or none (a field, read at every step of a dispatch).
+  State* asState() const { return asState_; }
 
  private:
   StateMachine* rootStateMachine_;
   BaseRegion* parentRegion_;
   std::optional<std::string> nameForDebug_;
+  State* asState_ = nullptr;  // set by State::create
 };
 
 class SinkState : public BaseState {

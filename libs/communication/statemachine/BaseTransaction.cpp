@@ -47,11 +47,11 @@ std::optional<TransactionList> BaseTransaction::getTransactions() {
     }
   }
   if (!nextState_ || !nextState_->chainsTransitions())
-    return TransactionList{this};
+    return TransactionList(this);
   auto rest = nextState_->getTransactionWithoutEvent();
   if (!rest)
     return std::nullopt;
-  TransactionList result{this};
+  TransactionList result(this);
   result.append(*rest);
   return result;
 }
@@ -62,9 +62,11 @@ void BaseTransaction::action() {
   StateMachine* machine = rootStateMachine_;
   const platform::Value& event = machine->event();
   const platform::Value& arg = machine->eventArg();
-  for (const auto& action : actions_) {
+  // By position over the actions there are now (see State::runCallbacks).
+  for (size_t i = 0, count = actions_.size(); i < count; ++i) {
+    const Action& action = *actions_[i];
     try {
-      (*action)(event, arg);
+      action(event, arg);
     } catch (...) {
       std::string exception;
       try {

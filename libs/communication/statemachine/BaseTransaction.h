@@ -32,6 +32,8 @@ class TransactionList {
   using const_iterator = BaseTransaction* const*;
 
   TransactionList() = default;
+  // A list of one step (the commonest).
+  explicit TransactionList(BaseTransaction* item) : size_(1) { inline_[0] = item; }
   TransactionList(std::initializer_list<BaseTransaction*> items) {
     for (BaseTransaction* item : items)
       push_back(item);

@@ -52,6 +52,7 @@ std::shared_ptr<State> State::create(const std::shared_ptr<BaseRegion>& region,
                                      std::optional<std::string> name) {
   BaseRegion& r = checkRegion(region);
   std::shared_ptr<State> state(new State(r, std::move(name)));
+  state->asState_ = state.get();
   storeIn(r, state);
   return state;
 }
@@ -103,7 +104,14 @@ std::shared_ptr<Transaction> State::setTransaction(const platform::Value& event,
   auto transaction =
       Transaction::create(this, to.get(), std::move(action), std::move(guard), std::move(name));
   if (const std::string* key = event.asString()) {
-    stringEvents_[*key] = transaction;
+    const uint32_t id = rootStateMachine()->internEventName(*key);
+    for (auto& entry : stringEvents_) {
+      if (entry.first == id) {
+        entry.second = transaction;
+        return transaction;
+      }
+    }
+    stringEvents_.emplace_back(id, transaction);
     return transaction;
   }
   for (auto& entry : otherEvents_) {
@@ -159,12 +167,18 @@ std::shared_ptr<Transaction> State::transactionForEvent(const platform::Value& e
 }
 
 Transaction* State::findTransactionForEvent(const platform::Value& event) const {
-  if (const std::string* key = event.asString()) {
-    auto found = stringEvents_.find(*key);
-    return found == stringEvents_.end() ? nullptr : found->second.get();
-  }
+  if (const std::string* key = event.asString())
+    return findTransactionForEventId(rootStateMachine()->eventIdFor(*key));
   for (const auto& entry : otherEvents_) {
     if (entry.first == event)
+      return entry.second.get();
+  }
+  return nullptr;
+}
+
+Transaction* State::findTransactionForEventId(uint32_t id) const {
+  for (const auto& entry : stringEvents_) {
+    if (entry.first == id)
       return entry.second.get();
   }
   return nullptr;
@@ -178,12 +192,19 @@ std::string State::getDebugName() const {
 }
 
 std::optional<TransactionList> State::getTransactionWithEvent() {
-  const platform::Value& event = rootStateMachine()->event();
+  StateMachine* machine = rootStateMachine();
+  const platform::Value& event = machine->event();
   if (event.isAbsent())
     return getTransactionWithoutEvent();
-  if (event.isObject() && event.asObject().get() == static_cast<const platform::Object*>(this))
-    return getTransactionWithLimitedEvent();
-  Transaction* transaction = findTransactionForEvent(event);
+  Transaction* transaction;
+  if (event.isString()) {
+    // Numbered once per event by the machine.
+    transaction = findTransactionForEventId(machine->currentEventId());
+  } else {
+    if (event.isObject() && event.asObject().get() == static_cast<const platform::Object*>(this))
+      return getTransactionWithLimitedEvent();
+    transaction = findTransactionForEvent(event);
+  }
   if (!transaction)
     return std::nullopt;
   return transaction->getTransactions();
@@ -194,14 +215,19 @@ std::optional<TransactionList> State::getTransactionWithLimitedEvent() {
   if (!arg.isDictionary())
     return std::nullopt;
   platform::Value id = arg["ID"];
-  if (!id.isNumber() || id.unsignedLongLongValue() != exitCount())
+  if (!id.isNumber())
     return std::nullopt;
   switch (arg["TYPE"].longLongValue()) {
     case kTypeDoCompleted:
+      // The activation the do-activity was started for.
+      if (id.unsignedLongLongValue() != exitCount())
+        return std::nullopt;
       return getTransactionWithoutEvent();
     case kTypeTimer: {
+      // The arming the timer fired for.
       auto timer = arg["TIMER"].objectAs<TimerEventObj>();
-      if (!timer || !timer->transaction())
+      if (!timer || !timer->transaction() ||
+          !isCurrentTimerArming(*timer, id.unsignedLongLongValue()))
         return std::nullopt;
       return timer->transaction()->getTransactions();
     }
@@ -245,9 +271,13 @@ void State::runCallbacks(const std::vector<ActionBlock>& callbacks) {
   StateMachine* machine = rootStateMachine();
   const platform::Value& event = machine->event();
   const platform::Value& arg = machine->eventArg();
-  for (const auto& callback : callbacks) {
+  // By position, over the callbacks there are now: one a callback adds runs from the next
+  // time on. Each is held by the list (which never drops one), so it outlives its call even
+  // when an addition moves the list.
+  for (size_t i = 0, count = callbacks.size(); i < count; ++i) {
+    const Action& callback = *callbacks[i];
     try {
-      (*callback)(event, arg);
+      callback(event, arg);
     } catch (...) {
       StateMachineLog::error("State", description(), exceptionText(std::current_exception()));
     }
@@ -355,39 +385,59 @@ void State::startTimerEvent(const std::shared_ptr<TimerEventObj>& timer) {
 }
 
 void State::startTimerEvent(const std::shared_ptr<TimerEventObj>& timer, int64_t interval) {
-  const uint64_t armingId = exitCount();
+  timer->armedExitCount_ = exitCount();
+  timer->armed_ = true;
+  if (timer->block_) {
+    // Armed again in place: a fire of its earlier arming never runs.
+    timer->arming_ = timer->block_->rearm(millisState(interval));
+    return;
+  }
   StateMachine* machine = rootStateMachine();
   std::weak_ptr<StateMachine> weakMachine = machine->weak_from_this();
   std::weak_ptr<BaseState> weakSelf = weak_from_this();
   std::weak_ptr<TimerEventObj> weakTimer = timer;
-  auto fire = [weakMachine, weakSelf, weakTimer, armingId](platform::Timer&) {
+  // Runs on the global queue; the machine is reached by an internal event that carries the
+  // arming fired for, which the serial queue checks against the timer's current arming.
+  auto fire = [weakMachine, weakSelf, weakTimer](platform::Timer& fired) {
     auto machine = weakMachine.lock();
     auto self = weakSelf.lock();
     auto timer = weakTimer.lock();
     if (!machine || !self || !timer)
       return;
+    const uint64_t arming = fired.arming();
     platform::Dictionary arg;
     arg.set("TYPE", kTypeTimer);
-    arg.set("ID", armingId);
+    arg.set("ID", arming);
     arg.set("TIMER", platform::Value(std::static_pointer_cast<platform::Object>(timer)));
-    machine->issueEventAsync(
-        platform::Value(std::static_pointer_cast<platform::Object>(self)),
-        platform::Value(std::move(arg)),
-        [weakSelf, weakTimer, armingId](const platform::Value&, int64_t) {
-          auto self = std::static_pointer_cast<State>(weakSelf.lock());
-          auto timer = weakTimer.lock();
-          if (self && timer && timer->repeatFlag() && self->exitCount() == armingId)
-            self->startTimerEvent(timer);
-        });
+    machine->issueEventAsync(platform::Value(std::static_pointer_cast<platform::Object>(self)),
+                             platform::Value(std::move(arg)),
+                             [weakSelf, weakTimer, arming](const platform::Value&, int64_t) {
+                               auto self = std::static_pointer_cast<State>(weakSelf.lock());
+                               auto timer = weakTimer.lock();
+                               if (!self || !timer || !self->isCurrentTimerArming(*timer, arming))
+                                 return;
+                               if (timer->repeatFlag())
+                                 self->startTimerEvent(timer);
+                               else
+                                 timer->armed_ = false;  // spent
+                             });
   };
+  // A new timer's arming is the first.
+  timer->arming_ = 1;
   timer->block_ = platform::Timer::scheduledTimer(millisState(interval), false,
                                                   machine->getGlobalQueue(), std::move(fire));
 }
 
+bool State::isCurrentTimerArming(const TimerEventObj& timer, uint64_t arming) const {
+  return timer.armed_ && timer.arming_ == arming && timer.armedExitCount_ == exitCount();
+}
+
 void State::stopTimerEvents() {
   for (const auto& timer : timerEventArray_) {
-    if (timer->block_)
+    if (timer->armed_) {
+      timer->armed_ = false;
       timer->block_->invalidate();
+    }
   }
 }
 

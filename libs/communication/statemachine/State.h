@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -54,9 +53,16 @@ class TimerEventObj : public platform::Object {
   bool repeatFlag_;
   IntervalBlock intervalMsec_;
   std::shared_ptr<Transaction> transaction_;
-  // The one-shot timer currently armed; replaced at every arming, touched on the serial queue
-  // only. Stopping it takes its fire off the clock, so a disarmed time-out leaves nothing due.
+  // The one-shot timer, made at the first arming and armed again in place at every later one;
+  // touched on the serial queue only. Stopping it takes its fire off the clock, so a disarmed
+  // time-out leaves nothing due.
   std::shared_ptr<platform::Timer> block_;
+  // The timer's current arming, and the state's exit count when it was made: a fire counts only
+  // for the current arming while the state has not been left since.
+  uint64_t arming_ = 0;
+  uint64_t armedExitCount_ = 0;
+  // Armed and neither fired nor stopped since: leaving the state has to stop it.
+  bool armed_ = false;
 };
 
 class State : public BaseHasNullTransactionsState {
@@ -136,10 +142,10 @@ class State : public BaseHasNullTransactionsState {
   std::optional<PendingLists> transferWithoutEvent() override;
   void entryAction() override;
   void exitAction() override;
-  State* asState() override { return this; }
 
   // The event transition stored under an event, or none, without taking a reference to it.
   Transaction* findTransactionForEvent(const platform::Value& event) const;
+  Transaction* findTransactionForEventId(uint32_t id) const;
   // An internal event (the state itself) for the activation it was posted for.
   std::optional<TransactionList> getTransactionWithLimitedEvent();
   void runCallbacks(const std::vector<ActionBlock>& callbacks);
@@ -151,9 +157,13 @@ class State : public BaseHasNullTransactionsState {
   void startTimerEvent(const std::shared_ptr<TimerEventObj>& timer);
   // Arms the timer for the interval just read from it.
   void startTimerEvent(const std::shared_ptr<TimerEventObj>& timer, int64_t interval);
+  // Whether a fire of `arming` is one of the current arming of the timer, made while the state
+  // is current.
+  bool isCurrentTimerArming(const TimerEventObj& timer, uint64_t arming) const;
   void stopTimerEvents();
 
-  std::unordered_map<std::string, std::shared_ptr<Transaction>> stringEvents_;
+  // Event transitions stored under a name, by the machine's number of the name (few per state).
+  std::vector<std::pair<uint32_t, std::shared_ptr<Transaction>>> stringEvents_;
   std::vector<std::pair<platform::Value, std::shared_ptr<Transaction>>> otherEvents_;
   std::vector<std::shared_ptr<Region>> regions_;
   uint64_t entryCount_ = 0;

@@ -53,6 +53,14 @@ std::string currentExceptionText() {
   }
 }
 
+// A slot of a small table of `slots` (a power of two) for an address. Blocks of one size lie a
+// multiple of their size apart: every bit of the address takes part.
+size_t slotForAddressStateMachine(const void* address, size_t slots) {
+  uint64_t mixed = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(address));
+  mixed *= 0x9E3779B97F4A7C15ull;
+  return static_cast<size_t>(mixed >> 32) & (slots - 1);
+}
+
 // The source of a class-level builder must exist.
 void requireSource(const std::shared_ptr<BaseState>& src) {
   if (!src)
@@ -151,10 +159,20 @@ void StateMachine::captureCurrentStates(const BaseRegion& region, std::vector<Ba
       captureCurrentStates(*inner, out);
 }
 
+void StateMachine::captureBeforeStates() {
+  beforeStates_.clear();
+  captureCurrentStates(*this, beforeStates_);
+  beforeCaptured_ = true;
+}
+
 const std::string& StateMachine::beforeState() const {
   if (!beforeState_) {
-    size_t at = 0;
-    beforeState_ = describeRegionStateMachine(*this, beforeStates_, at);
+    if (beforeCaptured_) {
+      size_t at = 0;
+      beforeState_ = describeRegionStateMachine(*this, beforeStates_, at);
+    } else {
+      beforeState_ = getDebugString();
+    }
   }
   return *beforeState_;
 }
@@ -181,19 +199,22 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
   } tracing{tracing_, verbose};
   event_ = &event;
   eventArg_ = &arg;
-  // Pointers only: the configuration string is built when someone asks for it.
-  beforeStates_.clear();
-  captureCurrentStates(*this, beforeStates_);
+  eventId_ = eventIdForIssued(event);
+  // Nothing is kept until the event changes the configuration (willChangeConfiguration), and then
+  // pointers only: the configuration string is built when someone asks for it.
+  beforeCaptured_ = false;
   beforeState_.reset();
   traceForDebug_.clear();
 
   int64_t result;
   try {
     result = transferWithEvent() ? ISSUE_RESULT_SUCCESS() : ISSUE_RESULT_IGNORE();
-    if (event_->isPresent()) {
-      // Second pass: transitions without event whose guards the first pass made true.
+    if (event_->isPresent() && currentStatesWithCompletions_ != 0) {
+      // Second pass: transitions without event whose guards the first pass made true (only
+      // current states can take one, and only those that have any).
       event_ = &kAbsentStateMachine;
       eventArg_ = &kAbsentStateMachine;
+      eventId_ = kNoEventId;
       transferWithEvent();
     }
   } catch (...) {
@@ -211,8 +232,43 @@ int64_t StateMachine::issueEvent(const platform::Value& event, const platform::V
   }
   event_ = &kAbsentStateMachine;
   eventArg_ = &kAbsentStateMachine;
+  eventId_ = kNoEventId;
   traceForDebug_.clear();
   return result;
+}
+
+uint32_t StateMachine::internEventName(const std::string& name) {
+  auto found = eventIds_.find(name);
+  if (found == eventIds_.end())
+    found = eventIds_.emplace(name, static_cast<uint32_t>(eventIds_.size())).first;
+  return found->second;
+}
+
+uint32_t StateMachine::eventIdFor(const std::string& name) const {
+  auto found = eventIds_.find(name);
+  return found == eventIds_.end() ? kNoEventId : found->second;
+}
+
+uint32_t StateMachine::eventIdForIssued(const platform::Value& event) {
+  const std::string* text = event.asString();
+  if (!text)
+    return kNoEventId;
+  IssuedName& slot = issuedNames_[slotForAddressStateMachine(text, kIssuedNames)];
+  // The text is the event's own, alive while it is dispatched; a remembered address may since
+  // hold another text, hence the comparison.
+  if (slot.text == text && *slot.name == *text)
+    return slot.id;
+  auto found = eventIds_.find(*text);
+  if (found == eventIds_.end()) {
+    found = unknownEventNames_.find(*text);
+    if (found == unknownEventNames_.end()) {
+      if (unknownEventNames_.size() >= kUnknownEventNames)
+        return kNoEventId;
+      found = unknownEventNames_.emplace(*text, kNoEventId).first;
+    }
+  }
+  slot = IssuedName{text, &found->first, found->second};
+  return found->second;
 }
 
 int64_t StateMachine::issueEventSync(const platform::Value& event, const platform::Value& arg) {
@@ -272,14 +328,45 @@ struct EventNameHashStateMachine {
 }  // namespace
 
 const platform::Value& StateMachine::eventName(std::string_view name) {
-  // Per thread: no lock, and the names a program issues are few.
-  thread_local std::unordered_map<std::string, platform::Value, EventNameHashStateMachine,
-                                  std::equal_to<>>
-      names;
-  auto found = names.find(name);
-  if (found == names.end())
-    found = names.emplace(std::string(name), platform::Value(std::string(name))).first;
-  return found->second;
+  // One value per text for the whole process (every machine then sees the same text for the
+  // same name, whichever thread issued it); never destroyed, and the names a program issues
+  // are few.
+  static std::mutex namesMutex;
+  static auto* names = new std::unordered_map<std::string, platform::Value,
+                                              EventNameHashStateMachine, std::equal_to<>>();
+  // Names are mostly given as the same literal every time: the last few a thread gave are
+  // remembered by the address of their text (and compared, as that address may since hold
+  // another text) before the names are looked up. Plain data, so the per-thread slots need no
+  // set-up of their own.
+  struct Slot {
+    const char* text;
+    size_t size;
+    const std::pair<const std::string, platform::Value>* entry;
+  };
+  constexpr size_t kSlots = 16;
+  thread_local Slot slots[kSlots];
+  Slot& slot = slots[slotForAddressStateMachine(name.data(), kSlots)];
+  if (slot.entry && slot.text == name.data() && slot.size == name.size() &&
+      std::string_view(slot.entry->first) == name)
+    return slot.entry->second;
+  // Then the names this thread has asked for (no lock; keyed by the texts kept in `names`), then
+  // all of them.
+  using Entry = std::pair<const std::string, platform::Value>;
+  thread_local std::unordered_map<std::string_view, const Entry*> known;
+  auto seen = known.find(name);
+  if (seen == known.end()) {
+    const Entry* entry;
+    {
+      std::lock_guard lock(namesMutex);
+      auto found = names->find(name);
+      if (found == names->end())
+        found = names->emplace(std::string(name), platform::Value(std::string(name))).first;
+      entry = &*found;
+    }
+    seen = known.emplace(std::string_view(entry->first), entry).first;
+  }
+  slot = Slot{name.data(), name.size(), seen->second};
+  return seen->second->second;
 }
 
 std::string StateMachine::serialQueueName() const {

@@ -106,13 +106,15 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   }
 
   // An event name as the value the machines are given: the same text gives a value that shares
-  // one stored string (kept per thread), so issuing a named event makes no copy of its name.
+  // one stored string (one for the process), so issuing a named event makes no copy of its
+  // name. Any thread.
   static const platform::Value& eventName(std::string_view name);
 
   // The configuration string.
   std::string toString() const { return getDebugString(); }
   // The configuration string taken just before the last dispatched event.
-  // Built when asked for, from the states that were current then.
+  // Built when asked for, from the states that were current then (kept only once the event
+  // changes the configuration: until then they are the current ones).
   const std::string& beforeState() const;
   // Trace entries ("ENTRY:", "EXIT:", "TRANS:") of the dispatch in progress.
   const std::vector<std::string>& traceForDebug() const { return traceForDebug_; }
@@ -196,8 +198,29 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   // The current states as BaseRegion::getDebugString and State::getDebugName name them: one entry
   // per region that has states (nullptr where none is current), depth first.
   static void captureCurrentStates(const BaseRegion& region, std::vector<BaseState*>& out);
+  // Called by a region just before its current vertex changes: the first change of an event
+  // keeps the states that were current before it.
+  void willChangeConfiguration() {
+    if (dispatching_ && !beforeCaptured_)
+      captureBeforeStates();
+  }
+  void captureBeforeStates();
   // Whether the calling thread runs one of this machine's do-activities.
   bool inOwnDoActivity() const;
+
+  // Event names as small numbers: every name an event transition of this machine is stored
+  // under gets one while the machine is built, so that a state finds its transition for the
+  // event being dispatched by number instead of by comparing names.
+  static constexpr uint32_t kNoEventId = UINT32_MAX;
+  uint32_t internEventName(const std::string& name);
+  // The number of a name, or kNoEventId when no transition of the machine is stored under it.
+  uint32_t eventIdFor(const std::string& name) const;
+  // The number of the event being dispatched (kNoEventId for an event that is not a name).
+  uint32_t currentEventId() const { return eventId_; }
+  // eventIdFor for the value given to issueEvent. Events are mostly issued with the shared name
+  // values of eventName(), so the last few name texts seen are remembered by address (and their
+  // content compared) before the names are looked up.
+  uint32_t eventIdForIssued(const platform::Value& event);
 
   std::atomic<bool> activeFlag_{false};
   bool dispatching_ = false;
@@ -205,9 +228,34 @@ class StateMachine : public BaseRegion, public std::enable_shared_from_this<Stat
   // the absent value between events.
   const platform::Value* event_;
   const platform::Value* eventArg_;
+  uint32_t eventId_ = kNoEventId;
+  struct EventNameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>()(text); }
+  };
+  std::unordered_map<std::string, uint32_t, EventNameHash, std::equal_to<>> eventIds_;
+  // Names issued that no transition is stored under (a bounded few), so that they too can be
+  // remembered by address. Touched on the machine's queue only.
+  std::unordered_map<std::string, uint32_t, EventNameHash, std::equal_to<>> unknownEventNames_;
+  static constexpr size_t kUnknownEventNames = 64;
+  // Name texts recently issued, by address: the text seen, the interned name it equalled, and
+  // its number. Touched on the machine's queue only.
+  struct IssuedName {
+    const std::string* text = nullptr;
+    const std::string* name = nullptr;
+    uint32_t id = kNoEventId;
+  };
+  static constexpr size_t kIssuedNames = 16;
+  IssuedName issuedNames_[kIssuedNames];
   // The current state of each region with states, in the order the configuration string names
   // them, just before the last dispatched event; its text is made on the first beforeState().
   std::vector<BaseState*> beforeStates_;
+  // Whether beforeStates_ holds the states before the last event; if not, the event has changed
+  // nothing (yet) and they are the current ones.
+  bool beforeCaptured_ = false;
+  // How many regions have as their current vertex a state with transitions without event: while
+  // none has, the pass over transitions without event after an event can take nothing.
+  size_t currentStatesWithCompletions_ = 0;
   mutable std::optional<std::string> beforeState_{std::string()};  // "" before any event
   std::vector<std::string> traceForDebug_;
   bool tracing_ = false;  // an event with a verbose log is dispatched: its steps are traced

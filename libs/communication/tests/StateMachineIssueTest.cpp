@@ -337,6 +337,29 @@ TEST_F(StateMachineIssueTest, LeavingTheTimedStateLeavesNothingDue) {
   EXPECT_THAT(recorder_->lines(), ElementsAre("0 +B"));
 }
 
+// A time-out that fired while the serial queue was busy, and whose state was left and entered
+// again before its event came up, belongs to the earlier activation: it is ignored, and the new
+// activation's time-out fires a full interval after the new entry.
+TEST_F(StateMachineIssueTest, TimeOutOfAnEarlierActivationIsIgnored) {
+  auto m = StateMachine::create("superseded");
+  auto gate = std::make_shared<platform::DispatchSemaphore>(0);
+  auto a = State::create(m, note("+A"), nullptr, nullptr, "A");
+  auto b = State::create(m, note("+B"), nullptr, nullptr, "B");
+  a->setTransaction(nullptr, b, note("fire"), makeInterval(1000), false, "TIMER");
+  a->setTransaction("HOLD", nullptr, nullptr,
+                    makeAction([gate](const Value&, const Value&) { gate->wait(); }), std::nullopt);
+  a->setTransaction("AGAIN", nullptr, a, nullptr, std::nullopt);
+  m->active();
+  clock_->runFor(0.5);
+  m->issueEventAsync("HOLD", nullptr);
+  m->issueEventAsync("AGAIN", nullptr);
+  // The time-out fires at 1000 and its event waits behind HOLD and AGAIN.
+  clock_->runFor(1.0);
+  gate->signal();
+  clock_->runFor(3.0);
+  EXPECT_THAT(recorder_->lines(), ElementsAre("0 +A", "1500 +A", "2500 fire", "2500 +B"));
+}
+
 // A repeating timer whose guard is false gives result 1 at each firing and keeps firing.
 TEST_F(StateMachineIssueTest, RepeatingTimerEvaluatesItsGuardAtEveryFiring) {
   auto m = StateMachine::create("guard");

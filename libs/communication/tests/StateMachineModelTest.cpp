@@ -8,6 +8,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Error.h"
@@ -151,6 +152,26 @@ const std::vector<ModelCase> kModelCases = {
      {{"UNKNOWN", {}, kIgnore, "[A]", {}, "[]"},
       // The internal transition takes the event; the second pass finds the guard true.
       {"SET", {}, kSuccess, "[B]", {"-A", "+B"}, "[EXIT:A, TRANS:a->b, ENTRY:B]"}}},
+
+    {"BeforeStateSeenDuringTheEventIsTheConfigurationBeforeIt",
+     [](Model& d) {
+       auto a = d.state(d.m, "A");
+       auto b = State::create(d.m, "B");
+       auto ra = a->addRegion();
+       auto a1 = d.state(ra, "A1");
+       auto before = [&d](const std::string& tag) {
+         return makeAction([&d, tag](const Value&, const Value&) {
+           d.log.push_back(tag + " " + d.m->beforeState());
+         });
+       };
+       a1->setTransaction("TICK", nullptr, nullptr, before("tick"), std::nullopt);
+       a->setTransaction("GO", nullptr, b, before("go"), std::nullopt);
+       b->addEntry(before("+B"));
+     },
+     "[A[A1]]",
+     {"+A", "+A1"},
+     {{"TICK", {}, kSuccess, "[A[A1]]", {"tick [A[A1]]"}},
+      {"GO", {}, kSuccess, "[B]", {"-A1", "-A", "go [A[A1]]", "+B [A[A1]]"}}}},
 
     {"LaterEventTransitionReplacesEarlier",
      [](Model& d) {
@@ -471,6 +492,44 @@ INSTANTIATE_TEST_SUITE_P(Cases,
                          StateMachineModelTest,
                          ::testing::ValuesIn(kModelCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Event names are matched to transitions by the address of their text first: a text made afresh
+// for every event, likely at an address an earlier and different text had, is still read by its
+// content.
+TEST(StateMachineEventNames, FreshTextsAtReusedAddressesAreReadByContent) {
+  platform::testing::resetAll();
+  Model model;
+  auto a = model.state(model.m, "A");
+  auto b = model.state(model.m, "B");
+  a->setTransaction("GO", nullptr, b, nullptr, std::nullopt);
+  b->setTransaction("STOP", nullptr, a, nullptr, std::nullopt);
+  model.m->active();
+  for (int i = 0; i < 20; ++i) {
+    SCOPED_TRACE("round " + std::to_string(i));
+    EXPECT_EQ(model.m->issueEvent(Value(std::string("STOP"))), kIgnore);
+    EXPECT_EQ(model.m->issueEvent(Value(std::string("GO"))), kSuccess);
+    EXPECT_EQ(model.m->issueEvent(Value(std::string("GO"))), kIgnore);
+    EXPECT_EQ(model.m->issueEvent(Value(std::string("STOP"))), kSuccess);
+  }
+  EXPECT_EQ(model.m->toString(), "[A]");
+  platform::testing::resetAll();
+}
+
+// eventName gives one value per text for the process, whichever thread asks and whatever
+// buffer holds the text.
+TEST(StateMachineEventNames, OneValuePerTextWhicheverThreadOrBufferGivesIt) {
+  const Value& here = StateMachine::eventName("EVT_NAME_SHARED");
+  const Value* there = nullptr;
+  std::thread([&there] { there = &StateMachine::eventName("EVT_NAME_SHARED"); }).join();
+  EXPECT_EQ(there, &here);
+  char buffer[] = "EVT_NAME_ONE";
+  const Value& one = StateMachine::eventName(std::string_view(buffer));
+  buffer[9] = 'T';
+  const Value& two = StateMachine::eventName(std::string_view(buffer));
+  EXPECT_EQ(one.stringValue(), "EVT_NAME_ONE");
+  EXPECT_EQ(two.stringValue(), "EVT_NAME_TNE");
+  EXPECT_EQ(&StateMachine::eventName("EVT_NAME_ONE"), &one);
+}
 
 // ---- Configuration string
 

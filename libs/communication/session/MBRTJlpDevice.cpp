@@ -740,9 +740,9 @@ void MBRTJlpDevice::sendBigQuery(std::shared_ptr<ErrorInfo> errorInfo) {
   mCheckSumError = 0;
   t.monitor.checkSumErrorBinary = mCheckSumErrorBinary;
   errorInfo->setComTracking(t.makeBQRecord(), MBRTTrackingKeys::get().category());
-  errorInfo->sendBigQuery(TelemetrySettings::projectName(), kMBRTJlpDeviceDataSet,
-                          kMBRTJlpDeviceTable, TelemetrySettings::userId(),
-                          TelemetrySettings::password());
+  auto upload = TelemetrySettings::upload();
+  errorInfo->sendBigQuery(upload.projectName, kMBRTJlpDeviceDataSet, kMBRTJlpDeviceTable,
+                          upload.userId, upload.password);
   mUserCancelRequest = 0;
 }
 

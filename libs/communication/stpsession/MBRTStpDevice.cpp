@@ -585,9 +585,9 @@ void MBRTStpDevice::sendBigQuery(const std::shared_ptr<ErrorInfo>& errorInfo) {
       data.transferMode = mCustomDimension_[0].stringValue();
   }
   errorInfo->setComTracking(data.makeBQRecord(), keys.category());
-  errorInfo->sendBigQuery(TelemetrySettings::projectName(), kMBRTStpDeviceDataSet,
-                          kMBRTStpDeviceTable, TelemetrySettings::userId(),
-                          TelemetrySettings::password());
+  auto upload = TelemetrySettings::upload();
+  errorInfo->sendBigQuery(upload.projectName, kMBRTStpDeviceDataSet, kMBRTStpDeviceTable,
+                          upload.userId, upload.password);
   mUserCancelFlg_ = false;
 }
 

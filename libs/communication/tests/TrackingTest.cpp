@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "api/BLESettingKeys.h"
@@ -435,6 +436,36 @@ TEST_F(TrackingTest, TelemetrySettingsAreReadAtRunTime) {
   setenv("VELMO_TELEMETRY_PROJECT", "from-env", 1);
   EXPECT_EQ(TelemetrySettings::projectName(), "from-env");
   unsetenv("VELMO_TELEMETRY_PROJECT");
+}
+
+// upload() reads the three values in one pass; it must give what the single readers give.
+TEST_F(TrackingTest, TelemetryUploadSettingsMatchTheSingleReaders) {
+  struct Case {
+    const char* file;
+    const char* environmentProject;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr},
+      {"# c\nproject = p1\nuserId=u1\npassword=pw1\n", nullptr},
+      {"userId=u1\nuserId=u2\n  # password=hidden\npassword =  pw \r\nnoequals\n", nullptr},
+      {"project=p1\npassword=pw1", "from-env"},
+      {"project=p1\n", ""},
+  };
+  for (const auto& c : cases) {
+    std::filesystem::remove(platform::Sandbox::library() / "velmo_telemetry.settings");
+    if (c.file) {
+      ASSERT_TRUE(platform::files::writeTextAtomically(
+          platform::Sandbox::library() / "velmo_telemetry.settings", c.file));
+    }
+    if (c.environmentProject)
+      setenv("VELMO_TELEMETRY_PROJECT", c.environmentProject, 1);
+    auto upload = TelemetrySettings::upload();
+    EXPECT_EQ(upload.projectName, TelemetrySettings::projectName()) << (c.file ? c.file : "-");
+    EXPECT_EQ(upload.userId, TelemetrySettings::userId()) << (c.file ? c.file : "-");
+    EXPECT_EQ(upload.password, TelemetrySettings::password()) << (c.file ? c.file : "-");
+    unsetenv("VELMO_TELEMETRY_PROJECT");
+  }
+  EXPECT_EQ(TelemetrySettings::upload().userId, "");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <utility>
 
 #include "api/ErrorInfo.h"
 #include "api/MBRTCommunicationLibrary.h"
@@ -26,8 +27,8 @@ int64_t durationMs(uint64_t earlier, uint64_t later) {
 }
 
 using BLETrackingLog = TrackingLog<BLEDebugLog>;
-void logBleValue(const char* className, const char* prefix, const platform::Value& value) {
-  BLETrackingLog::value(className, prefix, value, false);
+void logBleValue(const char* className, const char* prefix, platform::Value value) {
+  BLETrackingLog::value(className, prefix, std::move(value), false);
 }
 
 std::string hex16(uint64_t value, bool upper) {

@@ -2,6 +2,7 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <utility>
 
 #include "tracking/MBRTTrackingKeys.h"
 #include "tracking/TrackingLog.h"
@@ -11,8 +12,8 @@ namespace velmo {
 
 namespace {
 using MBRTTrackingLog = TrackingLog<MBRTDebugLog>;
-void logMbrtValue(const char* prefix, const platform::Value& value, bool period = true) {
-  MBRTTrackingLog::value("MBRTTrackingData", prefix, value, period);
+void logMbrtValue(const char* prefix, platform::Value value, bool period = true) {
+  MBRTTrackingLog::value("MBRTTrackingData", prefix, std::move(value), period);
 }
 }  // namespace
 
@@ -38,7 +39,7 @@ std::shared_ptr<BQRecord> MBRTTrackingData::makeBQRecord() {
     if (p)
       params.emplace_back(p->description());
   logMbrtValue("mbrt.version is ", MBRTTrackingLog::text(version));
-  logMbrtValue("mbrt.param is ", platform::Value(params), false);
+  logMbrtValue("mbrt.param is ", platform::Value(std::move(params)), false);
   logMbrtValue("mbrt.deviceName is ", MBRTTrackingLog::text(deviceName));
   logMbrtValue("mbrt.cancel is ", platform::Value(cancel), false);
   logMbrtValue("mbrt.errorCode is ", MBRTTrackingLog::text(errorCodeStr));

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/foundation/Value.h"
 #include "util/DebugLog.h"
@@ -14,11 +15,11 @@ namespace velmo {
 
 template <typename LayerLog>
 struct TrackingLog {
-  static void value(const char* className,
-                    const char* prefix,
-                    const platform::Value& value,
-                    bool period) {
-    platform::Array message{platform::Value(prefix), value};
+  static void value(const char* className, const char* prefix, platform::Value value, bool period) {
+    platform::Array message;
+    message.reserve(period ? 3 : 2);
+    message.emplace_back(prefix);
+    message.push_back(std::move(value));
     if (period)
       message.emplace_back(".");
     LayerLog::s(className, "makeBQRecord", DebugLog::KIND_MESSAGE, message);

@@ -1,5 +1,7 @@
 #include "tracking/ZKMTrackingData.h"
 
+#include <utility>
+
 #include "api/MBRTCommunicationLibrary.h"
 #include "tracking/TrackingLog.h"
 #include "tracking/ZKMTrackingKeys.h"
@@ -10,8 +12,8 @@ namespace velmo {
 ZKMTrackingData::ZKMTrackingData() : version(MBRTCommunicationLibrary::deviceAccessVersion()) {}
 
 namespace {
-void logZkmValue(const char* prefix, const platform::Value& value, bool period = true) {
-  TrackingLog<ZKMDebugLog>::value("ZKMTrackingData", prefix, value, period);
+void logZkmValue(const char* prefix, platform::Value value, bool period = true) {
+  TrackingLog<ZKMDebugLog>::value("ZKMTrackingData", prefix, std::move(value), period);
 }
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "access/ZKMDevice.h"
@@ -89,8 +90,8 @@ class ZKMBleDevice : public ZKMDevice,
   std::shared_ptr<ZKMTrackingData> mZkmTrackingData() const;
   std::shared_ptr<ErrorInfo> mCancelReason() const;
   // The per-device value under the key, 0 / false when absent.
-  int64_t getParameterInt(const std::string& key) const;
-  bool getParameterBool(const std::string& key) const;
+  int64_t getParameterInt(std::string_view key) const;
+  bool getParameterBool(std::string_view key) const;
   // getParameterBool of the use-check flag, kept beside the parameters (the link asks it for
   // every report) so that it is read without the lock or a look-up.
   bool useCheckFlag() const { return useCheckFlag_.load(std::memory_order_acquire); }

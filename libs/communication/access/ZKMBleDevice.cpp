@@ -624,6 +624,8 @@ bool ZKMBleDevice::getParameterBool(std::string_view key) const {
 void ZKMBleDevice::noteParameterChangeLocked() {
   const Value* flag = mParameter.find(ZKMSettingKeys::USE_CHECK_FLAG());
   useCheckFlag_.store(flag && flag->isNumber() && flag->boolValue(), std::memory_order_release);
+  const Value* mtu = mParameter.find(ZKMSettingKeys::MTU_SIZE());
+  mtuSize_.store(mtu && mtu->isNumber() ? mtu->longLongValue() : 0, std::memory_order_release);
 }
 
 void ZKMBleDevice::callOnPeriodicCallback() {

@@ -525,7 +525,8 @@ std::shared_ptr<ErrorInfo> ZKMBleDevice::connect(int64_t connectionMode,
                                                  const std::optional<platform::Data>& userHashId,
                                                  int64_t protocol,
                                                  int64_t timeout) {
-  {
+  // The parameter table is copied into the line only when info lines print.
+  if (DebugLog::isInfoEnabled()) {
     std::lock_guard lock(mParameterLock_);
     ZKMDebugLog::i(
         mTag_, "connect", 3,
@@ -549,10 +550,9 @@ std::shared_ptr<ErrorInfo> ZKMBleDevice::setDeviceParameter(
     const std::optional<platform::Dictionary>& parameter) {
   Value arg(platform::Array{parameter ? Value(*parameter) : Value::null()});
   bool taken = issueEventSyncWithLog("CMD_SET_DEVICE_PARAMETER", arg);
-  if (taken) {
-    std::lock_guard lock(mParameterLock_);
-    ZKMDebugLog::d(mTag_, "setDeviceParameter", 3, {Value(mParameter)});
-  }
+  // Debug lines are dropped: the parameter table is not copied for this one.
+  if (taken)
+    ZKMDebugLog::d(mTag_, "setDeviceParameter", 3);
   return commandResult(taken, "setDeviceParameter", true);
 }
 
@@ -609,21 +609,23 @@ void ZKMBleDevice::setCancelReason(std::shared_ptr<ErrorInfo> reason) {
   mCancelReason_ = std::move(reason);
 }
 
-int64_t ZKMBleDevice::getParameterInt(const std::string& key) const {
+int64_t ZKMBleDevice::getParameterInt(std::string_view key) const {
   std::lock_guard lock(mParameterLock_);
-  Value v = mParameter.get(key);
-  return v.isNumber() ? v.longLongValue() : 0;
+  const Value* v = mParameter.find(key);
+  return v && v->isNumber() ? v->longLongValue() : 0;
 }
 
-bool ZKMBleDevice::getParameterBool(const std::string& key) const {
+bool ZKMBleDevice::getParameterBool(std::string_view key) const {
   std::lock_guard lock(mParameterLock_);
-  Value v = mParameter.get(key);
-  return v.isNumber() && v.boolValue();
+  const Value* v = mParameter.find(key);
+  return v && v->isNumber() && v->boolValue();
 }
 
 void ZKMBleDevice::noteParameterChangeLocked() {
   const Value* flag = mParameter.find(ZKMSettingKeys::USE_CHECK_FLAG());
   useCheckFlag_.store(flag && flag->isNumber() && flag->boolValue(), std::memory_order_release);
+  const Value* mtu = mParameter.find(ZKMSettingKeys::MTU_SIZE());
+  mtuSize_.store(mtu && mtu->isNumber() ? mtu->longLongValue() : 0, std::memory_order_release);
 }
 
 void ZKMBleDevice::callOnPeriodicCallback() {

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "access/ZKMDevice.h"
@@ -89,11 +90,14 @@ class ZKMBleDevice : public ZKMDevice,
   std::shared_ptr<ZKMTrackingData> mZkmTrackingData() const;
   std::shared_ptr<ErrorInfo> mCancelReason() const;
   // The per-device value under the key, 0 / false when absent.
-  int64_t getParameterInt(const std::string& key) const;
-  bool getParameterBool(const std::string& key) const;
+  int64_t getParameterInt(std::string_view key) const;
+  bool getParameterBool(std::string_view key) const;
   // getParameterBool of the use-check flag, kept beside the parameters (the link asks it for
   // every report) so that it is read without the lock or a look-up.
   bool useCheckFlag() const { return useCheckFlag_.load(std::memory_order_acquire); }
+  // getParameterInt of the MTU size setting, kept the same way (the link asks it for every
+  // command).
+  int64_t mtuSizeSetting() const { return mtuSize_.load(std::memory_order_acquire); }
   // The class table's value under the key, 0 when absent.
   static int64_t getSparameterInt(const std::string& key);
   // Runs the block on the handler queue; dropped before the queue exists.
@@ -160,6 +164,8 @@ class ZKMBleDevice : public ZKMDevice,
   platform::Dictionary mParameter;
   // Follows mParameter's use-check flag; written with mParameterLock_ held.
   std::atomic<bool> useCheckFlag_{false};
+  // Follows mParameter's MTU size setting (0 when absent); written with mParameterLock_ held.
+  std::atomic<int64_t> mtuSize_{0};
   // Call after each change of mParameter, with mParameterLock_ held.
   void noteParameterChangeLocked();
 

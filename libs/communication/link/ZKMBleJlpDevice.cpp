@@ -449,7 +449,9 @@ void ZKMBleJlpDevice::reportSys(const std::shared_ptr<ZKMSysCommand>& command,
 // ---- block length, envelope, one-byte result ----
 
 bool ZKMBleJlpDevice::needChangeMTU() const {
-  int64_t size = settingInt(ZKMSettingKeys::MTU_SIZE());
+  // The access object keeps the setting beside its parameters: read without a look-up.
+  auto o = owner();
+  int64_t size = o ? o->mtuSizeSetting() : 0;
   ZKMDebugLog::d(mTag_, "needChangeMTU", KIND, {"zkmMtuSize = ", size});
   return size != DEFAULT_BLOCK_LENGTH;
 }

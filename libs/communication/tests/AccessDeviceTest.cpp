@@ -255,6 +255,7 @@ TEST_F(AccessDeviceTest, ConnectRefusedByTheSessionEndsWithItsReason) {
 TEST_F(AccessDeviceTest, ParametersSetForAConnectionEndWithIt) {
   EXPECT_EQ(device->getParameterInt(ZKMSettingKeys::BLE_KEY_COM_PREPARE_TIMEOUT()), 60);
   EXPECT_EQ(device->getParameterInt(ZKMSettingKeys::WAIT_WAKEUP_DEVICE_TIME()), 500);
+  EXPECT_EQ(device->mtuSizeSetting(), 16);
   EXPECT_FALSE(device->getParameterBool(ZKMSettingKeys::USE_CHECK_FLAG()));
   EXPECT_EQ(device->getParameterInt("unknownKey"), 0);
 
@@ -277,10 +278,13 @@ TEST_F(AccessDeviceTest, ParametersSetForAConnectionEndWithIt) {
   EXPECT_EQ(device->setDeviceParameter(Dictionary{{ZKMSettingKeys::MTU_SIZE(), 23}})->errorCode(),
             kAccessSuccess);
   EXPECT_EQ(device->getParameterInt(ZKMSettingKeys::MTU_SIZE()), 23);
+  EXPECT_EQ(device->mtuSizeSetting(), 23);
   EXPECT_TRUE(device->getParameterBool(ZKMSettingKeys::USE_CHECK_FLAG()));
   cancelAndWait();
   EXPECT_FALSE(device->getParameterBool(ZKMSettingKeys::USE_CHECK_FLAG()));
   EXPECT_EQ(device->getParameterInt(ZKMSettingKeys::MTU_SIZE()), 16);
+  // The kept MTU size follows the table back to the class value.
+  EXPECT_EQ(device->mtuSizeSetting(), 16);
 }
 
 // The object gives its session the Weight Scale included-service list once; the session's own

@@ -326,6 +326,13 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTMemoryMapAnalyzer::vitalDataPlan(in
     // A definition set again with the same content (each connection reads it anew) keeps the
     // plan compiled from it.
     auto carried = plan ? plan->carriedOver(*this) : nullptr;
+    if (carried) {
+      // The other indexes' plans compiled from the same parts go over with it: the definition
+      // is compared once, not once per index.
+      for (auto& [other, otherPlan] : plans_)
+        if (other != n && otherPlan && otherPlan->sharesPartsWith(*plan))
+          otherPlan = otherPlan->carriedOverWith(*carried);
+    }
     plan = carried ? std::move(carried) : MBRTVitalDataPlan::compile(*this, n);
   }
   return plan;

@@ -246,6 +246,24 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::carriedOver(
   return plan;
 }
 
+bool MBRTVitalDataPlan::sharesPartsWith(const MBRTVitalDataPlan& other) const {
+  const Dictionary* map = memoryMap.asDictionary();
+  const Dictionary* indexes = indexesFormat.asDictionary();
+  const Dictionary* other_ = otherInfo.asDictionary();
+  return map != nullptr && indexes != nullptr && other_ != nullptr &&
+         formatVersion == other.formatVersion && map == other.memoryMap.asDictionary() &&
+         indexes == other.indexesFormat.asDictionary() && other_ == other.otherInfo.asDictionary();
+}
+
+std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::carriedOverWith(
+    const MBRTVitalDataPlan& carried) const {
+  auto plan = std::make_shared<MBRTVitalDataPlan>(*this);
+  plan->memoryMap = carried.memoryMap;
+  plan->indexesFormat = carried.indexesFormat;
+  plan->otherInfo = carried.otherInfo;
+  return plan;
+}
+
 std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
   if (offset + size > static_cast<int64_t>(bytes.size()))
     return std::nullopt;

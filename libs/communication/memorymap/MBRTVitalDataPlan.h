@@ -53,6 +53,11 @@ class MBRTVitalDataPlan {
   // from the same files is), the same plan holding the current parts; nullptr otherwise. What it
   // gives is what compile() would give for that definition.
   std::shared_ptr<const MBRTVitalDataPlan> carriedOver(const MBRTMemoryMapAnalyzer& analyzer) const;
+  // Whether both plans were compiled from the very same parts (the same maps, not equal copies).
+  bool sharesPartsWith(const MBRTVitalDataPlan& other) const;
+  // This plan holding the parts of carried, a plan that carriedOver() gave for a plan sharing
+  // this one's parts: the comparison made for that one holds for this one too.
+  std::shared_ptr<const MBRTVitalDataPlan> carriedOverWith(const MBRTVitalDataPlan& carried) const;
 
   int64_t index = 0;
   bool covered = false;

@@ -101,6 +101,10 @@ int64_t MBRTJlpDefinition::getParseIntFromDictionary(const Value& dictionary,
   return parseIntValue(d ? d->find(k) : nullptr, defaultValue);
 }
 
+int64_t MBRTJlpDefinition::getParseIntFromValue(const Value* value, int64_t defaultValue) {
+  return parseIntValue(value, defaultValue);
+}
+
 bool MBRTJlpDefinition::getUIntWithEquipmentDefinitionValue(const Value& value, uint32_t& out) {
   const std::string* s = value.asString();
   if (s == nullptr)

@@ -71,6 +71,8 @@ class MBRTJlpDefinition {
   static int64_t getParseIntFromDictionary(const platform::Value& dictionary,
                                            std::string_view key,
                                            int64_t defaultValue);
+  // The same reading of one entry already found (nullptr when absent).
+  static int64_t getParseIntFromValue(const platform::Value* value, int64_t defaultValue);
   static bool isDigitStringCallFromID(const platform::Value& value);
   static bool isDigitString(std::string_view text);
 

@@ -111,7 +111,8 @@ std::optional<int64_t> MBRTJlpMapControler::number(const Dictionary& section,
   if (v->isString()) {
     if (!MBRTJlpDefinition::isDigitString(*v->asString()))
       return std::nullopt;
-    return MBRTJlpDefinition::getParseIntFromDictionary(Value(section), key, 0);
+    // Read in place: wrapping the section in a Value would copy the whole section per read.
+    return MBRTJlpDefinition::getParseIntFromValue(v, 0);
   }
   return std::nullopt;
 }

@@ -435,6 +435,49 @@ TEST_F(BloodPressureGoldenTest, PlanIsCarriedOverOnlyForAnIdenticalDefinition) {
             0x5011);
 }
 
+TEST_F(BloodPressureGoldenTest, PlansOfOneDefinitionGoOverTogether) {
+  auto& a = *analyzer_;
+  const std::function<Value(const Value&)> sameContent = [&](const Value& v) {
+    const Dictionary* d = v.asDictionary();
+    if (!d)
+      return v;
+    Dictionary out;
+    for (const auto& [key, entry] : *d)
+      out.set(key, sameContent(entry));
+    return Value(std::move(out));
+  };
+  const auto three = a.vitalDataPlan(3);
+  const auto one = a.vitalDataPlan(1);
+  const Data record = image_.records.at(3).front();
+  auto before = three->decode(record, Value(), 4, 1);
+
+  // Index 1's comparison takes index 3's plan over to the new maps as well, unchanged otherwise.
+  a.setVitalDataIndexesConvertFormatInfoWithDictionary(
+      sameContent(a.vitalDataIndexesConvertFormat()));
+  ASSERT_NE(a.vitalDataPlan(1), one);
+  const auto carried = a.vitalDataPlan(3);
+  EXPECT_NE(carried, three);
+  EXPECT_EQ(carried->index, 3);
+  EXPECT_EQ(carried->indexesFormat.asDictionary(),
+            a.vitalDataIndexesConvertFormat().asDictionary());
+  EXPECT_EQ(a.vitalDataPlan(3), carried);
+  auto after = carried->decode(record, Value(), 4, 1);
+  ASSERT_EQ(after.has_value(), before.has_value());
+  if (after) {
+    EXPECT_EQ(Value(*after).description(), Value(*before).description());
+  }
+
+  // A changed definition takes nothing over: index 3 is compiled from the new maps.
+  Value changed = sameContent(a.vitalDataIndexesConvertFormat());
+  changed.dictionaryForUpdate()
+      ->findForUpdate("vitalDataIndex3")
+      ->dictionaryForUpdate()
+      ->set("subBlockNum", 7);
+  a.setVitalDataIndexesConvertFormatInfoWithDictionary(changed);
+  a.vitalDataPlan(1);
+  EXPECT_EQ(a.vitalDataPlan(3)->subBlockNum, 7);
+}
+
 TEST_F(BloodPressureGoldenTest, SettingsRoundTripThroughTheWriteIndex) {
   auto& a = *analyzer_;
   Data image = image_.settingIndex;

@@ -5,6 +5,7 @@
 // are comments). A setting found nowhere is empty. Callers never log the values.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,14 @@ namespace platform {
 std::string runtimeSetting(const char* environmentName,
                            std::string_view fileName,
                            std::string_view fileKey);
+
+// Several settings of one file, the file read at most once: each request's `value` gets what
+// runtimeSetting(environmentName, fileName, fileKey) would give.
+struct RuntimeSettingRequest {
+  const char* environmentName;
+  std::string_view fileKey;
+  std::string* value;
+};
+void runtimeSettings(std::string_view fileName, std::span<const RuntimeSettingRequest> requests);
 
 }  // namespace platform

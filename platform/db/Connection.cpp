@@ -576,21 +576,122 @@ const Value& FieldValues::zeroOf(const FieldSchema& field) {
   return field.optional ? zeros->optional[t] : zeros->required[t];
 }
 
-void FieldValues::beginCompact(const RecordSchema& schema, size_t expectedSlots) {
+FieldValues::FieldValues(const FieldValues& other)
+    : size_(other.size_),
+      kept_(other.kept_),
+      compact_(other.compact_),
+      full_(other.full_),
+      fields_(other.fields_) {
+  if (!compact_ || other.slotCount_ == 0) {
+    if (compact_)
+      std::memcpy(slotOf_, other.slotOf_, size_);
+    return;
+  }
+  // A copy holds its kept values on the heap, at their count.
+  slots_ = static_cast<Value*>(::operator new(other.slotCount_ * sizeof(Value)));
+  slotCapacity_ = other.slotCount_;
+  for (; slotCount_ < other.slotCount_; ++slotCount_)
+    new (slots_ + slotCount_) Value(other.slots_[slotCount_]);
+  std::memcpy(slotOf_, other.slotOf_, size_);
+}
+
+FieldValues::FieldValues(FieldValues&& other) noexcept
+    : size_(other.size_),
+      kept_(other.kept_),
+      compact_(other.compact_),
+      full_(std::move(other.full_)),
+      fields_(other.fields_),
+      slots_(std::exchange(other.slots_, nullptr)),
+      slotCount_(std::exchange(other.slotCount_, 0)),
+      slotCapacity_(std::exchange(other.slotCapacity_, 0)),
+      slotBlock_(std::exchange(other.slotBlock_, nullptr)) {
+  if (compact_)
+    std::memcpy(slotOf_, other.slotOf_, size_);
+  other.size_ = 0;
+  other.kept_ = 0;
+  other.compact_ = false;
+}
+
+FieldValues& FieldValues::operator=(const FieldValues& other) {
+  if (this != &other) {
+    FieldValues copy(other);
+    *this = std::move(copy);
+  }
+  return *this;
+}
+
+FieldValues& FieldValues::operator=(FieldValues&& other) noexcept {
+  if (this == &other)
+    return *this;
+  freeSlots();
+  size_ = std::exchange(other.size_, 0);
+  kept_ = std::exchange(other.kept_, 0);
+  compact_ = std::exchange(other.compact_, false);
+  full_ = std::move(other.full_);
+  fields_ = other.fields_;
+  slots_ = std::exchange(other.slots_, nullptr);
+  slotCount_ = std::exchange(other.slotCount_, 0);
+  slotCapacity_ = std::exchange(other.slotCapacity_, 0);
+  slotBlock_ = std::exchange(other.slotBlock_, nullptr);
+  if (compact_)
+    std::memcpy(slotOf_, other.slotOf_, size_);
+  return *this;
+}
+
+void FieldValues::freeSlots() noexcept {
+  for (uint32_t i = 0; i < slotCount_; ++i)
+    slots_[i].~Value();
+  if (slotBlock_)
+    slotBlock_->release();
+  else if (slots_)
+    ::operator delete(slots_);
+  slots_ = nullptr;
+  slotCount_ = 0;
+  slotCapacity_ = 0;
+  slotBlock_ = nullptr;
+}
+
+void FieldValues::beginCompact(const RecordSchema& schema,
+                               size_t expectedSlots,
+                               RecordBlock* block) {
+  freeSlots();
   size_ = schema.fieldCount();
   kept_ = 0;
   compact_ = true;
   full_.clear();
   fields_ = &schema.fields();
   std::memset(slotOf_, kZero, size_);
-  slots_.clear();
-  slots_.reserve(expectedSlots);
+  // In a block, room for every field is taken, and what the row leaves goes back at its end.
+  if (block)
+    if (void* room = block->allocate(size_ * sizeof(Value))) {
+      slots_ = static_cast<Value*>(room);
+      slotCapacity_ = static_cast<uint32_t>(size_);
+      slotBlock_ = block;
+      return;
+    }
+  if (expectedSlots) {
+    slots_ = static_cast<Value*>(::operator new(expectedSlots * sizeof(Value)));
+    slotCapacity_ = static_cast<uint32_t>(expectedSlots);
+  }
 }
 
-void FieldValues::keep(size_t index, Value value) {
-  ++kept_;
-  slotOf_[index] = static_cast<uint8_t>(slots_.size());
-  slots_.push_back(std::move(value));
+void FieldValues::endCompact() {
+  if (!slotBlock_ || slotCapacity_ == slotCount_)
+    return;
+  slotBlock_->shrinkLast(slots_, slotCapacity_ * sizeof(Value), slotCount_ * sizeof(Value));
+  slotCapacity_ = slotCount_;
+}
+
+void FieldValues::growSlots() {
+  const uint32_t capacity = std::max<uint32_t>(4, slotCapacity_ * 2);
+  auto* grown = static_cast<Value*>(::operator new(capacity * sizeof(Value)));
+  const uint32_t count = slotCount_;
+  for (uint32_t i = 0; i < count; ++i)
+    new (grown + i) Value(std::move(slots_[i]));
+  freeSlots();
+  slots_ = grown;
+  slotCount_ = count;
+  slotCapacity_ = capacity;
 }
 
 void FieldValues::expand() {
@@ -602,8 +703,6 @@ void FieldValues::expand() {
     full.push_back((*this)[i]);
   compact_ = false;
   full_ = std::move(full);
-  retired_ = std::move(slots_);
-  slots_.clear();
 }
 
 FieldValues Connection::readRow(sqlite3_stmt* stmt,
@@ -613,7 +712,7 @@ FieldValues Connection::readRow(sqlite3_stmt* stmt,
                                 std::vector<std::pair<size_t, std::string>>* waiting,
                                 RepeatedTexts* repeated) {
   FieldValues values;
-  readRowInto(values, stmt, schema, first, previous, waiting, repeated);
+  readRowInto(values, stmt, schema, first, previous, waiting, repeated, nullptr);
   return values;
 }
 
@@ -623,7 +722,8 @@ void Connection::readRowInto(FieldValues& values,
                              int first,
                              const FieldValues* previous,
                              std::vector<std::pair<size_t, std::string>>* waiting,
-                             RepeatedTexts* repeated) {
+                             RepeatedTexts* repeated,
+                             RecordBlock* block) {
   const auto& fields = schema.fields();
   // The compact form pays when many fields are zero: the row before tells (rows of one query are
   // alike).
@@ -632,14 +732,14 @@ void Connection::readRowInto(FieldValues& values,
   std::vector<Value> full;
   size_t kept = 0;
   if (compact)
-    values.beginCompact(schema, previous ? previous->keptCount() : fields.size() / 4);
+    values.beginCompact(schema, previous ? previous->keptCount() : fields.size() / 4, block);
   else
     full.reserve(fields.size());
   // A field whose column reads as the field's zero is not kept in the compact form.
   auto keep = [&](size_t i, auto&&... made) {
     ++kept;
     if (compact)
-      values.keep(i, Value(std::forward<decltype(made)>(made)...));
+      values.keep(i, std::forward<decltype(made)>(made)...);
     else
       full.emplace_back(std::forward<decltype(made)>(made)...);
   };
@@ -731,7 +831,9 @@ void Connection::readRowInto(FieldValues& values,
     }
     keep(i, readValue(column, f));
   }
-  if (!compact)
+  if (compact)
+    values.endCompact();
+  else
     values.assignRow(std::move(full), kept);
 }
 
@@ -945,15 +1047,27 @@ void Connection::removeWhere(const RecordSchema& schema,
     changes_[schema.name()];
 }
 
+namespace {
+
+// What std::allocate_shared takes for a record's state (the state and the shared count).
+constexpr size_t kRecordStateBytes = sizeof(ObjectState) + 64;
+
+}  // namespace
+
 std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
                                                    sqlite3_stmt* stmt,
                                                    const FieldValues* previous,
-                                                   RepeatedTexts* repeated) {
-  auto state = std::make_shared<ObjectState>();
+                                                   RepeatedTexts* repeated,
+                                                   RecordBlocks* blocks) {
+  // In a query's blocks, the record's state and then its kept values (room for each field).
+  RecordBlock* block =
+      blocks ? blocks->room(kRecordStateBytes + schema->fieldCount() * sizeof(Value)) : nullptr;
+  auto state = block ? std::allocate_shared<ObjectState>(RecordBlockAllocator<ObjectState>(block))
+                     : std::make_shared<ObjectState>();
   state->schema = schema;
   state->rowid = sqlite3_column_int64(stmt, 0);
   std::vector<std::pair<size_t, std::string>> waiting;
-  readRowInto(state->values, stmt, *schema, 1, previous, &waiting, repeated);
+  readRowInto(state->values, stmt, *schema, 1, previous, &waiting, repeated, block);
   state->setWaiting(std::move(waiting));
   state->managed = true;
   state->connection = weak_from_this();

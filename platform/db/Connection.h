@@ -23,6 +23,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Object.h"
+#include "platform/db/RecordBlocks.h"
 #include "platform/db/Results.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchSemaphore.h"
@@ -50,11 +51,17 @@ class FieldValues {
  public:
   FieldValues() = default;
   explicit FieldValues(std::vector<Value> full) : size_(full.size()), full_(std::move(full)) {}
+  FieldValues(const FieldValues& other);
+  FieldValues(FieldValues&& other) noexcept;
+  FieldValues& operator=(const FieldValues& other);
+  FieldValues& operator=(FieldValues&& other) noexcept;
+  ~FieldValues() { freeSlots(); }
+  // The full form with these values (the kept values of the compact form stay alive, so that a
+  // reference to one read before stays valid).
   FieldValues& operator=(std::vector<Value> full) {
     size_ = full.size();
     compact_ = false;
     full_ = std::move(full);
-    slots_.clear();
     return *this;
   }
 
@@ -63,9 +70,20 @@ class FieldValues {
   // At most this many fields take the compact form (a kept field's position fits a byte).
   static constexpr size_t kMaxCompactFields = 128;
 
-  // Starts the compact form of a row of `schema` (kept fields then added in field order).
-  void beginCompact(const RecordSchema& schema, size_t expectedSlots);
-  void keep(size_t index, Value value);
+  // Starts the compact form of a row of `schema` (kept fields then added in field order), its
+  // values in `block` when given (room for every field made sure of), else on the heap.
+  void beginCompact(const RecordSchema& schema, size_t expectedSlots, RecordBlock* block = nullptr);
+  // Keeps the field's value, made in place from `made`.
+  template <typename... Made>
+  void keep(size_t index, Made&&... made) {
+    if (slotCount_ == slotCapacity_)
+      growSlots();
+    new (slots_ + slotCount_) Value(std::forward<Made>(made)...);
+    slotOf_[index] = static_cast<uint8_t>(slotCount_++);
+    ++kept_;
+  }
+  // The compact row is complete: the room its values did not take goes back to their block.
+  void endCompact();
   // A row read in the full form, `kept` of its fields not their zero.
   void assignRow(std::vector<Value> full, size_t kept) {
     *this = std::move(full);
@@ -99,19 +117,25 @@ class FieldValues {
  private:
   static constexpr uint8_t kZero = 0xff;
   void expand();
+  void growSlots();
+  // Destroys the kept values and gives their memory back.
+  void freeSlots() noexcept;
 
   size_t size_ = 0;
   size_t kept_ = 0;
   bool compact_ = false;
   std::vector<Value> full_;
   // Compact form: the schema's fields (alive as long as the record holds its schema), the
-  // position of each field's value among the kept ones (kZero when not kept) and their values.
+  // position of each field's value among the kept ones (kZero when not kept) and their values
+  // (in slotBlock_ when it is set, else on the heap). Once the record took the full form, the
+  // kept values stay until the record goes: a reference to a field's value read before stays
+  // valid.
   const std::vector<FieldSchema>* fields_ = nullptr;
+  Value* slots_ = nullptr;
+  uint32_t slotCount_ = 0;
+  uint32_t slotCapacity_ = 0;
+  RecordBlock* slotBlock_ = nullptr;
   uint8_t slotOf_[kMaxCompactFields];
-  std::vector<Value> slots_;
-  // The kept values once the record took the full form: a reference to a field's value read
-  // before stays valid.
-  std::vector<Value> retired_;
 };
 
 struct ObjectState : platform::Object {
@@ -328,14 +352,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
                              const FieldValues* previous = nullptr,
                              std::vector<std::pair<size_t, std::string>>* waiting = nullptr,
                              RepeatedTexts* repeated = nullptr);
-  // The same, into `values` (a record's own, read in place).
+  // The same, into `values` (a record's own, read in place; its kept values in `block` when given,
+  // which has room for every field).
   static void readRowInto(FieldValues& values,
                           sqlite3_stmt* stmt,
                           const RecordSchema& schema,
                           int first,
                           const FieldValues* previous,
                           std::vector<std::pair<size_t, std::string>>* waiting,
-                          RepeatedTexts* repeated);
+                          RepeatedTexts* repeated,
+                          RecordBlock* block);
 
   // Writes (inside a write transaction).
   void beginWrite();
@@ -355,7 +381,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::shared_ptr<ObjectState> makeState(const SchemaPtr& schema,
                                          sqlite3_stmt* stmt,
                                          const FieldValues* previous = nullptr,
-                                         RepeatedTexts* repeated = nullptr);
+                                         RepeatedTexts* repeated = nullptr,
+                                         RecordBlocks* blocks = nullptr);
   bool exists(const RecordSchema& schema, int64_t rowid);
   std::vector<int64_t> ids(const std::string& sql, const std::vector<Value>& bindings);
   // Changes whenever this connection writes or another connection commits to the file.

@@ -152,6 +152,7 @@ const std::shared_ptr<const std::vector<Object>>& ResultsBase::loaded() const {
   int rc;
   const detail::FieldValues* previous = nullptr;
   detail::RepeatedTexts repeated;
+  detail::RecordBlocks blocks;
   while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
     if (!sortColumns.empty()) {
       bool same = !objects->empty();
@@ -166,7 +167,7 @@ const std::shared_ptr<const std::vector<Object>>& ResultsBase::loaded() const {
       }
       keys.swap(previousKeys);
     }
-    auto state = conn.makeState(schema_, s.get(), previous, &repeated);
+    auto state = conn.makeState(schema_, s.get(), previous, &repeated, &blocks);
     previous = &state->values;
     objects->push_back(Object(std::move(state)));
   }

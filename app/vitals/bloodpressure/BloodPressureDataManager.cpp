@@ -540,7 +540,7 @@ std::vector<BloodPressure> BloodPressureDataManager::fetchReadings(platform::Dat
         selected.filter(platform::db::field("errorCodeNightMode") == platform::Value(int64_t{0}));
   if (ppwOnly)
     selected = selected.filter(platform::db::field("deviceSeries") == platform::Value("ppw"));
-  return selected.toVector();
+  return std::move(selected).toVector();
 }
 
 std::vector<BloodPressure> BloodPressureDataManager::fetchUnlinkedDuetraReadings(

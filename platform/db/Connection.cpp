@@ -709,7 +709,7 @@ FieldValues Connection::readRow(sqlite3_stmt* stmt,
                                 const RecordSchema& schema,
                                 int first,
                                 const FieldValues* previous,
-                                std::vector<std::pair<size_t, std::string>>* waiting,
+                                WaitingTexts* waiting,
                                 RepeatedTexts* repeated) {
   FieldValues values;
   readRowInto(values, stmt, schema, first, previous, waiting, repeated, nullptr);
@@ -721,7 +721,7 @@ void Connection::readRowInto(FieldValues& values,
                              const RecordSchema& schema,
                              int first,
                              const FieldValues* previous,
-                             std::vector<std::pair<size_t, std::string>>* waiting,
+                             WaitingTexts* waiting,
                              RepeatedTexts* repeated,
                              RecordBlock* block) {
   const auto& fields = schema.fields();
@@ -748,13 +748,13 @@ void Connection::readRowInto(FieldValues& values,
       full.push_back(FieldValues::zeroOf(fields[i]));
   };
   for (size_t i = 0; i < fields.size(); ++i) {
-    sqlite3_value* column = sqlite3_column_value(stmt, first + static_cast<int>(i));
+    const int index = first + static_cast<int>(i);
     const auto& f = fields[i];
     // A required number reads NULL as its zero: its value is made in place from the column, as
-    // readValue makes it.
+    // readValue makes it, read by its type with one call.
     if (!f.optional) {
       if (f.type == FieldType::integer || f.type == FieldType::boolean) {
-        const int64_t n = sqlite3_value_int64(column);
+        const int64_t n = sqlite3_column_int64(stmt, index);
         if (n == 0)
           zero(i);
         else if (f.type == FieldType::integer)
@@ -764,7 +764,7 @@ void Connection::readRowInto(FieldValues& values,
         continue;
       }
       if (f.type == FieldType::real) {
-        const double d = sqlite3_value_double(column);
+        const double d = sqlite3_column_double(stmt, index);
         if (std::bit_cast<uint64_t>(d) == 0)
           zero(i);
         else
@@ -772,6 +772,8 @@ void Connection::readRowInto(FieldValues& values,
         continue;
       }
     }
+    // The other columns are looked up once, their type, text and size read from the value.
+    sqlite3_value* column = sqlite3_column_value(stmt, index);
     const int type = sqlite3_value_type(column);
     // An empty column reads as the field's zero, whatever the field.
     if (type == SQLITE_NULL) {
@@ -789,7 +791,7 @@ void Connection::readRowInto(FieldValues& values,
       }
       if (repeated) {
         auto& seen = repeated->of(i);
-        if (seen.met && seen.text == stored) {
+        if (seen.met && seen.text.view() == stored) {
           if (!seen.decoded) {
             // Met for the second time: decoded now, and shared from here on.
             seen.value = decodeText(f, stored);
@@ -798,16 +800,15 @@ void Connection::readRowInto(FieldValues& values,
           keep(i, seen.value);
           continue;
         }
-        // Texts differ mostly in length, which the comparison looks at first; a text met once
-        // costs a copy into the kept buffer.
-        seen.text.assign(stored);
+        // Texts differ mostly in length, which the comparison looks at first. The row's own
+        // copy of the text is what the next rows compare with (set once the row is read).
         seen.met = true;
         seen.decoded = false;
         seen.value = Value();
       }
       if (waiting->empty())
         waiting->reserve(4);
-      waiting->emplace_back(i, std::string(stored));
+      waiting->emplace_back(i, WaitingText(stored));
       keep(i, Value());  // the text's value, once decoded
       continue;
     }
@@ -835,6 +836,23 @@ void Connection::readRowInto(FieldValues& values,
     values.endCompact();
   else
     values.assignRow(std::move(full), kept);
+  // The texts left to decode are copied once the row's values took their room.
+  if (waiting)
+    for (auto& [i, text] : *waiting) {
+      text.own(block);
+      if (repeated)
+        repeated->of(i).text = text;
+    }
+}
+
+void WaitingText::own(RecordBlock* block) {
+  if (bytes_ || view_.empty())
+    return;
+  std::shared_ptr<char[]> bytes =
+      std::allocate_shared_for_overwrite<char[]>(RecordBlockAllocator<char>(block), view_.size());
+  std::memcpy(bytes.get(), view_.data(), view_.size());
+  view_ = std::string_view(bytes.get(), view_.size());
+  bytes_ = std::move(bytes);
 }
 
 std::string Connection::columnList(const RecordSchema& schema) {
@@ -1066,7 +1084,7 @@ std::shared_ptr<ObjectState> Connection::makeState(const SchemaPtr& schema,
                      : std::make_shared<ObjectState>();
   state->schema = schema;
   state->rowid = sqlite3_column_int64(stmt, 0);
-  std::vector<std::pair<size_t, std::string>> waiting;
+  WaitingTexts waiting;
   readRowInto(state->values, stmt, *schema, 1, previous, &waiting, repeated, block);
   state->setWaiting(std::move(waiting));
   state->managed = true;

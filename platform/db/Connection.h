@@ -33,13 +33,30 @@ namespace platform::db::detail {
 
 class Connection;
 
+// A stored text left to decode: its bytes shared by the records that hold it (copies of a record,
+// and the query comparing the next rows' texts with it), in the query's block when it has room.
+// While its row is read it only refers to the engine's text, until own() copies it.
+class WaitingText {
+ public:
+  WaitingText() = default;
+  explicit WaitingText(std::string_view engineText) : view_(engineText) {}
+  std::string_view view() const { return view_; }
+  // Copies the text the engine gave into memory of its own (in `block` when it has room).
+  void own(RecordBlock* block);
+
+ private:
+  std::shared_ptr<const char[]> bytes_;
+  std::string_view view_;
+};
+using WaitingTexts = std::vector<std::pair<size_t, WaitingText>>;  // field position, text
+
 // The stored texts of a row's list and embedded fields, decoded at the first read of each field:
 // a query reads every row, while a caller mostly reads a few fields of each. Records shared
 // between threads (unmanaged copies) decode under the lock, each field once.
 struct UndecodedFields {
   std::mutex mutex;
-  std::vector<std::pair<size_t, std::string>> texts;  // field position, stored text
-  std::unique_ptr<std::atomic<bool>[]> waiting;       // by field position
+  WaitingTexts texts;
+  std::unique_ptr<std::atomic<bool>[]> waiting;  // by field position
 };
 
 // The field values of a record. A record read from a row keeps only the fields whose value is not
@@ -160,7 +177,7 @@ struct ObjectState : platform::Object {
   void discardWaiting(size_t index);
   // Gives `copy` these field values, the texts still waiting left for it to decode.
   void copyFieldsTo(ObjectState& copy);
-  void setWaiting(std::vector<std::pair<size_t, std::string>> texts);
+  void setWaiting(WaitingTexts texts);
   std::weak_ptr<Connection> connection;
   int64_t rowid = 0;
   bool managed = false;
@@ -179,7 +196,7 @@ struct RepeatedTexts {
     size_t field = 0;
     bool met = false;
     bool decoded = false;
-    std::string text;  // the field's last text (its buffer reused from row to row)
+    WaitingText text;  // the field's last text (shared with the row that stored it)
     Value value;       // when decoded
   };
   std::vector<Seen> fields;  // the few text fields met, in the order met
@@ -350,7 +367,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                              const RecordSchema& schema,
                              int first,
                              const FieldValues* previous = nullptr,
-                             std::vector<std::pair<size_t, std::string>>* waiting = nullptr,
+                             WaitingTexts* waiting = nullptr,
                              RepeatedTexts* repeated = nullptr);
   // The same, into `values` (a record's own, read in place; its kept values in `block` when given,
   // which has room for every field).
@@ -359,7 +376,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
                           const RecordSchema& schema,
                           int first,
                           const FieldValues* previous,
-                          std::vector<std::pair<size_t, std::string>>* waiting,
+                          WaitingTexts* waiting,
                           RepeatedTexts* repeated,
                           RecordBlock* block);
 

@@ -10,7 +10,7 @@ using detail::ObjectState;
 
 namespace detail {
 
-void ObjectState::setWaiting(std::vector<std::pair<size_t, std::string>> texts) {
+void ObjectState::setWaiting(WaitingTexts texts) {
   if (texts.empty()) {
     undecoded.reset();
     return;
@@ -28,7 +28,7 @@ void ObjectState::copyFieldsTo(ObjectState& copy) {
     copy.values = values;
     return;
   }
-  std::vector<std::pair<size_t, std::string>> texts;
+  WaitingTexts texts;
   {
     std::lock_guard lock(undecoded->mutex);
     copy.values = values;
@@ -45,7 +45,7 @@ void ObjectState::decodeWaiting(std::optional<size_t> index) {
       ++it;
       continue;
     }
-    values.slot(it->first) = Connection::decodeText(schema->fieldAt(it->first), it->second);
+    values.slot(it->first) = Connection::decodeText(schema->fieldAt(it->first), it->second.view());
     undecoded->waiting[it->first].store(false, std::memory_order_release);
     it = texts.erase(it);
   }

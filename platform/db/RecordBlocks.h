@@ -1,8 +1,9 @@
 // RecordBlocks: the memory the records of one query are made in (private to platform/db). A query
-// reads thousands of rows, each a record state and its kept values: instead of two heap blocks
-// per row, they are laid one after the other in blocks of kSize bytes. A block goes back when the
-// last record made in it goes (on any thread), and is kept for the next query (up to kKeptBlocks
-// for the process) instead of being handed back to the system and faulted in afresh.
+// reads thousands of rows, each a record state, its kept values and the texts it leaves to decode:
+// instead of heap blocks of their own, they are laid one after the other in blocks of kSize bytes.
+// A block goes back when the last record made in it goes (on any thread), and is kept for the next
+// query (up to kKeptBlocks for the process) instead of being handed back to the system and faulted
+// in afresh.
 #pragma once
 
 #include <atomic>

@@ -32,7 +32,8 @@ RecordBlock* RecordBlock::take() {
       return block;
     }
   }
-  return new RecordBlock();
+  // Default-initialised: the data is not cleared (what a record takes it sets).
+  return new RecordBlock;
 }
 
 void* RecordBlock::allocate(size_t bytes) {

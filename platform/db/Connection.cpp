@@ -641,9 +641,10 @@ FieldValues& FieldValues::operator=(FieldValues&& other) noexcept {
 void FieldValues::freeSlots() noexcept {
   for (uint32_t i = 0; i < slotCount_; ++i)
     slots_[i].~Value();
-  if (slotBlock_)
+  if (slotBlock_) {
+    ASAN_POISON_MEMORY_REGION(slots_, slotCapacity_ * sizeof(Value));
     slotBlock_->release();
-  else if (slots_)
+  } else if (slots_)
     ::operator delete(slots_);
   slots_ = nullptr;
   slotCount_ = 0;

@@ -41,6 +41,7 @@ void* RecordBlock::allocate(size_t bytes) {
   if (rounded > room())
     return nullptr;
   void* p = data_ + used_;
+  ASAN_UNPOISON_MEMORY_REGION(p, rounded);
   used_ += rounded;
   ++allocations_;
   return p;
@@ -60,6 +61,7 @@ void RecordBlock::finish() {
 }
 
 void RecordBlock::recycle() {
+  ASAN_POISON_MEMORY_REGION(data_, sizeof(data_));
   used_ = 0;
   allocations_ = 0;
   users_.store(kFilling, std::memory_order_relaxed);

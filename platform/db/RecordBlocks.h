@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <new>
 
+#include <sanitizer/asan_interface.h>
+
 namespace platform::db::detail {
 
 class RecordBlock {
@@ -88,10 +90,11 @@ struct RecordBlockAllocator {
         return static_cast<T*>(p);
     return static_cast<T*>(::operator new(n * sizeof(T)));
   }
-  void deallocate(T* p, size_t) {
-    if (block && block->holds(p))
+  void deallocate(T* p, size_t n) {
+    if (block && block->holds(p)) {
+      ASAN_POISON_MEMORY_REGION(p, n * sizeof(T));
       block->release();
-    else
+    } else
       ::operator delete(p);
   }
   template <typename U>

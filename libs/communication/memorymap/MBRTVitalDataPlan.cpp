@@ -132,6 +132,24 @@ Dictionary newItemValues(bool measured, int64_t measurement, int64_t exponent, i
                               std::move(values));
 }
 
+// The measurements of a block's items, read before anything is built: on the stack for the usual
+// few items.
+class ItemMeasurementsMBRTVitalDataPlan {
+ public:
+  explicit ItemMeasurementsMBRTVitalDataPlan(size_t n) {
+    if (n > std::size(local_)) {
+      heap_.resize(n);
+      data_ = heap_.data();
+    }
+  }
+  int64_t* data() { return data_; }
+
+ private:
+  int64_t local_[16];
+  std::vector<int64_t> heap_;
+  int64_t* data_ = local_;
+};
+
 // The number of items the indexes that depend on index n merge into n's records.
 size_t dependentItemCount(const Value& indexesFormat, int64_t n) {
   size_t count = 0;
@@ -456,35 +474,73 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
   // it stands (a part still shared with another value is copied first).
   if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
     return std::nullopt;
+  ItemMeasurementsMBRTVitalDataPlan measurements(items_.size());
+  if (!readMerge(byteData, *mergedRecord, measurements.data()))
+    return std::nullopt;
+  Dictionary* result = margeData.dictionaryForUpdate();
+  mergeInto(*result->findForUpdate(userKey_)->dictionaryForUpdate(), measurements.data(), totalNo,
+            ordinalNo);
+  return std::move(*result);
+}
+
+bool MBRTVitalDataPlan::decodeInto(const Data& byteData,
+                                   Dictionary& records,
+                                   int64_t totalNo,
+                                   int64_t ordinalNo) const {
+  if (!covered)
+    return false;
+  if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
+    return false;
+  const Value* merged = dependent_ ? records.find(userKey_) : nullptr;
+  if (const Dictionary* mergedRecord = merged ? merged->asDictionary() : nullptr) {
+    ItemMeasurementsMBRTVitalDataPlan measurements(items_.size());
+    if (!readMerge(byteData, *mergedRecord, measurements.data()))
+      return false;
+    mergeInto(*records.findForUpdate(userKey_)->dictionaryForUpdate(), measurements.data(), totalNo,
+              ordinalNo);
+    return true;
+  }
+  auto record = buildRecord(byteData, nullptr, totalNo, ordinalNo);
+  if (!record)
+    return false;
+  records.set(userKey_, std::move(*record));
+  return true;
+}
+
+bool MBRTVitalDataPlan::readMerge(const Data& byteData,
+                                  const Dictionary& mergedRecord,
+                                  int64_t* measurements) const {
   std::optional<std::string> startText;
   if (hasStartMap_) {
     if (!start_->read(byteData, startText))
-      return std::nullopt;
-  } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
+      return false;
+  } else if (const Value* s = mergedRecord.find(kDecompositionFormatKeyStartDate);
              s && s->isString()) {
     startText.emplace();
   }
   if (!startText && !noTime_)
-    return std::nullopt;
-  std::vector<int64_t> measurements(items_.size(), 0);
+    return false;
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
+    measurements[i] = 0;
     if (item.hasValueKey && (item.value || item.date) && !item.measure(byteData, measurements[i]))
-      return std::nullopt;
+      return false;
   }
+  return true;
+}
 
-  Dictionary* result = margeData.dictionaryForUpdate();
+void MBRTVitalDataPlan::mergeInto(Dictionary& record,
+                                  const int64_t* measurements,
+                                  int64_t totalNo,
+                                  int64_t ordinalNo) const {
   // No room is reserved here: the main record was made with room for its dependents' items, and
   // a later block of the same index only replaces them (reserving for them again would index a
   // record that never grows).
-  Dictionary* record = result->findForUpdate(userKey_)->dictionaryForUpdate();
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     const bool measured = item.hasValueKey && (item.value || item.date);
-    Dictionary* values = nullptr;
-    if (Value* mergeItem = record->findForUpdate(item.key))
-      values = mergeItem->dictionaryForUpdate();
-    if (values) {
+    Value* mergeItem = record.findForUpdate(item.key);
+    if (Dictionary* values = mergeItem ? mergeItem->dictionaryForUpdate() : nullptr) {
       if (item.hasValueKey) {
         if (measured)
           values->set(kDecompositionFormatKeyMeasurement, measurements[i]);
@@ -493,15 +549,20 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       }
       continue;
     }
-    record->set(item.key, item.hasValueKey
-                              ? newItemValues(measured, measurements[i], item.exponent, item.unit)
-                              : Dictionary());
+    Value fresh = item.hasValueKey
+                      ? Value(newItemValues(measured, measurements[i], item.exponent, item.unit))
+                      : Value(Dictionary());
+    // A value of another kind is replaced where it stands; a new item goes to the end, without
+    // looking for it a second time.
+    if (mergeItem)
+      *mergeItem = std::move(fresh);
+    else
+      record.add(item.key, std::move(fresh));
   }
   if (isMain_) {
-    record->set("totalNo", totalNo);
-    record->set("ordinalNo", ordinalNo);
+    record.set("totalNo", totalNo);
+    record.set("ordinalNo", ordinalNo);
   }
-  return std::move(*result);
 }
 
 std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
@@ -514,8 +575,27 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     return std::nullopt;
   const Dictionary* margeRecords = margeData.asDictionary();
   const Value* merged = dependent_ && margeRecords ? margeRecords->find(userKey_) : nullptr;
-  const Dictionary* mergedRecord = merged ? merged->asDictionary() : nullptr;
+  auto record =
+      buildRecord(byteData, merged ? merged->asDictionary() : nullptr, totalNo, ordinalNo);
+  if (!record)
+    return std::nullopt;
+  if (!margeRecords) {
+    // Room, too, for the two session keys ("serialId", "communicationStartTime") a reported
+    // record gets.
+    Dictionary result;
+    result.reserve(3);
+    result.add(userKey_, std::move(*record));
+    return result;
+  }
+  Dictionary result = *margeRecords;
+  result.set(userKey_, std::move(*record));
+  return result;
+}
 
+std::optional<Dictionary> MBRTVitalDataPlan::buildRecord(const Data& byteData,
+                                                         const Dictionary* mergedRecord,
+                                                         int64_t totalNo,
+                                                         int64_t ordinalNo) const {
   // Every field is read before the record is built: a declined record builds nothing. A new
   // record is built in its final key order (start and end date when there is a start, sequence
   // number, items, then the main record's counts), without copies of a template.
@@ -535,6 +615,15 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
         return std::nullopt;
       sequence = *v;
     }
+    // The items are read before anything is built, too.
+    ItemMeasurementsMBRTVitalDataPlan measurements(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const Item& item = items_[i];
+      measurements.data()[i] = 0;
+      if (item.hasValueKey && (item.value || item.date) &&
+          !item.measure(byteData, measurements.data()[i]))
+        return std::nullopt;
+    }
     record.reserve(recordSize_);
     if (start) {
       // One string value serves both dates when they are the same.
@@ -544,31 +633,41 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       record.add(kDecompositionFormatKeyEndDate, std::move(endValue));
     }
     record.add(kDecompositionFormatKeySequenceNo, sequence);
-  } else {
-    std::optional<std::string> startText;
-    if (hasStartMap_) {
-      if (!start_->read(byteData, startText))
-        return std::nullopt;
-    } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
-               s && s->isString()) {
-      startText.emplace();
+    // A new record holds none of the items' keys yet: the codes differ from each other (see
+    // compile) and, in lower case, from every fixed key, each of which has a capital letter.
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const Item& item = items_[i];
+      const bool measured = item.hasValueKey && (item.value || item.date);
+      record.add(item.key, item.hasValueKey ? Value(newItemValues(measured, measurements.data()[i],
+                                                                  item.exponent, item.unit))
+                                            : Value(Dictionary()));
     }
-    if (!startText && !noTime_)
-      return std::nullopt;
-    // Room for this block's items first: the copy then takes them without growing.
-    record.reserve(mergedRecord->size() + items_.size());
-    record = *mergedRecord;
+    if (isMain_) {
+      record.add("totalNo", totalNo);
+      record.add("ordinalNo", ordinalNo);
+    }
+    return record;
   }
 
-  // A new record holds none of the items' keys yet: the codes differ from each other (see compile)
-  // and, in lower case, from every fixed key, each of which has a capital letter.
-  const bool newRecord = mergedRecord == nullptr;
+  std::optional<std::string> startText;
+  if (hasStartMap_) {
+    if (!start_->read(byteData, startText))
+      return std::nullopt;
+  } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
+             s && s->isString()) {
+    startText.emplace();
+  }
+  if (!startText && !noTime_)
+    return std::nullopt;
+  // Room for this block's items first: the copy then takes them without growing.
+  record.reserve(mergedRecord->size() + items_.size());
+  record = *mergedRecord;
   for (const Item& item : items_) {
     int64_t measurement = 0;
     const bool measured = item.hasValueKey && (item.value || item.date);
     if (measured && !item.measure(byteData, measurement))
       return std::nullopt;
-    const Value* mergeItem = mergedRecord ? mergedRecord->find(item.key) : nullptr;
+    const Value* mergeItem = mergedRecord->find(item.key);
     Dictionary values;
     if (mergeItem && mergeItem->isDictionary()) {
       values = *mergeItem->asDictionary();
@@ -581,31 +680,13 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     } else if (item.hasValueKey) {
       values = newItemValues(measured, measurement, item.exponent, item.unit);
     }
-    if (newRecord)
-      record.add(item.key, std::move(values));
-    else
-      record.set(item.key, std::move(values));
+    record.set(item.key, std::move(values));
   }
   if (isMain_) {
-    if (newRecord) {
-      record.add("totalNo", totalNo);
-      record.add("ordinalNo", ordinalNo);
-    } else {
-      record.set("totalNo", totalNo);
-      record.set("ordinalNo", ordinalNo);
-    }
+    record.set("totalNo", totalNo);
+    record.set("ordinalNo", ordinalNo);
   }
-  if (!margeRecords) {
-    // Room, too, for the two session keys ("serialId", "communicationStartTime") a reported
-    // record gets.
-    Dictionary result;
-    result.reserve(3);
-    result.add(userKey_, std::move(record));
-    return result;
-  }
-  Dictionary result = *margeRecords;
-  result.set(userKey_, std::move(record));
-  return result;
+  return record;
 }
 
 }  // namespace velmo

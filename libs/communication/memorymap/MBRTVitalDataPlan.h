@@ -45,6 +45,13 @@ class MBRTVitalDataPlan {
                                              int64_t totalNo,
                                              int64_t ordinalNo) const;
 
+  // The same merged into records in place: true when the plan decoded the record (records then
+  // hold what decode gives), false when it declines it (records are left as they came).
+  bool decodeInto(const platform::Data& byteData,
+                  platform::Dictionary& records,
+                  int64_t totalNo,
+                  int64_t ordinalNo) const;
+
   // Whether the analyzer still holds the definition the plan was compiled from (the plan keeps
   // those maps alive, so a replaced one never shares their address).
   bool isCurrentFor(const MBRTMemoryMapAnalyzer& analyzer) const;
@@ -100,6 +107,22 @@ class MBRTVitalDataPlan {
   };
 
  private:
+  // The record of a block: a new one, or a copy of mergedRecord with the block merged in;
+  // nullopt to decline.
+  std::optional<platform::Dictionary> buildRecord(const platform::Data& byteData,
+                                                  const platform::Dictionary* mergedRecord,
+                                                  int64_t totalNo,
+                                                  int64_t ordinalNo) const;
+  // Reads a block that merges into mergedRecord (its items' measurements); false to decline.
+  bool readMerge(const platform::Data& byteData,
+                 const platform::Dictionary& mergedRecord,
+                 int64_t* measurements) const;
+  // Merges a block read with readMerge into record, in place.
+  void mergeInto(platform::Dictionary& record,
+                 const int64_t* measurements,
+                 int64_t totalNo,
+                 int64_t ordinalNo) const;
+
   std::string userKey_;
   bool dependent_ = false;
   bool isMain_ = false;

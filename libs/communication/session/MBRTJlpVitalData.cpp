@@ -68,16 +68,9 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   return parseVitalData(block, margeData, &margeData, checkDataResult);
 }
 
-std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
-                                                           const Value& margeData,
-                                                           Value* owned,
-                                                           bool& checkDataResult) {
-  checkDataResult = true;
-  if (block == nullptr) {
-    logErrorMBRTJlpVitalData("parseVitalData", {"blockData null."});
-    return std::nullopt;
-  }
-  const int64_t index = block->vitalDataIndexID;
+const MBRTVitalDataPlan* MBRTJlpVitalData::checkedPlan(const MBRTJlpBlockData& block,
+                                                       bool& checkDataResult) {
+  const int64_t index = block.vitalDataIndexID;
   // The index's plan stands for its definition: the check pattern is read again only when the
   // definition changed.
   IndexChecks& checks = indexChecks_[index];
@@ -92,23 +85,58 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   }
   auto sub = static_cast<int32_t>(plan->subBlockNum);
   const int64_t pattern = checks.pattern;
-  checkDataResult = analyzer_->checkData(&block->binary, sub, pattern);
+  checkDataResult = analyzer_->checkData(&block.binary, sub, pattern);
   if (!checkDataResult) {
     if (checkSumTracking)
-      checkSumTracking(block->binary);
+      checkSumTracking(block.binary);
     logErrorMBRTJlpVitalData("parseVitalData", {"checkData error."});
+    return nullptr;
+  }
+  if (!analyzer_->checkSBCC(&block.binary, sub))
+    mIsIllegalEquipment = true;
+  return plan.get();
+}
+
+std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
+                                                           const Value& margeData,
+                                                           Value* owned,
+                                                           bool& checkDataResult) {
+  checkDataResult = true;
+  if (block == nullptr) {
+    logErrorMBRTJlpVitalData("parseVitalData", {"blockData null."});
     return std::nullopt;
   }
-  if (!analyzer_->checkSBCC(&block->binary, sub))
-    mIsIllegalEquipment = true;
+  const MBRTVitalDataPlan* plan = checkedPlan(*block, checkDataResult);
+  if (!plan)
+    return std::nullopt;
   // A merge dictionary handed over is merged into in place; a declined record leaves it as it
   // came, for the general decoding.
   if (auto planned =
           owned ? plan->decode(block->binary, std::move(*owned), block->totalNo, block->ordinalNo)
                 : plan->decode(block->binary, margeData, block->totalNo, block->ordinalNo))
     return planned;
-  return analyzer_->parseVitalDataWithVitalDataIndexID(index, block->binary, margeData,
-                                                       block->totalNo, block->ordinalNo);
+  return analyzer_->parseVitalDataWithVitalDataIndexID(block->vitalDataIndexID, block->binary,
+                                                       margeData, block->totalNo, block->ordinalNo);
+}
+
+bool MBRTJlpVitalData::mergeVitalData(const MBRTJlpBlockData& block,
+                                      Dictionary& records,
+                                      bool& checkDataResult) {
+  checkDataResult = true;
+  const MBRTVitalDataPlan* plan = checkedPlan(block, checkDataResult);
+  if (!plan)
+    return false;
+  // Merged where the records stand; a declined record leaves them as they came, for the general
+  // decoding.
+  if (plan->decodeInto(block.binary, records, block.totalNo, block.ordinalNo))
+    return true;
+  auto general = analyzer_->parseVitalDataWithVitalDataIndexID(block.vitalDataIndexID, block.binary,
+                                                               Value(std::move(records)),
+                                                               block.totalNo, block.ordinalNo);
+  if (!general)
+    return false;
+  records = std::move(*general);
+  return true;
 }
 
 std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlpBlockData& block,
@@ -122,13 +150,14 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
     logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"mainVitalData parse error."});
     return std::nullopt;
   }
+  // Each sub block is merged into the record where it stands.
   for (const auto& subBlock : block.subBlocks) {
-    main = parseVitalData(&subBlock, Value(std::move(*main)), checkDataResult);
+    const bool merged = mergeVitalData(subBlock, *main, checkDataResult);
     if (!checkDataResult) {
       logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
       return std::nullopt;
     }
-    if (!main) {
+    if (!merged) {
       logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData parse error."});
       return std::nullopt;
     }

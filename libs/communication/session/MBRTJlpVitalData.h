@@ -96,6 +96,14 @@ class MBRTJlpVitalData {
                                                      const platform::Value& margeData,
                                                      platform::Value* owned,
                                                      bool& checkDataResult);
+  // The plan of the block's index once the block passed its checks (the failed check logged and
+  // tracked), else nullptr.
+  const MBRTVitalDataPlan* checkedPlan(const MBRTJlpBlockData& block, bool& checkDataResult);
+  // Merges a sub block's record into records in place; false when it fails its check or cannot
+  // be decoded (records then hold nothing of use).
+  bool mergeVitalData(const MBRTJlpBlockData& block,
+                      platform::Dictionary& records,
+                      bool& checkDataResult);
   // The analyzer's plan of the index, asked for again only after its definition changed.
   const std::shared_ptr<const MBRTVitalDataPlan>& planFor(IndexChecks& checks, int64_t index);
   std::map<int64_t, IndexChecks> indexChecks_;

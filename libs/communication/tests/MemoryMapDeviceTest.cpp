@@ -328,6 +328,15 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
     if (!inPlace) {
       EXPECT_EQ(handed.description(), handedText);  // NOLINT(bugprone-use-after-move)
     }
+    // Decoded into the records where they stand: the same record, or, declined, the records as
+    // they came.
+    Value intoLevels = ownLevels(merge);
+    Dictionary into =
+        intoLevels.isDictionary() ? std::move(*intoLevels.dictionaryForUpdate()) : Dictionary();
+    const std::string intoText = Value(into).description();
+    EXPECT_EQ(a.vitalDataPlan(n)->decodeInto(bytes, into, 4, 1), fromPlan.has_value());
+    EXPECT_EQ(Value(into).description(), fromPlan ? Value(*fromPlan).description() : intoText)
+        << n << " " << bytes.hex();
     if (!fromPlan)
       return general;
     ++planned;
@@ -351,7 +360,10 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
       Data detail = details[random() % details.size()];
       if (round % 3 == 0)
         detail.mutableBytes()[random() % detail.size()] = static_cast<uint8_t>(random());
-      compare(3, detail, main ? Value(*main) : Value());
+      auto merged = compare(3, detail, main ? Value(*main) : Value());
+      // A second detail record of the same reading replaces the first one's items.
+      compare(3, details[static_cast<size_t>(round) % details.size()],
+              merged ? Value(*merged) : Value());
     }
   }
   compare(1, Data(), Value());  // a record of the wrong size is declined

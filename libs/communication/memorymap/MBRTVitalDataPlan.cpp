@@ -150,6 +150,14 @@ class ItemMeasurementsMBRTVitalDataPlan {
   int64_t* data_ = local_;
 };
 
+// A new item's value: its measurement (when measured), exponent and unit, or an empty
+// dictionary for an item without a value key.
+Value itemValueMBRTVitalDataPlan(const MBRTVitalDataPlan::Item& item, int64_t measurement) {
+  if (!item.hasValueKey)
+    return Value(Dictionary());
+  return Value(newItemValues(item.value || item.date, measurement, item.exponent, item.unit));
+}
+
 // The number of items the indexes that depend on index n merge into n's records.
 size_t dependentItemCount(const Value& indexesFormat, int64_t n) {
   size_t count = 0;
@@ -510,16 +518,51 @@ bool MBRTVitalDataPlan::decodeInto(const Data& byteData,
 bool MBRTVitalDataPlan::readMerge(const Data& byteData,
                                   const Dictionary& mergedRecord,
                                   int64_t* measurements) const {
+  const Value* s = hasStartMap_ ? nullptr : mergedRecord.find(kDecompositionFormatKeyStartDate);
+  return readMergedBlock(byteData, s && s->isString(), measurements);
+}
+
+bool MBRTVitalDataPlan::readMergedBlock(const Data& byteData,
+                                        bool recordHasStartText,
+                                        int64_t* measurements) const {
+  if (!covered || (length_ && static_cast<int64_t>(byteData.size()) != *length_))
+    return false;
   std::optional<std::string> startText;
   if (hasStartMap_) {
     if (!start_->read(byteData, startText))
       return false;
-  } else if (const Value* s = mergedRecord.find(kDecompositionFormatKeyStartDate);
-             s && s->isString()) {
+  } else if (recordHasStartText) {
     startText.emplace();
   }
   if (!startText && !noTime_)
     return false;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    measurements[i] = 0;
+    if (item.hasValueKey && (item.value || item.date) && !item.measure(byteData, measurements[i]))
+      return false;
+  }
+  return true;
+}
+
+bool MBRTVitalDataPlan::readNewRecord(const Data& byteData,
+                                      NewRecordFields& fields,
+                                      int64_t* measurements) const {
+  if (!covered || !start_)
+    return false;
+  if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
+    return false;
+  if (!start_->read(byteData, fields.start) || (end_ && !end_->read(byteData, fields.end)))
+    return false;
+  if (!fields.start && !noTime_)
+    return false;
+  fields.sequence = 0;
+  if (sequence_) {
+    auto v = sequence_->read(byteData);
+    if (!v)
+      return false;
+    fields.sequence = *v;
+  }
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     measurements[i] = 0;
@@ -549,9 +592,7 @@ void MBRTVitalDataPlan::mergeInto(Dictionary& record,
       }
       continue;
     }
-    Value fresh = item.hasValueKey
-                      ? Value(newItemValues(measured, measurements[i], item.exponent, item.unit))
-                      : Value(Dictionary());
+    Value fresh = itemValueMBRTVitalDataPlan(item, measurements[i]);
     // A value of another kind is replaced where it stands; a new item goes to the end, without
     // looking for it a second time.
     if (mergeItem)
@@ -601,29 +642,13 @@ std::optional<Dictionary> MBRTVitalDataPlan::buildRecord(const Data& byteData,
   // number, items, then the main record's counts), without copies of a template.
   Dictionary record;
   if (!mergedRecord) {
-    if (!start_)
-      return std::nullopt;
-    std::optional<std::string> start, end;
-    if (!start_->read(byteData, start) || (end_ && !end_->read(byteData, end)))
-      return std::nullopt;
-    if (!start && !noTime_)
-      return std::nullopt;
-    int64_t sequence = 0;
-    if (sequence_) {
-      auto v = sequence_->read(byteData);
-      if (!v)
-        return std::nullopt;
-      sequence = *v;
-    }
-    // The items are read before anything is built, too.
+    NewRecordFields fields;
     ItemMeasurementsMBRTVitalDataPlan measurements(items_.size());
-    for (size_t i = 0; i < items_.size(); ++i) {
-      const Item& item = items_[i];
-      measurements.data()[i] = 0;
-      if (item.hasValueKey && (item.value || item.date) &&
-          !item.measure(byteData, measurements.data()[i]))
-        return std::nullopt;
-    }
+    if (!readNewRecord(byteData, fields, measurements.data()))
+      return std::nullopt;
+    auto& start = fields.start;
+    auto& end = fields.end;
+    const int64_t sequence = fields.sequence;
     record.reserve(recordSize_);
     if (start) {
       // One string value serves both dates when they are the same.
@@ -638,9 +663,7 @@ std::optional<Dictionary> MBRTVitalDataPlan::buildRecord(const Data& byteData,
     for (size_t i = 0; i < items_.size(); ++i) {
       const Item& item = items_[i];
       const bool measured = item.hasValueKey && (item.value || item.date);
-      record.add(item.key, item.hasValueKey ? Value(newItemValues(measured, measurements.data()[i],
-                                                                  item.exponent, item.unit))
-                                            : Value(Dictionary()));
+      record.add(item.key, itemValueMBRTVitalDataPlan(item, measurements.data()[i]));
     }
     if (isMain_) {
       record.add("totalNo", totalNo);
@@ -687,6 +710,103 @@ std::optional<Dictionary> MBRTVitalDataPlan::buildRecord(const Data& byteData,
     record.set("ordinalNo", ordinalNo);
   }
   return record;
+}
+
+class MBRTVitalDataPlan::MergedLayout {
+ public:
+  std::shared_ptr<const MBRTVitalDataPlan> main;
+  std::vector<std::shared_ptr<const MBRTVitalDataPlan>> subs;
+  std::shared_ptr<const Dictionary::SharedKeys> keys;
+  size_t size = 0;
+  // Where each sub block's items go among the keys (the blocks' items one after another).
+  std::vector<size_t> positions;
+};
+
+std::shared_ptr<const MBRTVitalDataPlan::MergedLayout> MBRTVitalDataPlan::mergedLayout(
+    const std::shared_ptr<const MBRTVitalDataPlan>& main,
+    const std::vector<std::shared_ptr<const MBRTVitalDataPlan>>& subs) {
+  if (!main || !main->covered || main->dependent_ || !main->start_)
+    return nullptr;
+  std::vector<std::string> keys = {kDecompositionFormatKeyStartDate, kDecompositionFormatKeyEndDate,
+                                   kDecompositionFormatKeySequenceNo};
+  for (const Item& item : main->items_)
+    keys.push_back(item.key);
+  if (main->isMain_) {
+    keys.emplace_back("totalNo");
+    keys.emplace_back("ordinalNo");
+  }
+  auto layout = std::make_shared<MergedLayout>();
+  layout->main = main;
+  layout->subs = subs;
+  // The plan whose blocks add each key (none for the main record's keys).
+  std::vector<const MBRTVitalDataPlan*> writer(keys.size(), nullptr);
+  for (const auto& sub : subs) {
+    if (!sub || !sub->covered || !sub->dependent_ || sub->isMain_ ||
+        sub->userKey_ != main->userKey_)
+      return nullptr;
+    for (const Item& item : sub->items_) {
+      const auto position =
+          static_cast<size_t>(std::find(keys.begin(), keys.end(), item.key) - keys.begin());
+      if (position == keys.size()) {
+        keys.push_back(item.key);
+        writer.push_back(sub.get());
+      } else if (writer[position] != sub.get()) {
+        // Merged into an item of the main record or of another index: set value by value.
+        return nullptr;
+      }
+      layout->positions.push_back(position);
+    }
+  }
+  layout->size = keys.size();
+  layout->keys = Dictionary::shareKeys(std::move(keys));
+  if (!layout->keys)
+    return nullptr;
+  return layout;
+}
+
+Dictionary MBRTVitalDataPlan::mergedRecord(const MergedLayout& layout,
+                                           NewRecordFields&& fields,
+                                           const int64_t* measurements,
+                                           int64_t totalNo,
+                                           int64_t ordinalNo) {
+  const MBRTVitalDataPlan& main = *layout.main;
+  std::vector<Value> values(layout.size);
+  // One string value serves both dates when they are the same.
+  values[0] = Value(std::move(*fields.start));
+  values[1] = fields.end && *fields.end != *values[0].asString() ? Value(std::move(*fields.end))
+                                                                 : values[0];
+  values[2] = Value(fields.sequence);
+  size_t at = 3;
+  for (size_t i = 0; i < main.items_.size(); ++i)
+    values[at++] = itemValueMBRTVitalDataPlan(main.items_[i], measurements[i]);
+  if (main.isMain_) {
+    values[at++] = Value(totalNo);
+    values[at++] = Value(ordinalNo);
+  }
+  // A later block of an index replaces what an earlier one merged: each item is made once, from
+  // the last block that has it.
+  const int64_t* blockMeasurements = measurements + main.items_.size();
+  std::vector<const int64_t*> starts(layout.subs.size());
+  for (size_t j = 0; j < layout.subs.size(); ++j) {
+    starts[j] = blockMeasurements;
+    blockMeasurements += layout.subs[j]->items_.size();
+  }
+  size_t position = layout.positions.size();
+  for (size_t j = layout.subs.size(); j-- > 0;) {
+    const auto& items = layout.subs[j]->items_;
+    position -= items.size();
+    for (size_t i = 0; i < items.size(); ++i) {
+      Value& value = values[layout.positions[position + i]];
+      if (value.isAbsent())
+        value = itemValueMBRTVitalDataPlan(items[i], starts[j][i]);
+    }
+  }
+  Dictionary record = Dictionary::withKeys(layout.keys, std::move(values));
+  // Room, too, for the two session keys a reported record gets.
+  Dictionary result;
+  result.reserve(3);
+  result.add(main.userKey_, Value(std::move(record)));
+  return result;
 }
 
 }  // namespace velmo

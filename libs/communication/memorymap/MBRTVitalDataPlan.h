@@ -52,6 +52,43 @@ class MBRTVitalDataPlan {
                   int64_t totalNo,
                   int64_t ordinalNo) const;
 
+  // What reading a new record's block gives before the record is built.
+  struct NewRecordFields {
+    std::optional<std::string> start, end;
+    int64_t sequence = 0;
+  };
+  // Reads the block of a new record (nothing to merge into): its dates, sequence number and the
+  // measurements of its items (one per item, into measurements); false when decode would decline
+  // it.
+  bool readNewRecord(const platform::Data& byteData,
+                     NewRecordFields& fields,
+                     int64_t* measurements) const;
+  // Reads a block that merges into a record decoded before it, given whether that record holds
+  // a start date text; false when the merge would be declined (a block of the wrong size, too).
+  bool readMergedBlock(const platform::Data& byteData,
+                       bool recordHasStartText,
+                       int64_t* measurements) const;
+  int64_t itemCount() const { return static_cast<int64_t>(items_.size()); }
+
+  // The keys of a main index's record with the blocks of its dependent indexes merged in, in
+  // the order the blocks come (subs: the plan of each such block), worked out once for the
+  // plans: the main record's keys with its start date, then every dependent item in the order
+  // merging adds it. nullptr when merging could give another form (the main plan is dependent or
+  // not covered, a block's plan merges into another user or writes the main counts, or two
+  // plans of the blocks share an item code).
+  class MergedLayout;
+  static std::shared_ptr<const MergedLayout> mergedLayout(
+      const std::shared_ptr<const MBRTVitalDataPlan>& main,
+      const std::vector<std::shared_ptr<const MBRTVitalDataPlan>>& subs);
+  // The record decode and the merges of the sub blocks give, from what was read: the main
+  // block's fields (with a start date) and measurements, then each sub block's measurements in
+  // layout order (each block's measurements follow the previous one's).
+  static platform::Dictionary mergedRecord(const MergedLayout& layout,
+                                           NewRecordFields&& fields,
+                                           const int64_t* measurements,
+                                           int64_t totalNo,
+                                           int64_t ordinalNo);
+
   // Whether the analyzer still holds the definition the plan was compiled from (the plan keeps
   // those maps alive, so a replaced one never shares their address).
   bool isCurrentFor(const MBRTMemoryMapAnalyzer& analyzer) const;

@@ -139,8 +139,76 @@ bool MBRTJlpVitalData::mergeVitalData(const MBRTJlpBlockData& block,
   return true;
 }
 
+const MBRTVitalDataPlan::MergedLayout* MBRTJlpVitalData::layoutFor(const MBRTJlpBlockData& block) {
+  // The plans are asked for without checking the blocks: the checks come in block order.
+  blockPlans_.clear();
+  for (const auto& sub : block.subBlocks)
+    blockPlans_.push_back(planFor(indexChecks_[sub.vitalDataIndexID], sub.vitalDataIndexID));
+  IndexChecks& checks = indexChecks_[block.vitalDataIndexID];
+  const auto& mainPlan = planFor(checks, block.vitalDataIndexID);
+  const auto& known = checks.layoutPlans;
+  bool same = !known.empty() && known.size() == blockPlans_.size() + 1 && known[0] == mainPlan;
+  for (size_t i = 0; same && i < blockPlans_.size(); ++i)
+    same = known[i + 1] == blockPlans_[i];
+  if (!same) {
+    checks.layout = MBRTVitalDataPlan::mergedLayout(mainPlan, blockPlans_);
+    checks.layoutPlans.assign(1, mainPlan);
+    checks.layoutPlans.insert(checks.layoutPlans.end(), blockPlans_.begin(), blockPlans_.end());
+  }
+  return checks.layout.get();
+}
+
+MBRTJlpVitalData::MergedRoad MBRTJlpVitalData::decodeMerged(const MBRTJlpBlockData& block,
+                                                            const MBRTVitalDataPlan& mainPlan,
+                                                            std::optional<Dictionary>& record,
+                                                            bool& checkDataResult) {
+  // Every block is read before anything is built; a block the plans would decline another way
+  // sends the whole record the block by block road, which reads (and checks) it again. Reading
+  // logs nothing, and a check that passed logs nothing either, so that road logs as it always
+  // did.
+  MBRTVitalDataPlan::NewRecordFields fields;
+  measurements_.resize(static_cast<size_t>(mainPlan.itemCount()));
+  if (!mainPlan.readNewRecord(block.binary, fields, measurements_.data()) || !fields.start)
+    return MergedRoad::BlockByBlock;
+  const MBRTVitalDataPlan::MergedLayout* layout = layoutFor(block);
+  if (!layout)
+    return MergedRoad::BlockByBlock;
+  for (const auto& sub : block.subBlocks) {
+    const MBRTVitalDataPlan* plan = checkedPlan(sub, checkDataResult);
+    if (!plan)
+      return MergedRoad::SubCheckFailed;
+    const size_t at = measurements_.size();
+    measurements_.resize(at + static_cast<size_t>(plan->itemCount()));
+    if (!plan->readMergedBlock(sub.binary, true, measurements_.data() + at))
+      return MergedRoad::BlockByBlock;
+  }
+  record = MBRTVitalDataPlan::mergedRecord(*layout, std::move(fields), measurements_.data(),
+                                           block.totalNo, block.ordinalNo);
+  return MergedRoad::Built;
+}
+
 std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlpBlockData& block,
                                                                    bool& checkDataResult) {
+  checkDataResult = true;
+  if (!block.subBlocks.empty()) {
+    // A main record with sub blocks is built once with every block's items where the plans
+    // allow it.
+    const MBRTVitalDataPlan* mainPlan = checkedPlan(block, checkDataResult);
+    if (!mainPlan) {
+      logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"mainVitalData checkSumResult error."});
+      return std::nullopt;
+    }
+    std::optional<Dictionary> record;
+    switch (decodeMerged(block, *mainPlan, record, checkDataResult)) {
+      case MergedRoad::Built:
+        return record;
+      case MergedRoad::SubCheckFailed:
+        logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
+        return std::nullopt;
+      case MergedRoad::BlockByBlock:
+        break;
+    }
+  }
   auto main = parseVitalData(&block, Value(), checkDataResult);
   if (!checkDataResult) {
     logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"mainVitalData checkSumResult error."});

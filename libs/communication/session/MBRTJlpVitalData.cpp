@@ -190,8 +190,8 @@ MBRTJlpVitalData::MergedRoad MBRTJlpVitalData::decodeMerged(const MBRTJlpBlockDa
 std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlpBlockData& block,
                                                                    bool& checkDataResult) {
   checkDataResult = true;
-  if (!block.subBlocks.empty()) {
-    // A main record with sub blocks is built once with every block's items where the plans
+  {
+    // A record is built once with every block's items (and its keys shared) where the plans
     // allow it.
     const MBRTVitalDataPlan* mainPlan = checkedPlan(block, checkDataResult);
     if (!mainPlan) {

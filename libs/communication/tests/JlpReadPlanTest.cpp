@@ -378,9 +378,9 @@ TEST_F(JlpReadPlanTest, SubIndexOfRatioTwoJoinsItsTwoBlocksToTheMainRecord) {
   EXPECT_TRUE(ok);
 }
 
-// A main record with its sub blocks, decoded in one go, is what decoding the main block and
-// merging the sub blocks into it one by one gives: the same keys in the same order, the same
-// check results, the same blocks tracked. The blocks are changed byte by byte (dates that name
+// A main record with its sub blocks (or alone), decoded in one go, is what decoding the main
+// block and merging the sub blocks into it one by one gives: the same keys in the same order, the
+// same check results, the same blocks tracked. The blocks are changed byte by byte (dates that name
 // no time, converted values, a sub block of another size), mostly with their check sums made
 // right again, sometimes left wrong.
 TEST_F(JlpReadPlanTest, RecordWithSubBlocksDecodesAsMergingThemOneByOne) {
@@ -419,9 +419,11 @@ TEST_F(JlpReadPlanTest, RecordWithSubBlocksDecodesAsMergingThemOneByOne) {
   int whole = 0, failed = 0;
   for (int round = 0; round < 600; ++round) {
     MBRTJlpBlockData block = blocks[static_cast<size_t>(round) % blocks.size()];
+    if (round % 5 == 4)
+      block.subBlocks.clear();  // a main block alone
     if (round % 4 == 1)
       change(random, block.binary, false, round);
-    if (round % 4 == 2 || round % 4 == 3) {
+    if ((round % 4 == 2 || round % 4 == 3) && !block.subBlocks.empty()) {
       Data& sub = block.subBlocks[random() % block.subBlocks.size()].binary;
       if (round % 20 == 3)
         sub.vector().push_back(0);  // a detail block of another size

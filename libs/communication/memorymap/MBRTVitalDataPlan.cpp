@@ -29,6 +29,9 @@ bool optionalNumber(const Value& map, std::string_view key, int64_t& out) {
   return true;
 }
 
+// Measured bit fields of up to this many bits share their item dictionaries.
+constexpr uint64_t kSharedValueBits = 4;
+
 bool isSignedDataType(int64_t dataType) {
   return dataType == 0 || dataType == 2 || dataType == 4 || dataType == 6;
 }
@@ -155,6 +158,9 @@ class ItemMeasurementsMBRTVitalDataPlan {
 Value itemValueMBRTVitalDataPlan(const MBRTVitalDataPlan::Item& item, int64_t measurement) {
   if (!item.hasValueKey)
     return Value(Dictionary());
+  for (const auto& [shared, value] : item.sharedValues)
+    if (shared == measurement)
+      return value;
   return Value(newItemValues(item.value || item.date, measurement, item.exponent, item.unit));
 }
 
@@ -290,19 +296,25 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::carriedOverWith(
   return plan;
 }
 
-std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
+std::optional<uint64_t> MBRTVitalDataPlan::Field::bits(const Data& bytes) const {
   if (offset + size > static_cast<int64_t>(bytes.size()))
     return std::nullopt;
+  if (bitSize == 0)
+    return 0;
   const uint8_t* p = bytes.bytes() + offset;
   const size_t n = static_cast<size_t>(size);
   uint64_t x = 0;
   for (size_t i = 0; i < n; ++i)
     x |= uint64_t{littleEndian ? p[i] : p[n - 1 - i]} << (8 * i);
+  uint64_t field = x >> startBit;
+  if (bitSize < 64)
+    field &= (uint64_t{1} << bitSize) - 1;
+  return field;
+}
+
+std::optional<int64_t> MBRTVitalDataPlan::Field::valueOfBits(uint64_t field) const {
   int64_t value = 0;
   if (bitSize != 0) {
-    uint64_t field = x >> startBit;
-    if (bitSize < 64)
-      field &= (uint64_t{1} << bitSize) - 1;
     if (isSigned && bitSize < 64 && ((field >> (bitSize - 1)) & 1))
       field |= ~((uint64_t{1} << bitSize) - 1);
     value = static_cast<int64_t>(field);
@@ -316,6 +328,13 @@ std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
     value = *next;
   }
   return value;
+}
+
+std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
+  auto field = bits(bytes);
+  if (!field)
+    return std::nullopt;
+  return valueOfBits(*field);
 }
 
 bool MBRTVitalDataPlan::DateFields::read(const Data& bytes,
@@ -432,6 +451,20 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
       if (!unit)
         return plan;
       item.unit = static_cast<int64_t>(*unit);
+      // A field of a few bits (a flag, a small code) gives few measurements: their dictionaries
+      // are made here, once.
+      if (item.value && item.value->bitSize >= 1 && item.value->bitSize <= kSharedValueBits) {
+        for (uint64_t bits = 0; bits < (uint64_t{1} << item.value->bitSize); ++bits) {
+          auto v = item.value->valueOfBits(bits);
+          if (!v)
+            continue;  // a record with these bits is declined
+          const int64_t measurement = item.converted(*v);
+          if (std::none_of(item.sharedValues.begin(), item.sharedValues.end(),
+                           [&](const auto& shared) { return shared.first == measurement; }))
+            item.sharedValues.emplace_back(
+                measurement, Value(newItemValues(true, measurement, item.exponent, item.unit)));
+        }
+      }
     }
     // Two codes that differ in case only would share one key.
     for (const Item& other : plan->items_)
@@ -459,11 +492,16 @@ bool MBRTVitalDataPlan::Item::measure(const Data& bytes, int64_t& measurement) c
       return false;
     measurement = *v;
   }
+  measurement = converted(measurement);
+  return true;
+}
+
+int64_t MBRTVitalDataPlan::Item::converted(int64_t measurement) const {
   if (convert)
     if (const Value* r = convert.asDictionary()->find(std::to_string(measurement));
         r && r->isString())
-      measurement = leadingInteger(*r->asString());
-  return true;
+      return leadingInteger(*r->asString());
+  return measurement;
 }
 
 std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,

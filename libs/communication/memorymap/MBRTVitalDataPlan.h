@@ -121,6 +121,10 @@ class MBRTVitalDataPlan {
     std::vector<std::pair<int64_t, int64_t>> steps;  // operation, right value
     // The value, or nullopt when the field lies outside the record or a step divides by zero.
     std::optional<int64_t> read(const platform::Data& bytes) const;
+    // The field's bits as read from the record (before the sign and the steps), or nullopt
+    // when the field lies outside it; then the value those bits give.
+    std::optional<uint64_t> bits(const platform::Data& bytes) const;
+    std::optional<int64_t> valueOfBits(uint64_t field) const;
   };
   // A date of year, month and day fields and optional hour, minute and second fields.
   struct DateFields {
@@ -138,9 +142,15 @@ class MBRTVitalDataPlan {
     platform::Value convert;  // the conversion table, or none
     int64_t exponent = 0;
     int64_t unit = 0;
+    // The item dictionaries of a measured bit field of a few bits, made once: one for each
+    // measurement its bits can give. Records share them (a value is never changed in place
+    // while it is shared).
+    std::vector<std::pair<int64_t, platform::Value>> sharedValues;
     // The measurement of a measured item (with a value key and a value or date field), through
     // the conversion table; false to decline the record.
     bool measure(const platform::Data& bytes, int64_t& measurement) const;
+    // A value through the conversion table.
+    int64_t converted(int64_t measurement) const;
   };
 
  private:

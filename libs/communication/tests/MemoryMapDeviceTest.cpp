@@ -379,6 +379,30 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
   EXPECT_TRUE(a.vitalDataPlan(1)->covered);
 }
 
+// The item dictionaries of a flag are made once and shared by the records that decode to them:
+// a record changed where it stands gets its own, and every other record, decoded before or
+// after, keeps what it decoded to.
+TEST_F(BloodPressureGoldenTest, RecordChangedInPlaceLeavesTheOthersAsDecoded) {
+  auto& a = *analyzer_;
+  const Data record = image_.records.at(1).front();
+  auto first = a.vitalDataPlan(1)->decode(record, Value(), 4, 1);
+  auto second = a.vitalDataPlan(1)->decode(record, Value(), 4, 1);
+  ASSERT_TRUE(first && second);
+  const std::string decoded = Value(*second).description();
+  for (const char* flag : {"0006", "0007"}) {
+    Dictionary* fields = first->findForUpdate("1")->dictionaryForUpdate();
+    Dictionary* item = fields->findForUpdate(flag)->dictionaryForUpdate();
+    ASSERT_NE(item, nullptr);
+    item->set("measurement", Value(7));
+    item->set("note", Value("changed"));
+  }
+  EXPECT_EQ(Value(*first)["1"]["0006"]["measurement"], Value(7));
+  EXPECT_EQ(Value(*second).description(), decoded);
+  auto third = a.vitalDataPlan(1)->decode(record, Value(), 4, 1);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(Value(*third).description(), decoded);
+}
+
 TEST_F(BloodPressureGoldenTest, PlanIsCarriedOverOnlyForAnIdenticalDefinition) {
   auto& a = *analyzer_;
   const Data record = image_.records.at(1).front();

@@ -132,8 +132,9 @@ std::shared_ptr<MBRTResume> MBRTResume::documentCopy() const {
     mKnownValid_ = true;
   }
   // The copy shares the nested dictionaries until either side changes them.
+  const platform::Value* userId = mResumeInfo_.find(kUserId);
   auto copy = std::shared_ptr<MBRTResume>(
-      new MBRTResume(mResumeInfo_, mResumeInfo_.get(kUserId).integerValue()));
+      new MBRTResume(mResumeInfo_, userId ? userId->integerValue() : 0));
   copy->mKnownValid_ = true;
   return copy;
 }

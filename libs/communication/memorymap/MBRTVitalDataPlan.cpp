@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdio>
 
 #include "api/MBRTSettingKeys.h"
@@ -446,6 +447,15 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
           return plan;
       }
       item.convert = mapAt(entry, kDecompositionFormatKeyConvert);
+      // Only a key that is the text std::to_string writes for a measurement is ever looked up.
+      if (const Dictionary* table = item.convert.asDictionary())
+        for (const auto& [key, to] : *table) {
+          int64_t from = 0;
+          const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), from);
+          if (error == std::errc() && end == key.data() + key.size() &&
+              std::to_string(from) == key && to.isString())
+            item.conversions.emplace_back(from, leadingInteger(*to.asString()));
+        }
       item.exponent = number(entry, kDecompositionFormatKeyIndex, 0);
       auto unit = parseHex(text(entry, kDecompositionFormatKeyUnit).value_or("0000"));
       if (!unit)
@@ -497,10 +507,9 @@ bool MBRTVitalDataPlan::Item::measure(const Data& bytes, int64_t& measurement) c
 }
 
 int64_t MBRTVitalDataPlan::Item::converted(int64_t measurement) const {
-  if (convert)
-    if (const Value* r = convert.asDictionary()->find(std::to_string(measurement));
-        r && r->isString())
-      return leadingInteger(*r->asString());
+  for (const auto& [from, to] : conversions)
+    if (from == measurement)
+      return to;
   return measurement;
 }
 

@@ -140,6 +140,9 @@ class MBRTVitalDataPlan {
     std::optional<Field> value;
     std::optional<DateFields> date;
     platform::Value convert;  // the conversion table, or none
+    // The table's entries that a measurement can meet (a key that is a number's decimal text,
+    // a text value), as numbers: read without writing the measurement's text.
+    std::vector<std::pair<int64_t, int64_t>> conversions;
     int64_t exponent = 0;
     int64_t unit = 0;
     // The item dictionaries of a measured bit field of a few bits, made once: one for each

@@ -194,7 +194,7 @@ size_t MBRTJlpMeasurement::pendingCommandCount() const {
   return mMeasurementCommands.size();
 }
 
-std::optional<Data> MBRTJlpMeasurement::convertIndexData(const std::optional<Data>& data) const {
+std::optional<Data> MBRTJlpMeasurement::convertIndexData(std::optional<Data> data) const {
   if (!data) {
     logErrorMBRTJlpTransferPlan("convertIndexData", {"data is null."});
     return std::nullopt;
@@ -203,7 +203,8 @@ std::optional<Data> MBRTJlpMeasurement::convertIndexData(const std::optional<Dat
     logErrorMBRTJlpTransferPlan("convertIndexData", {"data length error"});
     return std::nullopt;
   }
-  return MBRTJlpDefinition::convertIndexData(data, mMapCtrl->mMemoryMapAnalyzer->getReverseInfo());
+  return MBRTJlpDefinition::convertIndexData(std::move(data),
+                                             mMapCtrl->mMemoryMapAnalyzer->getReverseInfo());
 }
 
 std::shared_ptr<MBRTJlpVitalDataIndexInfo> MBRTJlpMeasurement::setVitalDataBinary(

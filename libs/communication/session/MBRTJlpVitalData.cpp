@@ -286,10 +286,20 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
       continue;
     }
     Dictionary d = ok && record ? std::move(*record) : Dictionary();
-    d.reserve(d.size() + 2);
-    d.set("serialId", serialId);
-    d.set("communicationStartTime",
-          mCommunicationStartTime ? *mCommunicationStartTime : platform::Clock::now());
+    Value startTime(mCommunicationStartTime ? *mCommunicationStartTime : platform::Clock::now());
+    if (const auto* keys = d.size() == 1 ? sessionKeysFor(d.begin()->first) : nullptr) {
+      // A record of one user: its key and the two session keys, shared for the user.
+      std::vector<Value> values;
+      values.reserve(3);
+      values.push_back(std::move(*d.findForUpdate(d.begin()->first)));
+      values.push_back(serialId);
+      values.push_back(std::move(startTime));
+      d = Dictionary::withKeys(*keys, std::move(values));
+    } else {
+      d.reserve(d.size() + 2);
+      d.set("serialId", serialId);
+      d.set("communicationStartTime", std::move(startTime));
+    }
 
     std::shared_ptr<MBRTResume> copy;
     std::shared_ptr<MBRTResume> resume;
@@ -314,6 +324,19 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
     }
     report(d, copy, err);
   }
+}
+
+const std::shared_ptr<const Dictionary::SharedKeys>* MBRTJlpVitalData::sessionKeysFor(
+    std::string_view userKey) {
+  for (const auto& [key, keys] : sessionKeys_)
+    if (key == userKey)
+      return keys ? &keys : nullptr;
+  // None when the key is one of the session keys itself (setting it replaces it).
+  sessionKeys_.emplace_back(
+      std::string(userKey),
+      Dictionary::shareKeys({std::string(userKey), "serialId", "communicationStartTime"}));
+  const auto& keys = sessionKeys_.back().second;
+  return keys ? &keys : nullptr;
 }
 
 void MBRTJlpVitalData::finishResumes(const std::vector<std::shared_ptr<MBRTResume>>& resumeInfos,

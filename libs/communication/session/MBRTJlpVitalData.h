@@ -17,6 +17,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/ErrorInfo.h"
@@ -122,6 +123,12 @@ class MBRTJlpVitalData {
   // The analyzer's plan of the index, asked for again only after its definition changed.
   const std::shared_ptr<const MBRTVitalDataPlan>& planFor(IndexChecks& checks, int64_t index);
   std::map<int64_t, IndexChecks> indexChecks_;
+  // The keys of a reported record of one user: the user key and the two session keys (none
+  // when the user key is a session key).
+  const std::shared_ptr<const platform::Dictionary::SharedKeys>* sessionKeysFor(
+      std::string_view userKey);
+  std::vector<std::pair<std::string, std::shared_ptr<const platform::Dictionary::SharedKeys>>>
+      sessionKeys_;
   // Room reused from record to record: the measurements read and the sub blocks' plans.
   std::vector<int64_t> measurements_;
   std::vector<std::shared_ptr<const MBRTVitalDataPlan>> blockPlans_;

@@ -223,7 +223,14 @@ TEST_F(JlpReadPlanTest, FreshResumeReadsEveryStoredRecordOnceInOrderWithItsCount
     EXPECT_TRUE(user["startDate"].isString());
     EXPECT_EQ(records[k]["serialId"].stringOr(""), "serial");
     EXPECT_EQ(records[k]["communicationStartTime"].asDate(), platform::Date(1000.0));
-    EXPECT_EQ(records[k].size(), 3u);
+    // The keys in the order they were always reported in: the main record's, its counts, then
+    // the detail items merged in.
+    EXPECT_EQ(records[k].keys(),
+              (std::vector<std::string>{"1", "serialId", "communicationStartTime"}));
+    EXPECT_EQ(user.asDictionary()->keys(),
+              (std::vector<std::string>{"startDate", "endDate", "sequenceNo", "0001", "0002",
+                                        "0003", "0006", "0007", "0004", "totalNo", "ordinalNo",
+                                        "0010", "0025", "0005"}));
   }
   EXPECT_EQ(plan->getTotalReadNum(), 5);
   EXPECT_EQ(lost, 0);

@@ -236,9 +236,14 @@ std::optional<std::vector<MBRTJlpBlockData>> MBRTJlpMeasurement::getMeasurementB
   MBRTJlpVitalDataIndexInfo* main =
       info->mDependntIndexInfo ? info->mDependntIndexInfo : info.get();
   std::vector<MBRTJlpBlockData> result;
+  // The sub blocks of a record, counted once: each record's list is made with its room.
+  size_t subBlockCount = 0;
+  for (const auto& sub : main->mSubVitalDataIndexes)
+    subBlockCount += static_cast<size_t>(std::max<int64_t>(sub->mRatio, 0));
   while (main->isExistOfBlockBinary()) {
     Data mainBytes = main->getVitalDataBinary();
     std::vector<MBRTJlpBlockData> subBlocks;
+    subBlocks.reserve(subBlockCount);
     for (const auto& sub : main->mSubVitalDataIndexes) {
       for (int64_t i = 0; i < sub->mRatio; ++i)
         subBlocks.push_back(MBRTJlpBlockData::initBlockInfo(*sub, {}, sub->getVitalDataBinary()));

@@ -297,22 +297,6 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::carriedOverWith(
   return plan;
 }
 
-std::optional<uint64_t> MBRTVitalDataPlan::Field::bits(const Data& bytes) const {
-  if (offset + size > static_cast<int64_t>(bytes.size()))
-    return std::nullopt;
-  if (bitSize == 0)
-    return 0;
-  const uint8_t* p = bytes.bytes() + offset;
-  const size_t n = static_cast<size_t>(size);
-  uint64_t x = 0;
-  for (size_t i = 0; i < n; ++i)
-    x |= uint64_t{littleEndian ? p[i] : p[n - 1 - i]} << (8 * i);
-  uint64_t field = x >> startBit;
-  if (bitSize < 64)
-    field &= (uint64_t{1} << bitSize) - 1;
-  return field;
-}
-
 std::optional<int64_t> MBRTVitalDataPlan::Field::valueOfBits(uint64_t field) const {
   int64_t value = 0;
   if (bitSize != 0) {
@@ -332,10 +316,20 @@ std::optional<int64_t> MBRTVitalDataPlan::Field::valueOfBits(uint64_t field) con
 }
 
 std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
-  auto field = bits(bytes);
-  if (!field)
+  if (offset + size > static_cast<int64_t>(bytes.size()))
     return std::nullopt;
-  return valueOfBits(*field);
+  uint64_t field = 0;
+  if (bitSize != 0) {
+    const uint8_t* p = bytes.bytes() + offset;
+    const size_t n = static_cast<size_t>(size);
+    uint64_t x = 0;
+    for (size_t i = 0; i < n; ++i)
+      x |= uint64_t{littleEndian ? p[i] : p[n - 1 - i]} << (8 * i);
+    field = x >> startBit;
+    if (bitSize < 64)
+      field &= (uint64_t{1} << bitSize) - 1;
+  }
+  return valueOfBits(field);
 }
 
 bool MBRTVitalDataPlan::DateFields::read(const Data& bytes,

@@ -121,9 +121,8 @@ class MBRTVitalDataPlan {
     std::vector<std::pair<int64_t, int64_t>> steps;  // operation, right value
     // The value, or nullopt when the field lies outside the record or a step divides by zero.
     std::optional<int64_t> read(const platform::Data& bytes) const;
-    // The field's bits as read from the record (before the sign and the steps), or nullopt
-    // when the field lies outside it; then the value those bits give.
-    std::optional<uint64_t> bits(const platform::Data& bytes) const;
+    // The value the field's bits give (as read from the record, before the sign and the
+    // steps).
     std::optional<int64_t> valueOfBits(uint64_t field) const;
   };
   // A date of year, month and day fields and optional hour, minute and second fields.

@@ -577,6 +577,10 @@ bool MBRTVitalDataPlan::readMergedBlock(const Data& byteData,
   }
   if (!startText && !noTime_)
     return false;
+  return measureItems(byteData, measurements);
+}
+
+bool MBRTVitalDataPlan::measureItems(const Data& byteData, int64_t* measurements) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     measurements[i] = 0;
@@ -604,13 +608,7 @@ bool MBRTVitalDataPlan::readNewRecord(const Data& byteData,
       return false;
     fields.sequence = *v;
   }
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const Item& item = items_[i];
-    measurements[i] = 0;
-    if (item.hasValueKey && (item.value || item.date) && !item.measure(byteData, measurements[i]))
-      return false;
-  }
-  return true;
+  return measureItems(byteData, measurements);
 }
 
 void MBRTVitalDataPlan::mergeInto(Dictionary& record,

@@ -166,6 +166,8 @@ class MBRTVitalDataPlan {
   bool readMerge(const platform::Data& byteData,
                  const platform::Dictionary& mergedRecord,
                  int64_t* measurements) const;
+  // The measurement of every item (0 for an unmeasured one); false to decline.
+  bool measureItems(const platform::Data& byteData, int64_t* measurements) const;
   // Merges a block read with readMerge into record, in place.
   void mergeInto(platform::Dictionary& record,
                  const int64_t* measurements,

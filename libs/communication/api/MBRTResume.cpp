@@ -25,9 +25,34 @@ std::optional<uint64_t> unsigned32(const platform::Dictionary& d, const std::str
   return static_cast<uint64_t>(v->unsignedIntValue());
 }
 
+// A list of sequence numbers: the few of the usual sent list in place, more on the heap.
+class SequenceNumbersMBRTResume {
+ public:
+  void push_back(uint64_t v) {
+    if (heap_.empty() && size_ < std::size(local_)) {
+      local_[size_++] = v;
+      return;
+    }
+    if (heap_.empty())
+      heap_.assign(local_, local_ + size_);
+    heap_.push_back(v);
+    ++size_;
+  }
+  const uint64_t* begin() const { return heap_.empty() ? local_ : heap_.data(); }
+  const uint64_t* end() const { return begin() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  uint64_t local_[8] = {};
+  std::vector<uint64_t> heap_;
+  size_t size_ = 0;
+};
+
 // The numbers of a list, as unsigned values; other elements are dropped.
-std::vector<uint64_t> numbers(const platform::Value& list) {
-  std::vector<uint64_t> out;
+template <typename Numbers = std::vector<uint64_t>>
+Numbers numbers(const platform::Value& list) {
+  Numbers out;
   if (const platform::Array* a = list.asArray())
     for (const auto& v : *a)
       if (v.isNumber())
@@ -35,7 +60,8 @@ std::vector<uint64_t> numbers(const platform::Value& list) {
   return out;
 }
 
-platform::Value numberList(const std::vector<uint64_t>& values) {
+template <typename Numbers>
+platform::Value numberList(const Numbers& values) {
   // An empty list (the usual one after a record in read order) is one shared value.
   static const platform::Value kEmptyMBRTResume = platform::Value(platform::Array());
   if (values.empty())
@@ -47,7 +73,8 @@ platform::Value numberList(const std::vector<uint64_t>& values) {
   return platform::Value(std::move(out));
 }
 
-bool contains(const std::vector<uint64_t>& values, uint64_t v) {
+template <typename Numbers>
+bool contains(const Numbers& values, uint64_t v) {
   return std::find(values.begin(), values.end(), v) != values.end();
 }
 
@@ -132,8 +159,9 @@ std::shared_ptr<MBRTResume> MBRTResume::documentCopy() const {
     mKnownValid_ = true;
   }
   // The copy shares the nested dictionaries until either side changes them.
+  const platform::Value* userId = mResumeInfo_.find(kUserId);
   auto copy = std::shared_ptr<MBRTResume>(
-      new MBRTResume(mResumeInfo_, mResumeInfo_.get(kUserId).integerValue()));
+      new MBRTResume(mResumeInfo_, userId ? userId->integerValue() : 0));
   copy->mKnownValid_ = true;
   return copy;
 }
@@ -262,10 +290,11 @@ void MBRTResume::updateResumeInfo(int64_t index,
                                   uint64_t latest,
                                   int64_t parameter) {
   const std::string key = indexKey(index);
-  std::vector<uint64_t> sent;
+  // The lists are short: they stay on the stack.
+  SequenceNumbersMBRTResume sent;
   if (const platform::Dictionary* current = entry(key))
     if (const platform::Value* list = current->find(kSentSequenceNo))
-      sent = numbers(*list);
+      sent = numbers<SequenceNumbersMBRTResume>(*list);
   if (!contains(sent, sequenceNo))
     sent.push_back(sequenceNo);
 
@@ -292,7 +321,7 @@ void MBRTResume::updateResumeInfo(int64_t index,
   } while (contains(sent, next));
 
   bool newestFirst = (parameter & 1) == 1;
-  std::vector<uint64_t> kept;
+  SequenceNumbersMBRTResume kept;
   if (t >= 2 && next != ringMod(latest, m) + 1) {
     auto w = static_cast<int64_t>(ringMod(m + latest - t, m));
     auto l = static_cast<int64_t>(latest);

@@ -293,6 +293,17 @@ struct RecordTimeTools {
   std::string zone;
   std::unique_ptr<platform::Calendar> calendar;
 };
+// Fourteen decimal digits ("yyyyMMddHHmmss"), checked byte by byte (a search per byte through
+// the digit set cost more than the rest of the check).
+bool isRecordTimeText(std::string_view text) {
+  if (text.size() != 14)
+    return false;
+  for (char c : text)
+    if (c < '0' || c > '9')
+      return false;
+  return true;
+}
+
 RecordTimeTools& recordTimeTools() {
   thread_local RecordTimeTools tools;
   platform::TimeZone zone = platform::TimeZone::current();
@@ -306,7 +317,7 @@ RecordTimeTools& recordTimeTools() {
 
 std::optional<platform::Date> MBRTMemoryMapAnalyzer::convertFromNSStringToNSDate(
     std::string_view text) {
-  if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string_view::npos)
+  if (!isRecordTimeText(text))
     return std::nullopt;
   auto field = [&](size_t at, size_t n) {
     int v = 0;
@@ -360,7 +371,7 @@ int daysInRecordMonth(int year, int month) {
 }  // namespace
 
 bool MBRTMemoryMapAnalyzer::isRealLocalTime(std::string_view text) {
-  if (text.size() != 14 || text.find_first_not_of("0123456789") != std::string_view::npos)
+  if (!isRecordTimeText(text))
     return false;
   auto field = [&](size_t at, size_t n) {
     int v = 0;

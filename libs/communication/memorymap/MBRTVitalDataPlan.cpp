@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstdio>
 
 #include "api/MBRTSettingKeys.h"
@@ -28,6 +29,9 @@ bool optionalNumber(const Value& map, std::string_view key, int64_t& out) {
   out = *v;
   return true;
 }
+
+// Measured bit fields of up to this many bits share their item dictionaries.
+constexpr uint64_t kSharedValueBits = 4;
 
 bool isSignedDataType(int64_t dataType) {
   return dataType == 0 || dataType == 2 || dataType == 4 || dataType == 6;
@@ -130,6 +134,35 @@ Dictionary newItemValues(bool measured, int64_t measurement, int64_t exponent, i
   values.emplace_back(unit);
   return Dictionary::withKeys(measured ? measuredItemKeys() : unmeasuredItemKeys(),
                               std::move(values));
+}
+
+// The measurements of a block's items, read before anything is built: on the stack for the usual
+// few items.
+class ItemMeasurementsMBRTVitalDataPlan {
+ public:
+  explicit ItemMeasurementsMBRTVitalDataPlan(size_t n) {
+    if (n > std::size(local_)) {
+      heap_.resize(n);
+      data_ = heap_.data();
+    }
+  }
+  int64_t* data() { return data_; }
+
+ private:
+  int64_t local_[16];
+  std::vector<int64_t> heap_;
+  int64_t* data_ = local_;
+};
+
+// A new item's value: its measurement (when measured), exponent and unit, or an empty
+// dictionary for an item without a value key.
+Value itemValueMBRTVitalDataPlan(const MBRTVitalDataPlan::Item& item, int64_t measurement) {
+  if (!item.hasValueKey)
+    return Value(Dictionary());
+  for (const auto& [shared, value] : item.sharedValues)
+    if (shared == measurement)
+      return value;
+  return Value(newItemValues(item.value || item.date, measurement, item.exponent, item.unit));
 }
 
 // The number of items the indexes that depend on index n merge into n's records.
@@ -264,19 +297,9 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::carriedOverWith(
   return plan;
 }
 
-std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
-  if (offset + size > static_cast<int64_t>(bytes.size()))
-    return std::nullopt;
-  const uint8_t* p = bytes.bytes() + offset;
-  const size_t n = static_cast<size_t>(size);
-  uint64_t x = 0;
-  for (size_t i = 0; i < n; ++i)
-    x |= uint64_t{littleEndian ? p[i] : p[n - 1 - i]} << (8 * i);
+std::optional<int64_t> MBRTVitalDataPlan::Field::valueOfBits(uint64_t field) const {
   int64_t value = 0;
   if (bitSize != 0) {
-    uint64_t field = x >> startBit;
-    if (bitSize < 64)
-      field &= (uint64_t{1} << bitSize) - 1;
     if (isSigned && bitSize < 64 && ((field >> (bitSize - 1)) & 1))
       field |= ~((uint64_t{1} << bitSize) - 1);
     value = static_cast<int64_t>(field);
@@ -290,6 +313,23 @@ std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
     value = *next;
   }
   return value;
+}
+
+std::optional<int64_t> MBRTVitalDataPlan::Field::read(const Data& bytes) const {
+  if (offset + size > static_cast<int64_t>(bytes.size()))
+    return std::nullopt;
+  uint64_t field = 0;
+  if (bitSize != 0) {
+    const uint8_t* p = bytes.bytes() + offset;
+    const size_t n = static_cast<size_t>(size);
+    uint64_t x = 0;
+    for (size_t i = 0; i < n; ++i)
+      x |= uint64_t{littleEndian ? p[i] : p[n - 1 - i]} << (8 * i);
+    field = x >> startBit;
+    if (bitSize < 64)
+      field &= (uint64_t{1} << bitSize) - 1;
+  }
+  return valueOfBits(field);
 }
 
 bool MBRTVitalDataPlan::DateFields::read(const Data& bytes,
@@ -401,11 +441,34 @@ std::shared_ptr<const MBRTVitalDataPlan> MBRTVitalDataPlan::compile(
           return plan;
       }
       item.convert = mapAt(entry, kDecompositionFormatKeyConvert);
+      // Only a key that is the text std::to_string writes for a measurement is ever looked up.
+      if (const Dictionary* table = item.convert.asDictionary())
+        for (const auto& [key, to] : *table) {
+          int64_t from = 0;
+          const auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), from);
+          if (error == std::errc() && end == key.data() + key.size() &&
+              std::to_string(from) == key && to.isString())
+            item.conversions.emplace_back(from, leadingInteger(*to.asString()));
+        }
       item.exponent = number(entry, kDecompositionFormatKeyIndex, 0);
       auto unit = parseHex(text(entry, kDecompositionFormatKeyUnit).value_or("0000"));
       if (!unit)
         return plan;
       item.unit = static_cast<int64_t>(*unit);
+      // A field of a few bits (a flag, a small code) gives few measurements: their dictionaries
+      // are made here, once.
+      if (item.value && item.value->bitSize >= 1 && item.value->bitSize <= kSharedValueBits) {
+        for (uint64_t bits = 0; bits < (uint64_t{1} << item.value->bitSize); ++bits) {
+          auto v = item.value->valueOfBits(bits);
+          if (!v)
+            continue;  // a record with these bits is declined
+          const int64_t measurement = item.converted(*v);
+          if (std::none_of(item.sharedValues.begin(), item.sharedValues.end(),
+                           [&](const auto& shared) { return shared.first == measurement; }))
+            item.sharedValues.emplace_back(
+                measurement, Value(newItemValues(true, measurement, item.exponent, item.unit)));
+        }
+      }
     }
     // Two codes that differ in case only would share one key.
     for (const Item& other : plan->items_)
@@ -433,11 +496,15 @@ bool MBRTVitalDataPlan::Item::measure(const Data& bytes, int64_t& measurement) c
       return false;
     measurement = *v;
   }
-  if (convert)
-    if (const Value* r = convert.asDictionary()->find(std::to_string(measurement));
-        r && r->isString())
-      measurement = leadingInteger(*r->asString());
+  measurement = converted(measurement);
   return true;
+}
+
+int64_t MBRTVitalDataPlan::Item::converted(int64_t measurement) const {
+  for (const auto& [from, to] : conversions)
+    if (from == measurement)
+      return to;
+  return measurement;
 }
 
 std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
@@ -456,35 +523,106 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
   // it stands (a part still shared with another value is copied first).
   if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
     return std::nullopt;
+  ItemMeasurementsMBRTVitalDataPlan measurements(items_.size());
+  if (!readMerge(byteData, *mergedRecord, measurements.data()))
+    return std::nullopt;
+  Dictionary* result = margeData.dictionaryForUpdate();
+  mergeInto(*result->findForUpdate(userKey_)->dictionaryForUpdate(), measurements.data(), totalNo,
+            ordinalNo);
+  return std::move(*result);
+}
+
+bool MBRTVitalDataPlan::decodeInto(const Data& byteData,
+                                   Dictionary& records,
+                                   int64_t totalNo,
+                                   int64_t ordinalNo) const {
+  if (!covered)
+    return false;
+  if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
+    return false;
+  const Value* merged = dependent_ ? records.find(userKey_) : nullptr;
+  if (const Dictionary* mergedRecord = merged ? merged->asDictionary() : nullptr) {
+    ItemMeasurementsMBRTVitalDataPlan measurements(items_.size());
+    if (!readMerge(byteData, *mergedRecord, measurements.data()))
+      return false;
+    mergeInto(*records.findForUpdate(userKey_)->dictionaryForUpdate(), measurements.data(), totalNo,
+              ordinalNo);
+    return true;
+  }
+  auto record = buildRecord(byteData, nullptr, totalNo, ordinalNo);
+  if (!record)
+    return false;
+  records.set(userKey_, std::move(*record));
+  return true;
+}
+
+bool MBRTVitalDataPlan::readMerge(const Data& byteData,
+                                  const Dictionary& mergedRecord,
+                                  int64_t* measurements) const {
+  const Value* s = hasStartMap_ ? nullptr : mergedRecord.find(kDecompositionFormatKeyStartDate);
+  return readMergedBlock(byteData, s && s->isString(), measurements);
+}
+
+bool MBRTVitalDataPlan::readMergedBlock(const Data& byteData,
+                                        bool recordHasStartText,
+                                        int64_t* measurements) const {
+  if (!covered || (length_ && static_cast<int64_t>(byteData.size()) != *length_))
+    return false;
   std::optional<std::string> startText;
   if (hasStartMap_) {
     if (!start_->read(byteData, startText))
-      return std::nullopt;
-  } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
-             s && s->isString()) {
+      return false;
+  } else if (recordHasStartText) {
     startText.emplace();
   }
   if (!startText && !noTime_)
-    return std::nullopt;
-  std::vector<int64_t> measurements(items_.size(), 0);
+    return false;
+  return measureItems(byteData, measurements);
+}
+
+bool MBRTVitalDataPlan::measureItems(const Data& byteData, int64_t* measurements) const {
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
+    measurements[i] = 0;
     if (item.hasValueKey && (item.value || item.date) && !item.measure(byteData, measurements[i]))
-      return std::nullopt;
+      return false;
   }
+  return true;
+}
 
-  Dictionary* result = margeData.dictionaryForUpdate();
+bool MBRTVitalDataPlan::readNewRecord(const Data& byteData,
+                                      NewRecordFields& fields,
+                                      int64_t* measurements) const {
+  if (!covered || !start_)
+    return false;
+  if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
+    return false;
+  if (!start_->read(byteData, fields.start) || (end_ && !end_->read(byteData, fields.end)))
+    return false;
+  if (!fields.start && !noTime_)
+    return false;
+  fields.sequence = 0;
+  if (sequence_) {
+    auto v = sequence_->read(byteData);
+    if (!v)
+      return false;
+    fields.sequence = *v;
+  }
+  return measureItems(byteData, measurements);
+}
+
+void MBRTVitalDataPlan::mergeInto(Dictionary& record,
+                                  const int64_t* measurements,
+                                  int64_t totalNo,
+                                  int64_t ordinalNo) const {
   // No room is reserved here: the main record was made with room for its dependents' items, and
   // a later block of the same index only replaces them (reserving for them again would index a
   // record that never grows).
-  Dictionary* record = result->findForUpdate(userKey_)->dictionaryForUpdate();
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     const bool measured = item.hasValueKey && (item.value || item.date);
-    Dictionary* values = nullptr;
-    if (Value* mergeItem = record->findForUpdate(item.key))
-      values = mergeItem->dictionaryForUpdate();
-    if (values) {
+    Value* mergeItem = record.findForUpdate(item.key);
+    if (Dictionary* values = mergeItem ? mergeItem->dictionaryForUpdate() : nullptr) {
       if (item.hasValueKey) {
         if (measured)
           values->set(kDecompositionFormatKeyMeasurement, measurements[i]);
@@ -493,15 +631,18 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       }
       continue;
     }
-    record->set(item.key, item.hasValueKey
-                              ? newItemValues(measured, measurements[i], item.exponent, item.unit)
-                              : Dictionary());
+    Value fresh = itemValueMBRTVitalDataPlan(item, measurements[i]);
+    // A value of another kind is replaced where it stands; a new item goes to the end, without
+    // looking for it a second time.
+    if (mergeItem)
+      *mergeItem = std::move(fresh);
+    else
+      record.add(item.key, std::move(fresh));
   }
   if (isMain_) {
-    record->set("totalNo", totalNo);
-    record->set("ordinalNo", ordinalNo);
+    record.set("totalNo", totalNo);
+    record.set("ordinalNo", ordinalNo);
   }
-  return std::move(*result);
 }
 
 std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
@@ -514,27 +655,39 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     return std::nullopt;
   const Dictionary* margeRecords = margeData.asDictionary();
   const Value* merged = dependent_ && margeRecords ? margeRecords->find(userKey_) : nullptr;
-  const Dictionary* mergedRecord = merged ? merged->asDictionary() : nullptr;
+  auto record =
+      buildRecord(byteData, merged ? merged->asDictionary() : nullptr, totalNo, ordinalNo);
+  if (!record)
+    return std::nullopt;
+  if (!margeRecords) {
+    // Room, too, for the two session keys ("serialId", "communicationStartTime") a reported
+    // record gets.
+    Dictionary result;
+    result.reserve(3);
+    result.add(userKey_, std::move(*record));
+    return result;
+  }
+  Dictionary result = *margeRecords;
+  result.set(userKey_, std::move(*record));
+  return result;
+}
 
+std::optional<Dictionary> MBRTVitalDataPlan::buildRecord(const Data& byteData,
+                                                         const Dictionary* mergedRecord,
+                                                         int64_t totalNo,
+                                                         int64_t ordinalNo) const {
   // Every field is read before the record is built: a declined record builds nothing. A new
   // record is built in its final key order (start and end date when there is a start, sequence
   // number, items, then the main record's counts), without copies of a template.
   Dictionary record;
   if (!mergedRecord) {
-    if (!start_)
+    NewRecordFields fields;
+    ItemMeasurementsMBRTVitalDataPlan measurements(items_.size());
+    if (!readNewRecord(byteData, fields, measurements.data()))
       return std::nullopt;
-    std::optional<std::string> start, end;
-    if (!start_->read(byteData, start) || (end_ && !end_->read(byteData, end)))
-      return std::nullopt;
-    if (!start && !noTime_)
-      return std::nullopt;
-    int64_t sequence = 0;
-    if (sequence_) {
-      auto v = sequence_->read(byteData);
-      if (!v)
-        return std::nullopt;
-      sequence = *v;
-    }
+    auto& start = fields.start;
+    auto& end = fields.end;
+    const int64_t sequence = fields.sequence;
     record.reserve(recordSize_);
     if (start) {
       // One string value serves both dates when they are the same.
@@ -544,31 +697,39 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
       record.add(kDecompositionFormatKeyEndDate, std::move(endValue));
     }
     record.add(kDecompositionFormatKeySequenceNo, sequence);
-  } else {
-    std::optional<std::string> startText;
-    if (hasStartMap_) {
-      if (!start_->read(byteData, startText))
-        return std::nullopt;
-    } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
-               s && s->isString()) {
-      startText.emplace();
+    // A new record holds none of the items' keys yet: the codes differ from each other (see
+    // compile) and, in lower case, from every fixed key, each of which has a capital letter.
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const Item& item = items_[i];
+      const bool measured = item.hasValueKey && (item.value || item.date);
+      record.add(item.key, itemValueMBRTVitalDataPlan(item, measurements.data()[i]));
     }
-    if (!startText && !noTime_)
-      return std::nullopt;
-    // Room for this block's items first: the copy then takes them without growing.
-    record.reserve(mergedRecord->size() + items_.size());
-    record = *mergedRecord;
+    if (isMain_) {
+      record.add("totalNo", totalNo);
+      record.add("ordinalNo", ordinalNo);
+    }
+    return record;
   }
 
-  // A new record holds none of the items' keys yet: the codes differ from each other (see compile)
-  // and, in lower case, from every fixed key, each of which has a capital letter.
-  const bool newRecord = mergedRecord == nullptr;
+  std::optional<std::string> startText;
+  if (hasStartMap_) {
+    if (!start_->read(byteData, startText))
+      return std::nullopt;
+  } else if (const Value* s = mergedRecord->find(kDecompositionFormatKeyStartDate);
+             s && s->isString()) {
+    startText.emplace();
+  }
+  if (!startText && !noTime_)
+    return std::nullopt;
+  // Room for this block's items first: the copy then takes them without growing.
+  record.reserve(mergedRecord->size() + items_.size());
+  record = *mergedRecord;
   for (const Item& item : items_) {
     int64_t measurement = 0;
     const bool measured = item.hasValueKey && (item.value || item.date);
     if (measured && !item.measure(byteData, measurement))
       return std::nullopt;
-    const Value* mergeItem = mergedRecord ? mergedRecord->find(item.key) : nullptr;
+    const Value* mergeItem = mergedRecord->find(item.key);
     Dictionary values;
     if (mergeItem && mergeItem->isDictionary()) {
       values = *mergeItem->asDictionary();
@@ -581,30 +742,109 @@ std::optional<Dictionary> MBRTVitalDataPlan::decode(const Data& byteData,
     } else if (item.hasValueKey) {
       values = newItemValues(measured, measurement, item.exponent, item.unit);
     }
-    if (newRecord)
-      record.add(item.key, std::move(values));
-    else
-      record.set(item.key, std::move(values));
+    record.set(item.key, std::move(values));
   }
   if (isMain_) {
-    if (newRecord) {
-      record.add("totalNo", totalNo);
-      record.add("ordinalNo", ordinalNo);
-    } else {
-      record.set("totalNo", totalNo);
-      record.set("ordinalNo", ordinalNo);
+    record.set("totalNo", totalNo);
+    record.set("ordinalNo", ordinalNo);
+  }
+  return record;
+}
+
+class MBRTVitalDataPlan::MergedLayout {
+ public:
+  std::shared_ptr<const MBRTVitalDataPlan> main;
+  std::vector<std::shared_ptr<const MBRTVitalDataPlan>> subs;
+  std::shared_ptr<const Dictionary::SharedKeys> keys;
+  size_t size = 0;
+  // Where each sub block's items go among the keys (the blocks' items one after another).
+  std::vector<size_t> positions;
+};
+
+std::shared_ptr<const MBRTVitalDataPlan::MergedLayout> MBRTVitalDataPlan::mergedLayout(
+    const std::shared_ptr<const MBRTVitalDataPlan>& main,
+    const std::vector<std::shared_ptr<const MBRTVitalDataPlan>>& subs) {
+  if (!main || !main->covered || main->dependent_ || !main->start_)
+    return nullptr;
+  std::vector<std::string> keys = {kDecompositionFormatKeyStartDate, kDecompositionFormatKeyEndDate,
+                                   kDecompositionFormatKeySequenceNo};
+  for (const Item& item : main->items_)
+    keys.push_back(item.key);
+  if (main->isMain_) {
+    keys.emplace_back("totalNo");
+    keys.emplace_back("ordinalNo");
+  }
+  auto layout = std::make_shared<MergedLayout>();
+  layout->main = main;
+  layout->subs = subs;
+  // The plan whose blocks add each key (none for the main record's keys).
+  std::vector<const MBRTVitalDataPlan*> writer(keys.size(), nullptr);
+  for (const auto& sub : subs) {
+    if (!sub || !sub->covered || !sub->dependent_ || sub->isMain_ ||
+        sub->userKey_ != main->userKey_)
+      return nullptr;
+    for (const Item& item : sub->items_) {
+      const auto position =
+          static_cast<size_t>(std::find(keys.begin(), keys.end(), item.key) - keys.begin());
+      if (position == keys.size()) {
+        keys.push_back(item.key);
+        writer.push_back(sub.get());
+      } else if (writer[position] != sub.get()) {
+        // Merged into an item of the main record or of another index: set value by value.
+        return nullptr;
+      }
+      layout->positions.push_back(position);
     }
   }
-  if (!margeRecords) {
-    // Room, too, for the two session keys ("serialId", "communicationStartTime") a reported
-    // record gets.
-    Dictionary result;
-    result.reserve(3);
-    result.add(userKey_, std::move(record));
-    return result;
+  layout->size = keys.size();
+  layout->keys = Dictionary::shareKeys(std::move(keys));
+  if (!layout->keys)
+    return nullptr;
+  return layout;
+}
+
+Dictionary MBRTVitalDataPlan::mergedRecord(const MergedLayout& layout,
+                                           NewRecordFields&& fields,
+                                           const int64_t* measurements,
+                                           int64_t totalNo,
+                                           int64_t ordinalNo) {
+  const MBRTVitalDataPlan& main = *layout.main;
+  std::vector<Value> values(layout.size);
+  // One string value serves both dates when they are the same.
+  values[0] = Value(std::move(*fields.start));
+  values[1] = fields.end && *fields.end != *values[0].asString() ? Value(std::move(*fields.end))
+                                                                 : values[0];
+  values[2] = Value(fields.sequence);
+  size_t at = 3;
+  for (size_t i = 0; i < main.items_.size(); ++i)
+    values[at++] = itemValueMBRTVitalDataPlan(main.items_[i], measurements[i]);
+  if (main.isMain_) {
+    values[at++] = Value(totalNo);
+    values[at++] = Value(ordinalNo);
   }
-  Dictionary result = *margeRecords;
-  result.set(userKey_, std::move(record));
+  // A later block of an index replaces what an earlier one merged: each item is made once, from
+  // the last block that has it.
+  const int64_t* blockMeasurements = measurements + main.items_.size();
+  std::vector<const int64_t*> starts(layout.subs.size());
+  for (size_t j = 0; j < layout.subs.size(); ++j) {
+    starts[j] = blockMeasurements;
+    blockMeasurements += layout.subs[j]->items_.size();
+  }
+  size_t position = layout.positions.size();
+  for (size_t j = layout.subs.size(); j-- > 0;) {
+    const auto& items = layout.subs[j]->items_;
+    position -= items.size();
+    for (size_t i = 0; i < items.size(); ++i) {
+      Value& value = values[layout.positions[position + i]];
+      if (value.isAbsent())
+        value = itemValueMBRTVitalDataPlan(items[i], starts[j][i]);
+    }
+  }
+  Dictionary record = Dictionary::withKeys(layout.keys, std::move(values));
+  // Room, too, for the two session keys a reported record gets.
+  Dictionary result;
+  result.reserve(3);
+  result.add(main.userKey_, Value(std::move(record)));
   return result;
 }
 

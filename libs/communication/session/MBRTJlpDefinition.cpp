@@ -476,7 +476,7 @@ int64_t MBRTJlpDefinition::getBlockLenOfReadIndex(const Dictionary& memoryMap, i
   return v.isNumber() ? v.longLongValue() : 0;
 }
 
-std::optional<Data> MBRTJlpDefinition::convertIndexData(const std::optional<Data>& data,
+std::optional<Data> MBRTJlpDefinition::convertIndexData(std::optional<Data> data,
                                                         int64_t reverseInfo) {
   if (!data) {
     logErrorMBRTJlpDefinition("convertIndexData", {"data is null."});
@@ -486,7 +486,8 @@ std::optional<Data> MBRTJlpDefinition::convertIndexData(const std::optional<Data
     logErrorMBRTJlpDefinition("convertIndexData", {"data length error"});
     return std::nullopt;
   }
-  Data result = *data;
+  // Taken over, not copied, when handed over.
+  Data result = std::move(*data);
   if (reverseInfo == 1) {
     for (size_t i = 0; i + 1 < result.size(); i += 2)
       std::swap(result[i], result[i + 1]);

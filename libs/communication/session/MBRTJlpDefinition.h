@@ -62,9 +62,9 @@ class MBRTJlpDefinition {
                                                     double defaultValue);
   // "index_setting_info_block_<n>_size" of the memory map; 0 when absent.
   static int64_t getBlockLenOfReadIndex(const platform::Dictionary& memoryMap, int64_t block);
-  // A copy of the index data, each byte pair swapped when reverseInfo is 1; nullopt for missing,
-  // empty or odd-length data.
-  static std::optional<platform::Data> convertIndexData(const std::optional<platform::Data>& data,
+  // The index data (taken over when handed over), each byte pair swapped when reverseInfo is 1;
+  // nullopt for missing, empty or odd-length data.
+  static std::optional<platform::Data> convertIndexData(std::optional<platform::Data> data,
                                                         int64_t reverseInfo);
 
   static bool getUIntWithEquipmentDefinitionValue(const platform::Value& value, uint32_t& out);

@@ -194,7 +194,7 @@ size_t MBRTJlpMeasurement::pendingCommandCount() const {
   return mMeasurementCommands.size();
 }
 
-std::optional<Data> MBRTJlpMeasurement::convertIndexData(const std::optional<Data>& data) const {
+std::optional<Data> MBRTJlpMeasurement::convertIndexData(std::optional<Data> data) const {
   if (!data) {
     logErrorMBRTJlpTransferPlan("convertIndexData", {"data is null."});
     return std::nullopt;
@@ -203,7 +203,8 @@ std::optional<Data> MBRTJlpMeasurement::convertIndexData(const std::optional<Dat
     logErrorMBRTJlpTransferPlan("convertIndexData", {"data length error"});
     return std::nullopt;
   }
-  return MBRTJlpDefinition::convertIndexData(data, mMapCtrl->mMemoryMapAnalyzer->getReverseInfo());
+  return MBRTJlpDefinition::convertIndexData(std::move(data),
+                                             mMapCtrl->mMemoryMapAnalyzer->getReverseInfo());
 }
 
 std::shared_ptr<MBRTJlpVitalDataIndexInfo> MBRTJlpMeasurement::setVitalDataBinary(
@@ -235,9 +236,14 @@ std::optional<std::vector<MBRTJlpBlockData>> MBRTJlpMeasurement::getMeasurementB
   MBRTJlpVitalDataIndexInfo* main =
       info->mDependntIndexInfo ? info->mDependntIndexInfo : info.get();
   std::vector<MBRTJlpBlockData> result;
+  // The sub blocks of a record, counted once: each record's list is made with its room.
+  size_t subBlockCount = 0;
+  for (const auto& sub : main->mSubVitalDataIndexes)
+    subBlockCount += static_cast<size_t>(std::max<int64_t>(sub->mRatio, 0));
   while (main->isExistOfBlockBinary()) {
     Data mainBytes = main->getVitalDataBinary();
     std::vector<MBRTJlpBlockData> subBlocks;
+    subBlocks.reserve(subBlockCount);
     for (const auto& sub : main->mSubVitalDataIndexes) {
       for (int64_t i = 0; i < sub->mRatio; ++i)
         subBlocks.push_back(MBRTJlpBlockData::initBlockInfo(*sub, {}, sub->getVitalDataBinary()));

@@ -71,7 +71,7 @@ class MBRTJlpMeasurement {
       const std::shared_ptr<ZKMJLCommand>& command);
   ErrorInfo updateUnsentVitalDataNum(int64_t index, platform::Data& binary);
   std::shared_ptr<MBRTJlpVitalDataIndexInfo> getVitalDataIndexInfo(int64_t index) const;
-  std::optional<platform::Data> convertIndexData(const std::optional<platform::Data>& data) const;
+  std::optional<platform::Data> convertIndexData(std::optional<platform::Data> data) const;
 
   bool isTransferOpprtunity() const { return mOpprtunity; }
   int64_t getTotalReadNum() const { return mTotalDataNumOfAllUser; }

@@ -68,16 +68,9 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   return parseVitalData(block, margeData, &margeData, checkDataResult);
 }
 
-std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
-                                                           const Value& margeData,
-                                                           Value* owned,
-                                                           bool& checkDataResult) {
-  checkDataResult = true;
-  if (block == nullptr) {
-    logErrorMBRTJlpVitalData("parseVitalData", {"blockData null."});
-    return std::nullopt;
-  }
-  const int64_t index = block->vitalDataIndexID;
+const MBRTVitalDataPlan* MBRTJlpVitalData::checkedPlan(const MBRTJlpBlockData& block,
+                                                       bool& checkDataResult) {
+  const int64_t index = block.vitalDataIndexID;
   // The index's plan stands for its definition: the check pattern is read again only when the
   // definition changed.
   IndexChecks& checks = indexChecks_[index];
@@ -92,27 +85,130 @@ std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockDat
   }
   auto sub = static_cast<int32_t>(plan->subBlockNum);
   const int64_t pattern = checks.pattern;
-  checkDataResult = analyzer_->checkData(&block->binary, sub, pattern);
+  checkDataResult = analyzer_->checkData(&block.binary, sub, pattern);
   if (!checkDataResult) {
     if (checkSumTracking)
-      checkSumTracking(block->binary);
+      checkSumTracking(block.binary);
     logErrorMBRTJlpVitalData("parseVitalData", {"checkData error."});
+    return nullptr;
+  }
+  if (!analyzer_->checkSBCC(&block.binary, sub))
+    mIsIllegalEquipment = true;
+  return plan.get();
+}
+
+std::optional<Dictionary> MBRTJlpVitalData::parseVitalData(const MBRTJlpBlockData* block,
+                                                           const Value& margeData,
+                                                           Value* owned,
+                                                           bool& checkDataResult) {
+  checkDataResult = true;
+  if (block == nullptr) {
+    logErrorMBRTJlpVitalData("parseVitalData", {"blockData null."});
     return std::nullopt;
   }
-  if (!analyzer_->checkSBCC(&block->binary, sub))
-    mIsIllegalEquipment = true;
+  const MBRTVitalDataPlan* plan = checkedPlan(*block, checkDataResult);
+  if (!plan)
+    return std::nullopt;
   // A merge dictionary handed over is merged into in place; a declined record leaves it as it
   // came, for the general decoding.
   if (auto planned =
           owned ? plan->decode(block->binary, std::move(*owned), block->totalNo, block->ordinalNo)
                 : plan->decode(block->binary, margeData, block->totalNo, block->ordinalNo))
     return planned;
-  return analyzer_->parseVitalDataWithVitalDataIndexID(index, block->binary, margeData,
-                                                       block->totalNo, block->ordinalNo);
+  return analyzer_->parseVitalDataWithVitalDataIndexID(block->vitalDataIndexID, block->binary,
+                                                       margeData, block->totalNo, block->ordinalNo);
+}
+
+bool MBRTJlpVitalData::mergeVitalData(const MBRTJlpBlockData& block,
+                                      Dictionary& records,
+                                      bool& checkDataResult) {
+  checkDataResult = true;
+  const MBRTVitalDataPlan* plan = checkedPlan(block, checkDataResult);
+  if (!plan)
+    return false;
+  // Merged where the records stand; a declined record leaves them as they came, for the general
+  // decoding.
+  if (plan->decodeInto(block.binary, records, block.totalNo, block.ordinalNo))
+    return true;
+  auto general = analyzer_->parseVitalDataWithVitalDataIndexID(block.vitalDataIndexID, block.binary,
+                                                               Value(std::move(records)),
+                                                               block.totalNo, block.ordinalNo);
+  if (!general)
+    return false;
+  records = std::move(*general);
+  return true;
+}
+
+const MBRTVitalDataPlan::MergedLayout* MBRTJlpVitalData::layoutFor(const MBRTJlpBlockData& block) {
+  // The plans are asked for without checking the blocks: the checks come in block order.
+  blockPlans_.clear();
+  for (const auto& sub : block.subBlocks)
+    blockPlans_.push_back(planFor(indexChecks_[sub.vitalDataIndexID], sub.vitalDataIndexID));
+  IndexChecks& checks = indexChecks_[block.vitalDataIndexID];
+  const auto& mainPlan = planFor(checks, block.vitalDataIndexID);
+  const auto& known = checks.layoutPlans;
+  bool same = !known.empty() && known.size() == blockPlans_.size() + 1 && known[0] == mainPlan;
+  for (size_t i = 0; same && i < blockPlans_.size(); ++i)
+    same = known[i + 1] == blockPlans_[i];
+  if (!same) {
+    checks.layout = MBRTVitalDataPlan::mergedLayout(mainPlan, blockPlans_);
+    checks.layoutPlans.assign(1, mainPlan);
+    checks.layoutPlans.insert(checks.layoutPlans.end(), blockPlans_.begin(), blockPlans_.end());
+  }
+  return checks.layout.get();
+}
+
+MBRTJlpVitalData::MergedRoad MBRTJlpVitalData::decodeMerged(const MBRTJlpBlockData& block,
+                                                            const MBRTVitalDataPlan& mainPlan,
+                                                            std::optional<Dictionary>& record,
+                                                            bool& checkDataResult) {
+  // Every block is read before anything is built; a block the plans would decline another way
+  // sends the whole record the block by block road, which reads (and checks) it again. Reading
+  // logs nothing, and a check that passed logs nothing either, so that road logs as it always
+  // did.
+  MBRTVitalDataPlan::NewRecordFields fields;
+  measurements_.resize(static_cast<size_t>(mainPlan.itemCount()));
+  if (!mainPlan.readNewRecord(block.binary, fields, measurements_.data()) || !fields.start)
+    return MergedRoad::BlockByBlock;
+  const MBRTVitalDataPlan::MergedLayout* layout = layoutFor(block);
+  if (!layout)
+    return MergedRoad::BlockByBlock;
+  for (const auto& sub : block.subBlocks) {
+    const MBRTVitalDataPlan* plan = checkedPlan(sub, checkDataResult);
+    if (!plan)
+      return MergedRoad::SubCheckFailed;
+    const size_t at = measurements_.size();
+    measurements_.resize(at + static_cast<size_t>(plan->itemCount()));
+    if (!plan->readMergedBlock(sub.binary, true, measurements_.data() + at))
+      return MergedRoad::BlockByBlock;
+  }
+  record = MBRTVitalDataPlan::mergedRecord(*layout, std::move(fields), measurements_.data(),
+                                           block.totalNo, block.ordinalNo);
+  return MergedRoad::Built;
 }
 
 std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlpBlockData& block,
                                                                    bool& checkDataResult) {
+  checkDataResult = true;
+  {
+    // A record is built once with every block's items (and its keys shared) where the plans
+    // allow it.
+    const MBRTVitalDataPlan* mainPlan = checkedPlan(block, checkDataResult);
+    if (!mainPlan) {
+      logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"mainVitalData checkSumResult error."});
+      return std::nullopt;
+    }
+    std::optional<Dictionary> record;
+    switch (decodeMerged(block, *mainPlan, record, checkDataResult)) {
+      case MergedRoad::Built:
+        return record;
+      case MergedRoad::SubCheckFailed:
+        logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
+        return std::nullopt;
+      case MergedRoad::BlockByBlock:
+        break;
+    }
+  }
   auto main = parseVitalData(&block, Value(), checkDataResult);
   if (!checkDataResult) {
     logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"mainVitalData checkSumResult error."});
@@ -122,13 +218,14 @@ std::optional<Dictionary> MBRTJlpVitalData::parseOneBlockVitalData(const MBRTJlp
     logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"mainVitalData parse error."});
     return std::nullopt;
   }
+  // Each sub block is merged into the record where it stands.
   for (const auto& subBlock : block.subBlocks) {
-    main = parseVitalData(&subBlock, Value(std::move(*main)), checkDataResult);
+    const bool merged = mergeVitalData(subBlock, *main, checkDataResult);
     if (!checkDataResult) {
       logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData checkSumResult error."});
       return std::nullopt;
     }
-    if (!main) {
+    if (!merged) {
       logErrorMBRTJlpVitalData("parseOneBlockVitalData", {"subVitalData parse error."});
       return std::nullopt;
     }
@@ -189,10 +286,20 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
       continue;
     }
     Dictionary d = ok && record ? std::move(*record) : Dictionary();
-    d.reserve(d.size() + 2);
-    d.set("serialId", serialId);
-    d.set("communicationStartTime",
-          mCommunicationStartTime ? *mCommunicationStartTime : platform::Clock::now());
+    Value startTime(mCommunicationStartTime ? *mCommunicationStartTime : platform::Clock::now());
+    if (const auto* keys = d.size() == 1 ? sessionKeysFor(d.begin()->first) : nullptr) {
+      // A record of one user: its key and the two session keys, shared for the user.
+      std::vector<Value> values;
+      values.reserve(3);
+      values.push_back(std::move(*d.findForUpdate(d.begin()->first)));
+      values.push_back(serialId);
+      values.push_back(std::move(startTime));
+      d = Dictionary::withKeys(*keys, std::move(values));
+    } else {
+      d.reserve(d.size() + 2);
+      d.set("serialId", serialId);
+      d.set("communicationStartTime", std::move(startTime));
+    }
 
     std::shared_ptr<MBRTResume> copy;
     std::shared_ptr<MBRTResume> resume;
@@ -217,6 +324,19 @@ void MBRTJlpVitalData::reportBlocks(const std::vector<MBRTJlpBlockData>& blocks,
     }
     report(d, copy, err);
   }
+}
+
+const std::shared_ptr<const Dictionary::SharedKeys>* MBRTJlpVitalData::sessionKeysFor(
+    std::string_view userKey) {
+  for (const auto& [key, keys] : sessionKeys_)
+    if (key == userKey)
+      return keys ? &keys : nullptr;
+  // None when the key is one of the session keys itself (setting it replaces it).
+  sessionKeys_.emplace_back(
+      std::string(userKey),
+      Dictionary::shareKeys({std::string(userKey), "serialId", "communicationStartTime"}));
+  const auto& keys = sessionKeys_.back().second;
+  return keys ? &keys : nullptr;
 }
 
 void MBRTJlpVitalData::finishResumes(const std::vector<std::shared_ptr<MBRTResume>>& resumeInfos,

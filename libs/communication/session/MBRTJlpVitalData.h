@@ -17,9 +17,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "api/ErrorInfo.h"
+#include "memorymap/MBRTVitalDataPlan.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
@@ -28,7 +30,6 @@
 namespace velmo {
 
 class MBRTMemoryMapAnalyzer;
-class MBRTVitalDataPlan;
 class MBRTResume;
 
 class MBRTJlpVitalData {
@@ -85,6 +86,10 @@ class MBRTJlpVitalData {
     uint64_t planGeneration = 0;
     std::shared_ptr<const MBRTVitalDataPlan> plan;
     int64_t pattern = 0;
+    // The layout of a main record with its sub blocks merged in, for the plans in layoutPlans
+    // (the main index's, then each sub block's); none when they merge block by block.
+    std::vector<std::shared_ptr<const MBRTVitalDataPlan>> layoutPlans;
+    std::shared_ptr<const MBRTVitalDataPlan::MergedLayout> layout;
     // The latest sequence number found in a read index under a plan.
     std::shared_ptr<const MBRTVitalDataPlan> sequencePlan;
     platform::Data sequenceIndex;
@@ -96,9 +101,37 @@ class MBRTJlpVitalData {
                                                      const platform::Value& margeData,
                                                      platform::Value* owned,
                                                      bool& checkDataResult);
+  // How a main block with sub blocks was decoded in one go: built, stopped at a sub block that
+  // failed its check (logged), or left to decoding block by block (nothing logged).
+  enum class MergedRoad { Built, SubCheckFailed, BlockByBlock };
+  // Reads the main block (already checked) and every sub block before the record is built once
+  // (see MBRTVitalDataPlan::mergedRecord), when the plans give the same record that way.
+  MergedRoad decodeMerged(const MBRTJlpBlockData& block,
+                          const MBRTVitalDataPlan& mainPlan,
+                          std::optional<platform::Dictionary>& record,
+                          bool& checkDataResult);
+  // The layout for a main block's plan and its sub blocks' plans (cached per main index).
+  const MBRTVitalDataPlan::MergedLayout* layoutFor(const MBRTJlpBlockData& block);
+  // The plan of the block's index once the block passed its checks (the failed check logged and
+  // tracked), else nullptr.
+  const MBRTVitalDataPlan* checkedPlan(const MBRTJlpBlockData& block, bool& checkDataResult);
+  // Merges a sub block's record into records in place; false when it fails its check or cannot
+  // be decoded (records then hold nothing of use).
+  bool mergeVitalData(const MBRTJlpBlockData& block,
+                      platform::Dictionary& records,
+                      bool& checkDataResult);
   // The analyzer's plan of the index, asked for again only after its definition changed.
   const std::shared_ptr<const MBRTVitalDataPlan>& planFor(IndexChecks& checks, int64_t index);
   std::map<int64_t, IndexChecks> indexChecks_;
+  // The keys of a reported record of one user: the user key and the two session keys (none
+  // when the user key is a session key).
+  const std::shared_ptr<const platform::Dictionary::SharedKeys>* sessionKeysFor(
+      std::string_view userKey);
+  std::vector<std::pair<std::string, std::shared_ptr<const platform::Dictionary::SharedKeys>>>
+      sessionKeys_;
+  // Room reused from record to record: the measurements read and the sub blocks' plans.
+  std::vector<int64_t> measurements_;
+  std::vector<std::shared_ptr<const MBRTVitalDataPlan>> blockPlans_;
 };
 
 }  // namespace velmo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "session/MBRTJlpReadPlan.h"
 #include "session/MBRTJlpTransferPlan.h"
 #include "session/MBRTJlpVitalData.h"
+#include "util/CRC.h"
 
 namespace velmo {
 namespace {
@@ -221,7 +223,14 @@ TEST_F(JlpReadPlanTest, FreshResumeReadsEveryStoredRecordOnceInOrderWithItsCount
     EXPECT_TRUE(user["startDate"].isString());
     EXPECT_EQ(records[k]["serialId"].stringOr(""), "serial");
     EXPECT_EQ(records[k]["communicationStartTime"].asDate(), platform::Date(1000.0));
-    EXPECT_EQ(records[k].size(), 3u);
+    // The keys in the order they were always reported in: the main record's, its counts, then
+    // the detail items merged in.
+    EXPECT_EQ(records[k].keys(),
+              (std::vector<std::string>{"1", "serialId", "communicationStartTime"}));
+    EXPECT_EQ(user.asDictionary()->keys(),
+              (std::vector<std::string>{"startDate", "endDate", "sequenceNo", "0001", "0002",
+                                        "0003", "0006", "0007", "0004", "totalNo", "ordinalNo",
+                                        "0010", "0025", "0005"}));
   }
   EXPECT_EQ(plan->getTotalReadNum(), 5);
   EXPECT_EQ(lost, 0);
@@ -374,6 +383,78 @@ TEST_F(JlpReadPlanTest, SubIndexOfRatioTwoJoinsItsTwoBlocksToTheMainRecord) {
   withPattern("0");
   EXPECT_EQ(decoder.parseOneBlockVitalData(blocks[0], ok), whole);
   EXPECT_TRUE(ok);
+}
+
+// A main record with its sub blocks (or alone), decoded in one go, is what decoding the main
+// block and merging the sub blocks into it one by one gives: the same keys in the same order, the
+// same check results, the same blocks tracked. The blocks are changed byte by byte (dates that name
+// no time, converted values, a sub block of another size), mostly with their check sums made
+// right again, sometimes left wrong.
+TEST_F(JlpReadPlanTest, RecordWithSubBlocksDecodesAsMergingThemOneByOne) {
+  load(monitor(3, 0));
+  auto measurement = coordinator();
+  ASSERT_TRUE(measurement->setMeasurementTransferInfo({fresh(1)}, 0));
+  const std::vector<MBRTJlpBlockData> blocks = readRemainingBlocks(*measurement, 1);
+  ASSERT_EQ(blocks.size(), 3u);
+  MBRTJlpVitalData decoder(session.analyzer), oneByOne(session.analyzer);
+  int tracked = 0, trackedOneByOne = 0;
+  decoder.checkSumTracking = [&](const Data&) { ++tracked; };
+  oneByOne.checkSumTracking = [&](const Data&) { ++trackedOneByOne; };
+  // The main blocks' check is their byte sum, the detail blocks' a CRC, each before the last two
+  // bytes.
+  const auto seal = [](Data& bytes, bool crc) {
+    uint8_t* b = bytes.mutableBytes();
+    const size_t n = bytes.size() - 2;
+    if (crc) {
+      const uint16_t sum = CRC::calcCRC16_CCITT(Data(b, n));
+      b[n] = static_cast<uint8_t>(sum & 0xFF);
+      b[n + 1] = static_cast<uint8_t>(sum >> 8);
+    } else {
+      uint8_t sum = 0;
+      for (size_t k = 0; k < n; ++k)
+        sum = static_cast<uint8_t>(sum + b[k]);
+      b[n] = sum;
+    }
+  };
+  const auto change = [&](std::mt19937& random, Data& bytes, bool crc, int round) {
+    for (int flips = 1 + round % 3; flips > 0; --flips)
+      bytes.mutableBytes()[random() % (bytes.size() - 2)] = static_cast<uint8_t>(random());
+    if (round % 7 != 0)
+      seal(bytes, crc);
+  };
+  std::mt19937 random(11);
+  int whole = 0, failed = 0;
+  for (int round = 0; round < 600; ++round) {
+    MBRTJlpBlockData block = blocks[static_cast<size_t>(round) % blocks.size()];
+    if (round % 5 == 4)
+      block.subBlocks.clear();  // a main block alone
+    if (round % 4 == 1)
+      change(random, block.binary, false, round);
+    if ((round % 4 == 2 || round % 4 == 3) && !block.subBlocks.empty()) {
+      Data& sub = block.subBlocks[random() % block.subBlocks.size()].binary;
+      if (round % 20 == 3)
+        sub.vector().push_back(0);  // a detail block of another size
+      change(random, sub, true, round);
+    }
+    bool ok = false, okOneByOne = false;
+    auto record = decoder.parseOneBlockVitalData(block, ok);
+    auto expected = oneByOne.parseVitalData(&block, Value(), okOneByOne);
+    for (size_t k = 0; okOneByOne && expected && k < block.subBlocks.size(); ++k)
+      expected = oneByOne.parseVitalData(&block.subBlocks[k], Value(*expected), okOneByOne);
+    EXPECT_EQ(ok, okOneByOne) << round;
+    ASSERT_EQ(record.has_value(), okOneByOne && expected.has_value()) << round;
+    if (record) {
+      ++whole;
+      EXPECT_EQ(Value(*record).description(), Value(*expected).description()) << round;
+    } else {
+      ++failed;
+    }
+  }
+  EXPECT_EQ(tracked, trackedOneByOne);
+  EXPECT_GT(tracked, 0);
+  EXPECT_EQ(decoder.mIsIllegalEquipment, oneByOne.mIsIllegalEquipment);
+  EXPECT_GT(whole, 300);
+  EXPECT_GT(failed, 50);
 }
 
 // The detail ring fills and wraps with its main ring; its full flag lives in the main index.

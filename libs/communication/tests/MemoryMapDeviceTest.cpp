@@ -328,6 +328,15 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
     if (!inPlace) {
       EXPECT_EQ(handed.description(), handedText);  // NOLINT(bugprone-use-after-move)
     }
+    // Decoded into the records where they stand: the same record, or, declined, the records as
+    // they came.
+    Value intoLevels = ownLevels(merge);
+    Dictionary into =
+        intoLevels.isDictionary() ? std::move(*intoLevels.dictionaryForUpdate()) : Dictionary();
+    const std::string intoText = Value(into).description();
+    EXPECT_EQ(a.vitalDataPlan(n)->decodeInto(bytes, into, 4, 1), fromPlan.has_value());
+    EXPECT_EQ(Value(into).description(), fromPlan ? Value(*fromPlan).description() : intoText)
+        << n << " " << bytes.hex();
     if (!fromPlan)
       return general;
     ++planned;
@@ -351,7 +360,10 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
       Data detail = details[random() % details.size()];
       if (round % 3 == 0)
         detail.mutableBytes()[random() % detail.size()] = static_cast<uint8_t>(random());
-      compare(3, detail, main ? Value(*main) : Value());
+      auto merged = compare(3, detail, main ? Value(*main) : Value());
+      // A second detail record of the same reading replaces the first one's items.
+      compare(3, details[static_cast<size_t>(round) % details.size()],
+              merged ? Value(*merged) : Value());
     }
   }
   compare(1, Data(), Value());  // a record of the wrong size is declined
@@ -365,6 +377,30 @@ TEST_F(BloodPressureGoldenTest, PlannedDecodingMatchesTheMapReadingOne) {
   EXPECT_FALSE(a.vitalDataPlan(1)->covered);
   a.setFormatVersion(1);
   EXPECT_TRUE(a.vitalDataPlan(1)->covered);
+}
+
+// The item dictionaries of a flag are made once and shared by the records that decode to them:
+// a record changed where it stands gets its own, and every other record, decoded before or
+// after, keeps what it decoded to.
+TEST_F(BloodPressureGoldenTest, RecordChangedInPlaceLeavesTheOthersAsDecoded) {
+  auto& a = *analyzer_;
+  const Data record = image_.records.at(1).front();
+  auto first = a.vitalDataPlan(1)->decode(record, Value(), 4, 1);
+  auto second = a.vitalDataPlan(1)->decode(record, Value(), 4, 1);
+  ASSERT_TRUE(first && second);
+  const std::string decoded = Value(*second).description();
+  for (const char* flag : {"0006", "0007"}) {
+    Dictionary* fields = first->findForUpdate("1")->dictionaryForUpdate();
+    Dictionary* item = fields->findForUpdate(flag)->dictionaryForUpdate();
+    ASSERT_NE(item, nullptr);
+    item->set("measurement", Value(7));
+    item->set("note", Value("changed"));
+  }
+  EXPECT_EQ(Value(*first)["1"]["0006"]["measurement"], Value(7));
+  EXPECT_EQ(Value(*second).description(), decoded);
+  auto third = a.vitalDataPlan(1)->decode(record, Value(), 4, 1);
+  ASSERT_TRUE(third);
+  EXPECT_EQ(Value(*third).description(), decoded);
 }
 
 TEST_F(BloodPressureGoldenTest, PlanIsCarriedOverOnlyForAnIdenticalDefinition) {

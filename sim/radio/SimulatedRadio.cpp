@@ -389,6 +389,20 @@ class SimulatedRadio::Central final : public CentralBackend {
     return type == WriteType::WithoutResponse ? 20 : 512;
   }
 
+  platform::bluetooth::WriteValueLengths maximumWriteValueLengths(
+      const platform::UUID& device) override {
+    auto [r, lock] = acquire();
+    std::shared_ptr<SimulatedDevice> dev;
+    if (r) {
+      auto it = r->devices_.find(device);
+      if (it != r->devices_.end())
+        dev = it->second;
+    }
+    if (dev)
+      return dev->maximumWriteValueLengths();
+    return {20, 512};
+  }
+
   void close() override {
     auto [r, lock] = acquire();
     if (r)

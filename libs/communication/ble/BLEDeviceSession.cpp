@@ -818,7 +818,7 @@ void BLEDeviceSession::createActions() {
     s.mConnectMode.store(argAtBLEDeviceSession(arg, 0).longLongValue());
     s.mConnectingTimeout = argAtBLEDeviceSession(arg, 1).longLongValue();
     auto t = std::make_shared<BLETrackingData>();
-    t->setParameterDictionary(s.getDeviceParameter(BLEDevice::getDefaultParameter().keys()));
+    t->setParameterDictionary(s.getDeviceParameterOfDefaultKeys());
     t->setParameterDictionary(BLEDevice::getParameter(std::nullopt));
     auto manager = BLEManager::getInstance();
     t->bootMs = static_cast<int64_t>(manager->getBootMs());

@@ -1115,9 +1115,8 @@ void BLEDeviceSession::createActions() {
     Value value = argAtBLEDeviceSession(arg, 1);
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 2));
     s.deliver([c, value = std::move(value), e](BLEOnGattCommunicationCallback& r) {
-      static const platform::Data none;
-      const platform::Data* bytes = value.asData();
-      r.onCharacteristicChanged(c, bytes ? *bytes : none, e);
+      // The argument check let only bytes through.
+      r.onCharacteristicChanged(c, value, e);
     });
   });
   onWriteCharacteristic = act([](BLEDeviceSession& s, const Value&, const Value& arg) {

@@ -605,12 +605,13 @@ void ZKMBleJlpDevice::onCharacteristicWrite(
 
 void ZKMBleJlpDevice::onCharacteristicChanged(
     const std::shared_ptr<BLECharacteristic>& characteristic,
-    const Data& readData,
+    const Value& readData,
     const std::shared_ptr<ErrorInfo>& errorInfo) {
   auto o = owner();
   if (!o)
     return;
-  Value arg = Array{platform::Value::objectOrNull(characteristic), Value(readData),
+  // The bytes go into the event shared, not copied.
+  Value arg = Array{platform::Value::objectOrNull(characteristic), readData,
                     platform::Value::objectOrNull(errorInfo)};
   auto machine = o->getStateMachine();
   if (!machine)
@@ -627,7 +628,7 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
     // change nothing.
     const Value& offer = useCheckOfferEventZKMBleJlpDevice();
     bool declined =
-        inPlace && jlpModeCurrent_.load() && !isOtherAppTraffic(characteristic, &readData);
+        inPlace && jlpModeCurrent_.load() && !isOtherAppTraffic(characteristic, readData.asData());
     if (!declined &&
         (onQueue ? machine->issueEvent(offer, arg) : machine->issueEventSync(offer, arg)) ==
             StateMachine::ISSUE_RESULT_SUCCESS())

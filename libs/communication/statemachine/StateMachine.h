@@ -65,14 +65,22 @@ class ArgType {
   // An object of class T, of a subclass, or implementing the interface T.
   template <class T>
   static constexpr ArgType object() {
-    // A look at the object held, without a shared owner of the cast; an object of class T
-    // itself (the usual case) is told by its type alone, before a search of its bases.
+    // A look at the object held, without a shared owner of the cast. An object of class T
+    // itself, or of the class last found to be a T (classes do not change what they derive
+    // from), is told by its type alone, before a search of its bases.
     return ArgType([](const platform::Value& v) {
+      static std::atomic<const std::type_info*> lastMatched{&typeid(T)};
       const auto object = v.asObject();
       if (!object)
         return false;
       const platform::Object& held = *object;
-      return typeid(held) == typeid(T) || dynamic_cast<const T*>(&held) != nullptr;
+      const std::type_info& type = typeid(held);
+      if (type == typeid(T) || type == *lastMatched.load(std::memory_order_relaxed))
+        return true;
+      if (dynamic_cast<const T*>(&held) == nullptr)
+        return false;
+      lastMatched.store(&type, std::memory_order_relaxed);
+      return true;
     });
   }
   // The null object given as an expected entry: matches nothing.

@@ -725,6 +725,7 @@ TEST(StateMachineBuildTest, ClassHelpersBuildEveryKindOfTransition) {
 
 struct Marker : platform::Object {};
 struct OtherObject : platform::Object {};
+struct MarkerChild : Marker {};
 
 TEST(StateMachineArgsTest, CheckEventArgs) {
   auto marker = std::make_shared<Marker>();
@@ -754,6 +755,28 @@ TEST(StateMachineArgsTest, CheckEventArgs) {
        {ArgType::object<Marker>()},
        platform::Array{Value(std::make_shared<OtherObject>())},
        false},
+      // In this order: a class found not to match, or another class found to match, must not
+      // make the next object of the class pass.
+      {"other object class again",
+       {ArgType::object<Marker>()},
+       platform::Array{Value(std::make_shared<OtherObject>())},
+       false},
+      {"subclass",
+       {ArgType::object<Marker>()},
+       platform::Array{Value(std::make_shared<MarkerChild>())},
+       true},
+      {"other object class after a subclass",
+       {ArgType::object<Marker>()},
+       platform::Array{Value(std::make_shared<OtherObject>())},
+       false},
+      {"subclass again",
+       {ArgType::object<Marker>()},
+       platform::Array{Value(std::make_shared<MarkerChild>())},
+       true},
+      {"interface class of a subclass",
+       {ArgType::object<platform::Object>()},
+       platform::Array{Value(std::make_shared<MarkerChild>())},
+       true},
       {"data, date, array, dictionary",
        {ArgType::data(), ArgType::date(), ArgType::array(), ArgType::dictionary()},
        platform::Array{platform::Data(), platform::Date(1), platform::Array{},

@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -96,6 +97,25 @@ class ArgType {
   explicit constexpr ArgType(Test test) : test_(test) {}
   Test test_;
 };
+
+// The object of class T (or of a subclass) that an event argument carries, or nullptr: the same as
+// v.objectAs<T>(), with an object of class T itself, or of the class last found to be a T, told
+// by its type alone before a search of its bases (classes do not change what they derive from).
+template <class T>
+requires std::derived_from<T, platform::Object> std::shared_ptr<T> eventArgObject(
+    const platform::Value& v) {
+  static std::atomic<const std::type_info*> lastMatched{&typeid(T)};
+  auto object = v.asObject();
+  if (!object)
+    return nullptr;
+  const std::type_info& type = typeid(*object);
+  if (type == typeid(T) || type == *lastMatched.load(std::memory_order_relaxed))
+    return std::static_pointer_cast<T>(std::move(object));
+  auto found = std::dynamic_pointer_cast<T>(std::move(object));
+  if (found)
+    lastMatched.store(&type, std::memory_order_relaxed);
+  return found;
+}
 
 class StateMachine : public BaseRegion, public std::enable_shared_from_this<StateMachine> {
  public:

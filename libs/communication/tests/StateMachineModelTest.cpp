@@ -787,5 +787,19 @@ TEST(StateMachineArgsTest, CheckEventArgs) {
     EXPECT_EQ(StateMachine::checkEventArgs(row.expected, row.actual), row.passes) << row.what;
 }
 
+TEST(StateMachineArgsTest, EventArgObjectGivesWhatObjectAsGives) {
+  // In this order: classes found to match, or not, before must not change a later answer.
+  const std::vector<Value> values = {Value(std::make_shared<Marker>()),
+                                     Value(std::make_shared<MarkerChild>()),
+                                     Value(std::make_shared<OtherObject>()),
+                                     Value(std::make_shared<OtherObject>()),
+                                     Value(std::make_shared<MarkerChild>()),
+                                     Value("x"),
+                                     Value::null(),
+                                     Value()};
+  for (size_t i = 0; i < values.size(); ++i)
+    EXPECT_EQ(eventArgObject<Marker>(values[i]), values[i].objectAs<Marker>()) << "value " << i;
+}
+
 }  // namespace
 }  // namespace velmo

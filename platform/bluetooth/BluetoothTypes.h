@@ -3,6 +3,7 @@
 // characteristic property bits and the options of the central. The numbers are the platform's.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,12 @@ enum class PeripheralState : int64_t {
 enum class WriteType : int64_t {
   WithResponse = 0,
   WithoutResponse = 1,
+};
+
+// The largest value one write of each type carries.
+struct WriteValueLengths {
+  size_t withoutResponse = 0;
+  size_t withResponse = 0;
 };
 
 // Characteristic property bits.

@@ -161,6 +161,11 @@ class CentralBackend {
   virtual void readRSSI(const platform::UUID& peripheral) = 0;
   // The largest value one write of this type carries to the peripheral.
   virtual size_t maximumWriteValueLength(const platform::UUID& peripheral, WriteType type) = 0;
+  // Both lengths in one ask; by default the two asks above.
+  virtual WriteValueLengths maximumWriteValueLengths(const platform::UUID& peripheral) {
+    return {maximumWriteValueLength(peripheral, WriteType::WithoutResponse),
+            maximumWriteValueLength(peripheral, WriteType::WithResponse)};
+  }
 
   // The central is going away: end its scan and its connections (a central with a restore
   // identifier leaves them to the system instead).

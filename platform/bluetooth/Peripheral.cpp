@@ -149,6 +149,11 @@ size_t Peripheral::maximumWriteValueLengthForType(WriteType type) const {
   return b ? b->maximumWriteValueLength(identifier_, type) : 0;
 }
 
+WriteValueLengths Peripheral::maximumWriteValueLengths() const {
+  auto b = backend();
+  return b ? b->maximumWriteValueLengths(identifier_) : WriteValueLengths{};
+}
+
 std::string Peripheral::description() const {
   auto n = name();
   return "<Peripheral " + identifier_.uuidString() + (n ? " " + *n : std::string()) + ">";

@@ -74,6 +74,8 @@ class Peripheral : public Object, public std::enable_shared_from_this<Peripheral
   void writeValue(const Data& data, const std::shared_ptr<Descriptor>& descriptor);
   // The largest value one write of this type carries.
   size_t maximumWriteValueLengthForType(WriteType type) const;
+  // The lengths of both types at once (one ask of the central); zero without a central.
+  WriteValueLengths maximumWriteValueLengths() const;
 
   std::string description() const override;
 

@@ -156,7 +156,9 @@ class InstantLinkCentral final : public CentralBackend {
   void readDescriptorValue(const UUID&, AttributeHandle) override {}
   void writeDescriptorValue(const UUID&, AttributeHandle, const Data&) override {}
   void readRSSI(const UUID&) override {}
-  size_t maximumWriteValueLength(const UUID&, WriteType) override { return 20; }
+  size_t maximumWriteValueLength(const UUID&, WriteType type) override {
+    return type == WriteType::WithoutResponse ? 20 : 244;
+  }
   void close() override {}
 
  private:
@@ -238,6 +240,27 @@ TEST(Peripheral, StateObservationReportsAtOnceThenEachChangeOnItsThread) {
   clock->runUntilIdle();
   EXPECT_TRUE(once->take().empty());
   EXPECT_EQ(p->state(), PeripheralState::Connected);
+}
+
+TEST(Peripheral, WriteLengthsOfBothTypesAreEachTypesLength) {
+  testing::resetAll();
+  testing::VirtualClockScope clock;
+  // A peripheral without a central carries nothing.
+  auto alone = std::make_shared<Peripheral>(UUID(), std::weak_ptr<CentralManager>());
+  EXPECT_EQ(alone->maximumWriteValueLengths().withoutResponse, 0u);
+  EXPECT_EQ(alone->maximumWriteValueLengths().withResponse, 0u);
+
+  // A backend without an ask of its own for both answers with its two asks, each in its place.
+  BluetoothBackend::install(std::make_shared<InstantLinkStack>());
+  auto central = CentralManager::create(std::make_shared<StateRecorder>(),
+                                        DispatchQueue::create("test.central"));
+  clock->runUntilIdle();
+  auto p = central->retrievePeripheralsWithIdentifiers({UUID()}).front();
+  const auto lengths = p->maximumWriteValueLengths();
+  EXPECT_EQ(lengths.withoutResponse, p->maximumWriteValueLengthForType(WriteType::WithoutResponse));
+  EXPECT_EQ(lengths.withResponse, p->maximumWriteValueLengthForType(WriteType::WithResponse));
+  EXPECT_EQ(lengths.withoutResponse, 20u);
+  EXPECT_EQ(lengths.withResponse, 244u);
 }
 
 // A stack that makes no centrals; only its authorization matters here.

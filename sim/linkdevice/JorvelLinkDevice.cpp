@@ -55,6 +55,8 @@ JorvelLinkDevice::JorvelLinkDevice(Configuration configuration,
   db.addCharacteristic(info, kSerialNumber, CP::Read, Data::fromString("SN000123"));
   db.addCharacteristic(info, kFirmwareRevision, CP::Read, Data::fromString("1.0.0"));
   db.addCharacteristic(info, kSoftwareRevision, CP::Read, Data::fromString("2.1"));
+  for (const auto& uuid : comIn())
+    comInHandles_.push_back(db.characteristic(uuid)->handle);
 
   bleValues_[0x41] = *Data::fromHex("00112233445566778899AABBCCDDEEFF");
   bleValues_[0x42] = Data{0x01, 0x2C};
@@ -414,7 +416,7 @@ void JorvelLinkDevice::sendResponse(Data frame) {
   for (size_t i = 0; i < ins.size() && i * length < out.size(); ++i) {
     Data block = *out.slice(i * length, std::min(length, out.size() - i * length));
     // A read of the characteristic gives the block even when its notification is lost.
-    auto* c = database().characteristic(ins[i]);
+    auto* c = database().characteristic(comInHandles_[i]);
     auto fault = std::find_if(blockFaults_.begin(), blockFaults_.end(),
                               [&](const BlockFault& f) { return f.block == i; });
     if (fault == blockFaults_.end()) {
@@ -435,7 +437,7 @@ void JorvelLinkDevice::sendResponse(Data frame) {
         spoilt[spoilt.size() - 1] ^= 0x01;
         notify(ins[i], spoilt);
         // Spoilt on the air only: a read still gives the block as the device holds it.
-        if (auto* c = database().characteristic(ins[i]))
+        if (auto* c = database().characteristic(comInHandles_[i]))
           c->value = block;
         break;
       }
@@ -462,7 +464,7 @@ void JorvelLinkDevice::sendExtended(Data frame) {
   }
   if (comIn().empty())
     return;
-  const auto& in = comIn().front();
+  const AttributeHandle in = comInHandles_.front();
   for (auto& packet : packets) {
     // The packet becomes the characteristic's value as it is sent.
     if (auto* c = database().characteristic(in))

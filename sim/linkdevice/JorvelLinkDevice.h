@@ -143,6 +143,9 @@ class JorvelLinkDevice : public SimulatedDevice {
   const Configuration configuration_;
   const std::vector<BluetoothUUID> comOut_;
   const std::vector<BluetoothUUID> comIn_;
+  // The handle of each COM IN characteristic, found once the table is built (handles never
+  // change and later ones are higher, so the first of a UUID stays the first).
+  std::vector<AttributeHandle> comInHandles_;
   std::vector<uint8_t> memory_;
   // The blocks of the request being gathered, by COM OUT index; a slot keeps its bytes' storage
   // from one request to the next.

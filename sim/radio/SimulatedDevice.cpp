@@ -91,6 +91,11 @@ size_t SimulatedDevice::maximumWriteValueLength(WriteType type) const {
   return type == WriteType::WithoutResponse ? mtu_ - 3 : maximumWriteWithResponse_;
 }
 
+platform::bluetooth::WriteValueLengths SimulatedDevice::maximumWriteValueLengths() const {
+  std::lock_guard lock(*mutex_);
+  return {mtu_ - 3, maximumWriteWithResponse_};
+}
+
 void SimulatedDevice::failConnects(int count, platform::Error error) {
   std::lock_guard lock(*mutex_);
   faults_.failConnects = count;

@@ -79,6 +79,7 @@ class SimulatedDevice : public std::enable_shared_from_this<SimulatedDevice> {
   // The longest write with response (the phone splits longer ones); 512 by default.
   void setMaximumWriteLengthWithResponse(size_t length);
   size_t maximumWriteValueLength(platform::bluetooth::WriteType type) const;
+  platform::bluetooth::WriteValueLengths maximumWriteValueLengths() const;
 
   // Fault knobs.
   void failConnects(int count,

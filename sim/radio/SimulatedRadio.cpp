@@ -1,6 +1,7 @@
 #include "sim/radio/SimulatedRadio.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/bluetooth/AdvertisementData.h"
 #include "platform/bluetooth/BluetoothError.h"
@@ -387,6 +388,20 @@ class SimulatedRadio::Central final : public CentralBackend {
     if (dev)
       return dev->maximumWriteValueLength(type);
     return type == WriteType::WithoutResponse ? 20 : 512;
+  }
+
+  platform::bluetooth::WriteValueLengths maximumWriteValueLengths(
+      const platform::UUID& device) override {
+    auto [r, lock] = acquire();
+    std::shared_ptr<SimulatedDevice> dev;
+    if (r) {
+      auto it = r->devices_.find(device);
+      if (it != r->devices_.end())
+        dev = it->second;
+    }
+    if (dev)
+      return dev->maximumWriteValueLengths();
+    return {20, 512};
   }
 
   void close() override {
@@ -1017,15 +1032,25 @@ bool SimulatedRadio::notify(SimulatedDevice& device,
   auto* ch = &characteristic;
   ch->value = value;
   auto handle = ch->handle;
-  std::vector<int> centrals;
+  // The subscribed centrals are gathered first (ending a link changes the table); there is
+  // nearly always one, so the first few are kept in place.
+  std::array<int, 4> firstCentrals{};
+  std::vector<int> moreCentrals;
+  size_t count = 0;
   for (auto& [key, link] : links_)
-    if (link.device == device.identifier() && link.connected && link.subscriptions.count(handle))
-      centrals.push_back(key.first);
+    if (link.device == device.identifier() && link.connected && link.subscriptions.count(handle)) {
+      if (count < firstCentrals.size())
+        firstCentrals[count] = key.first;
+      else
+        moreCentrals.push_back(key.first);
+      ++count;
+    }
   bool sent = false;
   auto now = platform::Clock::monotonicNow();
   auto latency = device.timing_.latency;
-  for (size_t k = 0; k < centrals.size(); ++k) {
-    int central = centrals[k];
+  for (size_t k = 0; k < count; ++k) {
+    int central =
+        k < firstCentrals.size() ? firstCentrals[k] : moreCentrals[k - firstCentrals.size()];
     auto* l = link(central, device.identifier());
     auto& drop = device.faults_.linkDrop;
     if (drop && drop->point == Point::MidTransfer && l->notificationsSent >= drop->count) {
@@ -1043,7 +1068,7 @@ bool SimulatedRadio::notify(SimulatedDevice& device,
     Route route{central, device.identifier(), l->generation};
     // A scheduled work runs once: it hands its copy of the value on. The last central takes the
     // value itself.
-    Data sentValue = k + 1 == centrals.size() ? std::move(value) : value;
+    Data sentValue = k + 1 == count ? std::move(value) : value;
     schedule(sendAt + latency - now, [this, route, handle, value = std::move(sentValue)]() mutable {
       if (!liveLink(route.central, route.device, route.generation))
         return;

@@ -696,7 +696,7 @@ bool ZKMBleDevice::runsOnMachineQueue() {
 // A report handed straight to the machine's queue is handled where it stands, without a copy of
 // its data or a queued block; one that arrives another way is queued there as onMachineQueue does.
 void ZKMBleDevice::onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
-                                           const platform::Data& readData,
+                                           const platform::Value& readData,
                                            const std::shared_ptr<ErrorInfo>& errorInfo) {
   if (runsOnMachineQueue()) {
     if (isLinkDriverCurrent())

@@ -131,7 +131,7 @@ class ZKMBleDevice : public ZKMDevice,
                            const std::shared_ptr<ErrorInfo>& errStatus) override;
   // Passed to the proprietary link driver while "SETTING_JL" or "JLP_MODE" is current.
   void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
-                               const platform::Data& readData,
+                               const platform::Value& readData,
                                const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
                              const std::shared_ptr<ErrorInfo>& errorInfo) override;

@@ -56,16 +56,19 @@ BLEOnGattCommunicationCallbackImplimentation::BLEOnGattCommunicationCallbackImpl
 
 void BLEOnGattCommunicationCallbackImplimentation::onCharacteristicChanged(
     const std::shared_ptr<BLECharacteristic>& characteristic,
-    const platform::Data& readData,
+    const platform::Value& readData,
     const std::shared_ptr<ErrorInfo>& errorInfo) {
   auto gatt = mBleGatt();
   if (!gatt || !characteristic)
     return;
   std::weak_ptr<ZKMBleGatt> weak = gatt;
+  // The bytes travel shared with the session's value.
   gatt->postHandler(
       [weak, key = ZKMBleGatt::keyOf(*characteristic), readData, success = succeeded(errorInfo)] {
+        static const platform::Data none;
+        const platform::Data* bytes = readData.asData();
         if (auto g = weak.lock())
-          g->deliverChanged(key, readData, success);
+          g->deliverChanged(key, bytes ? *bytes : none, success);
       });
 }
 

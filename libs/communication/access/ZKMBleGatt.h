@@ -70,7 +70,7 @@ class BLEOnGattCommunicationCallbackImplimentation : public platform::Object,
   explicit BLEOnGattCommunicationCallbackImplimentation(std::weak_ptr<ZKMBleGatt> bleGatt);
 
   void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
-                               const platform::Data& readData,
+                               const platform::Value& readData,
                                const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
                              const std::shared_ptr<ErrorInfo>& errorInfo) override;

@@ -2,13 +2,14 @@
 
 #include "ble/BLEDeviceSession.h"
 
+#include <algorithm>
+
 #include "api/BLESettingKeys.h"
 #include "ble/WeakReferenceCache.h"
 #include "platform/bluetooth/Peripheral.h"
 #include "platform/testing/Reset.h"
 #include "tracking/BLEErrorInfo.h"
 #include "util/BLEDebugLog.h"
-#include "util/ObjectCopy.h"
 
 namespace velmo {
 
@@ -45,28 +46,33 @@ platform::Dictionary& classParameter(BLEDeviceClassData& d) {
   return *d.sParameter;
 }
 
-platform::Array keysOf(const platform::Dictionary& dictionary) {
-  platform::Array keys;
-  for (const auto& key : dictionary.keys())
-    keys.push_back(key);
-  return keys;
-}
-
-// The entries of `parameter` whose keys `target` already has, written into `target`.
+// The entries of `parameter` whose keys `target` already has, written into `target` (in place:
+// the keys and their order stay as they are).
 void mergeKnown(platform::Dictionary& target,
                 const std::optional<platform::Dictionary>& parameter) {
   if (!parameter)
     return;
-  auto known = ObjectCopy::SelectCopy(*parameter, keysOf(target));
-  target.merge(known);
+  for (const auto& [key, value] : *parameter) {
+    if (platform::Value* slot = target.findForUpdate(key))
+      *slot = value;
+  }
 }
 
-platform::Dictionary selectKeys(const platform::Dictionary& source,
-                                const std::vector<std::string>& keys) {
-  platform::Array list;
-  for (const auto& k : keys)
-    list.push_back(k);
-  return ObjectCopy::SelectCopy(source, list);
+// The entries of `source` whose keys are in `keys`, in the order of `source`.
+template <class Keys>
+platform::Dictionary selectKeys(const platform::Dictionary& source, const Keys& keys) {
+  platform::Dictionary out;
+  for (const auto& [key, value] : source) {
+    if (std::find(keys.begin(), keys.end(), key) != keys.end())
+      out.add(key, platform::Value(value));
+  }
+  return out;
+}
+
+// The keys of getDefaultParameter(), made once (the defaults never change).
+const std::vector<std::string>& defaultParameterKeysBLEDevice() {
+  static const std::vector<std::string> keys = BLEDevice::getDefaultParameter().keys();
+  return keys;
 }
 
 }  // namespace
@@ -106,7 +112,7 @@ platform::Dictionary BLEDevice::getDefaultParameter() {
   p.set(BLESettingKeys::UNSTABLE_CONNECTION_RETRY_COUNT(), int64_t{3});
   p.set(BLESettingKeys::DISCOVER_INCLUDE_SERVICE_LIST(), platform::Array{});
   p.set(BLESettingKeys::CONFIGURATION_WAIT_MILLIS(), int64_t{0});
-  BLEDebugLog::d("BLEDevice", "getDefaultParameter", 2, {platform::Value(p)});
+  BLEDebugLog::d("BLEDevice", "getDefaultParameter", 2, {p});
   return p;
 }
 
@@ -164,6 +170,12 @@ platform::Dictionary BLEDevice::getDeviceParameter(
     return {};
   std::lock_guard lock(mParameterMutex_);
   return selectKeys(mParameter_, *keys);
+}
+
+platform::Dictionary BLEDevice::getDeviceParameterOfDefaultKeys() const {
+  const auto& keys = defaultParameterKeysBLEDevice();
+  std::lock_guard lock(mParameterMutex_);
+  return selectKeys(mParameter_, keys);
 }
 
 platform::Value BLEDevice::getParameterValue(const std::string& key) const {

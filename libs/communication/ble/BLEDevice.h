@@ -80,6 +80,9 @@ class BLEDevice : public platform::Object, public std::enable_shared_from_this<B
             platform::Dictionary parameter);
 
   void setStateID(int64_t state);
+  // The session's entries whose keys are those of getDefaultParameter(), in the session's order
+  // (what getDeviceParameter gives for the defaults' keys, without building their list).
+  platform::Dictionary getDeviceParameterOfDefaultKeys() const;
   // On the way from DISCONNECTING to DISCONNECTED: the session's parameters become a fresh copy
   // of the class parameters.
   void resetDeviceParameter();

@@ -70,7 +70,7 @@ const Value& argAtBLEDeviceSession(const Value& args, size_t i) {
 }
 
 std::shared_ptr<ErrorInfo> errorArgBLEDeviceSession(const Value& v) {
-  return v.objectAs<ErrorInfo>();
+  return eventArgObject<ErrorInfo>(v);
 }
 
 }  // namespace
@@ -818,7 +818,7 @@ void BLEDeviceSession::createActions() {
     s.mConnectMode.store(argAtBLEDeviceSession(arg, 0).longLongValue());
     s.mConnectingTimeout = argAtBLEDeviceSession(arg, 1).longLongValue();
     auto t = std::make_shared<BLETrackingData>();
-    t->setParameterDictionary(s.getDeviceParameter(BLEDevice::getDefaultParameter().keys()));
+    t->setParameterDictionary(s.getDeviceParameterOfDefaultKeys());
     t->setParameterDictionary(BLEDevice::getParameter(std::nullopt));
     auto manager = BLEManager::getInstance();
     t->bootMs = static_cast<int64_t>(manager->getBootMs());
@@ -1045,7 +1045,7 @@ void BLEDeviceSession::createActions() {
   callReadCharacteristic = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<BLECharacteristic>()}, arg))
       return;
-    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    auto c = eventArgObject<BLECharacteristic>(argAtBLEDeviceSession(arg, 0));
     s.setWaitingCharacteristic(c);
     s.mBlePeripheral->readCharacteristic(c ? c->characteristic() : nullptr);
     s.setReCallGattAction(s.callReadCharacteristic, arg);
@@ -1055,7 +1055,7 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLECharacteristic>(), ArgType::data(), ArgType::number()}, arg))
       return;
-    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    auto c = eventArgObject<BLECharacteristic>(argAtBLEDeviceSession(arg, 0));
     const platform::Data* data = argAtBLEDeviceSession(arg, 1).asData();
     int64_t type = argAtBLEDeviceSession(arg, 2).longLongValue();
     s.mBlePeripheral->writeCharacteristic(c ? c->characteristic() : nullptr, data, type);
@@ -1070,7 +1070,7 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs({ArgType::object<BLECharacteristic>(), ArgType::number()},
                                       arg))
       return;
-    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    auto c = eventArgObject<BLECharacteristic>(argAtBLEDeviceSession(arg, 0));
     if (!c)
       return;
     auto cccd = BluetoothUUID::parse(BLEDescriptorUuids::CLIENT_CHARACTERISTIC_CONFIGURATION());
@@ -1090,7 +1090,7 @@ void BLEDeviceSession::createActions() {
   callReadDescriptor = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<BLEDescriptor>()}, arg))
       return;
-    auto d = argAtBLEDeviceSession(arg, 0).objectAs<BLEDescriptor>();
+    auto d = eventArgObject<BLEDescriptor>(argAtBLEDeviceSession(arg, 0));
     s.mBlePeripheral->readDescriptor(d ? d->descriptor() : nullptr);
     s.setReCallGattAction(s.callReadDescriptor, arg);
   });
@@ -1098,7 +1098,7 @@ void BLEDeviceSession::createActions() {
   callWriteDescriptor = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs({ArgType::object<BLEDescriptor>(), ArgType::data()}, arg))
       return;
-    auto d = argAtBLEDeviceSession(arg, 0).objectAs<BLEDescriptor>();
+    auto d = eventArgObject<BLEDescriptor>(argAtBLEDeviceSession(arg, 0));
     const platform::Data* data = argAtBLEDeviceSession(arg, 1).asData();
     s.mBlePeripheral->writeDescriptor(d ? d->descriptor() : nullptr,
                                       data ? std::optional<platform::Data>(*data) : std::nullopt);
@@ -1110,21 +1110,20 @@ void BLEDeviceSession::createActions() {
             {ArgType::object<BLECharacteristic>(), ArgType::data(), ArgType::object<ErrorInfo>()},
             arg))
       return;
-    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    auto c = eventArgObject<BLECharacteristic>(argAtBLEDeviceSession(arg, 0));
     // The bytes are shared with the event's argument, not copied.
     Value value = argAtBLEDeviceSession(arg, 1);
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 2));
     s.deliver([c, value = std::move(value), e](BLEOnGattCommunicationCallback& r) {
-      static const platform::Data none;
-      const platform::Data* bytes = value.asData();
-      r.onCharacteristicChanged(c, bytes ? *bytes : none, e);
+      // The argument check let only bytes through.
+      r.onCharacteristicChanged(c, value, e);
     });
   });
   onWriteCharacteristic = act([](BLEDeviceSession& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLECharacteristic>(), ArgType::object<ErrorInfo>()}, arg))
       return;
-    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    auto c = eventArgObject<BLECharacteristic>(argAtBLEDeviceSession(arg, 0));
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 1));
     s.deliver([c, e](BLEOnGattCommunicationCallback& r) { r.onCharacteristicWrite(c, e); });
   });
@@ -1132,7 +1131,7 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLECharacteristic>(), ArgType::object<ErrorInfo>()}, arg))
       return;
-    auto c = argAtBLEDeviceSession(arg, 0).objectAs<BLECharacteristic>();
+    auto c = eventArgObject<BLECharacteristic>(argAtBLEDeviceSession(arg, 0));
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 1));
     s.deliver([c, e](BLEOnGattCommunicationCallback& r) { r.onNotificationSet(c, e); });
   });
@@ -1140,7 +1139,7 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLEDescriptor>(), ArgType::data(), ArgType::object<ErrorInfo>()}, arg))
       return;
-    auto d = argAtBLEDeviceSession(arg, 0).objectAs<BLEDescriptor>();
+    auto d = eventArgObject<BLEDescriptor>(argAtBLEDeviceSession(arg, 0));
     platform::Data value = argAtBLEDeviceSession(arg, 1).asData()
                                ? *argAtBLEDeviceSession(arg, 1).asData()
                                : platform::Data();
@@ -1152,7 +1151,7 @@ void BLEDeviceSession::createActions() {
     if (!StateMachine::checkEventArgs(
             {ArgType::object<BLEDescriptor>(), ArgType::object<ErrorInfo>()}, arg))
       return;
-    auto d = argAtBLEDeviceSession(arg, 0).objectAs<BLEDescriptor>();
+    auto d = eventArgObject<BLEDescriptor>(argAtBLEDeviceSession(arg, 0));
     auto e = errorArgBLEDeviceSession(argAtBLEDeviceSession(arg, 1));
     s.deliver([d, e](BLEOnGattCommunicationCallback& r) { r.onDescriptorWrite(d, e); });
   });

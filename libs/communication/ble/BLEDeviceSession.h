@@ -62,9 +62,11 @@ class BLEOnDeviceStateChangeCallback {
 class BLEOnGattCommunicationCallback {
  public:
   virtual ~BLEOnGattCommunicationCallback() = default;
-  // A notified or indicated value, and the answer of a characteristic read.
+  // A notified or indicated value, and the answer of a characteristic read. The bytes come as the
+  // Data value the session's event carried (asData() is never null): a receiver that keeps them
+  // or passes them on shares them instead of copying.
   virtual void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>&,
-                                       const platform::Data& /*readData*/,
+                                       const platform::Value& /*readData*/,
                                        const std::shared_ptr<ErrorInfo>&) {}
   virtual void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>&,
                                      const std::shared_ptr<ErrorInfo>&) {}

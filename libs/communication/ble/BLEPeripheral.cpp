@@ -117,11 +117,9 @@ std::vector<std::shared_ptr<BLEPeripheral::Service>> BLEPeripheral::servicesOrEm
 int64_t BLEPeripheral::getMTU() const {
   if (!peripheral_)
     return 0;
-  auto without =
-      peripheral_->maximumWriteValueLengthForType(platform::bluetooth::WriteType::WithoutResponse);
-  auto with =
-      peripheral_->maximumWriteValueLengthForType(platform::bluetooth::WriteType::WithResponse);
-  return static_cast<int64_t>(std::min(without, with));
+  // Both lengths in one ask of the platform.
+  const auto lengths = peripheral_->maximumWriteValueLengths();
+  return static_cast<int64_t>(std::min(lengths.withoutResponse, lengths.withResponse));
 }
 
 void BLEPeripheral::connect() {

@@ -152,10 +152,11 @@ std::shared_ptr<BLECharacteristic> BLECharacteristic::create(
     std::shared_ptr<platform::bluetooth::Characteristic> characteristic,
     const std::shared_ptr<BLEService>& bleService) {
   std::shared_ptr<BLECharacteristic> node(new BLECharacteristic());
-  node->mTag_ = tagFor("BLECharacteristic",
-                       characteristic ? std::optional(characteristic->uuid()) : std::nullopt);
+  // The UUID's text is made once, for the tag and the lowercase text.
+  std::string text = characteristic ? characteristic->uuid().UUIDString() : std::string();
+  node->mTag_ = "BLECharacteristic(" + (characteristic ? text : std::string("nil")) + ")";
   node->characteristic_ = characteristic;
-  node->uuidText_ = uuidTextBLEService(node->characteristic_);
+  node->uuidText_ = lowerBLEService(std::move(text));
   node->bleService_ = bleService;
   if (characteristic) {
     for (const auto& d : characteristic->descriptors().value_or(

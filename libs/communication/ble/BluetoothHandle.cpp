@@ -173,8 +173,10 @@ void BluetoothHandle::onNotificationSet(const std::shared_ptr<BLECharacteristic>
 }
 
 void BluetoothHandle::onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& c,
-                                              const platform::Data& readData,
+                                              const platform::Value& readValue,
                                               const std::shared_ptr<ErrorInfo>& errorInfo) {
+  static const platform::Data none;
+  const platform::Data& readData = readValue.asData() ? *readValue.asData() : none;
   if (failed(errorInfo)) {
     // The error ends the pending read instead of waiting for the next notification change.
     {

@@ -44,7 +44,7 @@ class BluetoothHandle : public BLEOnGattCommunicationCallback,
   void onNotificationSet(const std::shared_ptr<BLECharacteristic>& c,
                          const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& c,
-                               const platform::Data& readData,
+                               const platform::Value& readData,
                                const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& c,
                              const std::shared_ptr<ErrorInfo>& errorInfo) override;

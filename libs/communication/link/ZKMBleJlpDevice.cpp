@@ -111,7 +111,7 @@ const Value& argAtZKMBleJlpDevice(const Value& arg, size_t index) {
   return list && index < list->size() ? (*list)[index] : absent;
 }
 std::shared_ptr<BLECharacteristic> characteristicOf(const Value& arg) {
-  return argAtZKMBleJlpDevice(arg, 0).objectAs<BLECharacteristic>();
+  return eventArgObject<BLECharacteristic>(argAtZKMBleJlpDevice(arg, 0));
 }
 std::optional<Data> dataOf(const Value& arg, size_t index) {
   if (const Data* d = argAtZKMBleJlpDevice(arg, index).asData())
@@ -605,12 +605,13 @@ void ZKMBleJlpDevice::onCharacteristicWrite(
 
 void ZKMBleJlpDevice::onCharacteristicChanged(
     const std::shared_ptr<BLECharacteristic>& characteristic,
-    const Data& readData,
+    const Value& readData,
     const std::shared_ptr<ErrorInfo>& errorInfo) {
   auto o = owner();
   if (!o)
     return;
-  Value arg = Array{platform::Value::objectOrNull(characteristic), Value(readData),
+  // The bytes go into the event shared, not copied.
+  Value arg = Array{platform::Value::objectOrNull(characteristic), readData,
                     platform::Value::objectOrNull(errorInfo)};
   auto machine = o->getStateMachine();
   if (!machine)
@@ -627,7 +628,7 @@ void ZKMBleJlpDevice::onCharacteristicChanged(
     // change nothing.
     const Value& offer = useCheckOfferEventZKMBleJlpDevice();
     bool declined =
-        inPlace && jlpModeCurrent_.load() && !isOtherAppTraffic(characteristic, &readData);
+        inPlace && jlpModeCurrent_.load() && !isOtherAppTraffic(characteristic, readData.asData());
     if (!declined &&
         (onQueue ? machine->issueEvent(offer, arg) : machine->issueEventSync(offer, arg)) ==
             StateMachine::ISSUE_RESULT_SUCCESS())
@@ -863,7 +864,7 @@ void ZKMBleJlpDevice::createSettingActions() {
   auto cancelByRefusal = [](bool registering) {
     return [registering](Self& s, const Value&, const Value& arg) {
       auto data = dataOf(arg, 1);
-      auto error = arg[2].objectAs<ErrorInfo>();
+      auto error = eventArgObject<ErrorInfo>(arg[2]);
       if (!StateMachine::checkEventArgs(charDataErrorArgs(), arg) || !data || !error) {
         s.cancel(RESULT_NO_SERVICE);
         return;
@@ -935,7 +936,7 @@ void ZKMBleJlpDevice::createSettingActions() {
   isGattSuccessAuthenticateUser = bindGuard(weak, systemAnswer(Rules::ANSWER_AUTHENTICATE_USER));
   auto answerOf = [](const Value& arg) -> std::optional<Data> {
     auto data = dataOf(arg, 1);
-    auto error = arg[2].objectAs<ErrorInfo>();
+    auto error = eventArgObject<ErrorInfo>(arg[2]);
     if (!StateMachine::checkEventArgs(charDataErrorArgs(), arg) || !data || !error ||
         !error->isSuccess())
       return std::nullopt;
@@ -1207,13 +1208,13 @@ void ZKMBleJlpDevice::createTransferActions() {
       return;
     auto command = s.currentJl();
     s.clearQueues();
-    s.reportJl(command, arg[1].objectAs<ErrorInfo>());
+    s.reportJl(command, eventArgObject<ErrorInfo>(arg[1]));
   });
   callbackSysResponse = bindAction(weak, [](Self& s, const Value&, const Value& arg) {
     if (!StateMachine::checkEventArgs(charDataErrorArgs(), arg))
       return;
     auto command = s.mZKMSysCommand;
-    auto error = arg[2].objectAs<ErrorInfo>();
+    auto error = eventArgObject<ErrorInfo>(arg[2]);
     if (error && error->isSuccess()) {
       auto data = dataOf(arg, 1);
       ZKMDebugLog::w(s.mTag_, "callbackSysResponse", KIND,
@@ -1237,7 +1238,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       return;
     auto command = s.mZKMSysCommand;
     s.clearQueues();
-    s.reportSys(command, arg[1].objectAs<ErrorInfo>());
+    s.reportSys(command, eventArgObject<ErrorInfo>(arg[1]));
   });
   bleConnectCancelForOtherAppInJlpMode =
       bindAction(weak, [](Self& s, const Value&, const Value& arg) {
@@ -1286,7 +1287,7 @@ void ZKMBleJlpDevice::createTransferActions() {
       return;
     }
     auto receiver = s.mZkmOnStreamingCallback.lock();
-    auto error = arg[2].objectAs<ErrorInfo>();
+    auto error = eventArgObject<ErrorInfo>(arg[2]);
     std::string tag = s.mTag_;
     if (auto o = s.owner())
       o->postZKMHandler([receiver, payload = *unwrapped, error, tag] {
@@ -1323,7 +1324,7 @@ void ZKMBleJlpDevice::createTransferActions() {
     return c && hasUuidZKMBleJlpDevice(c, systemComZKMBleJlpDevice());
   });
   isWriteFail = bindGuard(weak, [](Self&, const Value& arg) {
-    auto error = arg[1].objectAs<ErrorInfo>();
+    auto error = eventArgObject<ErrorInfo>(arg[1]);
     return StateMachine::checkEventArgs(charErrorArgs(), arg) && error && !error->isSuccess();
   });
   canRetrySendSysCommand = bindGuard(weak, [](Self& s, const Value&) {
@@ -1333,7 +1334,7 @@ void ZKMBleJlpDevice::createTransferActions() {
     return s.mSysComCount < s.mZKMSysCommand->mSysCommandRetryNum;
   });
   isWriteSuccess = bindGuard(weak, [](Self&, const Value& arg) {
-    auto error = arg[1].objectAs<ErrorInfo>();
+    auto error = eventArgObject<ErrorInfo>(arg[1]);
     return StateMachine::checkEventArgs(charErrorArgs(), arg) && error && error->isSuccess();
   });
   isJLLastBlock = bindGuard(weak, [](Self& s, const Value&) {

@@ -87,7 +87,7 @@ class ZKMBleJlpDevice : public ZKMJlpDevice,
   void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& characteristic,
                              const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& characteristic,
-                               const platform::Data& readData,
+                               const platform::Value& readData,
                                const std::shared_ptr<ErrorInfo>& errorInfo) override;
   void onNotificationSet(const std::shared_ptr<BLECharacteristic>& characteristic,
                          const std::shared_ptr<ErrorInfo>& errorInfo) override;

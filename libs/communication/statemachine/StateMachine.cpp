@@ -68,30 +68,6 @@ void requireSource(const std::shared_ptr<BaseState>& src) {
 }
 }  // namespace
 
-// ---- ArgType
-
-ArgType ArgType::string() {
-  return ArgType([](const platform::Value& v) { return v.isString(); });
-}
-ArgType ArgType::number() {
-  return ArgType([](const platform::Value& v) { return v.isNumber(); });
-}
-ArgType ArgType::data() {
-  return ArgType([](const platform::Value& v) { return v.isData(); });
-}
-ArgType ArgType::date() {
-  return ArgType([](const platform::Value& v) { return v.isDate(); });
-}
-ArgType ArgType::array() {
-  return ArgType([](const platform::Value& v) { return v.isArray(); });
-}
-ArgType ArgType::dictionary() {
-  return ArgType([](const platform::Value& v) { return v.isDictionary(); });
-}
-ArgType ArgType::nullObject() {
-  return ArgType(nullptr);
-}
-
 // ---- StateMachine
 
 namespace {

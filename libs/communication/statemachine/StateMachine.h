@@ -15,6 +15,7 @@
 #pragma once
 
 #include <atomic>
+#include <concepts>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -23,6 +24,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -42,28 +44,78 @@ namespace velmo {
 // objects carried in a Value.
 class ArgType {
  public:
-  static ArgType string();
+  static constexpr ArgType string() {
+    return ArgType([](const platform::Value& v) { return v.isString(); });
+  }
   // Bool, signed, unsigned or double.
-  static ArgType number();
-  static ArgType data();
-  static ArgType date();
-  static ArgType array();
-  static ArgType dictionary();
+  static constexpr ArgType number() {
+    return ArgType([](const platform::Value& v) { return v.isNumber(); });
+  }
+  static constexpr ArgType data() {
+    return ArgType([](const platform::Value& v) { return v.isData(); });
+  }
+  static constexpr ArgType date() {
+    return ArgType([](const platform::Value& v) { return v.isDate(); });
+  }
+  static constexpr ArgType array() {
+    return ArgType([](const platform::Value& v) { return v.isArray(); });
+  }
+  static constexpr ArgType dictionary() {
+    return ArgType([](const platform::Value& v) { return v.isDictionary(); });
+  }
   // An object of class T, of a subclass, or implementing the interface T.
   template <class T>
-  static ArgType object() {
-    return ArgType([](const platform::Value& v) { return v.objectAs<T>() != nullptr; });
+  static constexpr ArgType object() {
+    // A look at the object held, without a shared owner of the cast. An object of class T
+    // itself, or of the class last found to be a T (classes do not change what they derive
+    // from), is told by its type alone, before a search of its bases.
+    return ArgType([](const platform::Value& v) {
+      static std::atomic<const std::type_info*> lastMatched{&typeid(T)};
+      const auto object = v.asObject();
+      if (!object)
+        return false;
+      const platform::Object& held = *object;
+      const std::type_info& type = typeid(held);
+      if (type == typeid(T) || type == *lastMatched.load(std::memory_order_relaxed))
+        return true;
+      if (dynamic_cast<const T*>(&held) == nullptr)
+        return false;
+      lastMatched.store(&type, std::memory_order_relaxed);
+      return true;
+    });
   }
   // The null object given as an expected entry: matches nothing.
-  static ArgType nullObject();
+  static constexpr ArgType nullObject() { return ArgType(nullptr); }
 
   bool isNullObject() const { return !test_; }
   bool matches(const platform::Value& v) const { return test_ && test_(v); }
 
  private:
-  explicit ArgType(std::function<bool(const platform::Value&)> test) : test_(std::move(test)) {}
-  std::function<bool(const platform::Value&)> test_;
+  // A plain function: an entry is made and copied without a call wrapper to build or destroy,
+  // so lists written in place at each check cost nothing to make.
+  using Test = bool (*)(const platform::Value&);
+  explicit constexpr ArgType(Test test) : test_(test) {}
+  Test test_;
 };
+
+// The object of class T (or of a subclass) that an event argument carries, or nullptr: the same as
+// v.objectAs<T>(), with an object of class T itself, or of the class last found to be a T, told
+// by its type alone before a search of its bases (classes do not change what they derive from).
+template <class T>
+requires std::derived_from<T, platform::Object> std::shared_ptr<T> eventArgObject(
+    const platform::Value& v) {
+  static std::atomic<const std::type_info*> lastMatched{&typeid(T)};
+  auto object = v.asObject();
+  if (!object)
+    return nullptr;
+  const std::type_info& type = typeid(*object);
+  if (type == typeid(T) || type == *lastMatched.load(std::memory_order_relaxed))
+    return std::static_pointer_cast<T>(std::move(object));
+  auto found = std::dynamic_pointer_cast<T>(std::move(object));
+  if (found)
+    lastMatched.store(&type, std::memory_order_relaxed);
+  return found;
+}
 
 class StateMachine : public BaseRegion, public std::enable_shared_from_this<StateMachine> {
  public:

@@ -125,7 +125,7 @@ TEST_F(AccessNfcTransportTest, ValueReportErrorEndsAPendingRead) {
     code = handle->read(&out, 5, platform::DispatchTime::now() + std::chrono::seconds(30));
   });
   clock->runFor(std::chrono::milliseconds(100));
-  handle->onCharacteristicChanged(characteristic(kPasori, kRead), Data{},
+  handle->onCharacteristicChanged(characteristic(kPasori, kRead), Value(Data{}),
                                   std::make_shared<ErrorInfo>(0x200000010));
   ASSERT_TRUE(clock->runUntil([&] { return code.load() != 99; }, std::chrono::seconds(1)));
   EXPECT_EQ(code.load(), 9u);

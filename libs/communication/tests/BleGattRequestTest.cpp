@@ -99,9 +99,9 @@ TEST_F(BleGattRequestTest, ReportsReachAnOwnersOwnQueueInOrder) {
       Owner::onDeviceStateChange(oldState, newState, event, err);
     }
     void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& c,
-                                 const Data& value,
+                                 const Value& value,
                                  const std::shared_ptr<ErrorInfo>&) override {
-      add("value " + c->getUuid() + " " + value.hex() + " on " +
+      add("value " + c->getUuid() + " " + value.asData()->hex() + " on " +
           platform::DispatchQueue::currentLabel());
     }
     void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& c,

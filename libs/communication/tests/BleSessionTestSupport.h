@@ -80,9 +80,9 @@ class Owner : public BLEOnDeviceStateChangeCallback, public BLEOnGattCommunicati
     lastError = err;
   }
   void onCharacteristicChanged(const std::shared_ptr<BLECharacteristic>& c,
-                               const Data& value,
+                               const platform::Value& value,
                                const std::shared_ptr<ErrorInfo>& e) override {
-    add("value " + c->getUuid() + " " + value.hex() + " " + e->toString());
+    add("value " + c->getUuid() + " " + value.asData()->hex() + " " + e->toString());
   }
   void onCharacteristicWrite(const std::shared_ptr<BLECharacteristic>& c,
                              const std::shared_ptr<ErrorInfo>& e) override {

@@ -725,6 +725,7 @@ TEST(StateMachineBuildTest, ClassHelpersBuildEveryKindOfTransition) {
 
 struct Marker : platform::Object {};
 struct OtherObject : platform::Object {};
+struct MarkerChild : Marker {};
 
 TEST(StateMachineArgsTest, CheckEventArgs) {
   auto marker = std::make_shared<Marker>();
@@ -754,6 +755,28 @@ TEST(StateMachineArgsTest, CheckEventArgs) {
        {ArgType::object<Marker>()},
        platform::Array{Value(std::make_shared<OtherObject>())},
        false},
+      // In this order: a class found not to match, or another class found to match, must not
+      // make the next object of the class pass.
+      {"other object class again",
+       {ArgType::object<Marker>()},
+       platform::Array{Value(std::make_shared<OtherObject>())},
+       false},
+      {"subclass",
+       {ArgType::object<Marker>()},
+       platform::Array{Value(std::make_shared<MarkerChild>())},
+       true},
+      {"other object class after a subclass",
+       {ArgType::object<Marker>()},
+       platform::Array{Value(std::make_shared<OtherObject>())},
+       false},
+      {"subclass again",
+       {ArgType::object<Marker>()},
+       platform::Array{Value(std::make_shared<MarkerChild>())},
+       true},
+      {"interface class of a subclass",
+       {ArgType::object<platform::Object>()},
+       platform::Array{Value(std::make_shared<MarkerChild>())},
+       true},
       {"data, date, array, dictionary",
        {ArgType::data(), ArgType::date(), ArgType::array(), ArgType::dictionary()},
        platform::Array{platform::Data(), platform::Date(1), platform::Array{},
@@ -762,6 +785,20 @@ TEST(StateMachineArgsTest, CheckEventArgs) {
   };
   for (const Row& row : rows)
     EXPECT_EQ(StateMachine::checkEventArgs(row.expected, row.actual), row.passes) << row.what;
+}
+
+TEST(StateMachineArgsTest, EventArgObjectGivesWhatObjectAsGives) {
+  // In this order: classes found to match, or not, before must not change a later answer.
+  const std::vector<Value> values = {Value(std::make_shared<Marker>()),
+                                     Value(std::make_shared<MarkerChild>()),
+                                     Value(std::make_shared<OtherObject>()),
+                                     Value(std::make_shared<OtherObject>()),
+                                     Value(std::make_shared<MarkerChild>()),
+                                     Value("x"),
+                                     Value::null(),
+                                     Value()};
+  for (size_t i = 0; i < values.size(); ++i)
+    EXPECT_EQ(eventArgObject<Marker>(values[i]), values[i].objectAs<Marker>()) << "value " << i;
 }
 
 }  // namespace

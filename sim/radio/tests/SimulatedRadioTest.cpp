@@ -259,6 +259,11 @@ TEST_F(RadioTest, MaximumWriteLengthFollowsTheMtu) {
   auto r = connectedCentral();
   EXPECT_EQ(r->peripheral->maximumWriteValueLengthForType(WriteType::WithoutResponse), 182u);
   EXPECT_EQ(r->peripheral->maximumWriteValueLengthForType(WriteType::WithResponse), 512u);
+  // Both in one ask give the same, each in its place.
+  monitor->setMaximumWriteLengthWithResponse(100);
+  const auto lengths = r->peripheral->maximumWriteValueLengths();
+  EXPECT_EQ(lengths.withoutResponse, 182u);
+  EXPECT_EQ(lengths.withResponse, 100u);
 }
 
 TEST_F(RadioTest, WriteWithoutResponseIsNeverAnswered) {

@@ -378,16 +378,8 @@ class SimulatedRadio::Central final : public CentralBackend {
   }
 
   size_t maximumWriteValueLength(const platform::UUID& device, WriteType type) override {
-    auto [r, lock] = acquire();
-    std::shared_ptr<SimulatedDevice> dev;
-    if (r) {
-      auto it = r->devices_.find(device);
-      if (it != r->devices_.end())
-        dev = it->second;
-    }
-    if (dev)
-      return dev->maximumWriteValueLength(type);
-    return type == WriteType::WithoutResponse ? 20 : 512;
+    auto lengths = maximumWriteValueLengths(device);
+    return type == WriteType::WithoutResponse ? lengths.withoutResponse : lengths.withResponse;
   }
 
   platform::bluetooth::WriteValueLengths maximumWriteValueLengths(

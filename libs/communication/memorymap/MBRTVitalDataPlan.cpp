@@ -536,10 +536,7 @@ bool MBRTVitalDataPlan::decodeInto(const Data& byteData,
                                    Dictionary& records,
                                    int64_t totalNo,
                                    int64_t ordinalNo) const {
-  if (!covered)
-    return false;
-  if (length_ && static_cast<int64_t>(byteData.size()) != *length_)
-    return false;
+  // Both roads below decline an uncovered plan and a block of the wrong length themselves.
   const Value* merged = dependent_ ? records.find(userKey_) : nullptr;
   if (const Dictionary* mergedRecord = merged ? merged->asDictionary() : nullptr) {
     ItemMeasurementsMBRTVitalDataPlan measurements(items_.size());

@@ -1,7 +1,7 @@
-// The entry of a fuzz harness built without libFuzzer: each argument names an input file, which
-// is fed to the harness once; without arguments the harness gets the empty input and a short run
-// of counting bytes. The normal build makes every harness this way, so the harnesses keep
-// compiling and linking against the current code, and CTest runs each once.
+// The entry of a fuzz harness built without libFuzzer: the harness gets the empty input and a short
+// run of counting bytes, then each file the arguments name, once. The normal build makes every
+// harness this way, so the harnesses keep compiling and linking against the current code, and
+// CTest runs each once over its saved inputs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,14 +12,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::vector<uint8_t> counting(64);
-    for (size_t i = 0; i < counting.size(); ++i)
-      counting[i] = static_cast<uint8_t>(i);
-    LLVMFuzzerTestOneInput(counting.data(), 0);
-    LLVMFuzzerTestOneInput(counting.data(), counting.size());
-    return 0;
-  }
+  std::vector<uint8_t> counting(64);
+  for (size_t i = 0; i < counting.size(); ++i)
+    counting[i] = static_cast<uint8_t>(i);
+  LLVMFuzzerTestOneInput(counting.data(), 0);
+  LLVMFuzzerTestOneInput(counting.data(), counting.size());
   for (int i = 1; i < argc; ++i) {
     std::ifstream file(argv[i], std::ios::binary);
     if (!file) {

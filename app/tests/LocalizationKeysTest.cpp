@@ -10,10 +10,10 @@
 //  - the kit: the keys of its text list and the literals of its lookup helpers.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <cctype>
 #include <optional>
 #include <regex>
 #include <set>
@@ -160,7 +160,9 @@ class LocalizationKeysTest : public ::testing::Test {
   void SetUp() override {
     platform::Bundle::setResourceRoot({});  // the shipped resources
     // The fixtures folder is a link into the source tree: app/tests/fixtures.
-    source_ = fs::canonical(platform::testing::fixturesFolder()).parent_path().parent_path()
+    source_ = fs::canonical(platform::testing::fixturesFolder())
+                  .parent_path()
+                  .parent_path()
                   .parent_path();
     ASSERT_TRUE(fs::exists(source_ / "app/ui/Localization.h")) << source_;
     resources_ = source_ / "resources";
@@ -274,8 +276,8 @@ class LocalizationKeysTest : public ::testing::Test {
       const auto& parameters = enclosing->parameters;
       const auto found = std::find(parameters.begin(), parameters.end(), (*it)[1].str());
       if (found != parameters.end() && enclosing->name != "localized")
-        helpers.push_back({enclosing->name, notPartOfAName, "),",
-                           static_cast<int>(found - parameters.begin())});
+        helpers.push_back(
+            {enclosing->name, notPartOfAName, "),", static_cast<int>(found - parameters.begin())});
     }
     return helpers;
   }
@@ -395,8 +397,9 @@ class LocalizationKeysTest : public ::testing::Test {
     return out;
   }
 
-  static void expectEveryKeyInEveryTable(const Keys& named,
-                                         const std::map<std::string, std::set<std::string>>& tables) {
+  static void expectEveryKeyInEveryTable(
+      const Keys& named,
+      const std::map<std::string, std::set<std::string>>& tables) {
     for (const auto& [language, keys] : tables) {
       std::string missing;
       for (const auto& [key, where] : named)

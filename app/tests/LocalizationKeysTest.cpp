@@ -57,7 +57,7 @@ const std::map<std::string, std::vector<std::string>>& localisedPlistFields() {
       {"Symptoms", {"title"}},
       {"TermsAndConditionsEuropeOptions", {"title", "description"}},
       {"TermsAndConditionsUSOptions", {"title", "description"}},
-      {"TutorialSettings", {"description"}},
+      {"TutorialSettings", {"description", "secondDescription", "descriptionEU"}},
       {"UnderstandAHABPReadings", {"combination", "status", "stage"}},
       {"UnderstandESHBPReadings", {"status", "stage"}},
       {"UnderstandYourReadingsMeasuringWeightTips", {"*"}},

@@ -34,6 +34,8 @@ using Keys = std::map<std::string, std::string>;
 
 // The property-list fields whose texts the screens show through the string tables. A name ending
 // in "*" stands for every field that starts with it; "*Message" for every field ending "Message".
+// Left out: fields that hold the shown text itself, which the lookup answers unchanged (the menu
+// entries' names and screen titles, device display names, range titles such as "18.5 - 24.9").
 const std::map<std::string, std::vector<std::string>>& localisedPlistFields() {
   static const std::map<std::string, std::vector<std::string>> fields{
       {"DailyOverViewItems", {"name"}},

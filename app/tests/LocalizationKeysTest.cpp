@@ -5,7 +5,8 @@
 //  - app code: the literal of localized("...") (not in a file that declares a `localized` of its
 //    own) and of a localizedString("...") call (the main bundle and the device manager, which
 //    asks it);
-//  - storyboards and nibs: every text given as {"key": "..."};
+//  - storyboards and nibs: every text given as {"key": "..."} and every localised label's
+//    "localizeKey";
 //  - property lists: the fields the screens look up, listed below per file;
 //  - the kit: the keys of its text list and the literals of its lookup helpers.
 #include <gtest/gtest.h>
@@ -317,6 +318,10 @@ class LocalizationKeysTest : public ::testing::Test {
               keys.emplace(key.stringOr(""), where);
               return;
             }
+            // A localised label's key, which it looks up when woken.
+            const platform::Value localizeKey = dictionary->get("inspectables")["localizeKey"];
+            if (localizeKey.isString() && !localizeKey.stringOr("").empty())
+              keys.emplace(localizeKey.stringOr(""), where);
             for (const auto& [name, member] : *dictionary)
               walk(member, where);
           } else if (const auto* array = value.asArray()) {

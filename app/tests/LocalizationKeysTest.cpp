@@ -141,6 +141,44 @@ bool skipArgument(const std::string& code, size_t& at) {
   return false;
 }
 
+// The keys an argument at `at` names: its literal, or both literals of a choice
+// (`condition ? "a" : "b"`); none when the argument is anything else or is not followed by one
+// of the closers.
+std::vector<std::string> argumentKeys(const std::string& code,
+                                      size_t at,
+                                      const std::string& closers) {
+  auto closed = [&](size_t end) {
+    return end < code.size() && closers.find(code[end]) != std::string::npos;
+  };
+  std::vector<std::string> keys;
+  size_t end = at;
+  if (auto key = literalAt(code, end)) {
+    if (closed(end) && !key->empty())
+      keys.push_back(*key);
+    return keys;
+  }
+  // A choice: a condition without literals or calls, then the two literals.
+  size_t question = at;
+  while (question < code.size() && code[question] != '?' && code[question] != '"' &&
+         code[question] != '(' && code[question] != ')' && code[question] != ',' &&
+         code[question] != ';')
+    ++question;
+  if (question >= code.size() || code[question] != '?')
+    return keys;
+  end = question + 1;
+  const auto first = literalAt(code, end);
+  if (!first || end >= code.size() || code[end] != ':')
+    return keys;
+  ++end;
+  const auto second = literalAt(code, end);
+  if (!second || !closed(end))
+    return keys;
+  for (const auto& key : {*first, *second})
+    if (!key.empty())
+      keys.push_back(key);
+  return keys;
+}
+
 // The text with every line that is only a comment left out.
 std::string withoutCommentLines(const std::string& text) {
   std::string out;
@@ -213,10 +251,8 @@ class LocalizationKeysTest : public ::testing::Test {
             reached = skipArgument(code, at);
           if (!reached)
             continue;
-          const auto key = literalAt(code, at);
-          if (key && !key->empty() && at < code.size() &&
-              call.closers.find(code[at]) != std::string::npos)
-            keys.emplace(*key, relative(path));
+          for (const auto& key : argumentKeys(code, at, call.closers))
+            keys.emplace(key, relative(path));
         }
       }
     }
@@ -238,11 +274,13 @@ class LocalizationKeysTest : public ::testing::Test {
     return at == 0 || !isIdentifierChar(code[at - 1]);
   }
 
-  // The file's own helpers that hand one of their parameters to the lookup (`localized(key)`):
+  // The file's own helpers that hand one of their parameters to the lookup (`localized(key)`,
+  // `....localizedString(key, ...)`):
   // each as a call whose argument at that place names a key.
   static std::vector<KeyCall> keyHelpers(const std::string& code) {
     static const std::regex header(R"re((\w+)\s*\(([^(){};]*)\)\s*(?:const\s*)?\{)re");
-    static const std::regex handedOn(R"re((?:^|[^\w.>:])localized\(\s*(\w+)\s*\))re");
+    static const std::regex handedOn(
+        R"re((?:(?:^|[^\w.>:])localized|(?:\.|->)localizedString)\(\s*(\w+)\s*[,)])re");
     std::vector<KeyCall> helpers;
     if (!std::regex_search(code, handedOn))
       return helpers;
@@ -278,7 +316,8 @@ class LocalizationKeysTest : public ::testing::Test {
         continue;
       const auto& parameters = enclosing->parameters;
       const auto found = std::find(parameters.begin(), parameters.end(), (*it)[1].str());
-      if (found != parameters.end() && enclosing->name != "localized")
+      if (found != parameters.end() && enclosing->name != "localized" &&
+          enclosing->name != "localizedString")
         helpers.push_back(
             {enclosing->name, notPartOfAName, "),", static_cast<int>(found - parameters.begin())});
     }

@@ -88,6 +88,7 @@ struct KeyCall {
   std::function<bool(const std::string& code, size_t at)> precededRightly;
   std::string closers;  // the characters one of which must follow the literal
   int argument = 0;
+  std::string owner;  // for a class's member: the class, whose header a calling file includes
 };
 
 bool isIdentifierChar(char c) {
@@ -228,17 +229,33 @@ class LocalizationKeysTest : public ::testing::Test {
     return files;
   }
 
+  // A source file's text and its code without comment lines, each file read once.
+  struct SourceText {
+    std::string text;
+    std::string code;
+  };
+  const SourceText& sourceText(const fs::path& path) const {
+    auto found = sources_.find(path);
+    if (found == sources_.end()) {
+      const auto text = platform::files::readText(path);
+      EXPECT_TRUE(text) << path;
+      SourceText read{text ? *text : std::string(), ""};
+      read.code = withoutCommentLines(read.text);
+      found = sources_.emplace(path, std::move(read)).first;
+    }
+    return found->second;
+  }
+
   // The key of every call of `calls` in each file; empty keys left out.
   void collect(const std::vector<fs::path>& files,
                const std::vector<KeyCall>& calls,
                Keys& keys,
                const std::function<bool(const std::string&)>& skipFile = nullptr) const {
     for (const auto& path : files) {
-      const auto text = platform::files::readText(path);
-      ASSERT_TRUE(text) << path;
-      if (skipFile && skipFile(*text))
+      const SourceText& source = sourceText(path);
+      if (skipFile && skipFile(source.text))
         continue;
-      const std::string code = withoutCommentLines(*text);
+      const std::string& code = source.code;
       for (const auto& call : calls) {
         const std::string opening = call.name + "(";
         for (size_t found = code.find(opening); found != std::string::npos;
@@ -277,23 +294,47 @@ class LocalizationKeysTest : public ::testing::Test {
   // The file's own helpers that hand one of their parameters to the lookup (`localized(key)`,
   // `....localizedString(key, ...)`):
   // each as a call whose argument at that place names a key.
-  static std::vector<KeyCall> keyHelpers(const std::string& code) {
-    static const std::regex header(R"re((\w+)\s*\(([^(){};]*)\)\s*(?:const\s*)?\{)re");
-    static const std::regex handedOn(
-        R"re((?:(?:^|[^\w.>:])localized|(?:\.|->)localizedString)\(\s*(\w+)\s*[,)])re");
+  // `members` gets those defined as a class's member ("Class::name"), which the files that include
+  // the class's header call too.
+  static std::vector<KeyCall> keyHelpers(const std::string& code, std::vector<KeyCall>* members) {
+    static const std::regex header(R"re((?:(\w+)::)?(\w+)\s*\(([^(){};]*)\)\s*(?:const\s*)?\{)re");
+    // Where the lookup is handed an identifier, and the identifier.
+    std::vector<std::pair<size_t, std::string>> handedOn;
+    for (const auto& [name, precededRightly] :
+         std::vector<std::pair<std::string, bool (*)(const std::string&, size_t)>>{
+             {"localized(", freeFunction}, {"localizedString(", member}}) {
+      for (size_t found = code.find(name); found != std::string::npos;
+           found = code.find(name, found + 1)) {
+        if (!precededRightly(code, found))
+          continue;
+        size_t at = skipSpace(code, found + name.size());
+        const size_t start = at;
+        while (at < code.size() && isIdentifierChar(code[at]))
+          ++at;
+        const std::string identifier = code.substr(start, at - start);
+        at = skipSpace(code, at);
+        if (!identifier.empty() && !std::isdigit(static_cast<unsigned char>(identifier[0])) &&
+            at < code.size() && (code[at] == ')' || code[at] == ','))
+          handedOn.emplace_back(found, identifier);
+      }
+    }
     std::vector<KeyCall> helpers;
-    if (!std::regex_search(code, handedOn))
+    if (handedOn.empty())
       return helpers;
     struct Header {
       size_t at;
       std::string name;
       std::vector<std::string> parameters;  // their names
+      std::string owner;                    // the class of a member
     };
+    static const std::set<std::string> statements{"if", "for", "while", "switch", "catch"};
     std::vector<Header> headers;
     static const std::regex lastName(R"re((\w+)\s*(?:=[^,]*)?$)re");
     for (std::sregex_iterator it(code.begin(), code.end(), header), end; it != end; ++it) {
-      Header h{static_cast<size_t>(it->position()), (*it)[1].str(), {}};
-      std::string list = (*it)[2].str();
+      Header h{static_cast<size_t>(it->position()), (*it)[2].str(), {}, (*it)[1].str()};
+      if (statements.count(h.name))
+        continue;
+      std::string list = (*it)[3].str();
       size_t from = 0;
       while (from <= list.size()) {
         size_t comma = list.find(',', from);
@@ -306,8 +347,7 @@ class LocalizationKeysTest : public ::testing::Test {
       }
       headers.push_back(std::move(h));
     }
-    for (std::sregex_iterator it(code.begin(), code.end(), handedOn), end; it != end; ++it) {
-      const size_t at = static_cast<size_t>(it->position());
+    for (const auto& [at, identifier] : handedOn) {
       const Header* enclosing = nullptr;
       for (const auto& h : headers)
         if (h.at < at)
@@ -315,11 +355,15 @@ class LocalizationKeysTest : public ::testing::Test {
       if (!enclosing)
         continue;
       const auto& parameters = enclosing->parameters;
-      const auto found = std::find(parameters.begin(), parameters.end(), (*it)[1].str());
-      if (found != parameters.end() && enclosing->name != "localized" &&
-          enclosing->name != "localizedString")
-        helpers.push_back(
-            {enclosing->name, notPartOfAName, "),", static_cast<int>(found - parameters.begin())});
+      const auto found = std::find(parameters.begin(), parameters.end(), identifier);
+      if (found == parameters.end() || enclosing->name == "localized" ||
+          enclosing->name == "localizedString")
+        continue;
+      KeyCall helper{enclosing->name, notPartOfAName, "),",
+                     static_cast<int>(found - parameters.begin()), enclosing->owner};
+      helpers.push_back(helper);
+      if (!enclosing->owner.empty() && members)
+        members->push_back(helper);
     }
     return helpers;
   }
@@ -336,13 +380,20 @@ class LocalizationKeysTest : public ::testing::Test {
     };
     const auto files = sourceFiles(source_ / "app");
     collect(files, calls, keys, ownLocalized);
+    std::vector<KeyCall> members;
     for (const auto& path : files) {
-      const auto text = platform::files::readText(path);
-      if (!text || ownLocalized(*text))
+      const SourceText& source = sourceText(path);
+      if (ownLocalized(source.text))
         continue;
-      const auto helpers = keyHelpers(withoutCommentLines(*text));
+      const auto helpers = keyHelpers(source.code, &members);
       if (!helpers.empty())
         collect({path}, helpers, keys);
+    }
+    for (const auto& helper : members) {
+      const std::string header = "/" + helper.owner + ".h\"";
+      collect(files, {helper}, keys, [&](const std::string& text) {
+        return ownLocalized(text) || text.find(header) == std::string::npos;
+      });
     }
     return keys;
   }
@@ -457,6 +508,7 @@ class LocalizationKeysTest : public ::testing::Test {
 
   fs::path source_;
   fs::path resources_;
+  mutable std::map<fs::path, SourceText> sources_;
 };
 
 TEST_F(LocalizationKeysTest, EveryKeyTheAppNamesIsInEveryLanguageItShips) {

@@ -4,7 +4,9 @@
 // The keys are read from the sources and the shipped resources as the lookups name them:
 //  - app code: the literal of localized("...") (not in a file that declares a `localized` of its
 //    own) and of a localizedString("...") call (the main bundle and the device manager, which
-//    asks it);
+//    asks it); the literal handed to a helper that passes its parameter on to one of these (in
+//    the helper's file, and for a class's member in the files that include the class's header);
+//    both literals of a choice (`condition ? "a" : "b"`) handed to any of them;
 //  - storyboards and nibs: every text given as {"key": "..."} and every localised label's
 //    "localizeKey";
 //  - property lists: the fields the screens look up, listed below per file;

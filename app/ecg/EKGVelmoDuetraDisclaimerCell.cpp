@@ -1,7 +1,5 @@
 #include "ecg/EKGVelmoDuetraDisclaimerCell.h"
 
-#include <algorithm>
-
 #include "ecg/PulsorMobileViewModel.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "ui/AttributedTextBuilders.h"
@@ -34,12 +32,21 @@ void EKGVelmoDuetraDisclaimerCell::configure(const PulsorMobileViewModel& viewMo
   const std::string title = localized("help_instruction_manual");
   const std::string& text = viewModel.disclaimerMessage;
   platform::graphics::AttributedString attributed(text);
-  const size_t tail = text.size() >= title.size() ? text.size() - title.size() : 0;
+  // The bold tail is as many characters as the title has, so it never starts inside a character.
+  size_t titleCharacters = 0;
+  for (const char c : title)
+    titleCharacters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  size_t tail = text.size();
+  while (tail > 0 && titleCharacters > 0) {
+    --tail;
+    if ((static_cast<unsigned char>(text[tail]) & 0xC0) != 0x80)
+      --titleCharacters;
+  }
   attributed.modifyAttributes(0, tail, [](platform::graphics::TextAttributes& attributes) {
     attributes.font = fontNamed("Lato-Regular", 13);
   });
   // A text shorter than the title is bold as a whole; no range reaches past its end.
-  const size_t boldLength = std::min(title.size(), text.size() - tail);
+  const size_t boldLength = text.size() - tail;
   attributed.modifyAttributes(tail, boldLength, [](platform::graphics::TextAttributes& a) {
     a.font = fontNamed("Lato-Bold", 13);
   });

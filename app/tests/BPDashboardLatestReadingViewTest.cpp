@@ -212,8 +212,11 @@ TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
       {"Quorel",
        [](BloodPressure& r) {
          std::vector<vantaline::BloodPressureWithQuorel> subs(3);
-         for (size_t i = 0; i < subs.size(); ++i)
+         for (size_t i = 0; i < subs.size(); ++i) {
            subs[i].setConsecutiveMeasurement(static_cast<int64_t>(i + 1));
+           // Taken a minute apart from the averaged reading's start, as a monitor takes them.
+           subs[i].setStartDate(r.startDate() + static_cast<int64_t>(i) * 60000);
+         }
          r.setQuorel(subs);
        },
        false, false, 0, 0, 35},
@@ -234,6 +237,9 @@ TEST_F(BPDashboardLatestReadingViewTest, RowsFollowTheLatestReading) {
     EXPECT_FALSE(view_->myDiaryButton->isHidden());
     if (std::string(c.name) == "Quorel") {
       EXPECT_FALSE(view_->quorelView->quorelView->isHidden());
+      // The card dates the reading by its last measurement.
+      EXPECT_NE(view_->readingTopView->lastReadingTime->text().find("2023"), std::string::npos)
+          << view_->readingTopView->lastReadingTime->text();
       draw("LatestReading-Quorel");
     }
     if (std::string(c.name) == "ppw with AFib, no consent")
@@ -415,6 +421,7 @@ void threeSubReadings(BloodPressure& reading) {
     subs[i].setSystolic(120 + 2 * static_cast<int64_t>(i));
     subs[i].setDiastolic(80 + static_cast<int64_t>(i));
     subs[i].setPulse(60 + static_cast<int64_t>(i));
+    subs[i].setStartDate(reading.startDate() + static_cast<int64_t>(i) * 60000);
   }
   reading.setQuorel(subs);
 }

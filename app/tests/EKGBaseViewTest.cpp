@@ -290,16 +290,10 @@ class EKGBaseViewTutorialTest : public EKGBaseViewTest {
     EKGBaseViewTest::SetUp();
     // The onboarding a first reading opens would lie over the dashboard.
     platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
-    vantaline::TutorialOverlayDetails details;
-    details.screenName = "BLOOD_PRESSURE_EKG_DASHBOARD";
-    for (const char* key : {kGuide, kBp, kEkg, kStart, kEmpty}) {
-      vantaline::TutorialOverlayDetailItem item;
-      item.name = key;
-      item.description = std::string("text of ") + key;
-      item.descriptionEU = std::string("EU text of ") + key;
-      details.messages.push_back(item);
-    }
-    vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList.push_back(details);
+    // The shipped catalogue's steps of this dashboard.
+    auto& manager = vantaline::TutorialOverlayManager::shared();
+    manager.tutorialOverlayDetailList.clear();
+    manager.loadTutorialOverlayDetails();
     pair(kPairedDuetra337);
   }
   // The steps in the order the user sees them, each dismissed in turn.
@@ -399,9 +393,10 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
     std::string text;
     bool skip;
   };
-  const std::vector<Step> steps{{kGuide, std::string("EU text of ") + kGuide, true},
-                                {kBp, std::string("text of ") + kBp, true},
-                                {kStart, std::string("text of ") + kStart, false}};
+  const std::vector<Step> steps{
+      {kGuide, localized("tutorial_overlay_bp_ekg_guidelines_status_message_eu"), true},
+      {kBp, localized("tutorial_overlay_bp_ekg_latest_bp_reading_message"), true},
+      {kStart, localized("tutorial_overlay_bp_ekg_start_recording_message"), false}};
   for (const auto& step : steps) {
     ASSERT_TRUE(view->currentTutorialOverlayItem) << step.key;
     EXPECT_EQ(view->currentTutorialOverlayItem->name, step.key);

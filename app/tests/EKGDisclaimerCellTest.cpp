@@ -1,6 +1,8 @@
 // The combined monitor's disclaimer cell in the launched app: the manual's title linked and bold
 // at the tail, a tap on it opens the manual and a tap elsewhere does nothing, the first of two
-// titles is the link, and a text shorter than the title stays within its bounds.
+// titles is the link, a text shorter than the title stays within its bounds, and the bold tail
+// of a text in another script starts at a character; every shipped disclaimer ends with its
+// language's manual title.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 
 #include "ecg/EKGVelmoDuetraDisclaimerCell.h"
 #include "ecg/PulsorMobileViewModel.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
@@ -101,6 +104,52 @@ TEST_F(EKGDisclaimerCellTest, FirstOfTwoTitlesIsTheLinkAndAShortTextStaysInBound
   for (const auto& run : shown.runs())
     covered += run.text.size();
   EXPECT_EQ(covered, 2u);
+}
+
+// The bold tail counts characters: a text in another script that does not end with the title is
+// shown whole, its tail bold from a character's start.
+TEST_F(EKGDisclaimerCellTest, TheBoldTailOfAnotherScriptStartsAtACharacter) {
+  const std::string title = vantaline::localized("help_instruction_manual");
+  const std::string text = "心電計は心臓発作を検出しません。記録の前に必ずお読みください。";
+  auto cell = showCell(text);
+  EXPECT_EQ(cell->disclamerLabel->text(), text);
+  std::string shown;
+  std::string bold;
+  const auto attributed = cell->disclamerLabel->attributedText();
+  for (const auto& run : attributed.runs()) {
+    shown += run.text;
+    if (run.attributes.font && run.attributes.font->name() == "Lato-Bold")
+      bold += run.text;
+  }
+  EXPECT_EQ(shown, text);
+  size_t titleCharacters = 0;
+  for (const char c : title)
+    titleCharacters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  const size_t boldBytes = titleCharacters * 3;  // every character of the text has three bytes
+  ASSERT_LE(boldBytes, text.size());
+  EXPECT_EQ(bold, text.substr(text.size() - boldBytes));
+}
+
+// Each shipped language's device-model disclaimer closes with that language's manual title, so
+// the bold tail is the title and the link can be tapped.
+TEST_F(EKGDisclaimerCellTest, EveryShippedDisclaimerEndsWithItsLanguagesManualTitle) {
+  platform::Bundle::setResourceRoot({});  // the shipped resources
+  const auto& bundle = platform::Bundle::main();
+  const auto languages = bundle.localizations();
+  ASSERT_EQ(languages.size(), 4u);
+  for (const auto& language : languages) {
+    SCOPED_TRACE(language);
+    auto folder = bundle.pathForResource(language, "lproj");
+    ASSERT_TRUE(folder);
+    auto table = platform::Bundle::open(*folder);
+    ASSERT_TRUE(table);
+    const std::string title = table->platformLocalizedString("help_instruction_manual");
+    const std::string text = table->platformLocalizedString("ekg_device_model_disclaimer");
+    ASSERT_NE(title, "help_instruction_manual");
+    ASSERT_GT(text.size(), title.size());
+    EXPECT_EQ(text.substr(text.size() - title.size()), title) << text;
+    EXPECT_EQ(text.find(title), text.size() - title.size()) << "the link is the bold tail";
+  }
 }
 
 }  // namespace

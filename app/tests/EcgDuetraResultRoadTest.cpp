@@ -115,6 +115,8 @@ class EcgDuetraResultRoadTest : public EcgRecordingAppTest {
       EXPECT_TRUE(app().tap(result.guestUserAlert()->positiveButton));
       app().advance(1.0);
     }
+    // The title names who recorded it.
+    EXPECT_EQ(result.ekgTitleLabel->text(), vantaline::localized("lumetric_label") + " Rita");
     drawGallery(name);
   }
   static void drawGallery(const std::string& name) {

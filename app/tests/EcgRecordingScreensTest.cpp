@@ -22,11 +22,14 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/EcgRecordingTestSupport.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "ui/NotesPopUpView.h"
@@ -487,6 +490,45 @@ TEST_F(EcgRecordingScreensTest, IntroductionStepsAndTheDisclaimersManualLink) {
   disclaimer->configure(model);
   disclaimer->userManualTapped();
   EXPECT_EQ(opener->opened.size(), 1u) << "a text without the manual's title has no link";
+}
+
+// The device intro's disclaimer ends with the manual's title, which is bold, and a tap on the
+// title opens the device model's manual.
+TEST_F(EcgRecordingScreensTest, TheDisclaimerEndsWithTheManualItLinks) {
+  startSignedIn("KVQDeviceTypeTessaroOne");
+  platform::ui::Application::shared().setOpenableSchemes({"https"});
+  auto intro = showDeviceIntro(app(), false);
+  ASSERT_TRUE(intro);
+  ASSERT_EQ(intro->introTableView->numberOfSections(), 3) << "the disclaimer is shown";
+  auto cell = std::dynamic_pointer_cast<vantaline::EKGVelmoDuetraDisclaimerCell>(
+      intro->introTableView->cellForRow({2, 0}));
+  ASSERT_TRUE(cell);
+  auto label = cell->disclamerLabel;
+  const std::string title = vantaline::localized("help_instruction_manual");
+  const std::string text = label->text();
+  ASSERT_GT(text.size(), title.size());
+  EXPECT_EQ(text.substr(text.size() - title.size()), title) << text;
+  const auto runs = label->attributedText().runs();
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.back().text, title);
+  EXPECT_EQ(runs.back().attributes.font->name(), "Lato-Bold");
+
+  // A finger on the title opens the manual.
+  const platform::ui::TextRange link{text.size() - title.size(), title.size()};
+  platform::ui::TapGestureRecognizer probe;
+  probe.setView(label);
+  std::optional<platform::ui::Point> onTitle;
+  const auto bounds = label->bounds();
+  for (double y = 1; y < bounds.size.height && !onTitle; y += 2)
+    for (double x = 1; x < bounds.size.width && !onTitle; x += 2) {
+      probe.setLocation(label->convertPointTo(platform::ui::Point(x, y), nullptr));
+      if (vantaline::didTapAttributedText(probe, *label, link))
+        onTitle = platform::ui::Point(x, y);
+    }
+  ASSERT_TRUE(onTitle);
+  ASSERT_TRUE(app().tapAt(label, *onTitle));
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs(),
+            std::vector<std::string>{intro->selectDeviceElement.instructionManualUrl});
 }
 
 class EcgInstructionsTabletTest : public EcgRecordingAppTest {

@@ -104,6 +104,7 @@ class EcgRecordingAppTest : public ::testing::Test {
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
+    profile.setName("Rita");  // the name sign-up asks for, which the result titles show
     profile.setCountry(country);
     profile.setLocale(locale);
     profile.setIsSynced(true);

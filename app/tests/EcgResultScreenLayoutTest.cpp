@@ -111,7 +111,8 @@ TEST_F(EcgResultScreenLayoutTest, SingleLeadLayoutMenuAndFindings) {
   EXPECT_EQ(result->ekgAlgorithmAnalysisView->learnMoreBtn->currentTitle(),
             vantaline::localized("halvern_learn_more") + ">");
   const std::string label = vantaline::localized("lumetric_label");
-  EXPECT_EQ(result->ekgTitleLabel->attributedText().string().rfind(label + " ", 0), 0u);
+  EXPECT_EQ(result->ekgTitleLabel->attributedText().string(), label + " Rita")
+      << "the title names who recorded it";
 
   // Each option kind through the menu's own buttons: its action, and the editor in its own
   // flow for every kind but the report.

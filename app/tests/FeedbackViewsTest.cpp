@@ -248,7 +248,7 @@ TEST_F(FeedbackViewsTest, TheEuroNoticeShowsOnlyWhileItsLastDayLiesAhead) {
       continue;
     auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(overlay->childView);
     ASSERT_TRUE(alert);
-    EXPECT_EQ(alert->titleMessageLabel->text(), "please note");
+    EXPECT_EQ(alert->titleMessageLabel->text(), "Please note");
     EXPECT_EQ(alert->messageLabel->text(),
               "All charges are in Euros starting January 1, 2023\nThe statutory conversion rate "
               "is:\n7.53450 HRK = 1.00000 EUR");

@@ -122,11 +122,16 @@ TEST_F(NotesPopUpViewTest, TheChooserShowsBothNotesAndCallsTheChosenSectionAfter
   EXPECT_EQ(chooser->closeButton->accessibilityLabel,
             localized("def_close_button") + localized("def_button"));
   EXPECT_FALSE(chooser->holderView->isAccessibilityElement);
+  const std::string bpMarker = chooser->bpNotesAvailableButton->text();
+  const std::string ekgMarker = chooser->ekgNotesAvailableButton->text();
   chooser->bpNotesAvailableButton->setText("(N)");
   chooser->ekgNotesAvailableButton->setText("");
   chooser->layoutSubviews();
   EXPECT_EQ(chooser->bpNotesAvailableButton->accessibilityLabel, localized("def_no"));
   EXPECT_EQ(chooser->ekgNotesAvailableButton->accessibilityLabel, localized("def_yes"));
+  // The picture shows the markers as the app leaves them.
+  chooser->bpNotesAvailableButton->setText(bpMarker);
+  chooser->ekgNotesAvailableButton->setText(ekgMarker);
   EXPECT_EQ(chooser->popupConfig.position, platform::ui::MessagePosition::center);
   EXPECT_FALSE(chooser->popupConfig.duration);
   EXPECT_FALSE(chooser->popupConfig.swipeToHide);
@@ -142,6 +147,7 @@ TEST_F(NotesPopUpViewTest, TheChooserShowsBothNotesAndCallsTheChosenSectionAfter
   chooser->bpNotesCount = "Left arm";
   chooser->refreshCounts();
   app().settle();
+  EXPECT_FALSE(app().isShowingText("(N)"));
   picture("notes-chooser");
 
   ASSERT_TRUE(app().tap(chooser->ekgSectionButton));

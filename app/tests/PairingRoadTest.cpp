@@ -1463,8 +1463,12 @@ TEST_F(PairingRoadTest, TheErrorScreenSharesOnlyTheAppsLogFiles) {
   vantaline::LogManager::addLog("", "Pairing Started for - a scale");
   ASSERT_TRUE(platform::files::writeFileAtomically(
       vantaline::LogManager::logsFolder() / "account.txt", platform::Data::fromString(kEmail)));
-  auto scale = groupModel("1", "530");
-  scale->category = 1;
+  // A scale of the shipped catalogue, named as the user knows it.
+  std::shared_ptr<vantaline::PairDeviceModel> scale;
+  for (const auto& entry : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+    if (entry && entry->category == 1 && !scale)
+      scale = entry;
+  ASSERT_TRUE(scale);
   auto error = push<vantaline::PairingErrorViewController>(
       "OtherDevicesPairing", "PairingErrorViewController",
       [&](vantaline::PairingErrorViewController& s) { s.selectedDeviceModel = scale; });
@@ -1472,6 +1476,10 @@ TEST_F(PairingRoadTest, TheErrorScreenSharesOnlyTheAppsLogFiles) {
   EXPECT_FALSE(error->shareReportButtonView->isHidden());
   EXPECT_EQ(error->appTroubleErrorLabel->text(), vantaline::localized("pairing_error_app"));
   EXPECT_EQ(error->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  const auto shown = app().textsShown();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& text) {
+    return text.find(scale->name) != std::string::npos;
+  })) << "the title names the scale";
   EXPECT_TRUE(platform::ui::snapshot(gallery("Error")));
   error->shareReportButton->tapped();
   ASSERT_TRUE(runUntil([&] { return !sent("/logs").empty(); }, 30));

@@ -31,6 +31,7 @@
 #include "tabs/MenuViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/BarButtons.h"
+#include "ui/Localization.h"
 
 namespace apptest::sidemenutest {
 namespace {
@@ -38,21 +39,24 @@ namespace {
 using namespace vantaline;
 using platform::ui::IndexPath;
 
+// The shipped entry of the id (its texts and pictures, so the screens show what the app shows).
 Menu entry(const std::string& id) {
   Menu menu;
   menu.id = id;
-  menu.name = id;
-  // The shipped entry's side-menu picture, so the gallery shows it.
   if (auto path = platform::Bundle::main().pathForResource("DashboardTabBarItems", "plist"))
     if (auto shipped = platform::PropertyList::parseFile(*path); shipped && shipped->isArray())
       for (const auto& item : *shipped->asArray())
         if (item["id"].stringOr("") == id)
-          menu.menuImage = item["menuImage"].stringOr("");
+          if (auto decoded = Menu::decode(item)) {
+            menu = *decoded;
+            menu.isPrimary = false;
+          }
+  EXPECT_FALSE(menu.name.empty()) << "no shipped entry " << id;
   return menu;
 }
 
 // The menu view model's rules over a stored order: the saved arrangement when there is one
-// (names are the ids here), else the given list; the first four entries are the tabs.
+// (entries found by id), else the given list; the first four entries are the tabs.
 class ListModel : public MenuListModel {
  public:
   explicit ListModel(std::vector<Menu> shipped) : shipped_(std::move(shipped)) {}
@@ -63,7 +67,7 @@ class ListModel : public MenuListModel {
       auto json = platform::Json::parse(data->toString());
       for (const auto& item : *json->asArray())
         if (auto decoded = Menu::decode(item))
-          all.push_back(entry(decoded->name));
+          all.push_back(entry(decoded->id));
     }
     for (size_t i = 0; i < all.size(); ++i)
       all[i].isPrimary = i < 4;
@@ -154,17 +158,24 @@ class SideMenuTest : public AnalyticsAppTest, public ::testing::WithParamInterfa
     AnalyticsAppTest::TearDown();
   }
   static void useEntries(std::vector<std::string> ids) {
+    tabIds() = ids;
     std::vector<Menu> list;
     for (auto& id : ids)
       list.push_back(entry(id));
     MenuListModel::setFactory([list] { return std::make_shared<ListModel>(list); });
+  }
+  // The ids of the entries in use, the first four being the tabs.
+  static std::vector<std::string>& tabIds() {
+    static std::vector<std::string> ids;
+    return ids;
   }
   std::shared_ptr<MenuTabBar> showTabBar() {
     auto tabs = std::make_shared<MenuTabBar>();
     std::vector<std::shared_ptr<platform::ui::ViewController>> screens;
     for (int i = 0; i < 5; ++i) {
       auto root = std::make_shared<BaseViewController>();
-      root->setTitle("tab " + std::to_string(i));
+      // The side menu's placeholder tab has no title, as in the app.
+      root->setTitle(i < 4 ? localized(entry(tabIds().at(i)).name) : "");
       screens.push_back(BaseNavigationController::make(root));
     }
     tabs->setViewControllers(screens, false);
@@ -224,7 +235,7 @@ TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
   EXPECT_FALSE(shown[4]->leftSpacingImageView->isHidden());
   EXPECT_FALSE(shown[4]->rightSpacingImageView->isHidden());
   // Titles, and the medication badge from the tab bar while the icon has one.
-  EXPECT_EQ(shown[0]->menuLabel->text(), "HEART_EDUCATION");
+  EXPECT_EQ(shown[0]->menuLabel->text(), localized(entry("HEART_EDUCATION").name));
   EXPECT_FALSE(shown[1]->badgesCountLabel->isHidden());
   EXPECT_EQ(shown[1]->badgesCountLabel->text(), "3");
   EXPECT_TRUE(shown[0]->badgesCountLabel->isHidden());
@@ -327,7 +338,7 @@ class EditMenuTest : public SideMenuTest {
       return names;
     for (const auto& item : *json->asArray())
       if (auto decoded = Menu::decode(item))
-        names.push_back(decoded->name);
+        names.push_back(decoded->id);
     return names;
   }
 };
@@ -341,7 +352,7 @@ TEST_P(EditMenuTest, FiveItemsShowThreeRowsAndSavingAMoveStoresTheOrder) {
   auto first =
       std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->cellTitleLabel->text(), "REMINDERS");
+  EXPECT_EQ(first->cellTitleLabel->text(), localized(entry("REMINDERS").name));
   EXPECT_FALSE(screen->navigationItem().leftBarButtonItem());
   EXPECT_EQ(screen->rightButton()->title(), "Edit");
 
@@ -393,7 +404,7 @@ TEST_P(EditMenuTest, CancelLeavesTheStoredArrangementUntouched) {
   auto first =
       std::dynamic_pointer_cast<EditMenuTableCell>(screen->tableView->cellForRow(IndexPath{0, 0}));
   ASSERT_TRUE(first);
-  EXPECT_EQ(first->cellTitleLabel->text(), "REMINDERS");
+  EXPECT_EQ(first->cellTitleLabel->text(), localized(entry("REMINDERS").name));
   EXPECT_EQ(tabs->rebuilt, 0);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Window.h"
 #include "screen/BaseViewController.h"
 #include "settings/EditMenuTutorialManager.h"
+#include "settings/TutorialOverlayManager.h"
 #include "settings/TutorialOverlayView.h"
 
 namespace apptest::tutorialoverlaytest {
@@ -66,6 +67,27 @@ TEST_F(TutorialOverlayTest, TheShippedCatalogueHoldsTheEditMenuStepsAndAKeyIsLis
   manager.tutorialOverlayDetailItems.reset();
   manager.addOverlayItem("TUTORIAL_OVERLAY_EDIT");
   EXPECT_FALSE(manager.pendingOverlayItems());
+}
+
+// The guideline-status steps, whose text in an EMEA country is their European variant, carry one
+// of their own in the shipped catalogue.
+TEST_F(TutorialOverlayTest, TheGuidelineStatusStepsHaveTheirEuropeanText) {
+  auto& catalogue = vantaline::TutorialOverlayManager::shared();
+  catalogue.tutorialOverlayDetailList.clear();
+  catalogue.loadTutorialOverlayDetails();
+  for (const std::string name : {"TUTORIAL_OVERLAY_BLOOD_PRESSURE_GUIDELINES_STATUS",
+                                 "TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_GUIDELINES_STATUS"}) {
+    SCOPED_TRACE(name);
+    const vantaline::TutorialOverlayDetailItem* found = nullptr;
+    for (const auto& screen : catalogue.tutorialOverlayDetailList)
+      for (const auto& step : screen.messages)
+        if (step.name == name)
+          found = &step;
+    ASSERT_TRUE(found);
+    EXPECT_FALSE(found->description.empty());
+    EXPECT_FALSE(found->descriptionEU.empty());
+    EXPECT_NE(found->descriptionEU, found->description);
+  }
 }
 
 class CountingDelegate : public vantaline::TutorialOverlayDelegate {

@@ -297,6 +297,11 @@ TEST_F(MeasurementViewTest, TheShippedBlocksWithADecimalComma) {
             UnderstandWeightReadingsViewModel()
                 .calculationAttributedText(localized("understand_weight_bmi_calculation"))
                 .string());
+  // The block's texts write the abbreviation as its caption does.
+  for (const auto& label : {bmi->descriptionLabel, bmi->understandTilteLabel}) {
+    ASSERT_TRUE(label);
+    EXPECT_NE(label->text().find(localized("def_bmi")), std::string::npos) << label->text();
+  }
   platform::Locale::setCurrent(platform::Locale("en_US"));
   screen_->view()->layoutIfNeeded();
   EXPECT_TRUE(drawToGallery(*screen_->view(), "understand-measurements"));

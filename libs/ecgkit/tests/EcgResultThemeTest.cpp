@@ -10,6 +10,7 @@
 
 #include "interface/KVQEcgEvaluation.h"
 #include "interface/KVQLocalizedString.h"
+#include "interface/KVQManager.h"
 #include "interface/KVQWebLinks.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
@@ -244,6 +245,8 @@ TEST_F(EcgResultTheme, HeaderButtonSitsAtTheTopRight) {
 }
 
 TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
+  // Set up as the app sets the kit up, so the texts name the app.
+  KVQManager::setUpWithUIConfiguration(nullptr, nullptr);
   auto bar = ZQEcgRecordingResultView::create(evaluation("afib", 96.6), {});
   auto description = RecordingResultDescriptionView::create(std::string("afib"), false, {});
   const double barHeight = bar->sizeThatFits({375, 200}).height;
@@ -257,6 +260,8 @@ TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
   fs::create_directories(folder);
   auto shot = platform::ui::snapshot(folder / "result-bar-and-description.png");
   EXPECT_TRUE(shot) << shot.error().description();
+  for (const auto& text : harness->textsShown())
+    EXPECT_EQ(text.find("(null)"), std::string::npos) << text;
 }
 
 // The findings screen.

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "EcgTraceTestSupport.h"
+#include "interface/KVQManager.h"
 #include "interface/KVQWebLinks.h"
 #include "platform/dispatch/Timer.h"
 #include "platform/testing/Reset.h"
@@ -377,12 +378,16 @@ TEST_F(EcgTraceScreensTest, Pictures) {
   EXPECT_TRUE(stripShot) << stripShot.error().description();
 
   platform::ui::AppHarness previewHarness;
+  // Set up as the app sets the kit up, so the texts name the app.
+  KVQManager::setUpWithUIConfiguration(nullptr, nullptr);
   auto delegate = std::make_shared<PreviewDelegate>();
   delegate->done = true;
   delegate->cancel = true;
   showPreview(previewHarness, traceRecord(dir, false, 1, true), delegate);
   auto previewShot = platform::ui::snapshot(gallery() / "EcgKit-Preview.png");
   EXPECT_TRUE(previewShot) << previewShot.error().description();
+  for (const auto& text : previewHarness.textsShown())
+    EXPECT_EQ(text.find("(null)"), std::string::npos) << text;
 }
 
 }  // namespace

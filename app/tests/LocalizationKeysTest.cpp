@@ -1,0 +1,552 @@
+// Every text key the app names exists in every language it ships, and every key of the ECG kit in
+// every language the kit ships: a key a table lacks is shown to the user as the key itself.
+//
+// The keys are read from the sources and the shipped resources as the lookups name them:
+//  - app code: the literal of localized("...") (not in a file that declares a `localized` of its
+//    own) and of a localizedString("...") call (the main bundle and the device manager, which
+//    asks it); the literal handed to a helper that passes its parameter on to one of these (in
+//    the helper's file, and for a class's member in the files that include the class's header);
+//    both literals of a choice (`condition ? "a" : "b"`) handed to any of them;
+//  - storyboards and nibs: every text given as {"key": "..."} and every localised label's
+//    "localizeKey";
+//  - property lists: the fields the screens look up, listed below per file;
+//  - the kit: the keys of its text list and the literals of its lookup helpers.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/testing/Fixtures.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Where each key was named ("app/ui/X.cpp", "resources/Y.nib"), first place only.
+using Keys = std::map<std::string, std::string>;
+
+// The property-list fields whose texts the screens show through the string tables. A name ending
+// in "*" stands for every field that starts with it; "*Message" for every field ending "Message".
+// Left out: fields that hold the shown text itself, which the lookup answers unchanged (the menu
+// entries' names and screen titles, device display names, range titles such as "18.5 - 24.9").
+const std::map<std::string, std::vector<std::string>>& localisedPlistFields() {
+  static const std::map<std::string, std::vector<std::string>> fields{
+      {"DailyOverViewItems", {"name"}},
+      {"DashboardTileItems", {"name"}},
+      {"DeviceModels", {"*Message"}},
+      {"OtherDeviceModels", {"*Message"}},
+      {"EKGAnalysisReport", {"displayName", "description"}},
+      {"EKGDeviceModels", {"name", "description", "disclaimerMessage", "instructionsNote"}},
+      {"EKGFilterOptions", {"title"}},
+      {"EKGInstructions", {"touch_area_text", "desc_text"}},
+      {"EKGSettingsOptions", {"title"}},
+      {"EKGSymptomsAndOtherOptions", {"title"}},
+      {"ErrorCodes", {"*"}},
+      {"HistoryOptions", {"name"}},
+      {"LicenseItems", {"title", "description"}},
+      {"LumetricAlgorithmFindings", {"Title", "Description"}},
+      {"MedicalConditions", {"title", "subTitle*", "placeholder*"}},
+      {"OTC-Recommendations", {"description"}},
+      {"ProfileOptions", {"name", "description"}},
+      {"RewardHistoryItems", {"categoryName", "progressTrackedName"}},
+      {"Symptoms", {"title"}},
+      {"TermsAndConditionsEuropeOptions", {"title", "description"}},
+      {"TermsAndConditionsUSOptions", {"title", "description"}},
+      {"TutorialSettings", {"description", "secondDescription", "descriptionEU"}},
+      {"UnderstandAHABPReadings", {"combination", "status", "stage"}},
+      {"UnderstandESHBPReadings", {"status", "stage"}},
+      {"UnderstandYourReadingsMeasuringWeightTips", {"*"}},
+      {"UnlinkDeviceInstructions", {"title"}},
+  };
+  return fields;
+}
+
+bool fieldMatches(const std::string& field, const std::string& pattern) {
+  if (pattern == "*")
+    return true;
+  if (pattern.front() == '*')
+    return field.size() >= pattern.size() - 1 &&
+           field.compare(field.size() - (pattern.size() - 1), std::string::npos,
+                         pattern.substr(1)) == 0;
+  if (pattern.back() == '*')
+    return field.rfind(pattern.substr(0, pattern.size() - 1), 0) == 0;
+  return field == pattern;
+}
+
+// A call whose argument number `argument` (from 0) is a string literal naming a key: the function
+// name as written, what may stand right before it, and what must follow the literal.
+struct KeyCall {
+  std::string name;
+  std::function<bool(const std::string& code, size_t at)> precededRightly;
+  std::string closers;  // the characters one of which must follow the literal
+  int argument = 0;
+  std::string owner;  // for a class's member: the class, whose header a calling file includes
+};
+
+bool isIdentifierChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+size_t skipSpace(const std::string& code, size_t at) {
+  while (at < code.size() && std::isspace(static_cast<unsigned char>(code[at])))
+    ++at;
+  return at;
+}
+
+// The text of the string literal(s) at `at` (adjacent literals joined; "\n", the escaped quote
+// and backslash resolved); nullopt when no literal starts there. `at` moves past them.
+std::optional<std::string> literalAt(const std::string& code, size_t& at) {
+  at = skipSpace(code, at);
+  if (at >= code.size() || code[at] != '"')
+    return std::nullopt;
+  std::string out;
+  while (at < code.size() && code[at] == '"') {
+    for (++at; at < code.size() && code[at] != '"'; ++at) {
+      if (code[at] == '\\' && at + 1 < code.size()) {
+        const char next = code[++at];
+        out += next == 'n' ? '\n' : next == 't' ? '\t' : next;
+      } else {
+        out += code[at];
+      }
+    }
+    at = skipSpace(code, at + 1);
+  }
+  return out;
+}
+
+// Moves past one argument (to the comma that ends it at the same depth); false when the call ends.
+bool skipArgument(const std::string& code, size_t& at) {
+  int depth = 0;
+  for (; at < code.size(); ++at) {
+    const char c = code[at];
+    if (c == '(' || c == '[' || c == '{')
+      ++depth;
+    else if ((c == ')' || c == ']' || c == '}') && depth-- == 0)
+      return false;
+    else if (c == ',' && depth == 0) {
+      ++at;
+      return true;
+    } else if (c == '"') {
+      literalAt(code, at);
+      --at;
+    }
+  }
+  return false;
+}
+
+// The keys an argument at `at` names: its literal, or both literals of a choice
+// (`condition ? "a" : "b"`); none when the argument is anything else or is not followed by one
+// of the closers.
+std::vector<std::string> argumentKeys(const std::string& code,
+                                      size_t at,
+                                      const std::string& closers) {
+  auto closed = [&](size_t end) {
+    return end < code.size() && closers.find(code[end]) != std::string::npos;
+  };
+  std::vector<std::string> keys;
+  size_t end = at;
+  if (auto key = literalAt(code, end)) {
+    if (closed(end) && !key->empty())
+      keys.push_back(*key);
+    return keys;
+  }
+  // A choice: a condition without literals or calls, then the two literals.
+  size_t question = at;
+  while (question < code.size() && code[question] != '?' && code[question] != '"' &&
+         code[question] != '(' && code[question] != ')' && code[question] != ',' &&
+         code[question] != ';')
+    ++question;
+  if (question >= code.size() || code[question] != '?')
+    return keys;
+  end = question + 1;
+  const auto first = literalAt(code, end);
+  if (!first || end >= code.size() || code[end] != ':')
+    return keys;
+  ++end;
+  const auto second = literalAt(code, end);
+  if (!second || !closed(end))
+    return keys;
+  for (const auto& key : {*first, *second})
+    if (!key.empty())
+      keys.push_back(key);
+  return keys;
+}
+
+// The text with every line that is only a comment left out.
+std::string withoutCommentLines(const std::string& text) {
+  std::string out;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string::npos)
+      end = text.size();
+    const std::string line = text.substr(at, end - at);
+    const size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.compare(first, 2, "//") != 0)
+      out += line + "\n";
+    at = end + 1;
+  }
+  return out;
+}
+
+class LocalizationKeysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::Bundle::setResourceRoot({});  // the shipped resources
+    // The fixtures folder is a link into the source tree: app/tests/fixtures.
+    source_ = fs::canonical(platform::testing::fixturesFolder())
+                  .parent_path()
+                  .parent_path()
+                  .parent_path();
+    ASSERT_TRUE(fs::exists(source_ / "app/ui/Localization.h")) << source_;
+    resources_ = source_ / "resources";
+  }
+
+  std::string relative(const fs::path& path) const {
+    return fs::relative(path, source_).generic_string();
+  }
+
+  // Every C++ file under the folder, tests left out.
+  std::vector<fs::path> sourceFiles(const fs::path& folder) const {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+      const auto& path = entry.path();
+      if (!entry.is_regular_file() || (path.extension() != ".cpp" && path.extension() != ".h"))
+        continue;
+      if (relative(path).find("/tests/") != std::string::npos)
+        continue;
+      files.push_back(path);
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+  }
+
+  // A source file's text and its code without comment lines, each file read once.
+  struct SourceText {
+    std::string text;
+    std::string code;
+  };
+  const SourceText& sourceText(const fs::path& path) const {
+    auto found = sources_.find(path);
+    if (found == sources_.end()) {
+      const auto text = platform::files::readText(path);
+      EXPECT_TRUE(text) << path;
+      SourceText read{text ? *text : std::string(), ""};
+      read.code = withoutCommentLines(read.text);
+      found = sources_.emplace(path, std::move(read)).first;
+    }
+    return found->second;
+  }
+
+  // The key of every call of `calls` in each file; empty keys left out.
+  void collect(const std::vector<fs::path>& files,
+               const std::vector<KeyCall>& calls,
+               Keys& keys,
+               const std::function<bool(const std::string&)>& skipFile = nullptr) const {
+    for (const auto& path : files) {
+      const SourceText& source = sourceText(path);
+      if (skipFile && skipFile(source.text))
+        continue;
+      const std::string& code = source.code;
+      for (const auto& call : calls) {
+        const std::string opening = call.name + "(";
+        for (size_t found = code.find(opening); found != std::string::npos;
+             found = code.find(opening, found + 1)) {
+          if (!call.precededRightly(code, found))
+            continue;
+          size_t at = found + opening.size();
+          bool reached = true;
+          for (int i = 0; i < call.argument && reached; ++i)
+            reached = skipArgument(code, at);
+          if (!reached)
+            continue;
+          for (const auto& key : argumentKeys(code, at, call.closers))
+            keys.emplace(key, relative(path));
+        }
+      }
+    }
+  }
+
+  // Before the name: nothing that makes it another name or a member.
+  static bool freeFunction(const std::string& code, size_t at) {
+    if (at >= 11 && code.compare(at - 11, 11, "vantaline::") == 0)
+      return true;
+    if (at == 0)
+      return true;
+    const char before = code[at - 1];
+    return !isIdentifierChar(before) && before != '.' && before != '>' && before != ':';
+  }
+  static bool member(const std::string& code, size_t at) {
+    return at > 0 && (code[at - 1] == '.' || code[at - 1] == '>');
+  }
+  static bool notPartOfAName(const std::string& code, size_t at) {
+    return at == 0 || !isIdentifierChar(code[at - 1]);
+  }
+
+  // The file's own helpers that hand one of their parameters to the lookup (`localized(key)`,
+  // `....localizedString(key, ...)`):
+  // each as a call whose argument at that place names a key.
+  // `members` gets those defined as a class's member ("Class::name"), which the files that include
+  // the class's header call too.
+  static std::vector<KeyCall> keyHelpers(const std::string& code, std::vector<KeyCall>* members) {
+    static const std::regex header(R"re((?:(\w+)::)?(\w+)\s*\(([^(){};]*)\)\s*(?:const\s*)?\{)re");
+    // Where the lookup is handed an identifier, and the identifier.
+    std::vector<std::pair<size_t, std::string>> handedOn;
+    for (const auto& [name, precededRightly] :
+         std::vector<std::pair<std::string, bool (*)(const std::string&, size_t)>>{
+             {"localized(", freeFunction}, {"localizedString(", member}}) {
+      for (size_t found = code.find(name); found != std::string::npos;
+           found = code.find(name, found + 1)) {
+        if (!precededRightly(code, found))
+          continue;
+        size_t at = skipSpace(code, found + name.size());
+        const size_t start = at;
+        while (at < code.size() && isIdentifierChar(code[at]))
+          ++at;
+        const std::string identifier = code.substr(start, at - start);
+        at = skipSpace(code, at);
+        if (!identifier.empty() && !std::isdigit(static_cast<unsigned char>(identifier[0])) &&
+            at < code.size() && (code[at] == ')' || code[at] == ','))
+          handedOn.emplace_back(found, identifier);
+      }
+    }
+    std::vector<KeyCall> helpers;
+    if (handedOn.empty())
+      return helpers;
+    struct Header {
+      size_t at;
+      std::string name;
+      std::vector<std::string> parameters;  // their names
+      std::string owner;                    // the class of a member
+    };
+    static const std::set<std::string> statements{"if", "for", "while", "switch", "catch"};
+    std::vector<Header> headers;
+    static const std::regex lastName(R"re((\w+)\s*(?:=[^,]*)?$)re");
+    for (std::sregex_iterator it(code.begin(), code.end(), header), end; it != end; ++it) {
+      Header h{static_cast<size_t>(it->position()), (*it)[2].str(), {}, (*it)[1].str()};
+      if (statements.count(h.name))
+        continue;
+      std::string list = (*it)[3].str();
+      size_t from = 0;
+      while (from <= list.size()) {
+        size_t comma = list.find(',', from);
+        if (comma == std::string::npos)
+          comma = list.size();
+        std::smatch name;
+        const std::string parameter = list.substr(from, comma - from);
+        h.parameters.push_back(std::regex_search(parameter, name, lastName) ? name[1].str() : "");
+        from = comma + 1;
+      }
+      headers.push_back(std::move(h));
+    }
+    for (const auto& [at, identifier] : handedOn) {
+      const Header* enclosing = nullptr;
+      for (const auto& h : headers)
+        if (h.at < at)
+          enclosing = &h;
+      if (!enclosing)
+        continue;
+      const auto& parameters = enclosing->parameters;
+      const auto found = std::find(parameters.begin(), parameters.end(), identifier);
+      if (found == parameters.end() || enclosing->name == "localized" ||
+          enclosing->name == "localizedString")
+        continue;
+      KeyCall helper{enclosing->name, notPartOfAName, "),",
+                     static_cast<int>(found - parameters.begin()), enclosing->owner};
+      helpers.push_back(helper);
+      if (!enclosing->owner.empty() && members)
+        members->push_back(helper);
+    }
+    return helpers;
+  }
+
+  Keys appCodeKeys() const {
+    const std::vector<KeyCall> calls{
+        {"localized", freeFunction, ")"},
+        {"localizedString", member, "),"},
+    };
+    Keys keys;
+    // A file that declares its own `localized` (a lambda over another table) is not read.
+    const auto ownLocalized = [](const std::string& text) {
+      return text.find("auto localized =") != std::string::npos;
+    };
+    const auto files = sourceFiles(source_ / "app");
+    collect(files, calls, keys, ownLocalized);
+    std::vector<KeyCall> members;
+    for (const auto& path : files) {
+      const SourceText& source = sourceText(path);
+      if (ownLocalized(source.text))
+        continue;
+      const auto helpers = keyHelpers(source.code, &members);
+      if (!helpers.empty())
+        collect({path}, helpers, keys);
+    }
+    for (const auto& helper : members) {
+      const std::string header = "/" + helper.owner + ".h\"";
+      collect(files, {helper}, keys, [&](const std::string& text) {
+        return ownLocalized(text) || text.find(header) == std::string::npos;
+      });
+    }
+    return keys;
+  }
+
+  Keys sceneKeys() const {
+    Keys keys;
+    std::function<void(const platform::Value&, const std::string&)> walk =
+        [&](const platform::Value& value, const std::string& where) {
+          if (const auto* dictionary = value.asDictionary()) {
+            const platform::Value key = dictionary->get("key");
+            if (dictionary->size() == 1 && key.isString()) {
+              keys.emplace(key.stringOr(""), where);
+              return;
+            }
+            // A localised label's key, which it looks up when woken.
+            const platform::Value localizeKey = dictionary->get("inspectables")["localizeKey"];
+            if (localizeKey.isString() && !localizeKey.stringOr("").empty())
+              keys.emplace(localizeKey.stringOr(""), where);
+            for (const auto& [name, member] : *dictionary)
+              walk(member, where);
+          } else if (const auto* array = value.asArray()) {
+            for (const auto& member : *array)
+              walk(member, where);
+          }
+        };
+    for (const auto& entry : fs::directory_iterator(resources_)) {
+      const auto extension = entry.path().extension();
+      if (extension != ".storyboard" && extension != ".nib")
+        continue;
+      const auto text = platform::files::readText(entry.path());
+      auto parsed = text ? platform::Json::parse(*text) : platform::Json::parse("");
+      EXPECT_TRUE(parsed) << entry.path();
+      if (parsed)
+        walk(*parsed, relative(entry.path()));
+    }
+    return keys;
+  }
+
+  Keys plistKeys() const {
+    Keys keys;
+    for (const auto& [file, patterns] : localisedPlistFields()) {
+      const auto path = resources_ / (file + ".plist");
+      auto parsed = platform::PropertyList::parseFile(path);
+      EXPECT_TRUE(parsed) << path;
+      if (!parsed)
+        continue;
+      std::function<void(const platform::Value&, const std::string&)> walk =
+          [&](const platform::Value& value, const std::string& field) {
+            if (const auto* dictionary = value.asDictionary()) {
+              for (const auto& [name, member] : *dictionary)
+                walk(member, name);
+            } else if (const auto* array = value.asArray()) {
+              for (const auto& member : *array)
+                walk(member, field);
+            } else if (const auto* text = value.asString()) {
+              const bool named = std::any_of(
+                  patterns.begin(), patterns.end(),
+                  [&](const std::string& pattern) { return fieldMatches(field, pattern); });
+              if (named && !text->empty())
+                keys.emplace(*text, relative(path) + " " + field);
+            }
+          };
+      walk(*parsed, "");
+    }
+    return keys;
+  }
+
+  Keys kitKeys() const {
+    const std::vector<KeyCall> calls{
+        {"X", notPartOfAName, ")", 1},  // the kit's text list
+        {"themeText", notPartOfAName, "),"},
+        {"durationLabel", notPartOfAName, ")"},
+        {"durationAmount", notPartOfAName, ")", 1},
+        {"kvq_localizedStringForkey", notPartOfAName, ","},
+    };
+    Keys keys;
+    collect(sourceFiles(source_ / "libs/ecgkit"), calls, keys);
+    return keys;
+  }
+
+  // The keys of each table "<folder>/<language>.lproj/Localizable.json".
+  static std::map<std::string, std::set<std::string>> tables(const platform::Bundle& bundle) {
+    std::map<std::string, std::set<std::string>> out;
+    for (const auto& language : bundle.localizations()) {
+      auto path = bundle.pathForResource("Localizable", "json", language + ".lproj");
+      EXPECT_TRUE(path) << language;
+      if (!path)
+        continue;
+      const auto text = platform::files::readText(*path);
+      auto parsed = text ? platform::Json::parse(*text) : platform::Json::parse("");
+      EXPECT_TRUE(parsed && parsed->isDictionary()) << *path;
+      if (!parsed || !parsed->isDictionary())
+        continue;
+      auto& keys = out[language];
+      for (const auto& [key, value] : *parsed->asDictionary())
+        keys.insert(key);
+    }
+    return out;
+  }
+
+  static void expectEveryKeyInEveryTable(
+      const Keys& named,
+      const std::map<std::string, std::set<std::string>>& tables) {
+    for (const auto& [language, keys] : tables) {
+      std::string missing;
+      for (const auto& [key, where] : named)
+        if (!keys.count(key))
+          missing += "\n  \"" + key + "\" (" + where + ")";
+      EXPECT_TRUE(missing.empty()) << language << " lacks:" << missing;
+    }
+  }
+
+  fs::path source_;
+  fs::path resources_;
+  mutable std::map<fs::path, SourceText> sources_;
+};
+
+TEST_F(LocalizationKeysTest, EveryKeyTheAppNamesIsInEveryLanguageItShips) {
+  const auto& bundle = platform::Bundle::main();
+  const auto languages = tables(bundle);
+  ASSERT_EQ(languages.size(), 4u);
+  ASSERT_TRUE(languages.count("en-US"));
+
+  struct Source {
+    const char* name;
+    Keys keys;
+    size_t atLeast;  // the reader found the keys at all
+  };
+  const Source sources[] = {
+      {"app code", appCodeKeys(), 600},
+      {"storyboards and nibs", sceneKeys(), 20},
+      {"property lists", plistKeys(), 200},
+  };
+  for (const auto& source : sources) {
+    SCOPED_TRACE(source.name);
+    EXPECT_GE(source.keys.size(), source.atLeast);
+    expectEveryKeyInEveryTable(source.keys, languages);
+  }
+}
+
+TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {
+  const auto kitPath = platform::Bundle::main().pathForResource("RitmovaKitAssets", "bundle");
+  ASSERT_TRUE(kitPath);
+  auto kit = platform::Bundle::open(*kitPath);
+  ASSERT_TRUE(kit);
+  const auto languages = tables(*kit);
+  ASSERT_FALSE(languages.empty());
+  const Keys keys = kitKeys();
+  EXPECT_GE(keys.size(), 140u);
+  expectEveryKeyInEveryTable(keys, languages);
+}
+
+}  // namespace
+}  // namespace apptest

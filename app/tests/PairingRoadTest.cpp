@@ -964,6 +964,10 @@ TEST_F(PairingRoadTest, TheUserNumberSceneResumesWithTheChosenFreeNumber) {
   EXPECT_EQ(users->registeredUsersForDevice, std::vector<int32_t>{1});
   EXPECT_EQ(users->title(), vantaline::localized("multi_user_device_title"));
   EXPECT_TRUE(users->navigationItem().hidesBackButton);
+  // The monitor with its button to press, and the user-number picture under it.
+  EXPECT_TRUE(users->deviceImageView->image()) << monitorModel->deviceHighlightPairingImage;
+  EXPECT_TRUE(users->userSelectionImage->image() && !users->userSelectionImage->isHidden())
+      << monitorModel->userSelectionImage;
   auto& control = *users->userSelectionView;
   ASSERT_EQ(control.buttons.size(), 2u);
   EXPECT_EQ(control.buttons[0]->backgroundColor(), platform::graphics::Color::white(2.0 / 3.0));

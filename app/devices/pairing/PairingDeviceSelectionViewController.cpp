@@ -245,10 +245,10 @@ void PairingDeviceSelectionViewController::viewDidLoad() {
                                self->skipButtonAction();
                            });
   navigationItem().setRightBarButtonItem(bar);
-  // After sign-in and from the migration the user's missing records and default reminders are
-  // made here, whether the user pairs a device or skips.
+  // After sign-in and from the migration the user's default reminders are made here, whether
+  // the user pairs a device or skips.
   if (!profile)
-    UserProfileManager::createDefaultUserRecords();
+    UserProfileManager::createDefaultReminders();
   navigationItem().hidesBackButton = true;
   if (viewType == PairingFromView::Migration) {
     navigationItem().hidesBackButton = false;

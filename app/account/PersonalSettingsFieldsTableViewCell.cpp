@@ -2,6 +2,7 @@
 // groups, the help pop-ups and the picker dispatch. The measurement groups are in
 // PersonalSettingsMeasurementFields.cpp.
 #include "account/PersonalSettingsFieldsTableViewCell.h"
+#include "ui/AccessibilityElements.h"
 
 #include <algorithm>
 #include <cmath>
@@ -650,10 +651,16 @@ void PersonalSettingsFieldsTableViewCell::refreshAgeGroupAccessibilityOrder() {
   std::vector<std::shared_ptr<platform::ui::View>> order{ageGroupLabel, ageGroupValueBackground};
   if (ageGroupPickerView && !ageGroupPickerView->isHidden())
     order.push_back(ageGroupPickerView);
+  // Each entry through the shared filter: hidden, inside a hidden view or collapsed by its own
+  // zero width or height is not announced.
   std::vector<std::shared_ptr<platform::ui::View>> shown;
-  for (const auto& view : order)
-    if (view && !view->isHidden() && view->frame().size.height > 0)
+  for (const auto& view : order) {
+    if (!view)
+      continue;
+    visibleAccessibilityElement(view);
+    if (view->isAccessibilityElement)
       shown.push_back(view);
+  }
   accessibilityOrders["ageGroupStackView"] = shown;
 }
 

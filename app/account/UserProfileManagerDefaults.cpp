@@ -134,6 +134,10 @@ void UserProfileManager::createDefaultUserRecords() {
   profiledefaults::createDefaultReminders();
 }
 
+void UserProfileManager::createDefaultReminders() {
+  profiledefaults::createDefaultReminders();
+}
+
 void UserProfileManager::createDefaultWatchSettings() {
   if (auto defaults = bundledDefaultSettings())
     setUpWatchSettings(*defaults);

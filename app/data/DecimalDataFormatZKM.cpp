@@ -26,7 +26,7 @@ int64_t DecimalDataFormatZKM::weightUnitCode(const std::string& weightUnit) {
 }
 
 int64_t DecimalDataFormatZKM::lengthUnitCode(const std::string& lengthUnit) {
-  return lengthUnit == "cms" ? centimetreUnit : inchUnit;
+  return lengthUnit == "cms" ? centimetreUnit : feetAndInchesUnit;
 }
 
 }  // namespace vantaline

@@ -10,12 +10,13 @@
 namespace vantaline {
 
 struct DecimalDataFormatZKM {
-  // Unit codes the profile writes.
+  // Unit codes the profile writes. Its digits are always centimetres or kilograms; the code names
+  // the unit the profile shows them in.
   static constexpr int64_t kilogramUnit = 0x2003;
   static constexpr int64_t stoneUnit = 0x2020;
   static constexpr int64_t poundUnit = 0x2010;
   static constexpr int64_t centimetreUnit = 0x1002;
-  static constexpr int64_t inchUnit = 0x1040;
+  static constexpr int64_t feetAndInchesUnit = 0x1040;
 
   // The digits of the value (1705).
   std::string data;
@@ -29,7 +30,7 @@ struct DecimalDataFormatZKM {
   static std::optional<DecimalDataFormatZKM> inTenths(const std::string& valueText, int64_t unit);
   // "kg" kilograms, "st" stones, any other weight unit pounds.
   static int64_t weightUnitCode(const std::string& weightUnit);
-  // "cms" centimetres, any other length unit (height, stride) inches.
+  // "cms" centimetres, any other length unit (height, stride) feet and inches.
   static int64_t lengthUnitCode(const std::string& lengthUnit);
 };
 

@@ -288,10 +288,15 @@ bool HistoryEKGViewModel::deleteEKGReading(const EKGRecord& record) {
   auto database = openDatabase();
   if (!database)
     return false;
-  // A detached copy: rows may hold records whose stored handles a later write has replaced.
-  EKGRecord deleted = record.isManaged() ? EKGRecord(record.detachedCopy()) : record;
-  const std::string uuid = deleted.uuid();
+  const std::string uuid = record.uuid();
+  // The stored recording is marked, not the row's copy: files and cloud descriptions stored since
+  // the list was read stay. A recording no longer stored is marked from the row's copy (detached:
+  // rows may hold records whose stored handles a later write has replaced).
   auto written = database->write([&] {
+    auto stored = EKGRecord::find(uuid, *database);
+    EKGRecord deleted = stored               ? *stored
+                        : record.isManaged() ? EKGRecord(record.detachedCopy())
+                                             : record;
     deleted.setSyncTimestamp(0);
     deleted.setUpdatedTimestamp(currentTimeMilliseconds());
     deleted.setIsDeleted(true);

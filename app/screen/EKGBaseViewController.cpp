@@ -100,7 +100,9 @@ void EKGBaseViewController::encryptPDF(const std::optional<std::string>& passwor
   platform::Error error;
   auto path = ritmova::KVQPDFReport::pdfPathForConfig(ekgbasescreen::copied(config), &error);
   if (!path) {
-    showAlert(localized("ekg_error_generating_pdf_report"));
+    // The alert only for a failure the kit explains; without one the request ends quietly.
+    if (error != platform::Error())
+      showAlert(localized("ekg_error_generating_pdf_report"));
     return;
   }
   if (!config.fileName() || !password)
@@ -143,7 +145,8 @@ void EKGBaseViewController::presentProtectedPDF(const std::optional<std::string>
 
 void EKGBaseViewController::checkPDF(const ritmova::KVQPDFConfig& config) {
   platform::Error error;
-  if (!ritmova::KVQPDFReport::pdfPathForConfig(ekgbasescreen::copied(config), &error))
+  if (!ritmova::KVQPDFReport::pdfPathForConfig(ekgbasescreen::copied(config), &error) &&
+      error != platform::Error())
     showAlert(localized("ekg_error_generating_pdf_report"));
 }
 

@@ -16,6 +16,21 @@
 
 namespace vantaline {
 
+namespace {
+
+// The profile keeps height and stride in centimetres and the weight in kilograms whatever units it
+// shows them in, and its data formats carry the code of the shown unit (feet and inches, pounds,
+// stones). The device is told the unit the digits are in, so that the library writes the same
+// length and weight instead of converting them (pounds) or refusing them (feet and inches, stones).
+std::optional<DecimalDataFormatZKM> heldIn(std::optional<DecimalDataFormatZKM> value,
+                                           int64_t unit) {
+  if (value)
+    value->unit = unit;
+  return value;
+}
+
+}  // namespace
+
 std::optional<DeviceProfileValues> AppConnectivityServices::userProfile() {
   auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
   if (!profile)
@@ -24,9 +39,9 @@ std::optional<DeviceProfileValues> AppConnectivityServices::userProfile() {
   values.weightUnit = profile->weightUnit();
   values.dateOfBirth = profile->dateOfBirth();
   values.gender = profile->gender();
-  values.height = profile->heightDataFormat();
-  values.weight = profile->weightDataFormat();
-  values.stride = profile->strideDataFormat();
+  values.height = heldIn(profile->heightDataFormat(), DecimalDataFormatZKM::centimetreUnit);
+  values.weight = heldIn(profile->weightDataFormat(), DecimalDataFormatZKM::kilogramUnit);
+  values.stride = heldIn(profile->strideDataFormat(), DecimalDataFormatZKM::centimetreUnit);
   return values;
 }
 

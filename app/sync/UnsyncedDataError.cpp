@@ -77,6 +77,17 @@ std::shared_ptr<const GetUnsyncedDataUseCase> makeGetUse(std::shared_ptr<Reposit
 
 }  // namespace unsynceddata
 
+std::optional<UnsyncedRecords> TemperatureUnsyncedDataReader::unsyncedRecords(int64_t since) const {
+  auto results = use.fetchUnsyncedData(since);
+  if (!results)
+    return std::nullopt;
+  UnsyncedRecords answer;
+  answer.count = results->count();
+  if (answer.count > 0)
+    answer.firstSyncTimestamp = results->prefix(1).toVector().front().syncTimestamp();
+  return answer;
+}
+
 std::string UnsyncedDataError::localizedDescription() const {
   std::string text = "For " + std::string(rawValue(info.category)) +
                      ", the UserDefaults last sync timestamp is " +
@@ -122,9 +133,13 @@ std::optional<UnsyncedDataErrorUseCase> makeUnsyncedDataErrorUseCase(
     case VitalDataCategory::weight:
       use = makeGetUse(std::make_shared<WeightDBRepository>(provider), true);
       break;
-    case VitalDataCategory::temperature:
-      use = makeGetUse(std::make_shared<TemperatureDBRepository>(provider), true);
+    case VitalDataCategory::temperature: {
+      auto repository = std::make_shared<TemperatureDBRepository>(provider);
+      repository->tomorrowTime = startOfTomorrowMilliseconds();
+      use = std::make_shared<TemperatureUnsyncedDataReader>(
+          TemperatureGetUnsyncedDataUse{std::move(repository)});
       break;
+    }
     case VitalDataCategory::bloodOxygen:
       use = makeGetUse(std::make_shared<BloodOxygenDBRepository>(provider), true);
       break;

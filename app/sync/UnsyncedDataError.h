@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/VitalDataCategory.h"
+#include "vitals/temperature/TemperatureGetUnsyncedDataUse.h"
 
 namespace platform::db {
 class Database;
@@ -46,6 +47,15 @@ class GetUnsyncedDataUseCase {
   // The category's unsynced records since the time (ms); none when the query failed (the error
   // is logged and recorded).
   virtual std::optional<UnsyncedRecords> unsyncedRecords(int64_t since) const = 0;
+};
+
+// Temperature's reader: its own use case, which logs and reports a failed read its own way.
+class TemperatureUnsyncedDataReader : public GetUnsyncedDataUseCase {
+ public:
+  explicit TemperatureUnsyncedDataReader(TemperatureGetUnsyncedDataUse use) : use(std::move(use)) {}
+  std::optional<UnsyncedRecords> unsyncedRecords(int64_t since) const override;
+
+  TemperatureGetUnsyncedDataUse use;
 };
 
 class UnsyncedDataErrorUseCase {

@@ -173,14 +173,20 @@ TEST_F(AddWeightEntryTest, SavesStoreTheReadingTellTheRemindersAndThenTheDashboa
     const char* pounds;
     double kilograms;
     double bmi;
+    const char* shownUnit;
   };
+  // A unit text the profile should not hold reads kilograms, as on the other weight screens.
   const std::vector<Case> cases = {
-      {"st", "170", "10", "5", 65.77, 22.76},
-      {"lbs", "", "150", "", 68.04, -1},
+      {"st", "170", "10", "5", 65.77, 22.76, "st"},
+      {"lbs", "", "150", "", 68.04, -1, "lbs"},
+      {"", "", "70", "", 70, -1, "kg"},
+      {"KG", "", "70.5", "", 70.5, -1, "kg"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unit);
     open(c.unit, c.height);
+    EXPECT_EQ(screen_->addWeightTitleLabel->text(),
+              Utilities::formatted(localized("weight_add_weight_label") + ":", {c.shownUnit}));
     type(screen_->weightTextfield, c.weight);
     if (*c.pounds)
       type(screen_->weightSecondaryTextField, c.pounds);

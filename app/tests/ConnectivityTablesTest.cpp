@@ -353,8 +353,9 @@ TEST_F(ConnectivityTablesTest, TheStoredProfileGivesItsBodyValuesWithTheirUnits)
     const char* data;
     int64_t unit;
   };
+  // The stored digits are centimetres and kilograms whatever units the profile shows.
   for (const Case& c :
-       {Case{"1007", "705", 0x1040}, Case{"1008", "1543", 0x2010}, Case{"1009", "300", 0x1040}}) {
+       {Case{"1007", "705", 0x1002}, Case{"1008", "1543", 0x2003}, Case{"1009", "300", 0x1002}}) {
     EXPECT_EQ(user.get(c.code)["data"], Value(c.data)) << c.code;
     EXPECT_EQ(user.get(c.code)["exponent"].longLongValue(), -1) << c.code;
     EXPECT_EQ(user.get(c.code)["unit"].longLongValue(), c.unit) << c.code;

@@ -497,6 +497,51 @@ TEST_F(EcgHistoryScreenTest, NotesPopUpTitlesLimitAndSavedNotesUpload) {
   EXPECT_EQ(actions("HISTORY_EKG_SCREEN"), std::vector<std::string>{"HISTORY_EKG_NOTE_ACTION"});
 }
 
+// A file path and a cloud file stored in the background after the list was read stay with the
+// recording through a note and a deletion from its row: only the named fields change.
+TEST_F(EcgHistoryScreenTest, NotesAndDeletionKeepWhatWasStoredAfterTheListWasRead) {
+  recording("noted", now_ - kHour, false);
+  recording("deleted", now_ - 2 * kHour, false);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(uuids(*screen), (std::vector<std::string>{"noted", "deleted"}));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  for (const char* uuid : {"noted", "deleted"})
+    ASSERT_TRUE((*database)->write([&] {
+      auto stored = EKGRecord::find(uuid, **database);
+      ASSERT_TRUE(stored);
+      stored->setOriginalPath(std::string("ecgfiles/") + uuid + ".ecg");
+      vantaline::EKGFileObject file;
+      file.setKey(std::string("cloud/") + uuid);
+      file.setUrl(std::string("https://files.example.org/") + uuid);
+      stored->setOriginalFile(file);
+    }));
+
+  screen->saveEKGNotes("Felt dizzy", *screen->viewModel->ekgAndBpReadingsList[0]->ekgRecord);
+  screen->confirmDelete(screen->viewModel->ekgAndBpReadingsList[1]);
+  screen->deleteSelectedReadings();
+  EXPECT_EQ(uuids(*screen), std::vector<std::string>{"noted"});
+
+  (*database)->refresh();
+  struct Case {
+    const char* uuid;
+    const char* notes;
+    bool deleted;
+  };
+  for (const Case& c : {Case{"noted", "Felt dizzy", false}, Case{"deleted", "", true}}) {
+    SCOPED_TRACE(c.uuid);
+    auto stored = EKGRecord::find(c.uuid, **database);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->notes(), c.notes);
+    EXPECT_EQ(stored->isDeleted(), c.deleted);
+    EXPECT_EQ(stored->syncTimestamp(), 0) << "to upload";
+    EXPECT_EQ(stored->originalPath(), std::string("ecgfiles/") + c.uuid + ".ecg");
+    ASSERT_TRUE(stored->originalFile());
+    EXPECT_EQ(stored->originalFile()->key(), std::string("cloud/") + c.uuid);
+  }
+}
+
 TEST_F(EcgHistoryScreenTest, TheFilterBarPicksTheOptionsRowAndTellsTheScreenFirst) {
   recording("ok", now_ - kHour);
   recording("afib-1", now_ - 2 * kHour);
@@ -659,6 +704,30 @@ namespace {
 
 // build/app/gallery/EcgHistory-combined.png: a combined measurement, a recording of its own and a
 // reading without a recording.
+// The tag buttons of a row shrink their titles to one font size, so that a longer title does not
+// leave its row's tags in mixed sizes; each title still fits its button.
+TEST_F(EcgHistoryScreenTest, TheTagsOfARowShareOneFontSize) {
+  recording("tagged", now_ - kHour, false);
+  auto screen = open(EKGViewType::ekg);
+  ASSERT_TRUE(screen);
+  screen->view()->layoutIfNeeded();
+  auto cell = ekgCell(*screen, 0);
+  ASSERT_TRUE(cell);
+  cell->layoutIfNeeded();
+  std::vector<double> drawnSizes;
+  for (const auto& button : {cell->symptomButton, cell->activityButton, cell->dietButton,
+                             cell->otherButton, cell->noteButton}) {
+    const auto& title = *button->titleLabel();
+    const double width = title.bounds().size.width;
+    ASSERT_GT(width, 0) << title.text();
+    const double scale = title.fontScaleForWidth(width);
+    drawnSizes.push_back(title.font().pointSize() * scale);
+    EXPECT_NEAR(scale, 1, 1e-6) << title.text() << " fits at the shared size";
+  }
+  for (double size : drawnSizes)
+    EXPECT_NEAR(size, drawnSizes.front(), 1e-6);
+}
+
 TEST_F(EcgHistoryScreenTest, TheCombinedHistoryIsDrawn) {
   pairCombinedMonitor();
   combined(now_ - kHour, std::string("duo-1"));

@@ -325,6 +325,20 @@ TEST_F(EcgRoadsTest, TheProtectedReportIsPresentedAndOfflineTheUserIsTold) {
   EXPECT_EQ(alertMessage(),
             std::optional<std::string>(vantaline::localized("def_error_no_internet")));
   setOnline(true);
+
+  // A report the kit cannot render, with its reason: the report error, and nothing is sent.
+  platform::ui::MessagePresenter::shared().hideAll();
+  EKGRecord unreadable = record;
+  unreadable.setOriginalPath("");
+  unreadable.setEnhancedPath("");
+  auto broken = vantaline::EKGBaseViewController::reportServices().pdfConfiguration(unreadable);
+  ASSERT_TRUE(broken);
+  standIn().clearJournal();
+  screen->encryptPDF(std::string("pass-1234"), *broken);
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(alertMessage(),
+            std::optional<std::string>(vantaline::localized("ekg_error_generating_pdf_report")));
+  EXPECT_TRUE(standIn().journal().empty());
 }
 
 TEST_F(EcgRoadsTest, AStoredRecordingReadsTheKitsResultThemeAndDrawsItsFilteredTrace) {

@@ -759,6 +759,26 @@ TEST_F(HistoryWeightExtendedScreenTest, APhoneTurnedToLandscapeShowsOnlyTheGraph
   app().settle();
 }
 
+// The list is held to portrait: it answers portrait only, and a phone in landscape when the list
+// opens is turned back upright.
+TEST_F(HistoryWeightExtendedScreenTest, TheListIsHeldToPortrait) {
+  using platform::ui::InterfaceOrientation;
+  storeTenWeeks();
+  openExtended();
+  EXPECT_EQ(screen_->supportedInterfaceOrientations(), platform::ui::InterfaceOrientationMask::all)
+      << "the graph turns";
+  app().rotate(InterfaceOrientation::landscapeLeft);
+  app().settle();
+  screen_->goalHeaderView->actionChangeSelectionView(nullptr);
+  app().settle();
+  ASSERT_TRUE(screen_->isListMode());
+  EXPECT_EQ(screen_->supportedInterfaceOrientations(),
+            platform::ui::InterfaceOrientationMask::portrait);
+  EXPECT_EQ(platform::ui::Screen::main().orientation(), InterfaceOrientation::portrait);
+  app().rotate(InterfaceOrientation::portrait);
+  app().settle();
+}
+
 // The custom and six-month filters keep the period, the open custom-range panel and the
 // analytics quiet, yet load the shown period again: the indicator ends with that load and the
 // stored choice is the period shown. The weight bar's first button reads "Day".

@@ -16,6 +16,7 @@
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "data/UserReminder.h"
 #include "devices/catalogue/CatalogueScreens.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -671,6 +672,33 @@ TEST_F(PairingRoadTest, TheDeviceSelectionOrdersRoutesAndRefuses) {
 
 // Europe, rows by identifier: a user who keeps data in the cloud sees the second row last; a
 // full-offline user does not; without ECG in the region the combined monitor is gone.
+// After sign-in and from the migration the device selection makes the user's default reminders
+// when none are stored; from the profile it does not.
+TEST_F(PairingRoadTest, TheDeviceSelectionAfterSignInMakesTheDefaultReminders) {
+  launchSignedIn();
+  auto reminders = [] {
+    auto database = platform::db::Database::open();
+    return database ? (*database)->objects<vantaline::UserReminder>().count() : size_t{0};
+  };
+  using Selection = vantaline::PairingDeviceSelectionViewController;
+  using vantaline::PairingFromView;
+  for (PairingFromView from :
+       {PairingFromView::Profile, PairingFromView::SignIn, PairingFromView::Migration}) {
+    SCOPED_TRACE(static_cast<int>(from));
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write(
+        [&] { (*database)->remove((*database)->objects<vantaline::UserReminder>()); }));
+    auto selection = push<Selection>("Pairing", "PairingDeviceSelectionViewController",
+                                     [from](Selection& screen) { screen.viewType = from; });
+    ASSERT_TRUE(selection);
+    if (from == PairingFromView::Profile)
+      EXPECT_EQ(reminders(), 0u);
+    else
+      EXPECT_GT(reminders(), 0u);
+  }
+}
+
 TEST_F(PairingRoadTest, EuropeanRowsMoveTheSecondRowOnlyForCloudUsers) {
   useCatalogue(
       [](platform::Array& catalogue) {
@@ -964,6 +992,10 @@ TEST_F(PairingRoadTest, TheUserNumberSceneResumesWithTheChosenFreeNumber) {
   EXPECT_EQ(users->registeredUsersForDevice, std::vector<int32_t>{1});
   EXPECT_EQ(users->title(), vantaline::localized("multi_user_device_title"));
   EXPECT_TRUE(users->navigationItem().hidesBackButton);
+  // The monitor with its button to press, and the user-number picture under it.
+  EXPECT_TRUE(users->deviceImageView->image()) << monitorModel->deviceHighlightPairingImage;
+  EXPECT_TRUE(users->userSelectionImage->image() && !users->userSelectionImage->isHidden())
+      << monitorModel->userSelectionImage;
   auto& control = *users->userSelectionView;
   ASSERT_EQ(control.buttons.size(), 2u);
   EXPECT_EQ(control.buttons[0]->backgroundColor(), platform::graphics::Color::white(2.0 / 3.0));

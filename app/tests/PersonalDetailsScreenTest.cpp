@@ -267,6 +267,26 @@ TEST_F(PersonalDetailsScreenTest, WeightsInStonesAndUnitSwitchesKeepTheKilograms
   EXPECT_EQ(model.weightTextFieldString, "66.68");
 }
 
+// The age group's reading order leaves out what is not shown: the picker while closed, and every
+// entry while the group sits in a hidden container.
+TEST_F(PersonalDetailsScreenTest, TheAgeGroupReadsOnlyWhatIsShown) {
+  start();
+  auto cell = cellOf(open(InfoViewType::profile));
+  ASSERT_TRUE(cell && cell->ageGroupStackView);
+  using Views = std::vector<std::shared_ptr<platform::ui::View>>;
+  cell->ageGroupPickerView->setHidden(false);
+  cell->tapAgeGroup();  // closes the picker
+  EXPECT_EQ(cell->accessibilityOrders["ageGroupStackView"],
+            (Views{cell->ageGroupLabel, cell->ageGroupValueBackground}));
+  cell->tapAgeGroup();  // opens it
+  EXPECT_EQ(cell->accessibilityOrders["ageGroupStackView"],
+            (Views{cell->ageGroupLabel, cell->ageGroupValueBackground, cell->ageGroupPickerView}));
+  cell->ageGroupStackView->setHidden(true);
+  cell->tapAgeGroup();
+  EXPECT_TRUE(cell->accessibilityOrders["ageGroupStackView"].empty());
+  cell->ageGroupStackView->setHidden(false);
+}
+
 TEST_F(PersonalDetailsScreenTest, OutsideEmeaTheWeightHasTwoSegments) {
   start();
   auto cell = cellOf(open(InfoViewType::profile));

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/DefaultTextField.h"
 #include "user/UserProfileManager.h"
 
@@ -376,6 +378,81 @@ TEST_F(PersonalDetailsTransferRoadTest, ASaveWritesTheDetailsToTheScaleThenToThe
                           }),
             1);
 }
+
+// The profile holds height and stride in centimetres and the weight in kilograms whatever units
+// it shows them in; a save in feet and inches or in pounds reaches the scale as the same length
+// and weight, and the rest of the settings with them.
+struct OtherUnitsCase {
+  const char* name;
+  void (*edit)(platform::ui::AppHarness&, vantaline::PersonalSettingsFieldsTableViewCell&);
+  const char* heightUnit;
+  const char* weightUnit;
+  int heightTenths;
+};
+void PrintTo(const OtherUnitsCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class PersonalDetailsOtherUnitsRoadTest : public PersonalDetailsTransferRoadTest,
+                                          public ::testing::WithParamInterface<OtherUnitsCase> {};
+
+TEST_P(PersonalDetailsOtherUnitsRoadTest, ASaveReachesTheScaleAsTheSameValues) {
+  const OtherUnitsCase& c = GetParam();
+  addScale();
+  launchSignedIn();
+  pair(*scale_, "Sample scale");
+  ASSERT_EQ(scaleUser1().heightTenths, 1800) << "the pairing wrote the stored height";
+
+  auto screen = openProfileDetails();
+  ASSERT_TRUE(screen);
+  auto cell = screen->detailsCell();
+  ASSERT_TRUE(cell);
+  c.edit(app(), *cell);
+  app().settle();
+  const size_t before = log_->lines().size();
+  screen->saveDetails();
+  auto stored = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->heightUnit(), c.heightUnit);
+  EXPECT_EQ(stored->weightUnit(), c.weightUnit);
+  ASSERT_DOUBLE_EQ(std::stod(stored->height()) * 10, c.heightTenths);
+
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return lineOf("Start Transfer Connection Success for device Sample scale", before) ||
+               lineOf("Start Transfer connectWithDeviceZKM error for device Sample scale", before);
+      },
+      600))
+      << "the scale's transfer never ended";
+  EXPECT_FALSE(lineOf("convert Unit error", before));
+  EXPECT_FALSE(lineOf("Received onSetDeviceSetting Callback with Error", before));
+  const ScaleUser scale = scaleUser1();
+  EXPECT_EQ(scale.heightTenths, c.heightTenths);
+  EXPECT_EQ(scale.weightSteps, static_cast<int>(std::floor(std::stod(stored->weight()) * 10)) * 2)
+      << "the stored " << stored->weight() << " kg in 0.05 kg steps";
+  EXPECT_EQ(scale.gender, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units,
+    PersonalDetailsOtherUnitsRoadTest,
+    ::testing::Values(
+        OtherUnitsCase{"HeightInFeetAndInches",
+                       [](platform::ui::AppHarness& app,
+                          vantaline::PersonalSettingsFieldsTableViewCell& cell) {
+                         ASSERT_TRUE(app.tap(cell.heightSegmentedControl->buttons[0]));  // feet
+                         ASSERT_TRUE(app.tap(cell.heightFeetTextField));
+                         ASSERT_TRUE(app.pickRow(cell.heightPickerView, 2, 0));  // 5 ft
+                         ASSERT_TRUE(app.pickRow(cell.heightPickerView, 9, 1));  // 9 in
+                       },
+                       "feet", "kg", 1755},
+        OtherUnitsCase{"WeightInPounds",
+                       [](platform::ui::AppHarness& app,
+                          vantaline::PersonalSettingsFieldsTableViewCell& cell) {
+                         ASSERT_TRUE(app.tap(cell.weightSegmentedControl->buttons[0]));  // pounds
+                       },
+                       "cms", "lbs", 1800}),
+    [](const ::testing::TestParamInfo<OtherUnitsCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace apptest::personaldetailstransferroadtest

@@ -422,6 +422,22 @@ TEST_F(ProfileScreenTest, ThePhonesGridShowsBlueTitledTiles) {
   EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "ProfileTab-phone.png"));
 }
 
+// Without an active watch the settings tile is the app's settings; the option file's ids are the
+// numbers the tiles go by.
+TEST_F(ProfileScreenTest, WithoutAWatchTheSettingsTileReadsAppSettings) {
+  ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+  signInUser("US", true);
+  auto profile = showProfile();
+  ASSERT_TRUE(profile);
+  std::vector<std::string> titles;
+  for (const auto& cell : profile->profileOptionsCollectionView->visibleCells())
+    if (auto tile = std::dynamic_pointer_cast<vantaline::ProfileOptionsCollectionViewCell>(cell))
+      titles.push_back(tile->titleLabel->text());
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), localized("app_settings_title")), 1)
+      << ::testing::PrintToString(titles);
+  EXPECT_EQ(std::count(titles.begin(), titles.end(), localized("App and Watch Settings")), 0);
+}
+
 TEST_F(ProfileScreenTest, TheGridOnATabletInLandscapeHasFourColumnsWithMedicalConditions) {
   harness_.reset();
   harness_.emplace("tablet");

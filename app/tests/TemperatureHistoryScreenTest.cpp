@@ -145,6 +145,32 @@ TEST_F(TemperatureHistoryScreenTest, OpensWithTheStoredReadingsInTheGraphAndTheL
   EXPECT_TRUE(requestedPath("POST /user")) << "the profile goes up when the screen goes";
 }
 
+// The half-second redraw stops while a pushed screen covers the graph and runs again once the
+// graph is back on screen, so scrolling still refits the graph.
+TEST_F(TemperatureHistoryScreenTest, TheRedrawRunsAgainWhenTheGraphReturns) {
+  storeReadings(daily(20));
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  auto& graph = *screen->historyTemperatureCompressedGraphView;
+  ASSERT_TRUE(graph.graphReloadingTime && graph.graphReloadingTime->isValid());
+  auto first = graph.graphReloadingTime;
+  nav_->pushViewController(std::make_shared<vantaline::BaseViewController>(), false);
+  app().advance(1);
+  EXPECT_FALSE(graph.window());
+  EXPECT_FALSE(first->isValid());
+  nav_->popViewController(false);
+  app().advance(1);
+  ASSERT_TRUE(graph.window());
+  ASSERT_TRUE(graph.graphReloadingTime);
+  EXPECT_TRUE(graph.graphReloadingTime->isValid()) << "the redraw runs again";
+  // A scroll is picked up by the ticks: the window moved, then it is redrawn.
+  graph.chartView->moveViewToX(0);
+  app().advance(0.6);
+  EXPECT_TRUE(graph.needUpdate);
+  app().advance(0.6);
+  EXPECT_FALSE(graph.needUpdate) << "redrawn once the window stopped moving";
+}
+
 TEST_F(TemperatureHistoryScreenTest, RowsShowTheValueInTheScreensUnitAndZeroAsAPlaceholder) {
   struct Case {
     double celsius;

@@ -7,6 +7,7 @@
 #include "data/Temperature.h"
 #include "logging/CrashReporter.h"
 #include "platform/db/DbError.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sync/UnsyncedDataError.h"
 #include "tests/VitalDataTestSupport.h"
@@ -92,6 +93,21 @@ TEST_F(TemperatureUnsyncedDataTest, TheReadAndTheError) {
   use.repository = std::make_shared<FailingTemperatureRepository>(provider);
   EXPECT_FALSE(use.fetchUnsyncedData(0));
   EXPECT_FALSE(CrashReporter::shared().recordedErrors().empty());
+
+  // The app's check reads through that use case: a failing read is its logged failure, reported
+  // with no message, and no error of waiting readings.
+  auto reader = std::dynamic_pointer_cast<const TemperatureUnsyncedDataReader>(check->unsyncedData);
+  ASSERT_TRUE(reader) << "the temperature check reads through the temperature use case";
+  auto log = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(log);
+  CrashReporter::shared().reset();
+  auto failing = *check;
+  failing.unsyncedData = std::make_shared<TemperatureUnsyncedDataReader>(
+      TemperatureGetUnsyncedDataUse{std::make_shared<FailingTemperatureRepository>(provider)});
+  EXPECT_FALSE(failing.check());
+  platform::Log::removeSink(log);
+  EXPECT_TRUE(log->contains("Fetching data from the database failed: "));
+  EXPECT_EQ(CrashReporter::shared().recordedErrors().size(), 1u);
 }
 
 }  // namespace

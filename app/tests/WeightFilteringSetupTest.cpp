@@ -63,6 +63,15 @@ class WeightFilteringSetupTest : public AnalyticsAppTest {
     ASSERT_TRUE(DataManager::shared().openDatabaseSynchronously());
     signIn("filter@example.com", "0a1b-2c3d-4e5f", tweak);
     launchApplication();
+    // The scale is registered with the communication library as a paired one is, so that a
+    // transfer from it scans for it: one the library does not know is refused at once, and the
+    // screen would wait on a transfer that has ended.
+    const ConnectedDevice paired = scale();
+    velmo::MBRTMigration::exec(std::make_shared<velmo::From7>(
+        platform::Array{platform::Value(paired.serialId())},
+        platform::Array{platform::Value(paired.uuid())}, platform::Array{platform::Value(0)},
+        platform::Array{platform::Value(paired.deviceLocalName())},
+        platform::Array{platform::Value("")}));
     settleRunLoop(app());
   }
   static ConnectedDevice scale() {
@@ -70,6 +79,7 @@ class WeightFilteringSetupTest : public AnalyticsAppTest {
     device.setDeviceLocalName(kScaleName);
     device.setDisplayName("Scale 530");
     device.setSerialId("530-serial");
+    device.setUuid("5E0A0530-0000-4000-8000-0000000530AB");
     return device;
   }
   static void storeReading(double kg, int64_t startMs = 1'699'000'000'000) {
@@ -100,6 +110,15 @@ class WeightFilteringSetupTest : public AnalyticsAppTest {
     navigation->pushViewController(screen, false);
     app().settle();
     return screen;
+  }
+  // A transfer from the scale runs (it scans for the scale) rather than having ended at once.
+  static ::testing::AssertionResult transferRuns() {
+    const ConnectivityManager& connectivity = ConnectivityManager::shared();
+    if (connectivity.connectivityProgressState != ConnectivityProgressState::running)
+      return ::testing::AssertionFailure() << "no transfer runs";
+    if (connectivity.currentConnectedDevice.serialId() != scale().serialId())
+      return ::testing::AssertionFailure() << "the transfer is not the scale's";
+    return ::testing::AssertionSuccess();
   }
   static std::shared_ptr<WeightFilteringViewController> topStep() {
     return std::dynamic_pointer_cast<WeightFilteringViewController>(appTopScreen());
@@ -138,8 +157,8 @@ TEST_F(WeightFilteringSetupTest, OnboardingMeasuresShowsTheRangeAndFinishes) {
   EXPECT_FALSE(transfer->navigationItem().rightBarButtonItem());
   tap(*transfer->nextStepButton);
   ASSERT_EQ(topStep(), transfer) << "measuring redraws the same screen";
-  if (!transfer->isMeasuring())
-    GTEST_SKIP() << "the transfer did not start";
+  ASSERT_TRUE(transferRuns());
+  ASSERT_TRUE(transfer->isMeasuring()) << transfer->messageLabel->text();
   transfer->onConnectionStateChange(velmo::MBRTConnectionState::CONNECTING);
   EXPECT_EQ(transfer->messageLabel->text(), text("def_connecting_label"));
   storeReading(72);
@@ -195,8 +214,8 @@ TEST_F(WeightFilteringSetupTest, AFailedTransferOffersTryAgainAndOtherNoticesAre
   ASSERT_TRUE(screen);
   screen->run(Step::setupWeightMeasuringView);
   app().settle();
-  if (!screen->isMeasuring())
-    GTEST_SKIP() << "the transfer did not start";
+  ASSERT_TRUE(transferRuns());
+  ASSERT_TRUE(screen->isMeasuring()) << screen->messageLabel->text();
   postResult("Velmo_BP_OTHER", false);
   app().settle();
   EXPECT_TRUE(screen->isMeasuring()) << "another device's result is not the scale's";

@@ -262,6 +262,8 @@ class UserProfileManager {
   static void createDefaultUserRecords();
   // The watch settings of the bundle's defaults.
   static void createDefaultWatchSettings();
+  // The bundled default reminders, when the user has no reminder stored.
+  static void createDefaultReminders();
   // The measurement day around now: from the user's morning start (midnight without time
   // preferences) to one second before the next.
   static std::pair<platform::Date, platform::Date> currentDayBounds();

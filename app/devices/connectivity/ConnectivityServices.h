@@ -19,8 +19,9 @@ namespace vantaline {
 class ConnectedDevice;
 class UserReminder;
 
-// The profile values written back into a device; a body value is in tenths of the profile's unit
-// with that unit's code, none when the profile has none.
+// The profile values written back into a device; a body value is in tenths of the unit its digits
+// are in (centimetres for height and stride, kilograms for the weight) with that unit's code, none
+// when the profile has none.
 struct DeviceProfileValues {
   std::string weightUnit;   // "kg", "lbs" or "st"
   std::string dateOfBirth;  // "yyyyMMdd"; empty when not given

@@ -36,8 +36,8 @@ void writeItem(platform::Dictionary& section, const std::string& code, const std
 }
 
 // Writes a body value with its own exponent and unit: the device reports the item in its own
-// form (70.00 kg as "7000" with exponent -2), and the tenths of the profile's unit only mean the
-// same value when they travel with the profile's exponent and unit, which the library converts.
+// form (70.00 kg as "7000" with exponent -2), and the tenths only mean the same value when they
+// travel with their exponent and unit, which the library converts to the device's.
 void writeMeasure(platform::Dictionary& section,
                   const std::string& code,
                   const DecimalDataFormatZKM& value) {

@@ -245,6 +245,10 @@ void PairingDeviceSelectionViewController::viewDidLoad() {
                                self->skipButtonAction();
                            });
   navigationItem().setRightBarButtonItem(bar);
+  // After sign-in and from the migration the user's default reminders are made here, whether
+  // the user pairs a device or skips.
+  if (!profile)
+    UserProfileManager::createDefaultReminders();
   navigationItem().hidesBackButton = true;
   if (viewType == PairingFromView::Migration) {
     navigationItem().hidesBackButton = false;

@@ -135,7 +135,12 @@ void PairingUserSelectionViewController::viewDidLayoutSubviews() {
   descriptionLabel->setFrame({side, y, width, 88});
   y += 96;
   deviceImageView->setFrame({side, y, width, 160});
-  userSelectionImage->setFrame({side + width / 2 - 40, y + 40, 80, 80});
+  // The user picture sits on the top left corner of the device as drawn (fitted into the view),
+  // clear of the device's face and of the button shown at its bottom right.
+  double drawnWidth = width;
+  if (auto image = deviceImageView->image(); image && image->size().height > 0)
+    drawnWidth = std::min(width, 160 * image->size().width / image->size().height);
+  userSelectionImage->setFrame({side + (width - drawnWidth) / 2, y, 64, 64});
   y += 176;
   userRegisteredLabel->setFrame({side, y, width, 20});
   y += 28;

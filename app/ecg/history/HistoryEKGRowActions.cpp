@@ -354,14 +354,20 @@ void HistoryEKGViewController::storeEKGNotes(const std::string& text, const EKGR
     reloadTable();
     return;
   }
-  EKGRecord updated = record;
+  // The note goes on the stored recording, read inside the write, so that what was stored since
+  // the list was read (files, cloud descriptions) stays.
+  bool noted = false;
   auto written = (*database)->writeSilently([&] {
-    updated.setSyncTimestamp(0);
-    updated.setUpdatedTimestamp(currentTimeMilliseconds());
-    updated.setNotes(text);
-    (*database)->add(updated, platform::db::UpdatePolicy::modified);
+    auto stored = EKGRecord::find(record.uuid(), **database);
+    if (!stored)
+      return;
+    stored->updateNotes(text, **database);
+    noted = true;
   });
-  if (written)
+  if (!noted)
+    platform::Log::write(platform::LogLevel::Error, "HistoryEKGViewController",
+                         "The note was not saved: the recording is not stored");
+  if (written && noted)
     syncVitalData({VitalDataCategory::ekg});
   viewModel->fetchFilteredReadings();
   reloadTable();

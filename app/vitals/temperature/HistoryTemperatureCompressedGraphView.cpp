@@ -543,12 +543,18 @@ void HistoryTemperatureCompressedGraphView::scrollToLatest() {
     view->chartView->notifyDataSetChanged();
     view->chartView->moveViewToX(
         static_cast<double>(view->historyTemperatureViewModel->dataSourceArray.size()));
-    view->stopRedrawTimer();
-    // The redraw holds the graph weakly and ends once the graph is off screen.
-    view->graphReloadingTime = platform::Timer::scheduledTimer(0.5, true, [weak](platform::Timer&) {
-      if (auto graph = weak.lock())
-        graph->redrawTick();
-    });
+    view->redrawStarted_ = true;
+    view->startRedrawTimer();
+  });
+}
+
+void HistoryTemperatureCompressedGraphView::startRedrawTimer() {
+  stopRedrawTimer();
+  // The redraw holds the graph weakly and ends once the graph is off screen.
+  std::weak_ptr<HistoryTemperatureCompressedGraphView> weak = self();
+  graphReloadingTime = platform::Timer::scheduledTimer(0.5, true, [weak](platform::Timer&) {
+    if (auto graph = weak.lock())
+      graph->redrawTick();
   });
 }
 
@@ -573,6 +579,8 @@ void HistoryTemperatureCompressedGraphView::didMoveToWindow() {
   View::didMoveToWindow();
   if (!window())
     stopRedrawTimer();
+  else if (redrawStarted_ && !graphReloadingTime)
+    startRedrawTimer();  // back on screen, after a pushed screen was closed
 }
 
 void HistoryTemperatureCompressedGraphView::markUpdateAfterDeletion(const Temperature& reading) {

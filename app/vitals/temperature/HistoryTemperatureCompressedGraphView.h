@@ -116,6 +116,10 @@ class HistoryTemperatureCompressedGraphView : public platform::ui::View,
   std::pair<int, int> visibleIndexes(bool roundHigh) const;
   void redrawTick();
   void stopRedrawTimer();
+  // The 0.5 s redraw in graphReloadingTime.
+  void startRedrawTimer();
+  // The redraw ran once (scrollToLatest()); it runs again whenever the graph is back in a window.
+  bool redrawStarted_ = false;
   std::shared_ptr<HistoryTemperatureCompressedGraphView> self();
 };
 

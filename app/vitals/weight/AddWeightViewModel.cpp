@@ -10,6 +10,7 @@
 #include "base/units/Util.h"
 #include "data/UploadFields.h"
 #include "data/UserProfile.h"
+#include "data/WeightProfile.h"
 #include "history/HistoryNotesServices.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
@@ -70,7 +71,7 @@ std::optional<std::string> AddWeightViewModel::profileUnit() {
   auto profile = addweight::profile();
   if (!profile)
     return std::nullopt;
-  return profile->weightUnit();
+  return WeightProfile::normalizedUnit(profile->weightUnit());
 }
 
 std::string AddWeightViewModel::weightLabelText() const {
@@ -166,11 +167,11 @@ double AddWeightViewModel::stonesToPounds(const std::string& stones, double poun
 std::optional<Weight> AddWeightViewModel::makeWeight(const std::string& dateText,
                                                      const std::string& timeText,
                                                      double weight) const {
-  auto profile = addweight::profile();
-  if (!profile)
+  const auto unit = profileUnit();
+  if (!unit)
     return std::nullopt;
   const double kilograms =
-      profile->weightUnit() == "kg" ? weight : Util::conversionLbsKg(static_cast<float>(weight));
+      *unit == "kg" ? weight : Util::conversionLbsKg(static_cast<float>(weight));
   Weight reading;
   const std::string language = appLocalizedLanguage();
   const std::string text = dateText + " " + timeText;

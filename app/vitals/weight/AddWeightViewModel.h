@@ -27,7 +27,8 @@ class AddWeightViewModel {
   std::optional<std::string> currentSelectedTime;
   double currentSelectedWeight = 0;
 
-  // The profile's unit code; none without a profile.
+  // The profile's unit code as the weight screens read it ("lbs", "st", any other text "kg");
+  // none without a profile.
   static std::optional<std::string> profileUnit();
   // "weight_add_weight_label" + ":" with the profile's unit code ("kg" without a profile).
   std::string weightLabelText() const;

@@ -419,7 +419,15 @@ void HistoryWeightExtendedViewController::applyViewMode() {
     goalHeaderView->allNotesLabel->setHidden(true);
   }
   isRotationRequired = !graphView->isHidden();
+  setNeedsUpdateOfSupportedInterfaceOrientations();
   view()->setNeedsLayout();
+}
+
+platform::ui::InterfaceOrientationMask
+HistoryWeightExtendedViewController::supportedInterfaceOrientations() {
+  if (!ews::isPhone() || isRotationRequired)
+    return platform::ui::InterfaceOrientationMask::all;
+  return platform::ui::InterfaceOrientationMask::portrait;
 }
 
 void HistoryWeightExtendedViewController::headerDidToggleChartList() {

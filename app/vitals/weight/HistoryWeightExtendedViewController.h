@@ -74,6 +74,9 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
   bool shouldAutorotate() override { return isRotationRequired; }
+  // On phones all orientations while rotation is required (the graph), portrait only otherwise;
+  // tablets turn in every mode.
+  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;
   // A tablet keeps the graph's own expand state; a phone whose scene turned to landscape shows
   // the graph full screen and leaves it back upright. Nothing changes while the screen does not
   // turn (the list, a tour step, a question open).

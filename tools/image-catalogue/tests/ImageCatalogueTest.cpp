@@ -11,6 +11,7 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/graphics/Image.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"
@@ -97,6 +98,36 @@ TEST(ImageCatalogueCheck, EveryReferencedImageIsInTheCatalogue) {
       missing << "\n  " << (reference.pattern ? "name built from " : "") << reference.name << " ("
               << reference.where << ")";
   EXPECT_TRUE(missing.str().empty()) << "images the catalogue lacks:" << missing.str();
+}
+
+// Every shipped device model names the pictures its screens show, and each is in the catalogue:
+// the catalogue and its states, the pairing screen's device with the button to press (the clock
+// picture for a clock button, and the Bluetooth button's picture for a Bluetooth button), and the
+// user-number picture of a model with more than one user.
+TEST(ImageCatalogueCheck, EveryDeviceModelNamesThePicturesOfItsScreens) {
+  ImageCatalogue catalogue = shippedCatalogue();
+  auto models = platform::PropertyList::parseFile(sourceRoot() / "resources/DeviceModels.plist");
+  ASSERT_TRUE(models && models->asArray()) << "resources/DeviceModels.plist";
+  ASSERT_FALSE(models->asArray()->empty());
+  for (const platform::Value& model : *models->asArray()) {
+    ASSERT_TRUE(model.asDictionary());
+    const platform::Dictionary& entry = *model.asDictionary();
+    const std::string identifier = entry["identifier"].stringOr("");
+    SCOPED_TRACE(identifier);
+    const std::string button = entry["dataTransferButton"].stringOr("transfer");
+    std::vector<std::string> keys = {"image", "introductionImage", "pairingImage", "successImage",
+                                     "errorImage"};
+    keys.push_back(button == "clock" ? "deviceHighlightClockImage" : "deviceHighlightPairingImage");
+    if (button == "bluetooth")
+      keys.push_back("bluetoothButtonImage");
+    if (entry["noOfUsers"].isInteger() && entry["noOfUsers"].longLongValue() > 1)
+      keys.push_back("userSelectionImage");
+    for (const std::string& key : keys) {
+      const std::string name = entry[key].stringOr("");
+      EXPECT_FALSE(name.empty()) << key;
+      EXPECT_TRUE(name.empty() || catalogue.contains(name)) << key << " " << name;
+    }
+  }
 }
 
 TEST(ImageCatalogueCheck, TheCatalogueCanBeDrawnAndTheBuildDrewIt) {

@@ -1,5 +1,9 @@
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 #include "base/AnalyticsEvents.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -108,7 +112,49 @@ void HistoryEKGAndBPCell::awakeFromNib() {
 
 void HistoryEKGAndBPCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
+  shareTagFontSize();
   updateAccessibilityElements();
+}
+
+std::vector<platform::ui::Button*> HistoryEKGAndBPCell::tagButtons() const {
+  std::vector<platform::ui::Button*> buttons;
+  for (const auto& button : {symptomButton, activityButton, dietButton, otherButton, noteButton})
+    if (button)
+      buttons.push_back(button.get());
+  return buttons;
+}
+
+void HistoryEKGAndBPCell::shareTagFontSize() {
+  const auto buttons = tagButtons();
+  if (buttons.empty())
+    return;
+  if (tagFontSizes_.size() != buttons.size()) {
+    tagFontSizes_.clear();
+    for (auto* button : buttons)
+      tagFontSizes_.push_back(button->titleLabel()->font().pointSize());
+  }
+  // The buttons' widths first, then each title at its own size in its button.
+  contentView()->layoutIfNeeded();
+  double shared = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto& title = *buttons[i]->titleLabel();
+    if (title.font().pointSize() != tagFontSizes_[i])
+      title.setFont(title.font().withSize(tagFontSizes_[i]));
+    buttons[i]->layoutSubviews();
+    if (!title.adjustsFontSizeToFitWidth || title.text().empty())
+      continue;
+    shared =
+        std::min(shared, tagFontSizes_[i] * title.fontScaleForWidth(title.bounds().size.width));
+  }
+  if (!std::isfinite(shared))
+    return;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    auto& title = *buttons[i]->titleLabel();
+    if (!title.adjustsFontSizeToFitWidth || title.text().empty())
+      continue;
+    title.setFont(title.font().withSize(std::min(shared, tagFontSizes_[i])));
+    buttons[i]->layoutSubviews();
+  }
 }
 
 void HistoryEKGAndBPCell::reloadInputViews() {

@@ -141,6 +141,12 @@ class HistoryEKGAndBPCell : public platform::ui::SwipeTableViewCell {
   // The four tag buttons with the key and the count of each.
   void setTagTitles(const std::vector<size_t>& counts, bool enabled);
   void setNoteTitle(bool hasNote, bool enabled);
+  // The tag and note titles that shrink to fit take the smallest size any of them needs, so that
+  // the row's tags read in one font size.
+  void shareTagFontSize();
+  // The size of each of those titles as loaded, in the order of tagButtons().
+  std::vector<double> tagFontSizes_;
+  std::vector<platform::ui::Button*> tagButtons() const;
 };
 
 void registerHistoryEKGAndBPCellClasses(platform::ui::ClassRegistry& registry);

@@ -15,12 +15,16 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
+#include "tests/AppTestSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
+#include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
@@ -502,6 +506,52 @@ TEST_F(HistoryBPExtendedControlsTest,
   ASSERT_TRUE(
       platform::RunLoop::main().runUntil([&] { return posts_ > again; }, std::chrono::seconds(30)))
       << "all: the whole range is fetched again";
+}
+
+}  // namespace
+}  // namespace apptest::historybpextendedcontrolstest
+
+namespace apptest::historybpextendedcontrolstest {
+namespace {
+
+// A confirmed deletion on the compressed chart: the chart learns first that the view stays where
+// it is (the reading lay inside it), and the goal controls follow the remaining readings at once,
+// before the upload of the deletion answers.
+TEST_F(HistoryBPExtendedControlsTest, ADeletionKeepsTheChartInPlaceAndRederivesTheControlsAtOnce) {
+  storeReadings({{kNow - kHour, 140, 90}, {kNow - 2 * kHour, 120, 80}});
+  useRegionType("COMPRESSED", true);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  auto model = screen->compressedModel();
+  ASSERT_TRUE(model && screen->compressedGraph());
+  ASSERT_FALSE(screen->goalsAndAverageSegment->isHidden());
+  auto confirmDeletion = [&](const vantaline::BloodPressure& reading) {
+    platform::NotificationCenter::defaultCenter().post(
+        vantaline::notificationname::deleteReadingAction(), platform::Value(),
+        platform::Value(platform::Dictionary{
+            {"selectedItem", platform::Value(std::static_pointer_cast<platform::Object>(
+                                 std::make_shared<vantaline::BloodPressureItem>(reading)))}}));
+    app().settle();
+    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(alert && alert->delegate);
+    alert->delegate->positiveButtonActionInView(*alert);
+    platform::ui::MessagePresenter::shared().hideAll();
+  };
+
+  ASSERT_EQ(model->bpReadingsList.size(), 2u);
+  confirmDeletion(model->bpReadingsList.front());
+  EXPECT_TRUE(model->updateXValueAfterDeletion) << "the newest reading lay inside the view";
+  EXPECT_FALSE(screen->goalsAndAverageSegment->isHidden()) << "one reading is left";
+  settleRunLoop(app());
+
+  ASSERT_EQ(model->bpReadingsList.size(), 1u);
+  confirmDeletion(model->bpReadingsList.front());
+  EXPECT_TRUE(screen->goalsAndAverageSegment->isHidden()) << "no reading is left";
+  EXPECT_TRUE(screen->editGoalBtn->isHidden());
+  EXPECT_EQ(screen->heightGoalSegmentConstraint->constant(), 0);
+  settleRunLoop(app());
+  EXPECT_TRUE(screen->goalsAndAverageSegment->isHidden());
 }
 
 }  // namespace

@@ -393,6 +393,9 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
   }
   if (marked) {
     const int64_t start = selectedBPData->startDate();
+    // The compressed chart learns first whether its view stays or follows the removed keys.
+    if (auto graph = compressedGraph(); graph && isCompressed())
+      graph->markDeletion(*selectedBPData);
     viewModel->deleteReading(*selectedBPData);
     auto& list = viewModel->readings;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -411,7 +414,8 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
   }
   if (bloodPressureHistoryViewType() == FeatureType::EXTENDED)
     viewModel->computeListAverages();
-  reloadList();
+  // The chart, the goal controls, the legends and the AFib banner follow the remaining readings.
+  updateView(viewModel->scrollToLatest);
 }
 
 void HistoryBPExtendedViewController::syncButtonTapped(platform::ui::IndexPath path) {

@@ -115,6 +115,42 @@ TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
   }
 }
 
+// A filter chosen on the bar while a date of the custom range entry is being typed ends the
+// typing: the keyboard goes away with the entry. The entry lies under the bar, whose filters stay
+// within reach (drawn to build/app/gallery/BPGraph-ExtendedScreenCustomRangeEntry.png).
+TEST_F(HistoryBPExtendedControlsTest, ChoosingAFilterEndsTypingInTheCustomRangeEntry) {
+  storeReadings({{kNow - kHour}});
+  useRegionType("COMPRESSED", false);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->customDateSelectionView;
+  auto& entry = *screen->customReadingsDateSelectionView;
+  struct Case {
+    const char* filter;
+    std::shared_ptr<platform::ui::Button> button;
+  };
+  const Case cases[] = {{"all", bar.allButton},
+                        {"week", bar.weeklyButton},
+                        {"month", bar.monthlyButton},
+                        {"six months", bar.halfYearlyButton},
+                        {"year", bar.yearlyButton}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    ASSERT_TRUE(app().tap(bar.customButton));
+    app().advance(0.5);
+    ASSERT_FALSE(entry.isHidden());
+    ASSERT_TRUE(app().tap(entry.startDateTextField));
+    ASSERT_TRUE(entry.startDateTextField->isFirstResponder());
+    if (c.button == bar.allButton)
+      picture(*navigation_->view(), "ExtendedScreenCustomRangeEntry");
+    auto tapped = app().tap(c.button);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    app().advance(0.5);
+    EXPECT_FALSE(entry.startDateTextField->isFirstResponder());
+    EXPECT_TRUE(entry.isHidden());
+  }
+}
+
 TEST_F(HistoryBPExtendedControlsTest, TheCalendarOpensTheEntryWithCancelAndTheSavedDates) {
   storeReadings({{kNow - kHour}});
   useRegionType("EXTENDED", false);

@@ -834,6 +834,11 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
     customDateSelectionView->setFrame(platform::ui::Rect(0, 0, width, height));
     top = height;
   }
+  // The custom range entry takes the place of the content under the bar, whose filters stay
+  // within reach.
+  if (customReadingsDateSelectionView)
+    customReadingsDateSelectionView->setFrame(
+        platform::ui::Rect(0, top, width, customReadingsDateSelectionView->frame().size.height));
   const double header = bloodPressureHeaderViewHeightConstraint->constant();
   bloodPressureHeaderView->setFrame(platform::ui::Rect(0, top, width, header));
   top += header;
@@ -1365,6 +1370,8 @@ void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionTy
             historyBloodPressureExtendedGraphView->bpGraphView))
       graph->highLightedChartEntryXValue = 0;
   }
+  // A date being typed in the custom range entry is left with the filter it belonged to.
+  customReadingsDateSelectionView->endEditing(true);
   struct Choice {
     ReadingFetchType fetch;
     const char* action;

@@ -11,6 +11,7 @@
 #include "history/HistoryExtendedHeaderView.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
@@ -110,6 +111,59 @@ TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
     app().advance(1);
     EXPECT_EQ(screen->viewModel->fetchType, RF::yearly);
     EXPECT_EQ(posts_ - before, std::string(c.type) == "EXTENDED" ? 0 : 1);
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
+// The date-range bar of the history: the screen reader reads its filters, the custom range and
+// the calendar button in this order and is sent back to the bar when a filter is chosen; the row
+// of filters is centred where it fits (a tablet) and spans the bar where it does not (a phone).
+// The tablet's screen is drawn to build/app/gallery/BPGraph-ExtendedScreenTabletDateBar.png.
+TEST_F(HistoryBPExtendedControlsTest, TheDateBarReadsInOrderAndCentresAFilterRowThatFits) {
+  storeReadings({{kNow - kHour}});
+  useRegionType("COMPRESSED", false);
+  struct Case {
+    const char* device;
+    bool centred;
+  };
+  for (const Case& c : {Case{"phone", false}, Case{"tablet", true}}) {
+    SCOPED_TRACE(c.device);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.device));
+    app().window()->setFrame(platform::ui::Screen::main().bounds());
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    auto bar = screen->customDateSelectionView;
+    std::vector<platform::ui::View*> order;
+    for (const auto& element : bar->accessibilityElements)
+      order.push_back(element.lock().get());
+    const std::vector<platform::ui::View*> expected = {bar->allButton.get(),
+                                                       bar->weeklyButton.get(),
+                                                       bar->monthlyButton.get(),
+                                                       bar->halfYearlyButton.get(),
+                                                       bar->yearlyButton.get(),
+                                                       bar->customButton.get(),
+                                                       bar->customDateRangeLabel.get(),
+                                                       bar->calendarButton.get()};
+    EXPECT_EQ(order, expected);
+
+    // Another filter than the one the screen opened with (it keeps the last one chosen).
+    platform::ui::Accessibility::postLayoutChanged(nullptr);
+    ASSERT_TRUE(app().tap(bar->dateSelectionType == vantaline::DateSelectionType::weekly
+                              ? bar->monthlyButton
+                              : bar->weeklyButton));
+    EXPECT_EQ(platform::ui::Accessibility::layoutChangedFocus(), bar);
+
+    const auto row =
+        bar->dateFilterStackView->convertRectTo(bar->dateFilterStackView->bounds(), nullptr);
+    const auto whole = bar->convertRectTo(bar->bounds(), nullptr);
+    EXPECT_EQ(bar->centerXConstraint->isActive(), c.centred);
+    EXPECT_DOUBLE_EQ(row.midX(), whole.midX());
+    if (c.centred) {
+      EXPECT_LT(row.size.width, whole.size.width);
+      picture(*navigation_->view(), "ExtendedScreenTabletDateBar");
+    } else
+      EXPECT_DOUBLE_EQ(row.size.width, whole.size.width);
     navigation_->popViewController(false);
     app().settle();
   }

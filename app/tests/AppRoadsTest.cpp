@@ -371,7 +371,7 @@ TEST_F(AppRoadsTest, TheDashboardShortcutSelectsTheDashboardTabAtItsRoot) {
 
 // The History tab of the started app: the user taps the tab, then the blood-pressure tile, and
 // the blood-pressure history opens on the tab's stack; back on the dashboard, a "HISTORY_BP" link
-// selects the History tab and opens the same screen there.
+// selects the History tab and opens the same screen there; the tab's Share opens the reports.
 TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) {
   signedInAtTheStandIn("hal.history@example.org");
   platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
@@ -436,6 +436,17 @@ TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) 
   EXPECT_EQ(tabs->selectedIndex(), *historyTab);
   EXPECT_EQ(historyStack(), opened);
   EXPECT_EQ(topIdentifier(), "HistoryBPExtendedViewController");
+
+  // The tab's own Share button opens the report screens on its stack.
+  ASSERT_TRUE(app().tap(stack->navigationBar()->leftButtons().front()));
+  auto shareItem = history->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(shareItem && shareItem->customView);
+  auto share = app().tap(shareItem->customView);
+  ASSERT_TRUE(share) << share.error().description();
+  settleRunLoop(app());
+  // A user who keeps data in the cloud and measures blood pressure: the report options.
+  EXPECT_EQ(historyStack(), (std::vector<std::string>{"HistoryViewController",
+                                                      "ShareReportOptionsViewController"}));
 }
 
 // The profile tab's sign-out in the started app: the health store's background deliveries are

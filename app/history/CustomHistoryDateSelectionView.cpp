@@ -6,6 +6,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/graphics/AttributedString.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -30,6 +31,8 @@ constexpr double headerHeight = 40;
 constexpr double rangeLineHeight = 30;
 // One row of two-line cells.
 constexpr double stripHeight = 50;
+// The room a filter's title keeps on either side in a compact row.
+constexpr double titleMargin = 8;
 
 platform::graphics::Color unselectedColour() {
   return colorFromHexString("#B2BECB", 1);
@@ -135,17 +138,42 @@ void CustomHistoryDateSelectionView::setUp() {
   addSubview(calendarCollectionView);
   calendarCollectionView->reloadData();
 
+  stackView = dateFilterStackView;
+  centerXConstraint = platform::ui::LayoutConstraint::create(
+      stackView, platform::ui::LayoutAttribute::centerX, platform::ui::LayoutRelation::equal,
+      shared_from_this(), platform::ui::LayoutAttribute::centerX);
+
   select(DateSelectionType::all);
   setCustomDateRangeVisible(false, std::nullopt, std::nullopt);
   contentOffsetToLoadMoreDates = 8 * platform::ui::Screen::main().bounds().size.width;
+  accessibilityElements = {allButton,    weeklyButton, monthlyButton,        halfYearlyButton,
+                           yearlyButton, customButton, customDateRangeLabel, calendarButton};
   setNeedsLayout();
+}
+
+double CustomHistoryDateSelectionView::filterRowFittingWidth() const {
+  double widest = 0;
+  int shown = 0;
+  for (const auto& button : filterButtons()) {
+    if (button->isHidden())
+      continue;
+    widest = std::max(widest, button->intrinsicContentSize().width + 2 * datebar::titleMargin);
+    ++shown;
+  }
+  return widest * shown + stackView->spacing * std::max(0, shown - 1);
 }
 
 void CustomHistoryDateSelectionView::layoutSubviews() {
   View::layoutSubviews();
   double width = bounds().size.width;
   double y = dateFilterStackViewHeightConstraint->constant();
-  dateFilterStackView->setFrame({0, 0, width, y});
+  // A row that fits is centred at its compact width; one that does not spans the bar.
+  const double fitting = filterRowFittingWidth();
+  centerXConstraint->setActive(fitting < frame().size.width);
+  if (centerXConstraint->isActive())
+    dateFilterStackView->setFrame({(width - fitting) / 2, 0, fitting, y});
+  else
+    dateFilterStackView->setFrame({0, 0, width, y});
   dateFilterStackView->setNeedsLayout();
   customDateRangeView->setFrame({0, y, width, datebar::rangeLineHeight});
   customDateRangeLabel->setFrame({16, 0, width - 62, datebar::rangeLineHeight});
@@ -217,6 +245,8 @@ void CustomHistoryDateSelectionView::select(DateSelectionType type) {
     buttons[i]->accessibilityLabel =
         titles[i] + localized(selected ? "def_button_selected" : "def_button");
   }
+  // The screen reader reads the bar again with the new filter.
+  platform::ui::Accessibility::postLayoutChanged(shared_from_this());
 }
 
 bool CustomHistoryDateSelectionView::isCompact() const {

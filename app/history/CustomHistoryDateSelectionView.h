@@ -66,6 +66,14 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   std::shared_ptr<platform::ui::View> customDateRangeView;
   std::shared_ptr<platform::ui::CollectionView> calendarCollectionView;
   std::shared_ptr<platform::ui::Button> calendarButton;
+  // The content that centerXConstraint centres in the bar while it fits there: the row of
+  // filter buttons, at the width of equal buttons that hold the widest title with a margin; a row
+  // that does not fit spans the bar.
+  std::shared_ptr<platform::ui::StackView> stackView;
+  std::shared_ptr<platform::ui::LayoutConstraint> centerXConstraint;
+  // What the screen reader reads, in this order: the six filters, the custom range and the
+  // calendar button.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
   bool isLoading = false;
   int firstTimeCountOfItems = 0;
@@ -78,6 +86,10 @@ class CustomHistoryDateSelectionView : public platform::ui::View,
   double contentOffsetToLoadMoreDates = 4000;
   std::weak_ptr<CustomHistoryDateSelectionViewDelegate> delegate;
   ViewType viewType = ViewType::other;
+
+  // The width of the filter row at its most compact: its shown buttons all as wide as the
+  // widest title with its margins.
+  double filterRowFittingWidth() const;
 
   // Host operations.
   void configureFilterButtons();

@@ -21,6 +21,7 @@
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "health/HealthAppManager.h"
+#include "history/HistoryViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -35,6 +36,7 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
@@ -46,6 +48,7 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "shell/URLSchemeManager.h"
@@ -364,6 +367,86 @@ TEST_F(AppRoadsTest, TheDashboardShortcutSelectsTheDashboardTabAtItsRoot) {
   EXPECT_EQ(dashboardStack->viewControllers().size(), 1u) << "the screen left open is popped";
   EXPECT_EQ(topIdentifier(), "DashboardViewController");
   EXPECT_FALSE(tabs->isMoreMenuButtonActive);
+}
+
+// The History tab of the started app: the user taps the tab, then the blood-pressure tile, and
+// the blood-pressure history opens on the tab's stack; back on the dashboard, a "HISTORY_BP" link
+// selects the History tab and opens the same screen there; the tab's Share opens the reports.
+TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) {
+  signedInAtTheStandIn("hal.history@example.org");
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  // A user who has been through the tutorials: no step covers the screens.
+  for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const auto& step : screen.messages)
+      platform::UserDefaults::standard()->setBool(true, step.name);
+  auto delegate = launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+  std::optional<size_t> historyTab;
+  for (size_t i = 0; i < tabs->viewControllers().size() && !historyTab; ++i)
+    if (tabs->viewControllers()[i]->tabBarItem().title ==
+        vantaline::localized("menu_history_title"))
+      historyTab = i;
+  ASSERT_TRUE(historyTab) << "the tab bar shows a History tab";
+  auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      tabs->viewControllers()[*historyTab]);
+  ASSERT_TRUE(stack);
+  auto historyStack = [&] {
+    std::vector<std::string> names;
+    if (stack)
+      for (const auto& screen : stack->viewControllers())
+        names.push_back(screen->className());
+    return names;
+  };
+  const std::vector<std::string> opened = {"HistoryViewController",
+                                           "HistoryBPExtendedViewController"};
+
+  // The app's own window is not the harness's: a tab is chosen as the harness's tapTab chooses
+  // one, through the bar's own selection, and buttons are tapped where they are.
+  auto tapTab = [&](size_t index) {
+    const bool chosen = tabs->userSelectTab(index);
+    app().settle();
+    return chosen;
+  };
+  ASSERT_TRUE(tapTab(*historyTab));
+  auto history = std::dynamic_pointer_cast<vantaline::HistoryViewController>(topScreen());
+  ASSERT_TRUE(history) << "the tab shows " << topIdentifier();
+  EXPECT_EQ(history->navigationItem().title, vantaline::localized("menu_history_title"));
+  const auto& options = history->historyOptions;
+  auto bp = std::find_if(options.begin(), options.end(),
+                         [](const Dictionary& option) { return option.get("key") == Value("bp"); });
+  ASSERT_NE(bp, options.end()) << "the tab offers the blood-pressure history";
+  auto tile =
+      history->historyCollectionView->cellForItem({0, static_cast<int>(bp - options.begin())});
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(app().tap(tile));
+  app().settle();
+  EXPECT_EQ(historyStack(), opened);
+
+  // The screen's own back button, on the left of its bar.
+  const auto left = stack->navigationBar()->leftButtons();
+  ASSERT_FALSE(left.empty());
+  auto back = app().tap(left.front());
+  ASSERT_TRUE(back) << back.error().description();
+  EXPECT_EQ(historyStack(), std::vector<std::string>{"HistoryViewController"});
+  ASSERT_TRUE(tapTab(0));
+  EXPECT_EQ(topIdentifier(), "DashboardViewController");
+  EXPECT_TRUE(delegate->openURL("tandryapp://messaging/HISTORY_BP", {}));
+  settleRunLoop(app());
+  EXPECT_EQ(tabs->selectedIndex(), *historyTab);
+  EXPECT_EQ(historyStack(), opened);
+  EXPECT_EQ(topIdentifier(), "HistoryBPExtendedViewController");
+
+  // The tab's own Share button opens the report screens on its stack.
+  ASSERT_TRUE(app().tap(stack->navigationBar()->leftButtons().front()));
+  auto shareItem = history->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(shareItem && shareItem->customView);
+  auto share = app().tap(shareItem->customView);
+  ASSERT_TRUE(share) << share.error().description();
+  settleRunLoop(app());
+  // A user who keeps data in the cloud and measures blood pressure: the report options.
+  EXPECT_EQ(historyStack(), (std::vector<std::string>{"HistoryViewController",
+                                                      "ShareReportOptionsViewController"}));
 }
 
 // The profile tab's sign-out in the started app: the health store's background deliveries are

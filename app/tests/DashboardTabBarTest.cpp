@@ -160,8 +160,7 @@ TEST_F(DashboardTabBarTest, ExtendedShowsFourTabsAndTheMoreMenuButtonOverADisabl
   ASSERT_TRUE(tabs->tabItemView(4));
   EXPECT_FALSE(tabs->tabItemView(5));
   const std::vector<std::string> roots = {"DashboardViewController", "MyRemindersViewController",
-                                          "MedicationViewController",
-                                          "HistoricInsightViewController"};
+                                          "MedicationViewController", "HistoryViewController"};
   for (size_t i = 0; i < roots.size(); ++i) {
     EXPECT_EQ(rootClass(tabs, i), roots[i]);
     EXPECT_TRUE(tabs->viewControllers()[i]->tabBarItem().isEnabled);

@@ -168,6 +168,47 @@ TEST_F(EditBPGoalPopUpTest, OpensWithTheStoredGoalAndTextsAndEditingHidesTheErro
   EXPECT_DOUBLE_EQ(popUp->popviewXAxisConstraint->constant(), 0);
 }
 
+// A tap beside the fields ends the typing; the keyboard lifts the card above itself (in a 0.2 s
+// animation, laid out at once); the saved goal is announced by the pop-up itself.
+TEST_F(EditBPGoalPopUpTest, ATapOutsideTheFieldsEndsTypingAndTheSaveIsAnnouncedByThePopUp) {
+  auto popUp = openPopUp();
+  ASSERT_TRUE(popUp);
+  const double restingY = popUp->popupView->frame().origin.y;
+  const double keyboardTop =
+      platform::ui::Screen::main().bounds().size.height - platform::ui::keyboardHeight();
+  ASSERT_GT(popUp->popupView->frame().origin.y + popUp->popupView->frame().size.height, keyboardTop)
+      << "the keyboard would cover the card where it rests";
+
+  // Typing brings the keyboard up: the card rises with it, laid out at once, so that the fields
+  // and the buttons stay above it. A tap beside the fields ends the typing and the card returns.
+  for (const auto& field : {popUp->systolicTextField, popUp->diastolicTextField}) {
+    ASSERT_TRUE(app().tap(field));
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_LT(popUp->popupView->frame().origin.y, restingY);
+    for (const auto& shown : {std::static_pointer_cast<platform::ui::View>(field),
+                              std::static_pointer_cast<platform::ui::View>(popUp->saveButton)}) {
+      const auto frame = shown->convertRectTo(shown->bounds(), nullptr);
+      EXPECT_LE(frame.origin.y + frame.size.height, keyboardTop);
+    }
+    ASSERT_TRUE(
+        app().tap(field == popUp->systolicTextField
+                      ? std::static_pointer_cast<platform::ui::View>(popUp->descriptionLabel)
+                      : popUp->view()));
+    EXPECT_FALSE(field->isFirstResponder());
+    EXPECT_DOUBLE_EQ(popUp->popupView->frame().origin.y, restingY);
+  }
+
+  std::vector<platform::Value> objects;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::updateHistoryBPGraphBackground(),
+      [&](const platform::Notification& note) { objects.push_back(note.object); });
+  type(*popUp, "125", "82");
+  ASSERT_TRUE(app().tap(popUp->saveButton));
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  ASSERT_EQ(objects.size(), 1u);
+  EXPECT_EQ(objects.front().asObject().get(), static_cast<platform::Object*>(popUp.get()));
+}
+
 TEST_F(EditBPGoalPopUpTest, AFailedWriteKeepsThePopUpPostsNothingAndLogs) {
   auto log = std::make_shared<platform::RecordingLogSink>();
   platform::Log::addSink(log);

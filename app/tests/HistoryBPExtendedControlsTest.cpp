@@ -11,16 +11,21 @@
 #include "history/HistoryExtendedHeaderView.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
+#include "tests/AppTestSupport.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
+#include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedGraphView.h"
@@ -108,6 +113,95 @@ TEST_F(HistoryBPExtendedControlsTest, PeriodsLoadWhenTheirViewTypeSays) {
     EXPECT_EQ(posts_ - before, std::string(c.type) == "EXTENDED" ? 0 : 1);
     navigation_->popViewController(false);
     app().settle();
+  }
+}
+
+// The date-range bar of the history: the screen reader reads its filters, the custom range and
+// the calendar button in this order and is sent back to the bar when a filter is chosen; the row
+// of filters is centred where it fits (a tablet) and spans the bar where it does not (a phone).
+// The tablet's screen is drawn to build/app/gallery/BPGraph-ExtendedScreenTabletDateBar.png.
+TEST_F(HistoryBPExtendedControlsTest, TheDateBarReadsInOrderAndCentresAFilterRowThatFits) {
+  storeReadings({{kNow - kHour}});
+  useRegionType("COMPRESSED", false);
+  struct Case {
+    const char* device;
+    bool centred;
+  };
+  for (const Case& c : {Case{"phone", false}, Case{"tablet", true}}) {
+    SCOPED_TRACE(c.device);
+    platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named(c.device));
+    app().window()->setFrame(platform::ui::Screen::main().bounds());
+    auto screen = openLoaded();
+    ASSERT_TRUE(screen);
+    auto bar = screen->customDateSelectionView;
+    std::vector<platform::ui::View*> order;
+    for (const auto& element : bar->accessibilityElements)
+      order.push_back(element.lock().get());
+    const std::vector<platform::ui::View*> expected = {bar->allButton.get(),
+                                                       bar->weeklyButton.get(),
+                                                       bar->monthlyButton.get(),
+                                                       bar->halfYearlyButton.get(),
+                                                       bar->yearlyButton.get(),
+                                                       bar->customButton.get(),
+                                                       bar->customDateRangeLabel.get(),
+                                                       bar->calendarButton.get()};
+    EXPECT_EQ(order, expected);
+
+    // Another filter than the one the screen opened with (it keeps the last one chosen).
+    platform::ui::Accessibility::postLayoutChanged(nullptr);
+    ASSERT_TRUE(app().tap(bar->dateSelectionType == vantaline::DateSelectionType::weekly
+                              ? bar->monthlyButton
+                              : bar->weeklyButton));
+    EXPECT_EQ(platform::ui::Accessibility::layoutChangedFocus(), bar);
+
+    const auto row =
+        bar->dateFilterStackView->convertRectTo(bar->dateFilterStackView->bounds(), nullptr);
+    const auto whole = bar->convertRectTo(bar->bounds(), nullptr);
+    EXPECT_EQ(bar->centerXConstraint->isActive(), c.centred);
+    EXPECT_DOUBLE_EQ(row.midX(), whole.midX());
+    if (c.centred) {
+      EXPECT_LT(row.size.width, whole.size.width);
+      picture(*navigation_->view(), "ExtendedScreenTabletDateBar");
+    } else
+      EXPECT_DOUBLE_EQ(row.size.width, whole.size.width);
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
+// A filter chosen on the bar while a date of the custom range entry is being typed ends the
+// typing: the keyboard goes away with the entry. The entry lies under the bar, whose filters stay
+// within reach (drawn to build/app/gallery/BPGraph-ExtendedScreenCustomRangeEntry.png).
+TEST_F(HistoryBPExtendedControlsTest, ChoosingAFilterEndsTypingInTheCustomRangeEntry) {
+  storeReadings({{kNow - kHour}});
+  useRegionType("COMPRESSED", false);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  auto& bar = *screen->customDateSelectionView;
+  auto& entry = *screen->customReadingsDateSelectionView;
+  struct Case {
+    const char* filter;
+    std::shared_ptr<platform::ui::Button> button;
+  };
+  const Case cases[] = {{"all", bar.allButton},
+                        {"week", bar.weeklyButton},
+                        {"month", bar.monthlyButton},
+                        {"six months", bar.halfYearlyButton},
+                        {"year", bar.yearlyButton}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.filter);
+    ASSERT_TRUE(app().tap(bar.customButton));
+    app().advance(0.5);
+    ASSERT_FALSE(entry.isHidden());
+    ASSERT_TRUE(app().tap(entry.startDateTextField));
+    ASSERT_TRUE(entry.startDateTextField->isFirstResponder());
+    if (c.button == bar.allButton)
+      picture(*navigation_->view(), "ExtendedScreenCustomRangeEntry");
+    auto tapped = app().tap(c.button);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    app().advance(0.5);
+    EXPECT_FALSE(entry.startDateTextField->isFirstResponder());
+    EXPECT_TRUE(entry.isHidden());
   }
 }
 
@@ -502,6 +596,52 @@ TEST_F(HistoryBPExtendedControlsTest,
   ASSERT_TRUE(
       platform::RunLoop::main().runUntil([&] { return posts_ > again; }, std::chrono::seconds(30)))
       << "all: the whole range is fetched again";
+}
+
+}  // namespace
+}  // namespace apptest::historybpextendedcontrolstest
+
+namespace apptest::historybpextendedcontrolstest {
+namespace {
+
+// A confirmed deletion on the compressed chart: the chart learns first that the view stays where
+// it is (the reading lay inside it), and the goal controls follow the remaining readings at once,
+// before the upload of the deletion answers.
+TEST_F(HistoryBPExtendedControlsTest, ADeletionKeepsTheChartInPlaceAndRederivesTheControlsAtOnce) {
+  storeReadings({{kNow - kHour, 140, 90}, {kNow - 2 * kHour, 120, 80}});
+  useRegionType("COMPRESSED", true);
+  auto screen = openLoaded();
+  ASSERT_TRUE(screen);
+  auto model = screen->compressedModel();
+  ASSERT_TRUE(model && screen->compressedGraph());
+  ASSERT_FALSE(screen->goalsAndAverageSegment->isHidden());
+  auto confirmDeletion = [&](const vantaline::BloodPressure& reading) {
+    platform::NotificationCenter::defaultCenter().post(
+        vantaline::notificationname::deleteReadingAction(), platform::Value(),
+        platform::Value(platform::Dictionary{
+            {"selectedItem", platform::Value(std::static_pointer_cast<platform::Object>(
+                                 std::make_shared<vantaline::BloodPressureItem>(reading)))}}));
+    app().settle();
+    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(alert && alert->delegate);
+    alert->delegate->positiveButtonActionInView(*alert);
+    platform::ui::MessagePresenter::shared().hideAll();
+  };
+
+  ASSERT_EQ(model->bpReadingsList.size(), 2u);
+  confirmDeletion(model->bpReadingsList.front());
+  EXPECT_TRUE(model->updateXValueAfterDeletion) << "the newest reading lay inside the view";
+  EXPECT_FALSE(screen->goalsAndAverageSegment->isHidden()) << "one reading is left";
+  settleRunLoop(app());
+
+  ASSERT_EQ(model->bpReadingsList.size(), 1u);
+  confirmDeletion(model->bpReadingsList.front());
+  EXPECT_TRUE(screen->goalsAndAverageSegment->isHidden()) << "no reading is left";
+  EXPECT_TRUE(screen->editGoalBtn->isHidden());
+  EXPECT_EQ(screen->heightGoalSegmentConstraint->constant(), 0);
+  settleRunLoop(app());
+  EXPECT_TRUE(screen->goalsAndAverageSegment->isHidden());
 }
 
 }  // namespace

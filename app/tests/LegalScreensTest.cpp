@@ -412,6 +412,22 @@ TEST_F(LegalScreensTest, ATableIsOutOfSyncWhenItsSourceCountsDiffer) {
   EXPECT_FALSE(vantaline::isOutOfSyncWithDataSource(table));
   source->sections = 2;
   EXPECT_TRUE(vantaline::isOutOfSyncWithDataSource(table));
+
+  // A data source that gives no section count: the table shows one section, the source answers
+  // none, so they differ.
+  struct RowsOnly : platform::ui::TableViewDataSource {
+    int numberOfRowsInSection(platform::ui::TableView&, int) override { return 2; }
+    std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
+                                                              platform::ui::IndexPath) override {
+      return std::make_shared<platform::ui::TableViewCell>();
+    }
+  };
+  auto rowsOnly = std::make_shared<RowsOnly>();
+  table.setDataSource(rowsOnly);
+  table.reloadData();
+  table.layoutSubviews();
+  ASSERT_EQ(table.numberOfSections(), 1);
+  EXPECT_TRUE(vantaline::isOutOfSyncWithDataSource(table));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "base/Milliseconds.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "dashboard/overview/SnapshotDetailCells.h"
 #include "dashboard/overview/SnapshotSectionTitleCell.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "data/EKGRecord.h"
@@ -191,6 +192,36 @@ TEST_F(SnapshotViewTest, TheLaunchedDashboardShowsTodaysSnapshot) {
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(*app().window(), folder / "DailySnapshot.png"));
+}
+
+// The pencil on the morning line of the blood-pressure section opens the morning and evening
+// windows pop-up over the whole screen; the line itself does not light up when touched.
+TEST_F(SnapshotViewTest, TheBloodPressurePencilOpensTheMorningAndEveningPopUp) {
+  pair(kPairedMonitor);
+  setNow(today(14));
+  storeBloodPressure(today(8), 126, 80);
+  // The onboarding a first reading opens would lie over the dashboard.
+  platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
+  auto snapshot = showDashboard();
+  ASSERT_TRUE(snapshot);
+  app().advance(0.35);
+  const int bp = sectionOf(*snapshot, "bp");
+  ASSERT_GE(bp, 0);
+  auto section = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+      snapshot->tableViewSnapshot->cellForRow(platform::ui::IndexPath(bp, 0)));
+  ASSERT_TRUE(section);
+  auto morning = std::dynamic_pointer_cast<vantaline::BloodPressureDetailCell>(
+      section->cellTableView->cellForRow(platform::ui::IndexPath(0, 0)));
+  ASSERT_TRUE(morning);
+  EXPECT_EQ(morning->selectionStyle, platform::ui::TableViewCellSelectionStyle::none);
+  ASSERT_FALSE(morning->morningEveningEditButton->isHidden());
+  auto tapped = app().tap(morning->morningEveningEditButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  app().settle();
+  auto popUp = app().presented();
+  ASSERT_TRUE(popUp) << "the pencil opens a pop-up";
+  EXPECT_EQ(popUp->className(), "MorningEveningPopUpViewController");
+  EXPECT_EQ(popUp->modalPresentationStyle, platform::ui::ModalPresentationStyle::overFullScreen);
 }
 
 TEST_F(SnapshotViewTest, RequestsCloserThan300MillisecondsMakeOneReload) {

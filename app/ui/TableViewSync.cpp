@@ -6,7 +6,8 @@ bool isOutOfSyncWithDataSource(platform::ui::TableView& tableView) {
   auto source = tableView.dataSource();
   if (!source)
     return false;
-  const int sections = source->numberOfSections(tableView);
+  // A data source that gives no section count has none to compare.
+  const int sections = source->ownNumberOfSections(tableView).value_or(0);
   if (sections != tableView.numberOfSections())
     return true;
   for (int section = 0; section < sections; ++section)

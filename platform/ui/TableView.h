@@ -74,7 +74,20 @@ class TableViewHeaderFooterView : public View {
 class TableViewDataSource {
  public:
   virtual ~TableViewDataSource() = default;
-  virtual int numberOfSections(TableView&) { return 1; }
+  // A data source that does not answer the section count has one section (as the platform reads
+  // it); ownNumberOfSections() tells that default apart from an answer of the data source.
+  virtual int numberOfSections(TableView&) {
+    sectionCountLeftToDefault_ = true;
+    return 1;
+  }
+  // The section count the data source answers itself; none when it leaves it to the default.
+  std::optional<int> ownNumberOfSections(TableView& tableView) {
+    sectionCountLeftToDefault_ = false;
+    const int sections = numberOfSections(tableView);
+    if (sectionCountLeftToDefault_)
+      return std::nullopt;
+    return sections;
+  }
   virtual int numberOfRowsInSection(TableView&, int section) = 0;
   virtual std::shared_ptr<TableViewCell> cellForRowAt(TableView&, IndexPath indexPath) = 0;
   virtual std::optional<std::string> titleForHeaderInSection(TableView&, int) {
@@ -84,6 +97,9 @@ class TableViewDataSource {
   virtual void commitEditingStyle(TableView&, TableViewCellEditingStyle, IndexPath) {}
   virtual bool canMoveRowAt(TableView&, IndexPath) { return false; }
   virtual void moveRowAt(TableView&, IndexPath /*from*/, IndexPath /*to*/) {}
+
+ private:
+  bool sectionCountLeftToDefault_ = false;
 };
 
 class TableViewDelegate : public ScrollViewDelegate {

@@ -1,5 +1,8 @@
 #include "dashboard/overview/SnapshotDetailCells.h"
 
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "ui/Localization.h"
 
 namespace vantaline {
@@ -21,6 +24,28 @@ BloodPressureDetailCell::BloodPressureDetailCell() {
   declareOutlet("morningEveningEditButton", morningEveningEditButton);
   declareOutlet("morningEveningEditButtonTralingConstraint",
                 morningEveningEditButtonTralingConstraint);
+  declareAction("morningEveningEditButtonAction:",
+                [this](platform::Object*) { morningEveningEditButtonAction(); });
+}
+
+void BloodPressureDetailCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+}
+
+void BloodPressureDetailCell::morningEveningEditButtonAction() {
+  showMorningEveningPopUp();
+}
+
+void BloodPressureDetailCell::showMorningEveningPopUp() {
+  auto shownIn = window();
+  auto root = shownIn ? shownIn->rootViewController() : nullptr;
+  if (!root)
+    return;
+  auto popUp = platform::ui::Storyboard::named("MorningEveningPopUpViewController")
+                   ->instantiateViewController("MorningEveningPopUpViewController");
+  popUp->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+  root->present(popUp, true);
 }
 
 ActivityDetailCell::ActivityDetailCell() {

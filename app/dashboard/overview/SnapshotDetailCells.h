@@ -35,6 +35,14 @@ class BloodPressureDetailCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::View> appleHealthDataView;
   std::shared_ptr<platform::ui::Button> morningEveningEditButton;
   std::shared_ptr<platform::ui::LayoutConstraint> morningEveningEditButtonTralingConstraint;
+
+  // The row does not light up when touched.
+  void awakeFromNib() override;
+  // The pencil ("morningEveningEditButtonAction:"): showMorningEveningPopUp().
+  void morningEveningEditButtonAction();
+  // The morning and evening windows pop-up, over the whole screen, presented by the root screen
+  // of the cell's window; nothing without a window or a root screen.
+  void showMorningEveningPopUp();
 };
 
 class ActivityDetailCell : public platform::ui::TableViewCell {

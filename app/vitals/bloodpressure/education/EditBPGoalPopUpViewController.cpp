@@ -8,6 +8,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -142,6 +143,11 @@ void EditBPGoalPopUpViewController::viewDidLoad() {
   bloodPressureErrorView->setHidden(true);
   std::weak_ptr<EditBPGoalPopUpViewController> weak =
       std::static_pointer_cast<EditBPGoalPopUpViewController>(shared_from_this());
+  view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
+        if (auto self = weak.lock())
+          self->tappedOnView();
+      }));
   auto& center = platform::NotificationCenter::defaultCenter();
   keyboardShow_ = center.addObserver(platform::ui::keyboardWillShowNotification, platform::Value(),
                                      platform::DispatchQueue::main(),
@@ -163,9 +169,11 @@ void EditBPGoalPopUpViewController::keyboardWillShow(const platform::Notificatio
   if (!frame)
     return;
   const double screenHeight = platform::ui::Screen::main().bounds().size.height;
-  popviewXAxisConstraint->setConstant(frame->size.height + popupView->frame().size.height + 150 -
-                                      screenHeight);
-  view()->setNeedsLayout();
+  const double lift = frame->size.height + popupView->frame().size.height + 150 - screenHeight;
+  platform::ui::View::animate(0.2, [this, lift] {
+    popviewXAxisConstraint->setConstant(lift);
+    view()->layoutIfNeeded();
+  });
 }
 
 void EditBPGoalPopUpViewController::keyboardWillHide() {
@@ -176,6 +184,10 @@ void EditBPGoalPopUpViewController::keyboardWillHide() {
 void EditBPGoalPopUpViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   view()->setBackgroundColor(platform::graphics::Color{0, 0, 0, 0.7});
+}
+
+void EditBPGoalPopUpViewController::tappedOnView() {
+  view()->endEditing(true);
 }
 
 void EditBPGoalPopUpViewController::textFieldDidChange(platform::ui::TextField& field) {
@@ -216,7 +228,8 @@ void EditBPGoalPopUpViewController::positiveButton() {
     services->syncProfile();
   dismiss(true);
   platform::NotificationCenter::defaultCenter().post(
-      notificationname::updateHistoryBPGraphBackground());
+      notificationname::updateHistoryBPGraphBackground(),
+      platform::Value(std::static_pointer_cast<platform::Object>(shared_from_this())));
 }
 
 void EditBPGoalPopUpViewController::closeButton() {

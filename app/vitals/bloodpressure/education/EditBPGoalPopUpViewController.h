@@ -73,8 +73,11 @@ class EditBPGoalPopUpViewController : public BaseViewController {
 
   void positiveButton();
   void closeButton();
+  // A tap anywhere on the pop-up outside a field: the typing ends.
+  void tappedOnView();
   void textFieldDidChange(platform::ui::TextField& field);
-  // Lifts the card above the keyboard's end frame; a notice without one leaves it in place.
+  // Lifts the card above the keyboard's end frame in a 0.2 s animation; a notice without one
+  // leaves it in place.
   void keyboardWillShow(const platform::Notification& notification);
   void keyboardWillHide();
 

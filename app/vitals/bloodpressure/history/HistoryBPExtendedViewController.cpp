@@ -393,6 +393,9 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
   }
   if (marked) {
     const int64_t start = selectedBPData->startDate();
+    // The compressed chart learns first whether its view stays or follows the removed keys.
+    if (auto graph = compressedGraph(); graph && isCompressed())
+      graph->markDeletion(*selectedBPData);
     viewModel->deleteReading(*selectedBPData);
     auto& list = viewModel->readings;
     list.erase(std::remove_if(list.begin(), list.end(),
@@ -411,7 +414,8 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
   }
   if (bloodPressureHistoryViewType() == FeatureType::EXTENDED)
     viewModel->computeListAverages();
-  reloadList();
+  // The chart, the goal controls, the legends and the AFib banner follow the remaining readings.
+  updateView(viewModel->scrollToLatest);
 }
 
 void HistoryBPExtendedViewController::syncButtonTapped(platform::ui::IndexPath path) {
@@ -830,6 +834,11 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
     customDateSelectionView->setFrame(platform::ui::Rect(0, 0, width, height));
     top = height;
   }
+  // The custom range entry takes the place of the content under the bar, whose filters stay
+  // within reach.
+  if (customReadingsDateSelectionView)
+    customReadingsDateSelectionView->setFrame(
+        platform::ui::Rect(0, top, width, customReadingsDateSelectionView->frame().size.height));
   const double header = bloodPressureHeaderViewHeightConstraint->constant();
   bloodPressureHeaderView->setFrame(platform::ui::Rect(0, top, width, header));
   top += header;
@@ -1361,6 +1370,8 @@ void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionTy
             historyBloodPressureExtendedGraphView->bpGraphView))
       graph->highLightedChartEntryXValue = 0;
   }
+  // A date being typed in the custom range entry is left with the filter it belonged to.
+  customReadingsDateSelectionView->endEditing(true);
   struct Choice {
     ReadingFetchType fetch;
     const char* action;

@@ -74,15 +74,29 @@ TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
   };
   const std::vector<Case> cases{
       {"white text on white",
-       [] { return std::vector<std::shared_ptr<View>>{label("Hello", {20, 100, 200, 30}, Color::whiteColor())}; },
-       [] { return std::vector<std::shared_ptr<View>>{label("Hello", {20, 100, 200, 30})}; },
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             label("Hello", {20, 100, 200, 30}, Color::whiteColor())};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("Hello", {20, 100, 200, 30})};
+       },
        AuditKind::contrast},
       {"light grey small text (#AAAAAA is 2.3:1)",
-       [] { return std::vector<std::shared_ptr<View>>{label("Hello", {20, 100, 200, 30}, Color::white(0.667))}; },
-       [] { return std::vector<std::shared_ptr<View>>{label("Hello", {20, 100, 200, 30}, Color::white(0.46))}; },
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             label("Hello", {20, 100, 200, 30}, Color::white(0.667))};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             label("Hello", {20, 100, 200, 30}, Color::white(0.46))};
+       },
        AuditKind::contrast},
       {"text wider than its frame",
-       [] { return std::vector<std::shared_ptr<View>>{label("A rather long sentence", {20, 100, 60, 30})}; },
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             label("A rather long sentence", {20, 100, 60, 30})};
+       },
        [] {
          auto l = label("A rather long sentence", {20, 100, 60, 30});
          l->adjustsFontSizeToFitWidth = true;
@@ -125,7 +139,9 @@ TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
        },
        AuditKind::overlappingText},
       {"a 24 pt button",
-       [] { return std::vector<std::shared_ptr<View>>{button({20, 100, 24, 24}, true)}; },
+       [] {
+         return std::vector<std::shared_ptr<View>>{button({20, 100, 24, 24}, true)};
+       },
        [] {
          auto table = std::make_shared<TableViewCell>();
          table->setFrame({0, 100, 320, 60});
@@ -134,11 +150,18 @@ TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
        },
        AuditKind::touchTarget},
       {"a button with no action",
-       [] { return std::vector<std::shared_ptr<View>>{button({20, 100, 120, 44}, false)}; },
-       [] { return std::vector<std::shared_ptr<View>>{button({20, 100, 120, 44}, true)}; },
+       [] {
+         return std::vector<std::shared_ptr<View>>{button({20, 100, 120, 44}, false)};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{button({20, 100, 120, 44}, true)};
+       },
        AuditKind::deadControl},
       {"a sized image view with no picture",
-       [] { return std::vector<std::shared_ptr<View>>{std::make_shared<ImageView>(Rect(20, 100, 80, 80))}; },
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             std::make_shared<ImageView>(Rect(20, 100, 80, 80))};
+       },
        [tiny] {
          auto v = std::make_shared<ImageView>(Rect(20, 100, 80, 80));
          v->setImage(platform::graphics::Image(80 * 3, 80 * 3, 3));
@@ -159,8 +182,12 @@ TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
        },
        AuditKind::blurredImage},
       {"a key shown for its text",
-       [] { return std::vector<std::shared_ptr<View>>{label("HEART_EDUCATION", {20, 100, 250, 30})}; },
-       [] { return std::vector<std::shared_ptr<View>>{label("Heart education", {20, 100, 250, 30})}; },
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("HEART_EDUCATION", {20, 100, 250, 30})};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("Heart education", {20, 100, 250, 30})};
+       },
        AuditKind::rawText},
   };
   for (const auto& c : cases) {
@@ -168,8 +195,8 @@ TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
     bool found = false;
     for (const auto& f : faulty)
       found = found || f.kind == c.kind;
-    EXPECT_TRUE(found) << c.name << " is found as " << auditKindName(c.kind) << "; found: "
-                       << ::testing::PrintToString(kindsFound(faulty));
+    EXPECT_TRUE(found) << c.name << " is found as " << auditKindName(c.kind)
+                       << "; found: " << ::testing::PrintToString(kindsFound(faulty));
     EXPECT_EQ(kindsFound(audit(c.sound())), std::vector<std::string>{}) << c.name << ", mended";
   }
 }
@@ -195,8 +222,8 @@ TEST_F(ScreenAuditTest, LargeOrBoldTextNeedsLessContrastThanSmallText) {
     ASSERT_TRUE(font) << c.font;
     l->setFont(*font);
     auto findings = audit({l});
-    EXPECT_EQ(findings.empty(), c.passes) << c.font << " " << c.size << ": "
-                                          << ::testing::PrintToString(kindsFound(findings));
+    EXPECT_EQ(findings.empty(), c.passes)
+        << c.font << " " << c.size << ": " << ::testing::PrintToString(kindsFound(findings));
   }
 }
 
@@ -218,19 +245,12 @@ TEST_F(ScreenAuditTest, RawTextIsToldApartFromOrdinaryText) {
     const char* text;
     bool raw;
   };
-  for (const Case& c : {Case{"HEART_EDUCATION", true},
-                        Case{"EU text of TUTORIAL_OVERLAY_STEP", true},
-                        Case{"delete_selected_button", true},
-                        Case{"(null)", true},
-                        Case{"nan mmHg", true},
-                        Case{"72.333333 kg", true},
-                        Case{"1e+06 steps", true},
-                        Case{"Blood pressure", false},
-                        Case{"128/82 mmHg, 70 bpm", false},
-                        Case{"72.3 kg", false},
-                        Case{"Version 7.10.0", false},
-                        Case{"blesmart_00000190a1b2", false},
-                        Case{"Financial plans", false}}) {
+  for (const Case& c :
+       {Case{"HEART_EDUCATION", true}, Case{"EU text of TUTORIAL_OVERLAY_STEP", true},
+        Case{"delete_selected_button", true}, Case{"(null)", true}, Case{"nan mmHg", true},
+        Case{"72.333333 kg", true}, Case{"1e+06 steps", true}, Case{"Blood pressure", false},
+        Case{"128/82 mmHg, 70 bpm", false}, Case{"72.3 kg", false}, Case{"Version 7.10.0", false},
+        Case{"blesmart_00000190a1b2", false}, Case{"Financial plans", false}}) {
     EXPECT_EQ(rawTextFault(c.text).has_value(), c.raw) << c.text;
   }
   EXPECT_TRUE(rawTextFault("Hello", [](const std::string& t) { return t == "Hello"; }));

@@ -33,14 +33,10 @@ constexpr double kMinimumTarget = 44;
 
 const std::map<AuditKind, std::string>& kindNames() {
   static const std::map<AuditKind, std::string> names{
-      {AuditKind::contrast, "contrast"},
-      {AuditKind::clippedText, "clipped-text"},
-      {AuditKind::hiddenText, "hidden-text"},
-      {AuditKind::overlappingText, "overlapping-text"},
-      {AuditKind::touchTarget, "touch-target"},
-      {AuditKind::deadControl, "dead-control"},
-      {AuditKind::emptyImage, "empty-image"},
-      {AuditKind::blurredImage, "blurred-image"},
+      {AuditKind::contrast, "contrast"},        {AuditKind::clippedText, "clipped-text"},
+      {AuditKind::hiddenText, "hidden-text"},   {AuditKind::overlappingText, "overlapping-text"},
+      {AuditKind::touchTarget, "touch-target"}, {AuditKind::deadControl, "dead-control"},
+      {AuditKind::emptyImage, "empty-image"},   {AuditKind::blurredImage, "blurred-image"},
       {AuditKind::rawText, "raw-text"},
   };
   return names;
@@ -109,8 +105,13 @@ std::string ownClassName(const View& view) {
   return "Window";
 }
 
+// At most 48 bytes, cut between characters.
 std::string shortText(const std::string& text) {
-  std::string t = text.substr(0, std::min<size_t>(text.size(), 48));
+  size_t length = std::min<size_t>(text.size(), 48);
+  while (length < text.size() && length > 0 &&
+         (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    --length;
+  std::string t = text.substr(0, length);
   for (char& c : t)
     if (c == '\n' || c == '\t')
       c = ' ';
@@ -206,11 +207,10 @@ bool looksLikeKey(const std::string& token) {
   size_t start = 0;
   while (start <= token.size()) {
     size_t end = token.find('_', start);
-    std::string part = token.substr(start, end == std::string::npos ? std::string::npos
-                                                                    : end - start);
-    if (part.size() >= 2 && std::all_of(part.begin(), part.end(), [](unsigned char c) {
-          return std::isalpha(c);
-        }))
+    std::string part =
+        token.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part.size() >= 2 &&
+        std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isalpha(c); }))
       ++words;
     if (end == std::string::npos)
       break;
@@ -309,9 +309,8 @@ class Auditor {
                   const graphics::Image* rendering,
                   std::vector<TextOnScreen>& texts) {
     const std::string& text = label.text();
-    if (text.empty() || std::all_of(text.begin(), text.end(), [](unsigned char c) {
-          return std::isspace(c);
-        }))
+    if (text.empty() ||
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }))
       return;
     checkRaw(s, text);
     Rect local = label.drawnTextRect();
@@ -406,8 +405,8 @@ class Auditor {
       case ContentMode::scaleAspectFill: {
         double fw = size.width / points.width;
         double fh = size.height / points.height;
-        double f = view.contentMode() == ContentMode::scaleAspectFit ? std::min(fw, fh)
-                                                                     : std::max(fw, fh);
+        double f =
+            view.contentMode() == ContentMode::scaleAspectFit ? std::min(fw, fh) : std::max(fw, fh);
         drawn = Size{points.width * f, points.height * f};
         break;
       }

@@ -521,14 +521,15 @@ std::vector<Target> targets(bool offerTabs = true) {
         if (title.empty())
           continue;
         tabTargets.push_back({"tab " + std::to_string(i) + " \"" + title + "\"", title,
-            [weak = std::weak_ptr<ui::TabBarController>(tabs),
-             i](ui::AppHarness& app) -> platform::Result<void> {
-              auto t = weak.lock();
-              if (!t || !t->userSelectTab(i))
-                return platform::fail("ScreenCrawl", 1, "the tab could not be selected");
-              app.settle();
-              return {};
-            }});
+                              [weak = std::weak_ptr<ui::TabBarController>(tabs),
+                               i](ui::AppHarness& app) -> platform::Result<void> {
+                                auto t = weak.lock();
+                                if (!t || !t->userSelectTab(i))
+                                  return platform::fail("ScreenCrawl", 1,
+                                                        "the tab could not be selected");
+                                app.settle();
+                                return {};
+                              }});
       }
     }
   }
@@ -600,8 +601,8 @@ bool isClosing(const std::string& title) {
   std::string t;
   for (char c : title)
     t += char(std::tolower(static_cast<unsigned char>(c)));
-  for (const char* word : {"cancel", "close", "not now", "later", "no", "back", "dismiss", "skip",
-                           "ok", "done"})
+  for (const char* word :
+       {"cancel", "close", "not now", "later", "no", "back", "dismiss", "skip", "ok", "done"})
     if (t == word)
       return true;
   return false;
@@ -619,8 +620,8 @@ bool stepBack(ui::AppHarness& app, const Place& want) {
       popUp && want.id.find(" + ") == std::string::npos) {
     std::shared_ptr<ui::Button> closer;
     popUp->collect([&](const std::shared_ptr<ui::View>& v) {
-      if (auto b = std::dynamic_pointer_cast<ui::Button>(v); b && !closer && onScreen(b) &&
-                                                             isClosing(b->currentTitle()))
+      if (auto b = std::dynamic_pointer_cast<ui::Button>(v);
+          b && !closer && onScreen(b) && isClosing(b->currentTitle()))
         closer = b;
     });
     if (!closer || !app.tap(closer))
@@ -651,9 +652,8 @@ bool stepBack(ui::AppHarness& app, const Place& want) {
         }
       }
     }
-    top->presentingViewController()
-        ? top->presentingViewController()->dismiss(false)
-        : top->dismiss(false);
+    top->presentingViewController() ? top->presentingViewController()->dismiss(false)
+                                    : top->dismiss(false);
     settleAfterTap(app);
     return true;
   }
@@ -889,14 +889,14 @@ std::map<std::string, platform::Dictionary> readList(const std::filesystem::path
   return out;
 }
 
-bool writeList(const std::filesystem::path& file, const std::vector<platform::Dictionary>& entries) {
+bool writeList(const std::filesystem::path& file,
+               const std::vector<platform::Dictionary>& entries) {
   platform::Array array;
   for (const auto& e : entries)
     array.push_back(Value(e));
   auto json = platform::Json::serialize(Value(array), {.prettyPrinted = true, .sortedKeys = true});
   return json && platform::files::writeTextAtomically(file, *json + "\n");
 }
-
 
 std::string quoteDot(const std::string& text) {
   std::string out = "\"";
@@ -912,16 +912,16 @@ std::string quoteDot(const std::string& text) {
 
 std::vector<Start> allStarts() {
   std::vector<Start> starts;
-  const std::vector<std::pair<User, std::string>> users{
-      {User::freshInstall, "fresh"},
-      {User::pastWelcome, "welcomed"},
-      {User::cloudUser, "cloud"},
-      {User::localUser, "local"}};
+  const std::vector<std::pair<User, std::string>> users{{User::freshInstall, "fresh"},
+                                                        {User::pastWelcome, "welcomed"},
+                                                        {User::cloudUser, "cloud"},
+                                                        {User::localUser, "local"}};
   for (const auto& [user, name] : users)
     for (const char* profile : {"phone", "tablet"})
       for (const char* language : {"en-US", "ar"})
-        starts.push_back({name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"),
-                          user, profile, language});
+        starts.push_back(
+            {name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"), user,
+             profile, language});
   return starts;
 }
 
@@ -948,7 +948,8 @@ std::set<std::string> registeredScreenClasses() {
         names.insert(fields->get("class").stringOr(identifier));
   }
   for (const auto& name : ui::ClassRegistry::shared().names())
-    if (std::dynamic_pointer_cast<ui::ViewController>(ui::ClassRegistry::shared().instantiate(name)))
+    if (std::dynamic_pointer_cast<ui::ViewController>(
+            ui::ClassRegistry::shared().instantiate(name)))
       names.insert(name);
   for (const char* builtIn : {"ViewController", "NavigationController", "TabBarController",
                               "TableViewController", "CollectionViewController"})
@@ -974,9 +975,8 @@ bool writeReport(const std::filesystem::path& folder,
         path.push_back(Value(step));
       platform::Array findings;
       for (const auto& f : s.findings)
-        findings.push_back(Value(platform::Dictionary{{"kind", Value(f.kind)},
-                                                      {"view", Value(f.view)},
-                                                      {"detail", Value(f.detail)}}));
+        findings.push_back(Value(platform::Dictionary{
+            {"kind", Value(f.kind)}, {"view", Value(f.view)}, {"detail", Value(f.detail)}}));
       screens.push_back(Value(platform::Dictionary{{"screen", Value(s.id)},
                                                    {"picture", Value(s.picture)},
                                                    {"path", Value(path)},
@@ -1012,8 +1012,8 @@ bool writeReport(const std::filesystem::path& folder,
   }
   if (auto written = platform::files::writeTextAtomically(folder / "screens.json", *json);
       !written) {
-    message = "cannot write " + (folder / "screens.json").string() + ": " +
-              written.error().description();
+    message =
+        "cannot write " + (folder / "screens.json").string() + ": " + written.error().description();
     return false;
   }
   std::ostringstream dot;
@@ -1050,8 +1050,8 @@ bool writeReport(const std::filesystem::path& folder,
 }
 
 bool updateReviewedLists(const std::filesystem::path& dir,
-                 const std::vector<screencrawl::Crawl>& crawls,
-                 const std::set<std::string>& registered) {
+                         const std::vector<screencrawl::Crawl>& crawls,
+                         const std::set<std::string>& registered) {
   auto findings = readList(dir / "reviewed-findings.json", {"screen", "kind", "view"});
   std::map<std::string, platform::Dictionary> seen;
   std::set<std::string> reached;
@@ -1080,10 +1080,10 @@ bool updateReviewedLists(const std::filesystem::path& dir,
     if (reached.count(name))
       continue;
     auto it = unreached.find(name + "\n");
-    unreachedList.push_back(it != unreached.end() ? it->second
-                                                  : platform::Dictionary{
-                                                        {"class", Value(name)},
-                                                        {"reason", Value("not reached yet")}});
+    unreachedList.push_back(
+        it != unreached.end()
+            ? it->second
+            : platform::Dictionary{{"class", Value(name)}, {"reason", Value("not reached yet")}});
   }
   return writeList(dir / "reviewed-findings.json", findingList) &&
          writeList(dir / "reviewed-unreached.json", unreachedList);

@@ -10,6 +10,7 @@
 #include "platform/graphics/FontRegistry.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenAudit.h"
@@ -149,9 +150,14 @@ TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
          return std::vector<std::shared_ptr<View>>{table};
        },
        AuditKind::touchTarget},
-      {"a button with no action",
+      {"a button with no action under a tap that ends editing",
        [] {
-         return std::vector<std::shared_ptr<View>>{button({20, 100, 120, 44}, false)};
+         auto form = std::make_shared<View>(Rect(0, 80, 320, 200));
+         auto endEditing = std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {});
+         endEditing->setCancelsTouchesInView(false);
+         form->addGestureRecognizer(endEditing);
+         form->addSubview(button({20, 20, 120, 44}, false));
+         return std::vector<std::shared_ptr<View>>{form};
        },
        [] {
          return std::vector<std::shared_ptr<View>>{button({20, 100, 120, 44}, true)};

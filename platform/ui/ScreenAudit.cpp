@@ -230,10 +230,13 @@ bool isTouchable(const View& view) {
   return false;
 }
 
+// A tap recogniser on the view, or on an ancestor that takes the touch from it, acts on the tap;
+// one that lets the touch through (as a tap that ends editing does) does not.
 bool hasTapFromHereUp(const View& view) {
   for (const View* v = &view; v; v = v->superview().get())
     for (const auto& g : v->gestureRecognizers())
-      if (g->isEnabled())
+      if (g->isEnabled() && dynamic_cast<const TapGestureRecognizer*>(g.get()) &&
+          (v == &view || g->cancelsTouchesInView()))
         return true;
   return false;
 }

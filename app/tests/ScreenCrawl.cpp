@@ -510,7 +510,8 @@ std::vector<Target> targets(bool offerTabs = true) {
     // Only from the root screen of a tab: the tabs are the app's main parts, side by side.
     auto navigation = topNavigation();
     const bool atTabRoot = !navigation || navigation->viewControllers().size() <= 1;
-    if (tabs && chain.size() == 1 && atTabRoot && offerTabs) {
+    const bool popUp = ui::MessagePresenter::shared().current() != nullptr;
+    if (tabs && chain.size() == 1 && atTabRoot && offerTabs && !popUp) {
       const size_t count = std::min(tabs->viewControllers().size(),
                                     size_t(ui::TabBarController::maximumVisibleTabs));
       for (size_t i = 0; i < count; ++i) {
@@ -812,7 +813,11 @@ class Crawler {
       ids.push_back(t.id);
     if (ids.size() > size_t(limits_.targetsPerScreen))
       ids.resize(limits_.targetsPerScreen);
-    for (const auto& id : ids) {
+    // Taps that change the screen in place (a tile that shows another part) bring what they
+    // show into the list, up to twice the bound of a screen.
+    std::set<std::string> listed(ids.begin(), ids.end());
+    for (size_t next = 0; next < ids.size(); ++next) {
+      const std::string id = ids[next];
       if (result_.tapsMade >= limits_.taps)
         return;
       if (!at(place) && !goBack(app(), place)) {
@@ -855,8 +860,13 @@ class Crawler {
       noteClasses(result_.classesReached);
       if (at(place)) {
         if (texts() == before && ui::Application::shared().openedURLs().size() == opened &&
-            app().notificationsPosted().size() == posted)
+            app().notificationsPosted().size() == posted) {
           addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
+        } else {
+          for (const auto& t : targets(offerTabs))
+            if (ids.size() < size_t(limits_.targetsPerScreen) * 2 && listed.insert(t.id).second)
+              ids.push_back(t.id);
+        }
         continue;
       }
       visit(tapPath, depth + 1);

@@ -863,9 +863,13 @@ class Crawler {
             app().notificationsPosted().size() == posted) {
           addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
         } else {
+          // Next, while the screen still shows them.
+          std::vector<std::string> fresh;
           for (const auto& t : targets(offerTabs))
-            if (ids.size() < size_t(limits_.targetsPerScreen) * 2 && listed.insert(t.id).second)
-              ids.push_back(t.id);
+            if (ids.size() + fresh.size() < size_t(limits_.targetsPerScreen) * 2 &&
+                listed.insert(t.id).second)
+              fresh.push_back(t.id);
+          ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());
         }
         continue;
       }

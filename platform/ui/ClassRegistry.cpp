@@ -91,6 +91,14 @@ bool ClassRegistry::isKindOf(const Object& object, const std::string& name) cons
   return kindTest(name)(object);
 }
 
+std::vector<std::string> ClassRegistry::names() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  for (const auto& [name, factory] : factories_)
+    out.push_back(name);
+  return out;
+}
+
 bool ClassRegistry::contains(const std::string& name) const {
   std::lock_guard lock(mutex_);
   return factories_.count(name) > 0;

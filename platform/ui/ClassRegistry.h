@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <typeindex>
+#include <vector>
 
 #include "platform/foundation/Object.h"
 
@@ -41,6 +42,8 @@ class ClassRegistry {
            KindTest isKind = nullptr);
 
   bool contains(const std::string& name) const;
+  // Every registered name, in order.
+  std::vector<std::string> names() const;
   // A new instance, or nullptr for a name nobody registered.
   std::shared_ptr<Object> instantiate(const std::string& name) const;
   template <class T>

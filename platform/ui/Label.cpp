@@ -149,4 +149,37 @@ std::optional<size_t> Label::characterIndexAt(Point point) const {
   return s.characterIndexAt({point.x - r.origin.x, point.y - r.origin.y}, r.size);
 }
 
+Rect Label::drawnTextRect() const {
+  if (text_.empty())
+    return Rect();
+  Rect b = bounds();
+  AttributedString s = drawn(fontScaleForWidth(b.size.width));
+  Rect r = textRect(b, s);
+  Rect used = s.usedRect(r.size);
+  return Rect(r.origin.x + used.origin.x, r.origin.y + used.origin.y, used.size.width,
+              std::min(used.size.height, std::max(0.0, b.size.height - (r.origin.y - b.origin.y))));
+}
+
+bool Label::textIsCut() const {
+  if (text_.empty())
+    return false;
+  Size box = bounds().size;
+  if (box.width <= 0 || box.height <= 0)
+    return true;
+  const double scale = fontScaleForWidth(box.width);
+  AttributedString s = drawn(scale);
+  // Glyphs stay inside a line a little shorter than the font's line height.
+  constexpr double kSlack = 2;
+  if (lines_ == 1) {
+    Size whole = s.size();
+    double lineHeight = std::min(whole.height, font_.lineHeight() * scale);
+    return whole.width > box.width + 0.5 || lineHeight > box.height + kSlack;
+  }
+  double whole = s.boundingSize({box.width, kHuge}).height;
+  double room = box.height;
+  if (lines_ > 0)
+    room = std::min(room, font_.lineHeight() * scale * lines_ + kSlack);
+  return whole > room + kSlack;
+}
+
 }  // namespace platform::ui

@@ -45,6 +45,11 @@ class Label : public View {
   // The byte offset of the character drawn at `point` (the label's coordinates), as draw() lays
   // the text out in the bounds; nullopt where no character is drawn.
   std::optional<size_t> characterIndexAt(Point point) const;
+  // The rectangle draw() fills with text in the bounds (empty for no text), and whether some of
+  // the text does not fit there: cut off, or truncated with an ellipsis, at the shrink-to-fit
+  // scale.
+  Rect drawnTextRect() const;
+  bool textIsCut() const;
 
  private:
   AttributedString drawn(double scale) const;

@@ -1,0 +1,1106 @@
+#include "tests/ScreenCrawl.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <sstream>
+
+#include "base/Authentication.h"
+#include "data/BloodOxygen.h"
+#include "data/DataManager.h"
+#include "data/Temperature.h"
+#include "data/UserProfile.h"
+#include "data/Weight.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "sim/webservice/WebServiceStandIn.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace screencrawl {
+
+namespace {
+
+namespace ui = platform::ui;
+using platform::Value;
+
+constexpr const char* kEmail = "crawl.user@example.org";
+// 2024-03-04 10:00 in Berlin, a Monday.
+constexpr double kNow = 1'709'542'800;
+constexpr double kHangSeconds = 5;
+
+// VANTALINE_CRAWL_TRACE=1 prints each step of the crawl to standard error.
+bool tracing() {
+  static const bool on = std::getenv("VANTALINE_CRAWL_TRACE") != nullptr;
+  return on;
+}
+void trace(const std::string& line) {
+  if (tracing())
+    std::fprintf(stderr, "crawl: %s\n", line.c_str());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The starts.
+
+struct Session {
+  std::unique_ptr<ui::AppHarness> harness;
+  std::unique_ptr<sim::WebServiceStandIn> standIn;
+  std::shared_ptr<sim::SimulatedRadio> radio;
+
+  ~Session() { end(); }
+  void end() {
+    if (!harness)
+      return;
+    ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(5));
+    ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn.reset();
+    radio.reset();
+    harness.reset();
+    platform::TimeZone::setDefault(std::nullopt);
+  }
+};
+
+template <class Record>
+void store(platform::db::Database& database, Record& record) {
+  (void)database.write([&] { database.add(record, platform::db::UpdatePolicy::all); });
+}
+
+int64_t milliseconds(double seconds) {
+  return static_cast<int64_t>(seconds * 1000);
+}
+
+// A year of readings of every kind, one every few days, at varied hours.
+void storeYearOfReadings(platform::db::Database& database) {
+  const int64_t offset = platform::TimeZone::current().secondsFromGMT(platform::Date(kNow));
+  for (int day = 1; day <= 365; day += 3) {
+    const double at = kNow - day * 86400.0 - (day % 5) * 3600.0;
+    const int64_t start = milliseconds(at);
+    const int64_t local = start + offset * 1000;
+    vantaline::BloodPressure bp;
+    bp.setStartDate(start);
+    bp.setTransferDate(start);
+    bp.setSystolic(112 + (day * 7) % 45);
+    bp.setDiastolic(70 + (day * 5) % 25);
+    bp.setPulse(58 + (day * 3) % 30);
+    bp.setTimeZone(std::to_string(offset));
+    bp.setMeasurementLocalDate(local);
+    store(database, bp);
+    if (day % 2 == 1) {
+      vantaline::Weight weight;
+      weight.setStartDate(start);
+      weight.setMeasurement(78.0 - (day % 40) * 0.1);
+      weight.setWeightInLbs((78.0 - (day % 40) * 0.1) * 2.20462);
+      weight.setBmi(24.1);
+      weight.setBodyFatPercentage(22.5);
+      weight.setSkeletalMusclePercentage(31.0);
+      weight.setUserNumberInDevice(1);
+      weight.setTimeZone(std::to_string(offset));
+      store(database, weight);
+    }
+    if (day % 9 == 1) {
+      vantaline::Temperature temperature;
+      temperature.setStartDate(start);
+      temperature.setTransferDate(start);
+      temperature.setTemperatureInCelsius(36.6 + (day % 4) * 0.2);
+      temperature.setTemperature(36.6 + (day % 4) * 0.2);
+      temperature.setTimeZone(std::to_string(offset));
+      temperature.setMeasurementLocalDate(local);
+      store(database, temperature);
+      vantaline::BloodOxygen oxygen;
+      oxygen.setStartDate(start);
+      oxygen.setTransferDate(start);
+      oxygen.setOxygenLevel(95 + day % 4);
+      oxygen.setPulse(64 + day % 10);
+      oxygen.setTimeZone(std::to_string(offset));
+      oxygen.setMeasurementLocalDate(local);
+      store(database, oxygen);
+    }
+  }
+}
+
+// The signed-in user of a start with a stored profile, past the profile set-up.
+void signIn(Session& session, const Start& start, const std::string& country) {
+  auto& standIn = *session.standIn;
+  standIn.addUser(kEmail, "Crawl#Screens-1");
+  const auto tokens = standIn.issueTokens(kEmail);
+  vantaline::Authentication::saveTokens(
+      platform::Dictionary{{"accessToken", Value(tokens.accessToken)},
+                           {"refreshToken", Value(tokens.refreshToken)},
+                           {"idToken", Value(tokens.idToken)},
+                           {"expiresIn", Value(tokens.expiresIn)}});
+  vantaline::Authentication::setUserLoggedIn();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "isUserLoggedIn");
+  defaults->setBool(true, "isProfileSetupScreenVisited");
+  defaults->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+  vantaline::UserProfileManager::setCurrentUserEmail(kEmail);
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+  vantaline::registerApplicationClassesAndRecords();
+  // The app's own services, as the launch installs them, so that the device records are saved
+  // as the app saves them (a device record asks the device registry).
+  vantaline::installServices();
+  if (!vantaline::DataManager::shared().openDatabaseSynchronously())
+    return;
+  auto database = platform::db::Database::open();
+  if (!database || !*database)
+    return;
+  vantaline::UserProfile profile;
+  profile.setEmailAddress(kEmail);
+  profile.setCountry(country);
+  profile.setLocale(start.language);
+  profile.setName("Robin");
+  profile.setDateOfBirth("1980-05-06");
+  profile.setGender("female");
+  profile.setAppRoot("TDM");
+  const bool cloud = start.user == User::cloudUser;
+  profile.setCloudOpt(cloud);
+  profile.setIsFullOffline(!cloud);
+  profile.setIsSynced(true);
+  store(**database, profile);
+  if (!cloud)
+    return;
+  vantaline::ConnectedDevice monitor;
+  monitor.setDeviceLocalName("blesmart_00000190a1b2");
+  monitor.setUuid("crawl-monitor");
+  monitor.setIsActive(1);
+  monitor.setApp("TDM");
+  monitor.setName("VBP-200");
+  monitor.setModelName("VBP-200");
+  monitor.setUserNumberInDevice(1);
+  store(**database, monitor);
+  vantaline::ConnectedDevice scale;
+  scale.setDeviceLocalName("scale_00010110_bb");
+  scale.setUuid("crawl-scale");
+  scale.setIsActive(1);
+  scale.setApp("TDM");
+  scale.setName("VSC-400");
+  scale.setModelName("VSC-400");
+  scale.setUserNumberInDevice(1);
+  store(**database, scale);
+  storeYearOfReadings(**database);
+}
+
+std::unique_ptr<Session> launch(const Start& start) {
+  auto session = std::make_unique<Session>();
+  session->harness = std::make_unique<ui::AppHarness>(start.profile);
+  platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
+  platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNow));
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{start.language});
+  session->standIn = std::make_unique<sim::WebServiceStandIn>();
+  platform::net::NetworkSettings::setWebServiceBaseURL(session->standIn->baseURL());
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+  session->radio = sim::SimulatedRadio::create();
+  session->radio->install();
+  const bool arabic = start.language.rfind("ar", 0) == 0;
+  switch (start.user) {
+    case User::freshInstall:
+      break;
+    case User::pastWelcome:
+      platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+      vantaline::RegionSettingsManager::shared().saveCountrySelection(
+          std::string(arabic ? "DE" : "US"));
+      break;
+    case User::cloudUser:
+      signIn(*session, start, arabic ? "DE" : "US");
+      break;
+    case User::localUser:
+      signIn(*session, start, "NL");
+      break;
+  }
+  vantaline::launchApplication();
+  platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
+  session->harness->settle();
+  return session;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What is on screen.
+
+std::shared_ptr<ui::ViewController> innermost(std::shared_ptr<ui::ViewController> screen) {
+  while (screen) {
+    std::shared_ptr<ui::ViewController> inner;
+    if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen))
+      inner = navigation->topViewController();
+    else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen))
+      inner = tabs->selectedViewController();
+    if (!inner)
+      return screen;
+    screen = inner;
+  }
+  return screen;
+}
+
+std::shared_ptr<ui::Window> appWindow() {
+  auto delegate = vantaline::AppDelegate::current();
+  return delegate ? delegate->window() : nullptr;
+}
+
+// The screens of the window from its root up: the root and each screen presented over it.
+std::vector<std::shared_ptr<ui::ViewController>> presentationChain() {
+  std::vector<std::shared_ptr<ui::ViewController>> chain;
+  auto window = appWindow();
+  if (!window || !window->rootViewController())
+    return chain;
+  chain.push_back(window->rootViewController());
+  while (auto next = chain.back()->presentedViewController()) {
+    if (std::find(chain.begin(), chain.end(), next) != chain.end())
+      break;
+    chain.push_back(next);
+  }
+  return chain;
+}
+
+std::string className(const std::shared_ptr<ui::ViewController>& screen) {
+  return screen ? screen->className() : std::string("nothing");
+}
+
+// The screen as the crawl tells screens apart: the top screen of the root and of each presented
+// screen, and the pop-up on top.
+std::string screenId() {
+  std::string id;
+  for (const auto& screen : presentationChain())
+    id += (id.empty() ? "" : " > ") + className(innermost(screen));
+  if (id.empty())
+    id = "no screen";
+  if (auto popUp = ui::MessagePresenter::shared().current())
+    id += " + " + popUp->className();
+  return id;
+}
+
+void noteClasses(std::set<std::string>& reached) {
+  std::function<void(const std::shared_ptr<ui::ViewController>&)> note =
+      [&](const std::shared_ptr<ui::ViewController>& screen) {
+        if (!screen)
+          return;
+        reached.insert(screen->className());
+        if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen)) {
+          for (const auto& s : navigation->viewControllers())
+            note(s);
+        } else if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen)) {
+          note(tabs->selectedViewController());
+        } else {
+          for (const auto& child : screen->children())
+            if (child->isViewLoaded() && child->view()->window())
+              note(child);
+        }
+      };
+  for (const auto& screen : presentationChain())
+    note(screen);
+  if (auto popUp = ui::MessagePresenter::shared().current())
+    reached.insert(popUp->className());
+}
+
+std::string texts() {
+  std::string all;
+  for (const auto& root : ui::visibleScreenRoots())
+    root->collect([&](const std::shared_ptr<ui::View>& v) {
+      if (v->isHidden())
+        return;
+      if (auto label = std::dynamic_pointer_cast<ui::Label>(v))
+        all += label->text() + "\n";
+      else if (auto control = std::dynamic_pointer_cast<ui::Control>(v))
+        all += control->isSelected() ? "[x]" : "[ ]";
+    });
+  return all;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What can be tapped.
+
+struct Target {
+  std::string id;
+  std::string label;
+  std::function<platform::Result<void>(ui::AppHarness&)> tap;
+};
+
+bool onScreen(const std::shared_ptr<ui::View>& view) {
+  for (const ui::View* v = view.get(); v; v = v->superview().get())
+    if (v->isHidden() || v->alpha() < 0.01 || !v->isUserInteractionEnabled())
+      return false;
+  auto frame = view->convertRectTo(view->bounds(), nullptr);
+  auto screen = ui::Screen::main().bounds().intersection(frame);
+  return screen.size.width >= 1 && screen.size.height >= 1;
+}
+
+std::string ownerName(const ui::View& view) {
+  if (auto owner = view.owningViewController())
+    return owner->className();
+  for (auto v = view.superview(); v; v = v->superview())
+    if (auto owner = v->owningViewController())
+      return owner->className();
+  return "window";
+}
+
+// A control in a table or collection counts in the first row of its section only.
+bool inFirstRow(const ui::View& view) {
+  for (auto v = view.superview(); v; v = v->superview()) {
+    if (auto cell = std::dynamic_pointer_cast<ui::TableViewCell>(v)) {
+      auto table = cell->tableView();
+      auto ip = table ? table->indexPathForCell(*cell) : std::nullopt;
+      return !ip || ip->row == 0;
+    }
+  }
+  return true;
+}
+
+std::string labelOf(const ui::View& view) {
+  if (auto button = dynamic_cast<const ui::Button*>(&view)) {
+    std::string title = const_cast<ui::Button*>(button)->currentTitle();
+    if (!title.empty())
+      return title;
+  }
+  if (!view.accessibilityLabel.empty())
+    return view.accessibilityLabel;
+  if (!view.accessibilityIdentifier.empty())
+    return view.accessibilityIdentifier;
+  std::string found;
+  const_cast<ui::View&>(view).collect([&](const std::shared_ptr<ui::View>& v) {
+    if (auto label = std::dynamic_pointer_cast<ui::Label>(v); label && found.empty())
+      found = label->text();
+  });
+  size_t length = std::min<size_t>(found.size(), 40);
+  while (length < found.size() && length > 0 &&
+         (static_cast<unsigned char>(found[length]) & 0xC0) == 0x80)
+    --length;
+  return found.substr(0, length);
+}
+
+std::shared_ptr<ui::NavigationController> topNavigation();
+
+std::vector<Target> targets(bool offerTabs = true) {
+  std::vector<Target> out;
+  std::map<std::string, int> seen;
+  auto add = [&](std::string id, std::string label, auto tap) {
+    int n = seen[id]++;
+    if (n > 0)
+      id += "#" + std::to_string(n);
+    out.push_back({std::move(id), std::move(label), std::move(tap)});
+  };
+  std::set<const ui::View*> backButtons;
+  for (const auto& screen : presentationChain())
+    if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen))
+      if (auto back = navigation->navigationBar()->backButton())
+        backButtons.insert(back.get());
+  // Only the highest of what is shown takes touches: a pop-up over a screen, or the screen.
+  auto roots = ui::visibleScreenRoots();
+  if (tracing())
+    for (const auto& r : roots)
+      trace("    root " + r->description() + " with " + std::to_string(r->subviews().size()) +
+            " subviews");
+  if (!roots.empty())
+    roots.erase(roots.begin(), roots.end() - 1);
+  for (const auto& root : roots) {
+    root->collect([&](const std::shared_ptr<ui::View>& view) {
+      if (!onScreen(view)) {
+        if (tracing() && std::dynamic_pointer_cast<ui::Control>(view))
+          trace("    not on screen: " + view->description());
+        return;
+      }
+      if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) {
+        if (!control->isEnabled() || backButtons.count(view.get()) ||
+            std::dynamic_pointer_cast<ui::TextField>(view) || !inFirstRow(*view))
+          return;
+        std::string label = labelOf(*view);
+        add(view->className() + " \"" + label + "\" in " + ownerName(*view), label,
+            [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) {
+              return app.tap(weak.lock());
+            });
+        return;
+      }
+      if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
+        const int sections = std::min(table->numberOfSections(), 12);
+        for (int s = 0; s < sections; ++s) {
+          if (table->numberOfRowsInSection(s) <= 0)
+            continue;
+          auto cell = table->cellForRow({s, 0});
+          std::string label = cell ? labelOf(*cell) : std::string();
+          add("row " + std::to_string(s) + " \"" + label + "\" in " + ownerName(*view), label,
+              [weak = std::weak_ptr<ui::TableView>(table), s](ui::AppHarness& app) {
+                return app.selectRow(weak.lock(), {s, 0});
+              });
+        }
+        return;
+      }
+      if (auto collection = std::dynamic_pointer_cast<ui::CollectionView>(view)) {
+        const int sections = std::min(collection->numberOfSections(), 12);
+        for (int s = 0; s < sections; ++s) {
+          if (collection->numberOfItemsInSection(s) <= 0)
+            continue;
+          add("item " + std::to_string(s) + " in " + ownerName(*view), "",
+              [weak = std::weak_ptr<ui::CollectionView>(collection),
+               s](ui::AppHarness& app) -> platform::Result<void> {
+                auto c = weak.lock();
+                if (auto why = app.untappableReason(c))
+                  return platform::fail("ScreenCrawl", 1, *why);
+                c->userSelectItem({s, 0});
+                app.settle();
+                return {};
+              });
+        }
+        return;
+      }
+      for (const auto& g : view->gestureRecognizers()) {
+        if (g->isEnabled() && std::dynamic_pointer_cast<ui::TapGestureRecognizer>(g) &&
+            inFirstRow(*view)) {
+          std::string label = labelOf(*view);
+          add(view->className() + " \"" + label + "\" in " + ownerName(*view), label,
+              [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) {
+                return app.tap(weak.lock());
+              });
+          break;
+        }
+      }
+    });
+  }
+  // Tab items of the tab bar on screen (the root's), first: they lead to the app's main parts.
+  std::vector<Target> tabTargets;
+  auto chain = presentationChain();
+  if (!chain.empty()) {
+    std::shared_ptr<ui::TabBarController> tabs;
+    for (auto screen = chain.front(); screen && !tabs;) {
+      tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen);
+      auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen);
+      screen = navigation ? navigation->topViewController() : nullptr;
+    }
+    // Only from the root screen of a tab: the tabs are the app's main parts, side by side.
+    auto navigation = topNavigation();
+    const bool atTabRoot = !navigation || navigation->viewControllers().size() <= 1;
+    const bool popUp = ui::MessagePresenter::shared().current() != nullptr;
+    if (tabs && chain.size() == 1 && atTabRoot && offerTabs && !popUp) {
+      const size_t count = std::min(tabs->viewControllers().size(),
+                                    size_t(ui::TabBarController::maximumVisibleTabs));
+      for (size_t i = 0; i < count; ++i) {
+        if (i == tabs->selectedIndex())
+          continue;
+        std::string title = tabs->viewControllers()[i]->tabBarItem().title;
+        // An item without a title opens the side menu, which its own button also opens.
+        if (title.empty())
+          continue;
+        tabTargets.push_back({"tab " + std::to_string(i) + " \"" + title + "\"", title,
+                              [weak = std::weak_ptr<ui::TabBarController>(tabs),
+                               i](ui::AppHarness& app) -> platform::Result<void> {
+                                auto t = weak.lock();
+                                if (!t || !t->userSelectTab(i))
+                                  return platform::fail("ScreenCrawl", 1,
+                                                        "the tab could not be selected");
+                                app.settle();
+                                return {};
+                              }});
+      }
+    }
+  }
+  out.insert(out.begin(), tabTargets.begin(), tabTargets.end());
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Going back.
+
+struct Place {
+  std::string id;
+  size_t presented = 0;
+  size_t stackDepth = 0;
+  std::optional<size_t> tab;
+};
+
+std::shared_ptr<ui::NavigationController> topNavigation() {
+  auto chain = presentationChain();
+  if (chain.empty())
+    return nullptr;
+  for (auto screen = chain.back(); screen;) {
+    if (auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen))
+      return navigation;
+    auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen);
+    screen = tabs ? tabs->selectedViewController() : nullptr;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<ui::TabBarController> tabBar() {
+  auto chain = presentationChain();
+  if (chain.empty())
+    return nullptr;
+  for (auto screen = chain.front(); screen;) {
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen))
+      return tabs;
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen);
+    screen = navigation ? navigation->topViewController() : nullptr;
+  }
+  return nullptr;
+}
+
+std::optional<size_t> selectedTab() {
+  auto chain = presentationChain();
+  if (chain.empty())
+    return std::nullopt;
+  for (auto screen = chain.front(); screen;) {
+    if (auto tabs = std::dynamic_pointer_cast<ui::TabBarController>(screen))
+      return tabs->selectedIndex();
+    auto navigation = std::dynamic_pointer_cast<ui::NavigationController>(screen);
+    screen = navigation ? navigation->topViewController() : nullptr;
+  }
+  return std::nullopt;
+}
+
+Place here() {
+  Place place;
+  place.id = screenId();
+  auto chain = presentationChain();
+  place.presented = chain.empty() ? 0 : chain.size() - 1;
+  auto navigation = topNavigation();
+  place.stackDepth = navigation ? navigation->viewControllers().size() : 0;
+  place.tab = selectedTab();
+  return place;
+}
+
+bool isClosing(const std::string& title) {
+  std::string t;
+  for (char c : title)
+    t += char(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* word :
+       {"cancel", "close", "not now", "later", "no", "back", "dismiss", "skip", "ok", "done"})
+    if (t == word)
+      return true;
+  return false;
+}
+
+void settleAfterTap(ui::AppHarness& app) {
+  app.settle();
+  app.advance(1.0);
+}
+
+// One step toward `want`: closes what is on top of it. False when nothing could be done.
+bool stepBack(ui::AppHarness& app, const Place& want) {
+  auto chain = presentationChain();
+  if (auto popUp = ui::MessagePresenter::shared().current();
+      popUp && want.id.find(" + ") == std::string::npos) {
+    std::shared_ptr<ui::Button> closer;
+    popUp->collect([&](const std::shared_ptr<ui::View>& v) {
+      if (auto b = std::dynamic_pointer_cast<ui::Button>(v);
+          b && !closer && onScreen(b) && isClosing(b->currentTitle()))
+        closer = b;
+    });
+    if (!closer || !app.tap(closer))
+      ui::MessagePresenter::shared().hideAll();
+    settleAfterTap(app);
+    return true;
+  }
+  if (!chain.empty() && chain.size() - 1 > want.presented) {
+    auto top = chain.back();
+    if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(top)) {
+      std::shared_ptr<ui::AlertAction> pick;
+      for (const auto& a : alert->actions())
+        if (a->style() == ui::AlertActionStyle::cancel || (!pick && isClosing(a->title())))
+          pick = a;
+      if (!pick && !alert->actions().empty())
+        pick = alert->actions().front();
+      if (pick && app.tap(alert->buttonForAction(pick.get()))) {
+        settleAfterTap(app);
+        if (presentationChain().size() < chain.size())
+          return true;
+      }
+    }
+    if (auto navigation = topNavigation(); navigation && navigation->viewControllers().size() > 1) {
+      if (auto back = navigation->navigationBar()->backButton(); back && onScreen(back)) {
+        if (app.tap(back)) {
+          settleAfterTap(app);
+          return true;
+        }
+      }
+    }
+    top->presentingViewController() ? top->presentingViewController()->dismiss(false)
+                                    : top->dismiss(false);
+    settleAfterTap(app);
+    return true;
+  }
+  if (auto navigation = topNavigation();
+      navigation && navigation->viewControllers().size() > std::max<size_t>(want.stackDepth, 1)) {
+    auto back = navigation->navigationBar()->backButton();
+    if (!(back && onScreen(back) && app.tap(back)))
+      navigation->popViewController(false);
+    settleAfterTap(app);
+    return true;
+  }
+  if (want.tab && selectedTab() && *selectedTab() != *want.tab) {
+    if (auto t = tabBar(); t && t->userSelectTab(*want.tab)) {
+      settleAfterTap(app);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool at(const Place& place) {
+  return screenId() == place.id && selectedTab() == place.tab;
+}
+
+bool goBack(ui::AppHarness& app, const Place& want) {
+  for (int i = 0; i < 4 && !at(want); ++i)
+    if (!stepBack(app, want))
+      break;
+  return at(want);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The crawl.
+
+std::string fileName(const std::string& id) {
+  std::string out;
+  for (char c : id) {
+    if (std::isalnum(static_cast<unsigned char>(c)))
+      out += c;
+    else if (!out.empty() && out.back() != '-')
+      out += '-';
+  }
+  while (!out.empty() && out.back() == '-')
+    out.pop_back();
+  return out.substr(0, std::min<size_t>(out.size(), 120));
+}
+
+bool isAppKey(const std::string& text) {
+  if (text.size() < 3 || text.find(' ') != std::string::npos)
+    return false;
+  std::string shown = vantaline::localized(text);
+  return !shown.empty() && shown != text;
+}
+
+class Crawler {
+ public:
+  Crawler(const Start& start, const Limits& limits, std::filesystem::path folder)
+      : start_(start), limits_(limits), folder_(std::move(folder)) {
+    result_.start = start;
+  }
+
+  Crawl run() {
+    session_ = launch(start_);
+    visit({}, 0);
+    session_.reset();
+    return result_;
+  }
+
+ private:
+  ui::AppHarness& app() { return *session_->harness; }
+
+  // Starts afresh and repeats the taps; false when one of them can no longer be made.
+  bool replay(const std::vector<std::string>& path) {
+    session_.reset();
+    session_ = launch(start_);
+    ++result_.restarts;
+    for (const auto& step : path) {
+      auto all = targets();
+      auto it = std::find_if(all.begin(), all.end(), [&](auto& t) { return t.id == step; });
+      if (it == all.end())
+        return false;
+      auto tapped = tapSafely(*it);
+      if (!tapped)
+        return false;
+      settleAfterTap(app());
+    }
+    return true;
+  }
+
+  std::optional<std::string> tapSafely(const Target& target) {
+    try {
+      auto done = target.tap(app());
+      if (!done)
+        return std::nullopt;
+      return std::string();
+    } catch (const std::exception& e) {
+      return std::string("throw: ") + e.what();
+    } catch (...) {
+      return std::string("throw: an exception of an unknown type");
+    }
+  }
+
+  void addFinding(const std::string& screen,
+                  const std::string& kind,
+                  const std::string& view,
+                  const std::string& detail,
+                  const std::vector<std::string>& path) {
+    for (auto& s : result_.screens)
+      if (s.id == screen) {
+        s.findings.push_back({screen, kind, view, detail, path});
+        return;
+      }
+  }
+
+  void record(const std::string& id, const std::vector<std::string>& path) {
+    Screen screen;
+    screen.id = id;
+    screen.path = path;
+    auto image = ui::snapshotImage(1.0);
+    ui::AuditOptions options;
+    options.isLocalizationKey = isAppKey;
+    options.rendering = image ? &*image : nullptr;
+    for (const auto& f : ui::auditScreen(options))
+      screen.findings.push_back({id, ui::auditKindName(f.kind), f.view, f.detail, path});
+    if (!folder_.empty() && image) {
+      auto name = std::to_string(result_.screens.size() + 1) + "-" + fileName(id) + ".png";
+      std::filesystem::create_directories(folder_ / start_.name);
+      if (auto png = image->pngData();
+          png && platform::files::writeFileAtomically(folder_ / start_.name / name, *png))
+        screen.picture = start_.name + "/" + name;
+    }
+    result_.screens.push_back(std::move(screen));
+  }
+
+  void visit(const std::vector<std::string>& path, int depth) {
+    const Place place = here();
+    if (!seen_.insert(place.id).second)
+      return;
+    noteClasses(result_.classesReached);
+    record(place.id, path);
+    const bool offerTabs = std::none_of(path.begin(), path.end(), [](const std::string& step) {
+      return step.rfind("tab ", 0) == 0;
+    });
+    auto all = targets(offerTabs);
+    trace("at " + place.id + " (depth " + std::to_string(depth) + ", " +
+          std::to_string(all.size()) + " targets)");
+    if (all.empty() && targets(true).empty())
+      addFinding(place.id, "nothing-to-tap", "the screen",
+                 path.empty() ? "the start ends here: nothing on it can be tapped"
+                              : "no way back: nothing on it can be tapped",
+                 path);
+    if (depth >= limits_.depth)
+      return;
+    std::vector<std::string> ids;
+    for (const auto& t : all)
+      ids.push_back(t.id);
+    if (ids.size() > size_t(limits_.targetsPerScreen))
+      ids.resize(limits_.targetsPerScreen);
+    // Taps that change the screen in place (a tile that shows another part) bring what they
+    // show into the list, up to twice the bound of a screen.
+    std::set<std::string> listed(ids.begin(), ids.end());
+    for (size_t next = 0; next < ids.size(); ++next) {
+      const std::string id = ids[next];
+      if (result_.tapsMade >= limits_.taps)
+        return;
+      if (!at(place) && !goBack(app(), place)) {
+        trace("  back to " + place.id + " failed from " + screenId() + "; replaying");
+        if (!(replay(path) && at(place))) {
+          trace("  replay failed, at " + screenId());
+          return;
+        }
+      }
+      auto now = targets(offerTabs);
+      auto it = std::find_if(now.begin(), now.end(), [&](auto& t) { return t.id == id; });
+      if (it == now.end()) {
+        trace("  gone: " + id);
+        continue;
+      }
+      const std::string before = texts();
+      const size_t opened = ui::Application::shared().openedURLs().size();
+      const size_t posted = app().notificationsPosted().size();
+      const auto started = platform::Clock::monotonicNow();
+      ++result_.tapsMade;
+      auto tapped = tapSafely(*it);
+      const double held = platform::durationToSeconds(platform::Clock::monotonicNow() - started);
+      auto tapPath = path;
+      tapPath.push_back(id);
+      trace("  tap " + id + (tapped ? "" : " (cannot be tapped)"));
+      if (!tapped)
+        continue;  // something else is on top of it there
+      if (!tapped->empty()) {
+        addFinding(place.id, "throw", id, *tapped, tapPath);
+        if (!replay(path))
+          return;
+        continue;
+      }
+      if (held > kHangSeconds)
+        addFinding(place.id, "hang", id,
+                   "the tap held the main queue for " + std::to_string(int(held)) + " s", tapPath);
+      settleAfterTap(app());
+      const std::string landed = screenId();
+      result_.taps.push_back({place.id, it->label.empty() ? id : it->label, landed});
+      noteClasses(result_.classesReached);
+      if (at(place)) {
+        if (texts() == before && ui::Application::shared().openedURLs().size() == opened &&
+            app().notificationsPosted().size() == posted) {
+          addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
+        } else {
+          // Next, while the screen still shows them.
+          std::vector<std::string> fresh;
+          for (const auto& t : targets(offerTabs))
+            if (ids.size() + fresh.size() < size_t(limits_.targetsPerScreen) * 2 &&
+                listed.insert(t.id).second)
+              fresh.push_back(t.id);
+          ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());
+        }
+        continue;
+      }
+      visit(tapPath, depth + 1);
+    }
+  }
+
+  Start start_;
+  Limits limits_;
+  std::filesystem::path folder_;
+  std::unique_ptr<Session> session_;
+  std::set<std::string> seen_;
+  Crawl result_;
+};
+
+// key -> the entry as read, for a reviewed list.
+std::map<std::string, platform::Dictionary> readList(const std::filesystem::path& file,
+                                                     const std::vector<std::string>& keys) {
+  std::map<std::string, platform::Dictionary> out;
+  auto text = platform::files::readText(file);
+  auto json = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
+  if (!json || !json->asArray())
+    return out;
+  for (const auto& entry : *json->asArray())
+    if (auto fields = entry.asDictionary()) {
+      std::string key;
+      for (const auto& k : keys)
+        key += fields->get(k).stringOr("") + "\n";
+      out[key] = *fields;
+    }
+  return out;
+}
+
+bool writeList(const std::filesystem::path& file,
+               const std::vector<platform::Dictionary>& entries) {
+  platform::Array array;
+  for (const auto& e : entries)
+    array.push_back(Value(e));
+  auto json = platform::Json::serialize(Value(array), {.prettyPrinted = true, .sortedKeys = true});
+  return json && platform::files::writeTextAtomically(file, *json + "\n");
+}
+
+std::string quoteDot(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\')
+      out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::vector<Start> allStarts() {
+  std::vector<Start> starts;
+  const std::vector<std::pair<User, std::string>> users{{User::freshInstall, "fresh"},
+                                                        {User::pastWelcome, "welcomed"},
+                                                        {User::cloudUser, "cloud"},
+                                                        {User::localUser, "local"}};
+  for (const auto& [user, name] : users)
+    for (const char* profile : {"phone", "tablet"})
+      for (const char* language : {"en-US", "ar"})
+        starts.push_back(
+            {name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"), user,
+             profile, language});
+  return starts;
+}
+
+Crawl crawl(const Start& start, const Limits& limits, const std::filesystem::path& folder) {
+  return Crawler(start, limits, folder).run();
+}
+
+std::set<std::string> registeredScreenClasses() {
+  std::set<std::string> names;
+  auto root = platform::Bundle::main().resourcePath();
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(root, ec)) {
+    if (entry.path().extension() != ".storyboard")
+      continue;
+    auto text = platform::files::readText(entry.path());
+    auto json = text ? platform::Json::parse(*text) : platform::Result<Value>(Value());
+    if (!json || !json->isDictionary())
+      continue;
+    auto scenes = json->asDictionary()->get("scenes");
+    if (!scenes.asDictionary())
+      continue;
+    for (const auto& [identifier, scene] : *scenes.asDictionary())
+      if (auto fields = scene.asDictionary())
+        names.insert(fields->get("class").stringOr(identifier));
+  }
+  for (const auto& name : ui::ClassRegistry::shared().names())
+    if (std::dynamic_pointer_cast<ui::ViewController>(
+            ui::ClassRegistry::shared().instantiate(name)))
+      names.insert(name);
+  for (const char* builtIn : {"ViewController", "NavigationController", "TabBarController",
+                              "TableViewController", "CollectionViewController"})
+    names.erase(builtIn);
+  return names;
+}
+
+bool writeReport(const std::filesystem::path& folder,
+                 const std::vector<Crawl>& crawls,
+                 const std::set<std::string>& registered,
+                 std::string& message) {
+  std::filesystem::create_directories(folder);
+  platform::Array starts;
+  std::set<std::string> reached;
+  std::map<std::pair<std::string, std::string>, std::set<std::string>> edges;
+  std::set<std::string> nodes;
+  for (const auto& c : crawls) {
+    platform::Array screens;
+    for (const auto& s : c.screens) {
+      nodes.insert(s.id);
+      platform::Array path;
+      for (const auto& step : s.path)
+        path.push_back(Value(step));
+      platform::Array findings;
+      for (const auto& f : s.findings)
+        findings.push_back(Value(platform::Dictionary{
+            {"kind", Value(f.kind)}, {"view", Value(f.view)}, {"detail", Value(f.detail)}}));
+      screens.push_back(Value(platform::Dictionary{{"screen", Value(s.id)},
+                                                   {"picture", Value(s.picture)},
+                                                   {"path", Value(path)},
+                                                   {"findings", Value(findings)}}));
+    }
+    for (const auto& t : c.taps)
+      if (t.from != t.to)
+        edges[{t.from, t.to}].insert(t.tap);
+    reached.insert(c.classesReached.begin(), c.classesReached.end());
+    starts.push_back(Value(platform::Dictionary{{"start", Value(c.start.name)},
+                                                {"taps", Value(int64_t(c.tapsMade))},
+                                                {"restarts", Value(int64_t(c.restarts))},
+                                                {"screens", Value(screens)}}));
+  }
+  platform::Array registeredList;
+  platform::Array unreached;
+  for (const auto& name : registered) {
+    registeredList.push_back(Value(name));
+    if (!reached.count(name))
+      unreached.push_back(Value(name));
+  }
+  platform::Array reachedList;
+  for (const auto& name : reached)
+    reachedList.push_back(Value(name));
+  Value report(platform::Dictionary{{"starts", Value(starts)},
+                                    {"registered", Value(registeredList)},
+                                    {"reached", Value(reachedList)},
+                                    {"unreached", Value(unreached)}});
+  auto json = platform::Json::serialize(report, {.prettyPrinted = true, .sortedKeys = false});
+  if (!json) {
+    message = "cannot write the report: " + json.error().description();
+    return false;
+  }
+  if (auto written = platform::files::writeTextAtomically(folder / "screens.json", *json);
+      !written) {
+    message =
+        "cannot write " + (folder / "screens.json").string() + ": " + written.error().description();
+    return false;
+  }
+  std::ostringstream dot;
+  dot << "digraph screens {\n  rankdir=LR;\n  node [shape=box, fontsize=10, fontname=\"Sans\"];\n"
+      << "  edge [fontsize=8, fontname=\"Sans\"];\n";
+  for (const auto& n : nodes)
+    dot << "  " << quoteDot(n) << ";\n";
+  for (const auto& [ends, taps] : edges) {
+    std::string label = *taps.begin();
+    if (label.size() > 30) {
+      size_t length = 30;
+      while (length > 0 && (static_cast<unsigned char>(label[length]) & 0xC0) == 0x80)
+        --length;
+      label = label.substr(0, length) + "...";
+    }
+    if (taps.size() > 1)
+      label += " (+" + std::to_string(taps.size() - 1) + ")";
+    dot << "  " << quoteDot(ends.first) << " -> " << quoteDot(ends.second)
+        << " [label=" << quoteDot(label) << "];\n";
+  }
+  dot << "}\n";
+  const auto dotFile = folder / "screen-map.dot";
+  if (!platform::files::writeTextAtomically(dotFile, dot.str())) {
+    message = "cannot write " + dotFile.string();
+    return false;
+  }
+  const std::string command = "dot -Tpng " + quoteDot(dotFile.string()) + " -o " +
+                              quoteDot((folder / "screen-map.png").string()) + " 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    message = "Graphviz's dot could not draw the screen map (scripts/bootstrap installs it)";
+    return false;
+  }
+  return true;
+}
+
+bool updateReviewedLists(const std::filesystem::path& dir,
+                         const std::vector<screencrawl::Crawl>& crawls,
+                         const std::set<std::string>& registered) {
+  auto findings = readList(dir / "reviewed-findings.json", {"screen", "kind", "view"});
+  std::map<std::string, platform::Dictionary> seen;
+  std::set<std::string> reached;
+  for (const auto& c : crawls) {
+    reached.insert(c.classesReached.begin(), c.classesReached.end());
+    for (const auto& s : c.screens)
+      for (const auto& f : s.findings) {
+        std::string key = f.screen + "\n" + f.kind + "\n" + f.view + "\n";
+        if (seen.count(key))
+          continue;
+        auto it = findings.find(key);
+        seen[key] = it != findings.end()
+                        ? it->second
+                        : platform::Dictionary{{"screen", Value(f.screen)},
+                                               {"kind", Value(f.kind)},
+                                               {"view", Value(f.view)},
+                                               {"reason", Value("not mended yet")}};
+      }
+  }
+  std::vector<platform::Dictionary> findingList;
+  for (const auto& [key, entry] : seen)
+    findingList.push_back(entry);
+  auto unreached = readList(dir / "reviewed-unreached.json", {"class"});
+  std::vector<platform::Dictionary> unreachedList;
+  for (const auto& name : registered) {
+    if (reached.count(name))
+      continue;
+    auto it = unreached.find(name + "\n");
+    unreachedList.push_back(
+        it != unreached.end()
+            ? it->second
+            : platform::Dictionary{{"class", Value(name)}, {"reason", Value("not reached yet")}});
+  }
+  return writeList(dir / "reviewed-findings.json", findingList) &&
+         writeList(dir / "reviewed-unreached.json", unreachedList);
+}
+
+}  // namespace screencrawl

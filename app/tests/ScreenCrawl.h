@@ -1,0 +1,99 @@
+// The screen crawl: the app started as `vantaline` starts it (launchApplication(), the simulated
+// radio, the web-service stand-in on loopback, the virtual clock; no app service installed here)
+// for a user and device of a start, then driven as a curious person would: on each screen every
+// visible control is tapped in turn (buttons, bar buttons, switches, tab items, views that take a
+// tap, the first row of each table section and the first item of each collection section, alert
+// and pop-up buttons), the main queue runs until it is idle, the screen landed on is recorded
+// (the class of the top screen and what it presents), and the crawl goes back (alert cancel,
+// pop-up close, dismiss, back button, the tab it came from) or, when that does not lead back,
+// starts the app afresh and replays the taps. Bounded by depth and by taps; typing is left to
+// tests. Each distinct screen is audited (platform/ui/ScreenAudit.h) and drawn once.
+// A tap that throws, holds the main queue for more than 5 s of virtual time, lands on a screen
+// that offers nothing to tap, or changes nothing is a finding of its own.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace screencrawl {
+
+// A fresh install; a new phone whose user has passed the welcome screen and chosen a country (the
+// sign-in screen); a signed-in user keeping data in the cloud, with a paired monitor, a scale and
+// a year of readings of every kind; a signed-in user keeping data on the phone only.
+enum class User { freshInstall, pastWelcome, cloudUser, localUser };
+
+struct Start {
+  std::string name;  // "cloud-phone-en"
+  User user = User::freshInstall;
+  std::string profile = "phone";  // a device profile: "phone", "tablet"
+  std::string language = "en-US";
+};
+
+// Every start: each user on the phone and the tablet, in English and in Arabic.
+std::vector<Start> allStarts();
+
+struct Limits {
+  int depth = 4;
+  int taps = 200;
+  int targetsPerScreen = 30;
+};
+
+struct Finding {
+  std::string screen;
+  // An audit kind ("contrast", ...) or "throw", "hang", "nothing-to-tap" (a screen that offers
+  // no way on or back), "no-change" (a tap that changed nothing).
+  std::string kind;
+  std::string view;
+  std::string detail;
+  std::vector<std::string> path;
+};
+
+struct Screen {
+  std::string id;  // "DashboardViewController > AlertController"
+  std::vector<std::string> path;
+  std::string picture;  // relative to the crawl's folder; empty when none was drawn
+  std::vector<Finding> findings;
+};
+
+struct Tap {
+  std::string from;
+  std::string tap;
+  std::string to;
+};
+
+struct Crawl {
+  Start start;
+  std::vector<Screen> screens;
+  std::vector<Tap> taps;
+  // Every screen class seen on screen: top screens, the screens under them in navigation stacks
+  // and tab bars, and what they present.
+  std::set<std::string> classesReached;
+  int tapsMade = 0;
+  int restarts = 0;
+};
+
+// Crawls one start; pictures go to `folder`/<start>/ when a folder is given.
+Crawl crawl(const Start& start, const Limits& limits, const std::filesystem::path& folder = {});
+
+// The screen classes the app registers: the scenes of the shipped storyboards and every class of
+// the class registry that is a screen.
+std::set<std::string> registeredScreenClasses();
+
+// Writes screens.json and the screen map (screen-map.dot, drawn to screen-map.png by Graphviz's
+// dot) into `folder`; false with a message when the map could not be drawn.
+bool writeReport(const std::filesystem::path& folder,
+                 const std::vector<Crawl>& crawls,
+                 const std::set<std::string>& registered,
+                 std::string& message);
+
+// Rewrites the reviewed lists in `dir` (reviewed-findings.json: screen, kind, view and reason;
+// reviewed-unreached.json: class and reason) to hold what the crawls found: entries still seen
+// keep their reasons, new ones get "not mended yet" or "not reached yet", the rest are dropped.
+bool updateReviewedLists(const std::filesystem::path& dir,
+                         const std::vector<Crawl>& crawls,
+                         const std::set<std::string>& registered);
+
+}  // namespace screencrawl

@@ -1,0 +1,110 @@
+// Every screen a person can reach, reached by tapping through the app as `vantaline` starts it, for
+// each start (a fresh install, a signed-in user keeping data in the cloud with a paired monitor, a
+// scale and a year of readings, a user keeping data on the phone only; on the phone and the pad;
+// in English and in Arabic), and audited. The test fails on a finding or an unreached screen
+// class that app/tests/screens/reviewed-findings.json or reviewed-unreached.json does not hold
+// with its reason; listed entries that no longer occur are printed so that the lists can shrink
+// as mends land. The pictures, screens.json and the screen map go to build/app/screens
+// (scripts/screens runs this test and prints the folder).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/testing/Fixtures.h"
+#include "tests/ScreenCrawl.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The reviewed lists beside this file (the fixtures folder is linked from the source tree).
+fs::path listsFolder() {
+  return fs::canonical(platform::testing::fixturesFolder()).parent_path() / "screens";
+}
+
+// The entries of a reviewed list: key -> reason.
+std::map<std::string, std::string> readList(const fs::path& file,
+                                            const std::vector<std::string>& keyFields) {
+  std::map<std::string, std::string> entries;
+  auto text = platform::files::readText(file);
+  EXPECT_TRUE(text) << "cannot read " << file;
+  if (!text)
+    return entries;
+  auto json = platform::Json::parse(*text);
+  EXPECT_TRUE(json && json->asArray()) << file << " is a JSON array";
+  if (!json || !json->asArray())
+    return entries;
+  for (const auto& entry : *json->asArray()) {
+    auto fields = entry.asDictionary();
+    EXPECT_TRUE(fields) << file << ": an entry is an object";
+    if (!fields)
+      continue;
+    std::string key;
+    for (const auto& field : keyFields)
+      key += (key.empty() ? "" : " | ") + fields->get(field).stringOr("");
+    std::string reason = fields->get("reason").stringOr("");
+    EXPECT_FALSE(reason.empty()) << file << ": " << key << " has no reason";
+    entries[key] = reason;
+  }
+  return entries;
+}
+
+TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
+  const fs::path folder = platform::testing::fixturesFolder().parent_path() / "screens";
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+
+  std::vector<screencrawl::Crawl> crawls;
+  for (const auto& start : screencrawl::allStarts())
+    crawls.push_back(screencrawl::crawl(start, {}, folder));
+  const auto registered = screencrawl::registeredScreenClasses();
+  std::string message;
+  EXPECT_TRUE(screencrawl::writeReport(folder, crawls, registered, message)) << message;
+
+  // Findings, by screen, kind and view, with where each was first seen.
+  std::map<std::string, std::string> found;
+  std::set<std::string> reached;
+  for (const auto& c : crawls) {
+    EXPECT_FALSE(c.screens.empty()) << c.start.name << " shows a screen";
+    reached.insert(c.classesReached.begin(), c.classesReached.end());
+    for (const auto& s : c.screens)
+      for (const auto& f : s.findings) {
+        std::string path;
+        for (const auto& step : f.path)
+          path += " / " + step;
+        found.emplace(f.screen + " | " + f.kind + " | " + f.view,
+                      c.start.name + path + ": " + f.detail);
+      }
+  }
+  // VANTALINE_SCREENS_REVIEW=1 (scripts/screens --review) first rewrites the lists to what this
+  // crawl found, keeping the reasons of entries still seen.
+  if (std::getenv("VANTALINE_SCREENS_REVIEW"))
+    ASSERT_TRUE(screencrawl::updateReviewedLists(listsFolder(), crawls, registered));
+  const auto reviewed =
+      readList(listsFolder() / "reviewed-findings.json", {"screen", "kind", "view"});
+  const auto reviewedUnreached = readList(listsFolder() / "reviewed-unreached.json", {"class"});
+
+  for (const auto& [key, where] : found)
+    EXPECT_TRUE(reviewed.count(key)) << "a finding not reviewed: " << key << "\n  at " << where;
+  for (const auto& name : registered)
+    if (!reached.count(name))
+      EXPECT_TRUE(reviewedUnreached.count(name))
+          << "a registered screen no start reaches: " << name;
+
+  // Stale entries are printed, not failed on: mends land from several branches at once.
+  for (const auto& [key, reason] : reviewed)
+    if (!found.count(key))
+      std::printf("reviewed finding no longer seen (remove it): %s\n", key.c_str());
+  for (const auto& [name, reason] : reviewedUnreached)
+    if (reached.count(name) || !registered.count(name))
+      std::printf("reviewed unreached screen now reached or gone (remove it): %s\n", name.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,282 @@
+// The screen audit on small view trees shown in a window: each kind of fault is found where a
+// person would see it, and the same tree made right passes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/graphics/FontRegistry.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace {
+
+using namespace platform::ui;
+using platform::graphics::FontRegistry;
+
+std::shared_ptr<Label> label(const std::string& text, Rect frame, Color colour = Color::black()) {
+  auto l = std::make_shared<Label>(frame);
+  l->setText(text);
+  l->setTextColor(colour);
+  l->setFont(FontRegistry::shared().systemFont(15));
+  return l;
+}
+
+std::shared_ptr<Button> button(Rect frame, bool withAction) {
+  auto b = std::make_shared<Button>(frame);
+  b->setTitle(std::string("Go"));
+  b->setTitleColor(Color::black());
+  if (withAction)
+    b->addTarget(ControlEvent::touchUpInside, [](Control&) {});
+  return b;
+}
+
+std::vector<std::string> kindsFound(const std::vector<AuditFinding>& findings) {
+  std::vector<std::string> kinds;
+  for (const auto& f : findings)
+    kinds.push_back(auditKindName(f.kind) + ": " + f.view);
+  return kinds;
+}
+
+class ScreenAuditTest : public ::testing::Test {
+ protected:
+  // A white screen holding the views, audited as shown.
+  std::vector<AuditFinding> audit(const std::vector<std::shared_ptr<View>>& views) {
+    auto screen = std::make_shared<ViewController>();
+    screen->view()->setBackgroundColor(Color::whiteColor());
+    for (const auto& v : views)
+      screen->view()->addSubview(v);
+    harness_.show(screen);
+    return auditScreen();
+  }
+  AppHarness harness_;
+};
+
+TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
+  auto tiny = platform::graphics::Image(10, 10, 1);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      tiny.setPixel(x, y, {200, 40, 40, 255});
+  struct Case {
+    const char* name;
+    std::function<std::vector<std::shared_ptr<View>>()> faulty;
+    std::function<std::vector<std::shared_ptr<View>>()> sound;
+    AuditKind kind;
+  };
+  const std::vector<Case> cases{
+      {"white text on white",
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             label("Hello", {20, 100, 200, 30}, Color::whiteColor())};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("Hello", {20, 100, 200, 30})};
+       },
+       AuditKind::contrast},
+      {"light grey small text (#AAAAAA is 2.3:1)",
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             label("Hello", {20, 100, 200, 30}, Color::white(0.667))};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             label("Hello", {20, 100, 200, 30}, Color::white(0.46))};
+       },
+       AuditKind::contrast},
+      {"text wider than its frame",
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             label("A rather long sentence", {20, 100, 60, 30})};
+       },
+       [] {
+         auto l = label("A rather long sentence", {20, 100, 60, 30});
+         l->adjustsFontSizeToFitWidth = true;
+         l->minimumScaleFactor = 0.2;
+         return std::vector<std::shared_ptr<View>>{l};
+       },
+       AuditKind::clippedText},
+      {"lines below the frame's bottom",
+       [] {
+         auto l = label("One two three four five six seven eight nine ten", {20, 100, 120, 20});
+         l->setNumberOfLines(0);
+         return std::vector<std::shared_ptr<View>>{l};
+       },
+       [] {
+         auto l = label("One two three four five six seven eight nine ten", {20, 100, 120, 120});
+         l->setNumberOfLines(0);
+         return std::vector<std::shared_ptr<View>>{l};
+       },
+       AuditKind::clippedText},
+      {"a title under an opaque view",
+       [] {
+         auto cover = std::make_shared<View>(Rect(10, 90, 250, 50));
+         cover->setBackgroundColor(Color(0.2, 0.4, 0.8));
+         return std::vector<std::shared_ptr<View>>{label("Title", {20, 100, 200, 30}), cover};
+       },
+       [] {
+         auto cover = std::make_shared<View>(Rect(10, 190, 250, 50));
+         cover->setBackgroundColor(Color(0.2, 0.4, 0.8));
+         return std::vector<std::shared_ptr<View>>{label("Title", {20, 100, 200, 30}), cover};
+       },
+       AuditKind::hiddenText},
+      {"two texts drawn over each other",
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("08:00", {20, 100, 60, 30}),
+                                                   label("09:00", {40, 100, 60, 30})};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("08:00", {20, 100, 60, 30}),
+                                                   label("09:00", {90, 100, 60, 30})};
+       },
+       AuditKind::overlappingText},
+      {"a 24 pt button",
+       [] {
+         return std::vector<std::shared_ptr<View>>{button({20, 100, 24, 24}, true)};
+       },
+       [] {
+         auto table = std::make_shared<TableViewCell>();
+         table->setFrame({0, 100, 320, 60});
+         table->addSubview(button({20, 18, 24, 24}, true));
+         return std::vector<std::shared_ptr<View>>{table};
+       },
+       AuditKind::touchTarget},
+      {"a button with no action under a tap that ends editing",
+       [] {
+         auto form = std::make_shared<View>(Rect(0, 80, 320, 200));
+         auto endEditing = std::make_shared<TapGestureRecognizer>([](GestureRecognizer&) {});
+         endEditing->setCancelsTouchesInView(false);
+         form->addGestureRecognizer(endEditing);
+         form->addSubview(button({20, 20, 120, 44}, false));
+         return std::vector<std::shared_ptr<View>>{form};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{button({20, 100, 120, 44}, true)};
+       },
+       AuditKind::deadControl},
+      {"a sized image view with no picture",
+       [] {
+         return std::vector<std::shared_ptr<View>>{
+             std::make_shared<ImageView>(Rect(20, 100, 80, 80))};
+       },
+       [tiny] {
+         auto v = std::make_shared<ImageView>(Rect(20, 100, 80, 80));
+         v->setImage(platform::graphics::Image(80 * 3, 80 * 3, 3));
+         return std::vector<std::shared_ptr<View>>{v};
+       },
+       AuditKind::emptyImage},
+      {"a 10-pixel bitmap drawn over 80 pt",
+       [tiny] {
+         auto v = std::make_shared<ImageView>(Rect(20, 100, 80, 80));
+         v->setImage(tiny);
+         return std::vector<std::shared_ptr<View>>{v};
+       },
+       [tiny] {
+         auto v = std::make_shared<ImageView>(Rect(20, 100, 80, 80));
+         v->setContentMode(ContentMode::center);
+         v->setImage(tiny);
+         return std::vector<std::shared_ptr<View>>{v};
+       },
+       AuditKind::blurredImage},
+      {"a key shown for its text",
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("HEART_EDUCATION", {20, 100, 250, 30})};
+       },
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("Heart education", {20, 100, 250, 30})};
+       },
+       AuditKind::rawText},
+  };
+  for (const auto& c : cases) {
+    auto faulty = audit(c.faulty());
+    bool found = false;
+    for (const auto& f : faulty)
+      found = found || f.kind == c.kind;
+    EXPECT_TRUE(found) << c.name << " is found as " << auditKindName(c.kind)
+                       << "; found: " << ::testing::PrintToString(kindsFound(faulty));
+    EXPECT_EQ(kindsFound(audit(c.sound())), std::vector<std::string>{}) << c.name << ", mended";
+  }
+}
+
+TEST_F(ScreenAuditTest, TheFindingNamesTheViewByItsTextAndGivesTheMeasure) {
+  auto findings = audit({label("Hello", {20, 100, 200, 30}, Color::whiteColor())});
+  ASSERT_EQ(findings.size(), 1u);
+  EXPECT_EQ(findings[0].view, "Label \"Hello\"");
+  EXPECT_EQ(findings[0].detail, "1.00:1 (text #FFFFFF on #FFFFFF), needs 4.5:1");
+}
+
+// Large text passes at 3:1; small text needs 4.5:1. #949494 on white is 3.03:1.
+TEST_F(ScreenAuditTest, LargeOrBoldTextNeedsLessContrastThanSmallText) {
+  struct Case {
+    const char* font;
+    double size;
+    bool passes;
+  };
+  for (const Case& c : {Case{"Lato-Regular", 17, false}, Case{"Lato-Regular", 18, true},
+                        Case{"Lato-Bold", 14, true}, Case{"Lato-Regular", 14, false}}) {
+    auto l = label("Hello", {20, 100, 200, 40}, Color::white(0x94 / 255.0));
+    auto font = FontRegistry::shared().font(c.font, c.size);
+    ASSERT_TRUE(font) << c.font;
+    l->setFont(*font);
+    auto findings = audit({l});
+    EXPECT_EQ(findings.empty(), c.passes)
+        << c.font << " " << c.size << ": " << ::testing::PrintToString(kindsFound(findings));
+  }
+}
+
+TEST_F(ScreenAuditTest, WhatIsNotOnScreenIsNotAudited) {
+  auto hidden = label("HEART_EDUCATION", {20, 100, 250, 30});
+  hidden->setHidden(true);
+  auto offScreen = label("HEART_EDUCATION", {20, 2000, 250, 30});
+  auto clipper = std::make_shared<View>(Rect(0, 300, 100, 10));
+  clipper->setClipsToBounds(true);
+  clipper->addSubview(label("HEART_EDUCATION", {0, 40, 250, 30}));
+  auto transparent = button({20, 400, 10, 10}, false);
+  transparent->setAlpha(0);
+  EXPECT_EQ(kindsFound(audit({hidden, offScreen, clipper, transparent})),
+            std::vector<std::string>{});
+}
+
+TEST_F(ScreenAuditTest, RawTextIsToldApartFromOrdinaryText) {
+  struct Case {
+    const char* text;
+    bool raw;
+  };
+  for (const Case& c :
+       {Case{"HEART_EDUCATION", true}, Case{"EU text of TUTORIAL_OVERLAY_STEP", true},
+        Case{"delete_selected_button", true}, Case{"(null)", true}, Case{"nan mmHg", true},
+        Case{"72.333333 kg", true}, Case{"1e+06 steps", true}, Case{"Blood pressure", false},
+        Case{"128/82 mmHg, 70 bpm", false}, Case{"72.3 kg", false}, Case{"Version 7.10.0", false},
+        Case{"blesmart_00000190a1b2", false}, Case{"Financial plans", false}}) {
+    EXPECT_EQ(rawTextFault(c.text).has_value(), c.raw) << c.text;
+  }
+  EXPECT_TRUE(rawTextFault("Hello", [](const std::string& t) { return t == "Hello"; }));
+}
+
+TEST_F(ScreenAuditTest, ContrastRatioFollowsRelativeLuminance) {
+  EXPECT_NEAR(contrastRatio(Color::black(), Color::whiteColor()), 21.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(Color::whiteColor(), Color::whiteColor()), 1.0, 1e-9);
+  EXPECT_NEAR(contrastRatio(Color::white(0x76 / 255.0), Color::whiteColor()), 4.54, 0.01);
+}
+
+TEST_F(ScreenAuditTest, AnEnabledSwitchWithoutAValueChangedActionIsDead) {
+  auto dead = std::make_shared<Switch>();
+  dead->setFrame({20, 100, 51, 44});
+  auto live = std::make_shared<Switch>();
+  live->setFrame({20, 200, 51, 44});
+  live->addTarget(ControlEvent::valueChanged, [](Control&) {});
+  auto findings = audit({dead, live});
+  ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(kindsFound(findings));
+  EXPECT_EQ(findings[0].kind, AuditKind::deadControl);
+}
+
+}  // namespace

@@ -1,0 +1,582 @@
+#include "platform/ui/ScreenAudit.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <regex>
+#include <set>
+
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+namespace platform::ui {
+
+namespace {
+
+constexpr double kMinimumTarget = 44;
+
+const std::map<AuditKind, std::string>& kindNames() {
+  static const std::map<AuditKind, std::string> names{
+      {AuditKind::contrast, "contrast"},        {AuditKind::clippedText, "clipped-text"},
+      {AuditKind::hiddenText, "hidden-text"},   {AuditKind::overlappingText, "overlapping-text"},
+      {AuditKind::touchTarget, "touch-target"}, {AuditKind::deadControl, "dead-control"},
+      {AuditKind::emptyImage, "empty-image"},   {AuditKind::blurredImage, "blurred-image"},
+      {AuditKind::rawText, "raw-text"},
+  };
+  return names;
+}
+
+std::string format(const char* pattern, double a, double b = 0, double c = 0, double d = 0) {
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer, pattern, a, b, c, d);
+  return buffer;
+}
+
+std::string hex(const Color& c) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "#%02X%02X%02X", int(std::lround(c.red * 255)),
+                int(std::lround(c.green * 255)), int(std::lround(c.blue * 255)));
+  return buffer;
+}
+
+// A view on screen: where it is in window coordinates, what of it is not clipped away, its
+// alpha with its ancestors', and its place in drawing order.
+struct Shown {
+  std::shared_ptr<View> view;
+  Rect frame;
+  Rect visible;
+  double alpha = 1;
+  size_t order = 0;
+};
+
+bool isEmpty(const Rect& r) {
+  return !(r.size.width > 0.5 && r.size.height > 0.5);
+}
+
+Rect intersect(const Rect& a, const Rect& b) {
+  Rect r = a.intersection(b);
+  return isEmpty(r) ? Rect() : r;
+}
+
+double area(const Rect& r) {
+  return isEmpty(r) ? 0 : r.size.width * r.size.height;
+}
+
+void collectShown(const std::shared_ptr<View>& view,
+                  Rect clip,
+                  double alpha,
+                  std::vector<Shown>& out) {
+  if (view->isHidden() || view->alpha() < 0.01)
+    return;
+  alpha *= view->alpha();
+  Rect frame = view->convertRectTo(view->bounds(), nullptr);
+  Rect visible = intersect(frame, clip);
+  out.push_back({view, frame, visible, alpha, out.size()});
+  Rect inner = view->clipsToBounds() ? visible : clip;
+  if (view->clipsToBounds() && isEmpty(inner))
+    return;
+  for (const auto& sub : view->subviews())
+    collectShown(sub, inner, alpha, out);
+}
+
+// The class a person would name the view by: its own, or, for plain views, its nearest
+// ancestor's of a class of its own.
+std::string ownClassName(const View& view) {
+  static const std::set<std::string> plain{"View", "Label", "ImageView", "Button", "StackView"};
+  for (auto v = view.superview(); v; v = v->superview())
+    if (!plain.count(v->className()))
+      return v->className();
+  return "Window";
+}
+
+// At most 48 bytes, cut between characters.
+std::string shortText(const std::string& text) {
+  size_t length = std::min<size_t>(text.size(), 48);
+  while (length < text.size() && length > 0 &&
+         (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+    --length;
+  std::string t = text.substr(0, length);
+  for (char& c : t)
+    if (c == '\n' || c == '\t')
+      c = ' ';
+  return t;
+}
+
+std::string describe(const View& view, const std::string& text) {
+  if (!text.empty())
+    return view.className() + " \"" + shortText(text) + "\"";
+  std::string name = view.className();
+  if (!view.accessibilityIdentifier.empty())
+    name += " #" + view.accessibilityIdentifier;
+  else if (!view.accessibilityLabel.empty())
+    name += " \"" + shortText(view.accessibilityLabel) + "\"";
+  return name + " in " + ownClassName(view);
+}
+
+double channel(double c) {
+  c = std::clamp(c, 0.0, 1.0);
+  return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(const Color& c) {
+  return 0.2126 * channel(c.red) + 0.7152 * channel(c.green) + 0.0722 * channel(c.blue);
+}
+
+Color over(const Color& top, double alpha, const Color& bottom) {
+  double a = std::clamp(top.alpha * alpha, 0.0, 1.0);
+  return Color(top.red * a + bottom.red * (1 - a), top.green * a + bottom.green * (1 - a),
+               top.blue * a + bottom.blue * (1 - a), 1);
+}
+
+bool isBold(const Font& font) {
+  const std::string& name = font.postScriptName();
+  for (const char* weight : {"Bold", "Heavy", "Black"})
+    if (name.find(weight) != std::string::npos)
+      return true;
+  return false;
+}
+
+bool isLargeText(const Font& font) {
+  return font.pointSize() >= 18 || (font.pointSize() >= 14 && isBold(font));
+}
+
+// The colour most often drawn in the rectangle (window points) of the rendering, leaving out
+// pixels of the text's own colour unless nearly all are.
+std::optional<Color> colourBehind(const graphics::Image& rendering,
+                                  double pixelsPerPoint,
+                                  const Rect& rect,
+                                  const Color& text) {
+  int x0 = std::max(0, int(std::floor(rect.origin.x * pixelsPerPoint)));
+  int y0 = std::max(0, int(std::floor(rect.origin.y * pixelsPerPoint)));
+  int x1 = std::min(rendering.pixelWidth(), int(std::ceil(rect.maxX() * pixelsPerPoint)));
+  int y1 = std::min(rendering.pixelHeight(), int(std::ceil(rect.maxY() * pixelsPerPoint)));
+  if (x1 <= x0 || y1 <= y0)
+    return std::nullopt;
+  // At most about 4000 samples.
+  int step = std::max(1, int(std::sqrt(double(x1 - x0) * (y1 - y0) / 4000.0)));
+  std::map<uint32_t, int> counts;
+  int all = 0;
+  int ofText = 0;
+  auto near = [&](const graphics::Pixel& p) {
+    return std::abs(p.red - text.red * 255) < 24 && std::abs(p.green - text.green * 255) < 24 &&
+           std::abs(p.blue - text.blue * 255) < 24;
+  };
+  for (int y = y0; y < y1; y += step)
+    for (int x = x0; x < x1; x += step) {
+      auto p = rendering.pixel(x, y);
+      if (!p)
+        continue;
+      ++all;
+      if (near(*p)) {
+        ++ofText;
+        continue;
+      }
+      ++counts[(uint32_t(p->red) << 16) | (uint32_t(p->green) << 8) | p->blue];
+    }
+  if (all == 0)
+    return std::nullopt;
+  if (counts.empty() || ofText * 10 >= all * 9)
+    return Color(text.red, text.green, text.blue, 1);
+  auto best = std::max_element(counts.begin(), counts.end(),
+                               [](auto& a, auto& b) { return a.second < b.second; });
+  uint32_t v = best->first;
+  return Color(((v >> 16) & 0xff) / 255.0, ((v >> 8) & 0xff) / 255.0, (v & 0xff) / 255.0, 1);
+}
+
+bool looksLikeKey(const std::string& token) {
+  // Words joined by underscores: at least two of letters only.
+  if (token.find('_') == std::string::npos)
+    return false;
+  int words = 0;
+  size_t start = 0;
+  while (start <= token.size()) {
+    size_t end = token.find('_', start);
+    std::string part =
+        token.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (part.size() >= 2 &&
+        std::all_of(part.begin(), part.end(), [](unsigned char c) { return std::isalpha(c); }))
+      ++words;
+    if (end == std::string::npos)
+      break;
+    start = end + 1;
+  }
+  return words >= 2;
+}
+
+bool isTouchable(const View& view) {
+  if (dynamic_cast<const TableViewCell*>(&view) || dynamic_cast<const CollectionViewCell*>(&view))
+    return true;
+  if (auto* control = dynamic_cast<const Control*>(&view))
+    return control->isEnabled();
+  for (const auto& g : view.gestureRecognizers())
+    if (g->isEnabled() && dynamic_cast<const TapGestureRecognizer*>(g.get()))
+      return true;
+  return false;
+}
+
+// A tap recogniser on the view, or on an ancestor that takes the touch from it, acts on the tap;
+// one that lets the touch through (as a tap that ends editing does) does not.
+bool hasTapFromHereUp(const View& view) {
+  for (const View* v = &view; v; v = v->superview().get())
+    for (const auto& g : v->gestureRecognizers())
+      if (g->isEnabled() && dynamic_cast<const TapGestureRecognizer*>(g.get()) &&
+          (v == &view || g->cancelsTouchesInView()))
+        return true;
+  return false;
+}
+
+bool takesTouches(const Shown& s) {
+  for (const View* v = s.view.get(); v; v = v->superview().get())
+    if (!v->isUserInteractionEnabled())
+      return false;
+  return true;
+}
+
+struct TextOnScreen {
+  const Shown* shown;
+  Rect rect;  // the drawn text, window coordinates, clipped
+  std::string text;
+};
+
+class Auditor {
+ public:
+  explicit Auditor(const AuditOptions& options) : options_(options) {
+    scale_ = options.screenScale > 0 ? options.screenScale : Screen::main().scale();
+  }
+
+  std::vector<AuditFinding> run(const std::vector<std::shared_ptr<View>>& roots) {
+    Rect screen = Screen::main().bounds();
+    for (const auto& root : roots)
+      if (root)
+        collectShown(root, screen, 1, shown_);
+    std::optional<graphics::Image> own;
+    const graphics::Image* rendering = options_.rendering;
+    if (!rendering) {
+      if (auto image = snapshotImage())
+        own = std::move(*image);
+      rendering = own ? &*own : nullptr;
+    }
+    if (rendering && rendering->pixelWidth() > 0)
+      pixelsPerPoint_ = rendering->pixelWidth() / screen.size.width;
+
+    std::vector<TextOnScreen> texts;
+    for (const auto& s : shown_) {
+      if (isEmpty(s.visible))
+        continue;
+      if (auto label = std::dynamic_pointer_cast<Label>(s.view)) {
+        checkLabel(s, *label, rendering, texts);
+      } else if (auto field = std::dynamic_pointer_cast<TextField>(s.view)) {
+        checkRaw(s, field->text());
+      } else if (auto textView = std::dynamic_pointer_cast<TextView>(s.view)) {
+        checkRaw(s, textView->text());
+      } else if (auto image = std::dynamic_pointer_cast<ImageView>(s.view)) {
+        checkImage(*image);
+      }
+      if (auto control = std::dynamic_pointer_cast<Control>(s.view))
+        checkControl(s, *control);
+    }
+    checkOverlaps(texts);
+    return findings_;
+  }
+
+ private:
+  void add(AuditKind kind, const View& view, const std::string& text, std::string detail) {
+    AuditFinding f{kind, describe(view, text), std::move(detail)};
+    if (std::find(findings_.begin(), findings_.end(), f) == findings_.end())
+      findings_.push_back(std::move(f));
+  }
+
+  void checkRaw(const Shown& s, const std::string& text) {
+    if (auto fault = rawTextFault(text, options_.isLocalizationKey))
+      add(AuditKind::rawText, *s.view, text, *fault);
+  }
+
+  void checkLabel(const Shown& s,
+                  Label& label,
+                  const graphics::Image* rendering,
+                  std::vector<TextOnScreen>& texts) {
+    const std::string& text = label.text();
+    if (text.empty() ||
+        std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }))
+      return;
+    checkRaw(s, text);
+    Rect local = label.drawnTextRect();
+    Rect drawn = label.convertRectTo(local, nullptr);
+    Rect rect = intersect(drawn, s.visible);
+    if (isEmpty(rect))
+      return;
+    const LineBreakMode mode = label.lineBreakMode();
+    if (mode != LineBreakMode::byTruncatingHead && mode != LineBreakMode::byTruncatingMiddle &&
+        label.textIsCut()) {
+      Size whole = label.attributedText().size();
+      add(AuditKind::clippedText, label, text,
+          format("text %.0f x %.0f pt in a frame of %.0f x %.0f pt", whole.width, whole.height,
+                 label.bounds().size.width, label.bounds().size.height));
+    } else if (area(rect) + 1 < area(drawn) * 0.9) {
+      add(AuditKind::clippedText, label, text, "the text is cut by the edge of an enclosing view");
+    }
+    if (const Shown* cover = coveredBy(s, rect)) {
+      add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
+      return;
+    }
+    texts.push_back({&s, rect, text});
+    if (!rendering)
+      return;
+    const double scale = label.fontScaleForWidth(label.bounds().size.width);
+    std::vector<std::pair<Color, Font>> styles;
+    auto attributed = label.attributedText();
+    for (const auto& run : attributed.runs()) {
+      if (run.attributes.attachment || run.text.find_first_not_of(" \n\t") == std::string::npos)
+        continue;
+      styles.emplace_back(run.attributes.foregroundColor.value_or(label.textColor()),
+                          run.attributes.font.value_or(label.font()));
+    }
+    for (const auto& [colour, font] : styles) {
+      auto behind = colourBehind(*rendering, pixelsPerPoint_, rect, colour);
+      if (!behind)
+        continue;
+      Color seen = over(colour, s.alpha, *behind);
+      double ratio = contrastRatio(seen, *behind);
+      double needed = isLargeText(font.withSize(font.pointSize() * scale)) ? 3.0 : 4.5;
+      if (ratio + 0.005 < needed) {
+        add(AuditKind::contrast, label, text,
+            format("%.2f:1 (text ", ratio) + hex(seen) + " on " + hex(*behind) +
+                format("), needs %.1f:1", needed));
+        break;
+      }
+    }
+  }
+
+  // An opaque view drawn after the text (not one of its own ancestors) that covers more than
+  // half of it.
+  const Shown* coveredBy(const Shown& text, const Rect& rect) const {
+    for (size_t i = text.order + 1; i < shown_.size(); ++i) {
+      const Shown& s = shown_[i];
+      if (s.view->isDescendantOf(text.view.get()) || isEmpty(s.visible))
+        continue;
+      auto background = s.view->backgroundColor();
+      bool opaque = background && background->alpha * s.alpha >= 0.95;
+      if (!opaque)
+        continue;
+      if (area(intersect(rect, s.visible)) > area(rect) * 0.5)
+        return &s;
+    }
+    return nullptr;
+  }
+
+  void checkImage(ImageView& view) {
+    Size size = view.bounds().size;
+    if (size.width < 4 || size.height < 4)
+      return;
+    const std::optional<Image>& image = view.image();
+    if (!image || image->isEmpty()) {
+      if (!view.animationImages.empty())
+        return;
+      if (auto button = std::dynamic_pointer_cast<Button>(view.superview());
+          button && !button->currentImage())
+        return;
+      add(AuditKind::emptyImage, view, "",
+          format("%.0f x %.0f pt and no picture", size.width, size.height));
+      return;
+    }
+    Size points = image->size();
+    if (points.width <= 0 || points.height <= 0)
+      return;
+    Size drawn = points;
+    switch (view.contentMode()) {
+      case ContentMode::scaleToFill:
+      case ContentMode::redraw:
+        drawn = size;
+        break;
+      case ContentMode::scaleAspectFit:
+      case ContentMode::scaleAspectFill: {
+        double fw = size.width / points.width;
+        double fh = size.height / points.height;
+        double f =
+            view.contentMode() == ContentMode::scaleAspectFit ? std::min(fw, fh) : std::max(fw, fh);
+        drawn = Size{points.width * f, points.height * f};
+        break;
+      }
+      default:
+        break;
+    }
+    double stretch = std::max(drawn.width * scale_ / image->pixelWidth(),
+                              drawn.height * scale_ / image->pixelHeight());
+    if (stretch > 2 + 1e-6)
+      add(AuditKind::blurredImage, view, "",
+          format("%.0f x %.0f pixels drawn over %.0f x %.0f pixels", image->pixelWidth(),
+                 image->pixelHeight(), drawn.width * scale_, drawn.height * scale_));
+  }
+
+  void checkControl(const Shown& s, Control& control) {
+    if (!control.isEnabled() || !takesTouches(s) || isEmpty(s.visible))
+      return;
+    if (dynamic_cast<TextField*>(&control))
+      return;
+    std::string text;
+    if (auto button = dynamic_cast<Button*>(&control))
+      text = button->currentTitle();
+    if (dynamic_cast<Button*>(&control) || dynamic_cast<Switch*>(&control)) {
+      bool acts = false;
+      for (auto event : {ControlEvent::touchUpInside, ControlEvent::primaryActionTriggered,
+                         ControlEvent::valueChanged, ControlEvent::touchDown})
+        acts = acts || !control.actionsForEvent(event).empty();
+      if (!acts && !hasTapFromHereUp(control))
+        add(AuditKind::deadControl, control, text, "sends no action when tapped");
+    }
+    Size size = s.frame.size;
+    if (size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5)
+      return;
+    for (auto v = control.superview(); v; v = v->superview()) {
+      Size own = v->bounds().size;
+      if (isTouchable(*v) && own.width >= kMinimumTarget - 0.5 &&
+          own.height >= kMinimumTarget - 0.5)
+        return;
+    }
+    add(AuditKind::touchTarget, control, text,
+        format("%.0f x %.0f pt, needs 44 x 44 pt", size.width, size.height));
+  }
+
+  void checkOverlaps(const std::vector<TextOnScreen>& texts) {
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t j = i + 1; j < texts.size(); ++j) {
+        const auto& a = texts[i];
+        const auto& b = texts[j];
+        if (a.shown->view->isDescendantOf(b.shown->view.get()) ||
+            b.shown->view->isDescendantOf(a.shown->view.get()))
+          continue;
+        Rect both = intersect(a.rect, b.rect);
+        if (both.size.width < 1 || both.size.height < 1 || area(both) < 4)
+          continue;
+        add(AuditKind::overlappingText, *a.shown->view, a.text,
+            "over " + describe(*b.shown->view, b.text));
+      }
+  }
+
+  const AuditOptions& options_;
+  double scale_ = 1;
+  double pixelsPerPoint_ = 1;
+  std::vector<Shown> shown_;
+  std::vector<AuditFinding> findings_;
+};
+
+}  // namespace
+
+std::string auditKindName(AuditKind kind) {
+  return kindNames().at(kind);
+}
+
+std::optional<AuditKind> auditKindNamed(const std::string& name) {
+  for (const auto& [kind, text] : kindNames())
+    if (text == name)
+      return kind;
+  return std::nullopt;
+}
+
+double contrastRatio(const Color& a, const Color& b) {
+  double la = luminance(a);
+  double lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::optional<std::string> rawTextFault(const std::string& text,
+                                        const std::function<bool(const std::string&)>& isKey) {
+  if (isKey && isKey(text))
+    return "a localisation key shown as text";
+  if (text.find("(null)") != std::string::npos)
+    return "\"(null)\" shown";
+  static const std::regex notANumber(R"((^|[^A-Za-z])-?(nan|NaN|inf)([^A-Za-z]|$))");
+  if (std::regex_search(text, notANumber))
+    return "a number that is not one (nan or inf) shown";
+  static const std::regex longDecimal(R"((^|[^0-9.])[0-9]+\.[0-9]{3,}([^0-9.]|$))");
+  static const std::regex exponent(R"([0-9]e[+-]?[0-9])");
+  if (std::regex_search(text, longDecimal) || std::regex_search(text, exponent))
+    return "an unformatted number shown";
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find_first_of(" \n\t", start);
+    std::string token =
+        text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    while (!token.empty() && std::ispunct(static_cast<unsigned char>(token.back())) &&
+           token.back() != '_')
+      token.pop_back();
+    if (looksLikeKey(token))
+      return "a localisation key shown as text";
+    if (end == std::string::npos)
+      break;
+    start = end + 1;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::shared_ptr<View>> visibleScreenRoots() {
+  auto windows = Application::shared().windows();
+  auto key = Application::shared().keyWindow();
+  windows.erase(
+      std::remove_if(windows.begin(), windows.end(), [](auto& w) { return w->isHidden(); }),
+      windows.end());
+  std::stable_sort(windows.begin(), windows.end(), [&](auto& a, auto& b) {
+    if (a->windowLevel() != b->windowLevel())
+      return a->windowLevel() < b->windowLevel();
+    return a != key && b == key;
+  });
+  std::vector<std::shared_ptr<View>> roots;
+  for (const auto& window : windows) {
+    auto root = window->rootViewController();
+    if (!root || !root->presentedViewController()) {
+      roots.push_back(window);
+      continue;
+    }
+    // The chain of presented screens; a screen shown over another without hiding it leaves the
+    // one below in sight.
+    std::vector<std::shared_ptr<ViewController>> chain{root};
+    while (auto next = chain.back()->presentedViewController())
+      chain.push_back(next);
+    size_t first = chain.size() - 1;
+    while (first > 0) {
+      auto style = chain[first]->modalPresentationStyle;
+      bool seeThrough = style == ModalPresentationStyle::overFullScreen ||
+                        style == ModalPresentationStyle::overCurrentContext ||
+                        style == ModalPresentationStyle::custom ||
+                        style == ModalPresentationStyle::popover;
+      if (!seeThrough)
+        break;
+      --first;
+    }
+    if (first == 0) {
+      roots.push_back(window);
+      continue;
+    }
+    for (size_t i = first; i < chain.size(); ++i)
+      if (chain[i]->isViewLoaded())
+        roots.push_back(chain[i]->view());
+  }
+  return roots;
+}
+
+std::vector<AuditFinding> auditViews(const std::vector<std::shared_ptr<View>>& roots,
+                                     const AuditOptions& options) {
+  return Auditor(options).run(roots);
+}
+
+std::vector<AuditFinding> auditScreen(const AuditOptions& options) {
+  return auditViews(visibleScreenRoots(), options);
+}
+
+}  // namespace platform::ui

@@ -18,8 +18,9 @@ void labelTabsAsShipped(vantaline::DashboardTabBarViewController& tabs) {
   using vantaline::localized;
   const auto entries = tabs.menuViewModel.tabBarConfigs(tabs.disableTabIndex);
   auto list = tabs.viewControllers();
-  const bool extended = vantaline::RegionAppDisplaySettingsConfiguration::selected()
-                            ->navigationFeature == vantaline::FeatureType::EXTENDED;
+  const bool extended =
+      vantaline::RegionAppDisplaySettingsConfiguration::selected()->navigationFeature ==
+      vantaline::FeatureType::EXTENDED;
   if (extended && tabs.disableTabIndex == 4 && list.size() == 4)
     list.push_back(vantaline::BaseNavigationController::make(
         std::make_shared<vantaline::BaseViewController>()));
@@ -52,9 +53,9 @@ std::vector<size_t> blankTabs(const vantaline::DashboardTabBarViewController& ta
   const auto& shownTabs = tabs.viewControllers();
   for (size_t i = 0; auto cell = tabs.tabItemView(i); ++i) {
     const bool placeholder = static_cast<int>(i) == tabs.disableTabIndex;
-    const bool moreSlot =
-        shownTabs.size() > platform::ui::TabBarController::maximumVisibleTabs &&
-        i == platform::ui::TabBarController::maximumVisibleTabs - 1 && !placeholder;
+    const bool moreSlot = shownTabs.size() > platform::ui::TabBarController::maximumVisibleTabs &&
+                          i == platform::ui::TabBarController::maximumVisibleTabs - 1 &&
+                          !placeholder;
     if (placeholder || moreSlot)
       continue;
     bool titled = false;

@@ -175,6 +175,10 @@ void Button::layoutSubviews() {
   Size t = titleLabel_->text().empty() ? Size{0, 0} : titleLabel_->intrinsicContentSize();
   double tw = std::min(t.width, std::max(0.0, content.size.width - iw));
   double x = content.midX() - (iw + tw) / 2;
+  if (contentHorizontalAlignment == ContentHorizontalAlignment::left)
+    x = content.minX();
+  else if (contentHorizontalAlignment == ContentHorizontalAlignment::right)
+    x = content.maxX() - (iw + tw);
   // With the content centred, an edge inset moves its part by half the difference of the two
   // opposite insets and keeps its size.
   auto moved = [](Rect r, const EdgeInsets& in) {

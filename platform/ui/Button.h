@@ -1,6 +1,7 @@
 // Button: a control with a title (plain or attributed), title colour, image and background image
 // for each state, falling back to the normal state's; content, title and image insets. Its title
-// label and image view are subviews placed by layout, centred together; an image or title edge
+// label and image view are subviews placed by layout, together in the content area: centred, or
+// against its left or right edge as contentHorizontalAlignment asks; an image or title edge
 // inset moves its part (by half the difference of opposite insets) without resizing it. Its
 // intrinsic size is the title and image side by side plus the content insets. While highlighted
 // (or disabled) the image is dimmed when the matching adjusts-image flag is on (both are, at
@@ -16,6 +17,9 @@
 #include "platform/ui/Label.h"
 
 namespace platform::ui {
+
+// Where a button's image and title sit, side by side, across its content area.
+enum class ContentHorizontalAlignment { center, left, right };
 
 class Button : public Control {
  public:
@@ -46,6 +50,7 @@ class Button : public Control {
   EdgeInsets contentEdgeInsets;
   EdgeInsets titleEdgeInsets;
   EdgeInsets imageEdgeInsets;
+  ContentHorizontalAlignment contentHorizontalAlignment = ContentHorizontalAlignment::center;
 
   bool adjustsImageWhenHighlighted = true;
   bool adjustsImageWhenDisabled = true;

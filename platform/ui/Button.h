@@ -18,6 +18,10 @@
 
 namespace platform::ui {
 
+// A system button's title takes the tint when no colour is set for it; a custom button's is
+// white.
+enum class ButtonType { system, custom };
+
 // Where a button's image and title sit, side by side, across its content area.
 enum class ContentHorizontalAlignment { center, left, right };
 
@@ -25,6 +29,9 @@ class Button : public Control {
  public:
   Button();
   explicit Button(Rect frame);
+  explicit Button(ButtonType type);
+
+  ButtonType buttonType() const { return type_; }
 
   void setTitle(std::optional<std::string> title, ControlState state = ControlState::normal);
   std::optional<std::string> titleForState(ControlState state) const;
@@ -58,6 +65,7 @@ class Button : public Control {
   void setEnabled(bool on) override;
   void setSelected(bool on) override;
   void setHighlighted(bool on) override;
+  void tintColorDidChange() override { refresh(); }
   Size intrinsicContentSize() const override;
   void layoutSubviews() override;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
@@ -74,6 +82,7 @@ class Button : public Control {
   std::map<unsigned, Image> backgrounds_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<ImageView> imageView_;
+  ButtonType type_ = ButtonType::system;
 };
 
 }  // namespace platform::ui

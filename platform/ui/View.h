@@ -75,7 +75,12 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
   // The tint colour set here, or inherited from the superview (a blue when none is set).
   Color tintColor() const;
-  void setTintColor(std::optional<Color> c) { tintColor_ = c; }
+  void setTintColor(std::optional<Color> c) {
+    tintColor_ = c;
+    tintColorDidChange();
+  }
+  // Called after setTintColor; a view whose look follows its tint brings it up to date.
+  virtual void tintColorDidChange() {}
   ContentMode contentMode() const { return contentMode_; }
   void setContentMode(ContentMode m) { contentMode_ = m; }
   int tag() const { return tag_; }

@@ -205,7 +205,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
 
   // Drawing on demand. setNeedsDisplay marks the whole bounds, setNeedsDisplayInRect a part of
   // them; marks add up to one dirty rectangle until the next render pass. A view that was ever
-  // marked keeps its drawing in a retained backing store (at the layer's contents scale): the
+  // marked keeps its drawing in a retained backing store (at the layer's contents scale, or the
+  // main screen's when that is higher): the
   // render pass (displayIfNeeded, which drawHierarchy also runs) erases the dirty rectangle there
   // and calls draw() with it, clipped to it, so everything outside stays as drawn before. A new
   // size redraws the whole bounds. displayCount counts the draw() calls of render passes.

@@ -1,0 +1,65 @@
+#include "tests/ImageTestSupport.h"
+
+#include <algorithm>
+#include <memory>
+#include <sstream>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+namespace apptest {
+
+namespace {
+
+void collect(const platform::ui::View& view, std::vector<std::string>& found) {
+  if (view.isHidden() || view.alpha() == 0)
+    return;
+  auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view);
+  if (imageView && imageView->image() && !imageView->image()->isEmpty()) {
+    const auto& image = *imageView->image();
+    const auto bounds = view.bounds().size;
+    const auto size = image.size();
+    double width = size.width, height = size.height;
+    using Mode = platform::ui::ContentMode;
+    switch (view.contentMode()) {
+      case Mode::scaleToFill:
+        width = bounds.width;
+        height = bounds.height;
+        break;
+      case Mode::scaleAspectFit:
+      case Mode::scaleAspectFill: {
+        const double fit = std::min(bounds.width / size.width, bounds.height / size.height);
+        const double fill = std::max(bounds.width / size.width, bounds.height / size.height);
+        const double factor = view.contentMode() == Mode::scaleAspectFit ? fit : fill;
+        width = size.width * factor;
+        height = size.height * factor;
+        break;
+      }
+      default:
+        break;
+    }
+    const double scale = platform::ui::Screen::main().scale();
+    // A pixel of slack for rounding.
+    if (image.pixelWidth() + 1 < width * scale || image.pixelHeight() + 1 < height * scale) {
+      std::ostringstream line;
+      line << (view.accessibilityIdentifier.empty() ? view.className()
+                                                    : view.accessibilityIdentifier)
+           << ": " << image.pixelWidth() << "x" << image.pixelHeight() << " pixels drawn in "
+           << width * scale << "x" << height * scale;
+      found.push_back(line.str());
+    }
+  }
+  for (const auto& sub : view.subviews())
+    collect(*sub, found);
+}
+
+}  // namespace
+
+std::vector<std::string> upscaledImages(const platform::ui::View& root) {
+  std::vector<std::string> found;
+  collect(root, found);
+  return found;
+}
+
+}  // namespace apptest

@@ -1,0 +1,19 @@
+// Pictures on screen that are drawn larger than their pixels: each image view shown under a view
+// whose image, at the screen's scale, has fewer pixels than the space its content mode draws it
+// in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+class View;
+}
+
+namespace apptest {
+
+// One line for each such image view: its accessibility identifier or class, the pixels it has
+// and the pixels it is drawn in.
+std::vector<std::string> upscaledImages(const platform::ui::View& root);
+
+}  // namespace apptest

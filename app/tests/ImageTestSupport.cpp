@@ -1,6 +1,7 @@
 #include "tests/ImageTestSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <sstream>
 
@@ -54,7 +55,38 @@ void collect(const platform::ui::View& view, std::vector<std::string>& found) {
     collect(*sub, found);
 }
 
+void collectStretched(const platform::ui::View& view, std::vector<std::string>& found) {
+  if (view.isHidden() || view.alpha() == 0)
+    return;
+  auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view);
+  if (imageView && imageView->image() && !imageView->image()->isEmpty() &&
+      view.contentMode() == platform::ui::ContentMode::scaleToFill) {
+    const auto bounds = view.bounds().size;
+    const auto size = imageView->image()->size();
+    if (bounds.width > 0 && bounds.height > 0 && size.width > 0 && size.height > 0) {
+      const double drawn = bounds.width / bounds.height;
+      const double own = size.width / size.height;
+      if (std::abs(drawn / own - 1) > 0.02) {
+        std::ostringstream line;
+        line << (view.accessibilityIdentifier.empty() ? view.className()
+                                                      : view.accessibilityIdentifier)
+             << ": a " << size.width << "x" << size.height << " picture filling " << bounds.width
+             << "x" << bounds.height;
+        found.push_back(line.str());
+      }
+    }
+  }
+  for (const auto& sub : view.subviews())
+    collectStretched(*sub, found);
+}
+
 }  // namespace
+
+std::vector<std::string> stretchedImages(const platform::ui::View& root) {
+  std::vector<std::string> found;
+  collectStretched(root, found);
+  return found;
+}
 
 std::vector<std::string> upscaledImages(const platform::ui::View& root) {
   std::vector<std::string> found;

@@ -16,4 +16,8 @@ namespace apptest {
 // and the pixels it is drawn in.
 std::vector<std::string> upscaledImages(const platform::ui::View& root);
 
+// One line for each image view shown under the view that stretches its image out of the image's
+// proportions (by more than 2 %).
+std::vector<std::string> stretchedImages(const platform::ui::View& root);
+
 }  // namespace apptest

@@ -80,7 +80,33 @@ void collectStretched(const platform::ui::View& view, std::vector<std::string>& 
     collectStretched(*sub, found);
 }
 
+double luminance(double r, double g, double b) {
+  auto channel = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+
 }  // namespace
+
+double pictureContrast(const platform::graphics::Image& picture,
+                       const platform::graphics::Color& behind) {
+  double r = 0, g = 0, b = 0;
+  int count = 0;
+  for (int y = 0; y < picture.pixelHeight(); ++y)
+    for (int x = 0; x < picture.pixelWidth(); ++x)
+      if (auto p = picture.pixel(x, y); p && p->alpha >= 200) {
+        r += p->red / 255.0;
+        g += p->green / 255.0;
+        b += p->blue / 255.0;
+        ++count;
+      }
+  if (count == 0)
+    return 1;
+  const double front = luminance(r / count, g / count, b / count);
+  const double back = luminance(behind.red, behind.green, behind.blue);
+  return (std::max(front, back) + 0.05) / (std::min(front, back) + 0.05);
+}
 
 std::vector<std::string> stretchedImages(const platform::ui::View& root) {
   std::vector<std::string> found;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+
 namespace platform::ui {
 class View;
 }
@@ -15,6 +18,11 @@ namespace apptest {
 // One line for each such image view: its accessibility identifier or class, the pixels it has
 // and the pixels it is drawn in.
 std::vector<std::string> upscaledImages(const platform::ui::View& root);
+
+// The contrast ratio (1 to 21) between the mean colour of the picture's opaque pixels and the
+// colour behind it.
+double pictureContrast(const platform::graphics::Image& picture,
+                       const platform::graphics::Color& behind);
 
 // One line for each image view shown under the view that stretches its image out of the image's
 // proportions (by more than 2 %).

@@ -150,6 +150,8 @@ void AccountSettingsViewController::buildViews() {
   scrollView->setAutoresizingMask(0x12);  // flexible width and height
   root->addSubview(scrollView);
   auto content = std::make_shared<View>(Rect(0, 0, width, kAccountSettingsContentHeight));
+  // The form follows the scroll view's width (a pad's, not the storyboard's phone width).
+  content->setAutoresizingMask(platform::ui::flexibleWidth);
   scrollView->addSubview(content);
   scrollView->setContentSize({width, kAccountSettingsContentHeight});
 

@@ -430,9 +430,13 @@ void TutorialOverlayView::addSkipButton() {
   button->setTitle(localized("tutorial_skip_button"));
   button->setTitleColor(platform::graphics::Color::whiteColor());
   button->accessibilityIdentifier = "skipTutorial Button";
-  button->titleLabel()->setTextAlignment(tutorialoverlay::forcedRightToLeft()
-                                             ? platform::graphics::TextAlignment::right
-                                             : platform::graphics::TextAlignment::left);
+  const bool rightToLeft = tutorialoverlay::forcedRightToLeft();
+  button->contentHorizontalAlignment = rightToLeft ? platform::ui::ContentHorizontalAlignment::right
+                                                   : platform::ui::ContentHorizontalAlignment::left;
+  button->titleLabel()->setTextAlignment(rightToLeft ? platform::graphics::TextAlignment::right
+                                                     : platform::graphics::TextAlignment::left);
+  if (rightToLeft)
+    button->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceRightToLeft);
   std::weak_ptr<platform::ui::View> weak = weak_from_this();
   button->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
     if (auto self = std::static_pointer_cast<TutorialOverlayView>(weak.lock()))

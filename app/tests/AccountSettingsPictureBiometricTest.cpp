@@ -25,6 +25,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Image.h"
 #include "platform/localauth/LocalAuthentication.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -97,7 +98,14 @@ class AccountSettingsPictureBiometricTest : public ::testing::Test {
     profile.setOptInAnalytics(true);
     profile.setIsSynced(true);
     if (withPicture) {
-      const platform::graphics::Image stored(12, 12);
+      // A photo of a person's colours rather than a blank square.
+      auto painter = platform::graphics::BitmapContext::create({12, 12}, 1);
+      ASSERT_TRUE(painter);
+      (*painter)->setFillColor(platform::graphics::Color::rgba(0.85, 0.62, 0.48, 1));
+      (*painter)->fillRect({0, 0, 12, 12});
+      (*painter)->setFillColor(platform::graphics::Color::rgba(0.23, 0.35, 0.55, 1));
+      (*painter)->fillRect({0, 8, 12, 4});
+      const platform::graphics::Image stored = (*painter)->image();
       auto bytes = stored.jpegData(1.0);
       ASSERT_TRUE(bytes);
       ASSERT_TRUE(platform::files::writeFileAtomically(storedPicturePath(), *bytes));
@@ -326,6 +334,12 @@ TEST_F(AccountSettingsPictureBiometricTest, OnAPadTheSheetPointsUpAtTheButton) {
   auto first = sheet->buttonForAction(sheet->actions().front().get());
   const auto firstFrame = first->convertRectTo(first->bounds(), nullptr);
   EXPECT_GT(firstFrame.origin.y, buttonFrame.origin.y + buttonFrame.size.height);
+  // The form spans the middle two-thirds of the pad's width, not a phone's column.
+  const auto& row = screen().deleteAccountView;
+  const auto rowFrame = row->convertRectTo(row->bounds(), nullptr);
+  const double width = app().window()->bounds().width();
+  EXPECT_NEAR(rowFrame.width(), width * 0.67, 1);
+  EXPECT_NEAR(rowFrame.midX(), width / 2, 1);
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   auto written = platform::ui::snapshot(folder / "AccountSettings-PictureSheetPad.png");

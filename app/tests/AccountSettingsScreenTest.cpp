@@ -48,6 +48,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tests/TabBarTestSupport.h"
 #include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
@@ -132,20 +133,19 @@ class AccountSettingsScreenTest : public ::testing::Test {
     vantaline::FeatureManager::shared().notifyUserProfileChanged(profile);
   }
 
-  // The tab bar of three tabs as the app delegate's window's root, its second tab selected with
-  // the account settings pushed on it.
+  // The tab bar of four tabs labelled as the app labels them, as the app delegate's window's
+  // root, its second tab selected with the account settings pushed on it.
   std::shared_ptr<AccountSettingsViewController> openScreen() {
     delegate_ = std::make_shared<vantaline::AppDelegate>();
     platform::ui::Application::shared().setDelegate(delegate_);
     delegate_->setWindow(app().window());
     tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
     std::vector<std::shared_ptr<platform::ui::ViewController>> list;
-    for (int i = 0; i < 3; ++i) {
-      auto root = std::make_shared<vantaline::BaseViewController>();
-      root->setTitle("Tab " + std::to_string(i));
-      list.push_back(vantaline::BaseNavigationController::make(root));
-    }
+    for (int i = 0; i < 4; ++i)
+      list.push_back(vantaline::BaseNavigationController::make(
+          std::make_shared<vantaline::BaseViewController>()));
     tabs_->setViewControllers(list, false);
+    labelTabsAsShipped(*tabs_);
     app().show(tabs_);
     tabs_->setSelectedIndex(1);
     app().settle();
@@ -333,6 +333,8 @@ TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccount
     EXPECT_EQ(screen->promotionViewHeightConstraints->constant(), c.promotionHeight);
     EXPECT_EQ(screen->cloudOptInViewHeightConstraints->constant(), c.cloudShown ? 42 : 0);
     if (!c.oneTrust && !c.fullOffline) {
+      EXPECT_EQ(blankTabs(*tabs_), std::vector<size_t>{})
+          << "every tab shows its title and picture";
       drawGallery("cloud-user");
       const auto& last = screen->deleteAccountView;
       screen->scrollView->scrollRectToVisible(

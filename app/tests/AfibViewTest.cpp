@@ -307,6 +307,12 @@ class AfibModeStripTest : public AfibViewTest {
            !view.arrowImageView->isHidden() && view.afibModeButton->isUserInteractionEnabled() &&
            view.afibModeButton->tintColor() == vantaline::colorFromHexString(hex, 1);
   }
+  // Draws the strip's own window alone into build/app/gallery/<name>.png.
+  void stripPicture(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(*windows_.back(), folder / (name + ".png")).has_value());
+  }
   std::vector<std::shared_ptr<platform::ui::Window>> windows_;
 };
 
@@ -314,7 +320,7 @@ TEST_F(AfibModeStripTest, ThreeStatesAndTheRedStateWinsOverCaution) {
   auto view = strip();
   view->configure(false, false, false);
   app().settle();
-  picture("AfibStrip-None");
+  stripPicture("AfibStrip-None");
   EXPECT_TRUE(showsLink(*view, BPDashboardAfibModeView::blueHex));
   ASSERT_TRUE(view->afibModeButton->attributedTitleForState(platform::ui::ControlState::normal));
   EXPECT_EQ(inlineImages(
@@ -323,7 +329,7 @@ TEST_F(AfibModeStripTest, ThreeStatesAndTheRedStateWinsOverCaution) {
 
   view->configure(false, true, true);
   app().settle();
-  picture("AfibStrip-Caution");
+  stripPicture("AfibStrip-Caution");
   EXPECT_TRUE(view->afibView->isHidden());
   EXPECT_FALSE(view->cautionaryView->isHidden());
   EXPECT_EQ(view->cautionaryView->alignment, platform::ui::StackViewAlignment::center);
@@ -334,11 +340,16 @@ TEST_F(AfibModeStripTest, ThreeStatesAndTheRedStateWinsOverCaution) {
     view->configure(true, true, consent);
     app().settle();
     EXPECT_TRUE(showsLink(*view, BPDashboardAfibModeView::redHex));
+    // The title and the arrow are drawn in the state's red.
+    const auto red = vantaline::colorFromHexString(BPDashboardAfibModeView::redHex, 1);
+    EXPECT_EQ(view->afibModeButton->titleLabel()->textColor(), red);
+    EXPECT_TRUE(view->arrowImageView->image() && view->arrowImageView->drawsTemplate());
+    EXPECT_EQ(view->arrowImageView->tintColor(), red);
     EXPECT_EQ(view->afibModeButton->currentTitle(),
               localized(consent ? "bp_dashboard_afib_detected_dialog_title"
                                 : "bp_dashboard_possible_afib_detected_text"));
   }
-  picture("AfibStrip-Detected");
+  stripPicture("AfibStrip-Detected");
 
   auto shower = std::make_shared<RecordingShowDelegate>();
   view->delegate = shower;

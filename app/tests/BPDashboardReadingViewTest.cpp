@@ -17,6 +17,7 @@
 #include "platform/ui/Storyboard.h"
 #include "region/AppIconsManager.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
@@ -166,6 +167,7 @@ TEST_F(BPDashboardReadingViewTest, TheWindowBlockCountsTheCurrentWindows) {
   EXPECT_EQ(marks(view_->morningReadingStatusImages), "CR");
   EXPECT_EQ(view_->eveningRequiredReadingsCountLabel->text(), needed(2));
   EXPECT_EQ(marks(view_->eveningReadingStatusImages), "RR");
+  EXPECT_EQ(upscaledImages(*view_), std::vector<std::string>{}) << "every picture is sharp";
   draw("ReadingView");
 
   // Two readings: the count goes, both marks are completed; a third changes nothing.

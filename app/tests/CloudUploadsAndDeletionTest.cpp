@@ -35,6 +35,7 @@
 #include "shell/CompositionRoot.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tabs/MenuViewController.h"
 #include "tests/WebServiceTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -78,8 +79,8 @@ class AccountScreensTest : public AnalyticsAppTest {
     return std::dynamic_pointer_cast<vantaline::CloudUser>(
         vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
   }
-  // The main tab bar in the window with the extended report's side-menu entry chosen, which a
-  // user without cloud data sees as the allow-cloud-uploads screen.
+  // The main tab bar in the window with the extended report's entry chosen in the side menu that
+  // More opens, which a user without cloud data sees as the allow-cloud-uploads screen.
   std::shared_ptr<vantaline::AllowCloudUploadsViewController> openFromMenu(size_t* position) {
     auto tabs = std::make_shared<DashboardTabBarViewController>();
     app().show(tabs);
@@ -89,8 +90,18 @@ class AccountScreensTest : public AnalyticsAppTest {
     if (!found)
       return nullptr;
     *position = *found;
-    tabs->didSelectMenuItem(*found);
+    tabs->moreMenuButtonClicked();
     app().settle();
+    auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(app().presented());
+    EXPECT_TRUE(menu);
+    if (!menu)
+      return nullptr;
+    const int columns = menu->numberOfColumnsInRow;
+    menu->selectItem(platform::ui::IndexPath{static_cast<int>(*found) / columns,
+                                             static_cast<int>(*found) % columns});
+    app().settle();
+    // Only the placeholder's tab, under the highlighted More, is selected.
+    EXPECT_EQ(static_cast<int>(tabs->selectedIndex()), tabs->disableTabIndex);
     return std::dynamic_pointer_cast<vantaline::AllowCloudUploadsViewController>(
         app().topViewController());
   }

@@ -33,6 +33,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "tests/NotificationTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -323,6 +324,7 @@ TEST_F(DashboardBannersTest, TheMigratedUserBannerAndItsDismissal) {
   dashboard_->scheduleMigratedUserBanner();
   app().advance(0.7);
   ASSERT_TRUE(showsBanner(BannerViewType::migrationView));
+  EXPECT_EQ(blankTabs(tabs()), std::vector<size_t>{}) << "every tab shows its title and picture";
   picture("migrated-user-banner");
   dismissBanner();
 

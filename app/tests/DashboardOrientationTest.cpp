@@ -34,6 +34,7 @@
 #include "shell/AppDelegate.h"
 #include "tests/AppTestSupport.h"
 #include "tests/NotificationTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardView.h"
@@ -394,6 +395,7 @@ TEST_F(DashboardOrientationTest, TheExpandedBloodPressureGraphFillsTheScreen) {
   auto tile = std::dynamic_pointer_cast<vantaline::BloodPressureDashboardView>(
       dashboard_->bloodPressureDashboardView->bpView);
   ASSERT_TRUE(tile) << "the standard tile";
+  EXPECT_EQ(blankTabs(*tabs_), std::vector<size_t>{}) << "every tab shows its title and picture";
   picture("portrait");
   allowEveryOrientation();
   tile->graphView->expandButton->sendActions(platform::ui::ControlEvent::touchUpInside);

@@ -246,6 +246,33 @@ TEST_F(DashboardWeightCardsTest, MuscleFatCardValues) {
   EXPECT_EQ(card->readingView->manualReadingLabel->text(), localized("def_manual"));
   EXPECT_FALSE(card->readingView->seeYourTrendButton->isHidden());
   EXPECT_EQ(card->graphView->chartView->data()->dataSetCount(), 2u);
+  // Each legend's dot has the colour of its own line, not of the other one.
+  {
+    auto data = card->graphView->chartView->data();
+    auto nearestLine = [&](const std::shared_ptr<platform::ui::Button>& legend) {
+      auto icon = legend->currentImage();
+      EXPECT_TRUE(icon);
+      if (!icon)
+        return -1;
+      auto dot = icon->pixel(icon->pixelWidth() / 2, icon->pixelHeight() / 2);
+      EXPECT_TRUE(dot);
+      double best = 1e9;
+      int nearest = -1;
+      for (size_t i = 0; i < 2 && dot; ++i) {
+        const auto line = data->dataSet(i)->color(0);
+        const double d = std::abs(line.red * 255 - dot->red) +
+                         std::abs(line.green * 255 - dot->green) +
+                         std::abs(line.blue * 255 - dot->blue);
+        if (d < best) {
+          best = d;
+          nearest = static_cast<int>(i);
+        }
+      }
+      return nearest;
+    };
+    EXPECT_EQ(nearestLine(card->graphView->bodyFatLegendButton), 0) << "body fat";
+    EXPECT_EQ(nearestLine(card->graphView->skeletalLegendButton), 1) << "skeletal muscle";
+  }
   EXPECT_FALSE(card->isHidden());
   EXPECT_GT(card->bounds().height(), 0) << card->frame().minY();
   EXPECT_TRUE(drawToGallery(*card, "muscle-fat-card"));

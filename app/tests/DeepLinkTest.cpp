@@ -31,6 +31,7 @@
 #include "shell/URLSchemeManager.h"
 #include "tabs/Menu.h"
 #include "tests/NotificationTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 
 namespace apptest::deeplinktest {
@@ -327,6 +328,7 @@ TEST_F(DeepLinkTest, TheTableSelectsTabsPagesAndTilesAndPushesOnlyPushSteps) {
             (std::vector<std::string>{"DashboardViewController", "ShareReportViewController"}));
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
+  EXPECT_EQ(blankTabs(*tabs_), std::vector<size_t>{}) << "every tab shows its title and picture";
   EXPECT_TRUE(platform::ui::snapshot(folder / "DeepLinkPushedScreen.png"));
   // The ECG-only history screen ends the walk; the stack was popped to its root first.
   EXPECT_TRUE(open("tandryapp://messaging/HISTORY_EKG_SCREEN"));

@@ -381,6 +381,8 @@ TEST_F(EKGBaseViewTutorialTest, OverlaysOverTheDashboardOfferSkipButOnTheLastAnd
   delegate_->window()->setRootViewController(dashboard);
   app().settle();
   auto view = EKGBaseView::create(platform::ui::Rect(0, 80, 375, 480));
+  // Laid over the dashboard's own tiles as the tile's white page lies in the app, hiding them.
+  view->setBackgroundColor(platform::graphics::Color::whiteColor());
   dashboard->view()->addSubview(view);
   view->viewType = EKGViewType::bpAndEKG;
   view->refresh();

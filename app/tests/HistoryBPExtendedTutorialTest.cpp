@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 #include "tests/HistoryBPExtendedScreenTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 
@@ -134,6 +135,11 @@ TEST_F(HistoryBPExtendedTutorialTest, TheListSideOpensARowsButtonsAndEditsNotesA
       screen->readingsTableView->cellForRow(*screen->cellIndexPathToShowOverlay));
   ASSERT_TRUE(cell);
   EXPECT_NE(cell->swipeState(), platform::ui::SwipeState::none);
+  // The bin reads on the red of its button.
+  ASSERT_FALSE(cell->rightButtons().empty());
+  const auto& bin = cell->rightButtons().front();
+  ASSERT_TRUE(bin->currentImage() && bin->backgroundColor());
+  EXPECT_GE(pictureContrast(*bin->currentImage(), *bin->backgroundColor()), 3);
   picture(*app().window(), "ExtendedScreenTutorialDelete");
   screen->didDismissOverlay();
   app().advance(1);

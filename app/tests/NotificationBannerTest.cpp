@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "screen/InsightNotificationSectionView.h"
 #include "tests/NotificationTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 
 namespace apptest::notificationbannertest {
 namespace {
@@ -227,6 +228,7 @@ TEST_F(NotificationBannerTest, ThePairingUnmatchedBannerWaitsForTheUser) {
             "A device is no longer paired with this phone. Tap here to pair it again.");
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
+  EXPECT_EQ(blankTabs(*tabs_), std::vector<size_t>{}) << "every tab shows its title and picture";
   EXPECT_TRUE(platform::ui::snapshot(folder / "PairingUnmatchedBanner.png"));
 
   // No timer, and the screens' requests to hide banners spare it.

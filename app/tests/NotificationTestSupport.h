@@ -22,6 +22,7 @@
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 
 namespace apptest {
 
@@ -101,6 +102,7 @@ class NotificationAppTest : public AnalyticsAppTest {
                                vantaline::BaseNavigationController::make(medication_),
                                vantaline::BaseNavigationController::make(reports_)},
                               false);
+    labelTabsAsShipped(*tabs_);
     app().show(tabs_);
   }
   static platform::DeliveredNotification notification(const std::string& identifier,

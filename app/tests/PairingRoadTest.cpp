@@ -84,6 +84,7 @@
 #include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPageControlView.h"
@@ -1280,6 +1281,7 @@ TEST_F(PairingRoadTest, TheFailedCompleteSceneRestartsOrConnectsAgain) {
             vantaline::localized("pairing_restart_pairing"));
   ASSERT_TRUE(failed->navigationItem().rightBarButtonItem());
   EXPECT_EQ(failed->navigationItem().rightBarButtonItem()->title, vantaline::localized("def_skip"));
+  EXPECT_EQ(stretchedImages(*failed->view()), std::vector<std::string>{});
   EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteFailure")));
   failed->nextButton->tapped();
   app().settle();

@@ -14,6 +14,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "region/CustomSelectionAlertView.h"
+#include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomDropDownPickerView.h"
@@ -169,6 +170,7 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
         std::string(name) != "CustomPicker" && std::string(name) != "TimeSelection") {
       EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
     }
+    EXPECT_EQ(stretchedImages(*alert), std::vector<std::string>{}) << name;
     auto written = platform::ui::snapshot(folder / (std::string("PopupGallery-") + name + ".png"));
     ASSERT_TRUE(written) << written.error();
     platform::testing::resetAll();

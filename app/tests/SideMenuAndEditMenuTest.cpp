@@ -30,6 +30,7 @@
 #include "tabs/EditMenuViewController.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/Localization.h"
 
@@ -179,6 +180,7 @@ class SideMenuTest : public AnalyticsAppTest, public ::testing::WithParamInterfa
       screens.push_back(BaseNavigationController::make(root));
     }
     tabs->setViewControllers(screens, false);
+    labelTabsAsShipped(*tabs);
     app().show(tabs);
     app().settle();
     return tabs;
@@ -245,6 +247,7 @@ TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
 
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
+  EXPECT_EQ(blankTabs(*tabs), std::vector<size_t>{}) << "every tab shows its title and picture";
   EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("SideMenu-") + GetParam() + ".png")));
 
   // No badge while the app icon has none.

@@ -329,6 +329,11 @@ TEST_F(SnapshotSectionCellTest, ASwitchedOffSectionRecordsItsActionThenAsksForTh
 TEST_F(SnapshotSectionCellTest, TheDateStepIsShownOverTheDashboardAndRememberedWhenDismissed) {
   auto snapshot = showDashboardSnapshot();
   ASSERT_TRUE(snapshot);
+  // The overview's steps are shown while its tile is the one on screen.
+  platform::NotificationCenter::defaultCenter().post(
+      "dashboardTileSelected",
+      platform::Value(int64_t(vantaline::DashboardViewController::extendedOverviewTile)));
+  app().settle();
   snapshot->startTutorial(vantaline::TutorialFetchType::data);
   app().settle();
   ASSERT_TRUE(snapshot->currentTutorialOverlayItem);
@@ -336,6 +341,12 @@ TEST_F(SnapshotSectionCellTest, TheDateStepIsShownOverTheDashboardAndRememberedW
   auto overlay = overlayOnWindow();
   ASSERT_TRUE(overlay);
   EXPECT_EQ(overlay->arrowDirection, vantaline::ArrowDirection::topMiddle);
+  // The cut-out lays bare the date itself, drawn on screen.
+  const auto& date = snapshot->dateTitleLabel;
+  EXPECT_EQ(overlay->visibleFrame, date->convertRectTo(date->bounds(), app().window().get()));
+  for (platform::ui::View* v = date.get(); v; v = v->superview().get())
+    EXPECT_FALSE(v->isHidden() || v->alpha() == 0)
+        << "a view around the date is hidden: " << v->className();
   // The first step of the list comes without the entrance animation.
   EXPECT_FALSE(overlay->isAnimated);
   app().advance(0.6);

@@ -5,6 +5,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseViewController.h"
@@ -127,6 +128,43 @@ TEST_F(TutorialOverlayTest, AnOverlayIsBuiltOnlyForItsScreenAndReplacesTheOneSho
   app_.window()->addSubview(second);
   vantaline::TutorialOverlayView::dismissAll();
   EXPECT_FALSE(second->superview());
+}
+
+TEST_F(TutorialOverlayTest, SkipSitsAgainstTheLeadingEdgeUnderTheStatusBar) {
+  using Direction = platform::ui::UserInterfaceLayoutDirection;
+  struct Case {
+    const char* name;
+    Direction direction;
+  } cases[] = {{"left to right", Direction::leftToRight},
+               {"right to left", Direction::rightToLeft}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ui::View::setDefaultLayoutDirection(c.direction);
+    auto screen = std::make_shared<vantaline::BaseViewController>();
+    app_.show(screen);
+    auto target = std::make_shared<platform::ui::View>(platform::graphics::Rect(40, 300, 80, 30));
+    screen->view()->addSubview(target);
+    vantaline::TutorialOverlayContent content;
+    content.description = "text";
+    content.showsSkipButton = true;
+    auto overlay =
+        vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(target, content);
+    ASSERT_TRUE(overlay);
+    auto button = std::dynamic_pointer_cast<platform::ui::Button>(overlay->skipButton);
+    ASSERT_TRUE(button);
+    app_.window()->addSubview(overlay);
+    app_.settle();
+    auto& skip = *button;
+    const auto title = skip.titleLabel()->convertRectTo(skip.titleLabel()->bounds(), overlay.get());
+    const auto area = skip.frame();
+    EXPECT_EQ(area.minY(), app_.window()->safeAreaInsetsOfScreen().top);
+    if (c.direction == Direction::leftToRight)
+      EXPECT_DOUBLE_EQ(title.minX(), area.minX() + skip.contentEdgeInsets.left);
+    else
+      EXPECT_DOUBLE_EQ(title.maxX(), area.maxX() - skip.contentEdgeInsets.right);
+    vantaline::TutorialOverlayView::dismissAll();
+  }
+  platform::ui::View::setDefaultLayoutDirection(Direction::leftToRight);
 }
 
 }  // namespace

@@ -161,6 +161,48 @@ TEST_F(UiControlsTest, BarButtonsAreTappableAndTheBackButtonCanBeHidden) {
   EXPECT_FALSE(app.tapBarButton("Back"));
 }
 
+TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {
+  struct Case {
+    const char* title;
+    int rightButtons;
+    bool centred;
+  } cases[] = {{"Detail", 2, true},
+               {"Blood pressure history", 2, false},
+               {"A title far too long for any space the buttons of this bar leave", 2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    auto nav = NavigationController::create(screen("Readings"));
+    app.show(nav);
+    auto shown = screen(c.title);
+    std::vector<std::shared_ptr<BarButtonItem>> items;
+    for (int i = 0; i < c.rightButtons; ++i)
+      items.push_back(std::make_shared<BarButtonItem>(i ? "Share report" : "Help", nullptr));
+    shown->navigationItem().rightBarButtonItems = items;
+    nav->pushViewController(shown, false);
+    app.settle();
+    auto bar = nav->navigationBar();
+    bar->layoutIfNeeded();
+    const auto title = bar->titleLabel()->frame();
+    double leftEdge = 0, rightEdge = bar->bounds().width();
+    for (const auto& sub : bar->subviews()) {
+      auto button = std::dynamic_pointer_cast<Button>(sub);
+      if (!button || button->isHidden())
+        continue;
+      if (button->frame().midX() < bar->bounds().midX())
+        leftEdge = std::max(leftEdge, button->frame().maxX());
+      else
+        rightEdge = std::min(rightEdge, button->frame().minX());
+    }
+    // Clear of every button, and whole whenever the space allows.
+    EXPECT_GE(title.minX(), leftEdge);
+    EXPECT_LE(title.maxX(), rightEdge);
+    const double needed = bar->titleLabel()->intrinsicContentSize().width;
+    EXPECT_GE(title.width(), std::min(needed, rightEdge - leftEdge - 16));
+    if (c.centred)
+      EXPECT_DOUBLE_EQ(title.midX(), bar->bounds().midX());
+  }
+}
+
 TEST_F(UiControlsTest, TabsSwitchAppearanceAndDisabledItemsRefuse) {
   std::vector<std::shared_ptr<ViewController>> tabs;
   for (int i = 0; i < 7; ++i) {

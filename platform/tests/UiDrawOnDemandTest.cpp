@@ -12,6 +12,7 @@
 #include "platform/ui/DisplayLink.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -101,6 +102,26 @@ TEST_F(UiDrawOnDemandTest, RenderPassDrawsOnlyTheDirtyRectangleAndKeepsTheRest) 
   render(view);
   ASSERT_EQ(view.asked.size(), 3u);
   EXPECT_EQ(view.asked[2], Rect(0, 0, 60, 40));
+}
+
+TEST_F(UiDrawOnDemandTest, TheStoreKeepsThePixelsOfTheScreen) {
+  AppHarness app("phone-notch");
+  ASSERT_EQ(Screen::main().scale(), 3);
+  class Stripe : public View {
+   public:
+    using View::View;
+    void draw(GraphicsContext& ctx, const Rect&) override {
+      ctx.setFillColor(Color::black());
+      ctx.fillRect(Rect(1.0 / 3, 0, 1.0 / 3, 10));  // one pixel wide on the screen
+    }
+  } view(Rect(0, 0, 10, 10));
+  view.setNeedsDisplay();
+  auto bitmap = BitmapContext::create(view.frame().size, 3);
+  view.drawHierarchy(**bitmap);
+  Image image = (*bitmap)->image();
+  EXPECT_EQ(image.pixel(0, 15)->alpha, 0);
+  EXPECT_EQ(image.pixel(1, 15)->alpha, 255);
+  EXPECT_EQ(image.pixel(2, 15)->alpha, 0);
 }
 
 TEST_F(UiDrawOnDemandTest, DirtyRectangleIsErasedBeforeDrawing) {

@@ -19,6 +19,11 @@ Button::Button(Rect frame)
   imageView_->setContentMode(ContentMode::center);
 }
 
+Button::Button(ButtonType type) : Button(Rect()) {
+  type_ = type;
+  refresh();
+}
+
 template <class T>
 std::optional<T> Button::lookup(const std::map<unsigned, T>& m, unsigned state) const {
   auto it = m.find(state);
@@ -71,6 +76,8 @@ void Button::setTitleColor(std::optional<Color> color, ControlState state) {
 Color Button::titleColorForState(ControlState state) const {
   if (auto c = lookup(titleColors_, static_cast<unsigned>(state)))
     return *c;
+  if (type_ == ButtonType::custom)
+    return Color::whiteColor();
   Color tint = tintColor();
   return state == ControlState::disabled ? tint.withAlpha(0.35) : tint;
 }
@@ -164,7 +171,11 @@ Size Button::intrinsicContentSize() const {
   Size i = imageView_->intrinsicContentSize();
   double iw = i.width > 0 ? i.width : 0, ih = i.height > 0 ? i.height : 0;
   double w = t.width + iw + contentEdgeInsets.left + contentEdgeInsets.right;
-  double h = std::max(t.height, ih) + contentEdgeInsets.top + contentEdgeInsets.bottom;
+  // Without content insets a title keeps the platform's margin of 6 points above and below it.
+  const bool bareTitle =
+      t.height > 0 && contentEdgeInsets.top == 0 && contentEdgeInsets.bottom == 0;
+  double h = std::max(t.height + (bareTitle ? 12 : 0), ih) + contentEdgeInsets.top +
+             contentEdgeInsets.bottom;
   return {std::ceil(w), std::ceil(std::max(h, titleLabel_->text().empty() && ih == 0 ? 0.0 : h))};
 }
 
@@ -175,6 +186,10 @@ void Button::layoutSubviews() {
   Size t = titleLabel_->text().empty() ? Size{0, 0} : titleLabel_->intrinsicContentSize();
   double tw = std::min(t.width, std::max(0.0, content.size.width - iw));
   double x = content.midX() - (iw + tw) / 2;
+  if (contentHorizontalAlignment == ContentHorizontalAlignment::left)
+    x = content.minX();
+  else if (contentHorizontalAlignment == ContentHorizontalAlignment::right)
+    x = content.maxX() - (iw + tw);
   // With the content centred, an edge inset moves its part by half the difference of the two
   // opposite insets and keeps its size.
   auto moved = [](Rect r, const EdgeInsets& in) {

@@ -1,6 +1,7 @@
 // Button: a control with a title (plain or attributed), title colour, image and background image
 // for each state, falling back to the normal state's; content, title and image insets. Its title
-// label and image view are subviews placed by layout, centred together; an image or title edge
+// label and image view are subviews placed by layout, together in the content area: centred, or
+// against its left or right edge as contentHorizontalAlignment asks; an image or title edge
 // inset moves its part (by half the difference of opposite insets) without resizing it. Its
 // intrinsic size is the title and image side by side plus the content insets. While highlighted
 // (or disabled) the image is dimmed when the matching adjusts-image flag is on (both are, at
@@ -17,10 +18,20 @@
 
 namespace platform::ui {
 
+// A system button's title takes the tint when no colour is set for it; a custom button's is
+// white.
+enum class ButtonType { system, custom };
+
+// Where a button's image and title sit, side by side, across its content area.
+enum class ContentHorizontalAlignment { center, left, right };
+
 class Button : public Control {
  public:
   Button();
   explicit Button(Rect frame);
+  explicit Button(ButtonType type);
+
+  ButtonType buttonType() const { return type_; }
 
   void setTitle(std::optional<std::string> title, ControlState state = ControlState::normal);
   std::optional<std::string> titleForState(ControlState state) const;
@@ -46,6 +57,7 @@ class Button : public Control {
   EdgeInsets contentEdgeInsets;
   EdgeInsets titleEdgeInsets;
   EdgeInsets imageEdgeInsets;
+  ContentHorizontalAlignment contentHorizontalAlignment = ContentHorizontalAlignment::center;
 
   bool adjustsImageWhenHighlighted = true;
   bool adjustsImageWhenDisabled = true;
@@ -53,6 +65,7 @@ class Button : public Control {
   void setEnabled(bool on) override;
   void setSelected(bool on) override;
   void setHighlighted(bool on) override;
+  void tintColorDidChange() override { refresh(); }
   Size intrinsicContentSize() const override;
   void layoutSubviews() override;
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
@@ -69,6 +82,7 @@ class Button : public Control {
   std::map<unsigned, Image> backgrounds_;
   std::shared_ptr<Label> titleLabel_;
   std::shared_ptr<ImageView> imageView_;
+  ButtonType type_ = ButtonType::system;
 };
 
 }  // namespace platform::ui

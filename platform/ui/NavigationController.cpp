@@ -155,7 +155,18 @@ void NavigationBar::layoutSubviews() {
   }
   double margin = std::max(left, frame().size.width - rx);
   auto title = titleView_ ? titleView_ : std::static_pointer_cast<View>(titleLabel_);
-  title->setFrame(Rect(margin, top, std::max(0.0, frame().size.width - 2 * margin), height));
+  const double centredWidth = std::max(0.0, frame().size.width - 2 * margin);
+  const double needed = titleView_ ? 0 : titleLabel_->intrinsicContentSize().width;
+  if (needed <= centredWidth) {
+    title->setFrame(Rect(margin, top, centredWidth, height));
+  } else {
+    // A title longer than the centred space takes the whole space the bar buttons leave, as
+    // near the centre as it fits, and is cut only when that space is too short as well.
+    const double space = std::max(0.0, rx - left);
+    const double width = std::min(needed, space);
+    const double centred = (frame().size.width - width) / 2;
+    title->setFrame(Rect(std::clamp(centred, left, left + space - width), top, width, height));
+  }
   View::layoutSubviews();
 }
 

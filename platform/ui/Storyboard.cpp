@@ -290,6 +290,8 @@ class Builder {
       p->setProgress(n["progress"].doubleValue());
     if (auto* i = dynamic_cast<ImageView*>(&v); i && n.contains("image"))
       i->setImage(image(n["image"]));
+    if (auto* i = dynamic_cast<ImageView*>(&v); i && n.contains("template"))
+      i->isTemplate = n["template"].boolValue();
     if (auto* t = dynamic_cast<TableView*>(&v); t && n.contains("rowHeight"))
       t->rowHeight = n["rowHeight"].doubleValue();
     if (auto* inspectables = n["inspectables"].asDictionary())

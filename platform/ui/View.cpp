@@ -13,6 +13,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/LayoutSolver.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -599,7 +600,9 @@ void View::displayIfNeeded() {
     return;
   }
   if (!backing_ || !(backingSize_ == size)) {
-    auto made = graphics::BitmapContext::create(size, std::max(1.0, layer_->contentsScale));
+    // As the layers of a screen do, the store keeps the screen's pixels at least.
+    const double scale = std::max({1.0, layer_->contentsScale, Screen::main().scale()});
+    auto made = graphics::BitmapContext::create(size, scale);
     if (!made) {
       dirty_.reset();
       return;

@@ -75,7 +75,12 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   void setBackgroundColor(std::optional<Color> c) { backgroundColor_ = c; }
   // The tint colour set here, or inherited from the superview (a blue when none is set).
   Color tintColor() const;
-  void setTintColor(std::optional<Color> c) { tintColor_ = c; }
+  void setTintColor(std::optional<Color> c) {
+    tintColor_ = c;
+    tintColorDidChange();
+  }
+  // Called after setTintColor; a view whose look follows its tint brings it up to date.
+  virtual void tintColorDidChange() {}
   ContentMode contentMode() const { return contentMode_; }
   void setContentMode(ContentMode m) { contentMode_ = m; }
   int tag() const { return tag_; }
@@ -200,7 +205,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
 
   // Drawing on demand. setNeedsDisplay marks the whole bounds, setNeedsDisplayInRect a part of
   // them; marks add up to one dirty rectangle until the next render pass. A view that was ever
-  // marked keeps its drawing in a retained backing store (at the layer's contents scale): the
+  // marked keeps its drawing in a retained backing store (at the layer's contents scale, or the
+  // main screen's when that is higher): the
   // render pass (displayIfNeeded, which drawHierarchy also runs) erases the dirty rectangle there
   // and calls draw() with it, clipped to it, so everything outside stays as drawn before. A new
   // size redraws the whole bounds. displayCount counts the draw() calls of render passes.

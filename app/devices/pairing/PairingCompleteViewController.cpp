@@ -127,6 +127,8 @@ void PairingCompleteViewController::viewDidLoad() {
   descriptionLabel->setNumberOfLines(0);
   tipLabel = std::make_shared<platform::ui::Label>();
   deviceImageView = std::make_shared<platform::ui::ImageView>();
+  // The model's picture keeps its proportions in the space below the texts.
+  deviceImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   nextButton = std::make_shared<platform::ui::Button>();
   nextButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
   nextButton->setTitleColor(Color::whiteColor());

@@ -48,7 +48,7 @@ std::shared_ptr<ZQEcgMonitorHUDCustomView> ZQEcgMonitorHUDCustomView::create(
 std::shared_ptr<platform::ui::Button> ZQEcgMonitorHUDCustomView::buttonWithTitle(
     const std::optional<std::string>& title,
     std::function<void()> action) {
-  auto button = std::make_shared<platform::ui::Button>();
+  auto button = std::make_shared<platform::ui::Button>(platform::ui::ButtonType::custom);
   button->setTitle(title);
   button->addTarget(platform::ui::ControlEvent::touchUpInside,
                     [action = std::move(action)](auto&&...) {

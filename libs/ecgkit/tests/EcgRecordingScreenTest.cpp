@@ -562,6 +562,17 @@ TEST_F(EcgRecordingScreen, PicturesOfTheRecordingAndTheTooShortCard) {
   screen->monitorView->showTooShortHUD(
       "Recording too short", "Record for at least 30 seconds.", std::string("https://help"), [] {},
       [] {});
+  // The pills' titles are white, and each pill is taller than its title.
+  harness->settle();
+  auto card = std::dynamic_pointer_cast<ZQEcgMonitorHUDCustomView>(
+      screen->monitorView->tooShortHud->customView());
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(card->topButton);
+  for (const auto& pill : {card->topButton, card->bottomButton}) {
+    SCOPED_TRACE(pill->currentTitle());
+    EXPECT_EQ(pill->titleLabel()->textColor(), platform::graphics::Color::whiteColor());
+    EXPECT_GT(pill->frame().height(), pill->titleLabel()->intrinsicContentSize().height);
+  }
   picture("ecg-recording-too-short.png");
 }
 

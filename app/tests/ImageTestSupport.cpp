@@ -1,0 +1,123 @@
+#include "tests/ImageTestSupport.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/View.h"
+
+namespace apptest {
+
+namespace {
+
+void collect(const platform::ui::View& view, std::vector<std::string>& found) {
+  if (view.isHidden() || view.alpha() == 0)
+    return;
+  auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view);
+  if (imageView && imageView->image() && !imageView->image()->isEmpty()) {
+    const auto& image = *imageView->image();
+    const auto bounds = view.bounds().size;
+    const auto size = image.size();
+    double width = size.width, height = size.height;
+    using Mode = platform::ui::ContentMode;
+    switch (view.contentMode()) {
+      case Mode::scaleToFill:
+        width = bounds.width;
+        height = bounds.height;
+        break;
+      case Mode::scaleAspectFit:
+      case Mode::scaleAspectFill: {
+        const double fit = std::min(bounds.width / size.width, bounds.height / size.height);
+        const double fill = std::max(bounds.width / size.width, bounds.height / size.height);
+        const double factor = view.contentMode() == Mode::scaleAspectFit ? fit : fill;
+        width = size.width * factor;
+        height = size.height * factor;
+        break;
+      }
+      default:
+        break;
+    }
+    const double scale = platform::ui::Screen::main().scale();
+    // A pixel of slack for rounding.
+    if (image.pixelWidth() + 1 < width * scale || image.pixelHeight() + 1 < height * scale) {
+      std::ostringstream line;
+      line << (view.accessibilityIdentifier.empty() ? view.className()
+                                                    : view.accessibilityIdentifier)
+           << ": " << image.pixelWidth() << "x" << image.pixelHeight() << " pixels drawn in "
+           << width * scale << "x" << height * scale;
+      found.push_back(line.str());
+    }
+  }
+  for (const auto& sub : view.subviews())
+    collect(*sub, found);
+}
+
+void collectStretched(const platform::ui::View& view, std::vector<std::string>& found) {
+  if (view.isHidden() || view.alpha() == 0)
+    return;
+  auto* imageView = dynamic_cast<const platform::ui::ImageView*>(&view);
+  if (imageView && imageView->image() && !imageView->image()->isEmpty() &&
+      view.contentMode() == platform::ui::ContentMode::scaleToFill) {
+    const auto bounds = view.bounds().size;
+    const auto size = imageView->image()->size();
+    if (bounds.width > 0 && bounds.height > 0 && size.width > 0 && size.height > 0) {
+      const double drawn = bounds.width / bounds.height;
+      const double own = size.width / size.height;
+      if (std::abs(drawn / own - 1) > 0.02) {
+        std::ostringstream line;
+        line << (view.accessibilityIdentifier.empty() ? view.className()
+                                                      : view.accessibilityIdentifier)
+             << ": a " << size.width << "x" << size.height << " picture filling " << bounds.width
+             << "x" << bounds.height;
+        found.push_back(line.str());
+      }
+    }
+  }
+  for (const auto& sub : view.subviews())
+    collectStretched(*sub, found);
+}
+
+double luminance(double r, double g, double b) {
+  auto channel = [](double c) {
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(r) + 0.7152 * channel(g) + 0.0722 * channel(b);
+}
+
+}  // namespace
+
+double pictureContrast(const platform::graphics::Image& picture,
+                       const platform::graphics::Color& behind) {
+  double r = 0, g = 0, b = 0;
+  int count = 0;
+  for (int y = 0; y < picture.pixelHeight(); ++y)
+    for (int x = 0; x < picture.pixelWidth(); ++x)
+      if (auto p = picture.pixel(x, y); p && p->alpha >= 200) {
+        r += p->red / 255.0;
+        g += p->green / 255.0;
+        b += p->blue / 255.0;
+        ++count;
+      }
+  if (count == 0)
+    return 1;
+  const double front = luminance(r / count, g / count, b / count);
+  const double back = luminance(behind.red, behind.green, behind.blue);
+  return (std::max(front, back) + 0.05) / (std::min(front, back) + 0.05);
+}
+
+std::vector<std::string> stretchedImages(const platform::ui::View& root) {
+  std::vector<std::string> found;
+  collectStretched(root, found);
+  return found;
+}
+
+std::vector<std::string> upscaledImages(const platform::ui::View& root) {
+  std::vector<std::string> found;
+  collect(root, found);
+  return found;
+}
+
+}  // namespace apptest

@@ -1,0 +1,31 @@
+// Pictures on screen that are drawn larger than their pixels: each image view shown under a view
+// whose image, at the screen's scale, has fewer pixels than the space its content mode draws it
+// in.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Image.h"
+
+namespace platform::ui {
+class View;
+}
+
+namespace apptest {
+
+// One line for each such image view: its accessibility identifier or class, the pixels it has
+// and the pixels it is drawn in.
+std::vector<std::string> upscaledImages(const platform::ui::View& root);
+
+// The contrast ratio (1 to 21) between the mean colour of the picture's opaque pixels and the
+// colour behind it.
+double pictureContrast(const platform::graphics::Image& picture,
+                       const platform::graphics::Color& behind);
+
+// One line for each image view shown under the view that stretches its image out of the image's
+// proportions (by more than 2 %).
+std::vector<std::string> stretchedImages(const platform::ui::View& root);
+
+}  // namespace apptest

@@ -705,15 +705,18 @@ struct WebServiceStandIn::State {
 
     Answer answer = this->answer(request, entry);
     entry.status = answer.drop ? 0 : answer.status;
+    const std::string method = entry.method;
+    const std::string path = entry.path;
+    const int status = entry.status;
     Observer notify;
     {
       std::lock_guard lock(mutex);
-      journal.push_back(entry);
+      journal.push_back(std::move(entry));
       notify = observer;
       changed.notify_all();
     }
     if (notify)
-      notify(entry.method, entry.path, entry.status);
+      notify(method, path, status);
     if (answer.drop) {
       response.status = 200;
       response.set_content_provider(64, "application/json",

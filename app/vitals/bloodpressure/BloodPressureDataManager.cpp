@@ -305,17 +305,28 @@ void BloodPressureDataManager::saveDownloadedReadings(
       [readings = std::move(readings),
        allStored](platform::db::Database& database) mutable -> platform::Result<void> {
         const auto modifier = BloodPressureSyncTimeModifierCase::make(database.shared_from_this());
+        // Inside a write transaction.
+        auto store = [&](BloodPressure& reading) {
+          auto stored = database.object<BloodPressure>(platform::Value(reading.startDate()));
+          // Changed here after the cloud's copy was compared: the local change stays.
+          if (stored && stored->updatedTimestamp() >= reading.updatedTimestamp())
+            return;
+          if (stored)
+            reading.setIsHealthAppSynced(stored->isHealthAppSynced());
+          modifier.modifySyncTime(reading);
+          database.add(reading, platform::db::UpdatePolicy::all);
+        };
+        // The page goes in one transaction; when it fails, each reading is written on its own
+        // (from a copy, the failed transaction having taken it in) so that one that cannot be
+        // written leaves the others stored.
+        if (database.writeSilently([&] {
+              for (auto& reading : readings)
+                store(reading);
+            }))
+          return {};
         for (auto& reading : readings) {
-          auto written = database.writeSilently([&] {
-            auto stored = database.object<BloodPressure>(platform::Value(reading.startDate()));
-            // Changed here after the cloud's copy was compared: the local change stays.
-            if (stored && stored->updatedTimestamp() >= reading.updatedTimestamp())
-              return;
-            if (stored)
-              reading.setIsHealthAppSynced(stored->isHealthAppSynced());
-            modifier.modifySyncTime(reading);
-            database.add(reading, platform::db::UpdatePolicy::all);
-          });
+          BloodPressure copy(reading.detachedCopy());
+          auto written = database.writeSilently([&] { store(copy); });
           if (!written) {
             bpm::logFailure("A downloaded reading was not stored", written.error());
             *allStored = false;

@@ -76,9 +76,9 @@ std::vector<int64_t> datesUpTo(int64_t newest, int count) {
 // The user's account at the stand-in, records oldest first (the order the cloud received them).
 void fillAccount(sim::WebServiceStandIn& standIn, int64_t newest) {
   standIn.addUser(kEmail, kPassword);
-  standIn.updateProfile(kEmail, {{"country", Value("US")},
-                                 {"name", Value("Restore")},
-                                 {"cloudOpt", Value(int64_t{1})}});
+  standIn.updateProfile(
+      kEmail,
+      {{"country", Value("US")}, {"name", Value("Restore")}, {"cloudOpt", Value(int64_t{1})}});
   // The monitor and the scale the readings came from: the first route is the dashboard.
   standIn.storeRecords(kEmail, "/user-device",
                        {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
@@ -91,16 +91,16 @@ void fillAccount(sim::WebServiceStandIn& standIn, int64_t newest) {
   const auto bpDates = datesUpTo(newest, kBloodPressure);
   for (size_t i = 0; i < bpDates.size(); ++i) {
     const bool last = i + 1 == bpDates.size();
-    records.push_back(Dictionary{
-        {"measurementDate", Value(bpDates[i])},
-        {"modifiedDate", Value(bpDates[i])},
-        {"timeZone", Value("0")},
-        {"systolic", Value(std::to_string(last ? kNewestSystolic : 110 + int(i % 40)))},
-        {"diastolic", Value(std::to_string(last ? kNewestDiastolic : 70 + int(i % 20)))},
-        {"pulse", Value("64")},
-        {"deviceModel", Value("BP7450")},
-        {"deviceLocalName", Value("bpm_00000151_aa")},
-        {"measurementLocalDate", Value(bpDates[i])}});
+    records.push_back(
+        Dictionary{{"measurementDate", Value(bpDates[i])},
+                   {"modifiedDate", Value(bpDates[i])},
+                   {"timeZone", Value("0")},
+                   {"systolic", Value(std::to_string(last ? kNewestSystolic : 110 + int(i % 40)))},
+                   {"diastolic", Value(std::to_string(last ? kNewestDiastolic : 70 + int(i % 20)))},
+                   {"pulse", Value("64")},
+                   {"deviceModel", Value("BP7450")},
+                   {"deviceLocalName", Value("bpm_00000151_aa")},
+                   {"measurementLocalDate", Value(bpDates[i])}});
   }
   standIn.storeRecords(kEmail, "/v2/sync/bp", records);
   records.clear();
@@ -178,8 +178,7 @@ class NewPhone {
     platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
     platform::net::NetworkReachabilityManager::setTestingStatus(
         platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
-    const int64_t now =
-        static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
+    const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
     fillAccount(*standIn_, now - 3600000);
     standIn_->setObserver([this](const std::string& method, const std::string& path, int) {
       if (method == "POST" && path == "/login")
@@ -208,7 +207,8 @@ class NewPhone {
     auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
     auto cell = screen ? screen->signInCell() : nullptr;
     if (!cell || !harness_->type(cell->emailTextField, kEmail) ||
-        !harness_->type(cell->passwordTextField, kPassword) || !harness_->tap(cell->dashboardButton))
+        !harness_->type(cell->passwordTextField, kPassword) ||
+        !harness_->tap(cell->dashboardButton))
       return false;
     return runUntil([this] { return signInAnswered_.load(); });
   }
@@ -240,7 +240,6 @@ class NewPhone {
     return everythingStored();
   }
 
-
   // The screen the user sees in the app's own window, inside navigation and tab containers.
   std::shared_ptr<platform::ui::ViewController> topScreen() const {
     auto window = delegate_ ? delegate_->window() : nullptr;
@@ -256,6 +255,28 @@ class NewPhone {
       screen = inner;
     }
     return screen;
+  }
+
+  // What the stand-in answered and the phone holds, for a run that did not end.
+  std::string progress() const {
+    std::string text = std::to_string(pagesAnswered_.load()) + " pages and " +
+                       std::to_string(filesAnswered_.load()) + " files answered";
+    auto opened = platform::db::Database::open();
+    if (!opened)
+      return text;
+    auto& database = **opened;
+    database.refresh();
+    using platform::db::field;
+    return text +
+           "; stored: " + std::to_string(database.objects<vantaline::BloodPressure>().count()) +
+           " BP, " + std::to_string(database.objects<vantaline::Weight>().count()) + " weights, " +
+           std::to_string(database.objects<vantaline::Temperature>().count()) + " temperatures, " +
+           std::to_string(database.objects<vantaline::BloodOxygen>().count()) + " oxygen, " +
+           std::to_string(
+               database.objects<vantaline::EKGRecord>()
+                   .filter(field("originalPath") != Value("") && field("enhancedPath") != Value(""))
+                   .count()) +
+           " ECG with files";
   }
 
   bool runUntil(const std::function<bool()>& done) {
@@ -289,10 +310,12 @@ void BM_SignInToNewestReadingOnDashboard(benchmark::State& state) {
     phone->startSync();
     // Ends when the dashboard shows the reading, or when every download is stored without it.
     bool shown = false;
-    phone->runUntil([&] { return (shown = phone->showsNewestReading()) || phone->storedEverything(); });
+    phone->runUntil(
+        [&] { return (shown = phone->showsNewestReading()) || phone->storedEverything(); });
     state.PauseTiming();
     if (!shown) {
-      state.SkipWithError("the dashboard did not show the newest reading once every download was stored");
+      state.SkipWithError(
+          "the dashboard did not show the newest reading once every download was stored");
       break;
     }
     phone.reset();
@@ -318,7 +341,7 @@ void BM_SignInToEveryDownloadStored(benchmark::State& state) {
     const bool stored = phone->runUntil([&] { return phone->storedEverything(); });
     state.PauseTiming();
     if (!stored) {
-      state.SkipWithError("not every download was stored");
+      state.SkipWithError(("not every download was stored (" + phone->progress() + ")").c_str());
       break;
     }
     phone.reset();

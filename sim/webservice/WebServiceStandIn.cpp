@@ -364,11 +364,20 @@ struct WebServiceStandIn::State {
       for (const auto& [key, stored] : it->second)
         if (static_cast<double>(stored.changedAt) > since)
           changed.push_back(&stored);
-    std::sort(changed.begin(), changed.end(), [](const StoredRecord* a, const StoredRecord* b) {
+    // The page's records in the order of change; only the page is put in order (the records
+    // before it are only put before it), so a page costs no whole sort of the collection.
+    auto earlier = [](const StoredRecord* a, const StoredRecord* b) {
       return a->changedAt != b->changedAt ? a->changedAt < b->changedAt : a->sequence < b->sequence;
-    });
+    };
     Array data;
     size_t end = std::min(changed.size(), offset + options.pageSize);
+    if (offset < end) {
+      const auto first = changed.begin() + static_cast<std::ptrdiff_t>(offset);
+      std::nth_element(changed.begin(), first, changed.end(), earlier);
+      std::partial_sort(first, changed.begin() + static_cast<std::ptrdiff_t>(end), changed.end(),
+                        earlier);
+    }
+    data.reserve(end > offset ? end - offset : 0);
     for (size_t i = offset; i < end; ++i)
       data.push_back(Value(changed[i]->record));
     Dictionary page{{"success", true}, {"data", Value(std::move(data))}};

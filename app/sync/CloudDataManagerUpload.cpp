@@ -12,6 +12,7 @@
 #include "migration/TDGlobalMigrationStatus.h"
 #include "network/VitalDataRequestType.h"
 #include "network/WebService.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettings.h"
@@ -79,6 +80,9 @@ void sendBatch(const std::shared_ptr<UploadRun>& run, bool first, platform::Arra
 void finishBatch(const std::shared_ptr<UploadRun>& run,
                  const platform::Dictionary& response,
                  const platform::Array& records) {
+  // The marks and the next batch's read share this thread's database handle: the handle is
+  // closed (and the file brought up to date) once, not after each of them.
+  auto database = platform::db::Database::open();
   auto& vitals = VitalDataManager::shared();
   vitals.applySyncResult(run->category, run->alternate, false, records);
   // The recording files of the accepted ECG records follow in their own requests.

@@ -55,7 +55,7 @@ class ValueBuilder {
   bool binary(json::binary_t&) { return false; }  // JSON text has no binary values
   bool start_object(std::size_t) { return open(true); }
   bool key(json::string_t& k) {
-    stack_.back().key = std::move(k);
+    stack_.back().keys.push_back(std::move(k));
     return true;
   }
   bool end_object() { return close(); }
@@ -78,22 +78,47 @@ class ValueBuilder {
   }
 
  private:
+  // An object's members are kept as read and made into a dictionary when it closes. The objects
+  // of one array that have the same keys in the same order (the records of a list) share one
+  // key list.
   struct Frame {
     bool isObject = false;
     Array array;
-    Dictionary dictionary;
-    std::string key;
+    std::vector<std::string> keys;
+    std::vector<Value> values;
+    // In an array: the keys of its last object and their shared form.
+    std::vector<std::string> lastKeys;
+    std::shared_ptr<const Dictionary::SharedKeys> lastShared;
   };
 
   bool add(Value v) {
     if (stack_.empty()) {
       result_ = std::move(v);
     } else if (Frame& top = stack_.back(); top.isObject) {
-      top.dictionary.set(top.key, std::move(v));
+      top.values.push_back(std::move(v));
     } else {
       top.array.push_back(std::move(v));
     }
     return true;
+  }
+
+  // The closed object's dictionary; `parent` is the frame it goes into (nullptr at the top).
+  static Dictionary dictionaryOf(Frame& object, Frame* parent) {
+    if (parent && !parent->isObject && parent->lastShared && parent->lastKeys == object.keys)
+      return Dictionary::withKeys(parent->lastShared, std::move(object.values));
+    auto shared = Dictionary::shareKeys(object.keys);
+    if (!shared) {
+      // A repeated key keeps its first place and its last value.
+      Dictionary dictionary;
+      for (size_t i = 0; i < object.keys.size(); ++i)
+        dictionary.set(object.keys[i], std::move(object.values[i]));
+      return dictionary;
+    }
+    if (parent && !parent->isObject) {
+      parent->lastKeys = std::move(object.keys);
+      parent->lastShared = shared;
+    }
+    return Dictionary::withKeys(std::move(shared), std::move(object.values));
   }
 
   bool open(bool isObject) {
@@ -111,7 +136,7 @@ class ValueBuilder {
     Frame top = std::move(stack_.back());
     stack_.pop_back();
     if (top.isObject)
-      return add(Value(std::move(top.dictionary)));
+      return add(Value(dictionaryOf(top, stack_.empty() ? nullptr : &stack_.back())));
     return add(Value(std::move(top.array)));
   }
 

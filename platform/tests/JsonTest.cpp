@@ -212,3 +212,38 @@ TEST(Json, AValueWithoutFormIsReportedBeforeAStringThatIsNotText) {
   EXPECT_NE(text.error().localizedDescription().find("UTF-8"), std::string::npos)
       << text.error().localizedDescription();
 }
+
+// The objects of a list are read as separate dictionaries whatever their keys: the same keys in
+// the same order, other orders, other keys and repeated keys each read as written, and a change
+// to one read object leaves its siblings as they were.
+TEST(Json, ObjectsOfAListReadAsSeparateDictionaries) {
+  auto parsed = Json::parse(
+      R"([{"a":1,"b":"x"},{"a":2,"b":"y"},{"b":"z","a":3},{"a":4},{"a":5,"a":6,"b":"w"},)"
+      R"({"a":7,"b":"v"},[{"a":8,"b":"u"}],{}])");
+  ASSERT_TRUE(parsed) << parsed.error();
+  const Array expected{
+      Value(Dictionary{{"a", Value(1)}, {"b", Value("x")}}),
+      Value(Dictionary{{"a", Value(2)}, {"b", Value("y")}}),
+      Value(Dictionary{{"b", Value("z")}, {"a", Value(3)}}),
+      Value(Dictionary{{"a", Value(4)}}),
+      Value(Dictionary{{"a", Value(6)}, {"b", Value("w")}}),
+      Value(Dictionary{{"a", Value(7)}, {"b", Value("v")}}),
+      Value(Array{Value(Dictionary{{"a", Value(8)}, {"b", Value("u")}})}),
+      Value(Dictionary{}),
+  };
+  EXPECT_TRUE(sameKinds(*parsed, Value(expected)));
+  const Array& list = *parsed->asArray();
+  EXPECT_EQ(list[2].asDictionary()->keys(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(list[4].asDictionary()->keys(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(*Json::serialize(*parsed),
+            R"([{"a":1,"b":"x"},{"a":2,"b":"y"},{"b":"z","a":3},{"a":4},{"a":6,"b":"w"},)"
+            R"({"a":7,"b":"v"},[{"a":8,"b":"u"}],{}])");
+
+  Dictionary changed = *list[0].asDictionary();
+  changed.set("c", Value(true));
+  changed.set("a", Value(9));
+  EXPECT_EQ(changed.keys(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(list[0].asDictionary()->keys(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ((*list[0].asDictionary())["a"], Value(1));
+  EXPECT_EQ((*list[1].asDictionary())["a"], Value(2));
+}

@@ -41,16 +41,33 @@ size_t DownloadedRecords::save(std::vector<DownloadedRecord> records) {
     return 0;
   }
   auto& db = **database;
-  size_t written = 0;
-  for (auto& downloaded : records) {
+  // Inside a write transaction: whether the record was written (a newer local change stays).
+  auto store = [&db](DownloadedRecord& downloaded) {
     auto& record = downloaded.record;
     const auto key = record.schema().primaryKeyIndex();
     if (key) {
       auto stored = db.object(record.schema().name(), record.value(*key));
       if (stored && keepsLocalChange(*stored, downloaded))
-        continue;
+        return false;
     }
-    if (db.writeSilently([&] { db.add(record, platform::db::UpdatePolicy::all); }))
+    db.add(record, platform::db::UpdatePolicy::all);
+    return true;
+  };
+  // The records go in one transaction; when it fails, each is written on its own (from a copy
+  // of what it holds, the failed transaction having taken it in) so that one that cannot be
+  // written leaves the others stored.
+  size_t written = 0;
+  if (db.writeSilently([&] {
+        written = 0;
+        for (auto& downloaded : records)
+          written += store(downloaded) ? 1 : 0;
+      }))
+    return written;
+  written = 0;
+  for (size_t i = 0; i < records.size(); ++i) {
+    DownloadedRecord one{records[i].record.detachedCopy(), records[i].cloudModified};
+    bool stored = false;
+    if (db.writeSilently([&] { stored = store(one); }) && stored)
       ++written;
   }
   return written;

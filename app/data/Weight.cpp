@@ -144,7 +144,8 @@ void Weight::updateMeasurementLocalDate() {
   setMeasurementLocalDate(localDate(startDate(), timeZone()));
 }
 
-Weight::Weight(const Dictionary& d) : Weight() {
+// Every field the default constructor fills is set here from the dictionary.
+Weight::Weight(const Dictionary& d) : Object(schema()) {
   setStartDate(Utilities::integerValue(d, "measurementDate").value_or(0));
   setMeasurement(decimalOrUnset(d, "weight"));
   setWeightInLbs(decimalOrUnset(d, "weightInLbs"));

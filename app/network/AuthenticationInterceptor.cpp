@@ -1,6 +1,7 @@
 #include "network/AuthenticationInterceptor.h"
 
 #include "base/Authentication.h"
+#include "platform/foundation/Crypto.h"
 #include "platform/keychain/Keychain.h"
 
 namespace vantaline {
@@ -17,9 +18,14 @@ platform::net::HttpRequest AuthenticationInterceptor::decorate(
     request.setValue(
         platform::Keychain::string(Authentication::keychainService(), "accessToken").value_or(""),
         "Authorization");
-  if (type->method() == HTTPMethod::post)
-    if (auto checksum = Authentication::requestChecksum(params))
+  if (type->method() == HTTPMethod::post && params) {
+    // The session encodes a POST's parameters as their JSON text, the text the checksum is taken
+    // of: an encoded body is hashed as it is rather than written a second time.
+    if (!request.body.empty())
+      request.setValue(platform::Crypto::sha256(request.body).hex(), "Checksum");
+    else if (auto checksum = Authentication::requestChecksum(params))
       request.setValue(*checksum, "Checksum");
+  }
   return request;
 }
 

@@ -159,8 +159,15 @@ void writeCursor(VitalDataCategory category, const platform::Dictionary& respons
     return;
   }
   auto defaults = platform::UserDefaults::standard();
-  defaults->setDouble(numberOr0(response.get("lastSyncedTime")), keys->lastSyncTime);
-  defaults->setObject(response.get("nextpaginationKey"), keys->nextPageKey);
+  // Each change is a write of the settings file: a value the cursor holds already (the pages of
+  // one feed carry the same time) is not written again.
+  auto store = [&defaults](const platform::Value& value, const std::string& name) {
+    const platform::Value held = defaults->objectForKey(name);
+    if (held.kind() != value.kind() || !(held == value))
+      defaults->setObject(value, name);
+  };
+  store(platform::Value(numberOr0(response.get("lastSyncedTime"))), keys->lastSyncTime);
+  store(response.get("nextpaginationKey"), keys->nextPageKey);
   defaults->synchronize();
 }
 

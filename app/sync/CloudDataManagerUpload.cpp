@@ -12,6 +12,7 @@
 #include "migration/TDGlobalMigrationStatus.h"
 #include "network/VitalDataRequestType.h"
 #include "network/WebService.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettings.h"
@@ -74,32 +75,38 @@ std::shared_ptr<const RegionDevicesConfiguration> regionDevices() {
   return std::make_shared<const RegionDevicesConfiguration>(platform::Dictionary());
 }
 
-void sendBatch(const std::shared_ptr<UploadRun>& run, bool first);
+void sendBatch(const std::shared_ptr<UploadRun>& run, bool first, platform::Array records);
 
 void finishBatch(const std::shared_ptr<UploadRun>& run,
                  const platform::Dictionary& response,
                  const platform::Array& records) {
+  // The marks and the next batch's read share this thread's database handle: the handle is
+  // closed (and the file brought up to date) once, not after each of them.
+  auto database = platform::db::Database::open();
   auto& vitals = VitalDataManager::shared();
   vitals.applySyncResult(run->category, run->alternate, false, records);
   // The recording files of the accepted ECG records follow in their own requests.
   if (run->category == VitalDataCategory::ekg && !records.empty())
     SynchronizationManager::shared().uploadECGFiles(records);
   run->lastResponse = response;
-  bool remaining = !vitals.pendingRecords(run->category, run->alternate, false, 1).empty();
+  // The next batch is read once: it tells whether records remain and is what the next request
+  // carries.
+  platform::Array next = vitals.pendingRecords(run->category, run->alternate, false, run->limit);
+  bool remaining = !next.empty();
   if (remaining && run->category == VitalDataCategory::ekg) {
     // Recordings whose files the cloud still lacks stay pending until their files are uploaded:
     // the run goes on only for recordings it has not sent yet.
     const size_t known = run->sentRecordings.size();
     for (const auto& sent : records)
       run->sentRecordings.insert(sent["uuid"].stringOr(""));
-    const platform::Array next = vitals.pendingRecords(run->category, run->alternate, false, -1);
+    const platform::Array all = vitals.pendingRecords(run->category, run->alternate, false, -1);
     remaining = run->sentRecordings.size() > known &&
-                std::any_of(next.begin(), next.end(), [&](const platform::Value& pending) {
+                std::any_of(all.begin(), all.end(), [&](const platform::Value& pending) {
                   return !run->sentRecordings.count(pending["uuid"].stringOr(""));
                 });
   }
   if (remaining && CloudDataManager::migrationAllowsUpload()) {
-    sendBatch(run, false);
+    sendBatch(run, false, std::move(next));
     return;
   }
   if (!remaining)
@@ -107,11 +114,8 @@ void finishBatch(const std::shared_ptr<UploadRun>& run,
   answerOnMain(std::move(run->completion), response);
 }
 
-void sendBatch(const std::shared_ptr<UploadRun>& run, bool first) {
-  if (first)
-    run->startedAt = currentTimeMilliseconds();
-  platform::Array records =
-      VitalDataManager::shared().pendingRecords(run->category, run->alternate, false, run->limit);
+// Sends `records`, the batch just read of the run's pending records.
+void sendBatch(const std::shared_ptr<UploadRun>& run, bool first, platform::Array records) {
   if (records.empty()) {
     // Nothing (left) to send: a run that sent batches ends as the last one left it.
     if (!first)
@@ -125,7 +129,7 @@ void sendBatch(const std::shared_ptr<UploadRun>& run, bool first) {
     return;
   }
   CloudDataManager::performVitalDataRequest(
-      *request, [run, records](const platform::Dictionary& response) {
+      *request, [run, records = std::move(records)](const platform::Dictionary& response) mutable {
         if (!succeeded(response)) {
           reportRefusal(response);
           if (run->completion)
@@ -133,7 +137,7 @@ void sendBatch(const std::shared_ptr<UploadRun>& run, bool first) {
           return;
         }
         platform::DispatchQueue::global()->async(
-            [run, records, response] { finishBatch(run, response, records); });
+            [run, records = std::move(records), response] { finishBatch(run, response, records); });
       });
 }
 
@@ -182,7 +186,10 @@ void CloudDataManager::uploadVitalData(VitalDataCategory category, ResponseCompl
   run->alternate = category == VitalDataCategory::activityAH;
   run->limit = category == VitalDataCategory::ppwData ? 10 : 100;
   run->completion = std::move(completion);
-  cloudupload::sendBatch(run, true);
+  run->startedAt = currentTimeMilliseconds();
+  platform::Array records =
+      VitalDataManager::shared().pendingRecords(run->category, run->alternate, false, run->limit);
+  cloudupload::sendBatch(run, true, std::move(records));
 }
 
 void CloudDataManager::uploadTemperature(ResponseCompletion completion) {

@@ -1110,8 +1110,11 @@ std::shared_ptr<ObjectState> Connection::loadByPrimaryKey(const SchemaPtr& schem
   auto pk = schema->primaryKeyIndex();
   if (!pk)
     throw Exception("IllegalArgumentException", schema->name() + " has no primary key");
-  auto s = prepare("SELECT " + columnList(*schema) + " FROM " + quote(schema->name()) + " WHERE " +
-                   quote(schema->fieldAt(*pk).name) + " = ?");
+  auto& sql = selectByKeySql_[schema.get()];
+  if (sql.empty())
+    sql = "SELECT " + columnList(*schema) + " FROM " + quote(schema->name()) + " WHERE " +
+          quote(schema->fieldAt(*pk).name) + " = ?";
+  auto s = prepare(sql);
   bind(s.get(), 1, storedForm(schema->fieldAt(*pk), key));
   int rc = sqlite3_step(s.get());
   if (rc == SQLITE_ROW)

@@ -1,5 +1,7 @@
 #include "platform/foundation/Json.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -53,7 +55,7 @@ class ValueBuilder {
   bool binary(json::binary_t&) { return false; }  // JSON text has no binary values
   bool start_object(std::size_t) { return open(true); }
   bool key(json::string_t& k) {
-    stack_.back().key = std::move(k);
+    stack_.back().keys.push_back(std::move(k));
     return true;
   }
   bool end_object() { return close(); }
@@ -76,22 +78,47 @@ class ValueBuilder {
   }
 
  private:
+  // An object's members are kept as read and made into a dictionary when it closes. The objects
+  // of one array that have the same keys in the same order (the records of a list) share one
+  // key list.
   struct Frame {
     bool isObject = false;
     Array array;
-    Dictionary dictionary;
-    std::string key;
+    std::vector<std::string> keys;
+    std::vector<Value> values;
+    // In an array: the keys of its last object and their shared form.
+    std::vector<std::string> lastKeys;
+    std::shared_ptr<const Dictionary::SharedKeys> lastShared;
   };
 
   bool add(Value v) {
     if (stack_.empty()) {
       result_ = std::move(v);
     } else if (Frame& top = stack_.back(); top.isObject) {
-      top.dictionary.set(top.key, std::move(v));
+      top.values.push_back(std::move(v));
     } else {
       top.array.push_back(std::move(v));
     }
     return true;
+  }
+
+  // The closed object's dictionary; `parent` is the frame it goes into (nullptr at the top).
+  static Dictionary dictionaryOf(Frame& object, Frame* parent) {
+    if (parent && !parent->isObject && parent->lastShared && parent->lastKeys == object.keys)
+      return Dictionary::withKeys(parent->lastShared, std::move(object.values));
+    auto shared = Dictionary::shareKeys(object.keys);
+    if (!shared) {
+      // A repeated key keeps its first place and its last value.
+      Dictionary dictionary;
+      for (size_t i = 0; i < object.keys.size(); ++i)
+        dictionary.set(object.keys[i], std::move(object.values[i]));
+      return dictionary;
+    }
+    if (parent && !parent->isObject) {
+      parent->lastKeys = std::move(object.keys);
+      parent->lastShared = shared;
+    }
+    return Dictionary::withKeys(std::move(shared), std::move(object.values));
   }
 
   bool open(bool isObject) {
@@ -109,7 +136,7 @@ class ValueBuilder {
     Frame top = std::move(stack_.back());
     stack_.pop_back();
     if (top.isObject)
-      return add(Value(std::move(top.dictionary)));
+      return add(Value(dictionaryOf(top, stack_.empty() ? nullptr : &stack_.back())));
     return add(Value(std::move(top.array)));
   }
 
@@ -190,6 +217,115 @@ std::optional<Error> build(const Value& value, J& out, size_t depth) {
   }
 }
 
+// The compact form in insertion order, written straight from the value instead of through the
+// library's document: the same text and the same errors. Doubles, and strings that need escapes
+// or hold more than printable ASCII, are spelled by the library's own writer.
+class CompactWriter {
+ public:
+  Result<std::string> run(const Value& value) {
+    if (auto e = write(value, 0))
+      return fail(*e);
+    if (textError_)
+      return fail(*textError_);
+    return std::move(out_);
+  }
+
+ private:
+  // A structural error ends the walk; a string the library refuses is reported only when the
+  // whole value has none (the library's writer checks the structure before any text).
+  std::optional<Error> write(const Value& value, size_t depth) {
+    using K = Value::Kind;
+    switch (value.kind()) {
+      case K::Null:
+        out_ += "null";
+        return std::nullopt;
+      case K::Bool:
+        out_ += value.boolValue() ? "true" : "false";
+        return std::nullopt;
+      case K::Int:
+        appendNumber(value.longLongValue());
+        return std::nullopt;
+      case K::UInt:
+        appendNumber(value.unsignedLongLongValue());
+        return std::nullopt;
+      case K::Double: {
+        double d = value.doubleValue();
+        if (!std::isfinite(d))
+          return jsonError("Invalid number value (" + value.stringValue() + ") in JSON write");
+        out_ += nlohmann::json(d).dump();
+        return std::nullopt;
+      }
+      case K::String:
+        appendString(*value.asString());
+        return std::nullopt;
+      case K::Array: {
+        if (depth >= Json::MaximumDepth)
+          return jsonError("Value is nested too deeply for JSON write");
+        out_ += '[';
+        bool first = true;
+        for (const Value& element : *value.asArray()) {
+          if (!first)
+            out_ += ',';
+          first = false;
+          if (auto e = write(element, depth + 1))
+            return e;
+        }
+        out_ += ']';
+        return std::nullopt;
+      }
+      case K::Dictionary: {
+        if (depth >= Json::MaximumDepth)
+          return jsonError("Value is nested too deeply for JSON write");
+        out_ += '{';
+        bool first = true;
+        for (const auto& [key, element] : *value.asDictionary()) {
+          if (!first)
+            out_ += ',';
+          first = false;
+          appendString(key);
+          out_ += ':';
+          if (auto e = write(element, depth + 1))
+            return e;
+        }
+        out_ += '}';
+        return std::nullopt;
+      }
+      default:
+        return jsonError(std::string("Invalid type in JSON write: ") + kindName(value.kind()) +
+                         " has no JSON form");
+    }
+  }
+
+  template <typename N>
+  void appendNumber(N n) {
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, n).ptr;
+    out_.append(buffer, end);
+  }
+
+  void appendString(const std::string& text) {
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
+    });
+    if (plain) {
+      out_ += '"';
+      out_ += text;
+      out_ += '"';
+      return;
+    }
+    try {
+      out_ += nlohmann::json(text).dump();
+    } catch (const nlohmann::json::exception& e) {
+      if (!textError_)
+        textError_ = jsonError("JSON write failed: " + messageOf(e));
+    }
+  }
+
+  std::string out_;
+  std::optional<Error> textError_;
+};
+
 template <typename J>
 Result<std::string> write(const Value& value, JsonWritingOptions options) {
   J document;
@@ -216,6 +352,8 @@ Result<Value> Json::parse(std::string_view text) {
 Result<std::string> Json::serialize(const Value& value, JsonWritingOptions options) {
   if (options.sortedKeys)
     return write<nlohmann::json>(value, options);
+  if (!options.prettyPrinted)
+    return CompactWriter().run(value);
   return write<nlohmann::ordered_json>(value, options);
 }
 

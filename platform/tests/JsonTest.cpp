@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/foundation/Json.h"
 #include "platform/tests/ValueAssertions.h"
 
@@ -168,4 +170,80 @@ TEST(Json, PrettyAndSortedOutput) {
             "    \"x\": null\n"
             "  }\n"
             "}");
+}
+
+// The compact form is written without the library's document: it must spell every value as the
+// library's own writer does (here through its pretty form, read back and written compactly).
+TEST(Json, CompactTextIsTheLibrarysSpelling) {
+  const Value cases[] = {
+      Value(1e-5),
+      Value(1e15),
+      Value(1e16),
+      Value(123456789012345680000.0),
+      Value(-2.5e-300),
+      Value(0.30000000000000004),
+      Value(100.0),
+      Value("a/b\x7F\t\x1F\b\f\r\"\\"),
+      Value("\xE2\x82\xAC \xF0\x9F\x98\x80"),
+      Value(Dictionary{{"k\n\xC3\xA9", Value(Array{Value(1.25), Value(""), Value::null()})},
+                       {"", Value(Dictionary{})},
+                       {"n", Value(std::numeric_limits<int64_t>::min())}}),
+  };
+  for (const Value& v : cases) {
+    SCOPED_TRACE(v.description());
+    auto compact = Json::serialize(v);
+    ASSERT_TRUE(compact) << compact.error();
+    auto pretty = Json::serialize(v, {.prettyPrinted = true});
+    ASSERT_TRUE(pretty) << pretty.error();
+    EXPECT_EQ(*compact, nlohmann::ordered_json::parse(*pretty).dump());
+  }
+}
+
+// A value with both a string that is not UTF-8 and a value without JSON form is refused for the
+// value without form, wherever the string stands.
+TEST(Json, AValueWithoutFormIsReportedBeforeAStringThatIsNotText) {
+  const Value v(Dictionary{{"text", Value("\xFF")}, {"number", Value(std::nan(""))}});
+  auto written = Json::serialize(v);
+  ASSERT_FALSE(written);
+  EXPECT_NE(written.error().localizedDescription().find("Invalid number value"), std::string::npos)
+      << written.error().localizedDescription();
+  auto text = Json::serialize(Value(Array{Value("ok"), Value("\xC3")}));
+  ASSERT_FALSE(text);
+  EXPECT_NE(text.error().localizedDescription().find("UTF-8"), std::string::npos)
+      << text.error().localizedDescription();
+}
+
+// The objects of a list are read as separate dictionaries whatever their keys: the same keys in
+// the same order, other orders, other keys and repeated keys each read as written, and a change
+// to one read object leaves its siblings as they were.
+TEST(Json, ObjectsOfAListReadAsSeparateDictionaries) {
+  auto parsed = Json::parse(
+      R"([{"a":1,"b":"x"},{"a":2,"b":"y"},{"b":"z","a":3},{"a":4},{"a":5,"a":6,"b":"w"},)"
+      R"({"a":7,"b":"v"},[{"a":8,"b":"u"}],{}])");
+  ASSERT_TRUE(parsed) << parsed.error();
+  const Array expected{
+      Value(Dictionary{{"a", Value(1)}, {"b", Value("x")}}),
+      Value(Dictionary{{"a", Value(2)}, {"b", Value("y")}}),
+      Value(Dictionary{{"b", Value("z")}, {"a", Value(3)}}),
+      Value(Dictionary{{"a", Value(4)}}),
+      Value(Dictionary{{"a", Value(6)}, {"b", Value("w")}}),
+      Value(Dictionary{{"a", Value(7)}, {"b", Value("v")}}),
+      Value(Array{Value(Dictionary{{"a", Value(8)}, {"b", Value("u")}})}),
+      Value(Dictionary{}),
+  };
+  EXPECT_TRUE(sameKinds(*parsed, Value(expected)));
+  const Array& list = *parsed->asArray();
+  EXPECT_EQ(list[2].asDictionary()->keys(), (std::vector<std::string>{"b", "a"}));
+  EXPECT_EQ(list[4].asDictionary()->keys(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(*Json::serialize(*parsed),
+            R"([{"a":1,"b":"x"},{"a":2,"b":"y"},{"b":"z","a":3},{"a":4},{"a":6,"b":"w"},)"
+            R"({"a":7,"b":"v"},[{"a":8,"b":"u"}],{}])");
+
+  Dictionary changed = *list[0].asDictionary();
+  changed.set("c", Value(true));
+  changed.set("a", Value(9));
+  EXPECT_EQ(changed.keys(), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(list[0].asDictionary()->keys(), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ((*list[0].asDictionary())["a"], Value(1));
+  EXPECT_EQ((*list[1].asDictionary())["a"], Value(2));
 }

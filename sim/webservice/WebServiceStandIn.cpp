@@ -364,11 +364,20 @@ struct WebServiceStandIn::State {
       for (const auto& [key, stored] : it->second)
         if (static_cast<double>(stored.changedAt) > since)
           changed.push_back(&stored);
-    std::sort(changed.begin(), changed.end(), [](const StoredRecord* a, const StoredRecord* b) {
+    // The page's records in the order of change; only the page is put in order (the records
+    // before it are only put before it), so a page costs no whole sort of the collection.
+    auto earlier = [](const StoredRecord* a, const StoredRecord* b) {
       return a->changedAt != b->changedAt ? a->changedAt < b->changedAt : a->sequence < b->sequence;
-    });
+    };
     Array data;
     size_t end = std::min(changed.size(), offset + options.pageSize);
+    if (offset < end) {
+      const auto first = changed.begin() + static_cast<std::ptrdiff_t>(offset);
+      std::nth_element(changed.begin(), first, changed.end(), earlier);
+      std::partial_sort(first, changed.begin() + static_cast<std::ptrdiff_t>(end), changed.end(),
+                        earlier);
+    }
+    data.reserve(end > offset ? end - offset : 0);
     for (size_t i = offset; i < end; ++i)
       data.push_back(Value(changed[i]->record));
     Dictionary page{{"success", true}, {"data", Value(std::move(data))}};
@@ -705,15 +714,18 @@ struct WebServiceStandIn::State {
 
     Answer answer = this->answer(request, entry);
     entry.status = answer.drop ? 0 : answer.status;
+    const std::string method = entry.method;
+    const std::string path = entry.path;
+    const int status = entry.status;
     Observer notify;
     {
       std::lock_guard lock(mutex);
-      journal.push_back(entry);
+      journal.push_back(std::move(entry));
       notify = observer;
       changed.notify_all();
     }
     if (notify)
-      notify(entry.method, entry.path, entry.status);
+      notify(method, path, status);
     if (answer.drop) {
       response.status = 200;
       response.set_content_provider(64, "application/json",

@@ -305,17 +305,28 @@ void BloodPressureDataManager::saveDownloadedReadings(
       [readings = std::move(readings),
        allStored](platform::db::Database& database) mutable -> platform::Result<void> {
         const auto modifier = BloodPressureSyncTimeModifierCase::make(database.shared_from_this());
+        // Inside a write transaction.
+        auto store = [&](BloodPressure& reading) {
+          auto stored = database.object<BloodPressure>(platform::Value(reading.startDate()));
+          // Changed here after the cloud's copy was compared: the local change stays.
+          if (stored && stored->updatedTimestamp() >= reading.updatedTimestamp())
+            return;
+          if (stored)
+            reading.setIsHealthAppSynced(stored->isHealthAppSynced());
+          modifier.modifySyncTime(reading);
+          database.add(reading, platform::db::UpdatePolicy::all);
+        };
+        // The page goes in one transaction; when it fails, each reading is written on its own
+        // (from a copy, the failed transaction having taken it in) so that one that cannot be
+        // written leaves the others stored.
+        if (database.writeSilently([&] {
+              for (auto& reading : readings)
+                store(reading);
+            }))
+          return {};
         for (auto& reading : readings) {
-          auto written = database.writeSilently([&] {
-            auto stored = database.object<BloodPressure>(platform::Value(reading.startDate()));
-            // Changed here after the cloud's copy was compared: the local change stays.
-            if (stored && stored->updatedTimestamp() >= reading.updatedTimestamp())
-              return;
-            if (stored)
-              reading.setIsHealthAppSynced(stored->isHealthAppSynced());
-            modifier.modifySyncTime(reading);
-            database.add(reading, platform::db::UpdatePolicy::all);
-          });
+          BloodPressure copy(reading.detachedCopy());
+          auto written = database.writeSilently([&] { store(copy); });
           if (!written) {
             bpm::logFailure("A downloaded reading was not stored", written.error());
             *allStored = false;
@@ -610,30 +621,46 @@ void BloodPressureDataManager::applySyncResult(bool historic,
                                                bool healthAppHistoric,
                                                const platform::Array& records) {
   const bool clearHistoric = !healthAppHistoric && historic;
+  // The readings named by the answers that were handed out for upload, with the updatedTimestamp
+  // they had then.
+  std::vector<std::pair<int64_t, int64_t>> named;
+  named.reserve(records.size());
   for (const auto& item : records) {
     const auto* dictionary = item.asDictionary();
     const auto startDate =
         dictionary ? bpm::wholeInteger(dictionary->get("measurementDate")) : std::nullopt;
     if (!startDate)
       continue;
-    // Only a reading handed out for upload, and unchanged since, counts as uploaded.
-    const auto handedOut = PendingSync::takeHandedOut(bpm::kKind, platform::Value(*startDate));
-    if (!handedOut)
-      continue;
-    auto database = bpm::openDefault("record an upload");
-    if (!database)
-      continue;
-    const auto modifier = BloodPressureSyncTimeModifierCase::make(database);
-    auto written = database->writeSilently([&] {
-      auto stored = database->object<BloodPressure>(platform::Value(*startDate));
-      if (!stored || stored->updatedTimestamp() != *handedOut)
-        return;
-      // Later than the change that was uploaded, so the reading leaves the upload selection.
-      const int64_t now = std::max(currentTimeMilliseconds(), stored->updatedTimestamp());
-      BloodPressure::markUploaded(*stored, now, clearHistoric, healthAppHistoric, modifier);
-    });
-    if (!written)
-      bpm::logFailure("An upload was not recorded", written.error());
+    if (const auto handedOut = PendingSync::takeHandedOut(bpm::kKind, platform::Value(*startDate)))
+      named.emplace_back(*startDate, *handedOut);
+  }
+  if (named.empty())
+    return;
+  auto database = bpm::openDefault("record an upload");
+  if (!database)
+    return;
+  const auto modifier = BloodPressureSyncTimeModifierCase::make(database);
+  // Only a reading handed out for upload, and unchanged since, counts as uploaded.
+  auto mark = [&](int64_t startDate, int64_t handedOut) {
+    auto stored = database->object<BloodPressure>(platform::Value(startDate));
+    if (!stored || stored->updatedTimestamp() != handedOut)
+      return;
+    // Later than the change that was uploaded, so the reading leaves the upload selection.
+    const int64_t now = std::max(currentTimeMilliseconds(), stored->updatedTimestamp());
+    BloodPressure::markUploaded(*stored, now, clearHistoric, healthAppHistoric, modifier);
+  };
+  // The batch's marks go in one transaction; when it fails, each reading is tried on its own so
+  // that one that cannot be written leaves the others marked.
+  auto written = database->writeSilently([&] {
+    for (const auto& [startDate, handedOut] : named)
+      mark(startDate, handedOut);
+  });
+  if (written)
+    return;
+  for (const auto& [startDate, handedOut] : named) {
+    auto one = database->writeSilently([&] { mark(startDate, handedOut); });
+    if (!one)
+      bpm::logFailure("An upload was not recorded", one.error());
   }
 }
 

@@ -420,6 +420,8 @@ void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded
   auto database = downloaded.empty() ? nullptr : openDefault("downloaded readings");
   if (!database)
     return;
+  std::vector<const platform::Dictionary*> readings;
+  readings.reserve(downloaded.size());
   for (const auto& item : downloaded) {
     const auto* dictionary = item.asDictionary();
     if (!dictionary)
@@ -428,19 +430,31 @@ void WeightDataManager::saveDownloadedReadings(const platform::Array& downloaded
       logger().warning("A downloaded reading without an integer measurementDate was skipped");
       continue;
     }
-    Weight reading(*dictionary);
+    readings.push_back(dictionary);
+  }
+  // Inside the caller's write transaction.
+  auto store = [&](const platform::Dictionary& dictionary) {
+    Weight reading(dictionary);
     reading.setIsHealthAppSynced(healthAppSynced);
-    auto written = database->write([&] {
-      auto stored = database->object<Weight>(Value(reading.startDate()));
-      const auto modified = DownloadedRecords::cloudModified(*dictionary);
-      // A local change waiting for upload that is newer than the cloud's copy stays.
-      if (stored && stored->syncTimestamp() < stored->updatedTimestamp() &&
-          (!modified || *modified <= stored->updatedTimestamp()))
-        return;
-      if (stored && modified && *modified > stored->updatedTimestamp())
-        reading.setUpdatedTimestamp(*modified);
-      reading.save(*database, markSynced);
-    });
+    auto stored = database->object<Weight>(Value(reading.startDate()));
+    const auto modified = DownloadedRecords::cloudModified(dictionary);
+    // A local change waiting for upload that is newer than the cloud's copy stays.
+    if (stored && stored->syncTimestamp() < stored->updatedTimestamp() &&
+        (!modified || *modified <= stored->updatedTimestamp()))
+      return;
+    if (stored && modified && *modified > stored->updatedTimestamp())
+      reading.setUpdatedTimestamp(*modified);
+    reading.save(*database, markSynced);
+  };
+  // The page goes in one transaction; when it fails, each reading is stored on its own so that
+  // one that cannot be written leaves the others stored.
+  if (database->write([&] {
+        for (const auto* dictionary : readings)
+          store(*dictionary);
+      }))
+    return;
+  for (const auto* dictionary : readings) {
+    auto written = database->write([&] { store(*dictionary); });
     if (!written)
       logger().error("A downloaded reading was not stored: " +
                      written.error().localizedDescription());

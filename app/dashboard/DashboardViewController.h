@@ -177,6 +177,9 @@ class DashboardViewController : public BaseViewController,
   void reloadAllTiles();
   void reloadOverviewContent();
   void reloadOverview() { reloadOverviewContent(); }
+  // After a download of partner cardiograms: the tiles strip offers what is stored now, and the
+  // overview and every content view reload.
+  void refreshAfterPartnerDownload();
   virtual void reloadViewMedication();
   void reloadBPView();
   virtual void reloadCardiogramView(const platform::Notification& notification);

@@ -24,6 +24,7 @@
 #include "devices/catalogue/CustomDeviceSelectionView.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityDelegates.h"
+#include "ecg/cardiogram/CardiogramViewController.h"
 #include "insights/InsightView.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -154,6 +155,8 @@ class DashboardViewController : public BaseViewController,
   std::shared_ptr<platform::ui::LayoutConstraint> dashboardContinerViewTopSpaceConstraint;
   std::shared_ptr<HorizontalProgressView> tdGlobalMigrationProgressView;
   std::shared_ptr<platform::ui::LayoutConstraint> tdGlobalMigrationProgressViewHeight;
+  // The partner heart-rhythm app's tile model; it holds no state.
+  const SivaroViewModel sivaroViewModel{};
 
   bool isRotationRequired = true;
   // The selected tile's id (99-110); the overview until the strip reports a selection.
@@ -177,6 +180,9 @@ class DashboardViewController : public BaseViewController,
   void reloadAllTiles();
   void reloadOverviewContent();
   void reloadOverview() { reloadOverviewContent(); }
+  // After a download of partner cardiograms: the tiles strip offers what is stored now, and the
+  // overview and every content view reload.
+  void refreshAfterPartnerDownload();
   virtual void reloadViewMedication();
   void reloadBPView();
   virtual void reloadCardiogramView(const platform::Notification& notification);

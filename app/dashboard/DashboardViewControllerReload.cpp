@@ -92,6 +92,11 @@ void DashboardViewController::reloadOverviewContent() {
       vital->reloadView(true);
 }
 
+void DashboardViewController::refreshAfterPartnerDownload() {
+  reloadTilesView();
+  reloadAllTiles();
+}
+
 void DashboardViewController::reloadViewMedication() {
   if (dashboardreload::display()->dashboardFeatures.overview != FeatureType::EXTENDED || !overView)
     return;

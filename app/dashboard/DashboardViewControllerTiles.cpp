@@ -19,6 +19,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/oxygen/DashboardOxygenView.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
@@ -52,6 +53,11 @@ void DashboardViewController::setUpTilesView() {
   ThemeUtility::addThemeObserver(dashBoardTilesView);
   dashBoardTilesView->selectedIndex = 0;
   dashBoardTilesView->setupTiles(false);
+  // A right-to-left appearance opens the bar at its leading (right) end.
+  if (themedviews::appearanceIsRightToLeft() && dashBoardTilesView->contentView)
+    dashBoardTilesView->setContentOffset(
+        {dashBoardTilesView->contentView->bounds().width() - dashBoardTilesView->bounds().width(),
+         0});
 }
 
 void DashboardViewController::reloadTilesView() {

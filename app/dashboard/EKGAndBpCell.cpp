@@ -12,6 +12,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -272,8 +273,14 @@ void EKGAndBpCell::showEKG(const EKGRecord& record) {
   strip.size.height = graphContainerViewHeightConstraint;
   ekgFileView->setFrame(strip);
   ekgFileView->configure(record, 100, 100);
-  // The stored recordings carry no evaluation yet: the determination and heart-rate lines keep
+  // The result and the heart rate of the recording's evaluation; without one both lines keep
   // their texts.
+  const auto evaluation = record.evaluationResult();
+  if (!evaluation)
+    return;
+  ekgLabel->setAttributedText(ekgViewModel.determinationText(record));
+  setLocalizedTextAlignment(*ekgLabel, platform::graphics::TextAlignment::left);
+  bpmLabel->setAttributedText(EKGViewModel::averageHeartRateText(*evaluation, "#53627C"));
 }
 
 void EKGAndBpCell::setUpAccessibility() {

@@ -16,6 +16,7 @@
 #include "devices/connectivity/DeviceMatrix.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "ecg/EKGDevice.h"
+#include "ecg/cardiogram/Cardiogram.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
@@ -151,17 +152,24 @@ bool storedOrEntered(int64_t tile) {
         return true;
       return display && display->weightAddEnabled;
     case kMuscleFatTile:
-      return database &&
-             !database->objects<Weight>().filter(field("bodyFatPercentage") > Value(0.0)).isEmpty();
+      // A body composition reading: skeletal muscle or body fat, on a weight not deleted.
+      return database && !database->objects<Weight>()
+                              .filter(field("isDeleted") == Value(false) &&
+                                      (field("skeletalMusclePercentage") > Value(0.0) ||
+                                       field("bodyFatPercentage") > Value(0.0)))
+                              .isEmpty();
     case kTemperatureTile:
       return database && !database->objects<Temperature>().isEmpty();
     case kOxygenTile:
       return database &&
              !database->objects<BloodOxygen>().filter(field("isDeleted") == Value(false)).isEmpty();
     case kCardiogramTile:
-      // The partner heart-rhythm app, when the region shows it and it is installed.
-      return display && display->isCardiogramAvailable &&
-             platform::ui::Application::shared().canOpenURL(kPartnerAppURL);
+      // The partner heart-rhythm app, when the region shows it and it is installed; or the
+      // cardiograms already stored, whether the app is still there or not.
+      if (display && display->isCardiogramAvailable &&
+          platform::ui::Application::shared().canOpenURL(kPartnerAppURL))
+        return true;
+      return database && Cardiogram::latest(*database).has_value();
     default:
       return false;
   }

@@ -4,11 +4,13 @@
 
 #include "analytics/ConsentAnalytics.h"
 #include "analytics/NotificationRequests.h"
+#include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "ecg/cardiogram/SivaroManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/db/Configuration.h"
@@ -43,6 +45,7 @@
 #include "sync/CloudNotificationRequests.h"
 #include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
+#include "ui/TopViewController.h"
 #include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
@@ -92,6 +95,11 @@ void installServices(const ServiceOverrides& overrides) {
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
   DashboardAccountServices::install(std::make_shared<AppDashboardAccountServices>());
+  SivaroManager::shared().setDashboardRefresh([] {
+    if (auto dashboard = std::dynamic_pointer_cast<DashboardViewController>(
+            topViewController(keyWindowRootViewController())))
+      dashboard->refreshAfterPartnerDownload();
+  });
   verifyApplicationServices();
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 void printUsage(std::FILE* out, const char* program) {
   std::fprintf(out,
-               "usage: %s [--help]\n"
+               "usage: %s [--help] [--verbose]\n"
+               "  --verbose            every line of the log on the console too (the log files\n"
+               "                       under the sandbox's Documents/Logs hold them all)\n"
                "  VANTALINE_HOME       the sandbox folder (default ~/.local/share/vantaline)\n"
                "  VANTALINE_RESOURCES  the resource folder (default: resources beside the "
                "program)\n",
@@ -23,17 +25,23 @@ void printUsage(std::FILE* out, const char* program) {
 
 }  // namespace
 
-int startUpArguments(const char* program, int argc, char** argv) {
+int startUpArguments(const char* program, int argc, char** argv, platform::LogLevel consoleLevel) {
+  bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
       printUsage(stdout, program);
       return 0;
     }
+    if (arg == "--verbose" || arg == "-v") {
+      verbose = true;
+      continue;
+    }
     std::fprintf(stderr, "%s: unknown argument '%s'\n", program, arg.c_str());
     printUsage(stderr, program);
     return 2;
   }
+  platform::Log::setConsoleMinimumLevel(verbose ? platform::LogLevel::Verbose : consoleLevel);
   return -1;
 }
 

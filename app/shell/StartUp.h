@@ -5,12 +5,19 @@
 
 #include <cstdio>
 
+#include "platform/foundation/Log.h"
+
 namespace vantaline {
 
 // The exit status the arguments ask for before anything starts, or -1 to run. The program takes
-// no arguments but --help (-h), which prints the usage and exits 0; any other argument is an
-// error: a message and the usage on stderr, and exit status 2.
-int startUpArguments(const char* program, int argc, char** argv);
+// --help (-h), which prints the usage and exits 0, and --verbose (-v), which puts every line of
+// the log on the console as well; without it the console shows only the log lines from
+// `consoleLevel` up (the log files get every line). Any other argument is an error: a message and
+// the usage on stderr, and exit status 2.
+int startUpArguments(const char* program,
+                     int argc,
+                     char** argv,
+                     platform::LogLevel consoleLevel = platform::LogLevel::Warning);
 
 // Prints the version, the sandbox folders and the resource folder, then starts the main run loop,
 // lets it serve one item and stops it.

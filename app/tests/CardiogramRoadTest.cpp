@@ -1,15 +1,19 @@
 // The partner cardiogram screen through the whole app as `vantaline` starts it (composition root,
 // app delegate, main run loop, web-service stand-in on loopback, virtual clock): the card's record
 // button hands the user over to the partner app with a session token, a user without cloud
-// storage is asked first, failures are shown, and the screen listens only while it is on screen.
+// storage is asked first, failures are shown, and the screen listens only while it is on screen;
+// a download of partner cardiograms refreshes the dashboard on top.
 #include <gtest/gtest.h>
 
 #include "base/NotificationExtensions.h"
+#include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "ecg/cardiogram/Cardiogram.h"
 #include "ecg/cardiogram/CardiogramDashboardView.h"
 #include "ecg/cardiogram/CardiogramViewController.h"
 #include "ecg/cardiogram/SivaroManager.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
@@ -273,6 +277,44 @@ TEST_F(CardiogramRoadTest, TheScreenListensOnceWhileShownAndNotWhileHidden) {
   EXPECT_EQ(requests("POST", "/new-session/sivaro"), 1u);
   screen->removeCardiogramObservers();  // not registered: nothing changes
   EXPECT_FALSE(screen->viewModel.isNotificationAlreadyRegistered);
+}
+
+TEST_F(CardiogramRoadTest, APartnerDownloadRefreshesTheDashboardOnTop) {
+  startSignedIn(true);
+  // The partner app is gone: only stored cardiograms offer their tile.
+  platform::ui::Application::shared().setOpenableSchemes({"https"});
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      navigation->topViewController());
+  ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
+  auto offersCardiogram = [&] {
+    for (const auto& tile : dashboard->dashBoardTilesView->tiles)
+      if (tile->tag() == 104)
+        return true;
+    return false;
+  };
+  EXPECT_FALSE(offersCardiogram());
+
+  // A cardiogram the download will bring: stored, it shows nothing until the dashboard refreshes.
+  const int64_t measured =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970) * 1000 - 600000;
+  auto downloaded = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
+      {"measurement",
+       platform::Value(platform::Dictionary{{"startTime", platform::Value(measured)},
+                                            {"endTime", platform::Value(measured + 30000)},
+                                            {"timeZone", platform::Value("0")},
+                                            {"measurementId", platform::Value("partner-7")}})}});
+  storeRecord(downloaded);
+  app().settle();
+  EXPECT_FALSE(offersCardiogram());
+  // Back from the partner app: the activation asks for the partner cardiograms; the end of the
+  // download refreshes the dashboard.
+  platform::UserDefaults::standard()->setDouble(platform::Clock::now().timeIntervalSince1970,
+                                                vantaline::SivaroManager::fetchStartKey);
+  vantaline::SivaroManager::shared().checkAndFetchLatestSivaroData();
+  settleRunLoop(app(), 2);
+  EXPECT_TRUE(offersCardiogram());
 }
 
 }  // namespace

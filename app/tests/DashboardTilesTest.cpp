@@ -1,7 +1,7 @@
 // The dashboard's tile bar in the launched app: the view model's configurations (the user's
 // switches, the enabled tiles first, the overview tile), its watch of the user's settings, and the
-// bar's selection, stand-ins, scrolling and taps. The bar with enabled and disabled tiles is drawn
-// to build/app/gallery/DashboardTilesStrip.png.
+// bar's selection, stand-ins, scrolling and taps, and where a right-to-left dashboard opens it. The
+// bar with enabled and disabled tiles is drawn to build/app/gallery/DashboardTilesStrip.png.
 
 #include <gtest/gtest.h>
 
@@ -340,6 +340,22 @@ TEST_F(DashboardTilesTest, TheDashboardFollowsItsTileBar) {
   platform::NotificationCenter::defaultCenter().post("dashboardTileSelected", Value(int64_t{102}));
   app().settle();
   EXPECT_EQ(dashboard->currentTileIndex, 102);
+}
+
+TEST_F(DashboardTilesTest, ARightToLeftDashboardOpensItsBarAtTheLeadingEnd) {
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  pair(kPairedDuetra337);
+  auto dashboard = std::make_shared<vantaline::DashboardViewController>();
+  app().show(vantaline::BaseNavigationController::make(dashboard));
+  app().settle();
+  auto bar = dashboard->dashBoardTilesView;
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+  ASSERT_TRUE(bar && bar->contentView);
+  const double leadingEnd = bar->contentView->bounds().width() - bar->bounds().width();
+  ASSERT_GT(leadingEnd, 0) << "the five tiles are wider than the bar";
+  EXPECT_DOUBLE_EQ(bar->contentOffset().x, leadingEnd);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The dashboard card of the combined blood-pressure and ECG monitor in the launched app: which of
 // the reading and the recording it shows (linked, recording only or a reading of the model
-// literal, reading newer than the recording), the irregular-heartbeat icon and its pop-up, the
+// literal, reading newer than the recording), the recording's result and heart rate beside its
+// trace, the irregular-heartbeat icon and its pop-up, the
 // guideline label, the trace height on a tablet and a phone, and one history push per tap after
 // repeated configuration. Cards A and B are drawn to build/app/gallery/EKGAndBpCell*.png.
 
@@ -15,6 +16,7 @@
 #include "dashboard/EKGAndBpCell.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGDevice.h"
+#include "ecg/EKGRecordParts.h"
 #include "platform/db/Database.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/MessagePresenter.h"
@@ -66,8 +68,13 @@ class EKGAndBpCellTest : public VitalsAppTest {
     writer.close();
     return path;
   }
-  void storeRecording(const std::string& uuid, int64_t at, bool withFile = false) {
+  void storeRecording(const std::string& uuid,
+                      int64_t at,
+                      bool withFile = false,
+                      std::optional<vantaline::EKGEvaluation> evaluation = std::nullopt) {
     EKGRecord record;
+    if (evaluation)
+      record.setEvaluationResult(*evaluation);
     record.setUuid(uuid);
     if (withFile)
       record.setOriginalPath(writeRecordingFile(uuid));
@@ -154,6 +161,49 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
   EXPECT_TRUE(trace->dataSource());
   EXPECT_GT(trace->totalSamples(), 0u);
   snapshot("EKGAndBpCellA.png");
+}
+
+TEST_F(EKGAndBpCellTest, TheTraceComesWithTheRecordingsResultAndHeartRate) {
+  auto evaluated = [](const char* result) {
+    vantaline::EKGEvaluation evaluation;
+    evaluation.setPaiVersion("1");
+    evaluation.setPaiResult(result);
+    evaluation.setAverageHeartRate(71.6f);
+    return evaluation;
+  };
+  struct Case {
+    const char* name;
+    std::optional<vantaline::EKGEvaluation> evaluation;
+    std::string bpm;
+  };
+  const Case cases[] = {
+      {"normal", evaluated("normal"), "72 " + localized("def_bpm_title")},
+      {"too short", evaluated("too_short"), "--- " + localized("def_bpm_title")},
+      {"no evaluation", std::nullopt, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto db = database();
+    ASSERT_TRUE(db->write([&] {
+      db->removeAll("BloodPressure");
+      db->removeAll("EKGRecord");
+    }));
+    storeRecording("ecg-e", now_, true, c.evaluation);
+    storeReading({now_, std::string("ecg-e")});
+    auto cell = showCell();
+    ASSERT_FALSE(cell->ekgGraphContainerView->isHidden());
+    ASSERT_TRUE(cell->ekgViewModel.latestEKGReading);
+    if (c.evaluation) {
+      const std::string result =
+          cell->ekgViewModel.determinationText(*cell->ekgViewModel.latestEKGReading).string();
+      EXPECT_EQ(result.rfind(localized("def_ekg"), 0), 0u) << result;
+      EXPECT_GT(result.size(), localized("def_ekg").size() + 2) << result;
+      EXPECT_EQ(cell->ekgLabel->attributedText().string(), result);
+    } else {
+      EXPECT_EQ(cell->ekgLabel->attributedText().string(), "");
+    }
+    EXPECT_EQ(cell->bpmLabel->attributedText().string(), c.bpm);
+  }
 }
 
 TEST_F(EKGAndBpCellTest, BARecordingWithoutItsReadingOrWithAModelReadingShowsTheMessage) {

@@ -1,7 +1,8 @@
 // The daily snapshot (the extended overview) in the launched app: the dashboard hosts it and
 // reloads it through its debouncer; the reload's windows (default split, time preference,
 // yesterday's windows before the morning, evening ends on the next day), the sections' heights,
-// the taps on enabled, disabled, ECG and medication sections, and the medication-only reload.
+// the taps on enabled, disabled, ECG and medication sections, the medication-only reload, and the
+// health-store mark of today's newest temperature and oxygen.
 // The snapshot with a morning average, a weight and an empty medication section is drawn to
 // build/app/gallery/DailySnapshot.png.
 
@@ -20,7 +21,9 @@
 #include "dashboard/overview/SnapshotDetailCells.h"
 #include "dashboard/overview/SnapshotSectionTitleCell.h"
 #include "dashboard/overview/SnapshotView.h"
+#include "data/BloodOxygen.h"
 #include "data/EKGRecord.h"
+#include "data/Temperature.h"
 #include "data/Weight.h"
 #include "ecg/EKGDevice.h"
 #include "insights/UserGoals.h"
@@ -40,6 +43,8 @@
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/UserTimePref.h"
+#include "vitals/oxygen/OxygenReadingCells.h"
+#include "vitals/temperature/TemperatureReadingCells.h"
 
 namespace apptest::snapshotviewtest {
 namespace {
@@ -254,6 +259,66 @@ TEST_F(SnapshotViewTest, RequestsCloserThan300MillisecondsMakeOneReload) {
     app().advance(1);
     count();
     EXPECT_EQ(reloads, c.reloads);
+  }
+}
+
+TEST_F(SnapshotViewTest, TodaysHealthStoreOxygenAndTemperatureCarryTheHealthStoreMark) {
+  pair(kPairedThermometer);
+  pair(kPairedOximeter);
+  setNow(today(14));
+  // The section cell of a key, brought on screen, and the first row of its inner table.
+  auto firstRow =
+      [&](SnapshotView& snapshot,
+          const std::string& key) -> std::pair<std::shared_ptr<vantaline::SnapshotSectionTitleCell>,
+                                               std::shared_ptr<platform::ui::TableViewCell>> {
+    const int section = sectionOf(snapshot, key);
+    if (section < 0)
+      return {};
+    const platform::ui::IndexPath at(section, 0);
+    snapshot.tableViewSnapshot->scrollToRow(at, platform::ui::TableViewScrollPosition::top, false);
+    app().settle();
+    auto cell = std::dynamic_pointer_cast<vantaline::SnapshotSectionTitleCell>(
+        snapshot.tableViewSnapshot->cellForRow(at));
+    if (!cell)
+      return {};
+    return {cell, cell->cellTableView->cellForRow(platform::ui::IndexPath(0, 0))};
+  };
+  for (const char* origin : {"AH", ""}) {
+    SCOPED_TRACE(std::string("origin '") + origin + "'");
+    clearRecords<vantaline::Temperature>();
+    clearRecords<vantaline::BloodOxygen>();
+    // An older reading of the other origin: only today's newest one counts.
+    for (const auto& [at, mark] : {std::pair<double, std::string>{8, origin[0] ? "" : "AH"},
+                                   std::pair<double, std::string>{9, origin}}) {
+      vantaline::Temperature temperature;
+      temperature.setStartDate(vantaline::milliseconds(today(at)));
+      temperature.setTemperatureInCelsius(36.8);
+      temperature.setAppData(mark);
+      store(temperature);
+      vantaline::BloodOxygen oxygen;
+      oxygen.setStartDate(vantaline::milliseconds(today(at)));
+      oxygen.setOxygenLevel(97);
+      oxygen.setPulse(66);
+      oxygen.setAppData(mark);
+      store(oxygen);
+    }
+    auto snapshot = showDashboard();
+    ASSERT_TRUE(snapshot);
+    reload(*snapshot);
+    const bool fromHealthStore = origin[0] != '\0';
+    auto [temperatureCell, temperatureRow] = firstRow(*snapshot, "temperature");
+    ASSERT_TRUE(temperatureCell) << keysOf(*snapshot);
+    EXPECT_EQ(temperatureCell->cellViewModel.isTemperatureAHReading, fromHealthStore);
+    auto temperature =
+        std::dynamic_pointer_cast<vantaline::OverviewTemperatureCollectionCell>(temperatureRow);
+    ASSERT_TRUE(temperature);
+    EXPECT_EQ(temperature->appleHealthDataView->isHidden(), !fromHealthStore);
+    auto [oxygenCell, oxygenRow] = firstRow(*snapshot, "oxygen");
+    ASSERT_TRUE(oxygenCell) << keysOf(*snapshot);
+    EXPECT_EQ(oxygenCell->cellViewModel.isOxygenAHReading, fromHealthStore);
+    auto oxygen = std::dynamic_pointer_cast<vantaline::OverviewOxygenCollectionCell>(oxygenRow);
+    ASSERT_TRUE(oxygen);
+    EXPECT_EQ(oxygen->appleHealthDataView->isHidden(), !fromHealthStore);
   }
 }
 

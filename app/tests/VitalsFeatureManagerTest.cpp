@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "data/Weight.h"
+#include "ecg/cardiogram/Cardiogram.h"
+#include "platform/db/Database.h"
 #include "region/VitalsFeatureManager.h"
 #include "tests/VitalsTestSupport.h"
 
@@ -188,6 +192,53 @@ TEST_F(VitalsFeatureManagerTest, TheCardiogramNeedsTheRegionAndThePartnerApp) {
   vitals().appSettings = Dictionary{{"104", Value(false)}};
   EXPECT_FALSE(vitals().isCardiogramOffered(false));
   EXPECT_TRUE(vitals().isCardiogramOffered(true));
+}
+
+// Stored readings keep their tiles: cardiograms with or without the partner app and the region's
+// flag, and a body composition reading of either kind on a weight that is not deleted.
+TEST_F(VitalsFeatureManagerTest, StoredCardiogramsAndBodyCompositionKeepTheirTiles) {
+  EXPECT_FALSE(vitals().isCardiogramOffered(false));
+  EXPECT_FALSE(vitals().isMuscleFatOffered(false));
+  const int64_t now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000;
+  auto partner = vantaline::Cardiogram::fromDictionary(
+      Dictionary{{"measurement", Value(Dictionary{{"startTime", Value(now - 3600000)},
+                                                  {"endTime", Value(now - 3570000)},
+                                                  {"timeZone", Value("0")},
+                                                  {"measurementId", Value("partner-1")}})}});
+  store(partner);
+  EXPECT_TRUE(vitals().isCardiogramOffered(false));
+  const Ids tiles = ids(vitals().availableDashboardItems(false, false));
+  EXPECT_NE(std::find(tiles.begin(), tiles.end(), 104), tiles.end());
+
+  struct Case {
+    const char* name;
+    double skeletalMuscle;
+    double bodyFat;
+    bool deleted;
+    bool offered;
+  };
+  const Case cases[] = {
+      {"skeletal muscle only", 31.5, -1, false, true},
+      {"body fat only", -1, 22.0, false, true},
+      {"both on a deleted weight", 31.5, 22.0, true, false},
+      {"a weight without body composition", -1, -1, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database);
+      ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("Weight"); }));
+    }
+    vantaline::Weight weight;
+    weight.setStartDate(now - 7200000);
+    weight.setMeasurement(72.0);
+    weight.setSkeletalMusclePercentage(c.skeletalMuscle);
+    weight.setBodyFatPercentage(c.bodyFat);
+    weight.setIsDeleted(c.deleted);
+    store(weight);
+    EXPECT_EQ(vitals().isMuscleFatOffered(false), c.offered);
+  }
 }
 
 }  // namespace

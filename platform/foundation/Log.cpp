@@ -48,6 +48,11 @@ spdlog::log_clock::time_point timePoint(Date date) {
 // Writes the finished line to standard error through spdlog's colour sink. The line is built
 // here and handed over as the payload with the "%v" pattern, so spdlog neither formats the
 // message nor stamps its own time.
+std::atomic<int>& consoleMinimum() {
+  static std::atomic<int> level{static_cast<int>(LogLevel::Verbose)};
+  return level;
+}
+
 class ConsoleLogSink final : public LogSink {
  public:
   ConsoleLogSink() : sink_(std::make_shared<spdlog::sinks::stderr_color_sink_mt>()) {
@@ -56,6 +61,8 @@ class ConsoleLogSink final : public LogSink {
   }
 
   void write(const LogRecord& record) override {
+    if (static_cast<int>(record.level) < consoleMinimum().load(std::memory_order_relaxed))
+      return;
     std::string line = record.line();
     spdlog::details::log_msg msg(timePoint(record.date), spdlog::source_loc{}, "",
                                  spdlogLevel(record.level),
@@ -181,11 +188,20 @@ std::shared_ptr<LogSink> Log::consoleSink() {
   return state().console;
 }
 
+void Log::setConsoleMinimumLevel(LogLevel level) {
+  consoleMinimum().store(static_cast<int>(level), std::memory_order_relaxed);
+}
+
+LogLevel Log::consoleMinimumLevel() {
+  return static_cast<LogLevel>(consoleMinimum().load(std::memory_order_relaxed));
+}
+
 void Log::restoreDefaults() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.sinks = std::make_shared<const SinkList>(SinkList{s.console});
   s.minimumLevel.store(static_cast<int>(kDefaultMinimumLevel), std::memory_order_relaxed);
+  consoleMinimum().store(static_cast<int>(LogLevel::Verbose), std::memory_order_relaxed);
 }
 
 void RecordingLogSink::write(const LogRecord& record) {

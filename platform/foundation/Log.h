@@ -58,9 +58,13 @@ class Log {
   static void removeSink(const std::shared_ptr<LogSink>& sink);
   // The console sink attached by default (it may be removed and added again).
   static std::shared_ptr<LogSink> consoleSink();
+  // The lowest level the console sink writes (every level by default); the other sinks still
+  // get every line that passes the minimum level.
+  static void setConsoleMinimumLevel(LogLevel level);
+  static LogLevel consoleMinimumLevel();
 
-  // The default state: the console sink alone and every level let through. Registered as a
-  // test reset.
+  // The default state: the console sink alone and every level let through, to the console too.
+  // Registered as a test reset.
   static void restoreDefaults();
 };
 

@@ -126,10 +126,26 @@ TEST_F(LogTest, SinksAreAddedOnceAndRemoved) {
   EXPECT_EQ(recording->count(), 3u);
 }
 
+TEST_F(LogTest, TheConsoleShowsItsLevelAndAboveWhileTheOtherSinksGetEveryLine) {
+  Log::addSink(Log::consoleSink());
+  Log::setConsoleMinimumLevel(LogLevel::Warning);
+  ::testing::internal::CaptureStderr();
+  Log::write(LogLevel::Info, "[T]", "routine");
+  Log::write(LogLevel::Warning, "[T]", "careful");
+  Log::write(LogLevel::Error, "[T]", "broken");
+  std::string printed = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.find("routine"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("WARNING [T] careful"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("ERROR [T] broken"), std::string::npos) << printed;
+  EXPECT_EQ(recording->count(), 3u);
+}
+
 TEST_F(LogTest, ResetRestoresConsoleAndLevel) {
   Log::setMinimumLevel(LogLevel::Fatal);
+  Log::setConsoleMinimumLevel(LogLevel::Fatal);
   platform::testing::resetAll();
   EXPECT_EQ(Log::minimumLevel(), LogLevel::Verbose);
+  EXPECT_EQ(Log::consoleMinimumLevel(), LogLevel::Verbose);
   ::testing::internal::CaptureStderr();
   Log::write(LogLevel::Verbose, "[T]", "after reset");
   std::string printed = ::testing::internal::GetCapturedStderr();

@@ -275,14 +275,15 @@ std::string SnapshotViewModel::latestPulseText() const {
   return reading ? std::to_string(reading->pulse()) : "";
 }
 
-// Oxygen and temperature readings carry no origin mark: none of them comes from the health
-// store.
+// Today's newest reading came from the health store when its origin mark is "AH".
 bool SnapshotViewModel::isLatestOxygenFromAppleHealth() const {
-  return false;
+  auto reading = snapshotmodel::latestOxygenToday();
+  return reading && reading->appData() == "AH";
 }
 
 bool SnapshotViewModel::isLatestTemperatureFromAppleHealth() const {
-  return false;
+  auto reading = snapshotmodel::latestTemperatureToday();
+  return reading && reading->appData() == "AH";
 }
 
 std::string SnapshotViewModel::overviewTitleText() const {

@@ -61,7 +61,7 @@ void SivaroManager::checkAndFetchLatestSivaroData() {
 void SivaroManager::vitalRefreshCompleted() {
   stopObserving();
   platform::DispatchQueue::main()->async([] {
-    auto refresh = SivaroManager::shared().hooks_.refreshDashboardIfOnTop;
+    auto refresh = SivaroManager::shared().refreshDashboardIfOnTop_;
     if (refresh)
       refresh();
   });

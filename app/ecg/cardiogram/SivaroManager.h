@@ -26,14 +26,17 @@ class SivaroManager {
 
   static SivaroManager& shared();
 
-  // What the manager asks of the rest of the app: the download of the partner cardiograms (the
-  // synchronisation of the data kind "sivaro" with GET) and the dashboard's refresh when it is
-  // the screen on top. Empty members do nothing.
+  // What the manager asks of the synchronisation: the download of the partner cardiograms (the
+  // data kind "sivaro" with GET). An empty member does nothing.
   struct Hooks {
     std::function<void()> downloadCardiograms;
-    std::function<void()> refreshDashboardIfOnTop;
   };
   void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
+  // What it asks of the app's screens after a download: the dashboard refreshes its overview and
+  // tiles when it is the screen on top. Empty: nothing is refreshed.
+  void setDashboardRefresh(std::function<void()> refresh) {
+    refreshDashboardIfOnTop_ = std::move(refresh);
+  }
 
   // The fetch step (each activation while signed in, and its own repeat).
   void checkAndFetchLatestSivaroData();
@@ -52,6 +55,7 @@ class SivaroManager {
  private:
   void stopObserving();
   Hooks hooks_;
+  std::function<void()> refreshDashboardIfOnTop_;
   platform::NotificationCenter::Token syncObserver_;
 };
 

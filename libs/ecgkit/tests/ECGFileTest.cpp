@@ -384,7 +384,8 @@ TEST(ECGFileTimeSeries, FramesSurviveTheRoadThroughTimeSeries) {
 }
 
 TEST(EcgKitFolders, RecordingsLieInTheDocumentsFolder) {
-  const std::filesystem::path previous = platform::Sandbox::root();
+  // The sandbox is chosen before it is first read: reading the default would make its folders
+  // under the home folder.
   const std::filesystem::path root = platform::files::makeTemporaryDirectory("ecgkit-sandbox");
   platform::Sandbox::setRoot(root);
   EXPECT_EQ(FileManagerZQEcgMonitor::documentsDirectory(), (root / "Documents").string());
@@ -392,7 +393,6 @@ TEST(EcgKitFolders, RecordingsLieInTheDocumentsFolder) {
             (root / "Documents" / "ecgfiles").string());
   EXPECT_FALSE(std::filesystem::exists(FileManagerZQEcgMonitor::ecgFileDirectory()));
   ZQAssert::assertForFalseCondition(false, __func__, __LINE__, "carries on");
-  platform::Sandbox::setRoot(previous);
   std::filesystem::remove_all(root);
 }
 

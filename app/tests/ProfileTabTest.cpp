@@ -44,6 +44,7 @@
 #include "shell/CompositionRoot.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tests/CloudSyncTestSupport.h"
+#include "tests/DataTestSupport.h"
 #include "tests/WebServiceTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -75,7 +76,10 @@ platform::Array optionsOf(const std::vector<std::string>& ids) {
 
 // --- The option list
 
-TEST(ProfileOptionsTest, TheFourFlagsAndTheConsentModeChooseTheOptions) {
+// The options read the region and the user's settings, so each case runs in its own sandbox.
+class ProfileOptionsTest : public apptest::DataTest {};
+
+TEST_F(ProfileOptionsTest, TheFourFlagsAndTheConsentModeChooseTheOptions) {
   const std::vector<std::string> all{
       "AccountSettingsViewController",     "MedicalConditionsViewController",
       "TermsAndConditionsViewController",  "EKGSettingViewController",
@@ -112,7 +116,7 @@ TEST(ProfileOptionsTest, TheFourFlagsAndTheConsentModeChooseTheOptions) {
   }
 }
 
-TEST(ProfileOptionsTest, AnOptionOnceRemovedStaysAwayAndOptionsWithoutIdentifierStay) {
+TEST_F(ProfileOptionsTest, AnOptionOnceRemovedStaysAwayAndOptionsWithoutIdentifierStay) {
   ProfileViewModel model;
   model.profileOptionParameter = {true, true, false, true};
   platform::Array options = optionsOf({"TermsAndConditionsViewController", "GoalsViewController"});

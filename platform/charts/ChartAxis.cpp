@@ -24,6 +24,36 @@ double roundToNextSignificant(double number) {
   return std::round(number * magnitude) / magnitude;
 }
 
+// A step for labels about `raw` apart: raw to its first significant digit, then to 1, 2, 2.5, 5
+// or 10 times its power of ten, so that labels fall on round values. With a granularity the step
+// is at least that, and a step of 2.5 that is no whole multiple of it becomes 2.
+double niceInterval(double raw, double granularity) {
+  if (!(raw > 0) || !std::isfinite(raw))
+    return 0;
+  double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  double digit = std::round(raw / magnitude);
+  double step = digit <= 2 ? digit : digit <= 3 ? 2.5 : digit <= 5 ? 5 : 10;
+  if (granularity > 0) {
+    double multiples = step * magnitude / granularity;
+    if (step == 2.5 && std::abs(multiples - std::round(multiples)) > 1e-9 * multiples)
+      step = 2;
+  }
+  double interval = step * magnitude;
+  if (granularity > 0 && interval < granularity)
+    interval = granularity;
+  return interval;
+}
+
+// How many decimals a step needs to be written exactly (at most 10).
+int decimalsOf(double interval) {
+  for (int d = 0; d < 10; ++d) {
+    double scaled = interval * std::pow(10.0, d);
+    if (std::abs(scaled - std::round(scaled)) < 1e-6 * std::max(1.0, scaled))
+      return d;
+  }
+  return 10;
+}
+
 const std::string kEmpty;
 
 }  // namespace
@@ -109,14 +139,7 @@ void AxisBase::computeEntries(double min, double max) {
     decimals_ = 0;
     return;
   }
-  double raw = range / count;
-  double interval = roundToNextSignificant(raw);
-  if (granularityEnabled)
-    interval = interval < granularity_ ? granularity_ : interval;
-  // Steps of 6 to 9 units of a magnitude become one unit of the next.
-  double magnitude = std::pow(10.0, int(std::log10(interval)));
-  if (int(interval / magnitude) > 5)
-    interval = std::floor(10 * magnitude);
+  double interval = niceInterval(range / count, granularityEnabled ? granularity_ : 0);
   if (!(interval > 0) || !std::isfinite(interval)) {
     interval_ = 0;
     decimals_ = 0;
@@ -140,7 +163,12 @@ void AxisBase::computeEntries(double min, double max) {
     }
   }
   interval_ = interval;
-  decimals_ = interval < 1 ? int(std::ceil(-std::log10(roundToNextSignificant(interval)))) : 0;
+  // A forced step is whatever the range gives, shown to its first significant digit; a nice step
+  // is shown with every decimal it has (0.25 as "0.25", 2.5 as "2.5").
+  if (forceLabelsEnabled)
+    decimals_ = interval < 1 ? int(std::ceil(-std::log10(roundToNextSignificant(interval)))) : 0;
+  else
+    decimals_ = decimalsOf(interval);
   if (centerAxisLabelsEnabled) {
     double offset = interval / 2;
     for (double e : entries_)

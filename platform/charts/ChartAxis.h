@@ -1,8 +1,10 @@
 // Chart axes. AxisBase holds what the x axis and both y axes share: the axis line, grid lines,
 // labels (font, colour, offsets, count, granularity, formatter), the range (automatic or set)
 // and limit lines. computeEntries(min, max) places the label values over a range the chart
-// passes in (the visible one) and asks the value formatter once for each; drawing and width
-// measuring read those texts back (label(i)), so a formatter is asked once per entry per frame.
+// passes in (the visible one), a round step apart (1, 2, 2.5, 5 or 10 times a power of ten near
+// range / label count, at least the granularity) unless the count is forced, and asks the value
+// formatter once for each; drawing and width measuring read those texts back (label(i)), so a
+// formatter is asked once per entry per frame.
 // A formatter's text may hold line breaks: each line is drawn under the one before.
 #pragma once
 

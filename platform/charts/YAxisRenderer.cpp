@@ -52,12 +52,13 @@ void YAxisRenderer::renderAxisLabels(graphics::GraphicsContext& context) {
   bool outside = a.labelPosition == YAxisLabelPosition::outsideChart;
   double x;
   graphics::TextAlignment align;
+  // The texts end before the left axis's edge outside the chart and before the right edge
+  // inside it; they start after the right edge outside and after the left edge inside.
   if (left == outside) {
-    // Beside the content's left edge, towards the left.
     x = (left ? c.minX() : c.maxX()) - a.xOffset;
     align = graphics::TextAlignment::right;
   } else {
-    x = (left ? c.maxX() : c.minX()) + a.xOffset;
+    x = (left ? c.minX() : c.maxX()) + a.xOffset;
     align = graphics::TextAlignment::left;
   }
   drawYLabels(context, x, transformedPositions(), a.yOffset - a.labelFont.lineHeight() / 2, align);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 
 #include "platform/graphics/BitmapContext.h"
+#include "platform/graphics/CairoBridge.h"
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/RecordingContext.h"
 #include "platform/testing/Reset.h"
@@ -215,4 +217,44 @@ TEST_F(GraphicsTextTest, MeasurementDoesNotDependOnTheSurfaceOrItsScale) {
   Size onBitmap = (*bitmap)->drawText(sentence, Rect(0, 0, 150, 200));
   EXPECT_EQ(onRecording, onBitmap);
   EXPECT_EQ(onRecording, sentence.boundingSize({150, 200}));
+}
+
+// Emoji come from the colour emoji font (fonts-noto-color-emoji) whatever font the text asks for:
+// no character is left to the missing-glyph box, and the glyphs keep their own colours however
+// the text is coloured.
+TEST_F(GraphicsTextTest, EmojiFallBackToTheColourEmojiFontAndKeepTheirColours) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"face alone", "\xF0\x9F\x98\x80"},
+      {"face before a note", "\xF0\x9F\x98\x80 Felt dizzy"},
+      {"family of seven code points",
+       "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7\xE2\x80\x8D"
+       "\xF0\x9F\x91\xA6"},
+      {"thumb with a skin tone in a device name", "Scale \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"},
+      {"sun with its emoji selector", "Anna \xE2\x98\x80\xEF\xB8\x8F"},
+  };
+  const Color red = Color::rgba(1, 0, 0);
+  for (const auto& c : cases) {
+    for (const Font& font : {regular, bold, FontRegistry::shared().systemFont(20)}) {
+      AttributedString s(c.text, {font, red});
+      bridge::LaidOutText laid = bridge::layoutText(s, 400, std::nullopt);
+      ASSERT_NE(laid.layout, nullptr) << c.name;
+      EXPECT_EQ(pango_layout_get_unknown_glyphs_count(laid.layout), 0)
+          << c.name << " in " << font.name() << ": drawn as missing-glyph boxes";
+    }
+    // Red text leaves no green or blue of its own: those come from the emoji's colours.
+    auto bitmap = BitmapContext::create({400, 60});
+    (*bitmap)->drawText(AttributedString(c.text, {regular, red}), Rect(0, 0, 400, 60));
+    Image image = (*bitmap)->image();
+    int ownColours = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x) {
+        Pixel p = *image.pixel(x, y);
+        ownColours += p.alpha > 200 && std::max(p.green, p.blue) > 100;
+      }
+    EXPECT_GT(ownColours, 20) << c.name << ": drawn in the text colour, not the emoji's own";
+  }
 }

@@ -91,6 +91,36 @@ TEST_F(ChartAxisTest, LabelValuesForRangesAndSettings) {
       {"forced count spreads evenly", 0, 10, 3, true, false, 0, {0, 5, 10}},
       {"centred labels start a step early", 0, 4, 4, false, true, 1, {-1, 0, 1, 2, 3, 4}},
       {"no whole value inside", 0.2, 0.8, 2, false, false, 1, {}},
+      {"6 to 9 tenths become 1", 0, 4.2, 6, false, false, 0, {0, 1, 2, 3, 4}},
+      {"6 to 9 hundredths become a tenth", 0, 0.45, 6, false, false, 0, {0, 0.1, 0.2, 0.3, 0.4}},
+      {"a step of 3 becomes 2.5", 0, 15, 5, false, false, 0, {0, 2.5, 5, 7.5, 10, 12.5, 15}},
+      {"a step of 4 becomes 5", 0, 20, 5, false, false, 0, {0, 5, 10, 15, 20}},
+      {"oxygen-like range", 83, 104, 6, false, false, 0, {85, 90, 95, 100}},
+      {"pressure-like range", 65, 152.5, 4, false, false, 0, {80, 100, 120, 140}},
+      {"2.5 is no multiple of whole granularity",
+       0,
+       15,
+       5,
+       false,
+       false,
+       1,
+       {0, 2, 4, 6, 8, 10, 12, 14}},
+      {"25 is a multiple of granularity 5",
+       0,
+       150,
+       5,
+       false,
+       false,
+       5,
+       {0, 25, 50, 75, 100, 125, 150}},
+      {"forced count keeps its uneven step",
+       65,
+       152.5,
+       6,
+       true,
+       false,
+       1,
+       {65, 82.5, 100, 117.5, 135, 152.5}},
   };
   for (const auto& c : cases) {
     YAxis axis;
@@ -99,7 +129,9 @@ TEST_F(ChartAxisTest, LabelValuesForRangesAndSettings) {
     axis.setLabelCount(c.count, c.force);
     axis.centerAxisLabelsEnabled = c.centred;
     axis.computeEntries(c.min, c.max);
-    ASSERT_EQ(axis.entries().size(), c.expected.size()) << c.name;
+    EXPECT_EQ(axis.entries().size(), c.expected.size()) << c.name;
+    if (axis.entries().size() != c.expected.size())
+      continue;
     for (size_t i = 0; i < c.expected.size(); ++i)
       EXPECT_NEAR(axis.entries()[i], c.expected[i], 1e-9) << c.name << " #" << i;
     if (c.centred) {
@@ -126,6 +158,13 @@ TEST_F(ChartAxisTest, DefaultFormatterUsesTheIntervalsDecimalsAndMultiLineLabels
   EXPECT_EQ(axis.label(1), "0.2");
   axis.computeEntries(0, 100);
   EXPECT_EQ(axis.label(1), "20");
+  axis.computeEntries(0, 15);
+  EXPECT_EQ(axis.label(1), "2.5");
+  axis.computeEntries(0, 1.5);
+  EXPECT_EQ(axis.label(1), "0.25");
+  axis.setLabelCount(4, true);
+  axis.computeEntries(0, 10);
+  EXPECT_EQ(axis.label(1), "3");
 
   struct TwoLines : AxisValueFormatter {
     std::string stringForValue(double v, const AxisBase&) override {

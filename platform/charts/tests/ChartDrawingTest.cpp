@@ -492,6 +492,57 @@ TEST_F(ChartDrawingTest, PictureTwoBarSetsWithAGoalLineAndOwnLeftLabels) {
   EXPECT_TRUE(dark);
 }
 
+TEST_F(ChartDrawingTest, YAxisLabelsSitOnTheSideOfTheirAxisAndPosition) {
+  enum class Side { leftOutside, leftInside, rightInside, rightOutside };
+  struct Case {
+    const char* name;
+    AxisDependency dependency;
+    YAxisLabelPosition position;
+    Side expected;
+  };
+  const Case cases[] = {
+      {"left outside", AxisDependency::left, YAxisLabelPosition::outsideChart, Side::leftOutside},
+      {"left inside", AxisDependency::left, YAxisLabelPosition::insideChart, Side::leftInside},
+      {"right inside", AxisDependency::right, YAxisLabelPosition::insideChart, Side::rightInside},
+      {"right outside", AxisDependency::right, YAxisLabelPosition::outsideChart,
+       Side::rightOutside},
+  };
+  for (const auto& c : cases) {
+    auto chart = plainChart(series(11, [](double) { return 100.0; }));
+    chart->leftAxis()->enabled = false;
+    YAxis& axis = c.dependency == AxisDependency::left ? *chart->leftAxis() : *chart->rightAxis();
+    axis.enabled = true;
+    axis.drawLabelsEnabled = true;
+    axis.drawGridLinesEnabled = false;
+    axis.drawAxisLineEnabled = false;
+    axis.labelPosition = c.position;
+    axis.setAxisMinimum(0);
+    axis.setAxisMaximum(200);
+    chart->notifyDataSetChanged();
+    Image image = render(*chart);
+    const Rect content = chart->viewPortHandler()->contentRect();
+    // Dark label pixels in each band beside the content's edges (the data line is red).
+    auto texts = [&](double x0, double x1) {
+      int found = 0;
+      for (int x = std::max(0, int(x0)); x < std::min(image.pixelWidth(), int(x1)); ++x)
+        for (int y = 0; y < image.pixelHeight(); ++y) {
+          Pixel p = *image.pixel(x, y);
+          found += p.red < 100 && p.green < 100 && p.blue < 100;
+        }
+      return found;
+    };
+    const int bands[] = {texts(0, content.minX()), texts(content.minX(), content.minX() + 40),
+                         texts(content.maxX() - 40, content.maxX()),
+                         texts(content.maxX(), image.pixelWidth())};
+    for (int band = 0; band < 4; ++band) {
+      if (band == int(c.expected))
+        EXPECT_GT(bands[band], 0) << c.name << ": no labels where they belong";
+      else
+        EXPECT_EQ(bands[band], 0) << c.name << ": labels in band " << band;
+    }
+  }
+}
+
 TEST_F(ChartDrawingTest, PictureXAxisLimitLines) {
   auto chart = showChart<LineChartView>(harness, Rect(0, 100, 390, 200));
   chart->setBackgroundColor(kWhite);

@@ -76,7 +76,9 @@ std::function<void()> whileAlive(const std::shared_ptr<Screen>& screen, void (Sc
 }
 
 // "Cancel" on the left of the navigation bar (regular font of `fontSize`, navy).
-void setCancelButton(BaseViewController& screen, std::function<void()> action, double fontSize = 15);
+void setCancelButton(BaseViewController& screen,
+                     std::function<void()> action,
+                     double fontSize = 15);
 // "Save" on the right of the navigation bar (bold, blue), enabled as given.
 std::shared_ptr<platform::ui::BarButtonItem> setSaveButton(BaseViewController& screen,
                                                            std::function<void()> action,
@@ -115,11 +117,11 @@ struct Row {
 };
 // Where a side-by-side form puts its rows.
 struct RowMetrics {
-  double labelShare;   // of the inner width
+  double labelShare;  // of the inner width
   double labelHeight;
   double fieldOffset;  // of the field below the row's top
   double rowHeight;
-  double gap;          // after a row (and its error when shown)
+  double gap;  // after a row (and its error when shown)
 };
 // The title on top, then each row with its error under the field when shown.
 void layOutBeside(platform::ui::Label& title,
@@ -136,7 +138,8 @@ int64_t milliseconds(platform::Date date);
 int64_t zoneSeconds(const std::string& timeZone);
 
 // Stamps a typed reading with its moment (start and transfer date, created now, its local time
-// and zone, daylight saving included where known, else the record's own zone) and marks it manual. Returns now in milliseconds.
+// and zone, daylight saving included where known, else the record's own zone) and marks it manual.
+// Returns now in milliseconds.
 template <class Reading>
 int64_t stampManualReading(Reading& reading, platform::Date day, const std::string& time) {
   const auto now = platform::Date::now();

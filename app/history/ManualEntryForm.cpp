@@ -7,6 +7,7 @@
 
 #include "base/AppLanguage.h"
 #include "history/CalendarView.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
@@ -111,7 +112,17 @@ bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
 }
 
+bool isFuture(platform::Date date) {
+  return date.timeIntervalSince1970 > platform::Date::now().timeIntervalSince1970;
+}
+
 // --- Parts of the form
+
+std::shared_ptr<platform::ui::View> makeRootView() {
+  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
+  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  return root;
+}
 
 std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& root, double size) {
   auto label = std::make_shared<platform::ui::Label>();
@@ -181,6 +192,14 @@ void tintNavigationBar(BaseViewController& screen) {
 void onBackgroundTap(BaseViewController& screen, std::function<void()> action) {
   screen.view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [action = std::move(action)](auto&) { action(); }));
+}
+
+void sayNotSaved(BaseViewController& screen) {
+  screen.showAlert(localized("def_something_went_wrong"));
+}
+
+void onMainQueue(std::function<void()> work) {
+  platform::DispatchQueue::main()->async(std::move(work));
 }
 
 // --- Pickers

@@ -53,6 +53,15 @@ std::optional<platform::Date> validEntryDate(const std::string& text);
 bool isToday(platform::Date date);
 bool isPad();
 
+// The form's root view (white, phone sized).
+std::shared_ptr<platform::ui::View> makeRootView();
+// A text field of the form's size, added to the root view.
+template <class Field = platform::ui::TextField>
+std::shared_ptr<Field> addField(platform::ui::View& root) {
+  auto field = std::make_shared<Field>(platform::ui::Rect(0, 0, 200, 40));
+  root.addSubview(field);
+  return field;
+}
 // A form label (bold, navy) of the given size, added to the root view.
 std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& root, double size = 15);
 // An error view, hidden until a check fails, added to the root view.
@@ -88,6 +97,13 @@ void tintNavigationBar(BaseViewController& screen);
 // A tap on the screen's background runs `action` (the screens close the keyboard).
 void onBackgroundTap(BaseViewController& screen, std::function<void()> action);
 
+// "Something went wrong" over the screen.
+void sayNotSaved(BaseViewController& screen);
+// Runs the work on the main queue, after what runs now.
+void onMainQueue(std::function<void()> work);
+// The moment lies ahead of the clock (a time picked later than now).
+bool isFuture(platform::Date date);
+
 // The calendar over the screen at `selected`: a picked day goes to `picked`, then the calendar
 // closes and `then` runs.
 void showCalendar(platform::Date selected,
@@ -98,6 +114,27 @@ void showCalendar(platform::Date selected,
 void showTimePicker(std::shared_ptr<TimeSelectionViewDelegate> delegate,
                     platform::Date selectedDate,
                     double height);
+
+// What a screen does with the answer of its write: a failed write keeps the screen with what was
+// typed and says so; after a committed one `saved` runs on the main queue, while the screen lives.
+template <class Screen>
+std::function<void(bool)> answerOfSave(const std::shared_ptr<Screen>& screen,
+                                       std::function<void(Screen&)> saved) {
+  std::weak_ptr<Screen> weak = screen;
+  return [weak, saved = std::move(saved)](bool stored) {
+    auto alive = weak.lock();
+    if (!alive)
+      return;
+    if (!stored) {
+      sayNotSaved(*alive);
+      return;
+    }
+    onMainQueue([weak, saved] {
+      if (auto owner = weak.lock())
+        saved(*owner);
+    });
+  };
+}
 
 // The message under its field; the first of a Save press is announced, with the screen reader's
 // focus moved to `focus`.

@@ -7,7 +7,6 @@
 #include "base/VitalDataCategory.h"
 #include "history/HistoryNotesServices.h"
 #include "history/ManualEntryForm.h"
-#include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -70,22 +69,16 @@ std::shared_ptr<AddManualOxygenViewController> AddManualOxygenViewController::se
 }
 
 void AddManualOxygenViewController::loadView() {
-  using manualoxygen::Rect;
-  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
-  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto root = manualentry::makeRootView();
   titleLabel = manualentry::addLabel(*root, 20);
   dateLabel = manualentry::addLabel(*root);
   timeLabel = manualentry::addLabel(*root);
   oxygenLabel = manualentry::addLabel(*root);
   pulseLabel = manualentry::addLabel(*root);
-  dateTextField = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
-  timeTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  oxygenTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  pulseTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{dateTextField, timeTextField,
-                                                                  oxygenTextField, pulseTextField})
-    root->addSubview(view);
+  dateTextField = manualentry::addField<DateTextField>(*root);
+  timeTextField = manualentry::addField(*root);
+  oxygenTextField = manualentry::addField(*root);
+  pulseTextField = manualentry::addField(*root);
   dateErrorView = manualentry::addErrorView(*root);
   timeErrorView = manualentry::addErrorView(*root);
   oxygenErrorView = manualentry::addErrorView(*root);
@@ -268,7 +261,7 @@ void AddManualOxygenViewController::timeSelectionView(TimeSelectionView&, platfo
   timeTextField->setText(manualentry::displayedTime(picked));
   viewModel.selectedTime = manualentry::deviceTime(picked);
   updateSaveEnabled();
-  viewModel.resetTime = picked.timeIntervalSince1970 > platform::Date::now().timeIntervalSince1970;
+  viewModel.resetTime = manualentry::isFuture(picked);
 }
 
 void AddManualOxygenViewController::cancelEdit() {
@@ -347,25 +340,12 @@ void AddManualOxygenViewController::saveAction() {
     return;
   platform::ui::NotificationFeedbackGenerator().notificationOccurred(
       platform::ui::NotificationFeedbackType::success);
-  std::weak_ptr<AddManualOxygenViewController> weak = self();
-  viewModel.save(makeReading(), [weak](bool stored) {
-    auto screen = weak.lock();
-    if (!screen)
-      return;
-    if (!stored) {
-      // The screen stays with what was typed.
-      screen->showAlert(localized("def_something_went_wrong"));
-      return;
-    }
-    platform::DispatchQueue::main()->async([weak] {
-      auto owner = weak.lock();
-      if (!owner)
-        return;
-      owner->cancelAction();
-      if (owner->delegate)
-        owner->delegate->manualOxygenReadingSaved();
-    });
-  });
+  viewModel.save(makeReading(), manualentry::answerOfSave<AddManualOxygenViewController>(
+                                    self(), [](AddManualOxygenViewController& screen) {
+                                      screen.cancelAction();
+                                      if (screen.delegate)
+                                        screen.delegate->manualOxygenReadingSaved();
+                                    }));
 }
 
 }  // namespace vantaline

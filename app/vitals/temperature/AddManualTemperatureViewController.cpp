@@ -6,7 +6,6 @@
 #include "data/UserProfile.h"
 #include "history/HistoryNotesServices.h"
 #include "history/ManualEntryForm.h"
-#include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -92,20 +91,14 @@ std::shared_ptr<AddManualTemperatureViewController> AddManualTemperatureViewCont
 }
 
 void AddManualTemperatureViewController::loadView() {
-  using manualtemperature::Rect;
-  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
-  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto root = manualentry::makeRootView();
   titleLabel = manualentry::addLabel(*root, 20);
   dateLabel = manualentry::addLabel(*root);
   timeLabel = manualentry::addLabel(*root);
   unitLabelLabel = manualentry::addLabel(*root);
-  dateTextField = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
-  timeTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  temperatureTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{dateTextField, timeTextField,
-                                                                  temperatureTextField})
-    root->addSubview(view);
+  dateTextField = manualentry::addField<DateTextField>(*root);
+  timeTextField = manualentry::addField(*root);
+  temperatureTextField = manualentry::addField(*root);
   dateErrorView = manualentry::addErrorView(*root);
   timeErrorView = manualentry::addErrorView(*root);
   temperatureErrorView = manualentry::addErrorView(*root);
@@ -263,7 +256,7 @@ void AddManualTemperatureViewController::timeSelectionView(TimeSelectionView&,
   selectedDate = picked;
   viewModel.selectedTime = viewModel.currentSelectedTime = manualentry::deviceTime(picked);
   updateSaveEnabled();
-  viewModel.resetTime = picked.timeIntervalSince1970 > platform::Date::now().timeIntervalSince1970;
+  viewModel.resetTime = manualentry::isFuture(picked);
 }
 
 void AddManualTemperatureViewController::cancelEdit() {
@@ -334,26 +327,14 @@ void AddManualTemperatureViewController::saveAction() {
     return;
   platform::ui::NotificationFeedbackGenerator().notificationOccurred(
       platform::ui::NotificationFeedbackType::success);
-  std::weak_ptr<AddManualTemperatureViewController> weak = self();
-  viewModel.saveTemperature(makeReading(*value), [weak](bool stored) {
-    auto screen = weak.lock();
-    if (!screen)
-      return;
-    if (!stored) {
-      // The screen stays with what was typed.
-      screen->showAlert(localized("def_something_went_wrong"));
-      return;
-    }
-    platform::DispatchQueue::main()->async([weak] {
-      auto owner = weak.lock();
-      if (!owner)
-        return;
-      owner->view()->endEditing(true);
-      owner->dismiss(true);
-      if (auto target = owner->delegate.lock())
-        target->didAddManualTemperatureReading();
-    });
-  });
+  viewModel.saveTemperature(makeReading(*value),
+                            manualentry::answerOfSave<AddManualTemperatureViewController>(
+                                self(), [](AddManualTemperatureViewController& screen) {
+                                  screen.view()->endEditing(true);
+                                  screen.dismiss(true);
+                                  if (auto target = screen.delegate.lock())
+                                    target->didAddManualTemperatureReading();
+                                }));
 }
 
 }  // namespace vantaline

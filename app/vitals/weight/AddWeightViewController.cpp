@@ -43,24 +43,18 @@ std::shared_ptr<AddWeightViewController> AddWeightViewController::self() {
 }
 
 void AddWeightViewController::loadView() {
-  using addweightscreen::Rect;
-  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
-  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto root = manualentry::makeRootView();
   titleLabel = manualentry::addLabel(*root, 20);
   dateLabel = manualentry::addLabel(*root);
   timeLabel = manualentry::addLabel(*root);
   addWeightTitleLabel = manualentry::addLabel(*root);
-  dateTextfield = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
-  timeTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  weightTextfield = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  weightSecondaryTextField = std::make_shared<DefaultTextField>(Rect(0, 0, 200, 40));
+  dateTextfield = manualentry::addField<DateTextField>(*root);
+  timeTextField = manualentry::addField(*root);
+  weightTextfield = manualentry::addField(*root);
+  weightSecondaryTextField = manualentry::addField<DefaultTextField>(*root);
   weightTextfield->setTag(addweightscreen::kWeightTag);
   weightSecondaryTextField->setTag(addweightscreen::kSecondaryTag);
   weightSecondaryTextField->setPlaceholder(localized("def_lb"));
-  for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           dateTextfield, timeTextField, weightTextfield, weightSecondaryTextField})
-    root->addSubview(view);
   dateErrorView = manualentry::addErrorView(*root);
   timeErrorView = manualentry::addErrorView(*root);
   weightErrorView = manualentry::addErrorView(*root);

@@ -66,9 +66,7 @@ std::shared_ptr<AddReadingViewController> AddReadingViewController::self() {
 }
 
 void AddReadingViewController::loadView() {
-  using addreading::Rect;
-  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
-  root->setBackgroundColor(platform::graphics::Color::whiteColor());
+  auto root = manualentry::makeRootView();
   auto makeLabel = [&](double size) {
     auto label = manualentry::addLabel(*root, size);
     label->setNumberOfLines(0);
@@ -80,19 +78,15 @@ void AddReadingViewController::loadView() {
   systolicLabel = makeLabel(15);
   diastolicLabel = makeLabel(15);
   pulseLabel = makeLabel(15);
-  dateTextField = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
-  timeTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  systolicTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  diastolicTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  pulseTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
   dateFieldBackButton = std::make_shared<platform::ui::Button>();
   timeFieldBackButton = std::make_shared<platform::ui::Button>();
   root->addSubview(dateFieldBackButton);
   root->addSubview(timeFieldBackButton);
-  for (const std::shared_ptr<platform::ui::TextField>& field :
-       {std::static_pointer_cast<platform::ui::TextField>(dateTextField), timeTextField,
-        systolicTextField, diastolicTextField, pulseTextField})
-    root->addSubview(field);
+  dateTextField = manualentry::addField<DateTextField>(*root);
+  timeTextField = manualentry::addField(*root);
+  systolicTextField = manualentry::addField(*root);
+  diastolicTextField = manualentry::addField(*root);
+  pulseTextField = manualentry::addField(*root);
   // The time is only picked: its button lies over the field.
   timeTextField->setUserInteractionEnabled(false);
   for (auto* error :
@@ -328,7 +322,7 @@ void AddReadingViewController::timeChosen(platform::Date time) {
   selectedTime = manualentry::deviceTime(time);
   currentSelectedTime = selectedTime;
   updateSaveButton();
-  resetTime = time.timeIntervalSince1970 > platform::Date::now().timeIntervalSince1970;
+  resetTime = manualentry::isFuture(time);
 }
 
 // --- Checks

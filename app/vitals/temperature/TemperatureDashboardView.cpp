@@ -12,13 +12,12 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
@@ -220,18 +219,7 @@ void TemperatureStandardView::updateTile() {
 void TemperatureStandardView::seeYourTrendAction() {
   analyticsEvents().trackAction("TEMPERATURE_HISTORY_TAP_FROM_DASHBOARD_ACTION",
                                 "DASHBOARD_TEMPERATURE_SCREEN");
-  auto storyboard = platform::ui::Storyboard::named("HistoryTemperature");
-  auto history = storyboard
-                     ? storyboard->instantiateViewController("HistoryTemperatureViewController")
-                     : nullptr;
-  if (!history)
-    return;
-  for (auto view = shared_from_this(); view; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto* navigation = owner->navigationController())
-        navigation->pushViewController(history, true);
-      return;
-    }
+  dashboardcard::openTrend(*this, "HistoryTemperature", "HistoryTemperatureViewController");
 }
 
 void TemperatureStandardView::addManualReadingAction() {
@@ -405,10 +393,8 @@ void TemperatureDashboardView::loadTile() {
   if (!isTemperatureTileEnabled())
     return;
   auto tile = TemperatureStandardView::create(bounds());
-  tile->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
-  addSubview(tile);
+  dashboardcard::fillContainer(*this, tile);
   temperatureView = tile;
-  setUserInteractionEnabled(true);
   fillTile();
 }
 

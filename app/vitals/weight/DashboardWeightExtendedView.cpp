@@ -18,6 +18,7 @@
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/ProgressViews.h"
 #include "ui/ThemedButtons.h"
@@ -269,18 +270,7 @@ void DashboardWeightExtendedView::actionCheckDiscardedReadingButton() {
 void DashboardWeightExtendedView::seeYourTrendAction() {
   WQAnalytics::shared().trackAction("WEIGHT_HISTORY_TAP_FROM_DASHBOARD_ACTION", analyticsScreen,
                                     {});
-  auto storyboard = platform::ui::Storyboard::named("HistoryWeight");
-  auto history = storyboard
-                     ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
-                     : nullptr;
-  if (!history)
-    return;
-  for (auto view = shared_from_this(); view; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto* navigation = owner->navigationController())
-        navigation->pushViewController(history, true);
-      return;
-    }
+  dashboardcard::openTrend(*this, "HistoryWeight", "HistoryWeightExtendedViewController");
 }
 
 void DashboardWeightExtendedView::editGoalButtonPressed() {

@@ -35,6 +35,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
@@ -518,14 +519,7 @@ void BPDashboardLatestReadingView::heartImageTapped() {
 
 void BPDashboardLatestReadingView::pushScreen(
     const std::shared_ptr<platform::ui::ViewController>& screen) {
-  if (!screen)
-    return;
-  for (auto view = shared_from_this(); view; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto* navigation = owner->navigationController())
-        navigation->pushViewController(screen, true);
-      return;
-    }
+  dashboardcard::pushFromCard(*this, screen);
 }
 
 void BPDashboardLatestReadingView::showBloodPressureGuidelines() {

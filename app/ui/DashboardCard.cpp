@@ -1,0 +1,41 @@
+#include "ui/DashboardCard.h"
+
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
+
+namespace vantaline::dashboardcard {
+
+std::shared_ptr<platform::ui::ViewController> owningScreen(const platform::ui::View& view) {
+  if (auto owner = view.owningViewController())
+    return owner;
+  for (auto above = view.superview(); above; above = above->superview())
+    if (auto owner = above->owningViewController())
+      return owner;
+  return nullptr;
+}
+
+void pushFromCard(const platform::ui::View& card,
+                  const std::shared_ptr<platform::ui::ViewController>& screen) {
+  if (!screen)
+    return;
+  if (auto owner = owningScreen(card))
+    if (auto* navigation = owner->navigationController())
+      navigation->pushViewController(screen, true);
+}
+
+void openTrend(const platform::ui::View& card,
+               const std::string& storyboard,
+               const std::string& identifier) {
+  auto board = platform::ui::Storyboard::named(storyboard);
+  pushFromCard(card, board ? board->instantiateViewController(identifier) : nullptr);
+}
+
+void fillContainer(platform::ui::View& container, const std::shared_ptr<platform::ui::View>& card) {
+  card->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  container.addSubview(card);
+  container.setUserInteractionEnabled(true);
+}
+
+}  // namespace vantaline::dashboardcard

@@ -15,7 +15,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DashboardCard.h"
 #include "ui/Localization.h"
@@ -311,19 +310,9 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   if (!overlay)
     return;
   overlay->delegate = std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this());
-  auto host = AppHost::current();
-  auto appWindow = host ? host->window() : nullptr;
-  overlay->setAlpha(0);
-  window->addSubview(overlay);
+  // The temperature's overlay follows the app's layout direction.
+  dashboardcard::fadeInOverlay(*window, overlay, false);
   overlay->pinToEdges(window);
-  if (appWindow)
-    appWindow->setUserInteractionEnabled(false);
-  platform::ui::View::animate(
-      0.5, [overlay] { overlay->setAlpha(1); },
-      [appWindow](bool) {
-        if (appWindow)
-          appWindow->setUserInteractionEnabled(true);
-      });
   tutorialOverlayView = overlay;
 }
 

@@ -15,7 +15,6 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DashboardCard.h"
@@ -470,18 +469,8 @@ void DashboardWeightExtendedView::showTutorialOverlay(
   if (!overlay)
     return;
   overlay->delegate = std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this());
-  if (auto host = AppHost::current(); host && host->window()) {
-    auto appWindow = host->window();
-    overlay->setAlpha(0);
-    window->addSubview(overlay);
-    appWindow->setUserInteractionEnabled(false);
-    platform::ui::View::animate(
-        0.5, [overlay] { overlay->setAlpha(1); },
-        [appWindow](bool) { appWindow->setUserInteractionEnabled(true); });
-  }
+  dashboardcard::fadeInOverlay(*window, overlay, true);
   overlay->pinToEdges(window);
-  if (rightToLeft)
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   tutorialOverlayView = overlay;
 }
 

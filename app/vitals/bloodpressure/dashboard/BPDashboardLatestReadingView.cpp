@@ -33,7 +33,6 @@
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DashboardCard.h"
 #include "ui/Localization.h"
@@ -780,20 +779,8 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
   if (!overlay)
     return;
   overlay->delegate = std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
-  overlay->setAlpha(0);
-  window->addSubview(overlay);
-  auto appWindow = AppHost::current() ? AppHost::current()->window() : nullptr;
-  if (appWindow)
-    appWindow->setUserInteractionEnabled(false);
-  platform::ui::View::animate(
-      0.5, [overlay] { overlay->setAlpha(1); },
-      [appWindow](bool) {
-        if (appWindow)
-          appWindow->setUserInteractionEnabled(true);
-      });
+  dashboardcard::fadeInOverlay(*window, overlay, true);
   overlay->pinToEdges(window);
-  if (latestreadingview::isRightToLeft())
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   tutorialOverlayView = overlay;
 }
 

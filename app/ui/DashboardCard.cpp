@@ -3,6 +3,7 @@
 #include "ui/AppHost.h"
 
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -17,6 +18,12 @@ std::shared_ptr<platform::ui::ViewController> owningScreen(const platform::ui::V
     if (auto owner = above->owningViewController())
       return owner;
   return nullptr;
+}
+
+std::shared_ptr<platform::ui::View> rightBarButtonView(const platform::ui::View& card) {
+  auto owner = owningScreen(card);
+  auto button = owner ? owner->navigationItem().rightBarButtonItem() : nullptr;
+  return button ? button->customView : nullptr;
 }
 
 void pushFromCard(const platform::ui::View& card,

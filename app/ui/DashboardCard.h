@@ -16,6 +16,9 @@ namespace vantaline::dashboardcard {
 
 // The first screen up the view's chain: the one that shows the card; none while it is not shown.
 std::shared_ptr<platform::ui::ViewController> owningScreen(const platform::ui::View& view);
+// The view of the right bar button of the screen that shows the card (the sync button the
+// tutorial points at); none without one.
+std::shared_ptr<platform::ui::View> rightBarButtonView(const platform::ui::View& card);
 // Pushes the screen onto the navigation of the screen that shows the card; nothing without a
 // screen or a navigation.
 void pushFromCard(const platform::ui::View& card,

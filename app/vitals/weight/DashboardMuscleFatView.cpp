@@ -13,6 +13,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "settings/SyncDashboardTutorialManager.h"
 #include "ui/ColorHelpers.h"
@@ -251,13 +252,7 @@ void DashboardMuscleFatView::showTutorialOverlay(
   currentTutorialOverlayItem = item;
   if (item->name != DashboardMuscleFatViewModel::syncOverlayName)
     return;
-  std::shared_ptr<platform::ui::View> target;
-  for (auto view = shared_from_this(); view && !target; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto button = owner->navigationItem().rightBarButtonItem())
-        target = button->customView;
-      break;
-    }
+  const auto target = dashboardcard::rightBarButtonView(*this);
   if (!target)
     return;
   TutorialOverlayContent content;

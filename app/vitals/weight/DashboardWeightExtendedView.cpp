@@ -368,14 +368,7 @@ std::shared_ptr<platform::ui::View> DashboardWeightExtendedView::tutorialTarget(
     return editGoalButton;
   if (name != "syncButton")
     return nullptr;
-  // The right bar button of the nearest screen up the chain.
-  for (auto view = std::const_pointer_cast<platform::ui::View>(shared_from_this()); view;
-       view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      auto button = owner->navigationItem().rightBarButtonItem();
-      return button ? button->customView : nullptr;
-    }
-  return nullptr;
+  return dashboardcard::rightBarButtonView(*this);
 }
 
 void DashboardWeightExtendedView::scrollToTop() {

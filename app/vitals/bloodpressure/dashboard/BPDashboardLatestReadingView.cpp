@@ -761,12 +761,7 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
     content.padding = 120;
     content.arrowDirection =
         latestreadingview::isRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
-    for (auto view = shared_from_this(); view && !target; view = view->superview())
-      if (auto owner = view->owningViewController()) {
-        if (auto button = owner->navigationItem().rightBarButtonItem())
-          target = button->customView;
-        break;
-      }
+    target = dashboardcard::rightBarButtonView(*this);
   }
   if (!target)
     return;

@@ -7,11 +7,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
+#include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "tests/TemperatureScreensTestSupport.h"
 #include "ui/Localization.h"
+#include "vitals/temperature/HistoryTemperatureViewController.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
 
 namespace apptest::temperature {
@@ -74,6 +77,25 @@ TEST_F(TemperatureDashboardTileTest, TheNewestReadingInTheUsersUnitWithItsMarks)
       EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("tile-reading")));
     }
   }
+}
+
+TEST_F(TemperatureDashboardTileTest, SeeYourTrendOpensTheTemperatureHistory) {
+  auto stored = reading(2023, 11, 14, 8, 0, 36.8);
+  store(stored);
+  dashboard_ = std::make_shared<RecordingDashboard>();
+  auto navigation = std::make_shared<vantaline::BaseNavigationController>();
+  navigation->setViewControllers({dashboard_}, false);
+  delegate_->window()->setRootViewController(navigation);
+  auto tile = TemperatureDashboardView::create();
+  dashboard_->view()->addSubview(tile);
+  tile->setTileDelegate(dashboard_);
+  app().settle();
+  ASSERT_FALSE(tile->temperatureView->seeYourTrendButton->isHidden());
+  ASSERT_TRUE(app().tap(tile->temperatureView->seeYourTrendButton));
+  app().advance(1);
+  ASSERT_EQ(navigation->viewControllers().size(), 2u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistoryTemperatureViewController>(
+      navigation->viewControllers().back()));
 }
 
 TEST_F(TemperatureDashboardTileTest, WithoutAReadingTheInvitationAndTheButtonsGoToTheDashboard) {

@@ -107,10 +107,8 @@ class AddManualOxygenViewController : public BaseViewController,
 
  private:
   bool validateField(platform::ui::TextField& field, ErrorView& error);
-  void showError(platform::ui::TextField& field, ErrorView& error, const std::string& text);
   void applyChosenDate(platform::Date date);
   void resetTimeIfToday();
-  std::string currentTimeText() const;
   std::shared_ptr<AddManualOxygenViewController> self();
   std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
 };

@@ -16,12 +16,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/UnderlinedTitle.h"
@@ -271,18 +270,7 @@ void DashboardOxygenView::recordBloodOxygenAction() {
 
 void DashboardOxygenView::seeYourTrendAction() {
   analyticsEvents().trackAction("OXYGEN_HISTORY_TAP_FROM_DASHBOARD_ACTION", "DASHBOARD_OXYGEN");
-  auto storyboard = platform::ui::Storyboard::named("HistoryBloodOxygen");
-  auto history = storyboard
-                     ? storyboard->instantiateViewController("HistoryBloodOxygenViewController")
-                     : nullptr;
-  if (!history)
-    return;
-  for (auto view = shared_from_this(); view; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto* navigation = owner->navigationController())
-        navigation->pushViewController(history, true);
-      return;
-    }
+  dashboardcard::openTrend(*this, "HistoryBloodOxygen", "HistoryBloodOxygenViewController");
 }
 
 void DashboardOxygenView::layoutSubviews() {
@@ -322,10 +310,8 @@ void DashboardOxygenBaseView::loadTile() {
   if (!isOxygenDashboardEnabled())
     return;
   auto tile = DashboardOxygenView::create(bounds());
-  tile->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
-  addSubview(tile);
+  dashboardcard::fillContainer(*this, tile);
   oxygenView = tile;
-  setUserInteractionEnabled(true);
   reload();
 }
 

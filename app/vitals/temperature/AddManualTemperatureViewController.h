@@ -118,10 +118,8 @@ class AddManualTemperatureViewController : public BaseViewController,
 
  private:
   bool validateField(platform::ui::TextField& field, ErrorView& error);
-  void showError(platform::ui::TextField& field, ErrorView& error, const std::string& text);
   void updateSaveEnabled();
   void applyChosenDate(platform::Date date);
-  std::string currentTimeText() const;
   std::shared_ptr<AddManualTemperatureViewController> self();
   std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
 };

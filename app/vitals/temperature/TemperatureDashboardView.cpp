@@ -12,13 +12,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
@@ -220,18 +218,7 @@ void TemperatureStandardView::updateTile() {
 void TemperatureStandardView::seeYourTrendAction() {
   analyticsEvents().trackAction("TEMPERATURE_HISTORY_TAP_FROM_DASHBOARD_ACTION",
                                 "DASHBOARD_TEMPERATURE_SCREEN");
-  auto storyboard = platform::ui::Storyboard::named("HistoryTemperature");
-  auto history = storyboard
-                     ? storyboard->instantiateViewController("HistoryTemperatureViewController")
-                     : nullptr;
-  if (!history)
-    return;
-  for (auto view = shared_from_this(); view; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto* navigation = owner->navigationController())
-        navigation->pushViewController(history, true);
-      return;
-    }
+  dashboardcard::openTrend(*this, "HistoryTemperature", "HistoryTemperatureViewController");
 }
 
 void TemperatureStandardView::addManualReadingAction() {
@@ -323,19 +310,9 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   if (!overlay)
     return;
   overlay->delegate = std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this());
-  auto host = AppHost::current();
-  auto appWindow = host ? host->window() : nullptr;
-  overlay->setAlpha(0);
-  window->addSubview(overlay);
+  // The temperature's overlay follows the app's layout direction.
+  dashboardcard::fadeInOverlay(*window, overlay, false);
   overlay->pinToEdges(window);
-  if (appWindow)
-    appWindow->setUserInteractionEnabled(false);
-  platform::ui::View::animate(
-      0.5, [overlay] { overlay->setAlpha(1); },
-      [appWindow](bool) {
-        if (appWindow)
-          appWindow->setUserInteractionEnabled(true);
-      });
   tutorialOverlayView = overlay;
 }
 
@@ -405,10 +382,8 @@ void TemperatureDashboardView::loadTile() {
   if (!isTemperatureTileEnabled())
     return;
   auto tile = TemperatureStandardView::create(bounds());
-  tile->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
-  addSubview(tile);
+  dashboardcard::fillContainer(*this, tile);
   temperatureView = tile;
-  setUserInteractionEnabled(true);
   fillTile();
 }
 

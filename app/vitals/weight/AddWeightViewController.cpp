@@ -1,23 +1,15 @@
 #include "vitals/weight/AddWeightViewController.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"
 #include "base/units/Util.h"
 #include "data/UploadFields.h"
-#include "history/CalendarView.h"
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/DateFormatter.h"
-#include "platform/ui/Accessibility.h"
+#include "history/ManualEntryForm.h"
 #include "platform/ui/FeedbackGenerator.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/Screen.h"
-#include "ui/ColorHelpers.h"
-#include "ui/CustomMessageOverlay.h"
 #include "ui/DateHelpers.h"
 #include "ui/ErrorView.h"
 #include "ui/HistoryDates.h"
@@ -25,9 +17,7 @@
 #include "ui/TextValidation.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
-#include "ui/WQFonts.h"
 #include "user/NorthAmericaRegion.h"
-#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -38,27 +28,6 @@ using platform::ui::Rect;
 constexpr int kWeightTag = 100;
 constexpr int kSecondaryTag = 101;
 
-std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos)
-    return "";
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string entryText(platform::Date date) {
-  return DateTextField::entryFormatter(DateTextField::isMonthFirstRegion(), userLocaleIdentifier())
-      ->string(date);
-}
-
-std::string shortTimeString(platform::Date date) {
-  return formattedDate(date, Utilities::localizedTimeFormat());
-}
-
-std::string userClockTime(platform::Date date) {
-  return convertTimeString(shortTimeString(date), UserProfileManager::is24HourTime(),
-                           appLocalizedLanguage());
-}
-
 void track(const char* action) {
   analyticsEvents().trackAction(action, AddWeightViewController::screenName);
 }
@@ -67,45 +36,28 @@ void track(const char* action) {
 
 AddWeightViewController::AddWeightViewController()
     : selectedDate(platform::Calendar::current().startOfDay(platform::Date::now())),
-      selectedTime(addweightscreen::shortTimeString(platform::Date::now())) {}
+      selectedTime(manualentry::deviceTime(platform::Date::now())) {}
 
 std::shared_ptr<AddWeightViewController> AddWeightViewController::self() {
   return std::dynamic_pointer_cast<AddWeightViewController>(shared_from_this());
 }
 
 void AddWeightViewController::loadView() {
-  using addweightscreen::Rect;
-  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
-  root->setBackgroundColor(platform::graphics::Color::whiteColor());
-  auto label = [&] {
-    auto made = std::make_shared<platform::ui::Label>();
-    made->setFont(appFont(FontStyle::bold, 15));
-    made->setTextColor(colorFromHexString("#0A1F44", 1));
-    root->addSubview(made);
-    return made;
-  };
-  titleLabel = label();
-  titleLabel->setFont(appFont(FontStyle::bold, 20));
-  dateLabel = label();
-  timeLabel = label();
-  addWeightTitleLabel = label();
-  dateTextfield = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
-  timeTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  weightTextfield = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  weightSecondaryTextField = std::make_shared<DefaultTextField>(Rect(0, 0, 200, 40));
+  auto root = manualentry::makeRootView();
+  titleLabel = manualentry::addLabel(*root, 20);
+  dateLabel = manualentry::addLabel(*root);
+  timeLabel = manualentry::addLabel(*root);
+  addWeightTitleLabel = manualentry::addLabel(*root);
+  dateTextfield = manualentry::addField<DateTextField>(*root);
+  timeTextField = manualentry::addField(*root);
+  weightTextfield = manualentry::addField(*root);
+  weightSecondaryTextField = manualentry::addField<DefaultTextField>(*root);
   weightTextfield->setTag(addweightscreen::kWeightTag);
   weightSecondaryTextField->setTag(addweightscreen::kSecondaryTag);
   weightSecondaryTextField->setPlaceholder(localized("def_lb"));
-  dateErrorView = ErrorView::create();
-  timeErrorView = ErrorView::create();
-  weightErrorView = ErrorView::create();
-  for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           dateTextfield, timeTextField, weightTextfield, weightSecondaryTextField, dateErrorView,
-           timeErrorView, weightErrorView})
-    root->addSubview(view);
-  for (auto* error : {dateErrorView.get(), timeErrorView.get(), weightErrorView.get()})
-    error->setHidden(true);
+  dateErrorView = manualentry::addErrorView(*root);
+  timeErrorView = manualentry::addErrorView(*root);
+  weightErrorView = manualentry::addErrorView(*root);
   spaceConstraints = {
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::leading, 0),
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::trailing, 0)};
@@ -114,13 +66,10 @@ void AddWeightViewController::loadView() {
 
 void AddWeightViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  std::weak_ptr<AddWeightViewController> weak = self();
-  view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->closeKeyboard();
-  }));
+  manualentry::onBackgroundTap(
+      *this, manualentry::whileAlive(self(), &AddWeightViewController::closeKeyboard));
   addWeightTitleLabel->setText(viewModel.weightLabelText());
-  dateTextfield->setText(addweightscreen::entryText(selectedDate));
+  dateTextfield->setText(manualentry::entryText(selectedDate));
   dateTextfield->becomeFirstResponder();
   setUpCancelButton();
   setUpFields();
@@ -128,20 +77,11 @@ void AddWeightViewController::viewDidLoad() {
 }
 
 void AddWeightViewController::setUpCancelButton() {
-  std::weak_ptr<AddWeightViewController> weak = self();
-  auto cancel =
-      std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"), [weak](auto&) {
-        if (auto screen = weak.lock())
-          screen->cancelAction();
-      });
-  const bool padLandscape =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
-      Utilities::isLandscape();
-  for (auto state : {platform::ui::ControlState::normal, platform::ui::ControlState::highlighted})
-    cancel->titleTextAttributes[state] =
-        platform::graphics::TextAttributes(appFont(FontStyle::regular, padLandscape ? 16 : 15));
-  cancel->tintColor = colorFromHexString("#0A1F44", 1);
-  navigationItem().setLeftBarButtonItem(cancel);
+  // A tablet held sideways gets a larger Cancel.
+  const bool padLandscape = manualentry::isPad() && Utilities::isLandscape();
+  manualentry::setCancelButton(
+      *this, manualentry::whileAlive(self(), &AddWeightViewController::cancelAction),
+      padLandscape ? 16 : 15);
 }
 
 void AddWeightViewController::setUpFields() {
@@ -156,16 +96,11 @@ void AddWeightViewController::setUpFields() {
   }
   for (auto* field : {static_cast<platform::ui::TextField*>(dateTextfield.get()),
                       timeTextField.get(), weightTextfield.get(),
-                      static_cast<platform::ui::TextField*>(weightSecondaryTextField.get())}) {
-    field->leftView = std::make_shared<platform::ui::View>(
-        addweightscreen::Rect(0, 0, textPadding, field->frame().height()));
-    field->setFont(appFont(FontStyle::light, 15));
-    field->layer()->borderWidth = 1;
-    field->layer()->borderColor = colorFromHexString("#C9CBCF", 1);
-  }
-  dateTextfield->setText(addweightscreen::entryText(selectedDate));
+                      static_cast<platform::ui::TextField*>(weightSecondaryTextField.get())})
+    manualentry::styleField(*field, textPadding);
+  dateTextfield->setText(manualentry::entryText(selectedDate));
   viewModel.initialSelectedDate = viewModel.currentSelectedDate = dateTextfield->text();
-  timeTextField->setText(addweightscreen::userClockTime(platform::Date::now()));
+  timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
   viewModel.initialSelectedTime = viewModel.currentSelectedTime = timeTextField->text();
   dateTextfield->customDelegate = self();
   auto delegate = std::weak_ptr<platform::ui::TextFieldDelegate>(self());
@@ -193,12 +128,9 @@ void AddWeightViewController::setUpLabels() {
   dateLabel->setText(localized("def_date_label") + ": ");
   timeLabel->setText(localized("def_time_label") + ": ");
   titleLabel->setText(localized("weight_add_weight_reading_title"));
-  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                           platform::ui::SemanticContentAttribute::forceRightToLeft;
   for (auto* field : {static_cast<platform::ui::TextField*>(dateTextfield.get()),
                       timeTextField.get(), weightTextfield.get()})
-    field->textAlignment =
-        rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
+    manualentry::alignToLayoutDirection(*field);
 }
 
 void AddWeightViewController::viewWillAppear(bool animated) {
@@ -207,14 +139,9 @@ void AddWeightViewController::viewWillAppear(bool animated) {
 }
 
 void AddWeightViewController::setUpSaveButton() {
-  std::weak_ptr<AddWeightViewController> weak = self();
-  saveButton_ = barButtonItem(localized("def_save"), appFont(FontStyle::bold, 15),
-                              colorFromHexString("#0168B5", 1), [weak] {
-                                if (auto screen = weak.lock())
-                                  screen->saveAction();
-                              });
-  saveButton_->isEnabled = !weightTextfield->text().empty();
-  navigationItem().setRightBarButtonItem(saveButton_);
+  saveButton_ = manualentry::setSaveButton(
+      *this, manualentry::whileAlive(self(), &AddWeightViewController::saveAction),
+      !weightTextfield->text().empty());
 }
 
 void AddWeightViewController::setSaveEnabled(bool enabled) {
@@ -328,24 +255,16 @@ void AddWeightViewController::dateTextFieldDidChange(DateTextField&) {
 }
 
 void AddWeightViewController::timeSelectionView(TimeSelectionView&, platform::Date picked) {
-  timeTextField->setText(addweightscreen::userClockTime(picked));
-  selectedTime = addweightscreen::shortTimeString(picked);
+  timeTextField->setText(manualentry::displayedTime(picked));
+  selectedTime = manualentry::deviceTime(picked);
   viewModel.currentSelectedTime = selectedTime;
 }
 
 // --- Dates
 
 bool AddWeightViewController::validateDate(const std::string& text, bool) {
-  if (text.size() != 10)
-    return false;
-  const auto date = DateTextField::parseEntryDate(text);
+  const auto date = manualentry::validEntryDate(text);
   if (!date)
-    return false;
-  const auto now = platform::Date::now();
-  const auto oldest =
-      platform::Calendar::current().dateByAdding(platform::Calendar::Component::year, -100, now);
-  if (date->timeIntervalSince1970 > now.timeIntervalSince1970 ||
-      (oldest && date->timeIntervalSince1970 < oldest->timeIntervalSince1970))
     return false;
   selectedDate = *date;
   viewModel.currentSelectedDate = text;
@@ -353,7 +272,7 @@ bool AddWeightViewController::validateDate(const std::string& text, bool) {
 }
 
 std::optional<std::string> AddWeightViewController::dateErrorMessage() {
-  const std::string text = addweightscreen::trimmed(dateTextfield->text());
+  const std::string text = manualentry::trimmed(dateTextfield->text());
   if (text.empty())
     return localized("add_reading_enter_date_validation_message");
   if (validateDate(dateTextfield->text(), isNorthAmericaRegion())) {
@@ -364,7 +283,7 @@ std::optional<std::string> AddWeightViewController::dateErrorMessage() {
 }
 
 bool AddWeightViewController::dateTextChanged() {
-  const std::string text = addweightscreen::trimmed(dateTextfield->text());
+  const std::string text = manualentry::trimmed(dateTextfield->text());
   if (!text.empty() && validateDate(dateTextfield->text(), isNorthAmericaRegion())) {
     setSaveEnabled(true);
     return true;
@@ -374,47 +293,29 @@ bool AddWeightViewController::dateTextChanged() {
 }
 
 void AddWeightViewController::showCalendar() {
-  auto calendar = CalendarView::create();
-  calendar->selectedDate = selectedDate;
   std::weak_ptr<AddWeightViewController> weak = self();
-  calendar->didSelectDate = [weak](platform::Date date) {
-    auto screen = weak.lock();
-    if (!screen)
-      return;
-    screen->selectedDate = date;
-    screen->dateTextfield->setText(addweightscreen::entryText(date));
-    if (auto overlay = CustomMessageOverlay::shared().prepareController())
-      overlay->dismissMessage();
-    if (screen->dateTextChanged())
-      screen->dateErrorView->setHidden(true);
-  };
-  CustomMessageOverlay::show(calendar, calendarViewHeight);
+  manualentry::showCalendar(
+      selectedDate, calendarViewHeight,
+      [weak](platform::Date date) {
+        if (auto screen = weak.lock()) {
+          screen->selectedDate = date;
+          screen->dateTextfield->setText(manualentry::entryText(date));
+        }
+      },
+      [weak] {
+        auto screen = weak.lock();
+        if (screen && screen->dateTextChanged())
+          screen->dateErrorView->setHidden(true);
+      });
 }
 
 void AddWeightViewController::showTimeSelection() {
-  auto picker = TimeSelectionView::create();
-  picker->delegate = std::shared_ptr<TimeSelectionViewDelegate>(
-      self(), static_cast<TimeSelectionViewDelegate*>(this));
-  const bool today = platform::Calendar::current().isDate(selectedDate, platform::Date::now());
-  picker->setMaximumDate(today ? std::optional<platform::Date>(platform::Date::now())
-                               : std::nullopt);
-  CustomMessageOverlay::show(picker, timeSelecitonViewHeight);
+  manualentry::showTimePicker(std::shared_ptr<TimeSelectionViewDelegate>(
+                                  self(), static_cast<TimeSelectionViewDelegate*>(this)),
+                              selectedDate, timeSelecitonViewHeight);
 }
 
 // --- Validation and save
-
-void AddWeightViewController::showError(ErrorView& error,
-                                        const std::shared_ptr<platform::ui::View>& field,
-                                        const std::string& message) {
-  error.errorLabel->setText(message);
-  error.setHidden(false);
-  view()->setNeedsLayout();
-  if (isErrorAnnouncementDone)
-    return;
-  platform::ui::Accessibility::postLayoutChanged(field);
-  announceForAccessibilityAfterDelay(message);
-  isErrorAnnouncementDone = true;
-}
 
 std::optional<double> AddWeightViewController::enteredWeight(bool forValidation) const {
   const auto unit = AddWeightViewModel::profileUnit();
@@ -436,19 +337,19 @@ bool AddWeightViewController::validateInputs() {
   isErrorAnnouncementDone = false;
   bool valid = true;
   if (auto message = dateErrorMessage()) {
-    showError(*dateErrorView, dateTextfield, *message);
+    manualentry::showError(*this, *dateErrorView, dateTextfield, *message);
     valid = false;
   }
   if (timeTextField->text().empty()) {
-    showError(*timeErrorView, timeTextField,
-              localized("def_add_reading_enter_time_validation_message"));
+    manualentry::showError(*this, *timeErrorView, timeTextField,
+                           localized("def_add_reading_enter_time_validation_message"));
     valid = false;
   }
   const auto unit = AddWeightViewModel::profileUnit();
   if (!unit)
     return valid;
   if (auto message = AddWeightViewModel::validateWeight(*unit, enteredWeight(true).value_or(0))) {
-    showError(*weightErrorView, weightTextfield, *message);
+    manualentry::showError(*this, *weightErrorView, weightTextfield, *message);
     return false;
   }
   return valid;
@@ -466,7 +367,8 @@ void AddWeightViewController::saveReading() {
   }
   if (!saved) {
     isErrorAnnouncementDone = false;
-    showError(*weightErrorView, weightTextfield, localized("add_weight_error_message"));
+    manualentry::showError(*this, *weightErrorView, weightTextfield,
+                           localized("add_weight_error_message"));
     return;
   }
   platform::ui::NotificationFeedbackGenerator().notificationOccurred(

@@ -100,9 +100,6 @@ class AddWeightViewController : public BaseViewController,
   void setUpCancelButton();
   void setUpSaveButton();
   void setSaveEnabled(bool enabled);
-  void showError(ErrorView& error,
-                 const std::shared_ptr<platform::ui::View>& field,
-                 const std::string& message);
   // The weight in the profile's unit (pounds for stones); none when the text does not read.
   std::optional<double> enteredWeight(bool forValidation) const;
   std::shared_ptr<AddWeightViewController> self();

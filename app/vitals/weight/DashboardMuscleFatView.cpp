@@ -13,10 +13,11 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "settings/SyncDashboardTutorialManager.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
@@ -251,13 +252,7 @@ void DashboardMuscleFatView::showTutorialOverlay(
   currentTutorialOverlayItem = item;
   if (item->name != DashboardMuscleFatViewModel::syncOverlayName)
     return;
-  std::shared_ptr<platform::ui::View> target;
-  for (auto view = shared_from_this(); view && !target; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto button = owner->navigationItem().rightBarButtonItem())
-        target = button->customView;
-      break;
-    }
+  const auto target = dashboardcard::rightBarButtonView(*this);
   if (!target)
     return;
   TutorialOverlayContent content;
@@ -277,19 +272,8 @@ void DashboardMuscleFatView::showTutorialOverlay(
   if (!overlay)
     return;
   overlay->delegate = std::static_pointer_cast<DashboardMuscleFatView>(shared_from_this());
-  if (auto host = AppHost::current(); host && host->window()) {
-    auto appWindow = host->window();
-    overlay->setAlpha(0);
-    window->addSubview(overlay);
-    appWindow->setUserInteractionEnabled(false);
-    platform::ui::View::animate(
-        0.5, [overlay] { overlay->setAlpha(1); },
-        [appWindow](bool) { appWindow->setUserInteractionEnabled(true); });
-  }
+  dashboardcard::fadeInOverlay(*window, overlay, true);
   overlay->pinToEdges(window);
-  if (platform::ui::View::defaultSemanticContentAttribute() ==
-      platform::ui::SemanticContentAttribute::forceRightToLeft)
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   tutorialOverlayView = overlay;
 }
 

@@ -15,9 +15,9 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/ProgressViews.h"
 #include "ui/ThemedButtons.h"
@@ -269,18 +269,7 @@ void DashboardWeightExtendedView::actionCheckDiscardedReadingButton() {
 void DashboardWeightExtendedView::seeYourTrendAction() {
   WQAnalytics::shared().trackAction("WEIGHT_HISTORY_TAP_FROM_DASHBOARD_ACTION", analyticsScreen,
                                     {});
-  auto storyboard = platform::ui::Storyboard::named("HistoryWeight");
-  auto history = storyboard
-                     ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
-                     : nullptr;
-  if (!history)
-    return;
-  for (auto view = shared_from_this(); view; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto* navigation = owner->navigationController())
-        navigation->pushViewController(history, true);
-      return;
-    }
+  dashboardcard::openTrend(*this, "HistoryWeight", "HistoryWeightExtendedViewController");
 }
 
 void DashboardWeightExtendedView::editGoalButtonPressed() {
@@ -379,14 +368,7 @@ std::shared_ptr<platform::ui::View> DashboardWeightExtendedView::tutorialTarget(
     return editGoalButton;
   if (name != "syncButton")
     return nullptr;
-  // The right bar button of the nearest screen up the chain.
-  for (auto view = std::const_pointer_cast<platform::ui::View>(shared_from_this()); view;
-       view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      auto button = owner->navigationItem().rightBarButtonItem();
-      return button ? button->customView : nullptr;
-    }
-  return nullptr;
+  return dashboardcard::rightBarButtonView(*this);
 }
 
 void DashboardWeightExtendedView::scrollToTop() {
@@ -480,18 +462,8 @@ void DashboardWeightExtendedView::showTutorialOverlay(
   if (!overlay)
     return;
   overlay->delegate = std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this());
-  if (auto host = AppHost::current(); host && host->window()) {
-    auto appWindow = host->window();
-    overlay->setAlpha(0);
-    window->addSubview(overlay);
-    appWindow->setUserInteractionEnabled(false);
-    platform::ui::View::animate(
-        0.5, [overlay] { overlay->setAlpha(1); },
-        [appWindow](bool) { appWindow->setUserInteractionEnabled(true); });
-  }
+  dashboardcard::fadeInOverlay(*window, overlay, true);
   overlay->pinToEdges(window);
-  if (rightToLeft)
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   tutorialOverlayView = overlay;
 }
 

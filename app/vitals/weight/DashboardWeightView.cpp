@@ -14,6 +14,7 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "settings/BodyCompositionUser.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/DecorativeViews.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -59,14 +60,6 @@ std::shared_ptr<CustomAddOrEditButton> goalButton(platform::ui::View& parent, bo
 
 bool isLandscape() {
   return bpgraph::statusBarIsLandscape();
-}
-
-// The first view controller up the view's chain.
-std::shared_ptr<platform::ui::ViewController> owner(const std::shared_ptr<platform::ui::View>& v) {
-  for (auto view = v; view; view = view->superview())
-    if (auto controller = view->owningViewController())
-      return controller;
-  return nullptr;
 }
 
 }  // namespace dashboardweightcard
@@ -443,15 +436,8 @@ void MuscleFatReadingView::layoutSubviews() {
 void MuscleFatReadingView::seeYourTrendAction() {
   WQAnalytics::shared().trackAction("MUSCLE_AND_FAT_HISTORY_TAP_FROM_DASHBOARD_ACTION",
                                     analyticsScreen, {});
-  auto storyboard = platform::ui::Storyboard::named("HistoryWeight");
-  auto history = storyboard
-                     ? storyboard->instantiateViewController("HistoryWeightExtendedViewController")
-                     : nullptr;
-  auto controller = owner(shared_from_this());
-  if (!history || !controller || !controller->navigationController())
-    return;
   // The plain scene takes the body-composition chart once the history screen replaces it.
-  controller->navigationController()->pushViewController(history, true);
+  dashboardcard::openTrend(*this, "HistoryWeight", "HistoryWeightExtendedViewController");
 }
 
 void MuscleFatReadingView::understandYourReadingAction() {

@@ -1,40 +1,22 @@
 #include "vitals/bloodpressure/dashboard/AddReadingViewController.h"
 
-#include <charconv>
-#include <cmath>
+#include <algorithm>
+#include <string_view>
+#include <utility>
 
 #include "base/AnalyticsEvents.h"
-#include "base/AppLanguage.h"
-#include "base/DaylightSavingAdjustedGMTOffset.h"
-#include "base/UserLocation.h"
 #include "base/VitalDataCategory.h"
-#include "history/CalendarView.h"
 #include "history/HistoryNotesServices.h"
-#include "platform/foundation/Calendar.h"
-#include "platform/foundation/DateFormatter.h"
+#include "history/ManualEntryForm.h"
 #include "platform/foundation/TextCase.h"
-#include "platform/foundation/TimeZone.h"
-#include "platform/foundation/Value.h"
-#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FeedbackGenerator.h"
-#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "ui/ColorHelpers.h"
-#include "ui/CustomMessageOverlay.h"
-#include "ui/DateHelpers.h"
 #include "ui/ErrorView.h"
-#include "ui/HistoryDates.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
-#include "ui/Utilities.h"
-#include "ui/ViewExtensions.h"
-#include "ui/WQFonts.h"
-#include "user/NorthAmericaRegion.h"
-#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/dashboard/TypedReadingSave.h"
 
 namespace vantaline {
@@ -51,29 +33,8 @@ namespace addreading {
 
 using platform::ui::Rect;
 
-std::string trimmedText(const std::string& text) {
-  const auto begin = text.find_first_not_of(" \t\r\n");
-  if (begin == std::string::npos)
-    return {};
-  const auto end = text.find_last_not_of(" \t\r\n");
-  return text.substr(begin, end - begin + 1);
-}
-
-// A whole decimal number (an optional sign, then digits only), none for anything else and for a
-// value beyond 64 bits.
-std::optional<int64_t> decimalNumber(const std::string& text) {
-  std::string_view digits = text;
-  if (!digits.empty() && (digits.front() == '+' || digits.front() == '-'))
-    digits.remove_prefix(1);
-  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos)
-    return std::nullopt;
-  int64_t value = 0;
-  const char* first = text.data() + (text.front() == '+' ? 1 : 0);
-  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    return std::nullopt;
-  return value;
-}
+// Labels of two lines take 40 % of the row, the field the rest, two points lower.
+constexpr manualentry::RowMetrics kRows{0.4, 44, 2, 48, 10};
 
 // Each word's first letter upper case, the rest lower case.
 std::string capitalizedEachWord(const std::string& text) {
@@ -95,45 +56,20 @@ std::string capitalizedEachWord(const std::string& text) {
   return out;
 }
 
-std::string deviceShortTime(platform::Date date) {
-  return formattedDate(date, Utilities::localizedTimeFormat());
-}
-
-// A time of day as the time field shows it: the user's 12- or 24-hour form in the app language.
-std::string displayedTime(platform::Date date) {
-  return convertTimeString(deviceShortTime(date), UserProfileManager::is24HourTime(),
-                           appLocalizedLanguage());
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
-int64_t milliseconds(double seconds) {
-  return std::llround(seconds * 1000);
-}
-
 }  // namespace addreading
 
 AddReadingViewController::AddReadingViewController()
-    : selectedDate(platform::Date::now()),
-      selectedTime(addreading::deviceShortTime(selectedDate)) {}
+    : selectedDate(platform::Date::now()), selectedTime(manualentry::deviceTime(selectedDate)) {}
 
 std::shared_ptr<AddReadingViewController> AddReadingViewController::self() {
   return std::dynamic_pointer_cast<AddReadingViewController>(shared_from_this());
 }
 
 void AddReadingViewController::loadView() {
-  using addreading::Rect;
-  auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
-  root->setBackgroundColor(platform::graphics::Color::whiteColor());
-  const auto navy = colorFromHexString("#0A1F44", 1);
+  auto root = manualentry::makeRootView();
   auto makeLabel = [&](double size) {
-    auto label = std::make_shared<platform::ui::Label>();
-    label->setFont(appFont(FontStyle::bold, size));
-    label->setTextColor(navy);
+    auto label = manualentry::addLabel(*root, size);
     label->setNumberOfLines(0);
-    root->addSubview(label);
     return label;
   };
   titleLabel = makeLabel(20);
@@ -142,30 +78,21 @@ void AddReadingViewController::loadView() {
   systolicLabel = makeLabel(15);
   diastolicLabel = makeLabel(15);
   pulseLabel = makeLabel(15);
-  dateTextField = std::make_shared<DateTextField>(Rect(0, 0, 200, 40));
-  timeTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  systolicTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  diastolicTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
-  pulseTextField = std::make_shared<platform::ui::TextField>(Rect(0, 0, 200, 40));
   dateFieldBackButton = std::make_shared<platform::ui::Button>();
   timeFieldBackButton = std::make_shared<platform::ui::Button>();
   root->addSubview(dateFieldBackButton);
   root->addSubview(timeFieldBackButton);
-  for (const std::shared_ptr<platform::ui::TextField>& field :
-       {std::static_pointer_cast<platform::ui::TextField>(dateTextField), timeTextField,
-        systolicTextField, diastolicTextField, pulseTextField}) {
-    field->layer()->borderWidth = 1;
-    field->layer()->borderColor = colorFromHexString("#C9CBCF", 1);
-    root->addSubview(field);
-  }
+  dateTextField = manualentry::addField<DateTextField>(*root);
+  timeTextField = manualentry::addField(*root);
+  systolicTextField = manualentry::addField(*root);
+  diastolicTextField = manualentry::addField(*root);
+  pulseTextField = manualentry::addField(*root);
   // The time is only picked: its button lies over the field.
   timeTextField->setUserInteractionEnabled(false);
   for (auto* error :
        {&dateErrorView, &timeErrorView, &systolicErrorView, &diastolicErrorView, &pulseErrorView}) {
-    *error = ErrorView::create();
-    (*error)->setHidden(true);
+    *error = manualentry::addErrorView(*root);
     (*error)->errorLabel->setNumberOfLines(0);
-    root->addSubview(*error);
   }
   widthConstraint =
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::width, 375);
@@ -190,111 +117,75 @@ void AddReadingViewController::viewDidLoad() {
   dateFieldBackButton->isAccessibilityElement = false;
   timeFieldBackButton->isAccessibilityElement = false;
 
-  std::weak_ptr<AddReadingViewController> weak = self();
-  auto cancel =
-      std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"), [weak](auto&) {
-        if (auto screen = weak.lock())
-          screen->cancelAction();
-      });
-  for (auto state : {platform::ui::ControlState::normal, platform::ui::ControlState::highlighted})
-    cancel->titleTextAttributes[state] =
-        platform::graphics::TextAttributes(appFont(FontStyle::regular, 15));
-  cancel->tintColor = colorFromHexString("#0A1F44", 1);
-  navigationItem().setLeftBarButtonItem(cancel);
-  if (auto* navigation = navigationController())
-    navigation->navigationBar()->setTintColor(colorFromHexString("#7D94AB", 1));
-  view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->cancelEdit();
-  }));
-  dateFieldBackButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->didPressDateSection();
-  });
-  timeFieldBackButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->didPressTimeSection();
-  });
+  manualentry::setCancelButton(
+      *this, manualentry::whileAlive(self(), &AddReadingViewController::cancelAction));
+  manualentry::tintNavigationBar(*this);
+  manualentry::onBackgroundTap(
+      *this, manualentry::whileAlive(self(), &AddReadingViewController::cancelEdit));
+  const auto pickDate =
+      manualentry::whileAlive(self(), &AddReadingViewController::didPressDateSection);
+  const auto pickTime =
+      manualentry::whileAlive(self(), &AddReadingViewController::didPressTimeSection);
+  dateFieldBackButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                 [pickDate](auto&) { pickDate(); });
+  timeFieldBackButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                                 [pickTime](auto&) { pickTime(); });
 
-  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                           platform::ui::SemanticContentAttribute::forceRightToLeft;
   for (auto* field :
        {static_cast<platform::ui::TextField*>(dateTextField.get()), timeTextField.get(),
         systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()}) {
-    field->leftView = std::make_shared<platform::ui::View>(
-        addreading::Rect(0, 0, textPadding, field->frame().height()));
-    field->setFont(appFont(FontStyle::light, 15));
-    field->textAlignment =
-        rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
+    manualentry::styleField(*field, textPadding);
+    manualentry::alignToLayoutDirection(*field);
   }
-  dateTextField->setText(
-      DateTextField::entryFormatter(DateTextField::isMonthFirstRegion(), userLocaleIdentifier())
-          ->string(selectedDate));
-  timeTextField->setText(addreading::displayedTime(platform::Date::now()));
+  dateTextField->setText(manualentry::entryText(selectedDate));
+  timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
   initialSelectedDate = currentSelectedDate = dateTextField->text();
   initialSelectedTime = currentSelectedTime = timeTextField->text();
   systolicTextField->becomeFirstResponder();
   dateTextField->customDelegate = self();
   for (auto* field : {systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()})
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
+  std::weak_ptr<AddReadingViewController> weak = self();
   for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
                       systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()})
-    field->addTarget(platform::ui::ControlEvent::editingChanged, [weak](platform::ui::Control& c) {
+    manualentry::onEditingChanged(*field, [weak](platform::ui::TextField& changed) {
       if (auto screen = weak.lock())
-        screen->textFieldDidChange(static_cast<platform::ui::TextField&>(c));
+        screen->textFieldDidChange(changed);
     });
 }
 
 void AddReadingViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  std::weak_ptr<AddReadingViewController> weak = self();
-  saveButton_ = barButtonItem(localized("def_save"), appFont(FontStyle::bold, 15),
-                              colorFromHexString("#0168B5", 1), [weak] {
-                                if (auto screen = weak.lock())
-                                  screen->saveAction();
-                              });
-  saveButton_->isEnabled = false;
-  navigationItem().setRightBarButtonItem(saveButton_);
+  saveButton_ = manualentry::setSaveButton(
+      *this, manualentry::whileAlive(self(), &AddReadingViewController::saveAction), false);
 }
 
 void AddReadingViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   using addreading::Rect;
   const double screenWidth = platform::ui::Screen::main().bounds().width();
-  widthConstraint->setConstant(addreading::isPad() ? 0.67 * screenWidth : screenWidth);
+  widthConstraint->setConstant(manualentry::isPad() ? 0.67 * screenWidth : screenWidth);
   const double width = std::min(widthConstraint->constant(), view()->bounds().width());
   const double left = (view()->bounds().width() - width) / 2 + 20;
   const double inner = width - 40;
-  double y = 24;
-  titleLabel->setFrame(Rect(left, y, inner, 30));
-  y += 50;
-  struct Row {
-    platform::ui::Label* label;
-    platform::ui::TextField* field;
-    ErrorView* error;
-    platform::ui::Button* back;
-  };
-  for (const Row& row :
-       {Row{dateLabel.get(), dateTextField.get(), dateErrorView.get(), dateFieldBackButton.get()},
-        Row{timeLabel.get(), timeTextField.get(), timeErrorView.get(), timeFieldBackButton.get()},
-        Row{systolicLabel.get(), systolicTextField.get(), systolicErrorView.get(), nullptr},
-        Row{diastolicLabel.get(), diastolicTextField.get(), diastolicErrorView.get(), nullptr},
-        Row{pulseLabel.get(), pulseTextField.get(), pulseErrorView.get(), nullptr}}) {
-    row.label->setFrame(Rect(left, y, inner * 0.4, 44));
-    row.field->setFrame(Rect(left + inner * 0.4, y + 2, inner * 0.6, 40));
-    if (row.back)
-      row.back->setFrame(Rect(left + inner * 0.4 + inner * 0.45, y + 2, inner * 0.15, 40));
-    y += 48;
-    if (!row.error->isHidden()) {
-      row.error->setFrame(Rect(left + inner * 0.4, y, inner * 0.6, 56));
-      y += 60;
-    }
-    y += 10;
-  }
+  manualentry::layOutBeside(
+      *titleLabel,
+      {{dateLabel.get(), dateTextField.get(), dateErrorView.get()},
+       {timeLabel.get(), timeTextField.get(), timeErrorView.get()},
+       {systolicLabel.get(), systolicTextField.get(), systolicErrorView.get()},
+       {diastolicLabel.get(), diastolicTextField.get(), diastolicErrorView.get()},
+       {pulseLabel.get(), pulseTextField.get(), pulseErrorView.get()}},
+      left, inner, addreading::kRows);
+  // The date's and the time's buttons lie over the end of their fields.
+  using ButtonOver = std::pair<platform::ui::Button*, platform::ui::TextField*>;
+  for (const auto& [button, field] : {ButtonOver{dateFieldBackButton.get(), dateTextField.get()},
+                                      ButtonOver{timeFieldBackButton.get(), timeTextField.get()}})
+    button->setFrame(
+        Rect(field->frame().origin.x + inner * 0.45, field->frame().origin.y, inner * 0.15, 40));
 }
 
 bool AddReadingViewController::shouldAutorotate() {
-  return addreading::isPad();
+  return manualentry::isPad();
 }
 
 // --- Fields
@@ -324,25 +215,16 @@ std::optional<AddReadingViewController::Field> AddReadingViewController::fieldOf
 
 // Whether a field's non-empty text passes; a valid typed date becomes the chosen date.
 bool AddReadingViewController::isValid(const Field& field) const {
-  const std::string text = addreading::trimmedText(field.text->text());
+  const std::string text = manualentry::trimmed(field.text->text());
   if (text.empty())
     return false;
   if (field.bounds) {
-    const auto number = addreading::decimalNumber(text);
+    const auto number = manualentry::wholeNumber(text);
     return number && *number >= field.bounds->first && *number <= field.bounds->second;
   }
   if (field.text != dateTextField.get())
     return true;
-  if (text.size() != 10)
-    return false;
-  const auto date = DateTextField::parseEntryDate(text);
-  if (!date)
-    return false;
-  const auto now = platform::Date::now();
-  const auto oldest =
-      platform::Calendar::current().dateByAdding(platform::Calendar::Component::year, -100, now);
-  return date->timeIntervalSince1970 <= now.timeIntervalSince1970 &&
-         (!oldest || date->timeIntervalSince1970 >= oldest->timeIntervalSince1970);
+  return manualentry::validEntryDate(text).has_value();
 }
 
 bool AddReadingViewController::areAllFieldsFilled() const {
@@ -358,13 +240,11 @@ void AddReadingViewController::updateSaveButton() {
 bool AddReadingViewController::textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                                                  platform::ui::TextRange range,
                                                                  const std::string& replacement) {
-  std::string proposed = field.text();
-  const size_t at = std::min(range.location, proposed.size());
-  proposed.replace(at, std::min(range.length, proposed.size() - at), replacement);
+  const std::string proposed = manualentry::replacedText(field.text(), range, replacement);
   updateSaveButton();
   if (proposed.empty())
     return true;
-  const auto number = addreading::decimalNumber(proposed);
+  const auto number = manualentry::wholeNumber(proposed);
   if (!number)
     return false;
   const int64_t cap = &field == diastolicTextField.get() ? maximumDiastolic
@@ -380,7 +260,7 @@ void AddReadingViewController::textFieldDidChange(platform::ui::TextField& field
   const Field& copy = *checked;
   if (isValid(copy)) {
     if (copy.text == dateTextField.get())
-      applyChosenDate(*DateTextField::parseEntryDate(addreading::trimmedText(field.text())),
+      applyChosenDate(*DateTextField::parseEntryDate(manualentry::trimmed(field.text())),
                       field.text());
     copy.error->setHidden(true);
     view()->setNeedsLayout();
@@ -402,46 +282,35 @@ void AddReadingViewController::applyChosenDate(platform::Date date, const std::s
 }
 
 void AddReadingViewController::resetTimeIfNeeded() {
-  const std::string language = appLocalizedLanguage();
-  const bool monthFirst = isNorthAmericaRegion();
-  if (!resetTime || numericDateString(selectedDate, language, monthFirst) !=
-                        numericDateString(platform::Date::now(), language, monthFirst))
+  if (!resetTime || !manualentry::isToday(selectedDate))
     return;
-  timeTextField->setText(addreading::displayedTime(platform::Date::now()));
+  timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
   selectedTime = timeTextField->text();
   currentSelectedTime = selectedTime;
 }
 
 void AddReadingViewController::didPressDateSection() {
   analyticsEvents().trackAction("SELECT_DATE_ACTION", screenName);
-  auto calendar = CalendarView::create();
-  calendar->selectedDate = selectedDate;
   std::weak_ptr<AddReadingViewController> weak = self();
-  calendar->didSelectDate = [weak](platform::Date date) {
-    auto screen = weak.lock();
-    if (!screen)
-      return;
-    screen->applyChosenDate(date, screen->dateTextField->text());
-    screen->dateTextField->setText(
-        DateTextField::entryFormatter(DateTextField::isMonthFirstRegion(), userLocaleIdentifier())
-            ->string(screen->selectedDate));
-    if (auto overlay = CustomMessageOverlay::shared().prepareController())
-      overlay->dismissMessage();
-    screen->textFieldDidChange(*screen->dateTextField);
-  };
-  CustomMessageOverlay::show(calendar, calendarViewHeight);
+  manualentry::showCalendar(
+      selectedDate, calendarViewHeight,
+      [weak](platform::Date date) {
+        if (auto screen = weak.lock()) {
+          screen->applyChosenDate(date, screen->dateTextField->text());
+          screen->dateTextField->setText(manualentry::entryText(screen->selectedDate));
+        }
+      },
+      [weak] {
+        if (auto screen = weak.lock())
+          screen->textFieldDidChange(*screen->dateTextField);
+      });
 }
 
 void AddReadingViewController::didPressTimeSection() {
   analyticsEvents().trackAction("SELECT_TIME_ACTION", screenName);
-  auto picker = TimeSelectionView::create();
-  picker->delegate = std::shared_ptr<TimeSelectionViewDelegate>(
-      self(), static_cast<TimeSelectionViewDelegate*>(this));
-  const auto now = platform::Date::now();
-  picker->setMaximumDate(platform::Calendar::current().isDate(selectedDate, now)
-                             ? std::optional<platform::Date>(now)
-                             : std::nullopt);
-  CustomMessageOverlay::show(picker, timeSelecitonViewHeight);
+  manualentry::showTimePicker(std::shared_ptr<TimeSelectionViewDelegate>(
+                                  self(), static_cast<TimeSelectionViewDelegate*>(this)),
+                              selectedDate, timeSelecitonViewHeight);
 }
 
 void AddReadingViewController::timeSelectionView(TimeSelectionView&, platform::Date didSelect) {
@@ -449,33 +318,26 @@ void AddReadingViewController::timeSelectionView(TimeSelectionView&, platform::D
 }
 
 void AddReadingViewController::timeChosen(platform::Date time) {
-  timeTextField->setText(addreading::displayedTime(time));
-  selectedTime = addreading::deviceShortTime(time);
+  timeTextField->setText(manualentry::displayedTime(time));
+  selectedTime = manualentry::deviceTime(time);
   currentSelectedTime = selectedTime;
   updateSaveButton();
-  resetTime = time.timeIntervalSince1970 > platform::Date::now().timeIntervalSince1970;
+  resetTime = manualentry::isFuture(time);
 }
 
 // --- Checks
 
 void AddReadingViewController::showError(const Field& field) {
-  const std::string message = localized(field.messageKey);
-  field.error->errorLabel->setText(message);
-  field.error->setHidden(false);
-  view()->setNeedsLayout();
-  if (isErrorAnnouncementDone)
-    return;
-  platform::ui::Accessibility::postLayoutChanged(
-      std::static_pointer_cast<platform::ui::View>(field.text->shared_from_this()));
-  announceForAccessibilityAfterDelay(message);
-  isErrorAnnouncementDone = true;
+  manualentry::showError(
+      *this, *field.error,
+      std::static_pointer_cast<platform::ui::View>(field.text->shared_from_this()),
+      localized(field.messageKey));
 }
 
 bool AddReadingViewController::validate(const Field& field) {
-  if (field.text == dateTextField.get() && addreading::trimmedText(field.text->text()).empty()) {
-    field.error->errorLabel->setText(localized("add_reading_enter_date_validation_message"));
-    field.error->setHidden(false);
-    view()->setNeedsLayout();
+  if (field.text == dateTextField.get() && manualentry::trimmed(field.text->text()).empty()) {
+    manualentry::showQuietError(*this, *field.error,
+                                localized("add_reading_enter_date_validation_message"));
     return false;
   }
   if (!isValid(field)) {
@@ -483,10 +345,9 @@ bool AddReadingViewController::validate(const Field& field) {
     return false;
   }
   if (field.text == dateTextField.get())
-    applyChosenDate(*DateTextField::parseEntryDate(addreading::trimmedText(field.text->text())),
+    applyChosenDate(*DateTextField::parseEntryDate(manualentry::trimmed(field.text->text())),
                     field.text->text());
-  field.error->setHidden(true);
-  view()->setNeedsLayout();
+  manualentry::hideError(*this, *field.error);
   return true;
 }
 
@@ -507,39 +368,14 @@ bool AddReadingViewController::validateAllFields() {
 BloodPressure AddReadingViewController::makeReading() const {
   BloodPressure reading;
   const auto number = [](const platform::ui::TextField& field) {
-    return addreading::decimalNumber(addreading::trimmedText(field.text())).value_or(0);
+    return manualentry::wholeNumber(manualentry::trimmed(field.text())).value_or(0);
   };
   reading.setSystolic(number(*systolicTextField));
   reading.setDiastolic(number(*diastolicTextField));
   reading.setPulse(number(*pulseTextField));
 
-  const double now = platform::Date::now().timeIntervalSince1970;
-  const std::string language = appLocalizedLanguage();
-  const bool monthFirst = isNorthAmericaRegion();
-  const auto chosen = parseDate(
-      numericDateString(selectedDate, language, monthFirst) + " " + selectedTime,
-      std::string(monthFirst ? "MM/dd/yyyy " : "dd/MM/yyyy ") + Utilities::localizedTimeFormat(),
-      language, platform::TimeZone::current().secondsFromGMT());
-  // The chosen minute takes the seconds and the fraction of the moment Save was pressed.
-  const double moment =
-      chosen ? chosen->timeIntervalSince1970 + (now - std::floor(now / 60) * 60) : now;
-  const int64_t start = addreading::milliseconds(moment);
-  reading.setStartDate(start);
-  reading.setTransferDate(start);
-  reading.setCreatedDate(addreading::milliseconds(now));
-  reading.setUpdatedTimestamp(addreading::milliseconds(now));
-  int64_t offset = platform::Value(reading.timeZone()).integerValue();
-  if (const auto adjusted = daylightSavingAdjustedGMTOffset(start)) {
-    offset = *adjusted;
-    reading.setTimeZone(std::to_string(offset));
-  }
-  reading.setMeasurementLocalDate(start + offset * 1000);
-  if (const auto place = knownUserLocation()) {
-    reading.setLatitude(place->latitude);
-    reading.setLongitude(place->longitude);
-    reading.setZipCode(place->postal);
-  }
-  reading.setIsManual(true);
+  reading.setUpdatedTimestamp(manualentry::stampManualReading(reading, selectedDate, selectedTime));
+  manualentry::stampUserPlace(reading);
   return reading;
 }
 

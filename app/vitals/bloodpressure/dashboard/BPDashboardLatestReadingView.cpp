@@ -33,8 +33,8 @@
 #include "region/RegionAppSupportConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
@@ -518,14 +518,7 @@ void BPDashboardLatestReadingView::heartImageTapped() {
 
 void BPDashboardLatestReadingView::pushScreen(
     const std::shared_ptr<platform::ui::ViewController>& screen) {
-  if (!screen)
-    return;
-  for (auto view = shared_from_this(); view; view = view->superview())
-    if (auto owner = view->owningViewController()) {
-      if (auto* navigation = owner->navigationController())
-        navigation->pushViewController(screen, true);
-      return;
-    }
+  dashboardcard::pushFromCard(*this, screen);
 }
 
 void BPDashboardLatestReadingView::showBloodPressureGuidelines() {
@@ -768,12 +761,7 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
     content.padding = 120;
     content.arrowDirection =
         latestreadingview::isRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
-    for (auto view = shared_from_this(); view && !target; view = view->superview())
-      if (auto owner = view->owningViewController()) {
-        if (auto button = owner->navigationItem().rightBarButtonItem())
-          target = button->customView;
-        break;
-      }
+    target = dashboardcard::rightBarButtonView(*this);
   }
   if (!target)
     return;
@@ -786,20 +774,8 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
   if (!overlay)
     return;
   overlay->delegate = std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
-  overlay->setAlpha(0);
-  window->addSubview(overlay);
-  auto appWindow = AppHost::current() ? AppHost::current()->window() : nullptr;
-  if (appWindow)
-    appWindow->setUserInteractionEnabled(false);
-  platform::ui::View::animate(
-      0.5, [overlay] { overlay->setAlpha(1); },
-      [appWindow](bool) {
-        if (appWindow)
-          appWindow->setUserInteractionEnabled(true);
-      });
+  dashboardcard::fadeInOverlay(*window, overlay, true);
   overlay->pinToEdges(window);
-  if (latestreadingview::isRightToLeft())
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   tutorialOverlayView = overlay;
 }
 

@@ -19,9 +19,9 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "ui/AppHost.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/Utilities.h"
@@ -445,18 +445,8 @@ void BPDashboardReadingView::showRequiredReadingsOverlay() {
   if (!overlay)
     return;
   overlay->delegate = std::static_pointer_cast<BPDashboardReadingView>(shared_from_this());
-  if (auto host = AppHost::current(); host && host->window()) {
-    auto appWindow = host->window();
-    overlay->setAlpha(0);
-    window->addSubview(overlay);
-    appWindow->setUserInteractionEnabled(false);
-    platform::ui::View::animate(
-        0.5, [overlay] { overlay->setAlpha(1); },
-        [appWindow](bool) { appWindow->setUserInteractionEnabled(true); });
-  }
+  dashboardcard::fadeInOverlay(*window, overlay, true);
   overlay->pinToEdges(window);
-  if (bpreadingview::isRightToLeft())
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   tutorialOverlayView = overlay;
 }
 

@@ -70,6 +70,9 @@ constexpr const char* kEmail = "crawl.user@example.org";
 // 2024-03-04 10:00 in Berlin, a Monday.
 constexpr double kNow = 1'709'542'800;
 constexpr double kHangSeconds = 5;
+// Of each table and collection: the sections looked at, and the rows tapped in each.
+constexpr int kSections = 12;
+constexpr int kRowsPerSection = 8;
 
 // VANTALINE_CRAWL_TRACE=1 prints each step of the crawl to standard error.
 bool tracing() {
@@ -356,7 +359,36 @@ struct Target {
   std::string id;
   std::string label;
   std::function<platform::Result<void>(ui::AppHarness&)> tap;
+  // The rows of one table or collection section share a group: once two rows in turn lead to
+  // the same other screen, the section is a list of like records and the rest of it is left.
+  std::string group;
 };
+
+// Titles of tab items a finger's tap on which selected nothing, since last looked at.
+std::vector<std::string>& untouchableTabItems() {
+  static std::vector<std::string> titles;
+  return titles;
+}
+
+// What a finger at the centre of the view meets: the view itself (or what it holds, or a view
+// around it that takes the touch for it), or something drawn over it.
+bool takesFinger(const std::shared_ptr<ui::View>& view) {
+  auto windows = ui::Application::shared().windows();
+  std::stable_sort(windows.begin(), windows.end(),
+                   [](auto& a, auto& b) { return a->windowLevel() > b->windowLevel(); });
+  const auto centre = view->convertPointTo({view->bounds().midX(), view->bounds().midY()}, nullptr);
+  for (const auto& w : windows) {
+    if (w->isHidden())
+      continue;
+    if (auto hit = w->hitTest(w->pointFromSuperview(centre))) {
+      const bool meets = hit->isDescendantOf(view.get()) || view->isDescendantOf(hit.get());
+      if (!meets)
+        trace("    covered: " + view->description() + " by " + hit->description());
+      return meets;
+    }
+  }
+  return false;
+}
 
 bool onScreen(const std::shared_ptr<ui::View>& view) {
   for (const ui::View* v = view.get(); v; v = v->superview().get())
@@ -384,8 +416,21 @@ bool inFirstRow(const ui::View& view) {
       auto ip = table ? table->indexPathForCell(*cell) : std::nullopt;
       return !ip || ip->row == 0;
     }
+    if (auto cell = std::dynamic_pointer_cast<ui::CollectionViewCell>(v)) {
+      std::optional<ui::IndexPath> ip;
+      for (auto c = cell->superview(); c && !ip; c = c->superview())
+        if (auto collection = std::dynamic_pointer_cast<ui::CollectionView>(c))
+          ip = collection->indexPathForCell(*cell);
+      return !ip || ip->row == 0;
+    }
   }
   return true;
+}
+
+// A cell is tapped as its table's row or its collection's item.
+bool isCell(const ui::View& view) {
+  return dynamic_cast<const ui::TableViewCell*>(&view) ||
+         dynamic_cast<const ui::CollectionViewCell*>(&view);
 }
 
 std::string labelOf(const ui::View& view) {
@@ -415,11 +460,11 @@ std::shared_ptr<ui::NavigationController> topNavigation();
 std::vector<Target> targets(bool offerTabs = true) {
   std::vector<Target> out;
   std::map<std::string, int> seen;
-  auto add = [&](std::string id, std::string label, auto tap) {
+  auto add = [&](std::string id, std::string label, auto tap, std::string group = {}) {
     int n = seen[id]++;
     if (n > 0)
       id += "#" + std::to_string(n);
-    out.push_back({std::move(id), std::move(label), std::move(tap)});
+    out.push_back({std::move(id), std::move(label), std::move(tap), std::move(group)});
   };
   std::set<const ui::View*> backButtons;
   for (const auto& screen : presentationChain())
@@ -443,7 +488,8 @@ std::vector<Target> targets(bool offerTabs = true) {
       }
       if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) {
         if (!control->isEnabled() || backButtons.count(view.get()) ||
-            std::dynamic_pointer_cast<ui::TextField>(view) || !inFirstRow(*view))
+            std::dynamic_pointer_cast<ui::TextField>(view) || !inFirstRow(*view) ||
+            !takesFinger(view))
           return;
         std::string label = labelOf(*view);
         add(view->className() + " \"" + label + "\" in " + ownerName(*view), label,
@@ -452,46 +498,72 @@ std::vector<Target> targets(bool offerTabs = true) {
             });
         return;
       }
+      // Rows and items: the first rows of each section, each a finger's tap on its cell; a
+      // section whose rows lead to one screen stops after the second (see Target::group).
       if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
-        const int sections = std::min(table->numberOfSections(), 12);
+        if (!takesFinger(view))
+          return;
+        const int sections = std::min(table->numberOfSections(), kSections);
         for (int s = 0; s < sections; ++s) {
-          if (table->numberOfRowsInSection(s) <= 0)
-            continue;
-          auto cell = table->cellForRow({s, 0});
-          std::string label = cell ? labelOf(*cell) : std::string();
-          add("row " + std::to_string(s) + " \"" + label + "\" in " + ownerName(*view), label,
-              [weak = std::weak_ptr<ui::TableView>(table), s](ui::AppHarness& app) {
-                return app.selectRow(weak.lock(), {s, 0});
-              });
+          const int rows = std::min(table->numberOfRowsInSection(s), kRowsPerSection);
+          for (int r = 0; r < rows; ++r) {
+            auto cell = table->cellForRow({s, r});
+            std::string label = cell ? labelOf(*cell) : std::string();
+            add(
+                "row " + std::to_string(s) + "." + std::to_string(r) + " \"" + label + "\" in " +
+                    ownerName(*view),
+                label,
+                [weak = std::weak_ptr<ui::TableView>(table), s, r](ui::AppHarness& app) {
+                  return app.selectRow(weak.lock(), {s, r});
+                },
+                "table " + ownerName(*view) + " " + std::to_string(s));
+          }
         }
         return;
       }
       if (auto collection = std::dynamic_pointer_cast<ui::CollectionView>(view)) {
-        const int sections = std::min(collection->numberOfSections(), 12);
+        if (!takesFinger(view))
+          return;
+        const int sections = std::min(collection->numberOfSections(), kSections);
         for (int s = 0; s < sections; ++s) {
-          if (collection->numberOfItemsInSection(s) <= 0)
-            continue;
-          add("item " + std::to_string(s) + " in " + ownerName(*view), "",
-              [weak = std::weak_ptr<ui::CollectionView>(collection),
-               s](ui::AppHarness& app) -> platform::Result<void> {
-                auto c = weak.lock();
-                if (auto why = app.untappableReason(c))
-                  return platform::fail("ScreenCrawl", 1, *why);
-                c->userSelectItem({s, 0});
-                app.settle();
-                return {};
-              });
+          const int items = std::min(collection->numberOfItemsInSection(s), kRowsPerSection);
+          for (int r = 0; r < items; ++r) {
+            auto cell = collection->cellForItem({s, r});
+            std::string label = cell ? labelOf(*cell) : std::string();
+            add(
+                "item " + std::to_string(s) + "." + std::to_string(r) + " \"" + label + "\" in " +
+                    ownerName(*view),
+                label,
+                [weak = std::weak_ptr<ui::CollectionView>(collection), s,
+                 r](ui::AppHarness& app) -> platform::Result<void> {
+                  auto c = weak.lock();
+                  if (!c)
+                    return platform::fail("ScreenCrawl", 1, "the collection is gone");
+                  c->scrollToItem({s, r}, false);
+                  app.settle();
+                  auto cell = c->cellForItem({s, r});
+                  if (!cell)
+                    return platform::fail("ScreenCrawl", 1, "the item has no cell in sight");
+                  return app.tap(cell);
+                },
+                "collection " + ownerName(*view) + " " + std::to_string(s));
+          }
         }
         return;
       }
       for (const auto& g : view->gestureRecognizers()) {
         if (g->isEnabled() && std::dynamic_pointer_cast<ui::TapGestureRecognizer>(g) &&
-            inFirstRow(*view)) {
+            !isCell(*view) && inFirstRow(*view) && takesFinger(view)) {
           std::string label = labelOf(*view);
-          add(view->className() + " \"" + label + "\" in " + ownerName(*view), label,
+          // Views of a class of their own that take a tap (the days of a calendar) are like
+          // rows: a group.
+          const std::string name = view->className();
+          add(
+              name + " \"" + label + "\" in " + ownerName(*view), label,
               [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) {
                 return app.tap(weak.lock());
-              });
+              },
+              name == "View" ? std::string() : "views " + name + " in " + ownerName(*view));
           break;
         }
       }
@@ -521,16 +593,35 @@ std::vector<Target> targets(bool offerTabs = true) {
         // An item without a title opens the side menu, which its own button also opens.
         if (title.empty())
           continue;
-        tabTargets.push_back({"tab " + std::to_string(i) + " \"" + title + "\"", title,
-                              [weak = std::weak_ptr<ui::TabBarController>(tabs),
-                               i](ui::AppHarness& app) -> platform::Result<void> {
-                                auto t = weak.lock();
-                                if (!t || !t->userSelectTab(i))
-                                  return platform::fail("ScreenCrawl", 1,
-                                                        "the tab could not be selected");
-                                app.settle();
-                                return {};
-                              }});
+        tabTargets.push_back(
+            {"tab " + std::to_string(i) + " \"" + title + "\"", title,
+             [weak = std::weak_ptr<ui::TabBarController>(tabs), i,
+              title](ui::AppHarness& app) -> platform::Result<void> {
+               auto t = weak.lock();
+               if (!t)
+                 return platform::fail("ScreenCrawl", 1, "the tab bar is gone");
+               // A finger on the item as the bar draws it: the view that holds its title,
+               // outside the screen shown.
+               std::shared_ptr<ui::View> item;
+               auto shown = t->selectedViewController();
+               t->view()->collect([&](const std::shared_ptr<ui::View>& v) {
+                 auto label = std::dynamic_pointer_cast<ui::Label>(v);
+                 if (item || !label || label->text() != title || !label->superview() ||
+                     std::dynamic_pointer_cast<ui::Button>(label->superview()) ||
+                     (shown && shown->isViewLoaded() && label->isDescendantOf(shown->view().get())))
+                   return;
+                 item = label->superview();
+               });
+               if (item && app.tap(item) && t->selectedIndex() == i)
+                 return {};
+               // The drawn item took no touch: noted, and the tab chosen as a bar that takes
+               // it would, so that the crawl goes on into the tab.
+               untouchableTabItems().push_back(title);
+               if (!t->userSelectTab(i))
+                 return platform::fail("ScreenCrawl", 1, "the tab could not be selected");
+               app.settle();
+               return {};
+             }});
       }
     }
   }
@@ -709,6 +800,12 @@ bool isAppKey(const std::string& text) {
   return !shown.empty() && shown != text;
 }
 
+// The top of a screen's id: what is presented last, with its pop-up.
+std::string topOf(const std::string& id) {
+  auto at = id.rfind(" > ");
+  return at == std::string::npos ? id : id.substr(at + 3);
+}
+
 class Crawler {
  public:
   Crawler(const Start& start, const Limits& limits, std::filesystem::path folder)
@@ -741,6 +838,7 @@ class Crawler {
         return false;
       settleAfterTap(app());
     }
+    untouchableTabItems().clear();
     return true;
   }
 
@@ -808,9 +906,26 @@ class Crawler {
                  path);
     if (depth >= limits_.depth)
       return;
+    // A screen presented over another (the side menu over each tab) is the same screen over
+    // each: it is drawn and audited over each, its taps are tried once.
+    if (place.presented > 0 && !exploredOnTop_.insert(topOf(place.id)).second) {
+      trace("  taps tried before over another screen");
+      return;
+    }
     std::vector<std::string> ids;
     for (const auto& t : all)
       ids.push_back(t.id);
+    // Taps that changed the screen in place (a tile that shows another part): the taps after
+    // them are made on what they show, so they belong to the way there.
+    std::vector<std::string> inPlace;
+    auto wayHere = [&] {
+      auto way = path;
+      way.insert(way.end(), inPlace.begin(), inPlace.end());
+      return way;
+    };
+    // Per row group: where its last row led; groups whose rows lead to one screen are done.
+    std::map<std::string, std::string> groupLanded;
+    std::set<std::string> groupsDone;
     if (ids.size() > size_t(limits_.targetsPerScreen))
       ids.resize(limits_.targetsPerScreen);
     // Taps that change the screen in place (a tile that shows another part) bring what they
@@ -822,17 +937,29 @@ class Crawler {
         return;
       if (!at(place) && !goBack(app(), place)) {
         trace("  back to " + place.id + " failed from " + screenId() + "; replaying");
-        if (!(replay(path) && at(place))) {
+        if (!(replay(wayHere()) && at(place))) {
           trace("  replay failed, at " + screenId());
           return;
         }
       }
       auto now = targets(offerTabs);
       auto it = std::find_if(now.begin(), now.end(), [&](auto& t) { return t.id == id; });
+      if (it == now.end() && !inPlace.empty()) {
+        // Going back may have shown the screen as it first was: start afresh and repeat the
+        // taps that changed it.
+        trace("  not shown: " + id + "; replaying what changed the screen");
+        if (!(replay(wayHere()) && at(place)))
+          return;
+        now = targets(offerTabs);
+        it = std::find_if(now.begin(), now.end(), [&](auto& t) { return t.id == id; });
+      }
       if (it == now.end()) {
         trace("  gone: " + id);
         continue;
       }
+      const std::string group = it->group;
+      if (!group.empty() && groupsDone.count(group))
+        continue;
       const std::string before = texts();
       const size_t opened = ui::Application::shared().openedURLs().size();
       const size_t posted = app().notificationsPosted().size();
@@ -840,14 +967,14 @@ class Crawler {
       ++result_.tapsMade;
       auto tapped = tapSafely(*it);
       const double held = platform::durationToSeconds(platform::Clock::monotonicNow() - started);
-      auto tapPath = path;
+      auto tapPath = wayHere();
       tapPath.push_back(id);
       trace("  tap " + id + (tapped ? "" : " (cannot be tapped)"));
       if (!tapped)
         continue;  // something else is on top of it there
       if (!tapped->empty()) {
         addFinding(place.id, "throw", id, *tapped, tapPath);
-        if (!replay(path))
+        if (!replay(wayHere()))
           return;
         continue;
       }
@@ -855,14 +982,26 @@ class Crawler {
         addFinding(place.id, "hang", id,
                    "the tap held the main queue for " + std::to_string(int(held)) + " s", tapPath);
       settleAfterTap(app());
+      for (const auto& title : untouchableTabItems())
+        addFinding(place.id, "dead-control", "tab item \"" + title + "\"",
+                   "a tap on the tab item as drawn selects nothing (the crawl selected the tab)",
+                   tapPath);
+      untouchableTabItems().clear();
       const std::string landed = screenId();
       result_.taps.push_back({place.id, it->label.empty() ? id : it->label, landed});
       noteClasses(result_.classesReached);
+      if (!group.empty()) {
+        auto last = groupLanded.find(group);
+        if (last != groupLanded.end() && last->second == landed && landed != place.id)
+          groupsDone.insert(group);
+        groupLanded[group] = landed;
+      }
       if (at(place)) {
         if (texts() == before && ui::Application::shared().openedURLs().size() == opened &&
             app().notificationsPosted().size() == posted) {
           addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
         } else {
+          inPlace.push_back(id);
           // Next, while the screen still shows them.
           std::vector<std::string> fresh;
           for (const auto& t : targets(offerTabs))
@@ -882,6 +1021,7 @@ class Crawler {
   std::filesystem::path folder_;
   std::unique_ptr<Session> session_;
   std::set<std::string> seen_;
+  std::set<std::string> exploredOnTop_;
   Crawl result_;
 };
 
@@ -937,6 +1077,15 @@ std::vector<Start> allStarts() {
             {name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"), user,
              profile, language});
   return starts;
+}
+
+Limits limitsFor(const Start& start) {
+  Limits limits;
+  if (start.profile != "phone" || start.language != "en-US") {
+    limits.depth = 3;
+    limits.taps = 60;
+  }
+  return limits;
 }
 
 Crawl crawl(const Start& start, const Limits& limits, const std::filesystem::path& folder) {

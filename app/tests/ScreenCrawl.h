@@ -41,6 +41,11 @@ struct Limits {
   int targetsPerScreen = 30;
 };
 
+// The bounds a start is crawled with: each user's phone in English goes the whole way; the
+// pad and Arabic see the same screens laid out otherwise and are crawled less deep, so that the
+// crawl of every start keeps within the test suite's time.
+Limits limitsFor(const Start& start);
+
 struct Finding {
   std::string screen;
   // An audit kind ("contrast", ...) or "throw", "hang", "nothing-to-tap" (a screen that offers

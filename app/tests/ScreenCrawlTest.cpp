@@ -63,7 +63,7 @@ TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
 
   std::vector<screencrawl::Crawl> crawls;
   for (const auto& start : screencrawl::allStarts())
-    crawls.push_back(screencrawl::crawl(start, {}, folder));
+    crawls.push_back(screencrawl::crawl(start, screencrawl::limitsFor(start), folder));
   const auto registered = screencrawl::registeredScreenClasses();
   std::string message;
   EXPECT_TRUE(screencrawl::writeReport(folder, crawls, registered, message)) << message;

@@ -9,10 +9,12 @@
 // dot). With --review-lists, the reviewed lists in DIR (reviewed-findings.json and
 // reviewed-unreached.json) are rewritten to hold what this crawl found: entries still seen keep
 // their reasons, new ones get "not mended yet" (findings) or "not reached yet" (screens), and
-// entries no longer seen are dropped. Prints the folder.
+// entries no longer seen are dropped. Without --depth and --taps each start takes the bounds the
+// screen-crawl test gives it, so that the tool and the test take one course. Prints the folder.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -39,7 +41,8 @@ int usage() {
 int main(int argc, char** argv) {
   std::vector<std::string> positional;
   std::set<std::string> chosen;
-  screencrawl::Limits limits;
+  std::optional<int> depth;
+  std::optional<int> taps;
   std::string lists;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -49,9 +52,9 @@ int main(int argc, char** argv) {
       if (arg == "--start")
         chosen.insert(value);
       else if (arg == "--depth")
-        limits.depth = std::atoi(value.c_str());
+        depth = std::atoi(value.c_str());
       else if (arg == "--taps")
-        limits.taps = std::atoi(value.c_str());
+        taps = std::atoi(value.c_str());
       else
         lists = value;
     } else if (!arg.empty() && arg[0] == '-') {
@@ -60,7 +63,7 @@ int main(int argc, char** argv) {
       positional.push_back(arg);
     }
   }
-  if (positional.size() != 1 || limits.depth < 0 || limits.taps < 0)
+  if (positional.size() != 1 || depth.value_or(0) < 0 || taps.value_or(0) < 0)
     return usage();
   std::vector<screencrawl::Start> starts;
   for (const auto& s : screencrawl::allStarts())
@@ -74,6 +77,10 @@ int main(int argc, char** argv) {
   fs::remove_all(folder, ec);
   std::vector<screencrawl::Crawl> crawls;
   for (const auto& start : starts) {
+    // The test's bounds for the start unless told otherwise, so that both take one course.
+    auto limits = screencrawl::limitsFor(start);
+    limits.depth = depth.value_or(limits.depth);
+    limits.taps = taps.value_or(limits.taps);
     crawls.push_back(screencrawl::crawl(start, limits, folder));
     std::fprintf(stderr, "vantaline-screens: %s: %zu screens, %d taps\n", start.name.c_str(),
                  crawls.back().screens.size(), crawls.back().tapsMade);

@@ -13,6 +13,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -277,6 +278,37 @@ TEST_F(ScreenAuditTest, AnEnabledSwitchWithoutAValueChangedActionIsDead) {
   auto findings = audit({dead, live});
   ASSERT_EQ(findings.size(), 1u) << ::testing::PrintToString(kindsFound(findings));
   EXPECT_EQ(findings[0].kind, AuditKind::deadControl);
+}
+
+// Under a pop-up over a dimmed background a person sees only the pop-up; a banner that leaves
+// the screen in sight leaves it audited too.
+TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
+  struct Case {
+    const char* name;
+    bool dimmed;
+    std::vector<std::string> found;
+  };
+  for (const auto& c :
+       {Case{"dimmed", true, {"raw-text: Label \"POPUP_TITLE_KEY\""}},
+        Case{"banner",
+             false,
+             {"raw-text: Label \"SCREEN_TITLE_KEY\"", "raw-text: Label \"POPUP_TITLE_KEY\""}}}) {
+    auto popUp = std::make_shared<MessageView>(Rect(0, 0, 300, 120));
+    popUp->setBackgroundColor(Color::whiteColor());
+    popUp->addSubview(label("POPUP_TITLE_KEY", {20, 40, 250, 30}));
+    audit({label("SCREEN_TITLE_KEY", {20, 300, 250, 30})});
+    MessagePresenter::shared().show(
+        popUp,
+        {.position = MessagePosition::center, .duration = std::nullopt, .dimBackground = c.dimmed});
+    harness_.settle();
+    std::vector<std::string> kinds;
+    for (const auto& f : auditScreen())
+      if (f.kind == AuditKind::rawText)
+        kinds.push_back(auditKindName(f.kind) + ": " + f.view);
+    EXPECT_EQ(kinds, c.found) << c.name;
+    MessagePresenter::shared().hideAll();
+    harness_.settle();
+  }
 }
 
 }  // namespace

@@ -567,6 +567,26 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
       if (chain[i]->isViewLoaded())
         roots.push_back(chain[i]->view());
   }
+  // A pop-up over the whole screen (a dimmed background, a screen presented over another) is
+  // what a person sees and touches; what lies under it was seen before it came.
+  const Rect screen = Screen::main().bounds();
+  auto coversScreen = [&](const View& v) {
+    if (v.isHidden() || v.alpha() < 0.01)
+      return false;
+    Rect frame = v.convertRectTo(v.bounds(), nullptr);
+    return frame.minX() <= screen.minX() + 0.5 && frame.minY() <= screen.minY() + 0.5 &&
+           frame.maxX() >= screen.maxX() - 0.5 && frame.maxY() >= screen.maxY() - 0.5;
+  };
+  for (size_t i = roots.size(); i-- > 1;) {
+    const auto& root = roots[i];
+    bool covers = !dynamic_cast<const Window*>(root.get()) && coversScreen(*root);
+    for (const auto& sub : root->subviews())
+      covers = covers || coversScreen(*sub);
+    if (covers) {
+      roots.erase(roots.begin(), roots.begin() + long(i));
+      break;
+    }
+  }
   return roots;
 }
 

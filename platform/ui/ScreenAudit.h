@@ -67,7 +67,9 @@ struct AuditOptions {
 };
 
 // The views a person sees: the top presented screen of every visible window (and what it
-// presents over a screen it leaves visible), plus the windows' pop-ups, highest last.
+// presents over a screen it leaves visible), plus the windows' pop-ups, highest last. A pop-up
+// or presented screen that spreads over the whole screen (a dimmed background) leaves out what
+// lies under it.
 std::vector<std::shared_ptr<View>> visibleScreenRoots();
 
 // Audits the trees under `roots` (in drawing order, later drawn over earlier), as laid out now.

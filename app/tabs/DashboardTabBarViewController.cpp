@@ -14,6 +14,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -517,7 +518,17 @@ void DashboardTabBarViewController::layoutTabItems() {
     cell->badge->setText(item.badgeValue.value_or(""));
     cell->badge->setHidden(!item.badgeValue);
     cell->icon->setImage(selected && showsSelectionIndicator_ ? item.selectedImage : item.image);
-    cell->setUserInteractionEnabled(false);
+    // A finger on an item chooses its tab as the platform's bar does; the placeholder takes no
+    // touch, and the "More" slot's own button lies over its item.
+    cell->setUserInteractionEnabled(!placeholder);
+    if (!placeholder) {
+      std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+      cell->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+          [weak, i](platform::ui::GestureRecognizer&) {
+            if (auto self = std::dynamic_pointer_cast<DashboardTabBarViewController>(weak.lock()))
+              self->userSelectTab(i);
+          }));
+    }
     tabBar_->insertSubviewAbove(cell, selectionIndicator_.get());
     itemViews_.push_back(cell);
   }

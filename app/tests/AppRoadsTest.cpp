@@ -401,12 +401,16 @@ TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) 
   const std::vector<std::string> opened = {"HistoryViewController",
                                            "HistoryBPExtendedViewController"};
 
-  // The app's own window is not the harness's: a tab is chosen as the harness's tapTab chooses
-  // one, through the bar's own selection, and buttons are tapped where they are.
+  // A tab is chosen by a finger on its item in the drawn bar, and buttons are tapped where they
+  // are.
   auto tapTab = [&](size_t index) {
-    const bool chosen = tabs->userSelectTab(index);
+    const auto& bar = tabs->tabBarView();
+    const size_t shown = std::min(tabs->viewControllers().size(),
+                                  platform::ui::TabBarController::maximumVisibleTabs);
+    const double width = bar->bounds().size.width / static_cast<double>(shown);
+    auto tapped = app().tapAt(bar, {width * (static_cast<double>(index) + 0.5), 20});
     app().settle();
-    return chosen;
+    return tapped && tabs->selectedIndex() == index;
   };
   ASSERT_TRUE(tapTab(*historyTab));
   auto history = std::dynamic_pointer_cast<vantaline::HistoryViewController>(topScreen());

@@ -25,6 +25,16 @@ namespace vantaline {
 
 namespace unsynceddata {
 
+// How many records a query found and the sync time of the first.
+template <typename Results>
+UnsyncedRecords unsyncedRecordsOf(const Results& results) {
+  UnsyncedRecords answer;
+  answer.count = results.count();
+  if (answer.count > 0)
+    answer.firstSyncTimestamp = results.prefix(1).toVector().front().syncTimestamp();
+  return answer;
+}
+
 // The platform's default date text: "2023-11-14 22:13:20 +0000".
 std::string defaultDateText(double secondsSince1970) {
   if (!std::isfinite(secondsSince1970) || std::fabs(secondsSince1970) > 1e15)
@@ -56,11 +66,7 @@ class RepositoryGetUnsyncedDataUse : public GetUnsyncedDataUseCase {
     const auto* results = std::any_cast<Results>(&*found);
     if (!results)
       return std::nullopt;
-    UnsyncedRecords answer;
-    answer.count = results->count();
-    if (answer.count > 0)
-      answer.firstSyncTimestamp = results->prefix(1).toVector().front().syncTimestamp();
-    return answer;
+    return unsyncedRecordsOf(*results);
   }
 
   std::shared_ptr<Repository> repository;
@@ -81,11 +87,7 @@ std::optional<UnsyncedRecords> TemperatureUnsyncedDataReader::unsyncedRecords(in
   auto results = use.fetchUnsyncedData(since);
   if (!results)
     return std::nullopt;
-  UnsyncedRecords answer;
-  answer.count = results->count();
-  if (answer.count > 0)
-    answer.firstSyncTimestamp = results->prefix(1).toVector().front().syncTimestamp();
-  return answer;
+  return unsynceddata::unsyncedRecordsOf(*results);
 }
 
 std::string UnsyncedDataError::localizedDescription() const {

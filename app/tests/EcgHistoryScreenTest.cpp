@@ -813,3 +813,55 @@ TEST_F(EcgHistoryScreenTest, CombinedPopUpNotesAreReportedOnTheCombinedScreen) {
 
 }  // namespace
 }  // namespace apptest::ecghistoryscreentest
+
+namespace apptest::ecghistoryscreentest {
+namespace {
+
+// The rows' reading order keeps its views, and of those VoiceOver announces what the row shows:
+// the date and values are announced, a hidden device icon and the row itself are not.
+TEST_F(EcgHistoryScreenTest, TheRowsAnnounceWhatTheyShowAndNotWhatIsHidden) {
+  combined(now_ - kHour, std::string("duo-1"));
+  recording("duo-1", now_ - kHour);
+  combined(now_ - 3 * kHour, std::nullopt);
+  auto screen = open(EKGViewType::bpAndEKG);
+  ASSERT_TRUE(screen);
+  screen->view()->layoutIfNeeded();
+  auto both = ekgCell(*screen, 0);
+  auto bpOnly = std::dynamic_pointer_cast<vantaline::HistoryEkgBPTableViewCell>(
+      screen->ekgTableView->cellForRow(platform::ui::IndexPath{0, 1}));
+  ASSERT_TRUE(both && bpOnly);
+  both->layoutIfNeeded();
+  bpOnly->layoutIfNeeded();
+  auto announced = [](const auto& cell) {
+    size_t count = 0;
+    for (const auto& element : cell.accessibilityElements) {
+      auto view = element.lock();
+      if (!view || !view->isAccessibilityElement)
+        continue;
+      ++count;
+      for (auto at = view; at; at = at->superview())
+        EXPECT_FALSE(at->isHidden()) << view->className() << " announced inside a hidden view";
+    }
+    return count;
+  };
+
+  EXPECT_EQ(bpOnly->accessibilityElements.size(), 15u);
+  EXPECT_TRUE(bpOnly->dateLabel->isAccessibilityElement);
+  EXPECT_TRUE(bpOnly->systolicValueLabel->isAccessibilityElement);
+  EXPECT_TRUE(bpOnly->diastolicUnitLabel->isAccessibilityElement);
+  ASSERT_TRUE(bpOnly->modelIconButton->isHidden()) << "one monitor: no device icon";
+  EXPECT_FALSE(bpOnly->modelIconButton->isAccessibilityElement);
+  EXPECT_FALSE(bpOnly->isAccessibilityElement);
+  EXPECT_GE(announced(*bpOnly), 10u);
+
+  EXPECT_EQ(both->accessibilityElements.size(), 26u);
+  EXPECT_TRUE(both->dateLabel->isAccessibilityElement);
+  EXPECT_TRUE(both->pulseValueLabel->isAccessibilityElement);
+  EXPECT_TRUE(both->symptomButton->isAccessibilityElement);
+  EXPECT_FALSE(both->modelIconButton->isAccessibilityElement);
+  EXPECT_FALSE(both->isAccessibilityElement);
+  EXPECT_GE(announced(*both), 18u);
+}
+
+}  // namespace
+}  // namespace apptest::ecghistoryscreentest

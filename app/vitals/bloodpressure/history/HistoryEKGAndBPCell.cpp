@@ -14,6 +14,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Storyboard.h"
+#include "ui/AccessibilityElements.h"
 #include "ui/ColorHelpers.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
@@ -378,9 +379,12 @@ void HistoryEKGAndBPCell::updateAccessibilityElements() {
       {noteButton, "noteButton"},
       {otherButton, "otherButton"},
       {dietButton, "dietButton"}};
+  // Each entry through the shared filter: what is hidden, inside a hidden view, blank or collapsed
+  // to zero stays silent, the rest is announced.
   accessibilityElements.clear();
   for (const auto& [view, name] : order) {
     need(view, name);
+    visibleAccessibilityElement(view);
     accessibilityElements.push_back(view);
   }
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Storyboard.h"
+#include "ui/AccessibilityElements.h"
 #include "ui/ColorHelpers.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
@@ -132,9 +133,12 @@ void HistoryEkgBPTableViewCell::updateAccessibilityElements() {
       {diastolicTitleLabel, "diastolicTitleLabel"},
       {diastolicValueLabel, "diastolicValueLabel"},
       {diastolicUnitLabel, "diastolicUnitLabel"}};
+  // Each entry through the shared filter: what is hidden, inside a hidden view, blank or collapsed
+  // to zero stays silent, the rest is announced.
   accessibilityElements.clear();
   for (const auto& [view, name] : order) {
     requiredOutlet(view, "HistoryEkgBPTableViewCell", name);
+    visibleAccessibilityElement(view);
     accessibilityElements.push_back(view);
   }
 }

@@ -52,7 +52,7 @@ class WeightFilteringSetupTest : public AnalyticsAppTest {
     AnalyticsAppTest::TearDown();
   }
   // A signed-in kilogram user in the started app; the profile's filter as given.
-  void start(int64_t range = -1, bool active = false) {
+  void start(int64_t range = -1, bool active = false, bool knownToTheLibrary = true) {
     auto tweak = [range, active](UserProfile& profile) {
       profile.setWeightUnit("kg");
       profile.setWeightRange(range);
@@ -67,11 +67,12 @@ class WeightFilteringSetupTest : public AnalyticsAppTest {
     // transfer from it scans for it: one the library does not know is refused at once, and the
     // screen would wait on a transfer that has ended.
     const ConnectedDevice paired = scale();
-    velmo::MBRTMigration::exec(std::make_shared<velmo::From7>(
-        platform::Array{platform::Value(paired.serialId())},
-        platform::Array{platform::Value(paired.uuid())}, platform::Array{platform::Value(0)},
-        platform::Array{platform::Value(paired.deviceLocalName())},
-        platform::Array{platform::Value("")}));
+    if (knownToTheLibrary)
+      velmo::MBRTMigration::exec(std::make_shared<velmo::From7>(
+          platform::Array{platform::Value(paired.serialId())},
+          platform::Array{platform::Value(paired.uuid())}, platform::Array{platform::Value(0)},
+          platform::Array{platform::Value(paired.deviceLocalName())},
+          platform::Array{platform::Value("")}));
     settleRunLoop(app());
   }
   static ConnectedDevice scale() {
@@ -257,6 +258,29 @@ TEST_F(WeightFilteringSetupTest, BluetoothOffAlertsAndTryAgainRunsTheTransferAga
   EXPECT_TRUE(screen->isMeasuring() ||
               screen->messageLabel->text() == text("weight_filtering_transfer_error_message"))
       << "the transfer ran again";
+}
+
+// A scale the communication library does not know refuses the scan at once; the library registers
+// it again, and the screen offers to try again, which now transfers from it.
+TEST_F(WeightFilteringSetupTest, AScaleTheLibraryDidNotKnowOffersTryAgainWhichThenTransfers) {
+  start(-1, false, /*knownToTheLibrary=*/false);
+  optIn();
+  auto screen = open(FilteringFlow::onboardingFlow);
+  ASSERT_TRUE(screen);
+  screen->run(Step::setupWeightMeasuringView);
+  app().settle();
+  EXPECT_FALSE(screen->isMeasuring()) << screen->messageLabel->text();
+  EXPECT_EQ(screen->messageLabel->text(), text("weight_filtering_transfer_error_message"));
+  EXPECT_TRUE(screen->navigationItem().rightBarButtonItem()) << "skip";
+  size_t scanFailures = 0;
+  for (const auto& name : eventNames())
+    scanFailures += name == "DEVICE_SCAN_FAILED";
+  EXPECT_EQ(scanFailures, 1u) << "the refused scan ends the transfer once";
+  app().advance(5);  // the library's registration and the restart of automatic transfers
+  app().settle();
+  tap(*screen->nextStepButton);
+  EXPECT_TRUE(transferRuns());
+  EXPECT_TRUE(screen->isMeasuring()) << screen->messageLabel->text();
 }
 
 class FilterSelectionTest : public WeightFilteringSetupTest {

@@ -186,6 +186,9 @@ void ConnectivityManager::startReconnectScan(const ConnectedDevice& device,
 void ConnectivityManager::onReconnectScanResult(const std::shared_ptr<ScanData>& scanData,
                                                 const ErrorInfoPtr& error,
                                                 const ConnectedDevice& device) {
+  // The reconnect scan answers once: a later stop of another scan must not run it again (in pair
+  // mode the stop hands its error to this handler, which would stop and fail anew, endlessly).
+  onScanCompletion.reset();
   transferScanPending_ = false;
   connectivityMode = ConnectionMode::transfer;
   connectivityProgressState = ConnectivityProgressState::running;

@@ -556,6 +556,13 @@ void WeightFilteringViewController::onTransferFailureWithError(const platform::E
   showTransferError("weight_filtering_transfer_error_message");
 }
 
+void WeightFilteringViewController::onTransferFailureForZKMWithError(
+    std::shared_ptr<velmo::ErrorInfo> error) {
+  LogManager::addLog("", "Transfer Failure Error - " + (error ? error->toString() : "nil"));
+  onTransferFailureWithError(
+      platform::Error(platform::Bundle::main().bundleIdentifier(), 0, platform::Value()));
+}
+
 void WeightFilteringViewController::onTransferBeginsForDeviceDetails(const platform::Dictionary&,
                                                                      std::function<void()>) {
   if (measuring_)

@@ -109,6 +109,9 @@ class WeightFilteringViewController : public BaseViewController,
   void onPairingSuccess(const platform::Dictionary&) override {}
   void onTransferSuccess() override;
   void onTransferFailureWithError(const platform::Error& error) override;
+  // The library's own answer ends the measuring as a failure too: a scale the library did not know
+  // is registered again and gets only this call, so the user can try again.
+  void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override;
   void onTransferBeginsForDeviceDetails(const platform::Dictionary& details,
                                         std::function<void()> completion) override;
   void onSyncStatus(const platform::Notification& notification);

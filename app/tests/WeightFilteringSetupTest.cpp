@@ -2,7 +2,8 @@
 // the onboarding flow from the intro to the range step and its finish (5 and true stored, the
 // dashboard as root), the retry flow with a stored reading (no transfer), a failed transfer and
 // its try again, Bluetooth off with the alert's try again running the transfer again, another
-// device's transfer notice ignored; the selection's pending switch and range, save and help.
+// device's transfer notice ignored, a scale the library did not know, a transfer already running;
+// the selection's pending switch and range, save and help.
 #include <gtest/gtest.h>
 
 #include "VelmoCommunicationLib.h"
@@ -279,6 +280,26 @@ TEST_F(WeightFilteringSetupTest, AScaleTheLibraryDidNotKnowOffersTryAgainWhichTh
   app().advance(5);  // the library's registration and the restart of automatic transfers
   app().settle();
   tap(*screen->nextStepButton);
+  EXPECT_TRUE(transferRuns());
+  EXPECT_TRUE(screen->isMeasuring()) << screen->messageLabel->text();
+}
+
+// A transfer already running: the screen asks the user to wait and keeps searching, and once that
+// transfer has ended it starts its own.
+TEST_F(WeightFilteringSetupTest, WhileATransferRunsTheScreenWaitsThenStartsItsOwn) {
+  start();
+  auto screen = open(FilteringFlow::onboardingFlow);
+  ASSERT_TRUE(screen);
+  ConnectivityManager::shared().setIsSyncingStatus(true);
+  screen->run(Step::setupWeightMeasuringView);
+  app().settle();
+  EXPECT_EQ(alertMessage(), text("def_readings_transfer_wait"));
+  EXPECT_EQ(screen->messageLabel->text(), text("def_scan_title"));
+  EXPECT_TRUE(screen->nextStepButton->isHidden()) << "nothing to try again while it waits";
+  EXPECT_TRUE(screen->isMeasuring());
+  platform::ui::MessagePresenter::shared().hideAll();
+  ConnectivityManager::shared().setIsSyncingStatus(false);
+  app().settle();
   EXPECT_TRUE(transferRuns());
   EXPECT_TRUE(screen->isMeasuring()) << screen->messageLabel->text();
 }

@@ -152,6 +152,12 @@ void WeightFilteringViewController::viewWillAppear(bool animated) {
           if (auto self = weak.lock())
             self->onSyncStatus(notification);
         });
+    platform::NotificationCenter::defaultCenter().addObserver(
+        this, "stopTransferAnimation", platform::Value(), nullptr,
+        [weak](const platform::Notification&) {
+          if (auto self = weak.lock())
+            self->onRunningTransferEnded();
+        });
     observing_ = true;
   }
 }
@@ -315,6 +321,7 @@ void WeightFilteringViewController::setupWeightMeasuringView() {
   navigationItem().setRightBarButtonItem(nullptr);
   showTransferStatus("def_scan_title");
   measuring_ = true;
+  waitingForRunningTransfer_ = false;
   startTransfer();
 }
 
@@ -494,11 +501,13 @@ void WeightFilteringViewController::startTransfer() {
   auto& connectivity = ConnectivityManager::shared();
   if (state == velmo::MBRTBluetoothState::ON) {
     if (connectivity.isSyncingStatus()) {
-      // The user can try again once the running transfer ends, or leave.
-      showTransferError("weight_filtering_transfer_error_message");
-      showAlert(localized("def_readings_transfer_wait"));
+      // The screen keeps searching and starts its own transfer once the running one has ended.
+      if (!waitingForRunningTransfer_)
+        showAlert(localized("def_readings_transfer_wait"));
+      waitingForRunningTransfer_ = true;
       return;
     }
+    waitingForRunningTransfer_ = false;
     connectivity.pairDelegateZKM = me;
     connectivity.transferDelegate = me;
     std::weak_ptr<WeightFilteringViewController> weak = me;
@@ -515,6 +524,18 @@ void WeightFilteringViewController::startTransfer() {
   }
   showTransferError("weight_filtering_transfer_error_message");
   showBluetoothStateAlert(me, *this, state, bluetoothAlertTag);
+}
+
+void WeightFilteringViewController::onRunningTransferEnded() {
+  if (!measuring_ || !waitingForRunningTransfer_)
+    return;
+  // After the ending transfer's own result has been handed out.
+  std::weak_ptr<WeightFilteringViewController> weak = weakSelf();
+  dispatchOnMain(0, [weak] {
+    auto self = weak.lock();
+    if (self && self->measuring_ && self->waitingForRunningTransfer_)
+      self->startTransfer();
+  });
 }
 
 void WeightFilteringViewController::onConnectionStateChange(int64_t state) {

@@ -115,6 +115,8 @@ class WeightFilteringViewController : public BaseViewController,
   void onTransferBeginsForDeviceDetails(const platform::Dictionary& details,
                                         std::function<void()> completion) override;
   void onSyncStatus(const platform::Notification& notification);
+  // A running transfer ended: a measuring that waited for it starts its own transfer.
+  void onRunningTransferEnded();
 
   void positiveButtonActionInView(CustomAlertView& view) override;
   void destructiveButtonActionInView(CustomAlertView& view) override;
@@ -129,6 +131,8 @@ class WeightFilteringViewController : public BaseViewController,
   void setInstruction(const std::string& key);
   std::weak_ptr<WeightFilteringViewController> weakSelf();
   bool measuring_ = false;
+  // The measuring waits for another transfer to end before it starts its own.
+  bool waitingForRunningTransfer_ = false;
   bool observing_ = false;
 };
 

@@ -59,6 +59,7 @@ class UnderstandWeightReadingsScreenTest : public WeightDashboardAppTest {
 TEST_F(UnderstandWeightReadingsScreenTest, SegmentsSwitchPagesAndEveryAppearanceCounts) {
   open();
   EXPECT_EQ(screen_->title(), localized("def_understanding_your_reading"));
+  EXPECT_FALSE(screen_->navigationController()->shouldAutorotate()) << "held on a phone";
   EXPECT_FALSE(screen_->measurementView->isHidden());
   EXPECT_TRUE(screen_->measuringYourWeightView->isHidden());
   EXPECT_EQ(count("MEASUREMENT_ACTION"), 1) << "the guide's refresh on appearance";
@@ -312,7 +313,8 @@ TEST_F(MeasurementViewTest, AWideTabletKeepsTheMiddleTwoThirds) {
   wide.size = platform::ui::Size(1024, 1366);
   platform::ui::Screen::main().apply(wide);
   open();
-  EXPECT_TRUE(screen_->shouldAutorotate());
+  // Asked as the platform asks: through the navigation controller that shows the screen.
+  EXPECT_TRUE(screen_->navigationController()->shouldAutorotate());
   for (const auto& constraint : screen_->spaceConstraints)
     EXPECT_NEAR(constraint->constant(), 168.96, 1e-9);
   platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));

@@ -78,7 +78,7 @@ void UnderstandWeightReadingsViewController::viewDidLayoutSubviews() {
   measuringYourWeightView->setFrame(vitalView->bounds());
 }
 
-bool UnderstandWeightReadingsViewController::shouldAutorotate() const {
+bool UnderstandWeightReadingsViewController::shouldAutorotate() {
   return understandscreen::isPad();
 }
 

@@ -31,7 +31,7 @@ class UnderstandWeightReadingsViewController : public BaseViewController {
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewDidLayoutSubviews() override;
-  bool shouldAutorotate() const;
+  bool shouldAutorotate() override;
   void viewWillTransitionToSize();
   void applyPadSpacing();
   void didChangeWeightReadingOptions();

@@ -16,6 +16,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -201,6 +202,32 @@ TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {
     if (c.centred)
       EXPECT_DOUBLE_EQ(title.midX(), bar->bounds().midX());
   }
+}
+
+// The buttons a bar makes are targets a finger hits however short their title or small their
+// picture: the back button, a picture and a short title.
+TEST_F(UiControlsTest, BarButtonsAreTargetsAFingerHits) {
+  auto nav = NavigationController::create(screen("Readings"));
+  app.show(nav);
+  auto shown = screen("Detail");
+  auto picture = std::make_shared<BarButtonItem>("", [](BarButtonItem&) {});
+  picture->image = platform::graphics::Image(24, 24, 2);
+  auto skip = std::make_shared<BarButtonItem>("Skip", [](BarButtonItem&) {});
+  shown->navigationItem().rightBarButtonItems = {skip, picture};
+  nav->pushViewController(shown, false);
+  app.settle();
+  nav->navigationBar()->layoutIfNeeded();
+  size_t buttons = 0;
+  for (const auto& sub : nav->navigationBar()->subviews())
+    if (auto button = std::dynamic_pointer_cast<Button>(sub)) {
+      ++buttons;
+      EXPECT_GE(button->frame().width(), 44) << button->currentTitle();
+      EXPECT_GE(button->frame().height(), 44) << button->currentTitle();
+    }
+  EXPECT_EQ(buttons, 3u) << "back, Skip and the picture";
+  for (const auto& finding : auditViews({nav->view()}))
+    EXPECT_NE(finding.kind, AuditKind::touchTarget) << finding.view << ": " << finding.detail;
+  EXPECT_TRUE(app.tapBarButton("Skip"));
 }
 
 TEST_F(UiControlsTest, TabsSwitchAppearanceAndDisabledItemsRefuse) {

@@ -121,13 +121,16 @@ void NavigationBar::layoutSubviews() {
   applyTitleAttributes();
   double top = frame().size.height - height;
   double x = 8;
-  // A custom view keeps its own size (its width when it has no intrinsic one) and is centred.
+  // A custom view keeps its own size (its width when it has no intrinsic one) and is centred. A
+  // button the bar makes is a target a finger hits: at least 44 pt wide, as high as the bar.
   auto frameAt = [&](const std::shared_ptr<View>& v, double atX) {
     auto isView = [&v](const std::shared_ptr<Button>& b) { return b.get() == v.get(); };
     const bool custom = v != backButton_ && std::none_of(left_.begin(), left_.end(), isView) &&
                         std::none_of(right_.begin(), right_.end(), isView);
+    constexpr double kMinimumWidth = 44;
     Size s = v->intrinsicContentSize();
-    double w = s.width > 0 ? std::max(s.width, 30.0) : std::max(v->frame().size.width, 30.0);
+    double w = s.width > 0 ? std::max(s.width, kMinimumWidth)
+                           : std::max(v->frame().size.width, kMinimumWidth);
     if (custom && v->frame().size.width > 0)
       w = v->frame().size.width;
     double h =

@@ -518,6 +518,8 @@ void DashboardTabBarViewController::layoutTabItems() {
     cell->badge->setText(item.badgeValue.value_or(""));
     cell->badge->setHidden(!item.badgeValue);
     cell->icon->setImage(selected && showsSelectionIndicator_ ? item.selectedImage : item.image);
+    // The placeholder names no picture: no empty picture frame under the "More" button.
+    cell->icon->setHidden(!cell->icon->image() || cell->icon->image()->isEmpty());
     // A finger on an item chooses its tab as the platform's bar does; the placeholder takes no
     // touch, and the "More" slot's own button lies over its item.
     cell->setUserInteractionEnabled(!placeholder);

@@ -39,6 +39,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -372,6 +373,24 @@ TEST_F(AppRoadsTest, TheDashboardShortcutSelectsTheDashboardTabAtItsRoot) {
 // The History tab of the started app: the user taps the tab, then the blood-pressure tile, and
 // the blood-pressure history opens on the tab's stack; back on the dashboard, a "HISTORY_BP" link
 // selects the History tab and opens the same screen there; the tab's Share opens the reports.
+// The main tab bar as a person sees it: every drawn picture frame holds its picture (the
+// placeholder under the "More" button names none and shows no frame).
+TEST_F(AppRoadsTest, TheMainTabBarShowsNoEmptyPictureFrame) {
+  signedInAtTheStandIn("tina.tabs@example.org");
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+  tabs->tabBarView()->layoutIfNeeded();
+  size_t findings = 0;
+  for (const auto& finding : platform::ui::auditViews({tabs->tabBarView()}))
+    if (finding.kind == platform::ui::AuditKind::emptyImage) {
+      ++findings;
+      ADD_FAILURE() << finding.view << ": " << finding.detail;
+    }
+  EXPECT_EQ(findings, 0u);
+}
+
 TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) {
   signedInAtTheStandIn("hal.history@example.org");
   platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");

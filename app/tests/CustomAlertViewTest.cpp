@@ -8,6 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Window.h"
 #include "tests/AnalyticsTestSupport.h"
@@ -279,6 +280,41 @@ TEST_F(OtherAlertViewsTest, TheInfoPopUpSpacesByPictureClosesSilentlyAndRaisesIt
     ASSERT_TRUE(app().tap(info->closeButton));
     EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
     EXPECT_EQ(events().size(), before);
+  }
+}
+
+// Every pop-up's close cross is a target a finger hits.
+TEST_F(OtherAlertViewsTest, EveryCloseCrossIsATargetAFingerHits) {
+  auto alert = CustomAlertView::create();
+  alert->configure("Message", "OK", "Cancel", CustomAlertButtons::positiveAndDestructive,
+                   std::nullopt, std::nullopt, "Title");
+  auto info = CustomInfoAlertView::create();
+  info->configure("Message", "Title");
+  auto multiple = std::make_shared<vantaline::CustomMultipleMessageAlertView>();
+  multiple->configure("Title", "OK", std::nullopt, std::nullopt, std::nullopt, std::nullopt);
+  auto buttons = MultiButtonCustomAlertView::create();
+  buttons->configure("T", "M", "One", "Two");
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  const std::vector<std::tuple<const char*, std::shared_ptr<platform::ui::MessageView>,
+                               platform::ui::MessageConfig, std::shared_ptr<platform::ui::Button>>>
+      popUps{{"alert", alert, alert->popupConfig, alert->closeButton},
+             {"info", info, info->popupConfig, info->closeButton},
+             {"several messages", multiple, multiple->popupConfig, multiple->closeButton},
+             {"two buttons", buttons, buttons->popupConfig, buttons->closeButton}};
+  for (const auto& [name, view, config, close] : popUps) {
+    SCOPED_TRACE(name);
+    presenter.show(view, config);
+    app().settle();
+    view->layoutIfNeeded();
+    EXPECT_GE(close->frame().width(), 44);
+    EXPECT_GE(close->frame().height(), 44);
+    // (The buttons' 40 pt height is the alert's own.)
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_FALSE(finding.kind == platform::ui::AuditKind::touchTarget &&
+                   finding.view.find("\u2715") != std::string::npos)
+          << finding.view << ": " << finding.detail;
+    presenter.hideAll();
+    app().settle();
   }
 }
 

@@ -33,6 +33,17 @@ using platform::ui::Rect;
 constexpr double kWidth = 300;
 constexpr double kMargin = 20;
 
+// The close button's frame: the cross keeps the place and size it is drawn at, and the frame grows
+// around it to a target a finger hits (44 pt). A collapsed button stays as it is.
+Rect closeButtonFrame(const Rect& drawn) {
+  constexpr double kTarget = 44;
+  if (drawn.width() <= 0 || drawn.height() <= 0)
+    return drawn;
+  const double width = std::max(drawn.width(), kTarget);
+  const double height = std::max(drawn.height(), kTarget);
+  return Rect(drawn.midX() - width / 2, drawn.midY() - height / 2, width, height);
+}
+
 std::shared_ptr<platform::ui::Label> makeLabel(double size, SystemFontWeight weight) {
   auto label = std::make_shared<platform::ui::Label>();
   label->setFont(FontRegistry::shared().systemFont(size, weight));
@@ -445,8 +456,9 @@ void CustomAlertView::layoutSubviews() {
   const double width = kWidth - 2 * kMargin;
   const double left = kMargin;
   double y = 8;
-  closeButton->setFrame(Rect(kWidth - 8 - closeButtonHeightConstraint, y,
-                             closeButtonHeightConstraint, closeButtonHeightConstraint));
+  closeButton->setFrame(
+      closeButtonFrame(Rect(kWidth - 8 - closeButtonHeightConstraint, y,
+                            closeButtonHeightConstraint, closeButtonHeightConstraint)));
   y += closeButtonHeightConstraint;
   auto place = [&](const std::shared_ptr<platform::ui::View>& view, double height) {
     if (view->isHidden())
@@ -608,7 +620,7 @@ void CustomInfoAlertView::layoutSubviews() {
   holderView->isAccessibilityElement = false;
   accessibilityElements = {closeButton, titleTextLabel, messageLabel};
   const double width = kWidth - 2 * kMargin;
-  closeButton->setFrame(Rect(kWidth - 40, 8, 32, 32));
+  closeButton->setFrame(closeButtonFrame(Rect(kWidth - 40, 8, 32, 32)));
   double y = 40 + stackViewTopConstraint;
   if (!infoImageView->isHidden()) {
     infoImageView->setFrame(Rect(kMargin, y, width, 120));
@@ -681,7 +693,7 @@ void CustomMultipleMessageAlertView::layoutSubviews() {
   if (subviews().empty())
     return;
   using namespace alertviews;
-  closeButton->setFrame(Rect(kWidth - 40, 8, 32, 32));
+  closeButton->setFrame(closeButtonFrame(Rect(kWidth - 40, 8, 32, 32)));
   stackInCard(*this, *subviews().front(), 40,
               {{titleMessageLabel, 0},
                {topImageView, 90},
@@ -770,7 +782,7 @@ void MultiButtonCustomAlertView::layoutSubviews() {
   if (subviews().empty())
     return;
   using namespace alertviews;
-  closeButton->setFrame(Rect(kWidth - 40, 8, 32, 32));
+  closeButton->setFrame(closeButtonFrame(Rect(kWidth - 40, 8, 32, 32)));
   stackInCard(*this, *subviews().front(), 40,
               {{titleMessageLabel, 0},
                {messageLabel, 0},

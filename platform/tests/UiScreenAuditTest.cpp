@@ -263,6 +263,21 @@ TEST_F(ScreenAuditTest, RawTextIsToldApartFromOrdinaryText) {
   EXPECT_TRUE(rawTextFault("Hello", [](const std::string& t) { return t == "Hello"; }));
 }
 
+// A switched-off control's pale title reads as inactive: no contrast is asked of it, while the
+// same title on an enabled button is a finding.
+TEST_F(ScreenAuditTest, TheTitleOfADisabledControlNeedsNoContrast) {
+  for (const bool enabled : {true, false}) {
+    SCOPED_TRACE(enabled);
+    auto b = button({20, 100, 200, 44}, true);
+    b->setTitleColor(Color::white(0.8));
+    b->setEnabled(enabled);
+    size_t contrast = 0;
+    for (const auto& f : audit({b}))
+      contrast += f.kind == AuditKind::contrast;
+    EXPECT_EQ(contrast, enabled ? 1u : 0u);
+  }
+}
+
 TEST_F(ScreenAuditTest, ContrastRatioFollowsRelativeLuminance) {
   EXPECT_NEAR(contrastRatio(Color::black(), Color::whiteColor()), 21.0, 1e-9);
   EXPECT_NEAR(contrastRatio(Color::whiteColor(), Color::whiteColor()), 1.0, 1e-9);

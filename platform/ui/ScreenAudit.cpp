@@ -219,6 +219,19 @@ bool looksLikeKey(const std::string& token) {
   return words >= 2;
 }
 
+bool insideDisabledControl(const View& view) {
+  auto off = [](const View& v) {
+    auto* control = dynamic_cast<const Control*>(&v);
+    return control && !control->isEnabled();
+  };
+  if (off(view))
+    return true;
+  for (auto v = view.superview(); v; v = v->superview())
+    if (off(*v))
+      return true;
+  return false;
+}
+
 bool isTouchable(const View& view) {
   if (dynamic_cast<const TableViewCell*>(&view) || dynamic_cast<const CollectionViewCell*>(&view))
     return true;
@@ -336,7 +349,9 @@ class Auditor {
       return;
     }
     texts.push_back({&s, rect, text});
-    if (!rendering)
+    // The text of a control that is switched off (a button before its form is filled) is meant
+    // to read as inactive, and no contrast is asked of it.
+    if (!rendering || insideDisabledControl(label))
       return;
     const double scale = label.fontScaleForWidth(label.bounds().size.width);
     std::vector<std::pair<Color, Font>> styles;

@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "platform/graphics/FontRegistry.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -275,6 +277,55 @@ TEST_F(ScreenAuditTest, TheTitleOfADisabledControlNeedsNoContrast) {
     for (const auto& f : audit({b}))
       contrast += f.kind == AuditKind::contrast;
     EXPECT_EQ(contrast, enabled ? 1u : 0u);
+  }
+}
+
+// A page dimmed on purpose behind a menu's backdrop or a modal overlay is not read, so its dark
+// text on the darkened page is not a contrast finding; the same text in plain sight reads well.
+TEST_F(ScreenAuditTest, TextUnderADimmingLayerIsNotHeldToContrast) {
+  class Overlay : public View {
+   public:
+    using View::View;
+    void draw(platform::graphics::GraphicsContext& ctx, const Rect& rect) override {
+      ctx.setFillColor(Color::fromHex("#21223A")->withAlpha(0.9));
+      ctx.fillRect(rect);
+    }
+  };
+  struct Case {
+    const char* name;
+    Color text;
+    std::function<std::shared_ptr<View>()> layer;
+    size_t found;
+  };
+  const Rect screen = Screen::main().bounds();
+  auto tint = [screen](double alpha) {
+    auto v = std::make_shared<View>(screen);
+    v->setBackgroundColor(Color::fromHex("#21223A")->withAlpha(alpha));
+    return std::shared_ptr<View>(v);
+  };
+  const Color dark = *Color::fromHex("#0A1F44");
+  const std::vector<Case> cases{{"in plain sight", dark, [] { return std::shared_ptr<View>(); }, 0},
+                                {"under a menu's backdrop", dark, [&] { return tint(0.7); }, 0},
+                                {"under a modal overlay that draws its dim", dark,
+                                 [screen] {
+                                   auto v = std::make_shared<Overlay>(screen);
+                                   v->setBackgroundColor(Color::clear());
+                                   v->accessibilityViewIsModal = true;
+                                   return std::shared_ptr<View>(v);
+                                 },
+                                 0},
+                                {"pale text under a faint tint is still pale", Color::white(0.667),
+                                 [&] { return tint(0.1); }, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::shared_ptr<View>> views{
+        label("Blood pressure history", {20, 100, 250, 30}, c.text)};
+    if (auto layer = c.layer())
+      views.push_back(layer);
+    size_t contrast = 0;
+    for (const auto& f : audit(views))
+      contrast += f.kind == AuditKind::contrast;
+    EXPECT_EQ(contrast, c.found);
   }
 }
 

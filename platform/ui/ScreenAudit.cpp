@@ -351,7 +351,7 @@ class Auditor {
     texts.push_back({&s, rect, text});
     // The text of a control that is switched off (a button before its form is filled) is meant
     // to read as inactive, and no contrast is asked of it.
-    if (!rendering || insideDisabledControl(label))
+    if (!rendering || insideDisabledControl(label) || dimmedBy(s, rect))
       return;
     const double scale = label.fontScaleForWidth(label.bounds().size.width);
     std::vector<std::pair<Color, Font>> styles;
@@ -393,6 +393,23 @@ class Auditor {
         return &s;
     }
     return nullptr;
+  }
+
+  // A layer drawn after the text that dims it on purpose: a modal view (a tutorial overlay that
+  // darkens the page around what it points at) or a translucent backdrop (a menu's dim) covering
+  // the text. The text behind it is not what the person reads, so its contrast is not judged.
+  bool dimmedBy(const Shown& text, const Rect& rect) const {
+    for (size_t i = text.order + 1; i < shown_.size(); ++i) {
+      const Shown& s = shown_[i];
+      if (s.view->isDescendantOf(text.view.get()) || isEmpty(s.visible))
+        continue;
+      auto background = s.view->backgroundColor();
+      const double alpha = background ? background->alpha * s.alpha : 0;
+      const bool dims = s.view->accessibilityViewIsModal || (alpha >= 0.3 && alpha < 0.95);
+      if (dims && area(intersect(rect, s.visible)) >= area(rect) * 0.9)
+        return true;
+    }
+    return false;
   }
 
   void checkImage(ImageView& view) {

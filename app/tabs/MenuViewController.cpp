@@ -253,6 +253,15 @@ void MenuViewController::viewDidLoad() {
     menuCollectionView->setDelegate(
         std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
   }
+  // The "More" button drawn over the tab bar's own closes the menu again, as that one does.
+  if (moreButton) {
+    std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+    moreButton->addTarget(
+        platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
+          if (auto self = std::dynamic_pointer_cast<MenuViewController>(weak.lock()))
+            self->dismissMenu();
+        });
+  }
   if (backgroundView) {
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     backgroundView->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(

@@ -359,6 +359,23 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonOpensTheSideMenuAndAChoiceShowsInTh
               tabs->selectedMenuIndex == static_cast<int>(*position));
 }
 
+// The side menu draws its own "More" button over the tab bar's: a finger on it closes the menu
+// and the tab bar returns to the tab chosen before.
+TEST_F(DashboardTabBarTest, TheMenusMoreButtonClosesTheMenu) {
+  auto tabs = showTabs("US", "phone-notch");
+  ASSERT_TRUE(app().tapTab(1));
+  ASSERT_TRUE(tapMoreMenuButton(tabs));
+  auto menu = std::dynamic_pointer_cast<MenuViewController>(app().presented());
+  ASSERT_TRUE(menu && menu->moreButton);
+  ASSERT_FALSE(menu->moreButton->isHidden());
+  ASSERT_TRUE(app().tap(menu->moreButton));
+  app().settle();
+  EXPECT_FALSE(app().presented());
+  EXPECT_FALSE(tabs->isMoreMenuButtonActive);
+  EXPECT_EQ(tabs->selectedIndex(), 1u);
+  EXPECT_EQ(posted(notificationname::menuDismissed()), 1);
+}
+
 TEST_F(DashboardTabBarTest, OpenScreenSelectsATabOrOpensTheSideMenuEntry) {
   auto tabs = showTabs("US");
   stack(tabs, 0)->pushViewController(std::make_shared<BaseViewController>(), false);

@@ -183,6 +183,11 @@ class ChartViewBase : public ui::View {
   virtual void drawData(graphics::GraphicsContext& context, double fromX, double toX) = 0;
   virtual void drawValues(graphics::GraphicsContext& context, double fromX, double toX) = 0;
   virtual void drawHighlighted(graphics::GraphicsContext& context) = 0;
+  // What is drawn over the data without the data's clip (the line charts' circles and icons), so
+  // that an entry on the plot's edge shows whole.
+  virtual void drawExtras(graphics::GraphicsContext& /*context*/,
+                          double /*fromX*/,
+                          double /*toX*/) {}
   // How far a touch is from an entry drawn at `entry`.
   virtual double touchDistance(Point touch, Point entry) const;
   // The data's x range as the axis should cover it.

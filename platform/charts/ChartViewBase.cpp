@@ -449,7 +449,8 @@ void ChartViewBase::draw(GraphicsContext& context, const Rect& rect) {
     rightRenderer_->renderAxisLabels(context);
 
   context.saveGState();
-  context.clipToRect(c);
+  if (clipValuesToContentEnabled)
+    context.clipToRect(c);
   drawValues(context, fromX, toX);
   context.restoreGState();
 

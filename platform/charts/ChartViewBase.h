@@ -92,8 +92,12 @@ class ChartViewBase : public ui::View {
   // Value texts are drawn while fewer entries than this (times the x scale) are in the data.
   int maxVisibleCount = 100;
   double minOffset = 10;
-  // Lines, bars, circles and icons are cut at the content rectangle.
+  // Lines and bars are cut at the content rectangle (the line charts' circles and icons are
+  // drawn whole, for the entries whose centre is in it).
   bool clipDataToContentEnabled = true;
+  // Value texts are cut at the content rectangle; off, the text of an entry near an edge shows
+  // whole beside it.
+  bool clipValuesToContentEnabled = false;
   double extraLeftOffset = 0, extraTopOffset = 0, extraRightOffset = 0, extraBottomOffset = 0;
   void setExtraOffsets(double left, double top, double right, double bottom);
 

@@ -151,6 +151,27 @@ TEST_F(ChartDrawingTest, CirclesOnThePlotsEdgesShowWhole) {
     EXPECT_FALSE(redAt(x)) << x;
 }
 
+// The value text of an entry on an edge shows whole beside the plot, unless values are clipped.
+TEST_F(ChartDrawingTest, ValueTextsOnTheEdgesShowWholeUnlessClipped) {
+  auto chart = plainChart(series(11, [](double) { return 100.0; }));
+  auto set = chart->data()->dataSet(0);
+  set->drawValuesEnabled = true;
+  set->valueTextColor = kGreen;
+  set->valueFont = chartFont(14);
+  auto greenOutside = [&] {
+    Image image = render(*chart);
+    Rect c = chart->viewPortHandler()->contentRect();
+    int n = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x)
+        n += (x < c.minX() - 1 || x > c.maxX() + 1) && near(*image.pixel(x, y), kGreen, 60);
+    return n;
+  };
+  EXPECT_GT(greenOutside(), 10) << "the first and last values are cut at the plot's edges";
+  chart->clipValuesToContentEnabled = true;
+  EXPECT_EQ(greenOutside(), 0);
+}
+
 TEST_F(ChartDrawingTest, AHighlightByValueShowsTheMarkerAboveItsPoint) {
   auto chart = plainChart(series(11, [](double x) { return 50 + 10 * x; }));
   auto marker = std::make_shared<BoxMarker>();

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "RitmovaKitLite.h"
 #include "analytics/WQAnalytics.h"
 #include "dashboard/EKGAndBpCell.h"
 #include "data/EKGRecord.h"
 #include "ecg/BloodPressureEKGDashboardTutorialManager.h"
 #include "ecg/EKGDevice.h"
+#include "ecg/EKGRecordParts.h"
 #include "ecg/dashboard/EKGBaseView.h"
 #include "ecg/reading/EKGCell.h"
 #include "platform/db/Database.h"
@@ -30,6 +32,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
+#include "sim/ecg/SyntheticEcg.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
@@ -63,9 +66,31 @@ class EKGBaseViewTest : public VitalsAppTest {
     vantaline::WQAnalytics::shared().applyOptInState();
     now_ = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000 - 3600000;
   }
-  static void storeRecording(const std::string& uuid, int64_t at, const std::string& type) {
+  // Ten seconds of synthesised sinus rhythm at 300 Hz, lead I, in the recording's file.
+  std::string writeRecordingFile(const std::string& uuid) {
+    sim::ecg::SyntheticEcgSpec rhythm;
+    rhythm.durationSeconds = 10;
+    rhythm.sampleRateHz = 300;
+    rhythm.heartRateBpm = 72;
+    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
+    const auto path = (app().sandbox() / (uuid + ".jkw")).string();
+    ritmova::JKWWriter writer(path);
+    writer.writeHeader("2026-01-01T10:00:00+0000", uuid, "", "model", "sw", "hw", "", 0, 2, 0);
+    writer.writeSamples(*ritmova::ECGSignal::createWithJKWSamples(units.data(), units.size(), 300),
+                        1);
+    writer.close();
+    return path;
+  }
+  // A recording as a finished one is stored: its trace's file and its evaluation.
+  void storeRecording(const std::string& uuid, int64_t at, const std::string& type) {
     vantaline::EKGRecord record;
     record.setUuid(uuid);
+    record.setOriginalPath(writeRecordingFile(uuid));
+    vantaline::EKGEvaluation evaluation;
+    evaluation.setPaiVersion("1");
+    evaluation.setPaiResult("normal");
+    evaluation.setAverageHeartRate(72);
+    record.setEvaluationResult(evaluation);
     record.setMeasurementDate(at);
     record.setMeasurementLocalDate(at);
     vantaline::EKGDevice device;
@@ -149,7 +174,10 @@ TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
   } else if (c.expect == "combined") {
     EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(cell));
   } else {
-    EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EKGCell>(cell));
+    auto ekg = std::dynamic_pointer_cast<vantaline::EKGCell>(cell);
+    ASSERT_TRUE(ekg);
+    // The trace of a whole recording is wider than its card: it stays inside the card.
+    EXPECT_TRUE(ekg->ekgFileView->clipsToBounds());
   }
   if (c.fullHeight)
     EXPECT_DOUBLE_EQ(cell->frame().size.height, 480);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "RitmovaKitLite.h"
 #include "analytics/WQAnalytics.h"
 #include "dashboard/EKGAndBpCell.h"
 #include "data/EKGRecord.h"
@@ -32,7 +31,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
-#include "sim/ecg/SyntheticEcg.h"
+#include "tests/EcgTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
@@ -66,26 +65,11 @@ class EKGBaseViewTest : public VitalsAppTest {
     vantaline::WQAnalytics::shared().applyOptInState();
     now_ = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000 - 3600000;
   }
-  // Ten seconds of synthesised sinus rhythm at 300 Hz, lead I, in the recording's file.
-  std::string writeRecordingFile(const std::string& uuid) {
-    sim::ecg::SyntheticEcgSpec rhythm;
-    rhythm.durationSeconds = 10;
-    rhythm.sampleRateHz = 300;
-    rhythm.heartRateBpm = 72;
-    const std::vector<int16_t> units = sim::ecg::synthesizeEcg(rhythm).fileUnits();
-    const auto path = (app().sandbox() / (uuid + ".jkw")).string();
-    ritmova::JKWWriter writer(path);
-    writer.writeHeader("2026-01-01T10:00:00+0000", uuid, "", "model", "sw", "hw", "", 0, 2, 0);
-    writer.writeSamples(*ritmova::ECGSignal::createWithJKWSamples(units.data(), units.size(), 300),
-                        1);
-    writer.close();
-    return path;
-  }
   // A recording as a finished one is stored: its trace's file and its evaluation.
   void storeRecording(const std::string& uuid, int64_t at, const std::string& type) {
     vantaline::EKGRecord record;
     record.setUuid(uuid);
-    record.setOriginalPath(writeRecordingFile(uuid));
+    record.setOriginalPath(writeSyntheticRecording(app().sandbox() / (uuid + ".jkw")));
     vantaline::EKGEvaluation evaluation;
     evaluation.setPaiVersion("1");
     evaluation.setPaiResult("normal");

@@ -97,6 +97,10 @@ void EKGAndBpCell::build() {
   card.addSubview(noReadingView);
   manualReadingButton = button(*noReadingView, Rect(0, 20, width - 32, 32));
   instructionBPAndEKGLabel = label(card, Rect(16, 140, width - 32, 36));
+  // The message takes the two lines its room has, shrinking where it needs more.
+  instructionBPAndEKGLabel->setNumberOfLines(2);
+  instructionBPAndEKGLabel->adjustsFontSizeToFitWidth = true;
+  instructionBPAndEKGLabel->minimumScaleFactor = 0.7;
   dashLineView = std::make_shared<platform::ui::View>();
   dashLineView->setFrame(Rect(16, 180, width - 32, 1));
   card.addSubview(dashLineView);

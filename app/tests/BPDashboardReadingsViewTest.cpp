@@ -14,6 +14,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/Localization.h"
@@ -109,6 +110,10 @@ TEST_F(BPDashboardReadingsViewTest, ANewestManualReadingIsMarkedAndNamedTheLastR
   EXPECT_FALSE(view_->notesView->isHidden());
   EXPECT_EQ(view_->systolicLabel->colorValue, reading.classificationColor());
   draw("LatestReadings");
+  // The row of buttons shows every title whole, whichever of them the region hides.
+  for (const auto& finding : platform::ui::auditViews({view_}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+        << finding.view << ": " << finding.detail;
   // An older reading: no prefix, no marker.
   selectStored(kNow - 7200, [](BloodPressure&) {});
   EXPECT_EQ(view_->readingDateTimeLabel->text().find(localized("def_last_reading")),

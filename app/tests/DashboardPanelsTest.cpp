@@ -25,6 +25,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "tests/FixedTimeZone.h"
+#include "tests/ImageTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 
@@ -90,6 +91,10 @@ TEST_F(DisabledViewTest, EachVitalHasItsTextAndSizeAndTheOverviewKeepsTheLastLoo
     EXPECT_EQ(panel->descriptionLabel->text(), vantaline::localized(c.text));
     EXPECT_NE(panel->descriptionLabel->text(), c.text);
     EXPECT_EQ(imageSize(*panel), c.size);
+    // Its picture is there, and sharp at the size it is shown.
+    panel->layoutIfNeeded();
+    EXPECT_TRUE(panel->imageView->image().has_value());
+    EXPECT_EQ(upscaledImages(*panel), std::vector<std::string>{});
   }
   EXPECT_EQ(panel->viewType, Type::activity);
 

@@ -12,6 +12,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
@@ -33,6 +34,9 @@ class DeviceDialogTest : public DataTest {
     ASSERT_TRUE(manager().openDatabaseSynchronously());
     database_ = openDefault();
     ASSERT_TRUE(database_);
+    // The scale's picture as the device catalogue gives it, from the app's pictures.
+    picture_ = platform::ui::imageNamed("VSC400Device");
+    ASSERT_TRUE(picture_);
     platform::Bundle::setResourceRoot(platform::testing::fixturesFolder() / "registry");
     services_ = std::make_shared<FakeRegistryServices>();
     services_->supported = {{"0", "512"}, {"1", "272"}, {"1", "279"}};
@@ -46,6 +50,7 @@ class DeviceDialogTest : public DataTest {
     overrides_.deviceRegistry = services_;
     installServices();
   }
+  std::optional<platform::graphics::Image> picture_;
   void TearDown() override {
     database_.reset();
     harness_.reset();
@@ -61,15 +66,8 @@ class DeviceDialogTest : public DataTest {
     record.setDisplayName(displayName);
     ASSERT_TRUE(database_->write([&] { database_->add(record); }));
   }
-  static platform::graphics::Image scalePicture() {
-    platform::graphics::Image image(120, 80);
-    for (int y = 0; y < 80; ++y)
-      for (int x = 0; x < 120; ++x)
-        image.setPixel(x, y,
-                       (y > 20 && y < 70 && x > 10 && x < 110)
-                           ? platform::graphics::Pixel{1, 104, 181, 255}
-                           : platform::graphics::Pixel{240, 244, 248, 255});
-    return image;
+  platform::graphics::Image scalePicture() const {
+    return picture_ ? *picture_ : platform::graphics::Image();
   }
 
   std::optional<platform::ui::AppHarness> harness_;

@@ -21,6 +21,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
@@ -230,6 +231,10 @@ TEST_F(EKGAndBpCellTest, BARecordingWithoutItsReadingOrWithAModelReadingShowsThe
     EXPECT_TRUE(cell->isOnlyEkgReadingShown);
     EXPECT_FALSE(cell->instructionBPAndEKGLabel->isHidden());
     EXPECT_EQ(cell->instructionBPAndEKGLabel->text(), localized("ekg_bp_dash_no_bp_message"));
+    for (const auto& finding : platform::ui::auditViews({cell}))
+      EXPECT_FALSE(finding.kind == platform::ui::AuditKind::clippedText &&
+                   finding.view.find("No blood pressure") != std::string::npos)
+          << finding.view << ": " << finding.detail;
     EXPECT_FALSE(cell->ekgGraphContainerView->isHidden());
     EXPECT_EQ(cell->readingDateTimeLabel->text(),
               vantaline::EKGViewModel::ekgDateTimeText(cell->ekgViewModel.latestEKGReading));

@@ -16,6 +16,7 @@
 #include "data/EKGRecord.h"
 #include "ecg/BloodPressureEKGDashboardTutorialManager.h"
 #include "ecg/EKGDevice.h"
+#include "ecg/EKGRecordParts.h"
 #include "ecg/dashboard/EKGBaseView.h"
 #include "ecg/reading/EKGCell.h"
 #include "platform/db/Database.h"
@@ -30,6 +31,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
+#include "tests/EcgTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
@@ -63,9 +65,16 @@ class EKGBaseViewTest : public VitalsAppTest {
     vantaline::WQAnalytics::shared().applyOptInState();
     now_ = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970) * 1000 - 3600000;
   }
-  static void storeRecording(const std::string& uuid, int64_t at, const std::string& type) {
+  // A recording as a finished one is stored: its trace's file and its evaluation.
+  void storeRecording(const std::string& uuid, int64_t at, const std::string& type) {
     vantaline::EKGRecord record;
     record.setUuid(uuid);
+    record.setOriginalPath(writeSyntheticRecording(app().sandbox() / (uuid + ".jkw")));
+    vantaline::EKGEvaluation evaluation;
+    evaluation.setPaiVersion("1");
+    evaluation.setPaiResult("normal");
+    evaluation.setAverageHeartRate(72);
+    record.setEvaluationResult(evaluation);
     record.setMeasurementDate(at);
     record.setMeasurementLocalDate(at);
     vantaline::EKGDevice device;
@@ -149,7 +158,10 @@ TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
   } else if (c.expect == "combined") {
     EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EKGAndBpCell>(cell));
   } else {
-    EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::EKGCell>(cell));
+    auto ekg = std::dynamic_pointer_cast<vantaline::EKGCell>(cell);
+    ASSERT_TRUE(ekg);
+    // The trace of a whole recording is wider than its card: it stays inside the card.
+    EXPECT_TRUE(ekg->ekgFileView->clipsToBounds());
   }
   if (c.fullHeight)
     EXPECT_DOUBLE_EQ(cell->frame().size.height, 480);

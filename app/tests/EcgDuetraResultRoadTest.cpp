@@ -74,6 +74,7 @@ class EcgDuetraResultRoadTest : public EcgRecordingAppTest {
         std::make_shared<ritmova::KVQDevice>("KVQDeviceTypeTessaroOne"),
         platform::Date(kRecordedAt / 1000), int64_t{0},
         std::make_shared<ritmova::KVQEcgEvaluation>("1", "normal", 70.0, false));
+    finished->setOriginalPath(writeSyntheticRecording(app().sandbox() / "rec-duetra.jkw"));
     screen->finishRecording(finished);
     app().settle();
     return std::dynamic_pointer_cast<VelmoDuetraResultViewController>(app().topViewController());

@@ -15,6 +15,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Window.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -439,6 +440,10 @@ TEST_F(HistoryBPExtendedCellTest, AQuorelRowShowsTheLastMeasurementsTime) {
   ext_->quorelView->setFrame({24, 194, 330, ext_->quorelViewHeightConstraint->constant()});
   ext_->quorelView->applyEmbeddedLayout();
   picture(*ext_, "ExtendedReadingCell");
+  // Every icon the row shows has its picture.
+  for (const auto& finding : platform::ui::auditViews({ext_}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::emptyImage)
+        << finding.view << ": " << finding.detail;
   cell_->bloodPressureReading = r;
   cell_->configureCell();
   picture(*cell_, "CompactReadingCell");

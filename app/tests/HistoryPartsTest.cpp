@@ -270,9 +270,15 @@ TEST_F(HistoryPartsTest, TheBaseTooltipDrawsItsBoxAndArrowFromThePointAlone) {
   EXPECT_TRUE(transparent(image, 85, 55)) << "right of the box";
 }
 
-platform::graphics::AttributedString twoLines(const std::string& first, const std::string& second) {
-  platform::graphics::AttributedString text(first + "\n", {vantaline::fontNamed("Lato-Bold", 12)});
-  text.append(second, {vantaline::fontNamed("Lato-Bold", 18)});
+// A tooltip's two lines as the graphs build them: white on the dark box of a nocturnal reading,
+// dark on the white box of any other.
+platform::graphics::AttributedString twoLines(const std::string& first,
+                                              const std::string& second,
+                                              bool nocturnal = false) {
+  const auto colour = vantaline::colorFromHexString(nocturnal ? "#ffffff" : "#0A1F44", 1);
+  platform::graphics::AttributedString text(first + "\n",
+                                            {vantaline::fontNamed("Lato-Bold", 12), colour});
+  text.append(second, {vantaline::fontNamed("Lato-Bold", 18), colour});
   return text;
 }
 
@@ -337,7 +343,7 @@ TEST_F(HistoryPartsTest, BothMarkersDrawOverAChart) {
     entries.push_back(std::make_shared<platform::charts::ChartEntry>(
         i, std::round(1100 + 80 * std::sin(i)) / 10,
         List{std::any(twoLines("Jan 0" + std::to_string(1 + i % 9) + ", 2025",
-                               std::to_string(110 + i) + "/80")),
+                               std::to_string(110 + i) + "/80", i == 7)),
              std::any(static_cast<double>(i)), std::any(i == 7)}));
   auto set = std::make_shared<platform::charts::LineDataSet>(entries, "readings");
   chart->setData(std::make_shared<platform::charts::LineData>(

@@ -41,8 +41,12 @@ void collect(const platform::ui::View& view, std::vector<std::string>& found) {
         break;
     }
     const double scale = platform::ui::Screen::main().scale();
-    // A pixel of slack for rounding.
-    if (image.pixelWidth() + 1 < width * scale || image.pixelHeight() + 1 < height * scale) {
+    // A pixel of slack for rounding, and 3 % for a picture fitted into a slot a little larger
+    // than itself, which does not show.
+    const auto tooFew = [](double pixels, double drawn) {
+      return pixels + 1 < drawn && pixels * 1.03 < drawn;
+    };
+    if (tooFew(image.pixelWidth(), width * scale) || tooFew(image.pixelHeight(), height * scale)) {
       std::ostringstream line;
       line << (view.accessibilityIdentifier.empty() ? view.className()
                                                     : view.accessibilityIdentifier)

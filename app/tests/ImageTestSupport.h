@@ -1,6 +1,6 @@
 // Pictures on screen that are drawn larger than their pixels: each image view shown under a view
 // whose image, at the screen's scale, has fewer pixels than the space its content mode draws it
-// in.
+// in (by more than a pixel and 3 %).
 #pragma once
 
 #include <string>

@@ -299,6 +299,23 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   ASSERT_TRUE(app().tap(diary->symptomsView->addManualButton));
   EXPECT_FALSE(diary->symptomsView->addManualItem("nausea")) << "listed already";
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
+  // A chosen chip's picture reads on its blue: it is drawn in white.
+  {
+    auto& grid = *diary->symptomsView->choicesCollectionView;
+    int chosen = 0;
+    for (int row = 0; row < grid.numberOfItemsInSection(0); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+          grid.cellForItem({0, row}));
+      if (!cell || cell->shownTitle() != vantaline::localized("symptom_headache"))
+        continue;
+      ++chosen;
+      const auto& picture = cell->symptomImageView->image();
+      ASSERT_TRUE(picture);
+      EXPECT_EQ(picture->renderingMode(), platform::graphics::ImageRenderingMode::alwaysTemplate);
+      EXPECT_EQ(cell->symptomImageView->tintColor(), vantaline::colorFromHexString("#FFFFFF", 1));
+    }
+    EXPECT_EQ(chosen, 1);
+  }
   ASSERT_TRUE(app().tap(diary->whatIConsumedButton));
   ASSERT_TRUE(chip(diary->consumedView, 0, vantaline::localized("consumed_salty_food")));
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed-chosen")));

@@ -81,23 +81,24 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
                                                    "Tap PLACEHOLDER_SYNC_ICON on the dashboard.",
                                                    "Keep the phone close until it finishes."},
                           "OK", "", CustomAlertButtons::positiveOnly,
-                          platform::ui::imageNamed("SyncIcon"));
+                          platform::ui::imageNamed("VBP200DeviceIntro"));
          return shownWith(alert);
        }},
       {"InfoAlert",
        [] {
          auto info = vantaline::CustomInfoAlertView::create();
          info->configure("Sign in with your face or fingerprint next time.", "Biometric sign-in",
-                         platform::ui::imageNamed("SyncIcon"));
+                         platform::ui::imageNamed("ProfileFaceId"));
          return shownWith(info);
        }},
       {"MultipleMessageAlert",
        [] {
          auto alert = std::make_shared<vantaline::CustomMultipleMessageAlertView>();
-         alert->configure(
-             std::string("Transfer failed"), "OK", std::string("Check that the thermometer is on."),
-             std::string("Hold it close to the phone."), platform::ui::imageNamed("SyncIcon"),
-             platform::ui::imageNamed("SyncIcon"));
+         alert->configure(std::string("Transfer failed"), "OK",
+                          std::string("Check that the thermometer is on."),
+                          std::string("Hold it close to the phone."),
+                          platform::ui::imageNamed("UnableToTransfer"),
+                          platform::ui::imageNamed("VelmoThermometer"));
          return shownWith(alert);
        }},
       {"VerticalButtonAlert",
@@ -112,7 +113,7 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
        [] {
          auto alert = CustomAlertView::create<vantaline::CustomBottomImageAlert>();
          alert->configure(std::string("Reading saved"), "Your temperature was transferred.", "OK",
-                          platform::ui::imageNamed("SyncIcon"));
+                          platform::ui::imageNamed("VelmoThermometer"));
          return shownWith(alert);
        }},
       {"MultiButtonAlert",
@@ -127,8 +128,8 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
          auto alert = vantaline::CustomSelectionAlertView::create();
          alert->alertTitleLabel->setText("Select apps");
          alert->configure("Choose the apps whose data you want to sync.", "Proceed", "Cancel");
-         alert->setDataSources({{std::string("Activity app"), std::string("SyncIcon"), "1"},
-                                {std::string("Sleep app"), std::string("SyncIcon"), "2"}});
+         alert->setDataSources({{std::string("Activity app"), std::string("AppleHealthIcon"), "1"},
+                                {std::string("Sleep app"), std::string("ZLTSymbol"), "2"}});
          alert->toggleSelection(*alert->viewModel->sourceViewModels[1]);
          return shownWith(alert);
        }},
@@ -171,6 +172,7 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
       EXPECT_DOUBLE_EQ(alert->window()->windowLevel(), 2001.2);
     }
     EXPECT_EQ(stretchedImages(*alert), std::vector<std::string>{}) << name;
+    EXPECT_EQ(upscaledImages(*alert), std::vector<std::string>{}) << name;
     auto written = platform::ui::snapshot(folder / (std::string("PopupGallery-") + name + ".png"));
     ASSERT_TRUE(written) << written.error();
     platform::testing::resetAll();

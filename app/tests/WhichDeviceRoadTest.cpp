@@ -686,6 +686,9 @@ TEST_F(CompatibleDevicesRoadTest, WeightScalesListPrimaryFirstAndAskForDetails) 
   auto scale = [](const std::string& name, bool primary, int64_t users) {
     auto model = makeModel(name, name, "1", std::to_string(270 + name.back()), 1, primary);
     model->noOfUsers = users;
+    // A scale as the catalogue lists one: its name and its picture.
+    model->displayName = name + " Scale";
+    model->image = "VSC400Device";
     return model;
   };
   launchSignedIn("US", Models{scale("S-1", false, 4), scale("S-2", true, 4),

@@ -187,18 +187,29 @@ void ChartViewBase::moveViewToX(double x) {
                       viewPort_->transY());
 }
 
+namespace {
+// The pixel-to-value round trip leaves noise in the last bits (1.0000000000002 for 1): an edge
+// that lies on a position must read as that position, or a caller rounding it up skips it.
+double withoutRoundingNoise(double x) {
+  const double whole = std::round(x);
+  return std::abs(x - whole) <= 1e-9 * std::max(1.0, std::abs(x)) ? whole : x;
+}
+}  // namespace
+
 double ChartViewBase::lowestVisibleX() const {
   updateRanges();
   const Rect& c = viewPort_->contentRect();
-  return std::max(xAxis_->axisMinimum(),
-                  leftTransformer_->valueForTouchPoint({c.minX(), c.maxY()}).x);
+  return std::max(
+      xAxis_->axisMinimum(),
+      withoutRoundingNoise(leftTransformer_->valueForTouchPoint({c.minX(), c.maxY()}).x));
 }
 
 double ChartViewBase::highestVisibleX() const {
   updateRanges();
   const Rect& c = viewPort_->contentRect();
-  return std::min(xAxis_->axisMaximum(),
-                  leftTransformer_->valueForTouchPoint({c.maxX(), c.maxY()}).x);
+  return std::min(
+      xAxis_->axisMaximum(),
+      withoutRoundingNoise(leftTransformer_->valueForTouchPoint({c.maxX(), c.maxY()}).x));
 }
 
 double ChartViewBase::chartYMin() const {
@@ -395,8 +406,8 @@ void ChartViewBase::computeXAxis() {
   if (!xAxis_->enabled)
     return;
   const Rect& c = viewPort_->contentRect();
-  double lo = leftTransformer_->valueForTouchPoint({c.minX(), c.maxY()}).x;
-  double hi = leftTransformer_->valueForTouchPoint({c.maxX(), c.maxY()}).x;
+  double lo = withoutRoundingNoise(leftTransformer_->valueForTouchPoint({c.minX(), c.maxY()}).x);
+  double hi = withoutRoundingNoise(leftTransformer_->valueForTouchPoint({c.maxX(), c.maxY()}).x);
   xAxis_->computeEntries(lo, hi);
 }
 
@@ -427,6 +438,7 @@ void ChartViewBase::draw(GraphicsContext& context, const Rect& rect) {
   drawData(context, fromX, toX);
   drawHighlighted(context);
   context.restoreGState();
+  drawExtras(context, fromX, toX);
 
   drawLimitLines(context, false);
   drawAxisLines(context);
@@ -437,7 +449,8 @@ void ChartViewBase::draw(GraphicsContext& context, const Rect& rect) {
     rightRenderer_->renderAxisLabels(context);
 
   context.saveGState();
-  context.clipToRect(c);
+  if (clipValuesToContentEnabled)
+    context.clipToRect(c);
   drawValues(context, fromX, toX);
   context.restoreGState();
 

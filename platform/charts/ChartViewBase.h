@@ -92,8 +92,12 @@ class ChartViewBase : public ui::View {
   // Value texts are drawn while fewer entries than this (times the x scale) are in the data.
   int maxVisibleCount = 100;
   double minOffset = 10;
-  // Lines, bars, circles and icons are cut at the content rectangle.
+  // Lines and bars are cut at the content rectangle (the line charts' circles and icons are
+  // drawn whole, for the entries whose centre is in it).
   bool clipDataToContentEnabled = true;
+  // Value texts are cut at the content rectangle; off, the text of an entry near an edge shows
+  // whole beside it.
+  bool clipValuesToContentEnabled = false;
   double extraLeftOffset = 0, extraTopOffset = 0, extraRightOffset = 0, extraBottomOffset = 0;
   void setExtraOffsets(double left, double top, double right, double bottom);
 
@@ -183,6 +187,11 @@ class ChartViewBase : public ui::View {
   virtual void drawData(graphics::GraphicsContext& context, double fromX, double toX) = 0;
   virtual void drawValues(graphics::GraphicsContext& context, double fromX, double toX) = 0;
   virtual void drawHighlighted(graphics::GraphicsContext& context) = 0;
+  // What is drawn over the data without the data's clip (the line charts' circles and icons), so
+  // that an entry on the plot's edge shows whole.
+  virtual void drawExtras(graphics::GraphicsContext& /*context*/,
+                          double /*fromX*/,
+                          double /*toX*/) {}
   // How far a touch is from an entry drawn at `entry`.
   virtual double touchDistance(Point touch, Point entry) const;
   // The data's x range as the axis should cover it.

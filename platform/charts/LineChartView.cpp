@@ -195,26 +195,42 @@ void LineChartView::drawLineSet(GraphicsContext& context,
     }
     context.restoreGState();
   }
+}
 
-  for (size_t i = 0; i < points.size(); ++i) {
-    const Point& p = points[i];
-    size_t index = range->first + i;
-    if (set.drawCirclesEnabled && set.circleRadius > 0) {
-      double r = set.circleRadius;
-      context.setFillColor(set.circleColors.empty()
-                               ? set.color(0)
-                               : set.circleColors[index % set.circleColors.size()]);
-      context.fillEllipse(Rect(p.x - r, p.y - r, 2 * r, 2 * r));
-      double h = set.circleHoleRadius;
-      if (set.drawCircleHoleEnabled && h > 0 && h < r) {
-        context.setFillColor(set.circleHoleColor);
-        context.fillEllipse(Rect(p.x - h, p.y - h, 2 * h, 2 * h));
+void LineChartView::drawExtras(GraphicsContext& context, double fromX, double toX) {
+  if (!data())
+    return;
+  const Rect& c = viewPortHandler()->contentRect();
+  for (const auto& s : data()->dataSets()) {
+    auto set = std::dynamic_pointer_cast<LineDataSet>(s);
+    if (!set || !set->visible || set->entryCount() == 0)
+      continue;
+    auto range = set->indexRange(fromX, toX, 1);
+    if (!range)
+      continue;
+    const auto& entries = set->entries();
+    for (size_t index = range->first; index <= range->second; ++index) {
+      const Point p = pixelForEntry(*set, *entries[index]);
+      if (p.x < c.minX() - 1 || p.x > c.maxX() + 1 || p.y < c.minY() - 1 || p.y > c.maxY() + 1)
+        continue;
+      if (set->drawCirclesEnabled && set->circleRadius > 0) {
+        double r = set->circleRadius;
+        context.setFillColor(set->circleColors.empty()
+                                 ? set->color(0)
+                                 : set->circleColors[index % set->circleColors.size()]);
+        context.fillEllipse(Rect(p.x - r, p.y - r, 2 * r, 2 * r));
+        double h = set->circleHoleRadius;
+        if (set->drawCircleHoleEnabled && h > 0 && h < r) {
+          context.setFillColor(set->circleHoleColor);
+          context.fillEllipse(Rect(p.x - h, p.y - h, 2 * h, 2 * h));
+        }
       }
-    }
-    const auto& icon = entries[index]->icon;
-    if (set.drawIconsEnabled && icon && !icon->isEmpty()) {
-      Size s = icon->size();
-      context.drawImage(*icon, Rect(p.x - s.width / 2, p.y - s.height / 2, s.width, s.height));
+      const auto& icon = entries[index]->icon;
+      if (set->drawIconsEnabled && icon && !icon->isEmpty()) {
+        Size size = icon->size();
+        context.drawImage(
+            *icon, Rect(p.x - size.width / 2, p.y - size.height / 2, size.width, size.height));
+      }
     }
   }
 }

@@ -123,6 +123,55 @@ TEST_F(ChartDrawingTest, NothingOfTheDataIsDrawnOutsideTheContent) {
   EXPECT_GT(inside, 100);
 }
 
+// An entry on the plot's edge shows its whole circle; one outside the window shows none.
+TEST_F(ChartDrawingTest, CirclesOnThePlotsEdgesShowWhole) {
+  // Entries from x -1 to 11 on an axis of 0 ... 10: those at 0 and 10 lie on the edges.
+  std::vector<EntryPtr> entries;
+  for (int x = -1; x <= 11; ++x)
+    entries.push_back(std::make_shared<ChartEntry>(x, 100));
+  auto chart = plainChart(entries);
+  auto set = std::static_pointer_cast<LineDataSet>(chart->data()->dataSet(0));
+  set->lineWidth = 0;
+  set->drawCirclesEnabled = true;
+  set->drawCircleHoleEnabled = false;
+  set->circleRadius = 8;
+  set->setCircleColor(kRed);
+
+  Image image = render(*chart);
+  Rect c = chart->viewPortHandler()->contentRect();
+  ASSERT_GT(c.minX(), 8);
+  const int y = int(chart->pixelForValues(0, 100, AxisDependency::left).y);
+  auto redAt = [&](double x) { return near(*image.pixel(int(x), y), kRed, 80); };
+  EXPECT_TRUE(redAt(c.minX() - 6)) << "the left edge's circle is cut";
+  EXPECT_TRUE(redAt(c.maxX() + 6)) << "the right edge's circle is cut";
+  // The entries at x -1 and 11 are not drawn: nothing red beyond the edges' circles.
+  for (double x = 0; x < c.minX() - 9; ++x)
+    EXPECT_FALSE(redAt(x)) << x;
+  for (double x = c.maxX() + 9; x < image.pixelWidth(); ++x)
+    EXPECT_FALSE(redAt(x)) << x;
+}
+
+// The value text of an entry on an edge shows whole beside the plot, unless values are clipped.
+TEST_F(ChartDrawingTest, ValueTextsOnTheEdgesShowWholeUnlessClipped) {
+  auto chart = plainChart(series(11, [](double) { return 100.0; }));
+  auto set = chart->data()->dataSet(0);
+  set->drawValuesEnabled = true;
+  set->valueTextColor = kGreen;
+  set->valueFont = chartFont(14);
+  auto greenOutside = [&] {
+    Image image = render(*chart);
+    Rect c = chart->viewPortHandler()->contentRect();
+    int n = 0;
+    for (int y = 0; y < image.pixelHeight(); ++y)
+      for (int x = 0; x < image.pixelWidth(); ++x)
+        n += (x < c.minX() - 1 || x > c.maxX() + 1) && near(*image.pixel(x, y), kGreen, 60);
+    return n;
+  };
+  EXPECT_GT(greenOutside(), 10) << "the first and last values are cut at the plot's edges";
+  chart->clipValuesToContentEnabled = true;
+  EXPECT_EQ(greenOutside(), 0);
+}
+
 TEST_F(ChartDrawingTest, AHighlightByValueShowsTheMarkerAboveItsPoint) {
   auto chart = plainChart(series(11, [](double x) { return 50 + 10 * x; }));
   auto marker = std::make_shared<BoxMarker>();

@@ -2,6 +2,8 @@
 // picks: on a chart laid out in a harness window, as the graphs use it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ChartTestSupport.h"
 
 using namespace charttest;
@@ -93,6 +95,26 @@ TEST_F(ChartTransformTest, ATouchFindsTheNearestEntryAndItsSet) {
   // Beyond the greatest highlight distance nothing is picked.
   chart->maxHighlightDistance = 5;
   EXPECT_FALSE(chart->highlightByTouchPoint(chart->pixelForValues(3, 50, AxisDependency::left)));
+}
+
+// A window whose edges lie on positions reads those positions exactly, so that a caller rounding
+// the lowest edge up (to the first whole position in view) does not skip the one on the edge.
+TEST_F(ChartTransformTest, EdgesOnPositionsReadAsThosePositions) {
+  for (Rect frame : {Rect(0, 100, 390, 200), Rect(0, 100, 375, 300), Rect(0, 100, 812, 280)}) {
+    auto chart = showChart<LineChartView>(harness, frame);
+    chart->setData(std::make_shared<LineData>(
+        std::vector{std::make_shared<LineDataSet>(series(8, [](double x) { return 88 + x; }))}));
+    chart->xAxis()->setAxisMinimum(-1);
+    chart->xAxis()->setAxisMaximum(8);
+    chart->setVisibleXRangeMaximum(7);
+    chart->setVisibleXRangeMinimum(7);
+    for (double to : {8.0, 1.0, 0.0, 3.0}) {
+      chart->moveViewToX(to);
+      const double lowest = std::min(to, 1.0);
+      EXPECT_EQ(std::ceil(chart->lowestVisibleX()), lowest) << frame.width() << " " << to;
+      EXPECT_EQ(std::floor(chart->highestVisibleX()), lowest + 7) << frame.width() << " " << to;
+    }
+  }
 }
 
 TEST_F(ChartTransformTest, ResizingKeepsTheLowestVisibleX) {

@@ -129,6 +129,11 @@ void ReadingsView::buildContent() {
   addReadingButton = button(*content);
   videoButton = button(*content);
   understandYourReadingButton = button(*content);
+  // The row's titles shrink to their share of the row rather than being cut.
+  for (const auto& made : {addReadingButton, videoButton, understandYourReadingButton}) {
+    made->titleLabel()->adjustsFontSizeToFitWidth = true;
+    made->titleLabel()->minimumScaleFactor = 0.5;
+  }
 
   using platform::ui::LayoutAttribute;
   readingViewHeightConstraint =
@@ -174,9 +179,16 @@ void ReadingsView::layoutSubviews() {
   tagYourDayView->setFrame(Rect(side, blockHeight + 24, width, tagHeight));
   tellUsAboutYourDayButton->setFrame(tagYourDayView->bounds());
   const double buttons = blockHeight + 28 + tagHeight;
-  addReadingButton->setFrame(Rect(side, buttons, width / 3, 32));
-  videoButton->setFrame(Rect(side + width / 3, buttons, width / 3, 32));
-  understandYourReadingButton->setFrame(Rect(side + 2 * width / 3, buttons, width / 3, 32));
+  // The shown buttons share the row equally: a button the region hides leaves its room to the
+  // others.
+  std::vector<platform::ui::Button*> shown;
+  for (auto* button :
+       {addReadingButton.get(), videoButton.get(), understandYourReadingButton.get()})
+    if (!button->isHidden())
+      shown.push_back(button);
+  const double share = shown.empty() ? 0 : width / double(shown.size());
+  for (size_t i = 0; i < shown.size(); ++i)
+    shown[i]->setFrame(Rect(side + share * double(i), buttons, share, 32));
 }
 
 void ReadingsView::setupView() {

@@ -115,6 +115,12 @@ std::shared_ptr<platform::ui::CollectionViewCell> DiaryChoiceView<Item>::cellFor
   if (cell->symptomLabel)
     cell->symptomLabel->setTextColor(item.selected ? colorFromHexString("#FFFFFF", 1)
                                                    : colorFromHexString("#0A1F44", 1));
+  // On the blue of a chosen chip its blue picture is drawn in white, as its title is.
+  if (cell->symptomImageView && cell->symptomImageView->image() && item.selected) {
+    cell->symptomImageView->setImage(cell->symptomImageView->image()->withRenderingMode(
+        platform::graphics::ImageRenderingMode::alwaysTemplate));
+    cell->symptomImageView->setTintColor(colorFromHexString("#FFFFFF", 1));
+  }
   return cell;
 }
 

@@ -485,22 +485,29 @@ void DashboardTabBarViewController::updateTabBarUI() {
 void DashboardTabBarViewController::layoutTabItems() {
   if (!tabBar_)
     return;
-  for (auto& v : itemViews_)
-    v->removeFromSuperview();
-  itemViews_.clear();
   const auto& tabs = viewControllers();
   const size_t shown = std::min(tabs.size(), maximumVisibleTabs);
+  // Each layout pass redraws the items in place: a finger that landed on an item before the
+  // pass (a badge refresh, a change of the screen shown) still chooses its tab when it lifts.
+  // The items are made afresh only when their number changes.
+  if (itemViews_.size() != shown) {
+    for (auto& v : itemViews_)
+      v->removeFromSuperview();
+    itemViews_.clear();
+  }
   if (shown == 0) {
     selectionIndicator_->setHidden(true);
     return;
   }
+  const bool fresh = itemViews_.empty();
   const double width = tabBar_->bounds().size.width / static_cast<double>(shown);
   const double itemHeight = std::min(tabBar_->bounds().size.height, REQUIRED_TABBAR_HEIGHT);
   for (size_t i = 0; i < shown; ++i) {
     auto& item = tabs[i]->tabBarItem();
     const bool placeholder = static_cast<int>(i) == disableTabIndex;
     const bool selected = i == selectedIndex();
-    auto cell = std::make_shared<tabbar::TabItemView>();
+    auto cell = fresh ? std::make_shared<tabbar::TabItemView>()
+                      : std::static_pointer_cast<tabbar::TabItemView>(itemViews_[i]);
     cell->setFrame({width * static_cast<double>(i), 0, width, itemHeight});
     // The fifth slot of a longer list is the platform's "More" unless the placeholder holds it.
     const bool moreSlot = hasMoreTab() && i == maximumVisibleTabs - 1 && !placeholder;
@@ -520,10 +527,11 @@ void DashboardTabBarViewController::layoutTabItems() {
     cell->icon->setImage(selected && showsSelectionIndicator_ ? item.selectedImage : item.image);
     // The placeholder names no picture: no empty picture frame under the "More" button.
     cell->icon->setHidden(!cell->icon->image() || cell->icon->image()->isEmpty());
+    cell->setNeedsLayout();
     // A finger on an item chooses its tab as the platform's bar does; the placeholder takes no
     // touch, and the "More" slot's own button lies over its item.
     cell->setUserInteractionEnabled(!placeholder);
-    if (!placeholder) {
+    if (fresh && !placeholder) {
       std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
       cell->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
           [weak, i](platform::ui::GestureRecognizer&) {
@@ -531,8 +539,10 @@ void DashboardTabBarViewController::layoutTabItems() {
               self->userSelectTab(i);
           }));
     }
-    tabBar_->insertSubviewAbove(cell, selectionIndicator_.get());
-    itemViews_.push_back(cell);
+    if (fresh) {
+      tabBar_->insertSubviewAbove(cell, selectionIndicator_.get());
+      itemViews_.push_back(cell);
+    }
   }
   selectionIndicator_->setHidden(!showsSelectionIndicator_ || selectedIndex() >= shown);
   selectionIndicator_->setFrame({std::round(width) * static_cast<double>(selectedIndex()), 0,

@@ -29,6 +29,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
@@ -470,6 +471,35 @@ TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) 
   // A user who keeps data in the cloud and measures blood pressure: the report options.
   EXPECT_EQ(historyStack(), (std::vector<std::string>{"HistoryViewController",
                                                       "ShareReportOptionsViewController"}));
+}
+
+// The bar lays its items out again on each layout pass and each badge refresh (the app coming
+// back to the front asks for the delivered medication reminders): a finger that landed on an item
+// before such a pass still chooses the item's tab when it lifts.
+TEST_F(AppRoadsTest, ATabItemUnderTheFingerStillChoosesItsTabAfterTheBarIsLaidOutAgain) {
+  signedInAtTheStandIn("lou.tabs@example.org");
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const auto& step : screen.messages)
+      platform::UserDefaults::standard()->setBool(true, step.name);
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+  const size_t shown =
+      std::min(tabs->viewControllers().size(), platform::ui::TabBarController::maximumVisibleTabs);
+  ASSERT_GE(shown, 3u);
+  for (size_t index : {size_t(1), size_t(2)}) {
+    auto item = tabs->tabItemView(index);
+    ASSERT_TRUE(item);
+    platform::NotificationCenter::defaultCenter().post(
+        "NSExtensionHostDidBecomeActiveNotification");
+    tabs->view()->setNeedsLayout();
+    settleRunLoop(app(), 1);
+    auto tapped = app().tap(item);
+    ASSERT_TRUE(tapped) << "tab " << index << ": " << tapped.error().description();
+    app().settle();
+    EXPECT_EQ(tabs->selectedIndex(), index);
+  }
 }
 
 // The profile tab's sign-out in the started app: the health store's background deliveries are

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <fstream>
 #include <functional>
@@ -72,7 +73,7 @@ constexpr double kNow = 1'709'542'800;
 constexpr double kHangSeconds = 5;
 // Of each table and collection: the sections looked at, and the rows tapped in each.
 constexpr int kSections = 12;
-constexpr int kRowsPerSection = 8;
+constexpr int kRowsPerSection = 16;
 
 // VANTALINE_CRAWL_TRACE=1 prints each step of the crawl to standard error.
 bool tracing() {
@@ -224,6 +225,18 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   scale.setModelName("VSC-400");
   scale.setUserNumberInDevice(1);
   store(**database, scale);
+  // A second monitor, one that detects AFib: the AFib report of the side menu and the AFib
+  // explanations are offered to its owner only.
+  vantaline::ConnectedDevice afib;
+  afib.setDeviceLocalName("blesmart_00000191c3d4");
+  afib.setUuid("crawl-afib-monitor");
+  afib.setIsActive(1);
+  afib.setApp("TDM");
+  afib.setName("VBP-700");
+  afib.setModelName("VBP-700");
+  afib.setDeviceSeries("ppw");
+  afib.setUserNumberInDevice(1);
+  store(**database, afib);
   storeYearOfReadings(**database);
 }
 
@@ -362,6 +375,9 @@ struct Target {
   // The rows of one table or collection section share a group: once two rows in turn lead to
   // the same other screen, the section is a list of like records and the rest of it is left.
   std::string group;
+  // A way between the app's main parts (a tab, the tab bar's button that opens the side menu):
+  // it costs no depth.
+  bool main = false;
 };
 
 // Titles of tab items a finger's tap on which selected nothing, since last looked at.
@@ -456,15 +472,21 @@ std::string labelOf(const ui::View& view) {
 }
 
 std::shared_ptr<ui::NavigationController> topNavigation();
+std::shared_ptr<ui::TabBarController> tabBar();
 
 std::vector<Target> targets(bool offerTabs = true) {
   std::vector<Target> out;
   std::map<std::string, int> seen;
-  auto add = [&](std::string id, std::string label, auto tap, std::string group = {}) {
+  // What the main tab bar itself draws: its items are offered as the tabs below, its other
+  // controls (the side menu's button) lead between the main parts.
+  const auto bar = tabBar();
+  const std::string barName = bar ? bar->className() : std::string();
+  auto add = [&](std::string id, std::string label, auto tap, std::string group = {},
+                 bool main = false) {
     int n = seen[id]++;
     if (n > 0)
       id += "#" + std::to_string(n);
-    out.push_back({std::move(id), std::move(label), std::move(tap), std::move(group)});
+    out.push_back({std::move(id), std::move(label), std::move(tap), std::move(group), main});
   };
   std::set<const ui::View*> backButtons;
   for (const auto& screen : presentationChain())
@@ -492,10 +514,15 @@ std::vector<Target> targets(bool offerTabs = true) {
             !takesFinger(view))
           return;
         std::string label = labelOf(*view);
-        add(view->className() + " \"" + label + "\" in " + ownerName(*view), label,
+        const std::string owner = ownerName(*view);
+        add(
+            view->className() + " \"" + label + "\" in " + owner, label,
             [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) {
               return app.tap(weak.lock());
-            });
+            },
+            std::string(), !barName.empty() && owner == barName);
+        if (out.back().main && !offerTabs)
+          out.pop_back();
         return;
       }
       // Rows and items: the first rows of each section, each a finger's tap on its cell; a
@@ -551,6 +578,9 @@ std::vector<Target> targets(bool offerTabs = true) {
         }
         return;
       }
+      // The tab bar's items are tapped as the tabs below, from the root of a tab.
+      if (!barName.empty() && ownerName(*view) == barName)
+        return;
       for (const auto& g : view->gestureRecognizers()) {
         if (g->isEnabled() && std::dynamic_pointer_cast<ui::TapGestureRecognizer>(g) &&
             !isCell(*view) && inFirstRow(*view) && takesFinger(view)) {
@@ -621,7 +651,8 @@ std::vector<Target> targets(bool offerTabs = true) {
                  return platform::fail("ScreenCrawl", 1, "the tab could not be selected");
                app.settle();
                return {};
-             }});
+             },
+             std::string(), true});
       }
     }
   }
@@ -800,6 +831,36 @@ bool isAppKey(const std::string& text) {
   return !shown.empty() && shown != text;
 }
 
+// A row or item without its label: a row out of sight has no cell and so no label yet.
+std::string rowKey(const std::string& targetId) {
+  if (targetId.rfind("row ", 0) != 0 && targetId.rfind("item ", 0) != 0)
+    return {};
+  const auto open = targetId.find(" \"");
+  const auto close = targetId.rfind("\" in ");
+  if (open == std::string::npos || close == std::string::npos || close < open)
+    return {};
+  return targetId.substr(0, open) + targetId.substr(close + 1);
+}
+
+bool unlabelled(const std::string& targetId) {
+  return targetId.find(" \"\" in ") != std::string::npos;
+}
+
+// The target of that id, or the same row or item now labelled or unlabelled.
+std::vector<Target>::iterator findTarget(std::vector<Target>& all, const std::string& id) {
+  auto it = std::find_if(all.begin(), all.end(), [&](const Target& t) { return t.id == id; });
+  const std::string key = rowKey(id);
+  if (it != all.end() || key.empty())
+    return it;
+  return std::find_if(all.begin(), all.end(), [&](const Target& t) {
+    return rowKey(t.id) == key && (unlabelled(id) || unlabelled(t.id));
+  });
+}
+
+bool isTab(const std::string& targetId) {
+  return targetId.rfind("tab ", 0) == 0;
+}
+
 // The top of a screen's id: what is presented last, with its pop-up.
 std::string topOf(const std::string& id) {
   auto at = id.rfind(" > ");
@@ -813,9 +874,16 @@ class Crawler {
     result_.start = start;
   }
 
+  // Breadth first: the screens a tap from the start opens, then those two taps away, and so on,
+  // so that the bound on taps leaves out the farthest screens.
   Crawl run() {
     session_ = launch(start_);
-    visit({}, 0);
+    arrive({}, 0, false, false);
+    while (!queue_.empty() && result_.tapsMade < limits_.taps) {
+      const Pending next = queue_.front();
+      queue_.pop_front();
+      explore(next);
+    }
     session_.reset();
     return result_;
   }
@@ -823,23 +891,60 @@ class Crawler {
  private:
   ui::AppHarness& app() { return *session_->harness; }
 
-  // Starts afresh and repeats the taps; false when one of them can no longer be made.
-  bool replay(const std::vector<std::string>& path) {
-    session_.reset();
-    session_ = launch(start_);
-    ++result_.restarts;
-    for (const auto& step : path) {
+  // Makes the taps of `path` from where the app is. A tap no longer offered is left out (a
+  // tutorial step shown once, a control that a tap in place brought); the caller looks where the
+  // taps led. False when a tap cannot be made or throws.
+  bool tapAlong(const std::vector<std::string>& path, size_t from) {
+    for (size_t i = from; i < path.size(); ++i) {
       auto all = targets();
-      auto it = std::find_if(all.begin(), all.end(), [&](auto& t) { return t.id == step; });
-      if (it == all.end())
-        return false;
+      auto it = findTarget(all, path[i]);
+      if (it == all.end()) {
+        trace("    left out: " + path[i]);
+        continue;
+      }
       auto tapped = tapSafely(*it);
-      if (!tapped)
+      if (!tapped || !tapped->empty())
         return false;
       settleAfterTap(app());
     }
-    untouchableTabItems().clear();
     return true;
+  }
+
+  // Follows `path` again: from the nearest screen above the one being crawled that going back
+  // reaches, or else from a fresh start; false when one of its taps can no longer be made.
+  bool replay(const std::vector<std::string>& path,
+              const std::optional<Place>& want = std::nullopt,
+              bool afresh = false) {
+    auto arrived = [&] { return !want || at(*want); };
+    for (size_t k = trail_.size() > 0 && !afresh ? trail_.size() - 1 : 0; k-- > 0;) {
+      const auto& [above, steps] = trail_[k];
+      if (steps >= path.size())
+        continue;
+      // The screen above may show still what its own taps in place made of it: first the tap
+      // that left it, then its taps in place too.
+      const size_t leaving = std::max(steps, trail_[k + 1].second - 1);
+      std::vector<size_t> froms{leaving};
+      if (leaving != steps)
+        froms.push_back(steps);
+      for (size_t from : froms) {
+        if (!goBack(app(), above))
+          break;
+        trace("  replaying from " + above.id + " (from tap " + std::to_string(from) + ")");
+        const bool followed = tapAlong(path, from);
+        untouchableTabItems().clear();
+        if (followed && arrived())
+          return true;
+      }
+    }
+    trace("  starting afresh, at " + screenId());
+    session_.reset();
+    session_ = launch(start_);
+    ++result_.restarts;
+    const bool followed = tapAlong(path, 0);
+    untouchableTabItems().clear();
+    if (followed)
+      replayedFresh_ = path;
+    return followed && arrived();
   }
 
   std::optional<std::string> tapSafely(const Target& target) {
@@ -887,16 +992,27 @@ class Crawler {
     result_.screens.push_back(std::move(screen));
   }
 
-  void visit(const std::vector<std::string>& path, int depth) {
+  // The taps that lead to a screen, as one key.
+  static std::string keyOf(const std::vector<std::string>& path, size_t steps) {
+    std::string key;
+    for (size_t i = 0; i < steps && i < path.size(); ++i)
+      key += path[i] + "\n";
+    return key;
+  }
+
+  // A screen the crawl has landed on: drawn and audited the first time, and queued so that its
+  // own taps are tried once the screens nearer the start have been. `menu`: the screen was
+  // opened by a way between the main parts (the side menu), so its taps lead to the main parts
+  // too and cost no depth; `pastMain`: a way between the main parts has been taken on the way
+  // here (the tabs and the side menu are not tried again from it).
+  void arrive(const std::vector<std::string>& path, int depth, bool menu, bool pastMain) {
     const Place place = here();
     if (!seen_.insert(place.id).second)
       return;
+    placeOf_[keyOf(path, path.size())] = place;
     noteClasses(result_.classesReached);
     record(place.id, path);
-    const bool offerTabs = std::none_of(path.begin(), path.end(), [](const std::string& step) {
-      return step.rfind("tab ", 0) == 0;
-    });
-    auto all = targets(offerTabs);
+    auto all = targets(!pastMain);
     trace("at " + place.id + " (depth " + std::to_string(depth) + ", " +
           std::to_string(all.size()) + " targets)");
     if (all.empty() && targets(true).empty())
@@ -912,6 +1028,34 @@ class Crawler {
       trace("  taps tried before over another screen");
       return;
     }
+    queue_.push_back({path, depth, menu, pastMain});
+  }
+
+  struct Pending {
+    std::vector<std::string> path;
+    int depth = 0;
+    bool menu = false;
+    bool pastMain = false;
+  };
+
+  // Tries the taps of a queued screen, going there first (back from where the crawl is, or
+  // along its taps from a screen on the way, or from a fresh start).
+  void explore(const Pending& entry) {
+    const auto& path = entry.path;
+    const int depth = entry.depth;
+    const bool menu = entry.menu;
+    const Place place = placeOf_.at(keyOf(path, path.size()));
+    trail_.clear();
+    for (size_t n = 0; n <= path.size(); ++n)
+      if (auto known = placeOf_.find(keyOf(path, n)); known != placeOf_.end())
+        trail_.push_back({known->second, n});
+    trace("exploring " + place.id + " (depth " + std::to_string(depth) + ")");
+    if (!at(place) && !goBack(app(), place) && !(replay(path, place))) {
+      trace("  cannot get back to " + place.id + ", at " + screenId());
+      return;
+    }
+    const bool offerTabs = !entry.pastMain;
+    auto all = targets(offerTabs);
     std::vector<std::string> ids;
     for (const auto& t : all)
       ids.push_back(t.id);
@@ -931,33 +1075,45 @@ class Crawler {
     // Taps that change the screen in place (a tile that shows another part) bring what they
     // show into the list, up to twice the bound of a screen.
     std::set<std::string> listed(ids.begin(), ids.end());
+    // Of each target, the number of taps in place made when it was listed: one that a later
+    // tap in place took away is tried on the screen as it was before that tap.
+    std::map<std::string, size_t> listedAt;
     for (size_t next = 0; next < ids.size(); ++next) {
       const std::string id = ids[next];
       if (result_.tapsMade >= limits_.taps)
         return;
       if (!at(place) && !goBack(app(), place)) {
         trace("  back to " + place.id + " failed from " + screenId() + "; replaying");
-        if (!(replay(wayHere()) && at(place))) {
+        if (!(replay(wayHere(), place))) {
           trace("  replay failed, at " + screenId());
           return;
         }
       }
       auto now = targets(offerTabs);
-      auto it = std::find_if(now.begin(), now.end(), [&](auto& t) { return t.id == id; });
-      if (it == now.end() && !inPlace.empty()) {
-        // Going back may have shown the screen as it first was: start afresh and repeat the
-        // taps that changed it.
-        trace("  not shown: " + id + "; replaying what changed the screen");
-        if (!(replay(wayHere()) && at(place)))
+      auto it = findTarget(now, id);
+      if (it == now.end() && listedAt[id] < inPlace.size()) {
+        trace("  not shown: " + id + "; replaying the screen as it was when listed");
+        inPlace.resize(listedAt[id]);
+        if (!replay(wayHere(), place))
           return;
         now = targets(offerTabs);
-        it = std::find_if(now.begin(), now.end(), [&](auto& t) { return t.id == id; });
+        it = findTarget(now, id);
+      }
+      if (it == now.end() && !inPlace.empty() && replayedFresh_ != wayHere()) {
+        // Going back may have shown the screen as it first was: start afresh and repeat the
+        // taps that changed it (once: what a fresh start does not show is gone).
+        trace("  not shown: " + id + "; replaying what changed the screen from a fresh start");
+        if (!(replay(wayHere(), place, true)))
+          return;
+        now = targets(offerTabs);
+        it = findTarget(now, id);
       }
       if (it == now.end()) {
         trace("  gone: " + id);
         continue;
       }
       const std::string group = it->group;
+      const bool main = it->main;
       if (!group.empty() && groupsDone.count(group))
         continue;
       const std::string before = texts();
@@ -965,16 +1121,18 @@ class Crawler {
       const size_t posted = app().notificationsPosted().size();
       const auto started = platform::Clock::monotonicNow();
       ++result_.tapsMade;
+      replayedFresh_.reset();
       auto tapped = tapSafely(*it);
       const double held = platform::durationToSeconds(platform::Clock::monotonicNow() - started);
       auto tapPath = wayHere();
-      tapPath.push_back(id);
+      const std::string tappedId = it->id;
+      tapPath.push_back(tappedId);
       trace("  tap " + id + (tapped ? "" : " (cannot be tapped)"));
       if (!tapped)
         continue;  // something else is on top of it there
       if (!tapped->empty()) {
         addFinding(place.id, "throw", id, *tapped, tapPath);
-        if (!replay(wayHere()))
+        if (!replay(wayHere(), std::nullopt, true))
           return;
         continue;
       }
@@ -992,7 +1150,7 @@ class Crawler {
       noteClasses(result_.classesReached);
       if (!group.empty()) {
         auto last = groupLanded.find(group);
-        if (last != groupLanded.end() && last->second == landed && landed != place.id)
+        if (last != groupLanded.end() && last->second == landed)
           groupsDone.insert(group);
         groupLanded[group] = landed;
       }
@@ -1001,18 +1159,20 @@ class Crawler {
             app().notificationsPosted().size() == posted) {
           addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
         } else {
-          inPlace.push_back(id);
+          inPlace.push_back(tappedId);
           // Next, while the screen still shows them.
           std::vector<std::string> fresh;
           for (const auto& t : targets(offerTabs))
             if (ids.size() + fresh.size() < size_t(limits_.targetsPerScreen) * 2 &&
                 listed.insert(t.id).second)
               fresh.push_back(t.id);
+          for (const auto& f : fresh)
+            listedAt[f] = inPlace.size();
           ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());
         }
         continue;
       }
-      visit(tapPath, depth + 1);
+      arrive(tapPath, main || menu ? depth : depth + 1, main && !isTab(id), entry.pastMain || main);
     }
   }
 
@@ -1022,6 +1182,14 @@ class Crawler {
   std::unique_ptr<Session> session_;
   std::set<std::string> seen_;
   std::set<std::string> exploredOnTop_;
+  // The screens on the way to the one being crawled, from the start's on: each with the number
+  // of taps that led to it.
+  std::vector<std::pair<Place, size_t>> trail_;
+  // Every screen landed on, by the taps that led to it first.
+  std::map<std::string, Place> placeOf_;
+  std::deque<Pending> queue_;
+  // The taps last followed from a fresh start, while nothing else has been tapped since.
+  std::optional<std::vector<std::string>> replayedFresh_;
   Crawl result_;
 };
 
@@ -1083,7 +1251,7 @@ Limits limitsFor(const Start& start) {
   Limits limits;
   if (start.profile != "phone" || start.language != "en-US") {
     limits.depth = 3;
-    limits.taps = 60;
+    limits.taps = 100;
   }
   return limits;
 }

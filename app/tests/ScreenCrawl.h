@@ -2,12 +2,16 @@
 // radio, the web-service stand-in on loopback, the virtual clock; no app service installed here)
 // for a user and device of a start, then driven as a curious person would: on each screen every
 // visible control is tapped in turn (buttons, bar buttons, switches, tab items, views that take a
-// tap, the first row of each table section and the first item of each collection section, alert
-// and pop-up buttons), the main queue runs until it is idle, the screen landed on is recorded
+// tap, the rows of each table section and the items of each collection section up to a bound,
+// alert and pop-up buttons), the main queue runs until it is idle, the screen landed on is recorded
 // (the class of the top screen and what it presents), and the crawl goes back (alert cancel,
 // pop-up close, dismiss, back button, the tab it came from) or, when that does not lead back,
-// starts the app afresh and replays the taps. Bounded by depth and by taps; typing is left to
-// tests. Each distinct screen is audited (platform/ui/ScreenAudit.h) and drawn once.
+// follows the taps again from a screen on the way there (or, when that fails, from a fresh
+// start). Breadth first: the screens one tap from the start are crawled before those two taps
+// away, so the bound on taps leaves out the farthest. Bounded by depth and by taps; the ways
+// between the app's main parts (a tab, the side menu's button and its entries) cost no depth.
+// Typing is left to tests. Each distinct screen is audited (platform/ui/ScreenAudit.h) and drawn
+// once.
 // A tap that throws, holds the main queue for more than 5 s of virtual time, lands on a screen
 // that offers nothing to tap, or changes nothing is a finding of its own.
 #pragma once
@@ -21,8 +25,9 @@
 namespace screencrawl {
 
 // A fresh install; a new phone whose user has passed the welcome screen and chosen a country (the
-// sign-in screen); a signed-in user keeping data in the cloud, with a paired monitor, a scale and
-// a year of readings of every kind; a signed-in user keeping data on the phone only.
+// sign-in screen); a signed-in user keeping data in the cloud, with a paired monitor, a monitor
+// that detects AFib, a scale and a year of readings of every kind; a signed-in user keeping data
+// on the phone only.
 enum class User { freshInstall, pastWelcome, cloudUser, localUser };
 
 struct Start {
@@ -36,8 +41,8 @@ struct Start {
 std::vector<Start> allStarts();
 
 struct Limits {
-  int depth = 4;
-  int taps = 200;
+  int depth = 5;
+  int taps = 300;
   int targetsPerScreen = 30;
 };
 

@@ -4,8 +4,9 @@
 // in English and in Arabic), and audited. The test fails on a finding or an unreached screen
 // class that app/tests/screens/reviewed-findings.json or reviewed-unreached.json does not hold
 // with its reason; listed entries that no longer occur are printed so that the lists can shrink
-// as mends land. The pictures, screens.json and the screen map go to build/app/screens
-// (scripts/screens runs this test and prints the folder).
+// as mends land (or fail it: kStaleEntriesFail, VANTALINE_SCREENS_STALE=fail). The pictures,
+// screens.json and the screen map go to build/app/screens (scripts/screens runs this test and
+// prints the folder).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,6 +24,15 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether a reviewed entry that no longer occurs fails the test (true once the lists have
+// settled after the branches that mend findings have landed) or is only printed.
+constexpr bool kStaleEntriesFail = false;
+
+bool staleEntriesFailFromEnvironment() {
+  const char* value = std::getenv("VANTALINE_SCREENS_STALE");
+  return value && std::string(value) == "fail";
+}
 
 // The reviewed lists beside this file (the fixtures folder is linked from the source tree).
 fs::path listsFolder() {
@@ -85,8 +95,9 @@ TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   }
   // VANTALINE_SCREENS_REVIEW=1 (scripts/screens --review) first rewrites the lists to what this
   // crawl found, keeping the reasons of entries still seen.
-  if (std::getenv("VANTALINE_SCREENS_REVIEW"))
+  if (std::getenv("VANTALINE_SCREENS_REVIEW")) {
     ASSERT_TRUE(screencrawl::updateReviewedLists(listsFolder(), crawls, registered));
+  }
   const auto reviewed =
       readList(listsFolder() / "reviewed-findings.json", {"screen", "kind", "view"});
   const auto reviewedUnreached = readList(listsFolder() / "reviewed-unreached.json", {"class"});
@@ -94,17 +105,27 @@ TEST(ScreenCrawlTest, EveryStartReachesItsScreensAndEveryFindingIsReviewed) {
   for (const auto& [key, where] : found)
     EXPECT_TRUE(reviewed.count(key)) << "a finding not reviewed: " << key << "\n  at " << where;
   for (const auto& name : registered)
-    if (!reached.count(name))
+    if (!reached.count(name)) {
       EXPECT_TRUE(reviewedUnreached.count(name))
           << "a registered screen no start reaches: " << name;
+    }
 
-  // Stale entries are printed, not failed on: mends land from several branches at once.
+  // Stale entries (a reviewed finding no longer seen, a listed screen now reached or gone) are
+  // printed while mends land from several branches at once; with kStaleEntriesFail, or
+  // VANTALINE_SCREENS_STALE=fail in the environment, they fail the test.
+  const bool staleFails = kStaleEntriesFail || staleEntriesFailFromEnvironment();
+  auto stale = [&](const std::string& line) {
+    if (staleFails)
+      ADD_FAILURE() << line;
+    else
+      std::printf("%s\n", line.c_str());
+  };
   for (const auto& [key, reason] : reviewed)
     if (!found.count(key))
-      std::printf("reviewed finding no longer seen (remove it): %s\n", key.c_str());
+      stale("reviewed finding no longer seen (remove it): " + key);
   for (const auto& [name, reason] : reviewedUnreached)
     if (reached.count(name) || !registered.count(name))
-      std::printf("reviewed unreached screen now reached or gone (remove it): %s\n", name.c_str());
+      stale("reviewed unreached screen now reached or gone (remove it): " + name);
 }
 
 }  // namespace

@@ -10,23 +10,6 @@ namespace vantaline {
 
 using platform::charts::EntryPtr;
 
-std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries, const EntryPtr& entry) {
-  std::vector<EntryPtr> sharing;
-  if (!entry)
-    return sharing;
-  for (const auto& candidate : entries)
-    if (candidate && candidate->x == entry->x)
-      sharing.push_back(candidate);
-  return sharing;
-}
-
-std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries,
-                                      const std::optional<EntryPtr>& entry) {
-  if (!entry)
-    return {};
-  return entriesSharingX(entries, *entry);
-}
-
 bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type) {
   using Component = platform::Calendar::Component;
   const auto calendar = platform::Calendar::current();

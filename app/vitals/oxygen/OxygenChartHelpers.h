@@ -21,15 +21,6 @@ class ChartViewBase;
 
 namespace vantaline {
 
-// The entries of the list whose x equals the entry's x (exact comparison), in list order.
-std::vector<platform::charts::EntryPtr> entriesSharingX(
-    const std::vector<platform::charts::EntryPtr>& entries,
-    const platform::charts::EntryPtr& entry);
-// The same; no entry gives none.
-std::vector<platform::charts::EntryPtr> entriesSharingX(
-    const std::vector<platform::charts::EntryPtr>& entries,
-    const std::optional<platform::charts::EntryPtr>& entry);
-
 // Whether two readings' times (whole seconds since 1970) lie further apart than a graph of the
 // period bridges with a solid line: more than 720 hours (all), 90 days (weekly), 365 days
 // (monthly) or 36 months between their months' starts (yearly); false for other types.

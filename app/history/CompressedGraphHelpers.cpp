@@ -1,0 +1,121 @@
+#include "history/CompressedGraphHelpers.h"
+
+#include "data/UploadFields.h"
+#include "platform/charts/ChartEntry.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+using platform::charts::EntryPtr;
+
+std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries, const EntryPtr& entry) {
+  std::vector<EntryPtr> sharing;
+  if (!entry)
+    return sharing;
+  for (const auto& candidate : entries)
+    if (candidate && candidate->x == entry->x)
+      sharing.push_back(candidate);
+  return sharing;
+}
+
+std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries,
+                                      const std::optional<EntryPtr>& entry) {
+  if (!entry)
+    return {};
+  return entriesSharingX(entries, *entry);
+}
+
+std::shared_ptr<platform::charts::LimitLine> makeChartLimitLine(double value,
+                                                                const std::string& colorHex,
+                                                                bool showsValue) {
+  auto line = std::make_shared<platform::charts::LimitLine>(
+      value, showsValue ? shortestDecimalText(value) : std::string());
+  line->setLineWidth(0.5);
+  line->xOffset = 0;
+  line->valueFont = fontNamed("Lato-Regular", 11);
+  line->lineColor = colorFromHexString(colorHex, 1);
+  line->labelPosition = platform::charts::LimitLabelPosition::leftBottom;
+  return line;
+}
+
+void beginGraphLoading(platform::ui::View& graph,
+                       std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
+                       const std::string& colorHex,
+                       platform::charts::ChartViewBase* chart) {
+  if (!indicator)
+    indicator = std::make_shared<platform::ui::ActivityIndicatorView>();
+  const auto bounds = graph.bounds();
+  indicator->setFrame(
+      platform::ui::Rect(bounds.width() / 2 - 25, bounds.height() / 2 - 12, 50, 24));
+  indicator->setBackgroundColor(platform::graphics::Color::clear());
+  indicator->color = colorFromHexString(colorHex, 1);
+  graph.setUserInteractionEnabled(false);
+  if (chart)
+    chart->dragEnabled = false;
+  graph.addSubview(indicator);
+  indicator->startAnimating();
+}
+
+void endGraphLoading(platform::ui::View& graph,
+                     std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
+                     platform::charts::ChartViewBase* chart) {
+  graph.setUserInteractionEnabled(true);
+  if (chart)
+    chart->dragEnabled = true;
+  if (indicator) {
+    indicator->stopAnimating();
+    indicator->removeFromSuperview();
+    indicator.reset();
+  }
+}
+
+void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand) {
+  const auto scene = platform::ui::WindowScene::firstConnected();
+  if (!scene || !scene->keyWindow())
+    return;
+  const auto orientation = scene->interfaceOrientation();
+  isExpand = orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+             orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  expandButton.setHidden(!isExpand);
+}
+
+void applyGraphExpandState(platform::ui::View& graph,
+                           platform::ui::Button& expandButton,
+                           bool isExpand,
+                           const std::string& notification,
+                           const char* logTag) {
+  if (platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::phone) {
+    expandButton.setHidden(!isExpand);
+  } else {
+    const auto scene = platform::ui::WindowScene::firstConnected();
+    if (!scene)
+      return;
+    for (auto current = graph.shared_from_this(); current; current = current->superview())
+      if (auto controller = current->owningViewController()) {
+        controller->setNeedsUpdateOfSupportedInterfaceOrientations();
+        break;
+      }
+    const std::string tag = logTag;
+    platform::DispatchQueue::main()->async([scene, isExpand, tag] {
+      scene->requestGeometryUpdate(isExpand ? platform::ui::InterfaceOrientationMask::landscapeRight
+                                            : platform::ui::InterfaceOrientationMask::portrait,
+                                   [tag](const platform::Error& error) {
+                                     platform::Log::write(platform::LogLevel::Debug, tag,
+                                                          error.description());
+                                   });
+    });
+  }
+  platform::NotificationCenter::defaultCenter().post(notification, platform::Value(isExpand));
+}
+
+}  // namespace vantaline

@@ -94,7 +94,8 @@ void applyGraphExpandState(platform::ui::View& graph,
                            bool isExpand,
                            const std::string& notification,
                            const char* logTag) {
-  if (platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::phone) {
+  if (platform::ui::Screen::main().userInterfaceIdiom() !=
+      platform::ui::UserInterfaceIdiom::phone) {
     expandButton.setHidden(!isExpand);
   } else {
     const auto scene = platform::ui::WindowScene::firstConnected();

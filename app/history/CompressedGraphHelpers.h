@@ -1,6 +1,6 @@
 // The small pieces the history graphs share: away-from-zero rounding of chart positions, the
-// loading spinner over a graph, the expand state and its rotation, the grey limit lines of the guide grid and the lookup of the
-// entries at one x position. Main thread.
+// loading spinner over a graph, the expand state and its rotation, the grey limit lines of the
+// guide grid and the lookup of the entries at one x position. Main thread.
 #pragma once
 
 #include <cmath>

@@ -13,9 +13,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
@@ -45,7 +45,8 @@ bool statusBarIsLandscape() {
 
 }  // namespace compressedgraph
 
-CompressedGraphView::CompressedGraphView(platform::ui::Rect frame, const CompressedGraphTraits& traits)
+CompressedGraphView::CompressedGraphView(platform::ui::Rect frame,
+                                         const CompressedGraphTraits& traits)
     : View(frame), traits_(traits) {
   const platform::ui::Rect bounds = this->bounds();
   dateLabel = std::make_shared<GraphDateLabel>(
@@ -53,10 +54,11 @@ CompressedGraphView::CompressedGraphView(platform::ui::Rect frame, const Compres
   dateLabel->setFont(appFont(FontStyle::bold, 13));
   dateLabel->setTextColor(colorFromHexString(labelColor, 1));
   dateLabel->setTextAlignment(platform::ui::TextAlignment::center);
-  expandButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
+  expandButton =
+      std::make_shared<platform::ui::Button>(platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
   const platform::ui::Rect chartFrame(0, traits.headerHeight, bounds.width(),
-                        std::max(0.0, bounds.height() - traits.headerHeight));
+                                      std::max(0.0, bounds.height() - traits.headerHeight));
   chartView = std::make_shared<platform::charts::LineChartView>(chartFrame);
   noReadingsView = NoReadingsView::create(chartFrame);
   for (const std::shared_ptr<platform::ui::View>& view :
@@ -72,12 +74,12 @@ CompressedGraphView::~CompressedGraphView() {
 
 void CompressedGraphView::setUpChart() {
   const double height = bounds().height();
-  heightConstraint = traits_.heightOnView
-                         ? platform::ui::LayoutConstraint::constant(
-                               shared_from_this(), platform::ui::LayoutAttribute::height, height)
-                         : platform::ui::LayoutConstraint::constant(
-                               chartView, platform::ui::LayoutAttribute::height,
-                               height - traits_.headerHeight);
+  heightConstraint =
+      traits_.heightOnView
+          ? platform::ui::LayoutConstraint::constant(shared_from_this(),
+                                                     platform::ui::LayoutAttribute::height, height)
+          : platform::ui::LayoutConstraint::constant(
+                chartView, platform::ui::LayoutAttribute::height, height - traits_.headerHeight);
   auto weak = weakAs<CompressedGraphView>();
   expandButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
     if (auto self = weak.lock())
@@ -118,11 +120,12 @@ std::optional<std::pair<int64_t, int64_t>> CompressedGraphView::visiblePositions
     bool roundUpper) const {
   const double lowest = chartView->lowestVisibleX();
   const double highest = chartView->highestVisibleX();
-  const bool roundStart = traits_.roundsHalfYearStart && hasModel() &&
-                          periodType() == ReadingFetchType::halfYearly;
-  const auto lower = compressedgraph::wholePosition(roundStart ? std::round(lowest)
-                                              : std::copysign(std::ceil(std::abs(lowest)), lowest));
-  const auto upper = compressedgraph::wholePosition(roundUpper ? std::round(highest) : std::trunc(highest));
+  const bool roundStart =
+      traits_.roundsHalfYearStart && hasModel() && periodType() == ReadingFetchType::halfYearly;
+  const auto lower = compressedgraph::wholePosition(
+      roundStart ? std::round(lowest) : std::copysign(std::ceil(std::abs(lowest)), lowest));
+  const auto upper =
+      compressedgraph::wholePosition(roundUpper ? std::round(highest) : std::trunc(highest));
   if (!lower || !upper)
     return std::nullopt;
   return std::make_pair(*lower, *upper);
@@ -197,8 +200,8 @@ void CompressedGraphView::drawGuideLines(bool lineAtRounded) {
   for (int i = 0; i <= 6; ++i) {
     const double value = minimum + step * i;
     limitLineValue.push_back(std::round(value));
-    axis.addLimitLine(makeChartLimitLine(lineAtRounded ? std::round(value) : value, gridColor,
-                                         false));
+    axis.addLimitLine(
+        makeChartLimitLine(lineAtRounded ? std::round(value) : value, gridColor, false));
   }
 }
 
@@ -236,8 +239,9 @@ void CompressedGraphView::highlightEntry(const platform::charts::EntryPtr& entry
     return;
   highLightedChartEntry = entry;
   const auto& entries = currentEntries();
-  const auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const platform::charts::EntryPtr& e) { return e && *e == *entry; });
+  const auto found =
+      std::find_if(entries.begin(), entries.end(),
+                   [&](const platform::charts::EntryPtr& e) { return e && *e == *entry; });
   if (found != entries.end())
     highLightedChartEntryXValue = static_cast<int64_t>(entries.size()) - (found - entries.begin());
   // Neighbouring runs share their boundary entry: the last set that holds it counts.
@@ -270,7 +274,8 @@ void CompressedGraphView::handleSingleTap(platform::ui::Point point) {
   const double dy = value.y - highlight->y;
   if (std::abs(value.x - highlight->x) < 0.6 && dy > -5 && dy < 5) {
     const auto entry = chartView->entryForTouchPoint(point);
-    const auto sharing = entriesSharingX(currentEntries(), std::optional<platform::charts::EntryPtr>(entry));
+    const auto sharing =
+        entriesSharingX(currentEntries(), std::optional<platform::charts::EntryPtr>(entry));
     if (!sharing.empty())
       highlightEntry(sharing.front());
     return;
@@ -396,7 +401,8 @@ void CompressedGraphView::applyExpandState() {
                         traits_.logTag);
 }
 
-void CompressedGraphView::layOutGraph(double phoneHeight, double tabletHeight,
+void CompressedGraphView::layOutGraph(double phoneHeight,
+                                      double tabletHeight,
                                       double legendHeight) {
   View::layoutSubviews();
   const bool landscape = compressedgraph::statusBarIsLandscape();
@@ -409,7 +415,8 @@ void CompressedGraphView::layOutGraph(double phoneHeight, double tabletHeight,
   }
   heightConstraint->setConstant(height);
   const platform::ui::Rect bounds = this->bounds();
-  dateLabel->setFrame(platform::ui::Rect(40, 0, std::max(0.0, bounds.width() - 80), traits_.dateLabelHeight));
+  dateLabel->setFrame(
+      platform::ui::Rect(40, 0, std::max(0.0, bounds.width() - 80), traits_.dateLabelHeight));
   expandButton->setFrame(platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
   const double top = traits_.headerHeight + legendHeight;
   // The chart keeps its lowest visible x when resized.
@@ -453,7 +460,7 @@ void CompressedGraphView::stopRedrawTimer() {
 }
 
 void CompressedGraphView::redrawTick() {
-  if (!window() || !hasModel()) {
+  if (!hasModel()) {
     stopRedrawTimer();
     return;
   }

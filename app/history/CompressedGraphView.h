@@ -205,6 +205,8 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   void layOutGraph(double phoneHeight, double tabletHeight, double legendHeight = 0);
   void startRedrawTimer();
   void stopRedrawTimer();
+  // One tick of the redraw: redrawForVisibleRange() once the highest visible x stayed the same.
+  void redrawTick();
   // The no-readings view's message for no date; with `welcome` (nothing was ever measured) its
   // welcome form with the description of the text key.
   void showNoReadings(bool welcome, const char* descriptionKey);
@@ -217,7 +219,6 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   const CompressedGraphTraits& traits_;
 
  private:
-  void redrawTick();
   // The redraw ran once; it runs again whenever the graph is back in a window.
   bool redrawStarted_ = false;
 };

@@ -131,6 +131,14 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   // window scene changes and posts nothing).
   virtual void applyExpandState();
 
+  // The restoring reload: the rebuild keeping the same readings in view (shifted by the positions
+  // added in front, unless a deletion was marked).
+  void rebuildKeepingPosition();
+  // The restoring reload that ends a page load.
+  void reloadAfterPageLoad();
+  // The drag's visible range into the view model and the date label, then the page load at the
+  // left edge.
+  void handleChartTranslation();
   void chartTranslated(platform::charts::ChartViewBase& chart, double dX, double dY) override;
   void didMoveToWindow() override;
 
@@ -193,14 +201,6 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
       bool gap) const;
   // Selects the entry at the stored place from the end of the series again.
   void reselectAfterReload();
-  // The restoring reload: the rebuild keeping the same readings in view (shifted by the positions
-  // added in front, unless a deletion was marked).
-  void rebuildKeepingPosition();
-  // The restoring reload that ends a page load.
-  void reloadAfterPageLoad();
-  // The drag's visible range into the view model and the date label, then the page load at the
-  // left edge.
-  void handleChartTranslation();
   // Height and frames: phone height from the orientation (expand state with it), tablet height.
   void layOutGraph(double phoneHeight, double tabletHeight, double legendHeight = 0);
   void startRedrawTimer();

@@ -3,6 +3,7 @@
 #include "data/UploadFields.h"
 #include "platform/charts/ChartEntry.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,50 @@
 namespace vantaline {
 
 using platform::charts::EntryPtr;
+
+bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type) {
+  using Component = platform::Calendar::Component;
+  const auto calendar = platform::Calendar::current();
+  platform::Date from(static_cast<double>(fromSeconds));
+  platform::Date to(static_cast<double>(toSeconds));
+  switch (type) {
+    case ReadingFetchType::all: {
+      auto hours =
+          calendar.dateComponents(platform::Calendar::ComponentSet(Component::hour), from, to).hour;
+      return hours && *hours > 720;
+    }
+    case ReadingFetchType::weekly:
+    case ReadingFetchType::monthly: {
+      auto days =
+          calendar.dateComponents(platform::Calendar::ComponentSet(Component::day), from, to).day;
+      return days && *days > (type == ReadingFetchType::weekly ? 90 : 365);
+    }
+    case ReadingFetchType::yearly: {
+      from = startOfMonth(from).value_or(from);
+      to = startOfMonth(to).value_or(to);
+      auto months =
+          calendar.dateComponents(platform::Calendar::ComponentSet(Component::month), from, to)
+              .month;
+      return months && *months > 36;
+    }
+    default:
+      return false;
+  }
+}
+
+int64_t graphWindowStep(ReadingFetchType type) {
+  switch (type) {
+    case ReadingFetchType::weekly:
+    case ReadingFetchType::monthly:
+      return 86'400'000;
+    case ReadingFetchType::all:
+      return 3'600'000;
+    case ReadingFetchType::yearly:
+      return 2'592'000'000;
+    default:
+      return 0;
+  }
+}
 
 std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries, const EntryPtr& entry) {
   std::vector<EntryPtr> sharing;

@@ -3,7 +3,9 @@
 // guide grid and the lookup of the entries at one x position. Main thread.
 #pragma once
 
+#include <any>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 #include "platform/charts/ChartEntry.h"
 #include "platform/charts/ChartViewBase.h"
 #include "platform/ui/ActivityIndicatorView.h"
+#include "ui/HistoryDates.h"
 
 namespace platform::ui {
 class Button;
@@ -24,6 +27,10 @@ namespace vantaline {
 inline int awayFromZero(double value) {
   return static_cast<int>(std::copysign(std::ceil(std::abs(value)), value));
 }
+
+// The milliseconds a compressed graph adds to its last visible key for the end of the window: a
+// day (weekly, monthly), an hour (all), 30 days (yearly), none for the other types.
+int64_t graphWindowStep(ReadingFetchType type);
 
 // The loading spinner of a history graph: centred on the graph in the colour of the hex text; the
 // graph takes no touches (and the chart, when given, no drags) until endGraphLoading.
@@ -63,5 +70,30 @@ void applyGraphExpandState(platform::ui::View& graph,
                            bool isExpand,
                            const std::string& notification,
                            const char* logTag);
+
+// Whether two readings' times (whole seconds since 1970) lie further apart than a graph of the
+// period bridges with a solid line: more than 720 hours (all), 90 days (weekly), 365 days
+// (monthly) or 36 months between their months' starts (yearly); false for other types.
+bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type);
+
+// The reading an entry carries as the third element of its data, when it is one of the type.
+template <typename Reading>
+const Reading* entryReading(const platform::charts::EntryPtr& entry) {
+  const auto* data = entry ? entry->dataList() : nullptr;
+  return data && data->size() > 2 ? std::any_cast<Reading>(&(*data)[2]) : nullptr;
+}
+
+// Whether a run's first two entries carry readings of the type that lie further apart than the
+// period bridges with a solid line (isLongGap of their local times).
+template <typename Reading>
+bool runBridgesLongGap(const std::vector<platform::charts::EntryPtr>& run, ReadingFetchType type) {
+  if (run.size() < 2)
+    return false;
+  const Reading* first = entryReading<Reading>(run[0]);
+  const Reading* second = entryReading<Reading>(run[1]);
+  return first && second &&
+         isLongGap(first->measurementLocalDate() / 1000, second->measurementLocalDate() / 1000,
+                   type);
+}
 
 }  // namespace vantaline

@@ -223,4 +223,29 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   bool redrawStarted_ = false;
 };
 
+// The part of the view model's reading every compressed graph's view model shares by name: its
+// positions (dataSourceArray), the deletion mark, the latest-data flag and the drag's position
+// count.
+template <typename Model>
+class CompressedGraphOf : public CompressedGraphView {
+ public:
+  using CompressedGraphView::CompressedGraphView;
+
+ protected:
+  // The view model the graph draws (none before the host sets it).
+  virtual Model* model() const = 0;
+
+  bool hasModel() const override { return model() != nullptr; }
+  size_t positionCount() const override { return model() ? model()->dataSourceArray.size() : 0; }
+  bool takeDeletionMark() override {
+    return std::exchange(model()->updateXValueAfterDeletion, false);
+  }
+  void setDeletionMark(bool mark) override { model()->updateXValueAfterDeletion = mark; }
+  void noteDragged() override {
+    Model& m = *model();
+    m.showLatestData = false;
+    m.lastDataSourceIndex = static_cast<decltype(m.lastDataSourceIndex)>(m.dataSourceArray.size());
+  }
+};
+
 }  // namespace vantaline

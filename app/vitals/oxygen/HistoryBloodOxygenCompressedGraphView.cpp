@@ -19,20 +19,6 @@ namespace oxygengraph {
 using platform::charts::EntryPtr;
 using platform::ui::Rect;
 
-int64_t windowSpan(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-    case ReadingFetchType::monthly:
-      return 86'400'000;
-    case ReadingFetchType::all:
-      return 3'600'000;
-    case ReadingFetchType::yearly:
-      return 2'592'000'000;
-    default:
-      return 0;
-  }
-}
-
 void sortNewestFirst(std::vector<BloodOxygen>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const auto& a, const auto& b) {
     return a.measurementLocalDate() > b.measurementLocalDate();
@@ -41,16 +27,11 @@ void sortNewestFirst(std::vector<BloodOxygen>& readings) {
 
 const CompressedGraphTraits kTraits{
     .loadingStopsDragging = false,
-    .periodStep = windowSpan,
+    .periodStep = graphWindowStep,
     .visibleWindow = graphVisiblePositions,
     .expandNotification = notificationname::oxygenGraphExpand,
     .logTag = "oxygen",
 };
-
-const BloodOxygen* readingOf(const EntryPtr& entry) {
-  const auto* data = entry ? entry->dataList() : nullptr;
-  return data && data->size() > 2 ? std::any_cast<BloodOxygen>(&(*data)[2]) : nullptr;
-}
 
 }  // namespace oxygengraph
 using namespace oxygengraph;
@@ -64,7 +45,7 @@ HistoryBloodOxygenCompressedGraphView::create(Rect frame) {
 }
 
 HistoryBloodOxygenCompressedGraphView::HistoryBloodOxygenCompressedGraphView(Rect frame)
-    : CompressedGraphView(frame, kTraits) {}
+    : CompressedGraphOf(frame, kTraits) {}
 
 const std::vector<EntryPtr>& HistoryBloodOxygenCompressedGraphView::currentEntries() const {
   static const std::vector<EntryPtr> none;
@@ -73,10 +54,6 @@ const std::vector<EntryPtr>& HistoryBloodOxygenCompressedGraphView::currentEntri
   return graphViewType == OxygenGraphType::pulse
              ? historyBloodOxygenViewModel->pulseChartDataEntries
              : historyBloodOxygenViewModel->oxygenChartDataEntries;
-}
-
-size_t HistoryBloodOxygenCompressedGraphView::positionCount() const {
-  return historyBloodOxygenViewModel ? historyBloodOxygenViewModel->dataSourceArray.size() : 0;
 }
 
 ReadingFetchType HistoryBloodOxygenCompressedGraphView::periodType() const {
@@ -93,20 +70,6 @@ std::pair<ReadingDate, ReadingDate> HistoryBloodOxygenCompressedGraphView::visib
 void HistoryBloodOxygenCompressedGraphView::storeVisibleDates(const ReadingDate& first,
                                                               const ReadingDate& last) {
   historyBloodOxygenViewModel->updateReadingDates(first, last);
-}
-
-bool HistoryBloodOxygenCompressedGraphView::takeDeletionMark() {
-  return std::exchange(historyBloodOxygenViewModel->updateXValueAfterDeletion, false);
-}
-
-void HistoryBloodOxygenCompressedGraphView::setDeletionMark(bool mark) {
-  historyBloodOxygenViewModel->updateXValueAfterDeletion = mark;
-}
-
-void HistoryBloodOxygenCompressedGraphView::noteDragged() {
-  auto& model = *historyBloodOxygenViewModel;
-  model.showLatestData = false;
-  model.lastDataSourceIndex = static_cast<int>(model.dataSourceArray.size());
 }
 
 bool HistoryBloodOxygenCompressedGraphView::loadOlderPage() {
@@ -191,11 +154,7 @@ std::shared_ptr<platform::charts::LineData> HistoryBloodOxygenCompressedGraphVie
   const char* label = graphViewType == OxygenGraphType::pulse ? "DataSet Pulse" : "DataSet Oxygen";
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
   for (auto& segment : model.chartSegments(graphViewType)) {
-    const BloodOxygen* a = segment.size() >= 2 ? readingOf(segment[0]) : nullptr;
-    const BloodOxygen* b = segment.size() >= 2 ? readingOf(segment[1]) : nullptr;
-    const bool gap = a && b &&
-                     isLongGap(a->measurementLocalDate() / 1000, b->measurementLocalDate() / 1000,
-                               model.fetchType);
+    const bool gap = runBridgesLongGap<BloodOxygen>(segment, model.fetchType);
     sets.push_back(makeRunDataSet(segment, label, gap));
   }
   return std::make_shared<platform::charts::LineData>(std::move(sets));

@@ -19,7 +19,8 @@
 
 namespace vantaline {
 
-class HistoryBloodOxygenCompressedGraphView : public CompressedGraphView {
+class HistoryBloodOxygenCompressedGraphView
+    : public CompressedGraphOf<HistoryBloodOxygenViewModel> {
  public:
   // Builds the content and sets the graph up.
   static std::shared_ptr<HistoryBloodOxygenCompressedGraphView> create(
@@ -54,16 +55,12 @@ class HistoryBloodOxygenCompressedGraphView : public CompressedGraphView {
   void layoutSubviews() override;
 
  protected:
-  bool hasModel() const override { return historyBloodOxygenViewModel != nullptr; }
-  size_t positionCount() const override;
+  HistoryBloodOxygenViewModel* model() const override { return historyBloodOxygenViewModel.get(); }
   ReadingFetchType periodType() const override;
   std::pair<ReadingDate, ReadingDate> visibleDates(int64_t lower, int64_t upper) const override;
   void storeVisibleDates(const ReadingDate& first, const ReadingDate& last) override;
   void rebuildChart() override { reloadChartData(); }
   void updateNoReadingsView() override;
-  bool takeDeletionMark() override;
-  void setDeletionMark(bool mark) override;
-  void noteDragged() override;
   bool loadOlderPage() override;
 
  private:

@@ -1,5 +1,4 @@
-// Chart helpers of the compressed history graphs: the entries of a list that share an entry's x
-// position, the long-gap rule that dashes a bridge segment, the x-axis formatter that writes a
+// Chart helpers of the compressed history graphs: the x-axis formatter that writes a
 // position of the graph (a bucket date or a spacer) and the y-axis formatter that labels only the
 // grid lines. Main thread.
 #pragma once
@@ -20,11 +19,6 @@ class ChartViewBase;
 }
 
 namespace vantaline {
-
-// Whether two readings' times (whole seconds since 1970) lie further apart than a graph of the
-// period bridges with a solid line: more than 720 hours (all), 90 days (weekly), 365 days
-// (monthly) or 36 months between their months' starts (yearly); false for other types.
-bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type);
 
 namespace compressedaxis {
 

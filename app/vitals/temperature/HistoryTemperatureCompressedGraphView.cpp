@@ -40,43 +40,11 @@ platform::Date extendedEnd(platform::Date last, ReadingFetchType type) {
   return next ? platform::Date(next->timeIntervalSince1970 - 1) : last;
 }
 
-int64_t windowStep(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-    case ReadingFetchType::monthly:
-      return 86'400'000;
-    case ReadingFetchType::all:
-      return 3'600'000;
-    case ReadingFetchType::yearly:
-      return 2'592'000'000;
-    default:
-      return 0;
-  }
-}
-
-size_t pageLoadSize(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-      return 50;
-    case ReadingFetchType::monthly:
-      return 100;
-    case ReadingFetchType::yearly:
-      return 600;
-    default:
-      return 10;
-  }
-}
-
-const Temperature* readingOf(const EntryPtr& entry) {
-  const auto* data = entry ? entry->dataList() : nullptr;
-  return data && data->size() > 2 ? std::any_cast<Temperature>(&(*data)[2]) : nullptr;
-}
-
 const CompressedGraphTraits kTraits{
     .loadingStopsDragging = false,
     .deletionAfterLastKey = true,
     .redrawsAfterScrolling = true,
-    .periodStep = windowStep,
+    .periodStep = graphWindowStep,
     .visibleWindow = graphVisiblePositions,
     .expandNotification = notificationname::temperatureGraphExpand,
     .logTag = "temperature",
@@ -94,16 +62,12 @@ HistoryTemperatureCompressedGraphView::create(Rect frame) {
 }
 
 HistoryTemperatureCompressedGraphView::HistoryTemperatureCompressedGraphView(Rect frame)
-    : CompressedGraphView(frame, kTraits) {}
+    : CompressedGraphOf(frame, kTraits) {}
 
 const std::vector<EntryPtr>& HistoryTemperatureCompressedGraphView::currentEntries() const {
   static const std::vector<EntryPtr> none;
   return historyTemperatureViewModel ? historyTemperatureViewModel->temperatureChartDataEntries
                                      : none;
-}
-
-size_t HistoryTemperatureCompressedGraphView::positionCount() const {
-  return historyTemperatureViewModel ? historyTemperatureViewModel->dataSourceArray.size() : 0;
 }
 
 ReadingFetchType HistoryTemperatureCompressedGraphView::periodType() const {
@@ -122,24 +86,11 @@ void HistoryTemperatureCompressedGraphView::storeVisibleDates(const ReadingDate&
   historyTemperatureViewModel->updateReadingRange(first, last);
 }
 
-bool HistoryTemperatureCompressedGraphView::takeDeletionMark() {
-  return std::exchange(historyTemperatureViewModel->updateXValueAfterDeletion, false);
-}
-
-void HistoryTemperatureCompressedGraphView::setDeletionMark(bool mark) {
-  historyTemperatureViewModel->updateXValueAfterDeletion = mark;
-}
-
-void HistoryTemperatureCompressedGraphView::noteDragged() {
-  auto& vm = *historyTemperatureViewModel;
-  vm.showLatestData = false;
-  vm.lastDataSourceIndex = static_cast<int>(vm.dataSourceArray.size());
-}
-
 bool HistoryTemperatureCompressedGraphView::loadOlderPage() {
   auto& vm = *historyTemperatureViewModel;
   if (vm.isPaging || vm.readings.size() == vm.tempReadingsList.size() ||
-      vm.tempReadingsList.size() <= pageLoadSize(vm.fetchType))
+      vm.tempReadingsList.size() <=
+          static_cast<size_t>(HistoryTemperatureViewModel::pageSize(vm.fetchType)))
     return false;
   vm.loadNextPage();
   vm.historyTempReadings = vm.readings;
@@ -207,11 +158,7 @@ std::shared_ptr<platform::charts::LineData> HistoryTemperatureCompressedGraphVie
   auto& vm = *historyTemperatureViewModel;
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
   for (auto& segment : vm.prepareChartDataEntries()) {
-    const Temperature* a = segment.size() >= 2 ? readingOf(segment[0]) : nullptr;
-    const Temperature* b = segment.size() >= 2 ? readingOf(segment[1]) : nullptr;
-    const bool gap =
-        a && b &&
-        isLongGap(a->measurementLocalDate() / 1000, b->measurementLocalDate() / 1000, vm.fetchType);
+    const bool gap = runBridgesLongGap<Temperature>(segment, vm.fetchType);
     sets.push_back(makeRunDataSet(segment, "DataSet Temperature", gap));
   }
   return std::make_shared<platform::charts::LineData>(std::move(sets));

@@ -23,7 +23,8 @@
 
 namespace vantaline {
 
-class HistoryTemperatureCompressedGraphView : public CompressedGraphView {
+class HistoryTemperatureCompressedGraphView
+    : public CompressedGraphOf<HistoryTemperatureViewModel> {
  public:
   static constexpr const char* guideLineColor = gridColor;
 
@@ -66,16 +67,12 @@ class HistoryTemperatureCompressedGraphView : public CompressedGraphView {
   void layoutSubviews() override;
 
  protected:
-  bool hasModel() const override { return historyTemperatureViewModel != nullptr; }
-  size_t positionCount() const override;
+  HistoryTemperatureViewModel* model() const override { return historyTemperatureViewModel.get(); }
   ReadingFetchType periodType() const override;
   std::pair<ReadingDate, ReadingDate> visibleDates(int64_t lower, int64_t upper) const override;
   void storeVisibleDates(const ReadingDate& first, const ReadingDate& last) override;
   void rebuildChart() override { refreshGraph(); }
   void updateNoReadingsView() override;
-  bool takeDeletionMark() override;
-  void setDeletionMark(bool mark) override;
-  void noteDragged() override;
   bool loadOlderPage() override;
   void redrawForVisibleRange() override;
 

@@ -46,32 +46,13 @@ bool isNorthAmericaRegionCountry() {
 // Stone users see the value axis in pounds too, so every margin is in the plotted unit.
 constexpr double kWeightAxisMargin = 5;
 
-int64_t periodLength(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-    case ReadingFetchType::monthly:
-      return 86'400'000;
-    case ReadingFetchType::all:
-      return 3'600'000;
-    case ReadingFetchType::yearly:
-      return 2'592'000'000;
-    default:
-      return 0;
-  }
-}
-
 const CompressedGraphTraits kTraits{
     .redrawsAfterScrolling = true,
-    .periodStep = periodLength,
+    .periodStep = graphWindowStep,
     .visibleWindow = graphVisiblePositions,
     .expandNotification = notificationname::weightGraphExpand,
     .logTag = "weight",
 };
-
-const Weight* readingOf(const EntryPtr& entry) {
-  const auto* data = entry ? entry->dataList() : nullptr;
-  return data && data->size() > 2 ? std::any_cast<Weight>(&(*data)[2]) : nullptr;
-}
 
 }  // namespace weightgraphview
 using namespace weightgraphview;
@@ -84,7 +65,7 @@ std::shared_ptr<HistoryWeightCompressedGraphView> HistoryWeightCompressedGraphVi
 }
 
 HistoryWeightCompressedGraphView::HistoryWeightCompressedGraphView(Rect frame)
-    : CompressedGraphView(frame, kTraits) {
+    : CompressedGraphOf(frame, kTraits) {
   extendedLegendsView =
       std::make_shared<platform::ui::View>(Rect(0, kTraits.headerHeight, bounds().width(), 0));
   bodyFatButton = std::make_shared<platform::ui::Button>(Rect(15, 0, 140, kLegendHeight));
@@ -120,10 +101,6 @@ const std::vector<EntryPtr>& HistoryWeightCompressedGraphView::currentEntries() 
                        : historyWeightViewModel->weightChartDataEntries;
 }
 
-size_t HistoryWeightCompressedGraphView::positionCount() const {
-  return historyWeightViewModel ? historyWeightViewModel->dataSourceArray.size() : 0;
-}
-
 ReadingFetchType HistoryWeightCompressedGraphView::periodType() const {
   return historyWeightViewModel->readingType;
 }
@@ -143,22 +120,8 @@ int64_t HistoryWeightCompressedGraphView::positionsBeforeChange() const {
   return historyWeightViewModel->oldDataSourceCount;
 }
 
-bool HistoryWeightCompressedGraphView::takeDeletionMark() {
-  return std::exchange(historyWeightViewModel->updateXValueAfterDeletion, false);
-}
-
-void HistoryWeightCompressedGraphView::setDeletionMark(bool mark) {
-  historyWeightViewModel->updateXValueAfterDeletion = mark;
-}
-
 bool HistoryWeightCompressedGraphView::loadingDataInPagination() const {
   return historyWeightViewModel->loadingDataInPagination;
-}
-
-void HistoryWeightCompressedGraphView::noteDragged() {
-  auto& model = *historyWeightViewModel;
-  model.showLatestData = false;
-  model.lastDataSourceIndex = static_cast<int>(model.dataSourceArray.size());
 }
 
 bool HistoryWeightCompressedGraphView::loadOlderPage() {
@@ -246,11 +209,7 @@ HistoryWeightCompressedGraphView::dataSets(WeightDataSetType kind) {
                                                           : colorFromHexString("#CF1B1B", 1);
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
   for (auto& segment : model.chartEntries(kind)) {
-    const Weight* a = segment.size() >= 2 ? readingOf(segment[0]) : nullptr;
-    const Weight* b = segment.size() >= 2 ? readingOf(segment[1]) : nullptr;
-    const bool gap = a && b &&
-                     isLongGap(a->measurementLocalDate() / 1000, b->measurementLocalDate() / 1000,
-                               model.readingType);
+    const bool gap = runBridgesLongGap<Weight>(segment, model.readingType);
     auto set = makeRunDataSet(segment, label, gap);
     set->setColor(color);
     const bool bodyFat = kind == WeightDataSetType::bodyFat;

@@ -19,7 +19,8 @@
 
 namespace vantaline {
 
-class HistoryWeightCompressedGraphView : public CompressedGraphView {
+class HistoryWeightCompressedGraphView
+    : public CompressedGraphOf<HistoryWeightCompressedViewModel> {
  public:
   static constexpr const char* bodyFatLegendColor = "#3770B6";
   static constexpr const char* skeletalMuscleLegendColor = "#AC4430";
@@ -71,18 +72,14 @@ class HistoryWeightCompressedGraphView : public CompressedGraphView {
   void layoutSubviews() override;
 
  protected:
-  bool hasModel() const override { return historyWeightViewModel != nullptr; }
-  size_t positionCount() const override;
+  HistoryWeightCompressedViewModel* model() const override { return historyWeightViewModel.get(); }
   ReadingFetchType periodType() const override;
   std::pair<ReadingDate, ReadingDate> visibleDates(int64_t lower, int64_t upper) const override;
   void storeVisibleDates(const ReadingDate& first, const ReadingDate& last) override;
   void rebuildChart() override { configureGraph(); }
   void updateNoReadingsView() override;
   int64_t positionsBeforeChange() const override;
-  bool takeDeletionMark() override;
-  void setDeletionMark(bool mark) override;
   bool loadingDataInPagination() const override;
-  void noteDragged() override;
   bool loadOlderPage() override;
   void redrawForVisibleRange() override;
 

@@ -54,11 +54,6 @@ const CompressedGraphTraits kTraits{
     .expandNotification = notificationname::bloodPressureGraphExpand,
 };
 
-const BloodPressure* readingOf(const EntryPtr& entry) {
-  const auto* list = entry ? entry->dataList() : nullptr;
-  return list && list->size() > 2 ? std::any_cast<BloodPressure>(&(*list)[2]) : nullptr;
-}
-
 }  // namespace bpcompressedgraph
 using namespace bpcompressedgraph;
 
@@ -72,7 +67,7 @@ HistoryBloodPressureCompressedGraphView::create(Rect frame) {
 }
 
 HistoryBloodPressureCompressedGraphView::HistoryBloodPressureCompressedGraphView(Rect frame)
-    : CompressedGraphView(frame, kTraits) {
+    : CompressedGraphOf(frame, kTraits) {
   averageBPReadingLabel = std::make_shared<platform::ui::Label>(
       Rect(40, kDateLabelHeight, bounds().width() - 80, kAverageLabelHeight));
   averageBPReadingLabel->setFont(appFont(FontStyle::regular, 12));
@@ -87,10 +82,6 @@ const std::vector<EntryPtr>& HistoryBloodPressureCompressedGraphView::currentEnt
     return none;
   return graphViewType == GraphType::pulse ? historyBloodPressureViewModel->pulseChartDataEntries
                                            : historyBloodPressureViewModel->sysChartDataEntries;
-}
-
-size_t HistoryBloodPressureCompressedGraphView::positionCount() const {
-  return historyBloodPressureViewModel ? historyBloodPressureViewModel->dataSourceArray.size() : 0;
 }
 
 ReadingFetchType HistoryBloodPressureCompressedGraphView::periodType() const {
@@ -112,22 +103,8 @@ int64_t HistoryBloodPressureCompressedGraphView::positionsBeforeChange() const {
   return historyBloodPressureViewModel->oldDataSourceCount;
 }
 
-bool HistoryBloodPressureCompressedGraphView::takeDeletionMark() {
-  return std::exchange(historyBloodPressureViewModel->updateXValueAfterDeletion, false);
-}
-
-void HistoryBloodPressureCompressedGraphView::setDeletionMark(bool mark) {
-  historyBloodPressureViewModel->updateXValueAfterDeletion = mark;
-}
-
 bool HistoryBloodPressureCompressedGraphView::loadingDataInPagination() const {
   return historyBloodPressureViewModel->loadingDataInPagination;
-}
-
-void HistoryBloodPressureCompressedGraphView::noteDragged() {
-  auto& model = *historyBloodPressureViewModel;
-  model.showLatestData = false;
-  model.lastDataSourceIndex = static_cast<int64_t>(model.dataSourceArray.size());
 }
 
 bool HistoryBloodPressureCompressedGraphView::loadOlderPage() {
@@ -225,8 +202,8 @@ void HistoryBloodPressureCompressedGraphView::setChartData() {
                          : std::vector<DataSetType>{DataSetType::systolic, DataSetType::diastolic};
   for (const DataSetType type : types)
     for (const auto& run : model->buildChartEntries(type)) {
-      const BloodPressure* first = run.size() >= 2 ? readingOf(run[0]) : nullptr;
-      const BloodPressure* second = run.size() >= 2 ? readingOf(run[1]) : nullptr;
+      const BloodPressure* first = run.size() >= 2 ? entryReading<BloodPressure>(run[0]) : nullptr;
+      const BloodPressure* second = run.size() >= 2 ? entryReading<BloodPressure>(run[1]) : nullptr;
       const bool gap =
           first && second &&
           spansGap(platform::Date(static_cast<double>(first->measurementLocalDate() / 1000)),

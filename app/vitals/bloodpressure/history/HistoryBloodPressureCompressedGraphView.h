@@ -28,7 +28,8 @@ namespace vantaline {
 
 class HistoryBloodPressureBaseExtendedGraphView;
 
-class HistoryBloodPressureCompressedGraphView : public CompressedGraphView {
+class HistoryBloodPressureCompressedGraphView
+    : public CompressedGraphOf<HistoryBloodPressureCompressedViewModel> {
  public:
   // Builds the content and sets the chart up (the initial reload included).
   static std::shared_ptr<HistoryBloodPressureCompressedGraphView> create(
@@ -88,17 +89,15 @@ class HistoryBloodPressureCompressedGraphView : public CompressedGraphView {
   static int64_t pageStep(ReadingFetchType type);
 
  protected:
-  bool hasModel() const override { return historyBloodPressureViewModel != nullptr; }
-  size_t positionCount() const override;
+  HistoryBloodPressureCompressedViewModel* model() const override {
+    return historyBloodPressureViewModel.get();
+  }
   ReadingFetchType periodType() const override;
   std::pair<ReadingDate, ReadingDate> visibleDates(int64_t lower, int64_t upper) const override;
   void storeVisibleDates(const ReadingDate& first, const ReadingDate& last) override;
   void rebuildChart() override { reloadChart(); }
   int64_t positionsBeforeChange() const override;
-  bool takeDeletionMark() override;
-  void setDeletionMark(bool mark) override;
   bool loadingDataInPagination() const override;
-  void noteDragged() override;
   bool loadOlderPage() override;
   void visibleDatesDragged(const ReadingDate& first, const ReadingDate& last) override;
 

@@ -49,6 +49,27 @@ bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type) {
   }
 }
 
+void configureHistoryChart(platform::charts::ChartViewBase& chart,
+                           std::weak_ptr<platform::charts::ChartViewDelegate> delegate,
+                           const platform::graphics::Color& background,
+                           bool drawsGridBackground,
+                           bool highlightPerTap) {
+  chart.setDelegate(std::move(delegate));
+  chart.setBackgroundColor(background);
+  chart.drawGridBackgroundEnabled = drawsGridBackground;
+  chart.gridBackgroundColor = background;
+  chart.drawBordersEnabled = false;
+  chart.chartDescription.enabled = false;
+  chart.legend().enabled = false;
+  chart.dragEnabled = true;
+  chart.zoom(1, 1, chart.frame().minX(), chart.frame().minY());
+  chart.pinchZoomEnabled = false;
+  chart.doubleTapToZoomEnabled = false;
+  chart.setScaleEnabled(false);
+  chart.highlightPerTapEnabled = highlightPerTap;
+  chart.highlightPerDragEnabled = false;
+}
+
 int64_t graphWindowStep(ReadingFetchType type) {
   switch (type) {
     case ReadingFetchType::weekly:

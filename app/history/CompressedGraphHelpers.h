@@ -32,6 +32,15 @@ inline int awayFromZero(double value) {
 // day (weekly, monthly), an hour (all), 30 days (yearly), none for the other types.
 int64_t graphWindowStep(ReadingFetchType type);
 
+// A history graph's chart: the delegate, the background (the grid background drawn in the same
+// colour, or not drawn), no borders, description or legend, dragging on at scale 1 × 1 with every
+// zoom off, highlight by tap as asked and never by drag.
+void configureHistoryChart(platform::charts::ChartViewBase& chart,
+                           std::weak_ptr<platform::charts::ChartViewDelegate> delegate,
+                           const platform::graphics::Color& background,
+                           bool drawsGridBackground,
+                           bool highlightPerTap);
+
 // The loading spinner of a history graph: centred on the graph in the colour of the hex text; the
 // graph takes no touches (and the chart, when given, no drags) until endGraphLoading.
 void beginGraphLoading(platform::ui::View& graph,

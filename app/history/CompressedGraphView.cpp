@@ -86,22 +86,8 @@ void CompressedGraphView::setUpChart() {
       self->didClickExpandButton();
   });
   chartView->clearValues();
-  auto& chart = *chartView;
-  chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(weak.lock()));
-  chart.setBackgroundColor(platform::graphics::Color::clear());
-  chart.drawGridBackgroundEnabled = true;
-  chart.drawBordersEnabled = false;
-  chart.chartDescription.enabled = false;
-  chart.dragEnabled = true;
-  chart.legend().enabled = false;
-  chart.gridBackgroundColor = platform::graphics::Color::clear();
-  chart.zoom(1, 1, chart.frame().minX(), chart.frame().minY());
-  chart.pinchZoomEnabled = false;
-  chart.doubleTapToZoomEnabled = false;
-  chart.setScaleEnabled(false);
-  chart.highlightPerTapEnabled = true;
-  chart.highlightPerDragEnabled = false;
-  chart.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+  configureHistoryChart(*chartView, weak, platform::graphics::Color::clear(), true, true);
+  chartView->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer& recognizer) {
         if (auto self = weak.lock())
           self->handleSingleTap(recognizer.locationInView(self->chartView.get()));
@@ -160,6 +146,15 @@ void CompressedGraphView::applyVisibleWindow() {
     return;
   chartView->setVisibleXRangeMaximum(window);
   chartView->setVisibleXRangeMinimum(window);
+}
+
+void CompressedGraphView::finishXAxis(
+    std::shared_ptr<platform::charts::AxisValueFormatter> formatter) {
+  auto& axis = *chartView->xAxis();
+  axis.setValueFormatter(std::move(formatter));
+  axis.avoidFirstLastClippingEnabled = false;
+  axis.centerAxisLabelsEnabled = false;
+  applyVisibleWindow();
 }
 
 // --- Y axis and guide lines ---

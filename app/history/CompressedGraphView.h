@@ -185,6 +185,8 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   // The x axis over `count` positions (axis from 0 with two, else −1) and the visible window.
   void setPositionRange(int count);
   void applyVisibleWindow();
+  // The x axis takes the formatter (no clipping avoidance, no centred labels), then the window.
+  void finishXAxis(std::shared_ptr<platform::charts::AxisValueFormatter> formatter);
   // The left axis' look (labels outside, limit lines behind the data, clear axis line).
   void styleLeftAxis();
   // Label counts of the left axis at its maximum as a whole number (the formatter prints only

@@ -123,9 +123,7 @@ void HistoryBloodOxygenCompressedGraphView::configureXAxis() {
   auto& model = *historyBloodOxygenViewModel;
   styleXAxis();
   auto formatter =
-      std::make_shared<compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter>();
-  formatter->chart = chartView;
-  formatter->viewType = ReadingFetchType::all;
+      compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter::forChart(chartView);
   if (!model.boReadingsList.empty()) {
     model.buildPositions(graphViewType);
     // Pages the window needs are loaded one after another; the chart is rebuilt once after.
@@ -142,11 +140,7 @@ void HistoryBloodOxygenCompressedGraphView::configureXAxis() {
     formatter->dataSource = model.dataSourceArray;
     setPositionRange(static_cast<int>(model.dataSourceArray.size()));
   }
-  auto& axis = *chartView->xAxis();
-  axis.setValueFormatter(formatter);
-  axis.avoidFirstLastClippingEnabled = false;
-  axis.centerAxisLabelsEnabled = false;
-  applyVisibleWindow();
+  finishXAxis(formatter);
 }
 
 std::shared_ptr<platform::charts::LineData> HistoryBloodOxygenCompressedGraphView::makeData() {

@@ -27,6 +27,15 @@ std::string HistoryBloodPressureCompressedAxisLabelFormatter::stringForValue(
                     pattern);
 }
 
+std::shared_ptr<HistoryBloodPressureCompressedAxisLabelFormatter>
+HistoryBloodPressureCompressedAxisLabelFormatter::forChart(
+    const std::shared_ptr<platform::charts::ChartViewBase>& chart) {
+  auto formatter = std::make_shared<HistoryBloodPressureCompressedAxisLabelFormatter>();
+  formatter->chart = chart;
+  formatter->viewType = ReadingFetchType::all;
+  return formatter;
+}
+
 std::string HistoryCompressedPulseYAxisLabelFormatter::stringForValue(
     double value,
     const platform::charts::AxisBase&) {

@@ -37,6 +37,10 @@ class HistoryBloodPressureCompressedAxisLabelFormatter
   std::optional<int> vitalCategory;
 
   std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+
+  // A formatter of the chart's x axis, for the period type all and no positions yet.
+  static std::shared_ptr<HistoryBloodPressureCompressedAxisLabelFormatter> forChart(
+      const std::shared_ptr<platform::charts::ChartViewBase>& chart);
 };
 
 // The y labels of a compressed graph: the whole number below the value when the value is one of

@@ -128,11 +128,9 @@ void HistoryTemperatureCompressedGraphView::configureXAxis() {
   auto& vm = *historyTemperatureViewModel;
   styleXAxis();
   auto formatter =
-      std::make_shared<compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter>();
-  formatter->chart = chartView;
+      compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter::forChart(chartView);
   formatter->isXaxis = true;
   formatter->valueFormat = false;
-  formatter->viewType = ReadingFetchType::all;
   if (!vm.tempReadingsList.empty()) {
     vm.prepareDataSource();
     // The pages the window needs are added one after another, then the axis is built once.
@@ -149,9 +147,7 @@ void HistoryTemperatureCompressedGraphView::configureXAxis() {
     formatter->dataSource = vm.dataSourceArray;
     setPositionRange(static_cast<int>(vm.dataSourceArray.size()));
   }
-  chartView->xAxis()->setValueFormatter(formatter);
-  chartView->xAxis()->centerAxisLabelsEnabled = false;
-  applyVisibleWindow();
+  finishXAxis(formatter);
 }
 
 std::shared_ptr<platform::charts::LineData> HistoryTemperatureCompressedGraphView::makeDataSets() {

@@ -171,9 +171,7 @@ void HistoryWeightCompressedGraphView::configureXAxis() {
   auto& model = *historyWeightViewModel;
   styleXAxis();
   auto formatter =
-      std::make_shared<compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter>();
-  formatter->chart = chartView;
-  formatter->viewType = ReadingFetchType::all;
+      compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter::forChart(chartView);
   if (!model.weightDataReadings.empty()) {
     model.buildDataSource(graphViewType);
     model.loadingDataInPagination = false;
@@ -191,11 +189,7 @@ void HistoryWeightCompressedGraphView::configureXAxis() {
     formatter->dataSource = model.dataSourceArray;
     setPositionRange(static_cast<int>(model.dataSourceArray.size()));
   }
-  auto& axis = *chartView->xAxis();
-  axis.setValueFormatter(formatter);
-  axis.avoidFirstLastClippingEnabled = false;
-  axis.centerAxisLabelsEnabled = false;
-  applyVisibleWindow();
+  finishXAxis(formatter);
 }
 
 std::vector<std::shared_ptr<platform::charts::LineDataSet>>

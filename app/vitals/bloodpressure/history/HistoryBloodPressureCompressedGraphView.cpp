@@ -295,10 +295,7 @@ void HistoryBloodPressureCompressedGraphView::configureXAxis() {
     chartView->setVisibleXRange(count, count);
     axis.setAxisMinimum(count == 2 ? 0 : -1);
   }
-  axis.setValueFormatter(formatter);
-  axis.avoidFirstLastClippingEnabled = false;
-  axis.centerAxisLabelsEnabled = false;
-  applyVisibleWindow();
+  finishXAxis(formatter);
 }
 
 // --- Y axis, grid, goals and labels ---

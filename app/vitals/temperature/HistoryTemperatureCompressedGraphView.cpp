@@ -233,6 +233,7 @@ void HistoryTemperatureCompressedGraphView::scrollToLatest() {
     view->configureXAxis();
     view->chartView->setData(view->makeDataSets());
     view->configureYAxis();
+    view->reselectAfterReload();
     view->chartView->notifyDataSetChanged();
     view->chartView->moveViewToX(slots());
     view->startRedrawTimer();
@@ -243,6 +244,7 @@ void HistoryTemperatureCompressedGraphView::redrawForVisibleRange() {
   chartView->clearValues();
   chartView->setData(makeDataSets());
   configureYAxis();
+  reselectAfterReload();
 }
 
 void HistoryTemperatureCompressedGraphView::updateNoReadingsView() {

@@ -28,6 +28,7 @@
 #include "region/FeatureManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
+#include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/WeightHistoryTutorialManager.h"
 #include "tests/AppTestSupport.h"
@@ -848,6 +849,31 @@ TEST_F(HistoryWeightExtendedScreenTest, MuscleAndFatIsOfferedByAPairedScale) {
   EXPECT_FALSE(screen_->isMuscleAndFatAvailable()) << "switched off by the user";
   EXPECT_TRUE(vitals.anyPairedDeviceSupportsFeature(true)) << "unless the switch is ignored";
   vitals.appSettings = platform::Dictionary();
+}
+
+// The half-second refresh stops while a pushed screen covers the graph and runs again once the
+// graph is back on screen, so scrolling still refits the graph.
+TEST_F(HistoryWeightExtendedScreenTest, TheRefreshRunsAgainWhenTheGraphReturns) {
+  storeTenWeeks();
+  openExtended();
+  auto& graph = *screen_->graphView;
+  ASSERT_TRUE(graph.graphReloadingTime && graph.graphReloadingTime->isValid());
+  auto first = graph.graphReloadingTime;
+  navigation_->pushViewController(std::make_shared<vantaline::BaseViewController>(), false);
+  app().advance(1);
+  EXPECT_FALSE(graph.window());
+  EXPECT_FALSE(first->isValid());
+  navigation_->popViewController(false);
+  app().advance(1);
+  ASSERT_TRUE(graph.window());
+  ASSERT_TRUE(graph.graphReloadingTime);
+  EXPECT_TRUE(graph.graphReloadingTime->isValid()) << "the refresh runs again";
+  // A scroll is picked up by the ticks: the window moved, then it is redrawn.
+  graph.chartView->moveViewToX(0);
+  app().advance(0.6);
+  EXPECT_TRUE(graph.needUpdate);
+  app().advance(0.6);
+  EXPECT_FALSE(graph.needUpdate) << "redrawn once the window stopped moving";
 }
 
 }  // namespace

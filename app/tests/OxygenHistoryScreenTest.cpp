@@ -255,9 +255,11 @@ TEST_F(OxygenHistoryScreenTest, ADeletionActsOnTheCommitAndAFailedWriteKeepsTheR
 TEST_F(OxygenHistoryScreenTest, TurningAPhoneShowsTheGraphFullScreenOnlyInChartMode) {
   storeDays(3);
   open();
+  EXPECT_TRUE(graph().expandButton->isHidden()) << "a phone in portrait shows no expand button";
   app().rotate(platform::ui::InterfaceOrientation::landscapeRight);
   app().advance(0.5);
   EXPECT_TRUE(screen_->isGraphFullScreen);
+  EXPECT_FALSE(graph().expandButton->isHidden());
   EXPECT_TRUE(screen_->bloodOxygenHeaderView->isHidden());
   EXPECT_TRUE(navigation_->isNavigationBarHidden());
   EXPECT_EQ(screen_->graphTypeSegmentControlBottomConstraint->constant(), 30) << "the day view";

@@ -326,5 +326,23 @@ TEST_F(TemperatureHistoryScreenTest, GuideLinesAndMarginsFollowTheReadingsInView
             (std::vector<double>{31, 33, 36, 38, 41, 43, 45}));
 }
 
+// The newest point's tooltip shows once the graph scrolled to it, and a selected point keeps its
+// tooltip through the redraw that follows a scroll.
+TEST_F(TemperatureHistoryScreenTest, TheSelectedPointKeepsItsTooltipThroughTheRedraws) {
+  storeReadings(daily(20));
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  auto& graph = *screen->historyTemperatureCompressedGraphView;
+  ASSERT_TRUE(graph.highLightedChartEntry);
+  EXPECT_TRUE(graph.chartView->valuesToHighlight()) << "the newest point shows its tooltip";
+  graph.chartView->moveViewToX(graph.chartView->lowestVisibleX() - 1);
+  app().advance(0.6);
+  ASSERT_TRUE(graph.needUpdate);
+  app().advance(0.6);
+  EXPECT_FALSE(graph.needUpdate) << "redrawn once the window stopped moving";
+  ASSERT_TRUE(graph.highLightedChartEntry);
+  EXPECT_TRUE(graph.chartView->valuesToHighlight()) << "the selection still shows its tooltip";
+}
+
 }  // namespace
 }  // namespace apptest::temperature

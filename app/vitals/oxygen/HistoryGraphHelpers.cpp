@@ -48,19 +48,6 @@ bool containsReadingDate(const std::vector<GraphPosition>& positions, const Read
   return false;
 }
 
-std::shared_ptr<platform::charts::LimitLine> makeChartLimitLine(double value,
-                                                                const std::string& colorHex,
-                                                                bool showsValue) {
-  auto line = std::make_shared<platform::charts::LimitLine>(
-      value, showsValue ? shortestDecimalText(value) : std::string());
-  line->setLineWidth(0.5);
-  line->xOffset = 0;
-  line->valueFont = fontNamed("Lato-Regular", 11);
-  line->lineColor = colorFromHexString(colorHex, 1);
-  line->labelPosition = platform::charts::LimitLabelPosition::leftBottom;
-  return line;
-}
-
 platform::graphics::AttributedString oxygenValueText(int64_t value,
                                                      bool isPulse,
                                                      const platform::graphics::Color& color,
@@ -144,37 +131,6 @@ int graphVisiblePositions(ReadingFetchType type) {
       return 12;
     default:
       return 0;
-  }
-}
-
-void beginGraphLoading(platform::ui::View& graph,
-                       std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
-                       const std::string& colorHex,
-                       platform::charts::ChartViewBase* chart) {
-  if (!indicator)
-    indicator = std::make_shared<platform::ui::ActivityIndicatorView>();
-  const auto bounds = graph.bounds();
-  indicator->setFrame(
-      platform::ui::Rect(bounds.width() / 2 - 25, bounds.height() / 2 - 12, 50, 24));
-  indicator->setBackgroundColor(platform::graphics::Color::clear());
-  indicator->color = colorFromHexString(colorHex, 1);
-  graph.setUserInteractionEnabled(false);
-  if (chart)
-    chart->dragEnabled = false;
-  graph.addSubview(indicator);
-  indicator->startAnimating();
-}
-
-void endGraphLoading(platform::ui::View& graph,
-                     std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
-                     platform::charts::ChartViewBase* chart) {
-  graph.setUserInteractionEnabled(true);
-  if (chart)
-    chart->dragEnabled = true;
-  if (indicator) {
-    indicator->stopAnimating();
-    indicator->removeFromSuperview();
-    indicator.reset();
   }
 }
 

@@ -1,4 +1,4 @@
-// The helpers the compressed history graphs share: the positions of a graph's x axis (a bucket
+// The helpers of the compressed history graphs' data: the positions of a graph's x axis (a bucket
 // date or a spacer), the bucket patterns of the period types, the search for a bucket date in a
 // position list, the grid limit lines, and the texts of a blood-oxygen reading (its value and
 // its date and time).
@@ -12,28 +12,13 @@
 #include <variant>
 #include <vector>
 
+#include "history/CompressedGraphHelpers.h"
 #include "platform/charts/ChartAxis.h"
 #include "platform/charts/ChartViewBase.h"
 #include "platform/graphics/AttributedString.h"
-#include "platform/ui/ActivityIndicatorView.h"
 #include "ui/HistoryDates.h"
 
 namespace vantaline {
-
-// The value rounded away from zero to a whole number (1.2 → 2, −1.2 → −2).
-inline int awayFromZero(double value) {
-  return static_cast<int>(std::copysign(std::ceil(std::abs(value)), value));
-}
-
-// The loading spinner of a history graph: centred on the graph in the colour of the hex text; the
-// graph takes no touches (and the chart, when given, no drags) until endGraphLoading.
-void beginGraphLoading(platform::ui::View& graph,
-                       std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
-                       const std::string& colorHex,
-                       platform::charts::ChartViewBase* chart);
-void endGraphLoading(platform::ui::View& graph,
-                     std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
-                     platform::charts::ChartViewBase* chart);
 
 // The value of a spacer position: it stands for a shortened long gap.
 constexpr int64_t kGraphSpacer = 100;
@@ -53,13 +38,6 @@ std::string graphDateFormat(ReadingFetchType type);
 
 // True when the list holds a bucket equal to the date (same date and same offset).
 bool containsReadingDate(const std::vector<GraphPosition>& positions, const ReadingDate& date);
-
-// A limit line at the value: 0.5 points wide in the colour of the hex text, labelled with the
-// value as the platform prints a double ("95.0") when showsValue, else unlabelled; the label in
-// "Lato-Regular" 11 at the left bottom, no horizontal offset.
-std::shared_ptr<platform::charts::LimitLine> makeChartLimitLine(double value,
-                                                                const std::string& colorHex,
-                                                                bool showsValue);
 
 // "--" for 0, otherwise the value in decimal digits with "%" unless isPulse, in the font and
 // colour.

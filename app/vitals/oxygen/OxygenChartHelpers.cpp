@@ -10,53 +10,6 @@ namespace vantaline {
 
 using platform::charts::EntryPtr;
 
-std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries, const EntryPtr& entry) {
-  std::vector<EntryPtr> sharing;
-  if (!entry)
-    return sharing;
-  for (const auto& candidate : entries)
-    if (candidate && candidate->x == entry->x)
-      sharing.push_back(candidate);
-  return sharing;
-}
-
-std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries,
-                                      const std::optional<EntryPtr>& entry) {
-  if (!entry)
-    return {};
-  return entriesSharingX(entries, *entry);
-}
-
-bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type) {
-  using Component = platform::Calendar::Component;
-  const auto calendar = platform::Calendar::current();
-  platform::Date from(static_cast<double>(fromSeconds));
-  platform::Date to(static_cast<double>(toSeconds));
-  switch (type) {
-    case ReadingFetchType::all: {
-      auto hours =
-          calendar.dateComponents(platform::Calendar::ComponentSet(Component::hour), from, to).hour;
-      return hours && *hours > 720;
-    }
-    case ReadingFetchType::weekly:
-    case ReadingFetchType::monthly: {
-      auto days =
-          calendar.dateComponents(platform::Calendar::ComponentSet(Component::day), from, to).day;
-      return days && *days > (type == ReadingFetchType::weekly ? 90 : 365);
-    }
-    case ReadingFetchType::yearly: {
-      from = startOfMonth(from).value_or(from);
-      to = startOfMonth(to).value_or(to);
-      auto months =
-          calendar.dateComponents(platform::Calendar::ComponentSet(Component::month), from, to)
-              .month;
-      return months && *months > 36;
-    }
-    default:
-      return false;
-  }
-}
-
 namespace compressedaxis {
 
 std::string HistoryBloodPressureCompressedAxisLabelFormatter::stringForValue(
@@ -72,6 +25,15 @@ std::string HistoryBloodPressureCompressedAxisLabelFormatter::stringForValue(
                                                                : "dd";
   return dateString(bucket->date, static_cast<int>(bucket->timeZone), appLocalizedLanguage(),
                     pattern);
+}
+
+std::shared_ptr<HistoryBloodPressureCompressedAxisLabelFormatter>
+HistoryBloodPressureCompressedAxisLabelFormatter::forChart(
+    const std::shared_ptr<platform::charts::ChartViewBase>& chart) {
+  auto formatter = std::make_shared<HistoryBloodPressureCompressedAxisLabelFormatter>();
+  formatter->chart = chart;
+  formatter->viewType = ReadingFetchType::all;
+  return formatter;
 }
 
 std::string HistoryCompressedPulseYAxisLabelFormatter::stringForValue(

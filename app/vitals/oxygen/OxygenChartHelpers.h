@@ -1,5 +1,4 @@
-// Chart helpers of the compressed history graphs: the entries of a list that share an entry's x
-// position, the long-gap rule that dashes a bridge segment, the x-axis formatter that writes a
+// Chart helpers of the compressed history graphs: the x-axis formatter that writes a
 // position of the graph (a bucket date or a spacer) and the y-axis formatter that labels only the
 // grid lines. Main thread.
 #pragma once
@@ -21,20 +20,6 @@ class ChartViewBase;
 
 namespace vantaline {
 
-// The entries of the list whose x equals the entry's x (exact comparison), in list order.
-std::vector<platform::charts::EntryPtr> entriesSharingX(
-    const std::vector<platform::charts::EntryPtr>& entries,
-    const platform::charts::EntryPtr& entry);
-// The same; no entry gives none.
-std::vector<platform::charts::EntryPtr> entriesSharingX(
-    const std::vector<platform::charts::EntryPtr>& entries,
-    const std::optional<platform::charts::EntryPtr>& entry);
-
-// Whether two readings' times (whole seconds since 1970) lie further apart than a graph of the
-// period bridges with a solid line: more than 720 hours (all), 90 days (weekly), 365 days
-// (monthly) or 36 months between their months' starts (yearly); false for other types.
-bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type);
-
 namespace compressedaxis {
 
 // The x labels of a compressed graph: a bucket's hour ("all"), day (weekly, monthly) or month
@@ -52,6 +37,10 @@ class HistoryBloodPressureCompressedAxisLabelFormatter
   std::optional<int> vitalCategory;
 
   std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+
+  // A formatter of the chart's x axis, for the period type all and no positions yet.
+  static std::shared_ptr<HistoryBloodPressureCompressedAxisLabelFormatter> forChart(
+      const std::shared_ptr<platform::charts::ChartViewBase>& chart);
 };
 
 // The y labels of a compressed graph: the whole number below the value when the value is one of

@@ -10,24 +10,11 @@
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/dispatch/Timer.h"
-#include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ImageAsset.h"
-#include "platform/ui/LayoutConstraint.h"
-#include "platform/ui/Screen.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/WindowScene.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
-#include "ui/WQFonts.h"
-#include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 #include "vitals/oxygen/HistoryGraphData.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
@@ -41,14 +28,8 @@ namespace weightgraphview {
 using platform::charts::EntryPtr;
 using platform::ui::Rect;
 
-constexpr double kWeightDateLabelHeight = 24;
 constexpr double kLegendHeight = 30;
 constexpr const char* kScreen = "HISTORY_WEIGHT";
-
-int64_t localMillis(const ReadingDate& date) {
-  return static_cast<int64_t>(
-      std::llround((date.date.timeIntervalSince1970 + static_cast<double>(date.timeZone)) * 1000));
-}
 
 bool isNorthAmericaRegionCountry() {
   auto& manager = RegionSettingsManager::shared();
@@ -65,6 +46,14 @@ bool isNorthAmericaRegionCountry() {
 // Stone users see the value axis in pounds too, so every margin is in the plotted unit.
 constexpr double kWeightAxisMargin = 5;
 
+const CompressedGraphTraits kTraits{
+    .redrawsAfterScrolling = true,
+    .periodStep = graphWindowStep,
+    .visibleWindow = graphVisiblePositions,
+    .expandNotification = notificationname::weightGraphExpand,
+    .logTag = "weight",
+};
+
 }  // namespace weightgraphview
 using namespace weightgraphview;
 
@@ -75,48 +64,19 @@ std::shared_ptr<HistoryWeightCompressedGraphView> HistoryWeightCompressedGraphVi
   return view;
 }
 
-HistoryWeightCompressedGraphView::HistoryWeightCompressedGraphView(Rect frame) : View(frame) {
-  const Rect bounds = this->bounds();
-  dateLabel =
-      std::make_shared<GraphDateLabel>(Rect(40, 0, bounds.width() - 80, kWeightDateLabelHeight));
-  dateLabel->setFont(appFont(FontStyle::bold, 13));
-  dateLabel->setTextColor(colorFromHexString(labelColor, 1));
-  dateLabel->setTextAlignment(platform::ui::TextAlignment::center);
-  expandButton = std::make_shared<platform::ui::Button>(Rect(bounds.width() - 34, 0, 24, 24));
-  expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+HistoryWeightCompressedGraphView::HistoryWeightCompressedGraphView(Rect frame)
+    : CompressedGraphOf(frame, kTraits) {
   extendedLegendsView =
-      std::make_shared<platform::ui::View>(Rect(0, kWeightDateLabelHeight, bounds.width(), 0));
+      std::make_shared<platform::ui::View>(Rect(0, kTraits.headerHeight, bounds().width(), 0));
   bodyFatButton = std::make_shared<platform::ui::Button>(Rect(15, 0, 140, kLegendHeight));
   skeletalMuscleButton = std::make_shared<platform::ui::Button>(Rect(170, 0, 180, kLegendHeight));
   extendedLegendsView->addSubview(bodyFatButton);
   extendedLegendsView->addSubview(skeletalMuscleButton);
-  chartView = std::make_shared<platform::charts::LineChartView>(
-      Rect(0, kWeightDateLabelHeight, bounds.width(), bounds.height() - kWeightDateLabelHeight));
-  heightConstraint = platform::ui::LayoutConstraint::constant(
-      chartView, platform::ui::LayoutAttribute::height, bounds.height() - kWeightDateLabelHeight);
-  noReadingsView = NoReadingsView::create(chartView->frame());
-  for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           chartView, noReadingsView, extendedLegendsView, dateLabel, expandButton})
-    addSubview(view);
-}
-
-HistoryWeightCompressedGraphView::~HistoryWeightCompressedGraphView() {
-  stopRefreshTimer();
+  addSubview(extendedLegendsView);
 }
 
 void HistoryWeightCompressedGraphView::setupView() {
-  std::weak_ptr<HistoryWeightCompressedGraphView> weak =
-      std::static_pointer_cast<HistoryWeightCompressedGraphView>(shared_from_this());
-  expandButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->didClickExpandButton();
-  });
-  chartView->clearValues();
-  configureChart();
-  setupMarker();
-  noReadingsView->setHidden(true);
-  chartView->noDataText = "";
+  setUpChart();
   restoreScrollPosition();
   // Right to left, the two legend entries swap their content.
   const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
@@ -133,38 +93,6 @@ void HistoryWeightCompressedGraphView::setupView() {
        rightToLeft ? bodyFatLegendColor : skeletalMuscleLegendColor);
 }
 
-void HistoryWeightCompressedGraphView::configureChart() {
-  auto& chart = *chartView;
-  std::weak_ptr<HistoryWeightCompressedGraphView> weak =
-      std::static_pointer_cast<HistoryWeightCompressedGraphView>(shared_from_this());
-  chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(weak.lock()));
-  chart.setBackgroundColor(platform::graphics::Color::clear());
-  chart.gridBackgroundColor = platform::graphics::Color::clear();
-  chart.drawGridBackgroundEnabled = true;
-  chart.drawBordersEnabled = false;
-  chart.chartDescription.enabled = false;
-  chart.legend().enabled = false;
-  chart.dragEnabled = true;
-  chart.pinchZoomEnabled = false;
-  chart.doubleTapToZoomEnabled = false;
-  chart.setScaleEnabled(false);
-  // Taps go through singleTapOnGraph alone, so a tap beside a point can clear its highlight.
-  chart.highlightPerTapEnabled = false;
-  chart.highlightPerDragEnabled = false;
-  chart.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak](platform::ui::GestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-          self->singleTapOnGraph(recognizer.locationInView(self->chartView.get()));
-      }));
-}
-
-void HistoryWeightCompressedGraphView::setupMarker() {
-  if (auto marker = CompressedGraphToolTipView::instantiate()) {
-    marker->setChartView(chartView);
-    chartView->setMarker(marker);
-  }
-}
-
 const std::vector<EntryPtr>& HistoryWeightCompressedGraphView::currentEntries() const {
   static const std::vector<EntryPtr> none;
   if (!historyWeightViewModel)
@@ -173,12 +101,40 @@ const std::vector<EntryPtr>& HistoryWeightCompressedGraphView::currentEntries() 
                        : historyWeightViewModel->weightChartDataEntries;
 }
 
-void HistoryWeightCompressedGraphView::showLoading() {
-  beginGraphLoading(*this, activityIndicator, loaderColor, chartView.get());
+ReadingFetchType HistoryWeightCompressedGraphView::periodType() const {
+  return historyWeightViewModel->readingType;
 }
 
-void HistoryWeightCompressedGraphView::hideLoading() {
-  endGraphLoading(*this, activityIndicator, chartView.get());
+std::pair<ReadingDate, ReadingDate> HistoryWeightCompressedGraphView::visibleDates(
+    int64_t lower,
+    int64_t upper) const {
+  return historyWeightViewModel->visibleDateRange(static_cast<int>(lower), static_cast<int>(upper));
+}
+
+void HistoryWeightCompressedGraphView::storeVisibleDates(const ReadingDate& first,
+                                                         const ReadingDate& last) {
+  historyWeightViewModel->setVisibleDateRange(first, last);
+}
+
+int64_t HistoryWeightCompressedGraphView::positionsBeforeChange() const {
+  return historyWeightViewModel->oldDataSourceCount;
+}
+
+bool HistoryWeightCompressedGraphView::loadingDataInPagination() const {
+  return historyWeightViewModel->loadingDataInPagination;
+}
+
+bool HistoryWeightCompressedGraphView::loadOlderPage() {
+  auto& model = *historyWeightViewModel;
+  if (model.isPaging || model.readingsArr.size() == model.weightDataReadings.size() ||
+      static_cast<size_t>(HistoryWeightExtendedViewModel::kPageSize) >=
+          model.weightDataReadings.size())
+    return false;
+  model.paginateReadings();
+  model.historyWeightReadings = model.readingsArr;
+  sortNewestFirst(model.historyWeightReadings);
+  model.oldDataSourceCount = static_cast<int>(model.dataSourceArray.size());
+  return true;
 }
 
 void HistoryWeightCompressedGraphView::configureGraph() {
@@ -199,49 +155,23 @@ void HistoryWeightCompressedGraphView::configureGraph() {
     configureXAxis();
     setChartData();
     configureYAxis();
-    highlightAgain();
+    reselectAfterReload();
   } else if (model) {
     model->dataSourceArray.clear();
   }
   updateLegendVisibility();
 }
 
-void HistoryWeightCompressedGraphView::highlightAgain() {
-  const auto& entries = currentEntries();
-  const auto n = static_cast<int>(entries.size());
-  if (highLightedChartEntry && highLightedChartEntryXValue >= 1 && highLightedChartEntryXValue <= n)
-    highlight(entries[static_cast<size_t>(n - highLightedChartEntryXValue)]);
-}
-
 void HistoryWeightCompressedGraphView::restoreScrollPosition() {
-  auto* model = historyWeightViewModel.get();
-  const int oldCount = model ? model->oldDataSourceCount : 0;
-  double x = chartView->lowestVisibleX();
-  configureGraph();
-  if (model) {
-    if (!model->updateXValueAfterDeletion)
-      x += static_cast<double>(model->dataSourceArray.size()) - oldCount;
-    model->updateXValueAfterDeletion = false;
-    if (!model->loadingDataInPagination)
-      chartView->moveViewToX(x);
-  }
+  rebuildKeepingPosition();
   updateNoReadingsView();
 }
 
 void HistoryWeightCompressedGraphView::configureXAxis() {
-  auto& axis = *chartView->xAxis();
   auto& model = *historyWeightViewModel;
-  axis.enabled = true;
-  axis.labelPosition = platform::charts::XAxisLabelPosition::bottom;
-  axis.labelFont = WQFonts::latoRegular(11);
-  axis.labelTextColor = colorFromHexString(labelColor, 1);
-  axis.granularityEnabled = true;
-  axis.drawGridLinesEnabled = false;
-  axis.axisLineColor = platform::graphics::Color::clear();
+  styleXAxis();
   auto formatter =
-      std::make_shared<compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter>();
-  formatter->chart = chartView;
-  formatter->viewType = ReadingFetchType::all;
+      compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter::forChart(chartView);
   if (!model.weightDataReadings.empty()) {
     model.buildDataSource(graphViewType);
     model.loadingDataInPagination = false;
@@ -255,27 +185,11 @@ void HistoryWeightCompressedGraphView::configureXAxis() {
       graphLoading = false;
       return;
     }
-    const auto count = static_cast<int>(model.dataSourceArray.size());
     formatter->viewType = model.readingType;
     formatter->dataSource = model.dataSourceArray;
-    axis.setLabelCount(count);
-    axis.setAxisMaximum(count);
-    chartView->setVisibleXRangeMaximum(count);
-    axis.setAxisMinimum(count == 2 ? 0 : -1);
+    setPositionRange(static_cast<int>(model.dataSourceArray.size()));
   }
-  axis.setValueFormatter(formatter);
-  axis.avoidFirstLastClippingEnabled = false;
-  axis.centerAxisLabelsEnabled = false;
-  setVisibleRange();
-}
-
-void HistoryWeightCompressedGraphView::setVisibleRange() {
-  const int width = historyWeightViewModel->periodsPerScreen();
-  // Period types without positions keep no fixed range.
-  if (width <= 0)
-    return;
-  chartView->setVisibleXRangeMaximum(width);
-  chartView->setVisibleXRangeMinimum(width);
+  finishXAxis(formatter);
 }
 
 std::vector<std::shared_ptr<platform::charts::LineDataSet>>
@@ -289,33 +203,12 @@ HistoryWeightCompressedGraphView::dataSets(WeightDataSetType kind) {
                                                           : colorFromHexString("#CF1B1B", 1);
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
   for (auto& segment : model.chartEntries(kind)) {
-    auto set = std::make_shared<platform::charts::LineDataSet>(segment, label);
-    set->axisDependency = platform::charts::AxisDependency::left;
+    const bool gap = runBridgesLongGap<Weight>(segment, model.readingType);
+    auto set = makeRunDataSet(segment, label, gap);
     set->setColor(color);
-    set->drawCirclesEnabled = false;
-    set->lineWidth = 3;
-    set->drawFilledEnabled = false;
-    set->mode = platform::charts::LineMode::horizontalBezier;
-    set->highlightEnabled = true;
     const bool bodyFat = kind == WeightDataSetType::bodyFat;
     set->drawVerticalHighlightIndicatorEnabled = bodyFat;
     set->drawHorizontalHighlightIndicatorEnabled = bodyFat;
-    // The dots are the entries' icons; value texts stay invisible.
-    set->drawValuesEnabled = false;
-    set->valueTextColor = platform::graphics::Color::clear();
-    if (segment.size() >= 2) {
-      const auto* first = segment[0]->dataList();
-      const auto* second = segment[1]->dataList();
-      const Weight* a = first && first->size() > 2 ? std::any_cast<Weight>(&(*first)[2]) : nullptr;
-      const Weight* b =
-          second && second->size() > 2 ? std::any_cast<Weight>(&(*second)[2]) : nullptr;
-      if (a && b &&
-          isLongGap(a->measurementLocalDate() / 1000, b->measurementLocalDate() / 1000,
-                    model.readingType)) {
-        set->lineWidth = 1;
-        set->lineDashLengths = {3, 4};
-      }
-    }
     sets.push_back(std::move(set));
   }
   return sets;
@@ -366,16 +259,8 @@ void HistoryWeightCompressedGraphView::configureYAxis() {
   auto [lowest, highest] = visibleValueRange();
   if (lowest <= 0 && highest <= 0)
     return;
-  chartView->rightAxis()->enabled = false;
+  styleLeftAxis();
   auto& axis = *chartView->leftAxis();
-  axis.drawAxisLineEnabled = true;
-  axis.drawLimitLinesBehindDataEnabled = true;
-  axis.granularityEnabled = true;
-  axis.drawGridLinesEnabled = false;
-  axis.labelFont = WQFonts::latoRegular(11);
-  axis.labelTextColor = colorFromHexString(labelColor, 1);
-  axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
-  chartView->extraLeftOffset = 5;
   if (graphViewType) {
     axis.setAxisMinimum(lowest <= 0 ? 0 : lowest - 5);
     axis.setAxisMaximum(highest +
@@ -384,17 +269,13 @@ void HistoryWeightCompressedGraphView::configureYAxis() {
     axis.setValueFormatter(
         std::make_shared<compressedaxis::HistoryCompressedPulseYAxisLabelFormatter>(
             limitLineValue));
-    const int labels = static_cast<int>(axis.axisMaximum());
-    axis.setAxisMaxLabels(labels);
-    axis.setLabelCount(labels);
+    labelEveryWholeValue();
   } else {
     if (lowest <= 0)
       lowest = kWeightAxisMargin;
     axis.setAxisMinimum(lowest - kWeightAxisMargin);
     axis.setAxisMaximum(highest + Utilities::graphAxisStep(highest, axis.axisMinimum()));
-    const int labels = static_cast<int>(axis.axisMaximum());
-    axis.setAxisMaxLabels(labels);
-    axis.setLabelCount(labels);
+    labelEveryWholeValue();
     addGridLimitLines();
     auto formatter = std::make_shared<HistoryWeightCompressedYAxisLabelFormatter>();
     const auto& graphModel = historyWeightViewModel->graphViewModel;
@@ -433,27 +314,6 @@ void HistoryWeightCompressedGraphView::addGridLimitLines() {
     axis.addLimitLine(makeChartLimitLine(goal, gridColor, false));
 }
 
-void HistoryWeightCompressedGraphView::highlight(const EntryPtr& entry) {
-  if (!entry)
-    return;
-  highLightedChartEntry = entry;
-  const auto& entries = currentEntries();
-  if (auto it = std::find(entries.begin(), entries.end(), entry); it != entries.end())
-    highLightedChartEntryXValue = static_cast<int>(entries.size() - (it - entries.begin()));
-  int setIndex = 0;
-  if (const auto& data = chartView->data()) {
-    const auto& sets = data->dataSets();
-    for (size_t i = sets.size(); i-- > 0;) {
-      const auto& list = sets[i]->entries();
-      if (std::find(list.begin(), list.end(), entry) != list.end()) {
-        setIndex = static_cast<int>(i);
-        break;
-      }
-    }
-  }
-  chartView->highlightValue(entry->x, entry->y, setIndex, -1, false);
-}
-
 void HistoryWeightCompressedGraphView::updateNoReadingsView() {
   auto* model = historyWeightViewModel.get();
   if (!model)
@@ -461,20 +321,10 @@ void HistoryWeightCompressedGraphView::updateNoReadingsView() {
   const bool empty = model->dataSourceArray.empty();
   noReadingsView->setHidden(!empty);
   if (empty) {
-    noReadingsView->setReadingDate(std::nullopt);
-    noReadingsView->updateNoReadingsMessage();
-    noReadingsView->setType(NoReadingViewType::noReadings);
-    noReadingsView->applyType();
-    if (!model->graphViewModel || !model->graphViewModel->latestReading) {
-      noReadingsView->setType(NoReadingViewType::welcome);
-      noReadingsView->applyType();
-      if (noReadingsView->welcomeTitleLabel)
-        noReadingsView->welcomeTitleLabel->setText(localized("def_welcome_no_readings_message"));
-      if (noReadingsView->welcomeDescriptionLabel)
-        noReadingsView->welcomeDescriptionLabel->setText(
-            localized(isNorthAmericaRegionCountry() ? "weight_instructions_record_readings_graph"
-                                                    : "dashboard_no_weight_reading"));
-    }
+    const bool welcome = !model->graphViewModel || !model->graphViewModel->latestReading;
+    showNoReadings(welcome, welcome && isNorthAmericaRegionCountry()
+                                ? "weight_instructions_record_readings_graph"
+                                : "dashboard_no_weight_reading");
   }
   chartView->setHidden(empty);
   dateLabel->setHidden(empty);
@@ -508,7 +358,7 @@ void HistoryWeightCompressedGraphView::reloadForGraphType() {
     const auto n = static_cast<int>(model->dataSourceArray.size());
     for (int i = std::min(std::max(h, 0), n - 1); i >= 0; --i)
       if (const auto* period = readingDateAt(model->dataSourceArray, static_cast<size_t>(i))) {
-        anchor = localMillis(*period);
+        anchor = localMilliseconds(*period);
         break;
       }
   }
@@ -516,26 +366,21 @@ void HistoryWeightCompressedGraphView::reloadForGraphType() {
   chartView->notifyDataSetChanged();
   chartView->moveViewToX(model ? model->dataSourceIndex(anchor) : h);
   if (model && !model->dataSourceArray.empty())
-    updateDateRange(awayFromZero(chartView->lowestVisibleX()),
-                    static_cast<int>(std::trunc(chartView->highestVisibleX())));
+    if (const auto positions = visiblePositions()) {
+      const auto [start, end] = visibleDates(positions->first, positions->second);
+      storeVisibleDates(start, end);
+      dateLabel->configure(start, end, model->readingType);
+    }
   updateNoReadingsView();
   hideLoading();
 }
 
-void HistoryWeightCompressedGraphView::stopRefreshTimer() {
-  if (graphReloadingTime) {
-    graphReloadingTime->invalidate();
-    graphReloadingTime.reset();
-  }
-}
-
 void HistoryWeightCompressedGraphView::scheduleChartRefresh() {
-  stopRefreshTimer();
+  stopRedrawTimer();
   auto* model = historyWeightViewModel.get();
   if (!model || model->readingsArr.empty())
     return;
-  std::weak_ptr<HistoryWeightCompressedGraphView> weak =
-      std::static_pointer_cast<HistoryWeightCompressedGraphView>(shared_from_this());
+  auto weak = weakAs<HistoryWeightCompressedGraphView>();
   platform::DispatchQueue::main()->asyncAfter(0.02, [weak] {
     auto self = weak.lock();
     if (!self || !self->historyWeightViewModel)
@@ -550,200 +395,34 @@ void HistoryWeightCompressedGraphView::scheduleChartRefresh() {
     self->configureXAxis();
     self->setChartData();
     self->configureYAxis();
-    self->highlightAgain();
+    self->reselectAfterReload();
     self->chartView->notifyDataSetChanged();
     self->chartView->moveViewToX(count());
   });
-  graphReloadingTime =
-      platform::Timer::scheduledTimer(refreshInterval, true, [weak](platform::Timer&) {
-        if (auto self = weak.lock())
-          self->refreshAfterScrolling();
-      });
+  startRedrawTimer();
 }
 
-void HistoryWeightCompressedGraphView::refreshAfterScrolling() {
-  const int h = static_cast<int>(std::trunc(chartView->highestVisibleX()));
-  if (h != highestVisibleX) {
-    needUpdate = true;
-  } else if (needUpdate && historyWeightViewModel) {
-    chartView->clearValues();
-    setChartData();
-    configureYAxis();
-    highlightAgain();
-    needUpdate = false;
-  }
-  highestVisibleX = h;
-}
-
-void HistoryWeightCompressedGraphView::updateDateRange(int lowestX, int highestX) {
-  auto& model = *historyWeightViewModel;
-  const auto [start, end] = model.visibleDateRange(lowestX, highestX);
-  model.setVisibleDateRange(start, end);
-  dateLabel->configure(start, end, model.readingType);
-}
-
-void HistoryWeightCompressedGraphView::refreshVisibleRange(bool showLatestData) {
-  auto* model = historyWeightViewModel.get();
-  if (!model || model->dataSourceArray.empty()) {
-    dateLabel->setText("");
-    return;
-  }
-  updateDateRange(awayFromZero(chartView->lowestVisibleX()),
-                  static_cast<int>(std::trunc(chartView->highestVisibleX())));
-  const auto& entries = currentEntries();
-  if (highLightedChartEntry) {
-    const auto sharing = entriesSharingX(entries, highLightedChartEntry);
-    if (!sharing.empty())
-      highlight(sharing.front());
-  } else if (showLatestData && !entries.empty()) {
-    highlight(entries.back());
-  }
+void HistoryWeightCompressedGraphView::redrawForVisibleRange() {
+  chartView->clearValues();
+  setChartData();
+  configureYAxis();
+  reselectAfterReload();
 }
 
 void HistoryWeightCompressedGraphView::singleTapOnGraph(platform::ui::Point point) {
   WQAnalytics::shared().trackAction("HISTORY_WEIGHT_GRAPH_TAP_ACTION", kScreen, {});
-  const auto value = chartView->valueForTouchPoint(point, platform::charts::AxisDependency::left);
-  const auto entry = chartView->entryForTouchPoint(point);
-  const auto touched = chartView->highlightByTouchPoint(point);
-  if (!touched)
-    return;
-  const double dy = value.y - touched->y;
-  if (std::abs(value.x - touched->x) < 0.6 && dy > -5 && dy < 5) {
-    const auto sharing = entriesSharingX(currentEntries(), std::optional<EntryPtr>(entry));
-    if (!sharing.empty())
-      highlight(sharing.front());
-    return;
-  }
-  highLightedChartEntry.reset();
-  chartView->highlightValue(std::nullopt);
-}
-
-void HistoryWeightCompressedGraphView::chartTranslated(platform::charts::ChartViewBase&,
-                                                       double,
-                                                       double) {
-  auto* model = historyWeightViewModel.get();
-  if (!model)
-    return;
-  model->showLatestData = false;
-  const int lowest = awayFromZero(chartView->lowestVisibleX());
-  const int highest = static_cast<int>(std::trunc(chartView->highestVisibleX()));
-  if (!model->dataSourceArray.empty())
-    updateDateRange(lowest, highest);
-  model->lastDataSourceIndex = static_cast<int>(model->dataSourceArray.size());
-  if (lowest <= 1 && !model->isPaging &&
-      model->readingsArr.size() != model->weightDataReadings.size() &&
-      static_cast<size_t>(HistoryWeightExtendedViewModel::kPageSize) <
-          model->weightDataReadings.size() &&
-      !graphLoading) {
-    model->paginateReadings();
-    model->historyWeightReadings = model->readingsArr;
-    sortNewestFirst(model->historyWeightReadings);
-    graphLoading = true;
-    model->oldDataSourceCount = static_cast<int>(model->dataSourceArray.size());
-    showLoading();
-    std::weak_ptr<HistoryWeightCompressedGraphView> weak =
-        std::static_pointer_cast<HistoryWeightCompressedGraphView>(shared_from_this());
-    platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
-      if (auto self = weak.lock()) {
-        self->restoreScrollPosition();
-        self->graphLoading = false;
-        self->hideLoading();
-      }
-    });
-  }
-}
-
-void HistoryWeightCompressedGraphView::didClickExpandButton() {
-  isExpand = !isExpand;
-  applyExpandState();
+  handleSingleTap(point);
 }
 
 void HistoryWeightCompressedGraphView::applyExpandState() {
   WQAnalytics::shared().trackAction("HISTORY_WEIGHT_COLLAPSE_GRAPH_ACTION", kScreen, {});
-  if (!bpgraph::isPhone()) {
-    expandButton->setHidden(!isExpand);
-  } else {
-    auto scene = platform::ui::WindowScene::firstConnected();
-    if (!scene)
-      return;
-    for (auto view = shared_from_this(); view; view = view->superview())
-      if (auto owner = view->owningViewController()) {
-        owner->setNeedsUpdateOfSupportedInterfaceOrientations();
-        break;
-      }
-    const bool expanded = isExpand;
-    platform::DispatchQueue::main()->async([scene, expanded] {
-      scene->requestGeometryUpdate(expanded ? platform::ui::InterfaceOrientationMask::landscapeRight
-                                            : platform::ui::InterfaceOrientationMask::portrait,
-                                   [](const platform::Error& error) {
-                                     platform::Log::write(platform::LogLevel::Debug, "weight",
-                                                          error.description());
-                                   });
-    });
-  }
-  platform::NotificationCenter::defaultCenter().post(notificationname::weightGraphExpand(),
-                                                     platform::Value(isExpand));
-}
-
-void HistoryWeightCompressedGraphView::prepareForDeletion(const Weight& reading) {
-  auto* model = historyWeightViewModel.get();
-  if (!model)
-    return;
-  const auto window = model->visibleDateRange(awayFromZero(chartView->lowestVisibleX()),
-                                              static_cast<int>(chartView->highestVisibleX()));
-  model->updateXValueAfterDeletion = localMillis(window.first) < reading.measurementLocalDate();
-}
-
-std::optional<int64_t> HistoryWeightCompressedGraphView::visibleEndTimestamp() const {
-  auto* model = historyWeightViewModel.get();
-  if (!model)
-    return std::nullopt;
-  const auto window =
-      model->visibleDateRange(awayFromZero(chartView->lowestVisibleX()),
-                              static_cast<int>(std::round(chartView->highestVisibleX())));
-  int64_t span = 0;
-  switch (model->readingType) {
-    case ReadingFetchType::weekly:
-    case ReadingFetchType::monthly:
-      span = 86'400'000;
-      break;
-    case ReadingFetchType::all:
-      span = 3'600'000;
-      break;
-    case ReadingFetchType::yearly:
-      span = 2'592'000'000;
-      break;
-    default:
-      break;
-  }
-  return localMillis(window.second) + span;
-}
-
-void HistoryWeightCompressedGraphView::didMoveToWindow() {
-  // The refresh timer only serves a graph on screen.
-  if (!window())
-    stopRefreshTimer();
+  CompressedGraphView::applyExpandState();
 }
 
 void HistoryWeightCompressedGraphView::layoutSubviews() {
-  View::layoutSubviews();
-  if (!bpgraph::isPhone()) {
-    heightConstraint->setConstant(bpgraph::statusBarIsLandscape() && superview()
-                                      ? superview()->bounds().height()
-                                      : bpgraph::kTabletHeight);
-  } else {
-    bpgraph::takeExpandStateFromOrientation(*expandButton, isExpand);
-    heightConstraint->setConstant(isExpand ? bpgraph::panelHeight(*this) : bpgraph::kPhoneHeight);
-  }
-  const Rect bounds = this->bounds();
-  dateLabel->setFrame(Rect(40, 0, std::max(0.0, bounds.width() - 80), kWeightDateLabelHeight));
-  expandButton->setFrame(Rect(bounds.width() - 34, 0, 24, 24));
   const double legend = graphViewType ? kLegendHeight : 0;
-  extendedLegendsView->setFrame(Rect(0, kWeightDateLabelHeight, bounds.width(), legend));
-  const Rect chartFrame(0, kWeightDateLabelHeight + legend, bounds.width(),
-                        std::max(0.0, bounds.height() - kWeightDateLabelHeight - legend));
-  chartView->setFrame(chartFrame);
-  noReadingsView->setFrame(chartFrame);
+  layOutGraph(200, 300, legend);
+  extendedLegendsView->setFrame(Rect(0, kTraits.headerHeight, bounds().width(), legend));
 }
 
 }  // namespace vantaline

@@ -5,6 +5,7 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
+#include "history/CompressedGraphHelpers.h"
 #include "history/GraphToolTips.h"
 #include "platform/app/DeviceOrientation.h"
 #include "platform/charts/ChartData.h"
@@ -142,20 +143,7 @@ void BloodPressureGraphView::setUpChart() {
   auto& chart = *chartView;
   std::weak_ptr<BloodPressureGraphView> weak =
       std::static_pointer_cast<BloodPressureGraphView>(shared_from_this());
-  chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(weak.lock()));
-  chart.setBackgroundColor(platform::graphics::Color::whiteColor());
-  chart.drawGridBackgroundEnabled = false;
-  chart.gridBackgroundColor = platform::graphics::Color::whiteColor();
-  chart.drawBordersEnabled = false;
-  chart.chartDescription.enabled = false;
-  chart.legend().enabled = false;
-  chart.dragEnabled = true;
-  chart.zoom(1, 1, chart.frame().minX(), chart.frame().minY());
-  chart.pinchZoomEnabled = false;
-  chart.doubleTapToZoomEnabled = false;
-  chart.setScaleEnabled(false);
-  chart.highlightPerTapEnabled = false;
-  chart.highlightPerDragEnabled = false;
+  configureHistoryChart(chart, weak, platform::graphics::Color::whiteColor(), false, false);
   chart.addGestureRecognizer(std::make_shared<platform::ui::LongPressGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer& sender) {
         if (auto graph = weak.lock())

@@ -7,10 +7,6 @@
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/ui/ActivityIndicatorView.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/GestureRecognizer.h"
-#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
@@ -29,114 +25,55 @@
 
 namespace vantaline {
 
-namespace {
+namespace bpcompressedgraph {
 
 using platform::charts::EntryPtr;
 using platform::ui::Rect;
 
 constexpr double kDateLabelHeight = 20;
 constexpr double kAverageLabelHeight = 18;
-constexpr double kHeaderHeight = kDateLabelHeight + kAverageLabelHeight;
-
-// A chart position as a whole number, or none when it is not finite or out of range.
-std::optional<int64_t> wholePosition(double value) {
-  if (!std::isfinite(value) || value <= static_cast<double>(std::numeric_limits<int64_t>::min()) ||
-      value >= static_cast<double>(std::numeric_limits<int64_t>::max()))
-    return std::nullopt;
-  return static_cast<int64_t>(value);
-}
 
 // The local wall time of a key: its date moved by its offset.
 platform::Date wallTime(const ReadingDate& key) {
   return key.date.addingTimeInterval(static_cast<double>(key.timeZone));
 }
 
-}  // namespace
+int visibleKeys(ReadingFetchType type) {
+  return static_cast<int>(HistoryBloodPressureCompressedViewModel::visibleWindow(type));
+}
+
+const CompressedGraphTraits kTraits{
+    .dateLabelHeight = kDateLabelHeight,
+    .headerHeight = kDateLabelHeight + kAverageLabelHeight,
+    .heightOnView = true,
+    .boldXAxisLabels = true,
+    .roundsHalfYearStart = true,
+    .emptyStateAfterPageLoad = false,
+    .periodStep = HistoryBloodPressureCompressedGraphView::pageStep,
+    .visibleWindow = visibleKeys,
+    .expandNotification = notificationname::bloodPressureGraphExpand,
+};
+
+}  // namespace bpcompressedgraph
+using namespace bpcompressedgraph;
 
 std::shared_ptr<HistoryBloodPressureCompressedGraphView>
 HistoryBloodPressureCompressedGraphView::create(Rect frame) {
   auto view = std::make_shared<HistoryBloodPressureCompressedGraphView>(frame);
-  view->setUp();
+  view->setUpChart();
+  view->isAccessibilityElement = true;
+  view->reloadInitial();
   return view;
 }
 
 HistoryBloodPressureCompressedGraphView::HistoryBloodPressureCompressedGraphView(Rect frame)
-    : View(frame) {
-  const Rect bounds = this->bounds();
-  dateLabel = std::make_shared<GraphDateLabel>(Rect(40, 0, bounds.width() - 80, kDateLabelHeight));
-  dateLabel->setFont(appFont(FontStyle::bold, 13));
-  dateLabel->setTextColor(colorFromHexString(labelColor, 1));
-  dateLabel->setTextAlignment(platform::ui::TextAlignment::center);
+    : CompressedGraphOf(frame, kTraits) {
   averageBPReadingLabel = std::make_shared<platform::ui::Label>(
-      Rect(40, kDateLabelHeight, bounds.width() - 80, kAverageLabelHeight));
+      Rect(40, kDateLabelHeight, bounds().width() - 80, kAverageLabelHeight));
   averageBPReadingLabel->setFont(appFont(FontStyle::regular, 12));
   averageBPReadingLabel->setTextColor(colorFromHexString(labelColor, 1));
   averageBPReadingLabel->setTextAlignment(platform::ui::TextAlignment::center);
-  expandButton = std::make_shared<platform::ui::Button>(Rect(bounds.width() - 34, 0, 24, 24));
-  expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
-  const Rect chartFrame(0, kHeaderHeight, bounds.width(),
-                        std::max(0.0, bounds.height() - kHeaderHeight));
-  chartView = std::make_shared<platform::charts::LineChartView>(chartFrame);
-  noReadingsView = NoReadingsView::create(chartFrame);
-  for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           chartView, noReadingsView, dateLabel, averageBPReadingLabel, expandButton})
-    addSubview(view);
-}
-
-std::weak_ptr<HistoryBloodPressureCompressedGraphView>
-HistoryBloodPressureCompressedGraphView::weakSelf() {
-  return std::static_pointer_cast<HistoryBloodPressureCompressedGraphView>(shared_from_this());
-}
-
-void HistoryBloodPressureCompressedGraphView::setUp() {
-  heightConstraint = platform::ui::LayoutConstraint::constant(
-      shared_from_this(), platform::ui::LayoutAttribute::height, bounds().height());
-  auto weak = weakSelf();
-  expandButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->didClickExpandButton();
-  });
-  chartView->clearValues();
-  setUpChart();
-  setUpMarker();
-  noReadingsView->setHidden(true);
-  isAccessibilityElement = true;
-  chartView->noDataText = "";
-  reloadInitial();
-}
-
-void HistoryBloodPressureCompressedGraphView::setUpChart() {
-  auto& chart = *chartView;
-  chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(
-      std::static_pointer_cast<HistoryBloodPressureCompressedGraphView>(shared_from_this())));
-  chart.setBackgroundColor(platform::graphics::Color::clear());
-  chart.drawGridBackgroundEnabled = true;
-  chart.drawBordersEnabled = false;
-  chart.chartDescription.enabled = false;
-  chart.dragEnabled = true;
-  chart.legend().enabled = false;
-  chart.gridBackgroundColor = platform::graphics::Color::clear();
-  chart.zoom(1, 1, chart.frame().minX(), chart.frame().minY());
-  chart.pinchZoomEnabled = false;
-  chart.doubleTapToZoomEnabled = false;
-  chart.scaleXEnabled = false;
-  chart.scaleYEnabled = false;
-  chart.highlightPerTapEnabled = true;
-  chart.highlightPerDragEnabled = false;
-  auto weak = weakSelf();
-  chart.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak](platform::ui::GestureRecognizer& recognizer) {
-        if (auto self = weak.lock())
-          self->handleSingleTap(recognizer.locationInView(self->chartView.get()));
-      }));
-}
-
-void HistoryBloodPressureCompressedGraphView::setUpMarker() {
-  if (auto marker = CompressedGraphToolTipView::instantiate()) {
-    marker->setChartView(chartView);
-    chartView->setMarker(marker);
-  }
+  addSubview(averageBPReadingLabel);
 }
 
 const std::vector<EntryPtr>& HistoryBloodPressureCompressedGraphView::currentEntries() const {
@@ -147,24 +84,57 @@ const std::vector<EntryPtr>& HistoryBloodPressureCompressedGraphView::currentEnt
                                            : historyBloodPressureViewModel->sysChartDataEntries;
 }
 
+ReadingFetchType HistoryBloodPressureCompressedGraphView::periodType() const {
+  return historyBloodPressureViewModel->fetchType;
+}
+
+std::pair<ReadingDate, ReadingDate> HistoryBloodPressureCompressedGraphView::visibleDates(
+    int64_t lower,
+    int64_t upper) const {
+  return historyBloodPressureViewModel->visibleReadingDates(lower, upper);
+}
+
+void HistoryBloodPressureCompressedGraphView::storeVisibleDates(const ReadingDate& first,
+                                                                const ReadingDate& last) {
+  historyBloodPressureViewModel->setReadingRange(first, last);
+}
+
+int64_t HistoryBloodPressureCompressedGraphView::positionsBeforeChange() const {
+  return historyBloodPressureViewModel->oldDataSourceCount;
+}
+
+bool HistoryBloodPressureCompressedGraphView::loadingDataInPagination() const {
+  return historyBloodPressureViewModel->loadingDataInPagination;
+}
+
+bool HistoryBloodPressureCompressedGraphView::loadOlderPage() {
+  auto& model = *historyBloodPressureViewModel;
+  if (model.isPaging || model.readings.size() == model.bpReadingsList.size() ||
+      model.pageSize() >= static_cast<int64_t>(model.bpReadingsList.size()))
+    return false;
+  model.loadNextPage();
+  model.prepareHistoryReadings();
+  model.oldDataSourceCount = static_cast<int64_t>(model.dataSourceArray.size());
+  return true;
+}
+
+void HistoryBloodPressureCompressedGraphView::visibleDatesDragged(const ReadingDate& from,
+                                                                  const ReadingDate& to) {
+  if (showGoalsSelectedByUser || graphViewType == GraphType::pulse) {
+    averageBPReadingLabel->setHidden(true);
+  } else {
+    averageBPReadingLabel->setHidden(false);
+    updateAverageLabel(from, to);
+  }
+}
+
 // --- Height and layout ---
 
 void HistoryBloodPressureCompressedGraphView::layoutSubviews() {
-  View::layoutSubviews();
-  if (bpgraph::isPhone())
-    bpgraph::takeExpandStateFromOrientation(*expandButton, isExpand);
-  heightConstraint->setConstant(bpgraph::panelHeight(*this));
-  const Rect bounds = this->bounds();
-  dateLabel->setFrame(Rect(40, 0, std::max(0.0, bounds.width() - 80), kDateLabelHeight));
+  layOutGraph(200, 300);
   averageBPReadingLabel->setFrame(
-      Rect(40, kDateLabelHeight, std::max(0.0, bounds.width() - 80), kAverageLabelHeight));
-  expandButton->setFrame(Rect(bounds.width() - 34, 0, 24, 24));
-  const Rect chartFrame(0, kHeaderHeight, bounds.width(),
-                        std::max(0.0, bounds.height() - kHeaderHeight));
-  // The chart keeps its lowest visible x when resized.
-  chartView->setFrame(chartFrame);
-  noReadingsView->setFrame(chartFrame);
-  if (bpgraph::isPhone())
+      Rect(40, kDateLabelHeight, std::max(0.0, bounds().width() - 80), kAverageLabelHeight));
+  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone)
     refreshAverageLabel();
 }
 
@@ -181,17 +151,10 @@ void HistoryBloodPressureCompressedGraphView::updateNoReadingsView() {
   } else {
     noReadingsView->setHidden(false);
     isAccessibilityElement = false;
-    noReadingsView->setReadingDate(std::nullopt);
-    noReadingsView->updateNoReadingsMessage();
     dateLabel->setText("");
-    noReadingsView->setType(NoReadingViewType::welcome);
-    noReadingsView->applyType();
-    if (noReadingsView->welcomeTitleLabel)
-      noReadingsView->welcomeTitleLabel->setText(localized("def_welcome_no_readings_message"));
-    if (noReadingsView->welcomeDescriptionLabel)
-      noReadingsView->welcomeDescriptionLabel->setText(
-          localized(UserProfileManager::hasPairedKorvaneWatch(true) ? "bp_start_kv_readings_message"
-                                                                    : "bp_start_readings_message"));
+    showNoReadings(true, UserProfileManager::hasPairedKorvaneWatch(true)
+                             ? "bp_start_kv_readings_message"
+                             : "bp_start_readings_message");
   }
   if (hideSegmentControl) {
     hideSegmentControl(empty);
@@ -226,57 +189,7 @@ void HistoryBloodPressureCompressedGraphView::reloadChart() {
   configureXAxis();
   setChartData();
   configureYAxis();
-  const auto& entries = currentEntries();
-  const auto count = static_cast<int64_t>(entries.size());
-  if (highLightedChartEntry && highLightedChartEntryXValue >= 1 &&
-      highLightedChartEntryXValue <= count)
-    selectEntry(entries[static_cast<size_t>(count - highLightedChartEntryXValue)]);
-}
-
-std::shared_ptr<platform::charts::LineDataSet> HistoryBloodPressureCompressedGraphView::makeDataSet(
-    const std::vector<EntryPtr>& run,
-    DataSetType type) const {
-  const char* label = type == DataSetType::systolic    ? "DataSet Systolic"
-                      : type == DataSetType::diastolic ? "DataSet Diastolic"
-                                                       : "DataSet Pulse";
-  auto set = std::make_shared<platform::charts::LineDataSet>(run, label);
-  set->axisDependency = platform::charts::AxisDependency::left;
-  set->setColor(platform::graphics::Color::black());
-  set->drawCirclesEnabled = false;
-  set->lineWidth = 3;
-  set->fillAlpha = 1;
-  set->valueTextColor = platform::graphics::Color::clear();
-  set->drawFilledEnabled = false;
-  set->mode = platform::charts::LineMode::horizontalBezier;
-  set->highlightEnabled = true;
-  const bool diastolic = type == DataSetType::diastolic;
-  set->drawVerticalHighlightIndicatorEnabled = diastolic;
-  set->drawHorizontalHighlightIndicatorEnabled = diastolic;
-  if (diastolic) {
-    set->drawCircleHoleEnabled = false;
-    set->circleHoleColor = platform::graphics::Color::whiteColor();
-  } else if (type == DataSetType::pulse) {
-    set->drawCircleHoleEnabled = true;
-    set->circleHoleColor = platform::graphics::Color::black();
-    set->circleColors = {platform::graphics::Color::whiteColor()};
-    set->circleRadius = 8;
-    set->circleHoleRadius = 5;
-  }
-  if (run.size() >= 2) {
-    const auto readingOf = [](const EntryPtr& entry) -> const BloodPressure* {
-      const auto* list = entry ? entry->dataList() : nullptr;
-      return list && list->size() > 2 ? std::any_cast<BloodPressure>(&(*list)[2]) : nullptr;
-    };
-    const BloodPressure* first = readingOf(run[0]);
-    const BloodPressure* second = readingOf(run[1]);
-    if (first && second &&
-        spansGap(platform::Date(static_cast<double>(first->measurementLocalDate() / 1000)),
-                 platform::Date(static_cast<double>(second->measurementLocalDate() / 1000)))) {
-      set->lineWidth = 1;
-      set->lineDashLengths = {3, 4};
-    }
-  }
-  return set;
+  reselectAfterReload();
 }
 
 void HistoryBloodPressureCompressedGraphView::setChartData() {
@@ -288,8 +201,33 @@ void HistoryBloodPressureCompressedGraphView::setChartData() {
                          ? std::vector<DataSetType>{DataSetType::pulse}
                          : std::vector<DataSetType>{DataSetType::systolic, DataSetType::diastolic};
   for (const DataSetType type : types)
-    for (const auto& run : model->buildChartEntries(type))
-      sets.push_back(makeDataSet(run, type));
+    for (const auto& run : model->buildChartEntries(type)) {
+      const BloodPressure* first = run.size() >= 2 ? entryReading<BloodPressure>(run[0]) : nullptr;
+      const BloodPressure* second = run.size() >= 2 ? entryReading<BloodPressure>(run[1]) : nullptr;
+      const bool gap =
+          first && second &&
+          spansGap(platform::Date(static_cast<double>(first->measurementLocalDate() / 1000)),
+                   platform::Date(static_cast<double>(second->measurementLocalDate() / 1000)));
+      auto set = makeRunDataSet(run,
+                                type == DataSetType::systolic    ? "DataSet Systolic"
+                                : type == DataSetType::diastolic ? "DataSet Diastolic"
+                                                                 : "DataSet Pulse",
+                                gap);
+      // Only the diastolic runs draw the highlight lines; the circle settings do not show.
+      if (type == DataSetType::diastolic) {
+        set->drawVerticalHighlightIndicatorEnabled = true;
+        set->drawHorizontalHighlightIndicatorEnabled = true;
+        set->drawCircleHoleEnabled = false;
+        set->circleHoleColor = platform::graphics::Color::whiteColor();
+      } else if (type == DataSetType::pulse) {
+        set->drawCircleHoleEnabled = true;
+        set->circleHoleColor = platform::graphics::Color::black();
+        set->circleColors = {platform::graphics::Color::whiteColor()};
+        set->circleRadius = 8;
+        set->circleHoleRadius = 5;
+      }
+      sets.push_back(std::move(set));
+    }
   auto data = std::make_shared<platform::charts::LineData>(std::move(sets));
   // Value texts stay invisible: the drawing layer paints a clear text colour black, so no set
   // draws its values.
@@ -331,14 +269,8 @@ void HistoryBloodPressureCompressedGraphView::configureXAxis() {
   auto* model = historyBloodPressureViewModel.get();
   if (!model)
     return;
+  styleXAxis();
   auto& axis = *chartView->xAxis();
-  axis.enabled = true;
-  axis.labelPosition = platform::charts::XAxisLabelPosition::bottom;
-  axis.labelFont = appFont(FontStyle::bold, 10);
-  axis.labelTextColor = colorFromHexString(labelColor, 1);
-  axis.granularityEnabled = true;
-  axis.drawGridLinesEnabled = false;
-  axis.axisLineColor = platform::graphics::Color::clear();
   auto formatter = std::make_shared<HistoryBloodPressureCompressedAxisLabelFormatter>(
       std::weak_ptr<platform::charts::ChartViewBase>(chartView), true);
   formatter->vitalCategory =
@@ -356,29 +288,14 @@ void HistoryBloodPressureCompressedGraphView::configureXAxis() {
     }
     const auto count = static_cast<int>(model->dataSourceArray.size());
     formatter->viewType = model->fetchType;
-    axis.setLabelCount(count);
-    axis.setAxisMaximum(count);
     formatter->dataSource = model->dataSourceArray;
     formatter->valueFormat = XValueFormat::time;
+    axis.setLabelCount(count);
+    axis.setAxisMaximum(count);
     chartView->setVisibleXRange(count, count);
     axis.setAxisMinimum(count == 2 ? 0 : -1);
   }
-  axis.setValueFormatter(formatter);
-  axis.avoidFirstLastClippingEnabled = false;
-  axis.centerAxisLabelsEnabled = false;
-  applyVisibleWindow();
-}
-
-void HistoryBloodPressureCompressedGraphView::applyVisibleWindow() {
-  if (!historyBloodPressureViewModel)
-    return;
-  const auto window = static_cast<double>(HistoryBloodPressureCompressedViewModel::visibleWindow(
-      historyBloodPressureViewModel->fetchType));
-  // The daily period has no keys and a window of 0: the no-readings panel shows instead.
-  if (window <= 0)
-    return;
-  chartView->setVisibleXRangeMaximum(window);
-  chartView->setVisibleXRangeMinimum(window);
+  finishXAxis(formatter);
 }
 
 // --- Y axis, grid, goals and labels ---
@@ -393,32 +310,22 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
   auto* model = historyBloodPressureViewModel.get();
   if (!model)
     return;
-  chartView->rightAxis()->enabled = false;
+  styleLeftAxis();
   auto& axis = *chartView->leftAxis();
   axis.minWidth = 40;
   axis.xOffset = -10;
-  axis.drawAxisLineEnabled = true;
-  axis.drawLimitLinesBehindDataEnabled = true;
-  axis.granularityEnabled = true;
-  axis.drawGridLinesEnabled = false;
-  axis.labelFont = WQFonts::latoRegular(11);
-  axis.labelTextColor = colorFromHexString(labelColor, 1);
-  axis.labelPosition = platform::charts::YAxisLabelPosition::outsideChart;
   double highest = model->maximumValue(false);
   if (graphViewType == GraphType::pulse) {
     maxOffset = Utilities::graphAxisStep(highest, axis.axisMinimum());
     const double lowestPulse = model->minimumValue(true);
     const double highestPulse = model->maximumValue(true);
-    chartView->extraLeftOffset = 5;
     axis.setAxisMinimum(lowestPulse <= 0 ? 0 : lowestPulse - 5);
     axis.setAxisMaximum(highestPulse + maxOffset);
-    axis.setAxisMaxLabels(static_cast<int>(axis.axisMaximum()));
-    axis.setLabelCount(static_cast<int>(axis.axisMaximum()));
+    labelEveryWholeValue();
     drawGridLines();
     axis.setValueFormatter(
         std::make_shared<HistoryCompressedPulseYAxisLabelFormatter>(limitLineValue));
   } else {
-    chartView->extraLeftOffset = 5;
     double lowest = model->minimumValue(false);
     if (showGoalsSelectedByUser) {
       auto formatter =
@@ -444,8 +351,7 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
       axis.setAxisMaximum(highest + maxOffset);
       refreshAverageLabel();
     }
-    axis.setAxisMaxLabels(static_cast<int>(axis.axisMaximum()));
-    axis.setLabelCount(static_cast<int>(axis.axisMaximum()));
+    labelEveryWholeValue();
   }
   axis.axisLineColor = platform::graphics::Color::clear();
 }
@@ -485,7 +391,7 @@ void HistoryBloodPressureCompressedGraphView::refreshAverageLabel() {
     const auto positions = visiblePositions();
     if (!positions)
       return;
-    const auto [from, to] = model->visibleReadingDates(positions->first, positions->second);
+    const auto [from, to] = visibleDates(positions->first, positions->second);
     updateAverageLabel(from, to);
     return;
   }
@@ -555,152 +461,16 @@ void HistoryBloodPressureCompressedGraphView::updateDateLabel(int64_t lowerX, in
   dateLabel->configure(start, end, model->fetchType);
 }
 
-// --- Selection ---
-
-std::optional<std::pair<int64_t, int64_t>>
-HistoryBloodPressureCompressedGraphView::visiblePositions(bool roundUpper) const {
-  const double lowest = chartView->lowestVisibleX();
-  const double highest = chartView->highestVisibleX();
-  const bool halfYearly = historyBloodPressureViewModel &&
-                          historyBloodPressureViewModel->fetchType == ReadingFetchType::halfYearly;
-  const auto lower = wholePosition(halfYearly ? std::round(lowest)
-                                              : std::copysign(std::ceil(std::abs(lowest)), lowest));
-  const auto upper = wholePosition(roundUpper ? std::round(highest) : std::trunc(highest));
-  if (!lower || !upper)
-    return std::nullopt;
-  return std::make_pair(*lower, *upper);
-}
-
-void HistoryBloodPressureCompressedGraphView::selectEntry(const EntryPtr& entry) {
-  if (!entry)
-    return;
-  highLightedChartEntry = entry;
-  const auto& entries = currentEntries();
-  const auto found = std::find_if(entries.begin(), entries.end(),
-                                  [&](const EntryPtr& e) { return e && *e == *entry; });
-  if (found != entries.end())
-    highLightedChartEntryXValue = static_cast<int64_t>(entries.size()) - (found - entries.begin());
-  int setIndex = 0;
-  if (const auto& data = chartView->data()) {
-    const auto& sets = data->dataSets();
-    for (size_t i = 0; i < sets.size(); ++i) {
-      const auto& list = sets[i]->entries();
-      if (std::any_of(list.begin(), list.end(),
-                      [&](const EntryPtr& e) { return e && *e == *entry; }))
-        setIndex = static_cast<int>(i);
-    }
-  }
-  chartView->highlightValue(entry->x, entry->y, setIndex, -1, false);
-}
-
-void HistoryBloodPressureCompressedGraphView::handleSingleTap(platform::ui::Point point) {
-  const auto value = chartView->valueForTouchPoint(point, platform::charts::AxisDependency::left);
-  const auto highlight = chartView->highlightByTouchPoint(point);
-  if (!highlight)
-    return;
-  const double dy = value.y - highlight->y;
-  if (std::abs(value.x - highlight->x) < 0.6 && dy > -5 && dy < 5) {
-    const auto entry = chartView->entryForTouchPoint(point);
-    const auto sharing = entriesSharingX(currentEntries(), std::optional<EntryPtr>(entry));
-    if (!sharing.empty())
-      selectEntry(sharing.front());
-    return;
-  }
-  highLightedChartEntry.reset();
-  chartView->highlightValue(std::nullopt);
-}
-
-void HistoryBloodPressureCompressedGraphView::updateVisibleRange(bool highlightLast) {
-  auto* model = historyBloodPressureViewModel.get();
-  if (!model || model->dataSourceArray.empty()) {
-    dateLabel->setText("");
-    return;
-  }
-  if (const auto positions = visiblePositions()) {
-    const auto [from, to] = model->visibleReadingDates(positions->first, positions->second);
-    model->setReadingRange(from, to);
-    updateDateLabel(positions->first, positions->second);
-  }
-  const auto& entries = currentEntries();
-  if (highLightedChartEntry) {
-    const auto sharing = entriesSharingX(entries, highLightedChartEntry);
-    if (!sharing.empty())
-      selectEntry(sharing.front());
-  } else if (highlightLast && !entries.empty()) {
-    selectEntry(entries.back());
-  }
-}
-
 // --- Paging and scroll position ---
 
-void HistoryBloodPressureCompressedGraphView::chartTranslated(platform::charts::ChartViewBase&,
-                                                              double,
-                                                              double) {
-  handleChartTranslation();
-}
-
-void HistoryBloodPressureCompressedGraphView::handleChartTranslation() {
-  auto* model = historyBloodPressureViewModel.get();
-  if (!model)
-    return;
-  model->showLatestData = false;
-  const auto positions = visiblePositions();
-  if (positions) {
-    const auto [from, to] = model->visibleReadingDates(positions->first, positions->second);
-    model->setReadingRange(from, to);
-    if (showGoalsSelectedByUser || graphViewType == GraphType::pulse) {
-      averageBPReadingLabel->setHidden(true);
-    } else {
-      averageBPReadingLabel->setHidden(false);
-      updateAverageLabel(from, to);
-    }
-    updateDateLabel(positions->first, positions->second);
-  }
-  model->lastDataSourceIndex = static_cast<int64_t>(model->dataSourceArray.size());
-  if (!positions || positions->first > 1 || model->isPaging ||
-      model->readings.size() == model->bpReadingsList.size() ||
-      model->pageSize() >= static_cast<int64_t>(model->bpReadingsList.size()) || graphLoading)
-    return;
-  model->loadNextPage();
-  model->prepareHistoryReadings();
-  graphLoading = true;
-  model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
-  showLoading();
-  auto weak = weakSelf();
-  platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
-    if (auto self = weak.lock())
-      self->reloadAfterPageLoad();
-  });
-}
-
-void HistoryBloodPressureCompressedGraphView::restoreCore() {
-  auto* model = historyBloodPressureViewModel.get();
-  const int64_t old = model ? model->oldDataSourceCount : 0;
-  double x = chartView->lowestVisibleX();
-  reloadChart();
-  if (model) {
-    if (!model->updateXValueAfterDeletion)
-      x += static_cast<double>(static_cast<int64_t>(model->dataSourceArray.size()) - old);
-    model->updateXValueAfterDeletion = false;
-    if (!model->loadingDataInPagination)
-      chartView->moveViewToX(x);
-  }
-}
-
 void HistoryBloodPressureCompressedGraphView::reloadInitial() {
-  restoreCore();
+  rebuildKeepingPosition();
   hideLoading();
   updateNoReadingsView();
 }
 
 void HistoryBloodPressureCompressedGraphView::reloadAfterPaging() {
-  restoreCore();
-  graphLoading = false;
-  hideLoading();
-}
-
-void HistoryBloodPressureCompressedGraphView::reloadAfterPageLoad() {
-  restoreCore();
+  rebuildKeepingPosition();
   graphLoading = false;
   hideLoading();
 }
@@ -708,7 +478,7 @@ void HistoryBloodPressureCompressedGraphView::reloadAfterPageLoad() {
 void HistoryBloodPressureCompressedGraphView::restoreScrollPosition(
     std::weak_ptr<HistoryBloodPressureBaseExtendedGraphView> host,
     std::function<void()> completion) {
-  restoreCore();
+  rebuildKeepingPosition();
   hideLoading();
   updateNoReadingsView();
   hideSegmentControl = [host](bool hide) {
@@ -723,7 +493,7 @@ void HistoryBloodPressureCompressedGraphView::scheduleChartRefresh() {
   auto* model = historyBloodPressureViewModel.get();
   if (!model || model->readings.empty() || !chartView)
     return;
-  auto weak = weakSelf();
+  auto weak = weakAs<HistoryBloodPressureCompressedGraphView>();
   platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
     if (auto self = weak.lock())
       self->finishChartRefresh();
@@ -746,25 +516,6 @@ void HistoryBloodPressureCompressedGraphView::finishChartRefresh() {
   refreshAverageLabel();
 }
 
-void HistoryBloodPressureCompressedGraphView::showLoading() {
-  beginGraphLoading(*this, activityIndicator, loaderColor, chartView.get());
-}
-
-void HistoryBloodPressureCompressedGraphView::hideLoading() {
-  endGraphLoading(*this, activityIndicator, chartView.get());
-}
-
-void HistoryBloodPressureCompressedGraphView::markDeletion(const BloodPressure& reading) {
-  auto* model = historyBloodPressureViewModel.get();
-  if (!model)
-    return;
-  const auto positions = visiblePositions();
-  if (!positions)
-    return;
-  const auto first = model->visibleReadingDates(positions->first, positions->second).first;
-  model->updateXValueAfterDeletion = localMilliseconds(first) < reading.measurementLocalDate();
-}
-
 int64_t HistoryBloodPressureCompressedGraphView::pageStep(ReadingFetchType type) {
   switch (type) {
     case ReadingFetchType::daily:
@@ -781,28 +532,6 @@ int64_t HistoryBloodPressureCompressedGraphView::pageStep(ReadingFetchType type)
       return 518'400'000;
   }
   return 0;
-}
-
-std::optional<int64_t> HistoryBloodPressureCompressedGraphView::visibleRangeEndTime() const {
-  auto* model = historyBloodPressureViewModel.get();
-  if (!model)
-    return std::nullopt;
-  const auto positions = visiblePositions(true);
-  if (!positions)
-    return std::nullopt;
-  const auto last = model->visibleReadingDates(positions->first, positions->second).second;
-  return localMilliseconds(last) + pageStep(model->fetchType);
-}
-
-// --- Expand ---
-
-void HistoryBloodPressureCompressedGraphView::didClickExpandButton() {
-  isExpand = !isExpand;
-  applyExpandState();
-}
-
-void HistoryBloodPressureCompressedGraphView::applyExpandState() {
-  bpgraph::applyExpandState(*this, *expandButton, isExpand);
 }
 
 }  // namespace vantaline

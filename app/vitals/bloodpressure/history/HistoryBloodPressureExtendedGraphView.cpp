@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "history/CompressedGraphHelpers.h"
 #include "history/GraphToolTips.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
@@ -79,22 +80,10 @@ void HistoryBloodPressureExtendedGraphView::setUp() {
 }
 
 void HistoryBloodPressureExtendedGraphView::setUpChart() {
-  auto& chart = *chartView;
-  chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(
-      std::static_pointer_cast<HistoryBloodPressureExtendedGraphView>(shared_from_this())));
-  chart.setBackgroundColor(platform::graphics::Color::clear());
-  chart.drawGridBackgroundEnabled = true;
-  chart.gridBackgroundColor = platform::graphics::Color::clear();
-  chart.drawBordersEnabled = false;
-  chart.chartDescription.enabled = false;
-  chart.legend().enabled = false;
-  chart.dragEnabled = true;
-  chart.zoom(1, 1, chart.frame().minX(), chart.frame().minY());
-  chart.pinchZoomEnabled = false;
-  chart.doubleTapToZoomEnabled = false;
-  chart.setScaleEnabled(false);
-  chart.highlightPerTapEnabled = false;
-  chart.highlightPerDragEnabled = false;
+  configureHistoryChart(
+      *chartView,
+      std::static_pointer_cast<HistoryBloodPressureExtendedGraphView>(shared_from_this()),
+      platform::graphics::Color::clear(), true, false);
 }
 
 void HistoryBloodPressureExtendedGraphView::setUpMarker() {

@@ -1,17 +1,14 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 
 #include "base/NotificationExtensions.h"
+#include "history/CompressedGraphHelpers.h"
 #include "platform/db/Database.h"
-#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "platform/ui/WindowScene.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline::bpgraph {
@@ -40,36 +37,12 @@ double panelHeight(const platform::ui::View& view) {
 }
 
 void takeExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand) {
-  const auto scene = platform::ui::WindowScene::firstConnected();
-  if (!scene || !scene->keyWindow())
-    return;
-  isExpand = isLandscape(scene->interfaceOrientation());
-  expandButton.setHidden(!isExpand);
+  takeGraphExpandStateFromOrientation(expandButton, isExpand);
 }
 
 void applyExpandState(platform::ui::View& view, platform::ui::Button& expandButton, bool isExpand) {
-  if (!isPhone()) {
-    expandButton.setHidden(!isExpand);
-  } else {
-    const auto scene = platform::ui::WindowScene::firstConnected();
-    if (!scene)
-      return;
-    for (auto current = view.shared_from_this(); current; current = current->superview())
-      if (auto controller = current->owningViewController()) {
-        controller->setNeedsUpdateOfSupportedInterfaceOrientations();
-        break;
-      }
-    platform::DispatchQueue::main()->async([scene, isExpand] {
-      scene->requestGeometryUpdate(isExpand ? platform::ui::InterfaceOrientationMask::landscapeRight
-                                            : platform::ui::InterfaceOrientationMask::portrait,
-                                   [](const platform::Error& error) {
-                                     platform::Log::write(platform::LogLevel::Debug, "history",
-                                                          error.description());
-                                   });
-    });
-  }
-  platform::NotificationCenter::defaultCenter().post(notificationname::bloodPressureGraphExpand(),
-                                                     platform::Value(isExpand));
+  applyGraphExpandState(view, expandButton, isExpand, notificationname::bloodPressureGraphExpand(),
+                        "history");
 }
 
 bool isExtendedHistoryScreen(const platform::ui::ViewController& controller) {

@@ -1,0 +1,188 @@
+#include "history/CompressedGraphHelpers.h"
+
+#include "data/UploadFields.h"
+#include "platform/charts/ChartEntry.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WindowScene.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Utilities.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+
+using platform::charts::EntryPtr;
+
+bool isLongGap(int64_t fromSeconds, int64_t toSeconds, ReadingFetchType type) {
+  using Component = platform::Calendar::Component;
+  const auto calendar = platform::Calendar::current();
+  platform::Date from(static_cast<double>(fromSeconds));
+  platform::Date to(static_cast<double>(toSeconds));
+  switch (type) {
+    case ReadingFetchType::all: {
+      auto hours =
+          calendar.dateComponents(platform::Calendar::ComponentSet(Component::hour), from, to).hour;
+      return hours && *hours > 720;
+    }
+    case ReadingFetchType::weekly:
+    case ReadingFetchType::monthly: {
+      auto days =
+          calendar.dateComponents(platform::Calendar::ComponentSet(Component::day), from, to).day;
+      return days && *days > (type == ReadingFetchType::weekly ? 90 : 365);
+    }
+    case ReadingFetchType::yearly: {
+      from = startOfMonth(from).value_or(from);
+      to = startOfMonth(to).value_or(to);
+      auto months =
+          calendar.dateComponents(platform::Calendar::ComponentSet(Component::month), from, to)
+              .month;
+      return months && *months > 36;
+    }
+    default:
+      return false;
+  }
+}
+
+void configureHistoryChart(platform::charts::ChartViewBase& chart,
+                           std::weak_ptr<platform::charts::ChartViewDelegate> delegate,
+                           const platform::graphics::Color& background,
+                           bool drawsGridBackground,
+                           bool highlightPerTap) {
+  chart.setDelegate(std::move(delegate));
+  chart.setBackgroundColor(background);
+  chart.drawGridBackgroundEnabled = drawsGridBackground;
+  chart.gridBackgroundColor = background;
+  chart.drawBordersEnabled = false;
+  chart.chartDescription.enabled = false;
+  chart.legend().enabled = false;
+  chart.dragEnabled = true;
+  chart.zoom(1, 1, chart.frame().minX(), chart.frame().minY());
+  chart.pinchZoomEnabled = false;
+  chart.doubleTapToZoomEnabled = false;
+  chart.setScaleEnabled(false);
+  chart.highlightPerTapEnabled = highlightPerTap;
+  chart.highlightPerDragEnabled = false;
+}
+
+int64_t graphWindowStep(ReadingFetchType type) {
+  switch (type) {
+    case ReadingFetchType::weekly:
+    case ReadingFetchType::monthly:
+      return 86'400'000;
+    case ReadingFetchType::all:
+      return 3'600'000;
+    case ReadingFetchType::yearly:
+      return 2'592'000'000;
+    default:
+      return 0;
+  }
+}
+
+std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries, const EntryPtr& entry) {
+  std::vector<EntryPtr> sharing;
+  if (!entry)
+    return sharing;
+  for (const auto& candidate : entries)
+    if (candidate && candidate->x == entry->x)
+      sharing.push_back(candidate);
+  return sharing;
+}
+
+std::vector<EntryPtr> entriesSharingX(const std::vector<EntryPtr>& entries,
+                                      const std::optional<EntryPtr>& entry) {
+  if (!entry)
+    return {};
+  return entriesSharingX(entries, *entry);
+}
+
+std::shared_ptr<platform::charts::LimitLine> makeChartLimitLine(double value,
+                                                                const std::string& colorHex,
+                                                                bool showsValue) {
+  auto line = std::make_shared<platform::charts::LimitLine>(
+      value, showsValue ? shortestDecimalText(value) : std::string());
+  line->setLineWidth(0.5);
+  line->xOffset = 0;
+  line->valueFont = fontNamed("Lato-Regular", 11);
+  line->lineColor = colorFromHexString(colorHex, 1);
+  line->labelPosition = platform::charts::LimitLabelPosition::leftBottom;
+  return line;
+}
+
+void beginGraphLoading(platform::ui::View& graph,
+                       std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
+                       const std::string& colorHex,
+                       platform::charts::ChartViewBase* chart) {
+  if (!indicator)
+    indicator = std::make_shared<platform::ui::ActivityIndicatorView>();
+  const auto bounds = graph.bounds();
+  indicator->setFrame(
+      platform::ui::Rect(bounds.width() / 2 - 25, bounds.height() / 2 - 12, 50, 24));
+  indicator->setBackgroundColor(platform::graphics::Color::clear());
+  indicator->color = colorFromHexString(colorHex, 1);
+  graph.setUserInteractionEnabled(false);
+  if (chart)
+    chart->dragEnabled = false;
+  graph.addSubview(indicator);
+  indicator->startAnimating();
+}
+
+void endGraphLoading(platform::ui::View& graph,
+                     std::shared_ptr<platform::ui::ActivityIndicatorView>& indicator,
+                     platform::charts::ChartViewBase* chart) {
+  graph.setUserInteractionEnabled(true);
+  if (chart)
+    chart->dragEnabled = true;
+  if (indicator) {
+    indicator->stopAnimating();
+    indicator->removeFromSuperview();
+    indicator.reset();
+  }
+}
+
+void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand) {
+  const auto scene = platform::ui::WindowScene::firstConnected();
+  if (!scene || !scene->keyWindow())
+    return;
+  const auto orientation = scene->interfaceOrientation();
+  isExpand = orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+             orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  expandButton.setHidden(!isExpand);
+}
+
+void applyGraphExpandState(platform::ui::View& graph,
+                           platform::ui::Button& expandButton,
+                           bool isExpand,
+                           const std::string& notification,
+                           const char* logTag) {
+  if (platform::ui::Screen::main().userInterfaceIdiom() !=
+      platform::ui::UserInterfaceIdiom::phone) {
+    expandButton.setHidden(!isExpand);
+  } else {
+    const auto scene = platform::ui::WindowScene::firstConnected();
+    if (!scene)
+      return;
+    for (auto current = graph.shared_from_this(); current; current = current->superview())
+      if (auto controller = current->owningViewController()) {
+        controller->setNeedsUpdateOfSupportedInterfaceOrientations();
+        break;
+      }
+    const std::string tag = logTag;
+    platform::DispatchQueue::main()->async([scene, isExpand, tag] {
+      scene->requestGeometryUpdate(isExpand ? platform::ui::InterfaceOrientationMask::landscapeRight
+                                            : platform::ui::InterfaceOrientationMask::portrait,
+                                   [tag](const platform::Error& error) {
+                                     platform::Log::write(platform::LogLevel::Debug, tag,
+                                                          error.description());
+                                   });
+    });
+  }
+  platform::NotificationCenter::defaultCenter().post(notification, platform::Value(isExpand));
+}
+
+}  // namespace vantaline

@@ -7,7 +7,7 @@
 #include "base/VitalDataCategory.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryNotesServices.h"
-#include "history/HistoryWeightExtendedTableHeader.h"
+#include "history/ReadingList.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -144,9 +144,7 @@ void HistoryBloodOxygenViewController::viewDidLoad() {
   readingsTableView->registerCell(HistoryBloodOxygenTableViewCell::reuseIdentifier, [] {
     return std::make_shared<HistoryBloodOxygenTableViewCell>();
   });
-  readingsTableView->registerHeaderFooter("HistoryWeightExtendedTableHeader", [] {
-    return HistoryWeightExtendedTableHeader::create();
-  });
+  registerReadingListHeader(*readingsTableView);
   readingsTableView->setDataSource(self());
   readingsTableView->setDelegate(self());
   setBackButton(colorFromHexString("#7D94AB", 1));
@@ -640,67 +638,47 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBloodOxygenViewController::c
   }
   cell->bloodOxygenReading = viewModel->historyBOReadings[row];
   cell->configure();
-  if (cell->rightButtons().empty()) {
-    std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-    auto button = cell->addRightButton("", [weak](platform::ui::SwipeTableViewCell& swiped) {
-      auto screen = weak.lock();
-      auto* row = dynamic_cast<HistoryBloodOxygenTableViewCell*>(&swiped);
-      if (!screen || !row || !row->bloodOxygenReading)
-        return true;
-      const auto& rows = screen->viewModel->historyBOReadings;
-      for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].startDate() == row->bloodOxygenReading->startDate())
-          screen->viewModel->selectedIndexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
-      screen->selectedBOData = row->bloodOxygenReading;
-      screen->confirmDeleteReading();
+  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  addDeleteSwipeButton(*cell, [weak](platform::ui::SwipeTableViewCell& swiped) {
+    auto screen = weak.lock();
+    auto* row = dynamic_cast<HistoryBloodOxygenTableViewCell*>(&swiped);
+    if (!screen || !row || !row->bloodOxygenReading)
       return true;
-    });
-    button->setImage(platform::ui::imageNamed("Delete"));
-    button->setBackgroundColor(colorFromHexString(kDeleteColor, 1));
-    button->layer()->borderColor = platform::graphics::Color::whiteColor();
-    button->layer()->borderWidth = 2;
-    button->layer()->cornerRadius = 4;
-    cell->buttonWidth = 50;
-  }
+    const auto& rows = screen->viewModel->historyBOReadings;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i].startDate() == row->bloodOxygenReading->startDate())
+        screen->viewModel->selectedIndexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
+    screen->selectedBOData = row->bloodOxygenReading;
+    screen->confirmDeleteReading();
+    return true;
+  });
   return cell;
 }
 
 std::shared_ptr<platform::ui::View> HistoryBloodOxygenViewController::viewForHeaderInSection(
     platform::ui::TableView& table,
     int) {
-  auto header = std::dynamic_pointer_cast<HistoryWeightExtendedTableHeader>(
-      table.dequeueReusableHeaderFooterView("HistoryWeightExtendedTableHeader"));
-  if (header)
-    header->configure(0, VitalDataCategory::bloodOxygen);
-  return header;
+  return readingListHeader(table, VitalDataCategory::bloodOxygen);
 }
 
 std::shared_ptr<platform::ui::View> HistoryBloodOxygenViewController::viewForFooterInSection(
     platform::ui::TableView&,
     int) {
-  return std::make_shared<platform::ui::View>(Rect(0, 0, 0, 0));
+  return emptyReadingListFooter();
 }
 
 void HistoryBloodOxygenViewController::swipeTableCellDidChangeSwipeState(
     platform::ui::SwipeTableViewCell& cell,
     platform::ui::SwipeState state) {
-  if (state == platform::ui::SwipeState::none)
-    swipedCell.reset();
-  else
-    swipedCell =
-        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+  rememberSwipedCell(swipedCell, cell, state);
 }
 
 void HistoryBloodOxygenViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
   if (&scrollView != readingsTableView.get())
     return;
-  const auto pageSize =
-      static_cast<size_t>(HistoryBloodOxygenViewModel::pageSize(viewModel->fetchType));
-  const bool pastEnd =
-      scrollView.contentOffset().y + scrollView.frame().height() > scrollView.contentSize().height;
-  if (pastEnd && !viewModel->isPaging &&
-      viewModel->historyBOReadings.size() < viewModel->boReadingsList.size() &&
-      viewModel->boReadingsList.size() > pageSize) {
+  if (shouldLoadNextPage(scrollView, viewModel->isPaging, viewModel->historyBOReadings.size(),
+                         viewModel->boReadingsList.size(),
+                         static_cast<size_t>(readingListPageSize(viewModel->fetchType)))) {
     viewModel->loadNextPage();
     viewModel->graphLoading = true;
     rebuildRows();
@@ -717,12 +695,7 @@ void HistoryBloodOxygenViewController::confirmDeleteReading() {
 }
 
 void HistoryBloodOxygenViewController::showDeleteConfirmation() {
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
-                   localized("def_no"), CustomAlertButtons::positiveAndDestructive);
-  alert->delegate = self();
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showDeleteReadingConfirmation(self(), shouldAutorotate());
 }
 
 void HistoryBloodOxygenViewController::deleteReadingAction(
@@ -746,28 +719,14 @@ void HistoryBloodOxygenViewController::deleteSelectedReading() {
   if (!selectedBOData)
     return;
   historyBloodOxygenCompressedGraphView->prepareForDeletion(*selectedBOData);
-  BloodOxygen reading = BloodOxygen::unmanagedCopies({*selectedBOData}).front();
-  bool committed = false;
-  if (auto database = platform::db::Database::open()) {
-    auto written =
-        (*database)->writeSilently([&] { BloodOxygen::markDeleted(reading, **database); });
-    committed = static_cast<bool>(written);
-  }
-  if (committed) {
-    const int64_t start = selectedBOData->startDate();
-    auto drop = [start](std::vector<BloodOxygen>& list) {
-      std::erase_if(list, [start](const BloodOxygen& r) { return r.startDate() == start; });
-    };
-    drop(viewModel->readings);
-    drop(viewModel->boReadingsList);
-    viewModel->historyBOReadings = viewModel->boReadingsList;
-    viewModel->selectedIndexPath.reset();
-    platform::DispatchQueue::global()->async([] {
-      HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodOxygen}, "POST");
-    });
+  auto& model = *viewModel;
+  if (deleteListedReading(*selectedBOData,
+                          {model.readings, model.boReadingsList, model.historyBOReadings},
+                          VitalDataCategory::bloodOxygen)) {
+    model.selectedIndexPath.reset();
     selectedBOData.reset();
-    viewModel->graphLoading = true;
-    viewModel->refreshLatestReading();
+    model.graphLoading = true;
+    model.refreshLatestReading();
   } else {
     // The reading stays in the list and in the database; the user is told.
     showAlert(localized("def_something_went_wrong"));

@@ -8,7 +8,7 @@
 #include "data/UserProfile.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryNotesServices.h"
-#include "history/HistoryWeightExtendedTableHeader.h"
+#include "history/ReadingList.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -124,9 +124,7 @@ void HistoryTemperatureViewController::viewDidLoad() {
   if (auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail()))
     viewModel->temperatureUnitInCelsius = profile->temperatureUnit() == 0;
   historyTemperatureCompressedGraphView->historyTemperatureViewModel = viewModel;
-  readingsTableView->registerHeaderFooter("HistoryWeightExtendedTableHeader", [] {
-    return HistoryWeightExtendedTableHeader::create();
-  });
+  registerReadingListHeader(*readingsTableView);
   readingsTableView->registerCell(HistoryTemperatureTableViewCell::reuseIdentifier, [] {
     return std::make_shared<HistoryTemperatureTableViewCell>();
   });
@@ -613,7 +611,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryTemperatureViewController::c
   }
   cell->setTemperatureReading(viewModel->historyTempReadings[row]);
   std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  auto button = cell->addRightButton("", [weak](platform::ui::SwipeTableViewCell& swiped) {
+  addDeleteSwipeButton(*cell, [weak](platform::ui::SwipeTableViewCell& swiped) {
     auto screen = weak.lock();
     auto* shown = dynamic_cast<HistoryTemperatureTableViewCell*>(&swiped);
     if (!screen || !shown || !shown->temperatureReading())
@@ -626,54 +624,33 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryTemperatureViewController::c
     screen->deleteSwipeButtonTapped(at, *shown->temperatureReading());
     return true;
   });
-  auto image = AppIconsManager::shared().image("Delete", RegionImageFolder::history);
-  button->setImage(image ? image : platform::ui::imageNamed("Delete"));
-  button->setBackgroundColor(colorFromHexString(kDeleteColor, 1));
-  button->layer()->borderColor = platform::graphics::Color::whiteColor();
-  button->layer()->borderWidth = 2;
-  button->layer()->cornerRadius = 4;
-  cell->buttonWidth = 50;
   return cell;
 }
 
 std::shared_ptr<platform::ui::View> HistoryTemperatureViewController::viewForHeaderInSection(
     platform::ui::TableView& table,
     int) {
-  auto header = std::dynamic_pointer_cast<HistoryWeightExtendedTableHeader>(
-      table.dequeueReusableHeaderFooterView("HistoryWeightExtendedTableHeader"));
-  if (header)
-    header->configure(0, VitalDataCategory::temperature);
-  return header;
+  return readingListHeader(table, VitalDataCategory::temperature);
 }
 
 std::shared_ptr<platform::ui::View> HistoryTemperatureViewController::viewForFooterInSection(
     platform::ui::TableView&,
     int) {
-  return std::make_shared<platform::ui::View>(Rect(0, 0, 0, 0));
+  return emptyReadingListFooter();
 }
 
 void HistoryTemperatureViewController::swipeTableCellDidChangeSwipeState(
     platform::ui::SwipeTableViewCell& cell,
     platform::ui::SwipeState state) {
-  if (state == platform::ui::SwipeState::none)
-    swipedCell.reset();
-  else
-    swipedCell =
-        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+  rememberSwipedCell(swipedCell, cell, state);
 }
 
 void HistoryTemperatureViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
   if (&scrollView != readingsTableView.get())
     return;
-  const auto threshold =
-      static_cast<size_t>(HistoryTemperatureViewModel::pageSize(viewModel->fetchType));
-  const bool pastEnd =
-      scrollView.contentSize().height < scrollView.contentOffset().y + scrollView.frame().height();
-  if (!pastEnd || viewModel->isPaging)
-    return;
-  if (viewModel->historyTempReadings.size() == viewModel->tempReadingsList.size())
-    return;
-  if (threshold >= viewModel->tempReadingsList.size())
+  if (!shouldLoadNextPage(scrollView, viewModel->isPaging, viewModel->historyTempReadings.size(),
+                          viewModel->tempReadingsList.size(),
+                          static_cast<size_t>(readingListPageSize(viewModel->fetchType))))
     return;
   viewModel->loadNextPage();
   viewModel->graphLoading = true;
@@ -697,12 +674,7 @@ void HistoryTemperatureViewController::confirmDeleteReading() {
 }
 
 void HistoryTemperatureViewController::showDeleteConfirmation() {
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
-                   localized("def_no"), CustomAlertButtons::positiveAndDestructive);
-  alert->delegate = self();
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  showDeleteReadingConfirmation(self(), shouldAutorotate());
 }
 
 void HistoryTemperatureViewController::deleteReadingAction(
@@ -726,33 +698,18 @@ void HistoryTemperatureViewController::deleteSelectedReading() {
   if (!selectedTempData)
     return;
   historyTemperatureCompressedGraphView->markUpdateAfterDeletion(*selectedTempData);
-  Temperature reading = Temperature::unmanagedCopies({*selectedTempData}).front();
-  bool committed = false;
-  if (auto database = platform::db::Database::open()) {
-    auto written =
-        (*database)->writeSilently([&] { Temperature::markDeleted(reading, **database); });
-    committed = static_cast<bool>(written);
-  }
-  if (!committed) {
+  auto& model = *viewModel;
+  if (deleteListedReading(*selectedTempData,
+                          {model.readings, model.tempReadingsList, model.historyTempReadings},
+                          VitalDataCategory::temperature)) {
+    model.selectedIndexPath.reset();
+    selectedTempData.reset();
+    model.graphLoading = true;
+    model.loadLatestReading();
+  } else {
     // The reading stays in the lists and in the database; the user is told.
     showAlert(localized("def_something_went_wrong"));
-    reloadReadingsList(viewModel->scrollToLatest);
-    return;
   }
-  const int64_t start = selectedTempData->startDate();
-  auto drop = [start](std::vector<Temperature>& list) {
-    std::erase_if(list, [start](const Temperature& r) { return r.startDate() == start; });
-  };
-  drop(viewModel->readings);
-  drop(viewModel->tempReadingsList);
-  viewModel->historyTempReadings = viewModel->tempReadingsList;
-  viewModel->selectedIndexPath.reset();
-  platform::DispatchQueue::global()->async([] {
-    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::temperature}, "POST");
-  });
-  selectedTempData.reset();
-  viewModel->graphLoading = true;
-  viewModel->loadLatestReading();
   reloadReadingsList(viewModel->scrollToLatest);
 }
 

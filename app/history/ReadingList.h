@@ -1,0 +1,167 @@
+// The steps every history's readings list takes alike, for a vital's screen to compose: the delete
+// swipe button and the row whose buttons are open, the page sizes and the pull past the table's
+// end that loads the next page, the paging of a newest-first list into loaded readings, the section
+// header and footer, the delete confirmation, and the write that marks a reading deleted. What a
+// vital's list holds of its own (its record, cells, texts, analytics names, units) stays with its
+// screen. Main thread only.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/VitalDataCategory.h"
+#include "platform/db/Database.h"
+#include "platform/ui/SwipeTableViewCell.h"
+#include "ui/HistoryDates.h"
+
+namespace platform::ui {
+class Button;
+class ScrollView;
+class TableView;
+class View;
+}  // namespace platform::ui
+
+namespace vantaline {
+
+class CustomAlertViewActionDelegate;
+
+// --- Rows
+
+// Adds a right-side swipe button with no title: the region's "History" icon of that name (else the
+// shipped image), the background colour, a white 2-point border, corner radius 4, 50 points wide.
+std::shared_ptr<platform::ui::Button> addHistorySwipeButton(
+    platform::ui::SwipeTableViewCell& cell,
+    const std::string& icon,
+    const std::string& backgroundHex,
+    platform::ui::SwipeTableViewCell::Callback action);
+
+// The "Delete" swipe button ("#BF1919") of a reading row.
+std::shared_ptr<platform::ui::Button> addDeleteSwipeButton(
+    platform::ui::SwipeTableViewCell& cell,
+    platform::ui::SwipeTableViewCell::Callback action);
+
+// Follows the row whose swipe buttons are open: `swiped` is the cell while its state is anything
+// but closed, none once it closes.
+void rememberSwipedCell(std::weak_ptr<platform::ui::SwipeTableViewCell>& swiped,
+                        platform::ui::SwipeTableViewCell& cell,
+                        platform::ui::SwipeState state);
+
+// The section header of a vital's list: a dequeued "HistoryWeightExtendedTableHeader" set up for
+// the category (none when the table has none registered); registerReadingListHeader registers it.
+void registerReadingListHeader(platform::ui::TableView& table);
+std::shared_ptr<platform::ui::View> readingListHeader(platform::ui::TableView& table,
+                                                      VitalDataCategory category);
+// The lists' section footer: an empty zero-size view.
+std::shared_ptr<platform::ui::View> emptyReadingListFooter();
+
+// --- Paging
+
+// The readings one page of a history list holds for a period: weekly 50, monthly 100, yearly 600,
+// any other 10.
+int readingListPageSize(ReadingFetchType type);
+
+// The user has pulled past the end of the list: its content is shorter than its vertical offset
+// plus its frame height.
+bool pulledPastEnd(const platform::ui::ScrollView& scroll);
+
+// A pull past the end loads the next page unless a page is loading, every reading is shown
+// already (`shown` of `total`) or all of them fit in one page.
+bool shouldLoadNextPage(const platform::ui::ScrollView& scroll,
+                        bool isPaging,
+                        size_t shown,
+                        size_t total,
+                        size_t pageSize);
+
+// Adds page `pageIndex` of `newestFirst` (pages of `pageSize`) to `loaded`, which stays oldest
+// first, and moves `pageIndex` on. A page past the end is the whole list; readings loaded already
+// (the same start) are not added again. A page older than every loaded reading goes in front
+// without a pass over the loaded ones.
+template <class Record>
+void appendReadingPage(const std::vector<Record>& newestFirst,
+                       std::vector<Record>& loaded,
+                       int& pageIndex,
+                       size_t pageSize) {
+  const size_t count = newestFirst.size();
+  const size_t first = static_cast<size_t>(pageIndex) * pageSize;
+  const size_t begin = first < count ? first : 0;
+  const size_t end = first < count ? std::min(count, first + pageSize) : count;
+  const bool older = first < count && begin < end &&
+                     (loaded.empty() || newestFirst[end - 1].measurementLocalDate() <
+                                            loaded.front().measurementLocalDate());
+  if (older) {
+    loaded.insert(loaded.begin(), newestFirst.rbegin() + static_cast<ptrdiff_t>(count - end),
+                  newestFirst.rbegin() + static_cast<ptrdiff_t>(count - begin));
+  } else {
+    std::unordered_set<int64_t> seen;
+    for (const auto& reading : loaded)
+      seen.insert(reading.startDate());
+    for (size_t i = begin; i < end; ++i)
+      if (seen.insert(newestFirst[i].startDate()).second)
+        loaded.push_back(newestFirst[i]);
+    std::stable_sort(loaded.begin(), loaded.end(), [](const Record& a, const Record& b) {
+      return a.measurementLocalDate() < b.measurementLocalDate();
+    });
+  }
+  ++pageIndex;
+}
+
+// --- Deleting
+
+// The "delete_reading_alert_message" confirmation ("def_yes", "def_no"), rotating as the screen
+// allows, answered to the delegate; the tag tells it apart from the delegate's other pop-ups.
+void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,
+                                   bool shouldAutorotate,
+                                   int tag = 0);
+
+// Marks a copy of the reading deleted in the default database, in one write that notifies no
+// observer (`Record::markDeleted`); answers whether the write committed.
+template <class Record>
+bool markReadingDeleted(const Record& reading) {
+  auto database = platform::db::Database::open();
+  if (!database)
+    return false;
+  Record copy = Record::unmanagedCopies({reading}).front();
+  return static_cast<bool>(
+      (*database)->writeSilently([&] { Record::markDeleted(copy, **database); }));
+}
+
+// Drops every reading with that start from the list, the others keeping their order.
+template <class Record>
+void dropReading(std::vector<Record>& list, int64_t startDate) {
+  std::erase_if(list, [startDate](const Record& r) { return r.startDate() == startDate; });
+}
+
+// Queues the upload of the category's changed records ("POST") on a background queue.
+void queueReadingUpload(VitalDataCategory category);
+
+// The lists of a history that a deletion changes: the loaded readings, every reading of the
+// period (newest first) and the rows on show.
+template <class Record>
+struct ReadingLists {
+  std::vector<Record>& loaded;
+  std::vector<Record>& all;
+  std::vector<Record>& rows;
+};
+
+// Marks the reading deleted (markReadingDeleted); once the write committed, the lists lose it,
+// the rows become every remaining reading of the period and the category's upload is queued.
+// Answers whether the write committed; a failed write changes nothing.
+template <class Record>
+bool deleteListedReading(const Record& reading,
+                         ReadingLists<Record> lists,
+                         VitalDataCategory category) {
+  if (!markReadingDeleted(reading))
+    return false;
+  dropReading(lists.loaded, reading.startDate());
+  dropReading(lists.all, reading.startDate());
+  lists.rows = lists.all;
+  queueReadingUpload(category);
+  return true;
+}
+
+}  // namespace vantaline

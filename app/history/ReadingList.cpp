@@ -51,7 +51,8 @@ void rememberSwipedCell(std::weak_ptr<platform::ui::SwipeTableViewCell>& swiped,
 }
 
 void registerReadingListHeader(platform::ui::TableView& table) {
-  table.registerHeaderFooter(kHeaderIdentifier, [] { return HistoryWeightExtendedTableHeader::create(); });
+  table.registerHeaderFooter(kHeaderIdentifier,
+                             [] { return HistoryWeightExtendedTableHeader::create(); });
 }
 
 std::shared_ptr<platform::ui::View> readingListHeader(platform::ui::TableView& table,

@@ -273,6 +273,18 @@ TEST_F(OxygenHistoryScreenTest, TheDeleteButtonShowsTheRegionsOwnIcon) {
   EXPECT_EQ(image->pixelWidth(), 1);
 }
 
+// The custom and half-yearly buttons load nothing, so nothing else would end the indicator.
+TEST_F(OxygenHistoryScreenTest, FiltersWithoutALoadDoNotLeaveTheIndicatorUp) {
+  storeDays(3);
+  open();
+  for (auto type :
+       {vantaline::DateSelectionType::custom, vantaline::DateSelectionType::halfYearly}) {
+    screen_->dateSelectionChanged(type);
+    app().advance(1);
+    EXPECT_FALSE(screen_->isLoadingIndicatorShown());
+  }
+}
+
 TEST_F(OxygenHistoryScreenTest, TurningAPhoneShowsTheGraphFullScreenOnlyInChartMode) {
   storeDays(3);
   open();

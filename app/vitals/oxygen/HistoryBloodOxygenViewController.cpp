@@ -194,34 +194,14 @@ void HistoryBloodOxygenViewController::viewWillDisappear(bool animated) {
 }
 
 void HistoryBloodOxygenViewController::addHistoryObservers() {
-  if (observing_)
-    return;
-  observing_ = true;
-  auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), nullptr,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->deleteReadingAction(n);
-                     });
-  center.addObserver(this, notificationname::updateHistoryOxygenView(), platform::Value(), nullptr,
-                     [weak](const platform::Notification&) {
-                       if (auto screen = weak.lock())
-                         screen->reloadView();
-                     });
-  center.addObserver(this, notificationname::oxygenGraphExpand(), platform::Value(), nullptr,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->expandView(n);
-                     });
+  using Screen = HistoryBloodOxygenViewController;
+  followNotification(notificationname::deleteReadingAction(), &Screen::deleteReadingAction);
+  followNotification(notificationname::updateHistoryOxygenView(), &Screen::reloadView);
+  followNotification(notificationname::oxygenGraphExpand(), &Screen::expandView);
 }
 
 void HistoryBloodOxygenViewController::removeHistoryObservers() {
-  observing_ = false;
-  auto& center = platform::NotificationCenter::defaultCenter();
-  center.removeObserver(this, notificationname::deleteReadingAction());
-  center.removeObserver(this, notificationname::updateHistoryOxygenView());
-  center.removeObserver(this, notificationname::oxygenGraphExpand());
+  stopFollowingNotifications();
 }
 
 void HistoryBloodOxygenViewController::notifyOrientationChange(bool graphShown) {
@@ -294,15 +274,6 @@ void HistoryBloodOxygenViewController::viewDidLayoutSubviews() {
 void HistoryBloodOxygenViewController::setPickerRowHeight(double height) {
   customDatePickerViewHeightConstraint->setConstant(height);
   view()->setNeedsLayout();
-}
-
-void HistoryBloodOxygenViewController::showLoadingOverlay() {
-  if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
-    platform::ui::ActivityIndicatorOverlay::show(view());
-}
-
-void HistoryBloodOxygenViewController::hideLoadingOverlay() {
-  platform::ui::ActivityIndicatorOverlay::hide(view());
 }
 
 // --- Full screen
@@ -462,84 +433,45 @@ void HistoryBloodOxygenViewController::dateSelectionChanged(DateSelectionType ty
   showLoadingOverlay();
   historyBloodOxygenCompressedGraphView->highLightedChartEntry.reset();
   customReadingsDateSelectionView->resignFirstResponder();
-  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
-  auto select = [weakModel](ReadingFetchType fetch) {
-    platform::DispatchQueue::main()->async([weakModel, fetch] {
-      if (auto model = weakModel.lock())
-        model->selectPeriod(fetch);
-    });
-  };
-  auto plainPeriod = [&](const char* action, ReadingFetchType fetch) {
-    trackHistoryAction(action);
-    if (fetch != ReadingFetchType::all)
-      viewModel->fetchType = fetch;
-    select(fetch);
-    heightValue = 50;
-    customReadingsDateSelectionView->setHidden(true);
-  };
-  switch (type) {
-    case DateSelectionType::all:
-      plainPeriod("HISTORY_OXYGEN_ALL_TAB_SEGMENT_ACTION", ReadingFetchType::all);
-      break;
-    case DateSelectionType::weekly:
-      plainPeriod("HISTORY_OXYGEN_WEEKLY_TAB_SEGMENT_ACTION", ReadingFetchType::weekly);
-      break;
-    case DateSelectionType::monthly:
-      plainPeriod("HISTORY_OXYGEN_MONTHLY_TAB_SEGMENT_ACTION", ReadingFetchType::monthly);
-      break;
-    case DateSelectionType::yearly:
-      trackHistoryAction("HISTORY_OXYGEN_YEARLY_TAB_SEGMENT_ACTION");
-      viewModel->fetchType = ReadingFetchType::yearly;
-      select(ReadingFetchType::yearly);
-      break;
-    case DateSelectionType::custom:
-    case DateSelectionType::halfYearly:
-      break;
+  const auto button = periodButton(type);
+  if (button.fetch) {
+    trackHistoryAction("HISTORY_OXYGEN_" + button.period + "_TAB_SEGMENT_ACTION");
+    if (*button.fetch != ReadingFetchType::all)
+      viewModel->fetchType = *button.fetch;
+    callOnMainLater(viewModel, &HistoryBloodOxygenViewModel::selectPeriod, *button.fetch);
+    if (button.plainPickerRow) {
+      heightValue = 50;
+      customReadingsDateSelectionView->setHidden(true);
+    }
+  } else {
+    // Nothing loads for these, so nothing would end the indicator.
+    hideLoadingOverlay();
   }
   setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
 }
 
 void HistoryBloodOxygenViewController::setUpCustomReadingsDateSelectionView() {
-  auto& entry = *customReadingsDateSelectionView;
-  entry.setHidden(true);
-  entry.screenType = ScreenType::historyOxygen;
   std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  entry.didSetDates = [weak](platform::Date start, platform::Date end) {
-    if (auto screen = weak.lock())
-      screen->applyCustomDateRange(start, end);
-  };
-  entry.didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
-      screen->customReadingsDateSelectionView->setHidden(true);
-  };
+  setUpCustomReadingsEntry(ScreenType::historyOxygen,
+                           [weak](platform::Date start, platform::Date end) {
+                             if (auto screen = weak.lock())
+                               screen->applyCustomDateRange(start, end);
+                           });
 }
 
 void HistoryBloodOxygenViewController::customDateRangeTapped() {
-  customReadingsDateSelectionView->setHidden(false);
-  if (customReadingsDateSelectionView->cancelButton)
-    customReadingsDateSelectionView->cancelButton->setHidden(false);
-  const auto start = savedDate(customStartKey);
-  const auto end = savedDate(customEndKey);
-  if (start && end)
-    customReadingsDateSelectionView->setDateRange(start, end);
+  showCustomReadingsEntry(customStartKey, customEndKey);
   trackHistoryAction("HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION");
 }
 
 void HistoryBloodOxygenViewController::applyCustomDateRange(platform::Date start,
                                                             platform::Date end) {
-  Utilities::saveTimestamp(start, customStartKey);
-  Utilities::saveTimestamp(end, customEndKey);
+  keepCustomRange(start, end, customStartKey, customEndKey);
   notifyOrientationChange(!graphView->isHidden());
-  customReadingsDateSelectionView->setHidden(true);
-  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
   customReadingStartDate = start;
   customReadingEndDate = end;
   showLoadingOverlay();
-  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
-  platform::DispatchQueue::main()->async([weakModel, start, end] {
-    if (auto model = weakModel.lock())
-      model->applyCustomRange(start, end);
-  });
+  callOnMainLater(viewModel, &HistoryBloodOxygenViewModel::applyCustomRange, start, end);
   showCustomDatePickerRow();
 }
 
@@ -550,11 +482,7 @@ void HistoryBloodOxygenViewController::showCustomDatePickerRow() {
 
 void HistoryBloodOxygenViewController::dateRangeSelected(platform::Date start, platform::Date end) {
   showLoadingOverlay();
-  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
-  platform::DispatchQueue::main()->async([weakModel, start, end] {
-    if (auto model = weakModel.lock())
-      model->applyCustomRange(start, end);
-  });
+  callOnMainLater(viewModel, &HistoryBloodOxygenViewModel::applyCustomRange, start, end);
 }
 
 // --- Oxygen or pulse

@@ -148,12 +148,9 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
   std::shared_ptr<HistoryBloodOxygenViewController> self();
   void setPickerRowHeight(double height);
   void showDeleteConfirmation();
-  void showLoadingOverlay();
-  void hideLoadingOverlay();
   void notifyOrientationChange(bool graphShown);
   void rebuildRows();
   std::optional<platform::ui::Size> lastSize_;
-  bool observing_ = false;
 };
 
 }  // namespace vantaline

@@ -181,35 +181,15 @@ void HistoryTemperatureViewController::viewWillDisappear(bool animated) {
 }
 
 void HistoryTemperatureViewController::addObservers() {
-  if (observing_)
-    return;
-  observing_ = true;
-  auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), nullptr,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->deleteReadingAction(n);
-                     });
-  center.addObserver(this, notificationname::updateHistoryTemperatureView(), platform::Value(),
-                     nullptr, [weak](const platform::Notification&) {
-                       if (auto screen = weak.lock())
-                         screen->reloadView();
-                     });
-  center.addObserver(this, notificationname::temperatureGraphExpand(), platform::Value(), nullptr,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->expandView(n);
-                     });
+  using Screen = HistoryTemperatureViewController;
+  followNotification(notificationname::deleteReadingAction(), &Screen::deleteReadingAction);
+  followNotification(notificationname::updateHistoryTemperatureView(), &Screen::reloadView);
+  followNotification(notificationname::temperatureGraphExpand(), &Screen::expandView);
 }
 
 void HistoryTemperatureViewController::removeObservers() {
   HistoryExtendedBaseViewController::removeObservers();
-  observing_ = false;
-  auto& center = platform::NotificationCenter::defaultCenter();
-  center.removeObserver(this, notificationname::deleteReadingAction());
-  center.removeObserver(this, notificationname::updateHistoryTemperatureView());
-  center.removeObserver(this, notificationname::temperatureGraphExpand());
+  stopFollowingNotifications();
 }
 
 void HistoryTemperatureViewController::updateRotation() {
@@ -286,19 +266,6 @@ void HistoryTemperatureViewController::viewDidLayoutSubviews() {
 void HistoryTemperatureViewController::setPickerRowHeight(double height) {
   customDatePickerViewHeightConstraint->setConstant(height);
   platform::ui::View::animate(0.2, [this] { view()->setNeedsLayout(); });
-}
-
-void HistoryTemperatureViewController::showLoadingOverlay() {
-  if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
-    platform::ui::ActivityIndicatorOverlay::show(view());
-}
-
-void HistoryTemperatureViewController::hideLoadingOverlay() {
-  platform::ui::ActivityIndicatorOverlay::hide(view());
-}
-
-bool HistoryTemperatureViewController::isLoadingIndicatorShown() {
-  return platform::ui::ActivityIndicatorOverlay::overlayOn(view()) != nullptr;
 }
 
 // --- Full screen
@@ -441,97 +408,52 @@ void HistoryTemperatureViewController::didSelectDateSelectionType(DateSelectionT
   showLoadingOverlay();
   historyTemperatureCompressedGraphView->highLightedChartEntry.reset();
   customReadingsDateSelectionView->resignFirstResponder();
-  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
-  auto load = [weakModel](ReadingFetchType fetch) {
-    platform::DispatchQueue::main()->async([weakModel, fetch] {
-      if (auto model = weakModel.lock())
-        model->setFetchType(fetch);
-    });
-  };
-  auto plainPeriod = [&](const char* action, ReadingFetchType fetch) {
-    track(action);
-    if (fetch != ReadingFetchType::all)
-      viewModel->fetchType = fetch;
-    load(fetch);
-    heightValue = 50;
-    customReadingsDateSelectionView->setHidden(true);
-  };
-  switch (type) {
-    case DateSelectionType::all:
-      plainPeriod("HISTORY_TEMPERATURE_ALL_TAB_SEGMENT_ACTION", ReadingFetchType::all);
-      break;
-    case DateSelectionType::weekly:
-      plainPeriod("HISTORY_TEMPERATURE_WEEKLY_TAB_SEGMENT_ACTION", ReadingFetchType::weekly);
-      break;
-    case DateSelectionType::monthly:
-      plainPeriod("HISTORY_TEMPERATURE_MONTHLY_TAB_SEGMENT_ACTION", ReadingFetchType::monthly);
-      break;
-    case DateSelectionType::yearly:
-      track("HISTORY_TEMPERATURE_YEARLY_TAB_SEGMENT_ACTION");
-      viewModel->fetchType = ReadingFetchType::yearly;
-      load(ReadingFetchType::yearly);
-      break;
-    case DateSelectionType::custom:
-    case DateSelectionType::halfYearly:
-      // Nothing loads for these, so nothing would end the indicator.
-      hideLoadingOverlay();
-      break;
+  const auto button = periodButton(type);
+  if (button.fetch) {
+    track("HISTORY_TEMPERATURE_" + button.period + "_TAB_SEGMENT_ACTION");
+    if (*button.fetch != ReadingFetchType::all)
+      viewModel->fetchType = *button.fetch;
+    callOnMainLater(viewModel, &HistoryTemperatureViewModel::setFetchType, *button.fetch);
+    if (button.plainPickerRow) {
+      heightValue = 50;
+      customReadingsDateSelectionView->setHidden(true);
+    }
+  } else {
+    // Nothing loads for these, so nothing would end the indicator.
+    hideLoadingOverlay();
   }
   setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
 }
 
 void HistoryTemperatureViewController::configureCustomReadingsDateView() {
-  auto& entry = *customReadingsDateSelectionView;
-  entry.setHidden(true);
-  entry.screenType = ScreenType::historyTemperature;
   std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  entry.didSetDates = [weak](platform::Date start, platform::Date end) {
-    if (auto screen = weak.lock())
-      screen->applyCustomReadingDates(start, end);
-  };
-  entry.didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
-      screen->customReadingsDateSelectionView->setHidden(true);
-  };
+  setUpCustomReadingsEntry(ScreenType::historyTemperature,
+                           [weak](platform::Date start, platform::Date end) {
+                             if (auto screen = weak.lock())
+                               screen->applyCustomReadingDates(start, end);
+                           });
 }
 
 void HistoryTemperatureViewController::customDateSelectionRequested() {
-  customReadingsDateSelectionView->setHidden(false);
-  if (customReadingsDateSelectionView->cancelButton)
-    customReadingsDateSelectionView->cancelButton->setHidden(false);
-  const auto start = savedDate(customStartKey);
-  const auto end = savedDate(customEndKey);
-  if (start && end)
-    customReadingsDateSelectionView->setDateRange(start, end);
+  showCustomReadingsEntry(customStartKey, customEndKey);
   track("HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION");
 }
 
 void HistoryTemperatureViewController::applyCustomReadingDates(platform::Date start,
                                                                platform::Date end) {
-  Utilities::saveTimestamp(start, customStartKey);
-  Utilities::saveTimestamp(end, customEndKey);
+  keepCustomRange(start, end, customStartKey, customEndKey);
   updateRotation();
-  customReadingsDateSelectionView->setHidden(true);
-  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
   customReadingStartDate = start;
   customReadingEndDate = end;
   showLoadingOverlay();
-  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
-  platform::DispatchQueue::main()->async([weakModel, start, end] {
-    if (auto model = weakModel.lock())
-      model->setCustomRange(start, end);
-  });
+  callOnMainLater(viewModel, &HistoryTemperatureViewModel::setCustomRange, start, end);
   heightValue = 95;
   setPickerRowHeight(95);
 }
 
 void HistoryTemperatureViewController::didSelectPeriod(platform::Date start, platform::Date end) {
   showLoadingOverlay();
-  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
-  platform::DispatchQueue::main()->async([weakModel, start, end] {
-    if (auto model = weakModel.lock())
-      model->setCustomRange(start, end);
-  });
+  callOnMainLater(viewModel, &HistoryTemperatureViewModel::setCustomRange, start, end);
 }
 
 // --- Unit

@@ -142,18 +142,12 @@ class HistoryTemperatureViewController : public HistoryExtendedBaseViewControlle
   void confirmDeleteReading();
   void deleteSelectedReading();
 
-  // The loading indicator over the whole screen.
-  bool isLoadingIndicatorShown();
-
  private:
   std::shared_ptr<HistoryTemperatureViewController> self();
   void setPickerRowHeight(double height);
   void showDeleteConfirmation();
-  void showLoadingOverlay();
-  void hideLoadingOverlay();
   void updateRotation();
   std::optional<bool> lastWide_;
-  bool observing_ = false;
 };
 
 }  // namespace vantaline

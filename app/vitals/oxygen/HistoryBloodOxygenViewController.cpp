@@ -4,17 +4,12 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
-#include "base/VitalDataCategory.h"
 #include "history/CustomReadingsDateSelectionView.h"
-#include "history/HistoryNotesServices.h"
 #include "history/ReadingList.h"
-#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageAsset.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -42,7 +37,6 @@ namespace oxygenhistoryscreen {
 using platform::ui::Rect;
 
 constexpr double kControlHeight = 36;
-constexpr const char* kDeleteColor = "#BF1919";
 
 bool screenIsPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
@@ -542,124 +536,13 @@ void HistoryBloodOxygenViewController::finishViewUpdate(bool scrollToLatest) {
 
 // --- Readings list
 
-int HistoryBloodOxygenViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
-  return std::max<int>(1, static_cast<int>(viewModel->historyBOReadings.size()));
+void HistoryBloodOxygenViewController::reloadRows() {
+  viewModel->forgetRowsTimeFormat();
+  readingsTableView->reloadData();
 }
 
-std::shared_ptr<platform::ui::TableViewCell> HistoryBloodOxygenViewController::cellForRowAt(
-    platform::ui::TableView& table,
-    platform::ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<HistoryBloodOxygenTableViewCell>(
-      table.dequeueReusableCell(HistoryBloodOxygenTableViewCell::reuseIdentifier, indexPath));
-  if (!cell)
-    return std::make_shared<platform::ui::TableViewCell>();
-  cell->historyBloodOxygenViewModel = viewModel;
-  cell->setSwipeDelegate(self());
-  const auto row = static_cast<size_t>(indexPath.row);
-  for (const auto& button : std::vector(cell->rightButtons()))
-    button->removeFromSuperview();
-  cell->hideSwipe();
-  if (row >= viewModel->historyBOReadings.size()) {
-    cell->bloodOxygenReading.reset();
-    cell->configure();
-    return cell;
-  }
-  cell->bloodOxygenReading = viewModel->historyBOReadings[row];
-  cell->configure();
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  addDeleteSwipeButton(*cell, [weak](platform::ui::SwipeTableViewCell& swiped) {
-    auto screen = weak.lock();
-    auto* row = dynamic_cast<HistoryBloodOxygenTableViewCell*>(&swiped);
-    if (!screen || !row || !row->bloodOxygenReading)
-      return true;
-    const auto& rows = screen->viewModel->historyBOReadings;
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i].startDate() == row->bloodOxygenReading->startDate())
-        screen->viewModel->selectedIndexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
-    screen->selectedBOData = row->bloodOxygenReading;
-    screen->confirmDeleteReading();
-    return true;
-  });
-  return cell;
-}
-
-std::shared_ptr<platform::ui::View> HistoryBloodOxygenViewController::viewForHeaderInSection(
-    platform::ui::TableView& table,
-    int) {
-  return readingListHeader(table, VitalDataCategory::bloodOxygen);
-}
-
-std::shared_ptr<platform::ui::View> HistoryBloodOxygenViewController::viewForFooterInSection(
-    platform::ui::TableView&,
-    int) {
-  return emptyReadingListFooter();
-}
-
-void HistoryBloodOxygenViewController::swipeTableCellDidChangeSwipeState(
-    platform::ui::SwipeTableViewCell& cell,
-    platform::ui::SwipeState state) {
-  rememberSwipedCell(swipedCell, cell, state);
-}
-
-void HistoryBloodOxygenViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
-  if (&scrollView != readingsTableView.get())
-    return;
-  if (shouldLoadNextPage(scrollView, viewModel->isPaging, viewModel->historyBOReadings.size(),
-                         viewModel->boReadingsList.size(),
-                         static_cast<size_t>(readingListPageSize(viewModel->fetchType)))) {
-    viewModel->loadNextPage();
-    viewModel->graphLoading = true;
-    rebuildRows();
-    viewModel->forgetRowsTimeFormat();
-    readingsTableView->reloadData();
-  }
-}
-
-// --- Deleting
-
-void HistoryBloodOxygenViewController::confirmDeleteReading() {
-  trackHistoryAction("HISTORY_OXYGEN_DELETE_ACTION");
-  showDeleteConfirmation();
-}
-
-void HistoryBloodOxygenViewController::showDeleteConfirmation() {
-  showDeleteReadingConfirmation(self(), shouldAutorotate());
-}
-
-void HistoryBloodOxygenViewController::deleteReadingAction(
-    const platform::Notification& notification) {
-  if (notification.userInfo.isDictionary()) {
-    const auto item = notification.userInfo["selectedItem"];
-    auto reading = std::dynamic_pointer_cast<BloodOxygenItem>(item.asObject());
-    if (!reading)
-      return;
-    selectedBOData = reading->reading;
-  }
-  showDeleteConfirmation();
-}
-
-void HistoryBloodOxygenViewController::positiveButtonActionInView(CustomAlertView&) {
-  deleteSelectedReading();
-}
-
-void HistoryBloodOxygenViewController::deleteSelectedReading() {
-  trackHistoryAction("HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION");
-  if (!selectedBOData)
-    return;
-  historyBloodOxygenCompressedGraphView->prepareForDeletion(*selectedBOData);
-  auto& model = *viewModel;
-  if (deleteListedReading(*selectedBOData,
-                          {model.readings, model.boReadingsList, model.historyBOReadings},
-                          VitalDataCategory::bloodOxygen)) {
-    model.selectedIndexPath.reset();
-    selectedBOData.reset();
-    model.graphLoading = true;
-    model.refreshLatestReading();
-  } else {
-    // The reading stays in the list and in the database; the user is told.
-    showAlert(localized("def_something_went_wrong"));
-  }
-  updateView(viewModel->scrollToLatest);
+void HistoryBloodOxygenViewController::prepareGraphForDeletion(const BloodOxygen& reading) {
+  historyBloodOxygenCompressedGraphView->prepareForDeletion(reading);
 }
 
 // --- Sharing and the explanation

@@ -15,13 +15,10 @@
 
 #include "data/BloodOxygen.h"
 #include "history/CustomHistoryDateSelectionView.h"
-#include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryExtendedHeaderView.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/SwipeTableViewCell.h"
-#include "platform/ui/TableView.h"
-#include "ui/CustomAlertView.h"
+#include "history/ReadingListScreen.h"
 #include "vitals/oxygen/HistoryBloodOxygenViewModel.h"
+#include "vitals/oxygen/OxygenReadingCells.h"
 
 namespace platform::ui {
 class LayoutConstraint;
@@ -40,13 +37,40 @@ class BloodOxygenItem : public platform::Object {
   std::string description() const override { return "<BloodOxygenItem>"; }
 };
 
-class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewController,
-                                         public platform::ui::TableViewDataSource,
-                                         public platform::ui::TableViewDelegate,
-                                         public CustomAlertViewActionDelegate,
-                                         public platform::ui::SwipeTableViewCellDelegate,
-                                         public CustomHistoryDateSelectionViewDelegate,
-                                         public HistoryExtendedHeaderViewDelegate {
+class HistoryBloodOxygenViewController;
+
+// What the oxygen history's readings list holds of its own.
+struct BloodOxygenListTraits {
+  using Record = BloodOxygen;
+  using Cell = HistoryBloodOxygenTableViewCell;
+  using Item = BloodOxygenItem;
+  using Model = HistoryBloodOxygenViewModel;
+  static constexpr VitalDataCategory category = VitalDataCategory::bloodOxygen;
+  static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
+  static constexpr const char* deleteAction = "HISTORY_OXYGEN_DELETE_ACTION";
+  static constexpr const char* deleteConfirmedAction = "HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION";
+  static std::vector<BloodOxygen>& rows(Model& model) { return model.historyBOReadings; }
+  static std::vector<BloodOxygen>& all(Model& model) { return model.boReadingsList; }
+  template <class Screen>
+  static std::optional<BloodOxygen>& selected(Screen& screen) {
+    return screen.selectedBOData;
+  }
+  static void show(Cell& cell,
+                   const std::shared_ptr<Model>& model,
+                   const std::optional<BloodOxygen>& reading) {
+    cell.historyBloodOxygenViewModel = model;
+    cell.bloodOxygenReading = reading;
+    cell.configure();
+  }
+  static const std::optional<BloodOxygen>& reading(const Cell& cell) {
+    return cell.bloodOxygenReading;
+  }
+};
+
+class HistoryBloodOxygenViewController
+    : public ReadingListScreen<HistoryBloodOxygenViewController, BloodOxygenListTraits>,
+      public CustomHistoryDateSelectionViewDelegate,
+      public HistoryExtendedHeaderViewDelegate {
  public:
   static constexpr const char* IDENTIFIER_UNDERSTAND_READINGS =
       "UnderstandOxygenReadingsViewController";
@@ -58,7 +82,6 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
 
   HistoryBloodOxygenViewController();
 
-  std::shared_ptr<platform::ui::TableView> readingsTableView;
   std::shared_ptr<HistoryExtendedHeaderView> bloodOxygenHeaderView;
   std::shared_ptr<platform::ui::View> graphView;
   std::shared_ptr<HistoryBloodOxygenCompressedGraphView> historyBloodOxygenCompressedGraphView;
@@ -75,7 +98,6 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
   std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   std::optional<BloodOxygen> selectedBOData;
-  std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
   bool isRotationRequired = false;
   int heightValue = 50;
 
@@ -95,22 +117,10 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
   void reloadView();
   void updateView(bool scrollToLatest);
   void expandView(const platform::Notification& notification);
-  void deleteReadingAction(const platform::Notification& notification);
-  void positiveButtonActionInView(CustomAlertView& view) override;
-  void swipeTableCellDidChangeSwipeState(platform::ui::SwipeTableViewCell& cell,
-                                         platform::ui::SwipeState state) override;
-
-  // Readings list.
-  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
-                                                            platform::ui::IndexPath) override;
-  double heightForHeaderInSection(platform::ui::TableView&, int) override { return 70; }
-  double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
-  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
-                                                             int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView&,
-                                                             int section) override;
-  void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+  // What the readings list asks of the screen.
+  void prepareGraphForDeletion(const BloodOxygen& reading);
+  void refreshLatestReading() { viewModel->refreshLatestReading(); }
+  void reloadRows();
 
   // Period filter and header.
   void didTapCalendarButton() override { customDateRangeTapped(); }
@@ -141,13 +151,10 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
   void reloadGraphKeepingPosition();
   void scrollGraphToVisibleRow();
   void finishViewUpdate(bool scrollToLatest);
-  void confirmDeleteReading();
-  void deleteSelectedReading();
 
  private:
   std::shared_ptr<HistoryBloodOxygenViewController> self();
   void setPickerRowHeight(double height);
-  void showDeleteConfirmation();
   void notifyOrientationChange(bool graphShown);
   void rebuildRows();
   std::optional<platform::ui::Size> lastSize_;

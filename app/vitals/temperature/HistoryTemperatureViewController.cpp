@@ -4,18 +4,14 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
-#include "base/VitalDataCategory.h"
 #include "data/UserProfile.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryNotesServices.h"
 #include "history/ReadingList.h"
-#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageAsset.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -24,7 +20,6 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
-#include "region/AppIconsManager.h"
 #include "screen/RoutedScreens.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
@@ -43,7 +38,6 @@ namespace temperaturehistoryscreen {
 
 using platform::ui::Rect;
 
-constexpr const char* kDeleteColor = "#BF1919";
 constexpr double kGraphBottomSpace = 160;
 
 bool screenIsPad() {
@@ -510,129 +504,12 @@ void HistoryTemperatureViewController::reloadReadingsList(bool scrollToLatest) {
 
 // --- Readings list
 
-int HistoryTemperatureViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
-  return std::max<int>(1, static_cast<int>(viewModel->historyTempReadings.size()));
-}
-
-std::shared_ptr<platform::ui::TableViewCell> HistoryTemperatureViewController::cellForRowAt(
-    platform::ui::TableView& table,
-    platform::ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
-      table.dequeueReusableCell(HistoryTemperatureTableViewCell::reuseIdentifier, indexPath));
-  if (!cell)
-    return std::make_shared<platform::ui::TableViewCell>();
-  cell->historyTemperatureViewModel = viewModel;
-  cell->setSwipeDelegate(self());
-  for (const auto& button : std::vector(cell->rightButtons()))
-    button->removeFromSuperview();
-  cell->hideSwipe();
-  const auto row = static_cast<size_t>(indexPath.row);
-  if (row >= viewModel->historyTempReadings.size()) {
-    cell->setTemperatureReading(std::nullopt);
-    return cell;
-  }
-  cell->setTemperatureReading(viewModel->historyTempReadings[row]);
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  addDeleteSwipeButton(*cell, [weak](platform::ui::SwipeTableViewCell& swiped) {
-    auto screen = weak.lock();
-    auto* shown = dynamic_cast<HistoryTemperatureTableViewCell*>(&swiped);
-    if (!screen || !shown || !shown->temperatureReading())
-      return true;
-    const auto& rows = screen->viewModel->historyTempReadings;
-    platform::ui::IndexPath at{0, 0};
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i].startDate() == shown->temperatureReading()->startDate())
-        at = platform::ui::IndexPath{0, static_cast<int>(i)};
-    screen->deleteSwipeButtonTapped(at, *shown->temperatureReading());
-    return true;
-  });
-  return cell;
-}
-
-std::shared_ptr<platform::ui::View> HistoryTemperatureViewController::viewForHeaderInSection(
-    platform::ui::TableView& table,
-    int) {
-  return readingListHeader(table, VitalDataCategory::temperature);
-}
-
-std::shared_ptr<platform::ui::View> HistoryTemperatureViewController::viewForFooterInSection(
-    platform::ui::TableView&,
-    int) {
-  return emptyReadingListFooter();
-}
-
-void HistoryTemperatureViewController::swipeTableCellDidChangeSwipeState(
-    platform::ui::SwipeTableViewCell& cell,
-    platform::ui::SwipeState state) {
-  rememberSwipedCell(swipedCell, cell, state);
-}
-
-void HistoryTemperatureViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
-  if (&scrollView != readingsTableView.get())
-    return;
-  if (!shouldLoadNextPage(scrollView, viewModel->isPaging, viewModel->historyTempReadings.size(),
-                          viewModel->tempReadingsList.size(),
-                          static_cast<size_t>(readingListPageSize(viewModel->fetchType))))
-    return;
-  viewModel->loadNextPage();
-  viewModel->graphLoading = true;
-  viewModel->historyTempReadings = viewModel->readings;
-  HistoryTemperatureViewModel::sortNewestFirst(viewModel->historyTempReadings);
+void HistoryTemperatureViewController::reloadRows() {
   readingsTableView->reloadData();
 }
 
-// --- Deleting
-
-void HistoryTemperatureViewController::deleteSwipeButtonTapped(platform::ui::IndexPath indexPath,
-                                                               const Temperature& reading) {
-  viewModel->selectedIndexPath = indexPath;
-  selectedTempData = reading;
-  confirmDeleteReading();
-}
-
-void HistoryTemperatureViewController::confirmDeleteReading() {
-  track("HISTORY_TEMPERATURE_DELETE_ACTION");
-  showDeleteConfirmation();
-}
-
-void HistoryTemperatureViewController::showDeleteConfirmation() {
-  showDeleteReadingConfirmation(self(), shouldAutorotate());
-}
-
-void HistoryTemperatureViewController::deleteReadingAction(
-    const platform::Notification& notification) {
-  if (notification.userInfo.isDictionary()) {
-    auto item = std::dynamic_pointer_cast<TemperatureItem>(
-        notification.userInfo["selectedItem"].asObject());
-    if (!item)
-      return;
-    selectedTempData = item->reading;
-  }
-  showDeleteConfirmation();
-}
-
-void HistoryTemperatureViewController::positiveButtonActionInView(CustomAlertView&) {
-  deleteSelectedReading();
-}
-
-void HistoryTemperatureViewController::deleteSelectedReading() {
-  track("HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION");
-  if (!selectedTempData)
-    return;
-  historyTemperatureCompressedGraphView->markUpdateAfterDeletion(*selectedTempData);
-  auto& model = *viewModel;
-  if (deleteListedReading(*selectedTempData,
-                          {model.readings, model.tempReadingsList, model.historyTempReadings},
-                          VitalDataCategory::temperature)) {
-    model.selectedIndexPath.reset();
-    selectedTempData.reset();
-    model.graphLoading = true;
-    model.loadLatestReading();
-  } else {
-    // The reading stays in the lists and in the database; the user is told.
-    showAlert(localized("def_something_went_wrong"));
-  }
-  reloadReadingsList(viewModel->scrollToLatest);
+void HistoryTemperatureViewController::prepareGraphForDeletion(const Temperature& reading) {
+  historyTemperatureCompressedGraphView->markUpdateAfterDeletion(reading);
 }
 
 // --- Sharing

@@ -16,13 +16,10 @@
 
 #include "data/Temperature.h"
 #include "history/CustomHistoryDateSelectionView.h"
-#include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryExtendedHeaderView.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/SwipeTableViewCell.h"
-#include "platform/ui/TableView.h"
-#include "ui/CustomAlertView.h"
+#include "history/ReadingListScreen.h"
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
+#include "vitals/temperature/TemperatureReadingCells.h"
 
 namespace platform::ui {
 class LayoutConstraint;
@@ -40,13 +37,38 @@ class TemperatureItem : public platform::Object {
   std::string description() const override { return "<TemperatureItem>"; }
 };
 
-class HistoryTemperatureViewController : public HistoryExtendedBaseViewController,
-                                         public platform::ui::TableViewDataSource,
-                                         public platform::ui::TableViewDelegate,
-                                         public CustomAlertViewActionDelegate,
-                                         public platform::ui::SwipeTableViewCellDelegate,
-                                         public CustomHistoryDateSelectionViewDelegate,
-                                         public HistoryExtendedHeaderViewDelegate {
+// What the temperature history's readings list holds of its own.
+struct TemperatureListTraits {
+  using Record = Temperature;
+  using Cell = HistoryTemperatureTableViewCell;
+  using Item = TemperatureItem;
+  using Model = HistoryTemperatureViewModel;
+  static constexpr VitalDataCategory category = VitalDataCategory::temperature;
+  static constexpr const char* screenName = "HISTORY_TEMPERATURE_SCREEN";
+  static constexpr const char* deleteAction = "HISTORY_TEMPERATURE_DELETE_ACTION";
+  static constexpr const char* deleteConfirmedAction =
+      "HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION";
+  static std::vector<Temperature>& rows(Model& model) { return model.historyTempReadings; }
+  static std::vector<Temperature>& all(Model& model) { return model.tempReadingsList; }
+  template <class Screen>
+  static std::optional<Temperature>& selected(Screen& screen) {
+    return screen.selectedTempData;
+  }
+  static void show(Cell& cell,
+                   const std::shared_ptr<Model>& model,
+                   const std::optional<Temperature>& reading) {
+    cell.historyTemperatureViewModel = model;
+    cell.setTemperatureReading(reading);
+  }
+  static const std::optional<Temperature>& reading(const Cell& cell) {
+    return cell.temperatureReading();
+  }
+};
+
+class HistoryTemperatureViewController
+    : public ReadingListScreen<HistoryTemperatureViewController, TemperatureListTraits>,
+      public CustomHistoryDateSelectionViewDelegate,
+      public HistoryExtendedHeaderViewDelegate {
  public:
   static constexpr const char* selectedGraphChoiceKey = "temperatureHistorySelectedGraphChoice";
   static constexpr const char* viewTypeListKey = "temperatureHistoryViewTypeList";
@@ -56,7 +78,6 @@ class HistoryTemperatureViewController : public HistoryExtendedBaseViewControlle
 
   HistoryTemperatureViewController();
 
-  std::shared_ptr<platform::ui::TableView> readingsTableView;
   std::shared_ptr<HistoryExtendedHeaderView> temperatureHeaderView;
   std::shared_ptr<platform::ui::View> graphView;
   std::shared_ptr<HistoryTemperatureCompressedGraphView> historyTemperatureCompressedGraphView;
@@ -69,7 +90,6 @@ class HistoryTemperatureViewController : public HistoryExtendedBaseViewControlle
   std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   std::optional<Temperature> selectedTempData;
-  std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
   bool isRotationRequired = false;
   int heightValue = 50;
   bool isRTL = false;
@@ -90,25 +110,13 @@ class HistoryTemperatureViewController : public HistoryExtendedBaseViewControlle
   void reloadView();
   void updateView(bool scrollToLatest);
   void expandView(const platform::Notification& notification);
-  void deleteReadingAction(const platform::Notification& notification);
-  void positiveButtonActionInView(CustomAlertView& view) override;
-  void swipeTableCellDidChangeSwipeState(platform::ui::SwipeTableViewCell& cell,
-                                         platform::ui::SwipeState state) override;
-
-  // Readings list.
-  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
-                                                            platform::ui::IndexPath) override;
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override {
     return viewModel->cellHeight;
   }
-  double heightForHeaderInSection(platform::ui::TableView&, int) override { return 70; }
-  double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
-  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
-                                                             int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView&,
-                                                             int section) override;
-  void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+  // What the readings list asks of the screen.
+  void prepareGraphForDeletion(const Temperature& reading);
+  void refreshLatestReading() { viewModel->loadLatestReading(); }
+  void reloadRows();
 
   // Period filter and header.
   void didTapCalendarButton() override { customDateSelectionRequested(); }
@@ -138,14 +146,10 @@ class HistoryTemperatureViewController : public HistoryExtendedBaseViewControlle
   void addObservers();
   void removeObservers() override;
   void reloadReadingsList(bool scrollToLatest);
-  void deleteSwipeButtonTapped(platform::ui::IndexPath indexPath, const Temperature& reading);
-  void confirmDeleteReading();
-  void deleteSelectedReading();
 
  private:
   std::shared_ptr<HistoryTemperatureViewController> self();
   void setPickerRowHeight(double height);
-  void showDeleteConfirmation();
   void updateRotation();
   std::optional<bool> lastWide_;
 };

@@ -1,0 +1,183 @@
+// ReadingListScreen: the readings list of an extended history screen, for a vital's screen to
+// derive from as `class Screen : public ReadingListScreen<Screen, Traits>`. It is the table's data
+// source and delegate: one section of the view model's rows (newest first; one placeholder row
+// when there are none) in the vital's cells, each reading row with the Delete swipe button; the
+// section header of the vital's category (70 points) and an empty footer; the open row followed;
+// a pull past the table's end loading the next page. It deletes a reading after the
+// "delete_reading_alert_message" confirmation, asked from the swipe button or the
+// "deleteReadingAction" notification (whose "selectedItem" is the vital's item): the rows lose it
+// once the write committed (a failed write keeps it and says so), the category's upload is
+// queued and the screen updates.
+//
+// The traits name what differs: `Record`, `Cell`, `Item` (the notification's payload), `Model`,
+// `category`, `screenName`, `deleteAction` and `deleteConfirmedAction` (analytics), `rows(model)`
+// and `all(model)` (the rows on show and every reading of the period), `selected(screen)` (the
+// reading waiting for confirmation), `show(cell, model, reading)` and `reading(cell)`. The screen
+// gives `viewModel`, `prepareGraphForDeletion(reading)`, `refreshLatestReading()`,
+// `reloadRows()` (after a page or a deletion's update) and `updateView(scrollToLatest)`.
+// Main thread only.
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+
+#include "base/AnalyticsEvents.h"
+#include "history/HistoryExtendedBaseViewController.h"
+#include "history/ReadingList.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/SwipeTableViewCell.h"
+#include "platform/ui/TableView.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+
+namespace vantaline {
+
+template <class Screen, class Traits>
+class ReadingListScreen : public HistoryExtendedBaseViewController,
+                          public platform::ui::TableViewDataSource,
+                          public platform::ui::TableViewDelegate,
+                          public CustomAlertViewActionDelegate,
+                          public platform::ui::SwipeTableViewCellDelegate {
+ public:
+  using Record = typename Traits::Record;
+  using Cell = typename Traits::Cell;
+
+  std::shared_ptr<platform::ui::TableView> readingsTableView;
+  // The row whose swipe buttons are open.
+  std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
+
+  int numberOfRowsInSection(platform::ui::TableView&, int) override {
+    return std::max<int>(1, static_cast<int>(Traits::rows(model()).size()));
+  }
+
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
+      platform::ui::TableView& table,
+      platform::ui::IndexPath indexPath) override {
+    auto cell = std::dynamic_pointer_cast<Cell>(
+        table.dequeueReusableCell(Cell::reuseIdentifier, indexPath));
+    if (!cell)
+      return std::make_shared<platform::ui::TableViewCell>();
+    cell->setSwipeDelegate(self());
+    for (const auto& button : std::vector(cell->rightButtons()))
+      button->removeFromSuperview();
+    cell->hideSwipe();
+    const auto& rows = Traits::rows(model());
+    const auto row = static_cast<size_t>(indexPath.row);
+    if (row >= rows.size()) {
+      Traits::show(*cell, screen().viewModel, std::nullopt);
+      return cell;
+    }
+    Traits::show(*cell, screen().viewModel, rows[row]);
+    std::weak_ptr<Screen> weak = self();
+    addDeleteSwipeButton(*cell, [weak](platform::ui::SwipeTableViewCell& swiped) {
+      auto screen = weak.lock();
+      auto* shown = dynamic_cast<Cell*>(&swiped);
+      if (!screen || !shown || !Traits::reading(*shown))
+        return true;
+      const Record reading = *Traits::reading(*shown);
+      const auto& rows = Traits::rows(screen->model());
+      platform::ui::IndexPath at{0, 0};
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].startDate() == reading.startDate())
+          at = platform::ui::IndexPath{0, static_cast<int>(i)};
+      screen->deleteSwipeButtonTapped(at, reading);
+      return true;
+    });
+    return cell;
+  }
+
+  double heightForHeaderInSection(platform::ui::TableView&, int) override { return 70; }
+  double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
+  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& table,
+                                                             int) override {
+    return readingListHeader(table, Traits::category);
+  }
+  std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView&,
+                                                             int) override {
+    return emptyReadingListFooter();
+  }
+
+  void swipeTableCellDidChangeSwipeState(platform::ui::SwipeTableViewCell& cell,
+                                         platform::ui::SwipeState state) override {
+    rememberSwipedCell(swipedCell, cell, state);
+  }
+
+  // A pull past the end of a list longer than one page of the period loads the next page; the
+  // rows become every loaded reading, newest first.
+  void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override {
+    if (&scrollView != readingsTableView.get())
+      return;
+    auto& m = model();
+    if (!shouldLoadNextPage(scrollView, m.isPaging, Traits::rows(m).size(), Traits::all(m).size(),
+                            static_cast<size_t>(readingListPageSize(m.fetchType))))
+      return;
+    m.loadNextPage();
+    m.graphLoading = true;
+    auto& rows = Traits::rows(m);
+    rows = m.readings;
+    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+      return a.measurementLocalDate() > b.measurementLocalDate();
+    });
+    screen().reloadRows();
+  }
+
+  // --- Deleting
+
+  // The swipe button of a row: the row and its reading wait for the confirmation.
+  void deleteSwipeButtonTapped(platform::ui::IndexPath indexPath, const Record& reading) {
+    model().selectedIndexPath = indexPath;
+    Traits::selected(screen()) = reading;
+    confirmDeleteReading();
+  }
+
+  void confirmDeleteReading() {
+    analyticsEvents().trackAction(Traits::deleteAction, Traits::screenName);
+    showDeleteConfirmation();
+  }
+
+  // "deleteReadingAction": its "selectedItem" must be the vital's item (anything else is
+  // ignored); without user info the reading already waiting is asked for again.
+  void deleteReadingAction(const platform::Notification& notification) {
+    if (notification.userInfo.isDictionary()) {
+      auto item = std::dynamic_pointer_cast<typename Traits::Item>(
+          notification.userInfo["selectedItem"].asObject());
+      if (!item)
+        return;
+      Traits::selected(screen()) = item->reading;
+    }
+    showDeleteConfirmation();
+  }
+
+  void positiveButtonActionInView(CustomAlertView&) override { deleteSelectedReading(); }
+
+  void deleteSelectedReading() {
+    analyticsEvents().trackAction(Traits::deleteConfirmedAction, Traits::screenName);
+    auto& selected = Traits::selected(screen());
+    if (!selected)
+      return;
+    screen().prepareGraphForDeletion(*selected);
+    auto& m = model();
+    if (deleteListedReading(*selected, {m.readings, Traits::all(m), Traits::rows(m)},
+                            Traits::category)) {
+      m.selectedIndexPath.reset();
+      selected.reset();
+      m.graphLoading = true;
+      screen().refreshLatestReading();
+    } else {
+      // The reading stays in the lists and in the database; the user is told.
+      showAlert(localized("def_something_went_wrong"));
+    }
+    screen().updateView(m.scrollToLatest);
+  }
+
+ protected:
+  void showDeleteConfirmation() { showDeleteReadingConfirmation(self(), shouldAutorotate()); }
+
+ private:
+  Screen& screen() { return static_cast<Screen&>(*this); }
+  typename Traits::Model& model() { return *screen().viewModel; }
+  std::shared_ptr<Screen> self() { return std::dynamic_pointer_cast<Screen>(shared_from_this()); }
+};
+
+}  // namespace vantaline

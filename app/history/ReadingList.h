@@ -10,12 +10,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "base/VitalDataCategory.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Value.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "ui/HistoryDates.h"
 
@@ -134,6 +137,17 @@ bool markReadingDeleted(const Record& reading) {
 template <class Record>
 void dropReading(std::vector<Record>& list, int64_t startDate) {
   std::erase_if(list, [startDate](const Record& r) { return r.startDate() == startDate; });
+}
+
+// A reading's moment for a shared report: its start in whole seconds plus its time-zone text read
+// as seconds; none when that text is not a number.
+template <class Record>
+std::optional<platform::Date> readingShareDate(const Record& reading) {
+  const std::string& text = reading.timeZone();
+  if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
+    return std::nullopt;
+  return platform::Date(
+      static_cast<double>(reading.startDate() / 1000 + platform::Value(text).integerValue()));
 }
 
 // Queues the upload of the category's changed records ("POST") on a background queue.

@@ -9,25 +9,42 @@
 // once the write committed (a failed write keeps it and says so), the category's upload is
 // queued and the screen updates.
 //
+// Around the list it holds the steps both extended list screens take alike: the screen rotates
+// only while `isRotationRequired`; it hides the tab bar and unlocks every orientation when it
+// appears; "…GraphExpand" notifications with a bool turn the full-screen graph on or off; the
+// header's chart/list switch is kept in user defaults; the readings are fetched when the screen
+// loads and the stored period and view are chosen again; the list tells which readings its
+// visible rows show.
+//
 // The traits name what differs: `Record`, `Cell`, `Item` (the notification's payload), `Model`,
-// `category`, `screenName`, `deleteAction` and `deleteConfirmedAction` (analytics), `rows(model)`
-// and `all(model)` (the rows on show and every reading of the period), `selected(screen)` (the
-// reading waiting for confirmation), `show(cell, model, reading)` and `reading(cell)`. The screen
-// gives `viewModel`, `prepareGraphForDeletion(reading)`, `refreshLatestReading()`,
-// `reloadRows()` (after a page or a deletion's update) and `updateView(scrollToLatest)`.
-// Main thread only.
+// `category`, `screenName`, `deleteAction` and `deleteConfirmedAction`, `expandAction` and
+// `collapseAction`, `graphTapAction`, `listTapAction` and `chartListScreen` (analytics),
+// `selectedGraphChoiceKey` and `viewTypeListKey` (user defaults), `rows(model)` and `all(model)`
+// (the rows on show and every reading of the period), `selected(screen)` (the reading waiting for
+// confirmation), `header(screen)`, `graph(screen)`, `show(cell, model, reading)` and
+// `reading(cell)`. The screen gives `viewModel`, `graphView`, `prepareGraphForDeletion(reading)`,
+// `refreshLatestReading()`, `reloadRows()` (after a page or a deletion's update),
+// `updateView(scrollToLatest)`, `setGraphFullScreen(on)` and `layOutSelectedView(animated)`. Main
+// thread only.
 #pragma once
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "base/AnalyticsEvents.h"
 #include "history/HistoryExtendedBaseViewController.h"
+#include "history/HistoryExtendedHeaderView.h"
 #include "history/ReadingList.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/SwipeTableViewCell.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "ui/AppHost.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 
@@ -46,6 +63,122 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   std::shared_ptr<platform::ui::TableView> readingsTableView;
   // The row whose swipe buttons are open.
   std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
+  bool isRotationRequired = false;
+
+  bool shouldAutorotate() override { return isRotationRequired; }
+  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override {
+    return isRotationRequired ? platform::ui::InterfaceOrientationMask::all
+                              : platform::ui::InterfaceOrientationMask::portrait;
+  }
+
+  void viewWillAppear(bool animated) override {
+    HistoryExtendedBaseViewController::viewWillAppear(animated);
+    if (auto* tabs = tabBarController())
+      tabs->isTabBarHidden = true;
+    if (auto host = AppHost::current())
+      host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  }
+
+  // "…GraphExpand": a bool object turns the full-screen graph on or off; anything else is ignored.
+  void expandView(const platform::Notification& notification) {
+    if (!notification.object.isBool())
+      return;
+    const bool expanded = notification.object.boolValue();
+    analyticsEvents().trackAction(expanded ? Traits::expandAction : Traits::collapseAction,
+                                  Traits::screenName);
+    screen().setGraphFullScreen(expanded);
+  }
+
+  // The view model's reload notice: the list and graph update on the next turn, at the newest.
+  void reloadView() {
+    std::weak_ptr<Screen> weak = self();
+    platform::DispatchQueue::main()->async([weak] {
+      if (auto screen = weak.lock())
+        screen->updateView(true);
+    });
+  }
+
+  // The header's chart/list switch: the other view, kept for the next visit.
+  void chartListSelectionChanged() {
+    auto& graph = *screen().graphView;
+    analyticsEvents().trackAction(graph.isHidden() ? Traits::graphTapAction : Traits::listTapAction,
+                                  Traits::chartListScreen);
+    graph.setHidden(!graph.isHidden());
+    screen().layOutSelectedView(true);
+    platform::UserDefaults::standard()->setBool(graph.isHidden(), Traits::viewTypeListKey);
+  }
+
+  // The header and the graph follow the view model's chart or list view.
+  void applyExtendedViewType() {
+    auto& header = *Traits::header(screen());
+    header.extendedViewType = model().extendedViewType;
+    header.setUpButtons();
+    screen().graphView->setHidden(model().extendedViewType == HistoryExtendedViewType::list);
+    screen().layOutSelectedView(false);
+  }
+
+  // Every valid reading into the view model, which reloads; then the period and the view chosen
+  // on the last visit (a stored period outside 1 to 7 chooses nothing).
+  void loadReadingsAndStoredChoices() {
+    std::weak_ptr<typename Traits::Model> weakModel = screen().viewModel;
+    Record::fetchValidReadingsAsync(true, [weakModel](std::vector<Record> readings) {
+      if (auto model = weakModel.lock()) {
+        model->readings = std::move(readings);
+        model->reloadReadings();
+      }
+    });
+    applyExtendedViewType();
+    std::weak_ptr<Screen> weak = self();
+    platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+      if (auto screen = weak.lock())
+        screen->graph().reloadKeepingPosition(true);
+    });
+    const auto stored =
+        platform::UserDefaults::standard()->integerForKey(Traits::selectedGraphChoiceKey);
+    if (stored >= 1 && stored <= 7)
+      selectDateFilter(static_cast<ReadingFetchType>(stored));
+    if (platform::UserDefaults::standard()->boolForKey(Traits::viewTypeListKey))
+      Traits::header(screen())->actionChangeSelectionView(nullptr);
+  }
+
+  // The readings of the topmost and the bottom-most visible rows (the first row's for both while
+  // no row is visible); none without readings.
+  std::optional<std::pair<Record, Record>> visibleRowReadings() {
+    const auto& rows = Traits::rows(model());
+    if (model().readings.empty() || rows.empty())
+      return std::nullopt;
+    auto visible = readingsTableView->indexPathsForVisibleRows();
+    const size_t last = rows.size() - 1;
+    const size_t top = visible.empty() ? 0 : std::min<size_t>(visible.front().row, last);
+    const size_t bottom = visible.empty() ? 0 : std::min<size_t>(visible.back().row, last);
+    return std::pair{rows[top], rows[bottom]};
+  }
+
+  // The reading the graph moves to after the list: the topmost visible row's, or the one below it
+  // once the first row has scrolled out of sight (more than one reading listed); the row below
+  // the last one stands for the last one.
+  std::optional<Record> readingForGraphPosition() {
+    const auto& rows = Traits::rows(model());
+    if (rows.empty())
+      return std::nullopt;
+    auto visible = readingsTableView->indexPathsForVisibleRows();
+    size_t row = visible.empty() ? 0 : static_cast<size_t>(visible.front().row);
+    if (readingsTableView->contentOffset().y >=
+            readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height() &&
+        Traits::all(model()).size() > 1)
+      ++row;
+    return rows[std::min(row, rows.size() - 1)];
+  }
+
+  // The first row older than the moment (the graph's window end), 0 without one.
+  int firstRowBefore(std::optional<int64_t> moment) {
+    const auto& rows = Traits::rows(model());
+    if (moment)
+      for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].measurementLocalDate() < *moment)
+          return static_cast<int>(i);
+    return 0;
+  }
 
   int numberOfRowsInSection(platform::ui::TableView&, int) override {
     return std::max<int>(1, static_cast<int>(Traits::rows(model()).size()));
@@ -176,6 +309,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
 
  private:
   Screen& screen() { return static_cast<Screen&>(*this); }
+  auto& graph() { return *Traits::graph(screen()); }
   typename Traits::Model& model() { return *screen().viewModel; }
   std::shared_ptr<Screen> self() { return std::dynamic_pointer_cast<Screen>(shared_from_this()); }
 };

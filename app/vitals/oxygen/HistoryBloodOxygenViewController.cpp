@@ -58,14 +58,6 @@ void rowsNewestFirst(std::vector<BloodOxygen>& readings) {
   });
 }
 
-std::optional<platform::Date> shareDateOf(const BloodOxygen& reading) {
-  const auto offset = platform::Value(reading.timeZone());
-  const std::string& text = reading.timeZone();
-  if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
-    return std::nullopt;
-  return platform::Date(static_cast<double>(reading.startDate() / 1000 + offset.integerValue()));
-}
-
 }  // namespace oxygenhistoryscreen
 
 using namespace oxygenhistoryscreen;
@@ -151,31 +143,11 @@ void HistoryBloodOxygenViewController::viewDidLoad() {
   customDateSelectionView->configureFilterButtons();
   showLoadingOverlay();
   viewModel->updateReadingDates(viewModel->fetchType);
-  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
-  BloodOxygen::fetchValidReadingsAsync(true, [weakModel](std::vector<BloodOxygen> readings) {
-    if (auto model = weakModel.lock()) {
-      model->readings = std::move(readings);
-      model->reloadReadings();
-    }
-  });
-  applyExtendedViewType();
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    if (auto screen = weak.lock())
-      screen->historyBloodOxygenCompressedGraphView->reloadKeepingPosition(true);
-  });
-  const auto stored = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
-  if (stored >= 1 && stored <= 7)
-    selectDateFilter(static_cast<ReadingFetchType>(stored));
-  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
-    bloodOxygenHeaderView->actionChangeSelectionView(nullptr);
+  loadReadingsAndStoredChoices();
 }
 
 void HistoryBloodOxygenViewController::viewWillAppear(bool animated) {
-  HistoryExtendedBaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
-  if (auto host = AppHost::current())
-    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  ReadingListScreen::viewWillAppear(animated);
   notifyOrientationChange(!graphView->isHidden());
   addHistoryObservers();
   // The time format may have changed on another screen.
@@ -201,12 +173,6 @@ void HistoryBloodOxygenViewController::removeHistoryObservers() {
 void HistoryBloodOxygenViewController::notifyOrientationChange(bool graphShown) {
   isRotationRequired = graphShown;
   setNeedsUpdateOfSupportedInterfaceOrientations();
-}
-
-platform::ui::InterfaceOrientationMask
-HistoryBloodOxygenViewController::supportedInterfaceOrientations() {
-  return isRotationRequired ? platform::ui::InterfaceOrientationMask::all
-                            : platform::ui::InterfaceOrientationMask::portrait;
 }
 
 void HistoryBloodOxygenViewController::viewWillLayoutSubviews() {
@@ -309,32 +275,7 @@ void HistoryBloodOxygenViewController::expandButtonTapped() {
   historyBloodOxygenCompressedGraphView->applyExpandState();
 }
 
-void HistoryBloodOxygenViewController::expandView(const platform::Notification& notification) {
-  if (!notification.object.isBool())
-    return;
-  const bool expanded = notification.object.boolValue();
-  trackHistoryAction(expanded ? "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION"
-                              : "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION");
-  setGraphFullScreen(expanded);
-}
-
 // --- Chart and list
-
-void HistoryBloodOxygenViewController::applyExtendedViewType() {
-  bloodOxygenHeaderView->extendedViewType = viewModel->extendedViewType;
-  bloodOxygenHeaderView->setUpButtons();
-  graphView->setHidden(viewModel->extendedViewType == HistoryExtendedViewType::list);
-  updateChartListLayout(false);
-}
-
-void HistoryBloodOxygenViewController::chartListSelectionChanged() {
-  trackHistoryAction(
-      graphView->isHidden() ? "HISTORY_BP_GRAPH_TAP_ACTION" : "HISTORY_BP_LIST_TAP_ACTION",
-      "HISTORY_BP");
-  graphView->setHidden(!graphView->isHidden());
-  updateChartListLayout(true);
-  platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
-}
 
 void HistoryBloodOxygenViewController::rebuildRows() {
   viewModel->historyBOReadings = viewModel->readings;
@@ -348,16 +289,8 @@ void HistoryBloodOxygenViewController::updateChartListLayout(bool reloadGraphNow
   readingsTableView->setHidden(graphShown);
   if (!graphShown) {
     rebuildRows();
-    int target = 0;
-    if (!viewModel->historyBOReadings.empty())
-      if (auto end = historyBloodOxygenCompressedGraphView->visibleWindowEndMillis()) {
-        const auto& rows = viewModel->historyBOReadings;
-        for (size_t i = 0; i < rows.size(); ++i)
-          if (rows[i].measurementLocalDate() < *end) {
-            target = static_cast<int>(i);
-            break;
-          }
-      }
+    const int target =
+        firstRowBefore(historyBloodOxygenCompressedGraphView->visibleWindowEndMillis());
     customDateSelectionView->setHidden(true);
     setPickerRowHeight(0);
     viewModel->forgetRowsTimeFormat();
@@ -404,20 +337,11 @@ void HistoryBloodOxygenViewController::finishGraphLoading(const std::function<vo
 }
 
 void HistoryBloodOxygenViewController::scrollGraphToVisibleRow() {
-  const auto& rows = viewModel->historyBOReadings;
-  if (rows.empty())
-    return;
-  auto visible = readingsTableView->indexPathsForVisibleRows();
-  size_t row = visible.empty() ? 0 : static_cast<size_t>(visible.front().row);
-  if (readingsTableView->contentOffset().y >=
-          readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height() &&
-      viewModel->boReadingsList.size() > 1)
-    ++row;
-  // The row below the last one stands for the last one.
-  row = std::min(row, rows.size() - 1);
-  historyBloodOxygenCompressedGraphView->chartView->moveViewToX(
-      viewModel->scrollIndex(rows[row].measurementLocalDate()));
-  historyBloodOxygenCompressedGraphView->updateVisibleRange(viewModel->showLatestData);
+  if (auto reading = readingForGraphPosition()) {
+    historyBloodOxygenCompressedGraphView->chartView->moveViewToX(
+        viewModel->scrollIndex(reading->measurementLocalDate()));
+    historyBloodOxygenCompressedGraphView->updateVisibleRange(viewModel->showLatestData);
+  }
 }
 
 // --- Period filter
@@ -508,14 +432,6 @@ void HistoryBloodOxygenViewController::reloadGraphKeepingPosition() {
 
 // --- Updates
 
-void HistoryBloodOxygenViewController::reloadView() {
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->updateView(true);
-  });
-}
-
 void HistoryBloodOxygenViewController::updateView(bool scrollToLatest) {
   viewModel->forgetRowsTimeFormat();
   readingsTableView->reloadData();
@@ -553,15 +469,10 @@ void HistoryBloodOxygenViewController::shareAction() {
   std::optional<platform::Date> end = start;
   if (graphView->isHidden()) {
     // The oldest and the newest reading of the rows on screen (rows are newest first).
-    const auto& rows = viewModel->historyBOReadings;
-    if (!viewModel->readings.empty() && !rows.empty()) {
-      auto visible = readingsTableView->indexPathsForVisibleRows();
-      const size_t last = rows.size() - 1;
-      const size_t first = visible.empty() ? 0 : std::min<size_t>(visible.front().row, last);
-      const size_t lastVisible = visible.empty() ? 0 : std::min<size_t>(visible.back().row, last);
-      if (auto date = shareDateOf(rows[lastVisible]))
+    if (auto shown = visibleRowReadings()) {
+      if (auto date = readingShareDate(shown->second))
         start = date;
-      if (auto date = shareDateOf(rows[first]))
+      if (auto date = readingShareDate(shown->first))
         end = date;
     }
   } else {

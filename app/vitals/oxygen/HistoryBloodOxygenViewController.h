@@ -49,6 +49,14 @@ struct BloodOxygenListTraits {
   static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
   static constexpr const char* deleteAction = "HISTORY_OXYGEN_DELETE_ACTION";
   static constexpr const char* deleteConfirmedAction = "HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION";
+  static constexpr const char* expandAction = "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION";
+  static constexpr const char* collapseAction = "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION";
+  // The chart/list switch is counted with the blood-pressure history's names.
+  static constexpr const char* graphTapAction = "HISTORY_BP_GRAPH_TAP_ACTION";
+  static constexpr const char* listTapAction = "HISTORY_BP_LIST_TAP_ACTION";
+  static constexpr const char* chartListScreen = "HISTORY_BP";
+  static constexpr const char* selectedGraphChoiceKey = "oxygenHistorySelectedGraphChoice";
+  static constexpr const char* viewTypeListKey = "oxygenHistoryViewTypeList";
   static std::vector<BloodOxygen>& rows(Model& model) { return model.historyBOReadings; }
   static std::vector<BloodOxygen>& all(Model& model) { return model.boReadingsList; }
   template <class Screen>
@@ -65,6 +73,14 @@ struct BloodOxygenListTraits {
   static const std::optional<BloodOxygen>& reading(const Cell& cell) {
     return cell.bloodOxygenReading;
   }
+  template <class Screen>
+  static auto& header(Screen& screen) {
+    return screen.bloodOxygenHeaderView;
+  }
+  template <class Screen>
+  static auto& graph(Screen& screen) {
+    return screen.historyBloodOxygenCompressedGraphView;
+  }
 };
 
 class HistoryBloodOxygenViewController
@@ -74,8 +90,9 @@ class HistoryBloodOxygenViewController
  public:
   static constexpr const char* IDENTIFIER_UNDERSTAND_READINGS =
       "UnderstandOxygenReadingsViewController";
-  static constexpr const char* selectedGraphChoiceKey = "oxygenHistorySelectedGraphChoice";
-  static constexpr const char* viewTypeListKey = "oxygenHistoryViewTypeList";
+  static constexpr const char* selectedGraphChoiceKey =
+      BloodOxygenListTraits::selectedGraphChoiceKey;
+  static constexpr const char* viewTypeListKey = BloodOxygenListTraits::viewTypeListKey;
   static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
   static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
   static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
@@ -98,7 +115,6 @@ class HistoryBloodOxygenViewController
   std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   std::optional<BloodOxygen> selectedBOData;
-  bool isRotationRequired = false;
   int heightValue = 50;
 
   void loadView() override;
@@ -109,14 +125,10 @@ class HistoryBloodOxygenViewController
   void viewDidLayoutSubviews() override;
   // A change of the view's size: the layout of the new orientation.
   void viewWillTransitionToSize(platform::ui::Size size);
-  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;
-  bool shouldAutorotate() override { return isRotationRequired; }
 
   void shareAction() override;
   void didChangeBloodOxygenPulse();
-  void reloadView();
   void updateView(bool scrollToLatest);
-  void expandView(const platform::Notification& notification);
   // What the readings list asks of the screen.
   void prepareGraphForDeletion(const BloodOxygen& reading);
   void refreshLatestReading() { viewModel->refreshLatestReading(); }
@@ -135,12 +147,11 @@ class HistoryBloodOxygenViewController
   void dateRangeSelected(platform::Date start, platform::Date end);
   void dateSelectionChanged(DateSelectionType type);
   void understandReadingTapped();
-  void chartListSelectionChanged();
   void expandButtonTapped();
   void finishGraphLoading(const std::function<void()>& completion);
 
-  void applyExtendedViewType();
   void updateChartListLayout(bool reloadGraph);
+  void layOutSelectedView(bool animated) { updateChartListLayout(animated); }
   void setUpCustomReadingsDateSelectionView();
   void applyCustomDateRange(platform::Date start, platform::Date end);
   void showCustomDatePickerRow();

@@ -53,16 +53,6 @@ void track(const std::string& action) {
   analyticsEvents().trackAction(action, HistoryTemperatureViewController::screenName);
 }
 
-// A reading's share date: its start in whole seconds plus its offset; none when the offset text
-// is not a number.
-std::optional<platform::Date> shareDateOf(const Temperature& reading) {
-  const std::string& text = reading.timeZone();
-  if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
-    return std::nullopt;
-  return platform::Date(
-      static_cast<double>(reading.startDate() / 1000 + platform::Value(text).integerValue()));
-}
-
 }  // namespace temperaturehistoryscreen
 
 using namespace temperaturehistoryscreen;
@@ -138,32 +128,11 @@ void HistoryTemperatureViewController::viewDidLoad() {
   customDateSelectionView->configureFilterButtons();
   showLoadingOverlay();
   viewModel->setReadingRange(viewModel->fetchType);
-  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
-  Temperature::fetchValidReadingsAsync(true, [weakModel](std::vector<Temperature> readings) {
-    if (auto model = weakModel.lock()) {
-      model->readings = std::move(readings);
-      model->reloadReadings();
-    }
-  });
-  applyExtendedViewType();
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    if (auto screen = weak.lock())
-      screen->historyTemperatureCompressedGraphView->reloadKeepingPosition(true);
-  });
-  const auto stored = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
-  if (stored >= 1 && stored <= 7)
-    selectDateFilter(static_cast<ReadingFetchType>(stored));
-  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
-    temperatureHeaderView->actionChangeSelectionView(nullptr);
+  loadReadingsAndStoredChoices();
 }
 
 void HistoryTemperatureViewController::viewWillAppear(bool animated) {
-  HistoryExtendedBaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
-  if (auto host = AppHost::current())
-    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  ReadingListScreen::viewWillAppear(animated);
   updateRotation();
   addObservers();
 }
@@ -189,12 +158,6 @@ void HistoryTemperatureViewController::removeObservers() {
 void HistoryTemperatureViewController::updateRotation() {
   isRotationRequired = !graphView->isHidden();
   setNeedsUpdateOfSupportedInterfaceOrientations();
-}
-
-platform::ui::InterfaceOrientationMask
-HistoryTemperatureViewController::supportedInterfaceOrientations() {
-  return isRotationRequired ? platform::ui::InterfaceOrientationMask::all
-                            : platform::ui::InterfaceOrientationMask::portrait;
 }
 
 void HistoryTemperatureViewController::viewWillLayoutSubviews() {
@@ -271,15 +234,6 @@ void HistoryTemperatureViewController::expandButtonTapped() {
   historyTemperatureCompressedGraphView->applyExpandState();
 }
 
-void HistoryTemperatureViewController::expandView(const platform::Notification& notification) {
-  if (!notification.object.isBool())
-    return;
-  const bool expanded = notification.object.boolValue();
-  track(expanded ? "HISTORY_TEMPERATURE_EXPAND_GRAPH_ACTION"
-                 : "HISTORY_TEMPERATURE_COLLAPSE_GRAPH_ACTION");
-  setGraphFullScreen(expanded);
-}
-
 void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
   platform::ui::MessagePresenter::shared().hideAll();
   shouldHideStatusBar = on;
@@ -311,21 +265,6 @@ void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
 
 // --- Chart and list
 
-void HistoryTemperatureViewController::applyExtendedViewType() {
-  temperatureHeaderView->extendedViewType = viewModel->extendedViewType;
-  temperatureHeaderView->setUpButtons();
-  graphView->setHidden(viewModel->extendedViewType == HistoryExtendedViewType::list);
-  updateLayoutForSelectedView(false);
-}
-
-void HistoryTemperatureViewController::chartListSelectionChanged() {
-  track(graphView->isHidden() ? "HISTORY_TEMPERATURE_GRAPH_TAP_ACTION"
-                              : "HISTORY_TEMPERATURE_LIST_TAP_ACTION");
-  graphView->setHidden(!graphView->isHidden());
-  updateLayoutForSelectedView(true);
-  platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
-}
-
 void HistoryTemperatureViewController::updateLayoutForSelectedView(bool animated) {
   updateRotation();
   const bool graphShown = !graphView->isHidden();
@@ -333,15 +272,8 @@ void HistoryTemperatureViewController::updateLayoutForSelectedView(bool animated
   if (!graphShown) {
     viewModel->historyTempReadings = viewModel->readings;
     HistoryTemperatureViewModel::sortNewestFirst(viewModel->historyTempReadings);
-    int target = 0;
-    const auto& rows = viewModel->historyTempReadings;
-    if (!rows.empty())
-      if (auto end = historyTemperatureCompressedGraphView->visibleWindowEndTime())
-        for (size_t i = 0; i < rows.size(); ++i)
-          if (rows[i].measurementLocalDate() < *end) {
-            target = static_cast<int>(i);
-            break;
-          }
+    const int target =
+        firstRowBefore(historyTemperatureCompressedGraphView->visibleWindowEndTime());
     customDateSelectionView->setHidden(true);
     setPickerRowHeight(0);
     readingsTableView->reloadData();
@@ -380,19 +312,11 @@ void HistoryTemperatureViewController::reloadGraphKeepingPosition(
 }
 
 void HistoryTemperatureViewController::scrollGraphToFirstVisibleRow() {
-  const auto& rows = viewModel->historyTempReadings;
-  if (rows.empty())
-    return;
-  auto visible = readingsTableView->indexPathsForVisibleRows();
-  size_t row = visible.empty() ? 0 : static_cast<size_t>(visible.front().row);
-  if (readingsTableView->contentOffset().y >=
-          readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height() &&
-      viewModel->tempReadingsList.size() > 1)
-    ++row;
-  row = std::min(row, rows.size() - 1);
-  historyTemperatureCompressedGraphView->chartView->moveViewToX(
-      viewModel->dataSourceIndex(rows[row].measurementLocalDate()));
-  historyTemperatureCompressedGraphView->updateVisibleWindow(viewModel->showLatestData);
+  if (auto reading = readingForGraphPosition()) {
+    historyTemperatureCompressedGraphView->chartView->moveViewToX(
+        viewModel->dataSourceIndex(reading->measurementLocalDate()));
+    historyTemperatureCompressedGraphView->updateVisibleWindow(viewModel->showLatestData);
+  }
 }
 
 // --- Period filter
@@ -476,14 +400,6 @@ void HistoryTemperatureViewController::temperatureUnitToggled() {
 
 // --- Updates
 
-void HistoryTemperatureViewController::reloadView() {
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->reloadReadingsList(true);
-  });
-}
-
 void HistoryTemperatureViewController::updateView(bool scrollToLatest) {
   reloadReadingsList(scrollToLatest);
 }
@@ -520,15 +436,11 @@ void HistoryTemperatureViewController::shareAction() {
   std::optional<platform::Date> end = start;
   if (graphView->isHidden()) {
     // The readings of the topmost and the bottom-most rows on screen.
-    const auto& rows = viewModel->historyTempReadings;
-    auto visible = readingsTableView->indexPathsForVisibleRows();
-    if (!viewModel->readings.empty() && !rows.empty() && !visible.empty()) {
-      const size_t last = rows.size() - 1;
-      const size_t top = std::min<size_t>(visible.front().row, last);
-      const size_t bottom = std::min<size_t>(visible.back().row, last);
-      if (auto date = shareDateOf(rows[top]))
+    auto shown = visibleRowReadings();
+    if (shown && !readingsTableView->indexPathsForVisibleRows().empty()) {
+      if (auto date = readingShareDate(shown->first))
         start = date;
-      if (auto date = shareDateOf(rows[bottom]))
+      if (auto date = readingShareDate(shown->second))
         end = date;
     }
   } else {

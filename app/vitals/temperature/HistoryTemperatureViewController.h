@@ -48,6 +48,13 @@ struct TemperatureListTraits {
   static constexpr const char* deleteAction = "HISTORY_TEMPERATURE_DELETE_ACTION";
   static constexpr const char* deleteConfirmedAction =
       "HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION";
+  static constexpr const char* expandAction = "HISTORY_TEMPERATURE_EXPAND_GRAPH_ACTION";
+  static constexpr const char* collapseAction = "HISTORY_TEMPERATURE_COLLAPSE_GRAPH_ACTION";
+  static constexpr const char* graphTapAction = "HISTORY_TEMPERATURE_GRAPH_TAP_ACTION";
+  static constexpr const char* listTapAction = "HISTORY_TEMPERATURE_LIST_TAP_ACTION";
+  static constexpr const char* chartListScreen = screenName;
+  static constexpr const char* selectedGraphChoiceKey = "temperatureHistorySelectedGraphChoice";
+  static constexpr const char* viewTypeListKey = "temperatureHistoryViewTypeList";
   static std::vector<Temperature>& rows(Model& model) { return model.historyTempReadings; }
   static std::vector<Temperature>& all(Model& model) { return model.tempReadingsList; }
   template <class Screen>
@@ -63,6 +70,14 @@ struct TemperatureListTraits {
   static const std::optional<Temperature>& reading(const Cell& cell) {
     return cell.temperatureReading();
   }
+  template <class Screen>
+  static auto& header(Screen& screen) {
+    return screen.temperatureHeaderView;
+  }
+  template <class Screen>
+  static auto& graph(Screen& screen) {
+    return screen.historyTemperatureCompressedGraphView;
+  }
 };
 
 class HistoryTemperatureViewController
@@ -70,8 +85,9 @@ class HistoryTemperatureViewController
       public CustomHistoryDateSelectionViewDelegate,
       public HistoryExtendedHeaderViewDelegate {
  public:
-  static constexpr const char* selectedGraphChoiceKey = "temperatureHistorySelectedGraphChoice";
-  static constexpr const char* viewTypeListKey = "temperatureHistoryViewTypeList";
+  static constexpr const char* selectedGraphChoiceKey =
+      TemperatureListTraits::selectedGraphChoiceKey;
+  static constexpr const char* viewTypeListKey = TemperatureListTraits::viewTypeListKey;
   static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
   static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
   static constexpr const char* screenName = "HISTORY_TEMPERATURE_SCREEN";
@@ -90,7 +106,6 @@ class HistoryTemperatureViewController
   std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   std::optional<Temperature> selectedTempData;
-  bool isRotationRequired = false;
   int heightValue = 50;
   bool isRTL = false;
   // The filter-row height: 40, 0 in full screen.
@@ -103,13 +118,9 @@ class HistoryTemperatureViewController
   void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
   void viewWillTransitionToSize(platform::ui::Size size);
-  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;
-  bool shouldAutorotate() override { return isRotationRequired; }
 
   void shareAction() override;
-  void reloadView();
   void updateView(bool scrollToLatest);
-  void expandView(const platform::Notification& notification);
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override {
     return viewModel->cellHeight;
   }
@@ -132,12 +143,11 @@ class HistoryTemperatureViewController
   void customDateSelectionRequested();
   void didSelectPeriod(platform::Date start, platform::Date end);
   void didSelectDateSelectionType(DateSelectionType type);
-  void chartListSelectionChanged();
   void expandButtonTapped();
   void temperatureUnitToggled();
 
-  void applyExtendedViewType();
   void updateLayoutForSelectedView(bool animated);
+  void layOutSelectedView(bool animated) { updateLayoutForSelectedView(animated); }
   void setGraphFullScreen(bool on);
   void reloadGraphKeepingPosition(std::function<void()> completion);
   void scrollGraphToFirstVisibleRow();

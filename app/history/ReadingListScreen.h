@@ -10,31 +10,39 @@
 // queued and the screen updates.
 //
 // Around the list it holds the steps both extended list screens take alike: the screen rotates
-// only while `isRotationRequired`; it hides the tab bar and unlocks every orientation when it
+// only while `isRotationRequired` (set while the graph is shown); the period buttons, the custom
+// range entry and the calendar strip load their range, the picker row taking 50 points, or 95
+// while a custom range is applied; it hides the tab bar and unlocks every orientation when it
 // appears; "…GraphExpand" notifications with a bool turn the full-screen graph on or off; the
 // header's chart/list switch is kept in user defaults; the readings are fetched when the screen
 // loads and the stored period and view are chosen again; the list tells which readings its
 // visible rows show.
 //
 // The traits name what differs: `Record`, `Cell`, `Item` (the notification's payload), `Model`,
-// `category`, `screenName`, `deleteAction` and `deleteConfirmedAction`, `expandAction` and
-// `collapseAction`, `graphTapAction`, `listTapAction` and `chartListScreen` (analytics),
-// `selectedGraphChoiceKey` and `viewTypeListKey` (user defaults), `rows(model)` and `all(model)`
-// (the rows on show and every reading of the period), `selected(screen)` (the reading waiting for
-// confirmation), `header(screen)`, `graph(screen)`, `show(cell, model, reading)` and
-// `reading(cell)`. The screen gives `viewModel`, `graphView`, `prepareGraphForDeletion(reading)`,
-// `refreshLatestReading()`, `reloadRows()` (after a page or a deletion's update),
-// `updateView(scrollToLatest)`, `setGraphFullScreen(on)` and `layOutSelectedView(animated)`. Main
+// `category`, `screenName`, `deleteAction`, `deleteConfirmedAction`, `expandAction`,
+// `collapseAction`, `graphTapAction`, `listTapAction`, `chartListScreen`, `periodActionPrefix` and
+// `customCalendarAction` (analytics), `selectedGraphChoiceKey`, `viewTypeListKey`,
+// `customStartKey` and `customEndKey` (user defaults), `screenType` (of the custom readings entry),
+// `selectPeriod` and `customRange` (the view model's steps that load a period and a range),
+// `rows(model)` and `all(model)` (the rows on show and every reading of the period),
+// `selected(screen)` (the reading waiting for confirmation), `header(screen)`, `graph(screen)`,
+// `show(cell, model, reading)` and `reading(cell)`. The screen gives `viewModel`, `graphView`,
+// `prepareGraphForDeletion(reading)`, `refreshLatestReading()`, `reloadRows()` (after a page or a
+// deletion's update), `updateView(scrollToLatest)`, `setGraphFullScreen(on)`,
+// `expandButtonTapped()`, `setPickerRowHeight(height)` and `layOutSelectedView(animated)`. Main
 // thread only.
 #pragma once
 
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "base/AnalyticsEvents.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/ReadingList.h"
@@ -55,7 +63,9 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
                           public platform::ui::TableViewDataSource,
                           public platform::ui::TableViewDelegate,
                           public CustomAlertViewActionDelegate,
-                          public platform::ui::SwipeTableViewCellDelegate {
+                          public platform::ui::SwipeTableViewCellDelegate,
+                          public CustomHistoryDateSelectionViewDelegate,
+                          public HistoryExtendedHeaderViewDelegate {
  public:
   using Record = typename Traits::Record;
   using Cell = typename Traits::Cell;
@@ -64,6 +74,85 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   // The row whose swipe buttons are open.
   std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
   bool isRotationRequired = false;
+  // The picker row's height in chart mode: 50, or 95 while a custom range is applied.
+  int heightValue = 50;
+  std::optional<platform::Date> customReadingStartDate;
+  std::optional<platform::Date> customReadingEndDate;
+
+  // The bar and the header.
+  void didTapCalendarButton() override { openCustomRangeEntry(); }
+  void didSelectDateRange(platform::Date start, platform::Date end) override {
+    loadCustomRange(start, end);
+  }
+  void didChangeDateSelectionType(DateSelectionType type) override { choosePeriod(type); }
+  void headerDidToggleChartList() override { chartListSelectionChanged(); }
+  void headerDidTapExpand() override { screen().expandButtonTapped(); }
+
+  // The screen may turn exactly while the graph is shown.
+  void followGraphForRotation() {
+    isRotationRequired = !screen().graphView->isHidden();
+    setNeedsUpdateOfSupportedInterfaceOrientations();
+  }
+
+  // A period button of the bar: its analytics action, the period loaded on the next turn (the
+  // buttons that load nothing end the indicator at once), the picker row at its plain height and
+  // the custom readings entry hidden for every loading button but yearly.
+  void choosePeriod(DateSelectionType type) {
+    followGraphForRotation();
+    showLoadingOverlay();
+    graph().highLightedChartEntry.reset();
+    customReadingsDateSelectionView->resignFirstResponder();
+    const auto button = periodButton(type);
+    if (button.fetch) {
+      analyticsEvents().trackAction(
+          std::string(Traits::periodActionPrefix) + button.period + "_TAB_SEGMENT_ACTION",
+          Traits::screenName);
+      if (*button.fetch != ReadingFetchType::all)
+        model().fetchType = *button.fetch;
+      callOnMainLater(screen().viewModel, Traits::selectPeriod, *button.fetch);
+      if (button.plainPickerRow) {
+        heightValue = 50;
+        customReadingsDateSelectionView->setHidden(true);
+      }
+    } else {
+      // Nothing loads for these, so nothing would end the indicator.
+      hideLoadingOverlay();
+    }
+    screen().setPickerRowHeight(screen().graphView->isHidden() ? 0 : heightValue);
+  }
+
+  // The bar's calendar button: the custom readings entry on the range kept last.
+  void openCustomRangeEntry() {
+    showCustomReadingsEntry(Traits::customStartKey, Traits::customEndKey);
+    analyticsEvents().trackAction(Traits::customCalendarAction, Traits::screenName);
+  }
+
+  // A range set in the custom readings entry: kept (for the other histories too), shown on the
+  // bar, loaded on the next turn; the picker row grows to 95.
+  void applyCustomRange(platform::Date start, platform::Date end) {
+    keepCustomRange(start, end, Traits::customStartKey, Traits::customEndKey);
+    followGraphForRotation();
+    customReadingStartDate = start;
+    customReadingEndDate = end;
+    loadCustomRange(start, end);
+    heightValue = 95;
+    screen().setPickerRowHeight(95);
+  }
+
+  // A range chosen on the bar's calendar strip, loaded on the next turn.
+  void loadCustomRange(platform::Date start, platform::Date end) {
+    showLoadingOverlay();
+    callOnMainLater(screen().viewModel, Traits::customRange, start, end);
+  }
+
+  // The custom readings entry: hidden until asked for; the range it sets is applied.
+  void setUpCustomRangeEntry() {
+    std::weak_ptr<Screen> weak = self();
+    setUpCustomReadingsEntry(Traits::screenType, [weak](platform::Date start, platform::Date end) {
+      if (auto screen = weak.lock())
+        screen->applyCustomRange(start, end);
+    });
+  }
 
   bool shouldAutorotate() override { return isRotationRequired; }
   platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override {

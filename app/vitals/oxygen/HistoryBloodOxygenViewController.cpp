@@ -134,7 +134,7 @@ void HistoryBloodOxygenViewController::viewDidLoad() {
   readingsTableView->setDataSource(self());
   readingsTableView->setDelegate(self());
   setBackButton(colorFromHexString("#7D94AB", 1));
-  setUpCustomReadingsDateSelectionView();
+  setUpCustomRangeEntry();
   customDateSelectionView->delegate = self();
   bloodOxygenHeaderView->goalStackView->setHidden(true);
   bloodOxygenHeaderView->delegate = self();
@@ -148,7 +148,7 @@ void HistoryBloodOxygenViewController::viewDidLoad() {
 
 void HistoryBloodOxygenViewController::viewWillAppear(bool animated) {
   ReadingListScreen::viewWillAppear(animated);
-  notifyOrientationChange(!graphView->isHidden());
+  followGraphForRotation();
   addHistoryObservers();
   // The time format may have changed on another screen.
   viewModel->forgetRowsTimeFormat();
@@ -342,65 +342,6 @@ void HistoryBloodOxygenViewController::scrollGraphToVisibleRow() {
         viewModel->scrollIndex(reading->measurementLocalDate()));
     historyBloodOxygenCompressedGraphView->updateVisibleRange(viewModel->showLatestData);
   }
-}
-
-// --- Period filter
-
-void HistoryBloodOxygenViewController::dateSelectionChanged(DateSelectionType type) {
-  notifyOrientationChange(!graphView->isHidden());
-  showLoadingOverlay();
-  historyBloodOxygenCompressedGraphView->highLightedChartEntry.reset();
-  customReadingsDateSelectionView->resignFirstResponder();
-  const auto button = periodButton(type);
-  if (button.fetch) {
-    trackHistoryAction("HISTORY_OXYGEN_" + button.period + "_TAB_SEGMENT_ACTION");
-    if (*button.fetch != ReadingFetchType::all)
-      viewModel->fetchType = *button.fetch;
-    callOnMainLater(viewModel, &HistoryBloodOxygenViewModel::selectPeriod, *button.fetch);
-    if (button.plainPickerRow) {
-      heightValue = 50;
-      customReadingsDateSelectionView->setHidden(true);
-    }
-  } else {
-    // Nothing loads for these, so nothing would end the indicator.
-    hideLoadingOverlay();
-  }
-  setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
-}
-
-void HistoryBloodOxygenViewController::setUpCustomReadingsDateSelectionView() {
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  setUpCustomReadingsEntry(ScreenType::historyOxygen,
-                           [weak](platform::Date start, platform::Date end) {
-                             if (auto screen = weak.lock())
-                               screen->applyCustomDateRange(start, end);
-                           });
-}
-
-void HistoryBloodOxygenViewController::customDateRangeTapped() {
-  showCustomReadingsEntry(customStartKey, customEndKey);
-  trackHistoryAction("HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION");
-}
-
-void HistoryBloodOxygenViewController::applyCustomDateRange(platform::Date start,
-                                                            platform::Date end) {
-  keepCustomRange(start, end, customStartKey, customEndKey);
-  notifyOrientationChange(!graphView->isHidden());
-  customReadingStartDate = start;
-  customReadingEndDate = end;
-  showLoadingOverlay();
-  callOnMainLater(viewModel, &HistoryBloodOxygenViewModel::applyCustomRange, start, end);
-  showCustomDatePickerRow();
-}
-
-void HistoryBloodOxygenViewController::showCustomDatePickerRow() {
-  heightValue = 95;
-  setPickerRowHeight(95);
-}
-
-void HistoryBloodOxygenViewController::dateRangeSelected(platform::Date start, platform::Date end) {
-  showLoadingOverlay();
-  callOnMainLater(viewModel, &HistoryBloodOxygenViewModel::applyCustomRange, start, end);
 }
 
 // --- Oxygen or pulse

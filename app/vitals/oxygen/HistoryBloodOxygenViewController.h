@@ -57,6 +57,13 @@ struct BloodOxygenListTraits {
   static constexpr const char* chartListScreen = "HISTORY_BP";
   static constexpr const char* selectedGraphChoiceKey = "oxygenHistorySelectedGraphChoice";
   static constexpr const char* viewTypeListKey = "oxygenHistoryViewTypeList";
+  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
+  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
+  static constexpr const char* periodActionPrefix = "HISTORY_OXYGEN_";
+  static constexpr const char* customCalendarAction = "HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION";
+  static constexpr ScreenType screenType = ScreenType::historyOxygen;
+  static constexpr auto selectPeriod = &HistoryBloodOxygenViewModel::selectPeriod;
+  static constexpr auto customRange = &HistoryBloodOxygenViewModel::applyCustomRange;
   static std::vector<BloodOxygen>& rows(Model& model) { return model.historyBOReadings; }
   static std::vector<BloodOxygen>& all(Model& model) { return model.boReadingsList; }
   template <class Screen>
@@ -84,18 +91,16 @@ struct BloodOxygenListTraits {
 };
 
 class HistoryBloodOxygenViewController
-    : public ReadingListScreen<HistoryBloodOxygenViewController, BloodOxygenListTraits>,
-      public CustomHistoryDateSelectionViewDelegate,
-      public HistoryExtendedHeaderViewDelegate {
+    : public ReadingListScreen<HistoryBloodOxygenViewController, BloodOxygenListTraits> {
  public:
   static constexpr const char* IDENTIFIER_UNDERSTAND_READINGS =
       "UnderstandOxygenReadingsViewController";
   static constexpr const char* selectedGraphChoiceKey =
       BloodOxygenListTraits::selectedGraphChoiceKey;
   static constexpr const char* viewTypeListKey = BloodOxygenListTraits::viewTypeListKey;
-  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
-  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
-  static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
+  static constexpr const char* customStartKey = BloodOxygenListTraits::customStartKey;
+  static constexpr const char* customEndKey = BloodOxygenListTraits::customEndKey;
+  static constexpr const char* screenName = BloodOxygenListTraits::screenName;
 
   HistoryBloodOxygenViewController();
 
@@ -111,11 +116,8 @@ class HistoryBloodOxygenViewController
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
   std::shared_ptr<HistoryBloodOxygenViewModel> viewModel;
-  std::optional<platform::Date> customReadingStartDate;
-  std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   std::optional<BloodOxygen> selectedBOData;
-  int heightValue = 50;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -135,26 +137,18 @@ class HistoryBloodOxygenViewController
   void reloadRows();
 
   // Period filter and header.
-  void didTapCalendarButton() override { customDateRangeTapped(); }
-  void didSelectDateRange(platform::Date start, platform::Date end) override {
-    dateRangeSelected(start, end);
-  }
-  void didChangeDateSelectionType(DateSelectionType type) override { dateSelectionChanged(type); }
   void headerDidTapUnderstandReading() override { understandReadingTapped(); }
-  void headerDidToggleChartList() override { chartListSelectionChanged(); }
-  void headerDidTapExpand() override { expandButtonTapped(); }
-  void customDateRangeTapped();
-  void dateRangeSelected(platform::Date start, platform::Date end);
-  void dateSelectionChanged(DateSelectionType type);
+  void customDateRangeTapped() { openCustomRangeEntry(); }
+  void dateSelectionChanged(DateSelectionType type) { choosePeriod(type); }
+  void applyCustomDateRange(platform::Date start, platform::Date end) {
+    applyCustomRange(start, end);
+  }
   void understandReadingTapped();
   void expandButtonTapped();
   void finishGraphLoading(const std::function<void()>& completion);
 
   void updateChartListLayout(bool reloadGraph);
   void layOutSelectedView(bool animated) { updateChartListLayout(animated); }
-  void setUpCustomReadingsDateSelectionView();
-  void applyCustomDateRange(platform::Date start, platform::Date end);
-  void showCustomDatePickerRow();
   void addHistoryObservers();
   void removeHistoryObservers();
   void setGraphFullScreen(bool expanded);
@@ -163,9 +157,10 @@ class HistoryBloodOxygenViewController
   void scrollGraphToVisibleRow();
   void finishViewUpdate(bool scrollToLatest);
 
+  void setPickerRowHeight(double height);
+
  private:
   std::shared_ptr<HistoryBloodOxygenViewController> self();
-  void setPickerRowHeight(double height);
   void notifyOrientationChange(bool graphShown);
   void rebuildRows();
   std::optional<platform::ui::Size> lastSize_;

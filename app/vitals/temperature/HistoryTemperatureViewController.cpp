@@ -116,7 +116,7 @@ void HistoryTemperatureViewController::viewDidLoad() {
   readingsTableView->setDataSource(self());
   readingsTableView->setDelegate(self());
   setBackButton(colorFromHexString("#7D94AB", 1));
-  configureCustomReadingsDateView();
+  setUpCustomRangeEntry();
   customDateSelectionView->delegate = self();
   temperatureHeaderView->goalStackView->setHidden(true);
   temperatureHeaderView->understandReadingButton->setHidden(true);
@@ -133,7 +133,7 @@ void HistoryTemperatureViewController::viewDidLoad() {
 
 void HistoryTemperatureViewController::viewWillAppear(bool animated) {
   ReadingListScreen::viewWillAppear(animated);
-  updateRotation();
+  followGraphForRotation();
   addObservers();
 }
 
@@ -153,11 +153,6 @@ void HistoryTemperatureViewController::addObservers() {
 void HistoryTemperatureViewController::removeObservers() {
   HistoryExtendedBaseViewController::removeObservers();
   stopFollowingNotifications();
-}
-
-void HistoryTemperatureViewController::updateRotation() {
-  isRotationRequired = !graphView->isHidden();
-  setNeedsUpdateOfSupportedInterfaceOrientations();
 }
 
 void HistoryTemperatureViewController::viewWillLayoutSubviews() {
@@ -266,7 +261,7 @@ void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
 // --- Chart and list
 
 void HistoryTemperatureViewController::updateLayoutForSelectedView(bool animated) {
-  updateRotation();
+  followGraphForRotation();
   const bool graphShown = !graphView->isHidden();
   viewModel->isShowingGraph = graphShown;
   if (!graphShown) {
@@ -317,61 +312,6 @@ void HistoryTemperatureViewController::scrollGraphToFirstVisibleRow() {
         viewModel->dataSourceIndex(reading->measurementLocalDate()));
     historyTemperatureCompressedGraphView->updateVisibleWindow(viewModel->showLatestData);
   }
-}
-
-// --- Period filter
-
-void HistoryTemperatureViewController::didSelectDateSelectionType(DateSelectionType type) {
-  updateRotation();
-  showLoadingOverlay();
-  historyTemperatureCompressedGraphView->highLightedChartEntry.reset();
-  customReadingsDateSelectionView->resignFirstResponder();
-  const auto button = periodButton(type);
-  if (button.fetch) {
-    track("HISTORY_TEMPERATURE_" + button.period + "_TAB_SEGMENT_ACTION");
-    if (*button.fetch != ReadingFetchType::all)
-      viewModel->fetchType = *button.fetch;
-    callOnMainLater(viewModel, &HistoryTemperatureViewModel::setFetchType, *button.fetch);
-    if (button.plainPickerRow) {
-      heightValue = 50;
-      customReadingsDateSelectionView->setHidden(true);
-    }
-  } else {
-    // Nothing loads for these, so nothing would end the indicator.
-    hideLoadingOverlay();
-  }
-  setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
-}
-
-void HistoryTemperatureViewController::configureCustomReadingsDateView() {
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  setUpCustomReadingsEntry(ScreenType::historyTemperature,
-                           [weak](platform::Date start, platform::Date end) {
-                             if (auto screen = weak.lock())
-                               screen->applyCustomReadingDates(start, end);
-                           });
-}
-
-void HistoryTemperatureViewController::customDateSelectionRequested() {
-  showCustomReadingsEntry(customStartKey, customEndKey);
-  track("HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION");
-}
-
-void HistoryTemperatureViewController::applyCustomReadingDates(platform::Date start,
-                                                               platform::Date end) {
-  keepCustomRange(start, end, customStartKey, customEndKey);
-  updateRotation();
-  customReadingStartDate = start;
-  customReadingEndDate = end;
-  showLoadingOverlay();
-  callOnMainLater(viewModel, &HistoryTemperatureViewModel::setCustomRange, start, end);
-  heightValue = 95;
-  setPickerRowHeight(95);
-}
-
-void HistoryTemperatureViewController::didSelectPeriod(platform::Date start, platform::Date end) {
-  showLoadingOverlay();
-  callOnMainLater(viewModel, &HistoryTemperatureViewModel::setCustomRange, start, end);
 }
 
 // --- Unit

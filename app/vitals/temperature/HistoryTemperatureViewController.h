@@ -55,6 +55,14 @@ struct TemperatureListTraits {
   static constexpr const char* chartListScreen = screenName;
   static constexpr const char* selectedGraphChoiceKey = "temperatureHistorySelectedGraphChoice";
   static constexpr const char* viewTypeListKey = "temperatureHistoryViewTypeList";
+  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
+  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
+  static constexpr const char* periodActionPrefix = "HISTORY_TEMPERATURE_";
+  static constexpr const char* customCalendarAction =
+      "HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION";
+  static constexpr ScreenType screenType = ScreenType::historyTemperature;
+  static constexpr auto selectPeriod = &HistoryTemperatureViewModel::setFetchType;
+  static constexpr auto customRange = &HistoryTemperatureViewModel::setCustomRange;
   static std::vector<Temperature>& rows(Model& model) { return model.historyTempReadings; }
   static std::vector<Temperature>& all(Model& model) { return model.tempReadingsList; }
   template <class Screen>
@@ -81,16 +89,14 @@ struct TemperatureListTraits {
 };
 
 class HistoryTemperatureViewController
-    : public ReadingListScreen<HistoryTemperatureViewController, TemperatureListTraits>,
-      public CustomHistoryDateSelectionViewDelegate,
-      public HistoryExtendedHeaderViewDelegate {
+    : public ReadingListScreen<HistoryTemperatureViewController, TemperatureListTraits> {
  public:
   static constexpr const char* selectedGraphChoiceKey =
       TemperatureListTraits::selectedGraphChoiceKey;
   static constexpr const char* viewTypeListKey = TemperatureListTraits::viewTypeListKey;
-  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
-  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
-  static constexpr const char* screenName = "HISTORY_TEMPERATURE_SCREEN";
+  static constexpr const char* customStartKey = TemperatureListTraits::customStartKey;
+  static constexpr const char* customEndKey = TemperatureListTraits::customEndKey;
+  static constexpr const char* screenName = TemperatureListTraits::screenName;
 
   HistoryTemperatureViewController();
 
@@ -102,11 +108,8 @@ class HistoryTemperatureViewController
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewTopConstraint;
   std::shared_ptr<HistoryTemperatureViewModel> viewModel;
-  std::optional<platform::Date> customReadingStartDate;
-  std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   std::optional<Temperature> selectedTempData;
-  int heightValue = 50;
   bool isRTL = false;
   // The filter-row height: 40, 0 in full screen.
   double dateFilterRowHeight = 40;
@@ -130,19 +133,8 @@ class HistoryTemperatureViewController
   void reloadRows();
 
   // Period filter and header.
-  void didTapCalendarButton() override { customDateSelectionRequested(); }
-  void didSelectDateRange(platform::Date start, platform::Date end) override {
-    didSelectPeriod(start, end);
-  }
-  void didChangeDateSelectionType(DateSelectionType type) override {
-    didSelectDateSelectionType(type);
-  }
-  void headerDidToggleChartList() override { chartListSelectionChanged(); }
-  void headerDidTapExpand() override { expandButtonTapped(); }
   void headerDidToggleTemperatureUnit() override { temperatureUnitToggled(); }
-  void customDateSelectionRequested();
-  void didSelectPeriod(platform::Date start, platform::Date end);
-  void didSelectDateSelectionType(DateSelectionType type);
+  void didSelectDateSelectionType(DateSelectionType type) { choosePeriod(type); }
   void expandButtonTapped();
   void temperatureUnitToggled();
 
@@ -151,16 +143,14 @@ class HistoryTemperatureViewController
   void setGraphFullScreen(bool on);
   void reloadGraphKeepingPosition(std::function<void()> completion);
   void scrollGraphToFirstVisibleRow();
-  void configureCustomReadingsDateView();
-  void applyCustomReadingDates(platform::Date start, platform::Date end);
   void addObservers();
   void removeObservers() override;
   void reloadReadingsList(bool scrollToLatest);
 
+  void setPickerRowHeight(double height);
+
  private:
   std::shared_ptr<HistoryTemperatureViewController> self();
-  void setPickerRowHeight(double height);
-  void updateRotation();
   std::optional<bool> lastWide_;
 };
 

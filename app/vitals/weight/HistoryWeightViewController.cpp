@@ -647,24 +647,7 @@ void HistoryWeightViewController::requestDeletion(const Weight& reading) {
 
 void HistoryWeightViewController::confirmDeletion() {
   hws::track("HISTORY_WEIGHT_DELETE_TAP_ACTION");
-  isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
-}
-
-void HistoryWeightViewController::positiveButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
-  deleteSelectedReading();
-}
-
-void HistoryWeightViewController::closeButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
-}
-
-void HistoryWeightViewController::destructiveButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
+  askToDeleteReading();
 }
 
 bool HistoryWeightViewController::deleteSelectedReading() {

@@ -658,11 +658,7 @@ void HistoryBPViewController::swipeTableCellDidChangeSwipeState(
 
 void HistoryBPViewController::showDeleteConfirmation() {
   hbs::track("HISTORY_BP_DELETE_ACTION");
-  isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  askToDeleteReading();
 }
 
 void HistoryBPViewController::deleteReadingAction(const platform::Notification& notification) {
@@ -673,24 +669,7 @@ void HistoryBPViewController::deleteReadingAction(const platform::Notification& 
       return;
     selectedBPData = *reading;
   }
-  isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
-}
-
-void HistoryBPViewController::positiveButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
-  deleteSelectedReading();
-}
-
-void HistoryBPViewController::closeButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
-}
-
-void HistoryBPViewController::destructiveButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
+  askToDeleteReading();
 }
 
 void HistoryBPViewController::deleteSelectedReading() {

@@ -2,6 +2,7 @@
 
 #include "history/HistoryNotesServices.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
@@ -104,6 +105,13 @@ void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDe
                    std::nullopt, std::string(), false);
   alert->delegate = delegate;
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+bool writeSilently(const std::function<void(platform::db::Database&)>& change) {
+  auto database = platform::db::Database::open();
+  if (!database)
+    return false;
+  return static_cast<bool>((*database)->writeSilently([&] { change(**database); }));
 }
 
 void queueReadingUpload(VitalDataCategory category) {

@@ -1,26 +1,28 @@
 // The steps every history's readings list takes alike, for a vital's screen to compose: the delete
-// swipe button and the row whose buttons are open, the page sizes and the pull past the table's
-// end that loads the next page, the paging of a newest-first list into loaded readings, the section
-// header and footer, the delete confirmation, and the write that marks a reading deleted. What a
-// vital's list holds of its own (its record, cells, texts, analytics names, units) stays with its
-// screen. Main thread only.
+// swipe button and the row whose buttons are open, the pull past the table's end that loads the
+// next page (the pages themselves are in ReadingPages.h), the section header and footer, the
+// delete confirmation, and the write that marks a reading deleted. What a vital's list holds of
+// its own (its record, cells, texts, analytics names, units) stays with its screen. Main thread
+// only.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "base/VitalDataCategory.h"
-#include "platform/db/Database.h"
+#include "history/ReadingPages.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/SwipeTableViewCell.h"
-#include "ui/HistoryDates.h"
+
+namespace platform::db {
+class Database;
+}
 
 namespace platform::ui {
 class Button;
@@ -64,10 +66,6 @@ std::shared_ptr<platform::ui::View> emptyReadingListFooter();
 
 // --- Paging
 
-// The readings one page of a history list holds for a period: weekly 50, monthly 100, yearly 600,
-// any other 10.
-int readingListPageSize(ReadingFetchType type);
-
 // The user has pulled past the end of the list: its content is shorter than its vertical offset
 // plus its frame height.
 bool pulledPastEnd(const platform::ui::ScrollView& scroll);
@@ -80,39 +78,6 @@ bool shouldLoadNextPage(const platform::ui::ScrollView& scroll,
                         size_t total,
                         size_t pageSize);
 
-// Adds page `pageIndex` of `newestFirst` (pages of `pageSize`) to `loaded`, which stays oldest
-// first, and moves `pageIndex` on. A page past the end is the whole list; readings loaded already
-// (the same start) are not added again. A page older than every loaded reading goes in front
-// without a pass over the loaded ones.
-template <class Record>
-void appendReadingPage(const std::vector<Record>& newestFirst,
-                       std::vector<Record>& loaded,
-                       int& pageIndex,
-                       size_t pageSize) {
-  const size_t count = newestFirst.size();
-  const size_t first = static_cast<size_t>(pageIndex) * pageSize;
-  const size_t begin = first < count ? first : 0;
-  const size_t end = first < count ? std::min(count, first + pageSize) : count;
-  const bool older = first < count && begin < end &&
-                     (loaded.empty() || newestFirst[end - 1].measurementLocalDate() <
-                                            loaded.front().measurementLocalDate());
-  if (older) {
-    loaded.insert(loaded.begin(), newestFirst.rbegin() + static_cast<ptrdiff_t>(count - end),
-                  newestFirst.rbegin() + static_cast<ptrdiff_t>(count - begin));
-  } else {
-    std::unordered_set<int64_t> seen;
-    for (const auto& reading : loaded)
-      seen.insert(reading.startDate());
-    for (size_t i = begin; i < end; ++i)
-      if (seen.insert(newestFirst[i].startDate()).second)
-        loaded.push_back(newestFirst[i]);
-    std::stable_sort(loaded.begin(), loaded.end(), [](const Record& a, const Record& b) {
-      return a.measurementLocalDate() < b.measurementLocalDate();
-    });
-  }
-  ++pageIndex;
-}
-
 // --- Deleting
 
 // The "delete_reading_alert_message" confirmation ("def_yes", "def_no"), rotating as the screen
@@ -123,14 +88,15 @@ void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDe
 
 // Marks a copy of the reading deleted in the default database, in one write that notifies no
 // observer (`Record::markDeleted`); answers whether the write committed.
+// Runs the change in one write of the default database that notifies no observer; answers
+// whether it committed (false when the database does not open).
+bool writeSilently(const std::function<void(platform::db::Database&)>& change);
+
 template <class Record>
 bool markReadingDeleted(const Record& reading) {
-  auto database = platform::db::Database::open();
-  if (!database)
-    return false;
   Record copy = Record::unmanagedCopies({reading}).front();
-  return static_cast<bool>(
-      (*database)->writeSilently([&] { Record::markDeleted(copy, **database); }));
+  return writeSilently(
+      [&](platform::db::Database& database) { Record::markDeleted(copy, database); });
 }
 
 // Drops every reading with that start from the list, the others keeping their order.

@@ -7,7 +7,7 @@
 
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
-#include "history/ReadingList.h"
+#include "history/ReadingPages.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"

@@ -11,6 +11,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "devices/mydevices/ConnectedDeviceViewController.h"
 #include "devices/mydevices/DeviceResync.h"
+#include "history/ReadingList.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -34,7 +35,6 @@
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
-#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 
 namespace vantaline {
 

@@ -1,5 +1,7 @@
 #include "history/HistoryBaseViewController.h"
 
+#include "history/ReadingList.h"
+
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
@@ -8,6 +10,27 @@
 #include "ui/RequiredOutlet.h"
 
 namespace vantaline {
+
+void HistoryBaseViewController::askToDeleteReading() {
+  isRotationRequired = false;
+  showDeleteReadingConfirmation(
+      std::shared_ptr<CustomAlertViewActionDelegate>(
+          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+      shouldAutorotate());
+}
+
+void HistoryBaseViewController::positiveButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+  readingDeletionConfirmed();
+}
+
+void HistoryBaseViewController::closeButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+}
+
+void HistoryBaseViewController::destructiveButtonActionInView(CustomAlertView&) {
+  isRotationRequired = true;
+}
 
 void HistoryBaseViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();

@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "screen/BaseViewController.h"
+#include "ui/CustomAlertView.h"
 
 namespace platform::ui {
 class LayoutConstraint;
@@ -22,8 +23,19 @@ class View;
 
 namespace vantaline {
 
-class HistoryBaseViewController : public BaseViewController {
+class HistoryBaseViewController : public BaseViewController, public CustomAlertViewActionDelegate {
  public:
+  // The screen turns with the device except while one of its pop-ups shows.
+  bool isRotationRequired = true;
+  bool shouldAutorotate() override { return isRotationRequired; }
+
+  // The delete confirmation of the reading the screen has selected: the screen stops turning
+  // while it shows and turns again after any answer; "def_yes" runs readingDeletionConfirmed.
+  void askToDeleteReading();
+  void positiveButtonActionInView(CustomAlertView& view) override;
+  void closeButtonActionInView(CustomAlertView& view) override;
+  void destructiveButtonActionInView(CustomAlertView& view) override;
+
   std::shared_ptr<platform::ui::StackView> readingsStackView;
   std::shared_ptr<platform::ui::TableView> readingsTableView;
   std::shared_ptr<platform::ui::View> graphContainerView;
@@ -51,6 +63,10 @@ class HistoryBaseViewController : public BaseViewController {
 
   // 16.5 % of the main screen's width on a tablet held upright; 5 otherwise.
   static double graphSideMargin();
+
+ protected:
+  // Deletes the reading the confirmation was asked for (nothing here).
+  virtual void readingDeletionConfirmed() {}
 };
 
 }  // namespace vantaline

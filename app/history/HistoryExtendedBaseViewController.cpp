@@ -1,7 +1,10 @@
 #include "history/HistoryExtendedBaseViewController.h"
 
+#include <algorithm>
+
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -11,8 +14,92 @@
 #include "ui/AppHost.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/Utilities.h"
 
 namespace vantaline {
+
+PeriodButton periodButton(DateSelectionType type) {
+  switch (type) {
+    case DateSelectionType::all:
+      return {ReadingFetchType::all, "ALL", true};
+    case DateSelectionType::weekly:
+      return {ReadingFetchType::weekly, "WEEKLY", true};
+    case DateSelectionType::monthly:
+      return {ReadingFetchType::monthly, "MONTHLY", true};
+    case DateSelectionType::yearly:
+      return {ReadingFetchType::yearly, "YEARLY", false};
+    case DateSelectionType::custom:
+    case DateSelectionType::halfYearly:
+      break;
+  }
+  return {};
+}
+
+void HistoryExtendedBaseViewController::showLoadingOverlay() {
+  if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
+    platform::ui::ActivityIndicatorOverlay::show(view());
+}
+
+void HistoryExtendedBaseViewController::hideLoadingOverlay() {
+  platform::ui::ActivityIndicatorOverlay::hide(view());
+}
+
+bool HistoryExtendedBaseViewController::isLoadingIndicatorShown() {
+  return platform::ui::ActivityIndicatorOverlay::overlayOn(view()) != nullptr;
+}
+
+void HistoryExtendedBaseViewController::setUpCustomReadingsEntry(
+    ScreenType type,
+    std::function<void(platform::Date, platform::Date)> apply) {
+  auto& entry = requiredOutlet(customReadingsDateSelectionView, "HistoryExtendedBaseViewController",
+                               "customReadingsDateSelectionView");
+  entry.setHidden(true);
+  entry.screenType = type;
+  entry.didSetDates = std::move(apply);
+  std::weak_ptr<CustomReadingsDateSelectionView> weak = customReadingsDateSelectionView;
+  entry.didCancelDateSetView = [weak] {
+    if (auto shown = weak.lock())
+      shown->setHidden(true);
+  };
+}
+
+void HistoryExtendedBaseViewController::showCustomReadingsEntry(const std::string& startKey,
+                                                                const std::string& endKey) {
+  customReadingsDateSelectionView->setHidden(false);
+  if (customReadingsDateSelectionView->cancelButton)
+    customReadingsDateSelectionView->cancelButton->setHidden(false);
+  const auto start = savedDate(startKey);
+  const auto end = savedDate(endKey);
+  if (start && end)
+    customReadingsDateSelectionView->setDateRange(start, end);
+}
+
+void HistoryExtendedBaseViewController::keepCustomRange(platform::Date start,
+                                                        platform::Date end,
+                                                        const std::string& startKey,
+                                                        const std::string& endKey) {
+  Utilities::saveTimestamp(start, startKey);
+  Utilities::saveTimestamp(end, endKey);
+  customReadingsDateSelectionView->setHidden(true);
+  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
+}
+
+void HistoryExtendedBaseViewController::follow(
+    const std::string& name,
+    std::function<void(const platform::Notification&)> handler) {
+  if (std::find(followed_.begin(), followed_.end(), name) != followed_.end())
+    return;
+  followed_.push_back(name);
+  platform::NotificationCenter::defaultCenter().addObserver(this, name, platform::Value(), nullptr,
+                                                            std::move(handler));
+}
+
+void HistoryExtendedBaseViewController::stopFollowingNotifications() {
+  auto& center = platform::NotificationCenter::defaultCenter();
+  for (const auto& name : followed_)
+    center.removeObserver(this, name);
+  followed_.clear();
+}
 
 void HistoryExtendedBaseViewController::viewDidLoad() {
   EKGBaseViewController::viewDidLoad();

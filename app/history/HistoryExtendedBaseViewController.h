@@ -12,7 +12,11 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "screen/EKGBaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "ui/HistoryDates.h"
@@ -23,8 +27,33 @@ class LayoutConstraint;
 
 namespace vantaline {
 
+// Calls the model's step with the arguments on the next turn of the main queue, while the model
+// lives.
+template <class Model, class... Params, class... Args>
+void callOnMainLater(const std::shared_ptr<Model>& model,
+                     void (Model::*step)(Params...),
+                     Args... args) {
+  std::weak_ptr<Model> weak = model;
+  platform::DispatchQueue::main()->async([weak, step, args...] {
+    if (auto live = weak.lock())
+      ((*live).*step)(args...);
+  });
+}
+
+// What a period button of an extended history's bar does: the fetch type it loads (none for the
+// custom and half-yearly buttons, which load nothing), its analytics action's period word ("ALL",
+// "WEEKLY", "MONTHLY", "YEARLY"), and whether it gives the picker row its plain height back and
+// hides the custom readings entry (every button that loads, but yearly).
+struct PeriodButton {
+  std::optional<ReadingFetchType> fetch;
+  std::string period;
+  bool plainPickerRow = false;
+};
+PeriodButton periodButton(DateSelectionType type);
+
 class CustomHistoryDateSelectionView;
 class CustomReadingsDateSelectionView;
+enum class ScreenType;
 
 class HistoryExtendedBaseViewController : public EKGBaseViewController {
  public:
@@ -58,6 +87,45 @@ class HistoryExtendedBaseViewController : public EKGBaseViewController {
   // call is a programming error.
   virtual void selectDateFilter(ReadingFetchType fetchType);
 
+  // The loading indicator over the whole screen: shown once however often asked, hidden.
+  void showLoadingOverlay();
+  void hideLoadingOverlay();
+  bool isLoadingIndicatorShown();
+
+  // The custom readings entry starts hidden; the range it sets goes to `apply`, its Cancel hides
+  // it.
+  void setUpCustomReadingsEntry(ScreenType type,
+                                std::function<void(platform::Date, platform::Date)> apply);
+  // Shows the custom readings entry with its Cancel button, on the range saved under the keys
+  // when both are saved.
+  void showCustomReadingsEntry(const std::string& startKey, const std::string& endKey);
+  // Saves the range under the keys, hides the entry and shows the range on the bar.
+  void keepCustomRange(platform::Date start,
+                       platform::Date end,
+                       const std::string& startKey,
+                       const std::string& endKey);
+
+  // Follows the notification while the screen lives, the handler run where it is posted; once
+  // for each name until stopFollowingNotifications.
+  template <class Screen>
+  void followNotification(const std::string& name,
+                          void (Screen::*handler)(const platform::Notification&)) {
+    std::weak_ptr<Screen> weak = std::dynamic_pointer_cast<Screen>(shared_from_this());
+    follow(name, [weak, handler](const platform::Notification& notification) {
+      if (auto screen = weak.lock())
+        ((*screen).*handler)(notification);
+    });
+  }
+  template <class Screen>
+  void followNotification(const std::string& name, void (Screen::*handler)()) {
+    std::weak_ptr<Screen> weak = std::dynamic_pointer_cast<Screen>(shared_from_this());
+    follow(name, [weak, handler](const platform::Notification&) {
+      if (auto screen = weak.lock())
+        ((*screen).*handler)();
+    });
+  }
+  void stopFollowingNotifications();
+
   void tutorialHelpAction() override;
   // Shows selectedTutorialItem, then calls the completion; this class only calls it.
   virtual void showTutorialOverlayWithCompletion(std::function<void()> completion);
@@ -65,6 +133,10 @@ class HistoryExtendedBaseViewController : public EKGBaseViewController {
   // Shows the tab bar again, then pops the screen.
   void backAction() override;
   bool gestureRecognizerShouldBegin(platform::ui::GestureRecognizer& recognizer) override;
+
+ private:
+  void follow(const std::string& name, std::function<void(const platform::Notification&)> handler);
+  std::vector<std::string> followed_;
 };
 
 }  // namespace vantaline

@@ -23,6 +23,7 @@
 #include "history/HistoryClasses.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryViewController.h"
+#include "history/ReadingList.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/charts/LineChartView.h"
@@ -46,6 +47,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -110,6 +112,33 @@ class HistoryPartsTest : public AnalyticsAppTest {
 };
 
 // ---- Reading date ----
+
+// Every readings list pages on one rule: only once pulled past the end (resting exactly at the
+// end is not past it), not while a page loads, not when every reading is shown or all fit in a
+// page.
+TEST(ReadingListPagingTest, ANextPageLoadsOnlyPastTheEndOfALongerList) {
+  struct Case {
+    double offset;
+    bool paging;
+    size_t shown;
+    size_t total;
+    size_t page;
+    bool loads;
+  };
+  platform::ui::ScrollView scroll(platform::ui::Rect(0, 0, 320, 400));
+  scroll.setContentSize({320, 1000});
+  for (const auto& c :
+       {Case{601, false, 50, 120, 50, true}, Case{600, false, 50, 120, 50, false},
+        Case{0, false, 50, 120, 50, false}, Case{601, true, 50, 120, 50, false},
+        Case{601, false, 120, 120, 50, false}, Case{601, false, 10, 50, 50, false}}) {
+    SCOPED_TRACE(c.offset);
+    scroll.setContentOffset({0, c.offset});
+    EXPECT_EQ(vantaline::shouldLoadNextPage(scroll, c.paging, c.shown, c.total, c.page), c.loads);
+  }
+  EXPECT_EQ(vantaline::readingListPageSize(vantaline::ReadingFetchType::weekly), 50);
+  EXPECT_EQ(vantaline::readingListPageSize(vantaline::ReadingFetchType::yearly), 600);
+  EXPECT_EQ(vantaline::readingListPageSize(vantaline::ReadingFetchType::custom), 10);
+}
 
 TEST_F(HistoryPartsTest, ReadingDatesCompareHashAndShowAtTheirOwnOffset) {
   const Date instant(1700000000);

@@ -252,6 +252,39 @@ TEST_F(OxygenHistoryScreenTest, ADeletionActsOnTheCommitAndAFailedWriteKeepsTheR
   EXPECT_FALSE(shownAlert());
 }
 
+// A region with pictures of its own shows its "Delete" icon on the rows' swipe button, as the
+// other histories do; the shipped picture stands in where the region has none.
+TEST_F(OxygenHistoryScreenTest, TheDeleteButtonShowsTheRegionsOwnIcon) {
+  const platform::graphics::Pixel regional{10, 200, 30, 255};
+  ExtraPicture picture("EUAssets.bundle/History/Delete.imageset/Delete", regional);
+  selectCountry("FR");
+  storeDays(1);
+  platform::UserDefaults::standard()->setBool(true, "oxygenHistoryViewTypeList");
+  open();
+  auto cell = std::dynamic_pointer_cast<vantaline::HistoryBloodOxygenTableViewCell>(
+      screen_->readingsTableView->visibleCells().front());
+  ASSERT_TRUE(cell);
+  ASSERT_EQ(cell->rightButtons().size(), 1u);
+  auto image = cell->rightButtons()[0]->imageForState(platform::ui::ControlState::normal);
+  ASSERT_TRUE(image);
+  auto pixel = image->pixel(0, 0);
+  ASSERT_TRUE(pixel);
+  EXPECT_EQ(pixel->green, regional.green) << "the region's own icon";
+  EXPECT_EQ(image->pixelWidth(), 1);
+}
+
+// The custom and half-yearly buttons load nothing, so nothing else would end the indicator.
+TEST_F(OxygenHistoryScreenTest, FiltersWithoutALoadDoNotLeaveTheIndicatorUp) {
+  storeDays(3);
+  open();
+  for (auto type :
+       {vantaline::DateSelectionType::custom, vantaline::DateSelectionType::halfYearly}) {
+    screen_->dateSelectionChanged(type);
+    app().advance(1);
+    EXPECT_FALSE(screen_->isLoadingIndicatorShown());
+  }
+}
+
 TEST_F(OxygenHistoryScreenTest, TurningAPhoneShowsTheGraphFullScreenOnlyInChartMode) {
   storeDays(3);
   open();

@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,8 +17,11 @@
 #include "data/TransferWriter.h"
 #include "data/VitalDataServices.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/graphics/Image.h"
 #include "sync/VitalDataManager.h"
 #include "tests/DataTestSupport.h"
 
@@ -178,6 +182,36 @@ class FullDisk {
  private:
   rlimit saved_{};
   void (*previous_)(int) = SIG_DFL;
+};
+
+// While alive, the main bundle is the app's resources with one picture more: a one-pixel image
+// of that colour at `name` (a path inside the bundle without its ".png"), such as a region's own
+// version of a picture. The app's own entries are linked, not copied.
+class ExtraPicture {
+ public:
+  ExtraPicture(const std::string& name, platform::graphics::Pixel color) {
+    original_ = platform::Bundle::main().resourcePath();
+    root_ = platform::files::makeTemporaryDirectory("extra-picture");
+    for (const auto& entry : std::filesystem::directory_iterator(original_))
+      std::filesystem::create_symlink(entry.path(), root_ / entry.path().filename());
+    platform::graphics::Image image(1, 1);
+    image.setPixel(0, 0, color);
+    const auto file = root_ / (name + ".png");
+    std::filesystem::create_directories(file.parent_path());
+    if (auto png = image.pngData())
+      platform::files::writeFileAtomically(file, *png);
+    platform::Bundle::setResourceRoot(root_);
+  }
+  ~ExtraPicture() {
+    platform::Bundle::setResourceRoot(original_);
+    std::filesystem::remove_all(root_);
+  }
+  ExtraPicture(const ExtraPicture&) = delete;
+  ExtraPicture& operator=(const ExtraPicture&) = delete;
+
+ private:
+  std::filesystem::path original_;
+  std::filesystem::path root_;
 };
 
 inline vantaline::BloodPressureVitalDataModel bloodPressureReading(const std::string& startDate) {

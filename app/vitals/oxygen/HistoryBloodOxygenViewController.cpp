@@ -4,17 +4,12 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
-#include "base/VitalDataCategory.h"
 #include "history/CustomReadingsDateSelectionView.h"
-#include "history/HistoryNotesServices.h"
-#include "history/HistoryWeightExtendedTableHeader.h"
-#include "platform/db/Database.h"
+#include "history/ReadingList.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageAsset.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -42,7 +37,6 @@ namespace oxygenhistoryscreen {
 using platform::ui::Rect;
 
 constexpr double kControlHeight = 36;
-constexpr const char* kDeleteColor = "#BF1919";
 
 bool screenIsPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
@@ -62,14 +56,6 @@ void rowsNewestFirst(std::vector<BloodOxygen>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const auto& a, const auto& b) {
     return a.measurementLocalDate() > b.measurementLocalDate();
   });
-}
-
-std::optional<platform::Date> shareDateOf(const BloodOxygen& reading) {
-  const auto offset = platform::Value(reading.timeZone());
-  const std::string& text = reading.timeZone();
-  if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
-    return std::nullopt;
-  return platform::Date(static_cast<double>(reading.startDate() / 1000 + offset.integerValue()));
 }
 
 }  // namespace oxygenhistoryscreen
@@ -144,13 +130,11 @@ void HistoryBloodOxygenViewController::viewDidLoad() {
   readingsTableView->registerCell(HistoryBloodOxygenTableViewCell::reuseIdentifier, [] {
     return std::make_shared<HistoryBloodOxygenTableViewCell>();
   });
-  readingsTableView->registerHeaderFooter("HistoryWeightExtendedTableHeader", [] {
-    return HistoryWeightExtendedTableHeader::create();
-  });
+  registerReadingListHeader(*readingsTableView);
   readingsTableView->setDataSource(self());
   readingsTableView->setDelegate(self());
   setBackButton(colorFromHexString("#7D94AB", 1));
-  setUpCustomReadingsDateSelectionView();
+  setUpCustomRangeEntry();
   customDateSelectionView->delegate = self();
   bloodOxygenHeaderView->goalStackView->setHidden(true);
   bloodOxygenHeaderView->delegate = self();
@@ -159,32 +143,12 @@ void HistoryBloodOxygenViewController::viewDidLoad() {
   customDateSelectionView->configureFilterButtons();
   showLoadingOverlay();
   viewModel->updateReadingDates(viewModel->fetchType);
-  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
-  BloodOxygen::fetchValidReadingsAsync(true, [weakModel](std::vector<BloodOxygen> readings) {
-    if (auto model = weakModel.lock()) {
-      model->readings = std::move(readings);
-      model->reloadReadings();
-    }
-  });
-  applyExtendedViewType();
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    if (auto screen = weak.lock())
-      screen->historyBloodOxygenCompressedGraphView->reloadKeepingPosition(true);
-  });
-  const auto stored = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
-  if (stored >= 1 && stored <= 7)
-    selectDateFilter(static_cast<ReadingFetchType>(stored));
-  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
-    bloodOxygenHeaderView->actionChangeSelectionView(nullptr);
+  loadReadingsAndStoredChoices();
 }
 
 void HistoryBloodOxygenViewController::viewWillAppear(bool animated) {
-  HistoryExtendedBaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
-  if (auto host = AppHost::current())
-    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
-  notifyOrientationChange(!graphView->isHidden());
+  ReadingListScreen::viewWillAppear(animated);
+  followGraphForRotation();
   addHistoryObservers();
   // The time format may have changed on another screen.
   viewModel->forgetRowsTimeFormat();
@@ -196,45 +160,19 @@ void HistoryBloodOxygenViewController::viewWillDisappear(bool animated) {
 }
 
 void HistoryBloodOxygenViewController::addHistoryObservers() {
-  if (observing_)
-    return;
-  observing_ = true;
-  auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), nullptr,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->deleteReadingAction(n);
-                     });
-  center.addObserver(this, notificationname::updateHistoryOxygenView(), platform::Value(), nullptr,
-                     [weak](const platform::Notification&) {
-                       if (auto screen = weak.lock())
-                         screen->reloadView();
-                     });
-  center.addObserver(this, notificationname::oxygenGraphExpand(), platform::Value(), nullptr,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->expandView(n);
-                     });
+  using Screen = HistoryBloodOxygenViewController;
+  followNotification(notificationname::deleteReadingAction(), &Screen::deleteReadingAction);
+  followNotification(notificationname::updateHistoryOxygenView(), &Screen::reloadView);
+  followNotification(notificationname::oxygenGraphExpand(), &Screen::expandView);
 }
 
 void HistoryBloodOxygenViewController::removeHistoryObservers() {
-  observing_ = false;
-  auto& center = platform::NotificationCenter::defaultCenter();
-  center.removeObserver(this, notificationname::deleteReadingAction());
-  center.removeObserver(this, notificationname::updateHistoryOxygenView());
-  center.removeObserver(this, notificationname::oxygenGraphExpand());
+  stopFollowingNotifications();
 }
 
 void HistoryBloodOxygenViewController::notifyOrientationChange(bool graphShown) {
   isRotationRequired = graphShown;
   setNeedsUpdateOfSupportedInterfaceOrientations();
-}
-
-platform::ui::InterfaceOrientationMask
-HistoryBloodOxygenViewController::supportedInterfaceOrientations() {
-  return isRotationRequired ? platform::ui::InterfaceOrientationMask::all
-                            : platform::ui::InterfaceOrientationMask::portrait;
 }
 
 void HistoryBloodOxygenViewController::viewWillLayoutSubviews() {
@@ -298,15 +236,6 @@ void HistoryBloodOxygenViewController::setPickerRowHeight(double height) {
   view()->setNeedsLayout();
 }
 
-void HistoryBloodOxygenViewController::showLoadingOverlay() {
-  if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
-    platform::ui::ActivityIndicatorOverlay::show(view());
-}
-
-void HistoryBloodOxygenViewController::hideLoadingOverlay() {
-  platform::ui::ActivityIndicatorOverlay::hide(view());
-}
-
 // --- Full screen
 
 void HistoryBloodOxygenViewController::setGraphFullScreen(bool expanded) {
@@ -346,32 +275,7 @@ void HistoryBloodOxygenViewController::expandButtonTapped() {
   historyBloodOxygenCompressedGraphView->applyExpandState();
 }
 
-void HistoryBloodOxygenViewController::expandView(const platform::Notification& notification) {
-  if (!notification.object.isBool())
-    return;
-  const bool expanded = notification.object.boolValue();
-  trackHistoryAction(expanded ? "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION"
-                              : "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION");
-  setGraphFullScreen(expanded);
-}
-
 // --- Chart and list
-
-void HistoryBloodOxygenViewController::applyExtendedViewType() {
-  bloodOxygenHeaderView->extendedViewType = viewModel->extendedViewType;
-  bloodOxygenHeaderView->setUpButtons();
-  graphView->setHidden(viewModel->extendedViewType == HistoryExtendedViewType::list);
-  updateChartListLayout(false);
-}
-
-void HistoryBloodOxygenViewController::chartListSelectionChanged() {
-  trackHistoryAction(
-      graphView->isHidden() ? "HISTORY_BP_GRAPH_TAP_ACTION" : "HISTORY_BP_LIST_TAP_ACTION",
-      "HISTORY_BP");
-  graphView->setHidden(!graphView->isHidden());
-  updateChartListLayout(true);
-  platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
-}
 
 void HistoryBloodOxygenViewController::rebuildRows() {
   viewModel->historyBOReadings = viewModel->readings;
@@ -385,16 +289,8 @@ void HistoryBloodOxygenViewController::updateChartListLayout(bool reloadGraphNow
   readingsTableView->setHidden(graphShown);
   if (!graphShown) {
     rebuildRows();
-    int target = 0;
-    if (!viewModel->historyBOReadings.empty())
-      if (auto end = historyBloodOxygenCompressedGraphView->visibleWindowEndMillis()) {
-        const auto& rows = viewModel->historyBOReadings;
-        for (size_t i = 0; i < rows.size(); ++i)
-          if (rows[i].measurementLocalDate() < *end) {
-            target = static_cast<int>(i);
-            break;
-          }
-      }
+    const int target =
+        firstRowBefore(historyBloodOxygenCompressedGraphView->visibleWindowEndMillis());
     customDateSelectionView->setHidden(true);
     setPickerRowHeight(0);
     viewModel->forgetRowsTimeFormat();
@@ -441,122 +337,11 @@ void HistoryBloodOxygenViewController::finishGraphLoading(const std::function<vo
 }
 
 void HistoryBloodOxygenViewController::scrollGraphToVisibleRow() {
-  const auto& rows = viewModel->historyBOReadings;
-  if (rows.empty())
-    return;
-  auto visible = readingsTableView->indexPathsForVisibleRows();
-  size_t row = visible.empty() ? 0 : static_cast<size_t>(visible.front().row);
-  if (readingsTableView->contentOffset().y >=
-          readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height() &&
-      viewModel->boReadingsList.size() > 1)
-    ++row;
-  // The row below the last one stands for the last one.
-  row = std::min(row, rows.size() - 1);
-  historyBloodOxygenCompressedGraphView->chartView->moveViewToX(
-      viewModel->scrollIndex(rows[row].measurementLocalDate()));
-  historyBloodOxygenCompressedGraphView->updateVisibleRange(viewModel->showLatestData);
-}
-
-// --- Period filter
-
-void HistoryBloodOxygenViewController::dateSelectionChanged(DateSelectionType type) {
-  notifyOrientationChange(!graphView->isHidden());
-  showLoadingOverlay();
-  historyBloodOxygenCompressedGraphView->highLightedChartEntry.reset();
-  customReadingsDateSelectionView->resignFirstResponder();
-  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
-  auto select = [weakModel](ReadingFetchType fetch) {
-    platform::DispatchQueue::main()->async([weakModel, fetch] {
-      if (auto model = weakModel.lock())
-        model->selectPeriod(fetch);
-    });
-  };
-  auto plainPeriod = [&](const char* action, ReadingFetchType fetch) {
-    trackHistoryAction(action);
-    if (fetch != ReadingFetchType::all)
-      viewModel->fetchType = fetch;
-    select(fetch);
-    heightValue = 50;
-    customReadingsDateSelectionView->setHidden(true);
-  };
-  switch (type) {
-    case DateSelectionType::all:
-      plainPeriod("HISTORY_OXYGEN_ALL_TAB_SEGMENT_ACTION", ReadingFetchType::all);
-      break;
-    case DateSelectionType::weekly:
-      plainPeriod("HISTORY_OXYGEN_WEEKLY_TAB_SEGMENT_ACTION", ReadingFetchType::weekly);
-      break;
-    case DateSelectionType::monthly:
-      plainPeriod("HISTORY_OXYGEN_MONTHLY_TAB_SEGMENT_ACTION", ReadingFetchType::monthly);
-      break;
-    case DateSelectionType::yearly:
-      trackHistoryAction("HISTORY_OXYGEN_YEARLY_TAB_SEGMENT_ACTION");
-      viewModel->fetchType = ReadingFetchType::yearly;
-      select(ReadingFetchType::yearly);
-      break;
-    case DateSelectionType::custom:
-    case DateSelectionType::halfYearly:
-      break;
+  if (auto reading = readingForGraphPosition()) {
+    historyBloodOxygenCompressedGraphView->chartView->moveViewToX(
+        viewModel->scrollIndex(reading->measurementLocalDate()));
+    historyBloodOxygenCompressedGraphView->updateVisibleRange(viewModel->showLatestData);
   }
-  setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
-}
-
-void HistoryBloodOxygenViewController::setUpCustomReadingsDateSelectionView() {
-  auto& entry = *customReadingsDateSelectionView;
-  entry.setHidden(true);
-  entry.screenType = ScreenType::historyOxygen;
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  entry.didSetDates = [weak](platform::Date start, platform::Date end) {
-    if (auto screen = weak.lock())
-      screen->applyCustomDateRange(start, end);
-  };
-  entry.didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
-      screen->customReadingsDateSelectionView->setHidden(true);
-  };
-}
-
-void HistoryBloodOxygenViewController::customDateRangeTapped() {
-  customReadingsDateSelectionView->setHidden(false);
-  if (customReadingsDateSelectionView->cancelButton)
-    customReadingsDateSelectionView->cancelButton->setHidden(false);
-  const auto start = savedDate(customStartKey);
-  const auto end = savedDate(customEndKey);
-  if (start && end)
-    customReadingsDateSelectionView->setDateRange(start, end);
-  trackHistoryAction("HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION");
-}
-
-void HistoryBloodOxygenViewController::applyCustomDateRange(platform::Date start,
-                                                            platform::Date end) {
-  Utilities::saveTimestamp(start, customStartKey);
-  Utilities::saveTimestamp(end, customEndKey);
-  notifyOrientationChange(!graphView->isHidden());
-  customReadingsDateSelectionView->setHidden(true);
-  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
-  customReadingStartDate = start;
-  customReadingEndDate = end;
-  showLoadingOverlay();
-  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
-  platform::DispatchQueue::main()->async([weakModel, start, end] {
-    if (auto model = weakModel.lock())
-      model->applyCustomRange(start, end);
-  });
-  showCustomDatePickerRow();
-}
-
-void HistoryBloodOxygenViewController::showCustomDatePickerRow() {
-  heightValue = 95;
-  setPickerRowHeight(95);
-}
-
-void HistoryBloodOxygenViewController::dateRangeSelected(platform::Date start, platform::Date end) {
-  showLoadingOverlay();
-  std::weak_ptr<HistoryBloodOxygenViewModel> weakModel = viewModel;
-  platform::DispatchQueue::main()->async([weakModel, start, end] {
-    if (auto model = weakModel.lock())
-      model->applyCustomRange(start, end);
-  });
 }
 
 // --- Oxygen or pulse
@@ -588,14 +373,6 @@ void HistoryBloodOxygenViewController::reloadGraphKeepingPosition() {
 
 // --- Updates
 
-void HistoryBloodOxygenViewController::reloadView() {
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->updateView(true);
-  });
-}
-
 void HistoryBloodOxygenViewController::updateView(bool scrollToLatest) {
   viewModel->forgetRowsTimeFormat();
   readingsTableView->reloadData();
@@ -616,163 +393,13 @@ void HistoryBloodOxygenViewController::finishViewUpdate(bool scrollToLatest) {
 
 // --- Readings list
 
-int HistoryBloodOxygenViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
-  return std::max<int>(1, static_cast<int>(viewModel->historyBOReadings.size()));
+void HistoryBloodOxygenViewController::reloadRows() {
+  viewModel->forgetRowsTimeFormat();
+  readingsTableView->reloadData();
 }
 
-std::shared_ptr<platform::ui::TableViewCell> HistoryBloodOxygenViewController::cellForRowAt(
-    platform::ui::TableView& table,
-    platform::ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<HistoryBloodOxygenTableViewCell>(
-      table.dequeueReusableCell(HistoryBloodOxygenTableViewCell::reuseIdentifier, indexPath));
-  if (!cell)
-    return std::make_shared<platform::ui::TableViewCell>();
-  cell->historyBloodOxygenViewModel = viewModel;
-  cell->setSwipeDelegate(self());
-  const auto row = static_cast<size_t>(indexPath.row);
-  for (const auto& button : std::vector(cell->rightButtons()))
-    button->removeFromSuperview();
-  cell->hideSwipe();
-  if (row >= viewModel->historyBOReadings.size()) {
-    cell->bloodOxygenReading.reset();
-    cell->configure();
-    return cell;
-  }
-  cell->bloodOxygenReading = viewModel->historyBOReadings[row];
-  cell->configure();
-  if (cell->rightButtons().empty()) {
-    std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-    auto button = cell->addRightButton("", [weak](platform::ui::SwipeTableViewCell& swiped) {
-      auto screen = weak.lock();
-      auto* row = dynamic_cast<HistoryBloodOxygenTableViewCell*>(&swiped);
-      if (!screen || !row || !row->bloodOxygenReading)
-        return true;
-      const auto& rows = screen->viewModel->historyBOReadings;
-      for (size_t i = 0; i < rows.size(); ++i)
-        if (rows[i].startDate() == row->bloodOxygenReading->startDate())
-          screen->viewModel->selectedIndexPath = platform::ui::IndexPath{0, static_cast<int>(i)};
-      screen->selectedBOData = row->bloodOxygenReading;
-      screen->confirmDeleteReading();
-      return true;
-    });
-    button->setImage(platform::ui::imageNamed("Delete"));
-    button->setBackgroundColor(colorFromHexString(kDeleteColor, 1));
-    button->layer()->borderColor = platform::graphics::Color::whiteColor();
-    button->layer()->borderWidth = 2;
-    button->layer()->cornerRadius = 4;
-    cell->buttonWidth = 50;
-  }
-  return cell;
-}
-
-std::shared_ptr<platform::ui::View> HistoryBloodOxygenViewController::viewForHeaderInSection(
-    platform::ui::TableView& table,
-    int) {
-  auto header = std::dynamic_pointer_cast<HistoryWeightExtendedTableHeader>(
-      table.dequeueReusableHeaderFooterView("HistoryWeightExtendedTableHeader"));
-  if (header)
-    header->configure(0, VitalDataCategory::bloodOxygen);
-  return header;
-}
-
-std::shared_ptr<platform::ui::View> HistoryBloodOxygenViewController::viewForFooterInSection(
-    platform::ui::TableView&,
-    int) {
-  return std::make_shared<platform::ui::View>(Rect(0, 0, 0, 0));
-}
-
-void HistoryBloodOxygenViewController::swipeTableCellDidChangeSwipeState(
-    platform::ui::SwipeTableViewCell& cell,
-    platform::ui::SwipeState state) {
-  if (state == platform::ui::SwipeState::none)
-    swipedCell.reset();
-  else
-    swipedCell =
-        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
-}
-
-void HistoryBloodOxygenViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
-  if (&scrollView != readingsTableView.get())
-    return;
-  const auto pageSize =
-      static_cast<size_t>(HistoryBloodOxygenViewModel::pageSize(viewModel->fetchType));
-  const bool pastEnd =
-      scrollView.contentOffset().y + scrollView.frame().height() > scrollView.contentSize().height;
-  if (pastEnd && !viewModel->isPaging &&
-      viewModel->historyBOReadings.size() < viewModel->boReadingsList.size() &&
-      viewModel->boReadingsList.size() > pageSize) {
-    viewModel->loadNextPage();
-    viewModel->graphLoading = true;
-    rebuildRows();
-    viewModel->forgetRowsTimeFormat();
-    readingsTableView->reloadData();
-  }
-}
-
-// --- Deleting
-
-void HistoryBloodOxygenViewController::confirmDeleteReading() {
-  trackHistoryAction("HISTORY_OXYGEN_DELETE_ACTION");
-  showDeleteConfirmation();
-}
-
-void HistoryBloodOxygenViewController::showDeleteConfirmation() {
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
-                   localized("def_no"), CustomAlertButtons::positiveAndDestructive);
-  alert->delegate = self();
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
-}
-
-void HistoryBloodOxygenViewController::deleteReadingAction(
-    const platform::Notification& notification) {
-  if (notification.userInfo.isDictionary()) {
-    const auto item = notification.userInfo["selectedItem"];
-    auto reading = std::dynamic_pointer_cast<BloodOxygenItem>(item.asObject());
-    if (!reading)
-      return;
-    selectedBOData = reading->reading;
-  }
-  showDeleteConfirmation();
-}
-
-void HistoryBloodOxygenViewController::positiveButtonActionInView(CustomAlertView&) {
-  deleteSelectedReading();
-}
-
-void HistoryBloodOxygenViewController::deleteSelectedReading() {
-  trackHistoryAction("HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION");
-  if (!selectedBOData)
-    return;
-  historyBloodOxygenCompressedGraphView->prepareForDeletion(*selectedBOData);
-  BloodOxygen reading = BloodOxygen::unmanagedCopies({*selectedBOData}).front();
-  bool committed = false;
-  if (auto database = platform::db::Database::open()) {
-    auto written =
-        (*database)->writeSilently([&] { BloodOxygen::markDeleted(reading, **database); });
-    committed = static_cast<bool>(written);
-  }
-  if (committed) {
-    const int64_t start = selectedBOData->startDate();
-    auto drop = [start](std::vector<BloodOxygen>& list) {
-      std::erase_if(list, [start](const BloodOxygen& r) { return r.startDate() == start; });
-    };
-    drop(viewModel->readings);
-    drop(viewModel->boReadingsList);
-    viewModel->historyBOReadings = viewModel->boReadingsList;
-    viewModel->selectedIndexPath.reset();
-    platform::DispatchQueue::global()->async([] {
-      HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodOxygen}, "POST");
-    });
-    selectedBOData.reset();
-    viewModel->graphLoading = true;
-    viewModel->refreshLatestReading();
-  } else {
-    // The reading stays in the list and in the database; the user is told.
-    showAlert(localized("def_something_went_wrong"));
-  }
-  updateView(viewModel->scrollToLatest);
+void HistoryBloodOxygenViewController::prepareGraphForDeletion(const BloodOxygen& reading) {
+  historyBloodOxygenCompressedGraphView->prepareForDeletion(reading);
 }
 
 // --- Sharing and the explanation
@@ -783,15 +410,10 @@ void HistoryBloodOxygenViewController::shareAction() {
   std::optional<platform::Date> end = start;
   if (graphView->isHidden()) {
     // The oldest and the newest reading of the rows on screen (rows are newest first).
-    const auto& rows = viewModel->historyBOReadings;
-    if (!viewModel->readings.empty() && !rows.empty()) {
-      auto visible = readingsTableView->indexPathsForVisibleRows();
-      const size_t last = rows.size() - 1;
-      const size_t first = visible.empty() ? 0 : std::min<size_t>(visible.front().row, last);
-      const size_t lastVisible = visible.empty() ? 0 : std::min<size_t>(visible.back().row, last);
-      if (auto date = shareDateOf(rows[lastVisible]))
+    if (auto shown = visibleRowReadings()) {
+      if (auto date = readingShareDate(shown->second))
         start = date;
-      if (auto date = shareDateOf(rows[first]))
+      if (auto date = readingShareDate(shown->first))
         end = date;
     }
   } else {

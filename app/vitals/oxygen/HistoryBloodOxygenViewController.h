@@ -15,13 +15,11 @@
 
 #include "data/BloodOxygen.h"
 #include "history/CustomHistoryDateSelectionView.h"
-#include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryExtendedHeaderView.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/SwipeTableViewCell.h"
-#include "platform/ui/TableView.h"
-#include "ui/CustomAlertView.h"
+#include "history/ReadingListScreen.h"
+#include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
 #include "vitals/oxygen/HistoryBloodOxygenViewModel.h"
+#include "vitals/oxygen/OxygenReadingCells.h"
 
 namespace platform::ui {
 class LayoutConstraint;
@@ -30,7 +28,6 @@ class LayoutConstraint;
 namespace vantaline {
 
 class CustomSegmentedControl;
-class HistoryBloodOxygenCompressedGraphView;
 
 // A reading carried in a notification (the "selectedItem" of "deleteReadingAction").
 class BloodOxygenItem : public platform::Object {
@@ -40,25 +37,73 @@ class BloodOxygenItem : public platform::Object {
   std::string description() const override { return "<BloodOxygenItem>"; }
 };
 
-class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewController,
-                                         public platform::ui::TableViewDataSource,
-                                         public platform::ui::TableViewDelegate,
-                                         public CustomAlertViewActionDelegate,
-                                         public platform::ui::SwipeTableViewCellDelegate,
-                                         public CustomHistoryDateSelectionViewDelegate,
-                                         public HistoryExtendedHeaderViewDelegate {
- public:
-  static constexpr const char* IDENTIFIER_UNDERSTAND_READINGS =
-      "UnderstandOxygenReadingsViewController";
+class HistoryBloodOxygenViewController;
+
+// What the oxygen history's readings list holds of its own.
+struct BloodOxygenListTraits {
+  using Record = BloodOxygen;
+  using Cell = HistoryBloodOxygenTableViewCell;
+  using Item = BloodOxygenItem;
+  using Model = HistoryBloodOxygenViewModel;
+  static constexpr VitalDataCategory category = VitalDataCategory::bloodOxygen;
+  static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
+  static constexpr const char* deleteAction = "HISTORY_OXYGEN_DELETE_ACTION";
+  static constexpr const char* deleteConfirmedAction = "HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION";
+  static constexpr const char* expandAction = "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION";
+  static constexpr const char* collapseAction = "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION";
+  // The chart/list switch is counted with the blood-pressure history's names.
+  static constexpr const char* graphTapAction = "HISTORY_BP_GRAPH_TAP_ACTION";
+  static constexpr const char* listTapAction = "HISTORY_BP_LIST_TAP_ACTION";
+  static constexpr const char* chartListScreen = "HISTORY_BP";
   static constexpr const char* selectedGraphChoiceKey = "oxygenHistorySelectedGraphChoice";
   static constexpr const char* viewTypeListKey = "oxygenHistoryViewTypeList";
   static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
   static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
-  static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
+  static constexpr const char* periodActionPrefix = "HISTORY_OXYGEN_";
+  static constexpr const char* customCalendarAction = "HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION";
+  static constexpr ScreenType screenType = ScreenType::historyOxygen;
+  static constexpr auto selectPeriod = &HistoryBloodOxygenViewModel::selectPeriod;
+  static constexpr auto customRange = &HistoryBloodOxygenViewModel::applyCustomRange;
+  static std::vector<BloodOxygen>& rows(Model& model) { return model.historyBOReadings; }
+  static std::vector<BloodOxygen>& all(Model& model) { return model.boReadingsList; }
+  template <class Screen>
+  static std::optional<BloodOxygen>& selected(Screen& screen) {
+    return screen.selectedBOData;
+  }
+  static void show(Cell& cell,
+                   const std::shared_ptr<Model>& model,
+                   const std::optional<BloodOxygen>& reading) {
+    cell.historyBloodOxygenViewModel = model;
+    cell.bloodOxygenReading = reading;
+    cell.configure();
+  }
+  static const std::optional<BloodOxygen>& reading(const Cell& cell) {
+    return cell.bloodOxygenReading;
+  }
+  template <class Screen>
+  static auto& header(Screen& screen) {
+    return screen.bloodOxygenHeaderView;
+  }
+  template <class Screen>
+  static auto& graph(Screen& screen) {
+    return screen.historyBloodOxygenCompressedGraphView;
+  }
+};
+
+class HistoryBloodOxygenViewController
+    : public ReadingListScreen<HistoryBloodOxygenViewController, BloodOxygenListTraits> {
+ public:
+  static constexpr const char* IDENTIFIER_UNDERSTAND_READINGS =
+      "UnderstandOxygenReadingsViewController";
+  static constexpr const char* selectedGraphChoiceKey =
+      BloodOxygenListTraits::selectedGraphChoiceKey;
+  static constexpr const char* viewTypeListKey = BloodOxygenListTraits::viewTypeListKey;
+  static constexpr const char* customStartKey = BloodOxygenListTraits::customStartKey;
+  static constexpr const char* customEndKey = BloodOxygenListTraits::customEndKey;
+  static constexpr const char* screenName = BloodOxygenListTraits::screenName;
 
   HistoryBloodOxygenViewController();
 
-  std::shared_ptr<platform::ui::TableView> readingsTableView;
   std::shared_ptr<HistoryExtendedHeaderView> bloodOxygenHeaderView;
   std::shared_ptr<platform::ui::View> graphView;
   std::shared_ptr<HistoryBloodOxygenCompressedGraphView> historyBloodOxygenCompressedGraphView;
@@ -71,13 +116,8 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
   std::shared_ptr<HistoryBloodOxygenViewModel> viewModel;
-  std::optional<platform::Date> customReadingStartDate;
-  std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   std::optional<BloodOxygen> selectedBOData;
-  std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
-  bool isRotationRequired = false;
-  int heightValue = 50;
 
   void loadView() override;
   void viewDidLoad() override;
@@ -87,53 +127,28 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
   void viewDidLayoutSubviews() override;
   // A change of the view's size: the layout of the new orientation.
   void viewWillTransitionToSize(platform::ui::Size size);
-  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;
-  bool shouldAutorotate() override { return isRotationRequired; }
 
   void shareAction() override;
   void didChangeBloodOxygenPulse();
-  void reloadView();
   void updateView(bool scrollToLatest);
-  void expandView(const platform::Notification& notification);
-  void deleteReadingAction(const platform::Notification& notification);
-  void positiveButtonActionInView(CustomAlertView& view) override;
-  void swipeTableCellDidChangeSwipeState(platform::ui::SwipeTableViewCell& cell,
-                                         platform::ui::SwipeState state) override;
-
-  // Readings list.
-  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
-                                                            platform::ui::IndexPath) override;
-  double heightForHeaderInSection(platform::ui::TableView&, int) override { return 70; }
-  double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
-  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
-                                                             int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView&,
-                                                             int section) override;
-  void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+  // What the readings list asks of the screen.
+  void prepareGraphForDeletion(const BloodOxygen& reading);
+  void refreshLatestReading() { viewModel->refreshLatestReading(); }
+  void reloadRows();
 
   // Period filter and header.
-  void didTapCalendarButton() override { customDateRangeTapped(); }
-  void didSelectDateRange(platform::Date start, platform::Date end) override {
-    dateRangeSelected(start, end);
-  }
-  void didChangeDateSelectionType(DateSelectionType type) override { dateSelectionChanged(type); }
   void headerDidTapUnderstandReading() override { understandReadingTapped(); }
-  void headerDidToggleChartList() override { chartListSelectionChanged(); }
-  void headerDidTapExpand() override { expandButtonTapped(); }
-  void customDateRangeTapped();
-  void dateRangeSelected(platform::Date start, platform::Date end);
-  void dateSelectionChanged(DateSelectionType type);
+  void customDateRangeTapped() { openCustomRangeEntry(); }
+  void dateSelectionChanged(DateSelectionType type) { choosePeriod(type); }
+  void applyCustomDateRange(platform::Date start, platform::Date end) {
+    applyCustomRange(start, end);
+  }
   void understandReadingTapped();
-  void chartListSelectionChanged();
   void expandButtonTapped();
   void finishGraphLoading(const std::function<void()>& completion);
 
-  void applyExtendedViewType();
   void updateChartListLayout(bool reloadGraph);
-  void setUpCustomReadingsDateSelectionView();
-  void applyCustomDateRange(platform::Date start, platform::Date end);
-  void showCustomDatePickerRow();
+  void layOutSelectedView(bool animated) { updateChartListLayout(animated); }
   void addHistoryObservers();
   void removeHistoryObservers();
   void setGraphFullScreen(bool expanded);
@@ -141,19 +156,14 @@ class HistoryBloodOxygenViewController : public HistoryExtendedBaseViewControlle
   void reloadGraphKeepingPosition();
   void scrollGraphToVisibleRow();
   void finishViewUpdate(bool scrollToLatest);
-  void confirmDeleteReading();
-  void deleteSelectedReading();
+
+  void setPickerRowHeight(double height);
 
  private:
   std::shared_ptr<HistoryBloodOxygenViewController> self();
-  void setPickerRowHeight(double height);
-  void showDeleteConfirmation();
-  void showLoadingOverlay();
-  void hideLoadingOverlay();
   void notifyOrientationChange(bool graphShown);
   void rebuildRows();
   std::optional<platform::ui::Size> lastSize_;
-  bool observing_ = false;
 };
 
 }  // namespace vantaline

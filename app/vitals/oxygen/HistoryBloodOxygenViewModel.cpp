@@ -7,6 +7,7 @@
 
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
+#include "history/ReadingPages.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -60,16 +61,7 @@ HistoryBloodOxygenViewModel::HistoryBloodOxygenViewModel()
       averageSeparator(localized("def_avg") + " - ") {}
 
 int HistoryBloodOxygenViewModel::pageSize(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-      return 50;
-    case ReadingFetchType::monthly:
-      return 100;
-    case ReadingFetchType::yearly:
-      return 600;
-    default:
-      return 10;
-  }
+  return readingListPageSize(type);
 }
 
 int HistoryBloodOxygenViewModel::visiblePositions(ReadingFetchType type) {
@@ -136,23 +128,7 @@ void HistoryBloodOxygenViewModel::resetPaging() {
 
 void HistoryBloodOxygenViewModel::loadNextPage() {
   isPaging = true;
-  const size_t size = static_cast<size_t>(pageSize(fetchType));
-  const size_t count = boReadingsList.size();
-  const size_t first = static_cast<size_t>(pageIndex) * size;
-  // A page past the end is the whole list; the readings loaded already are dropped below.
-  auto begin = first < count ? boReadingsList.begin() + static_cast<ptrdiff_t>(first)
-                             : boReadingsList.begin();
-  auto end = first < count
-                 ? boReadingsList.begin() + static_cast<ptrdiff_t>(std::min(count, first + size))
-                 : boReadingsList.end();
-  std::unordered_set<int64_t> loaded;
-  for (const auto& reading : readings)
-    loaded.insert(reading.startDate());
-  for (auto it = begin; it != end; ++it)
-    if (loaded.insert(it->startDate()).second)
-      readings.push_back(*it);
-  ++pageIndex;
-  sortByLocalTime(readings, true);
+  appendReadingPage(boReadingsList, readings, pageIndex, static_cast<size_t>(pageSize(fetchType)));
   isPaging = false;
 }
 

@@ -4,18 +4,14 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
-#include "base/VitalDataCategory.h"
 #include "data/UserProfile.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryNotesServices.h"
-#include "history/HistoryWeightExtendedTableHeader.h"
-#include "platform/db/Database.h"
+#include "history/ReadingList.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ImageAsset.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -24,7 +20,6 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
-#include "region/AppIconsManager.h"
 #include "screen/RoutedScreens.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
@@ -43,7 +38,6 @@ namespace temperaturehistoryscreen {
 
 using platform::ui::Rect;
 
-constexpr const char* kDeleteColor = "#BF1919";
 constexpr double kGraphBottomSpace = 160;
 
 bool screenIsPad() {
@@ -57,16 +51,6 @@ bool screenIsLandscape(platform::ui::InterfaceOrientation orientation) {
 
 void track(const std::string& action) {
   analyticsEvents().trackAction(action, HistoryTemperatureViewController::screenName);
-}
-
-// A reading's share date: its start in whole seconds plus its offset; none when the offset text
-// is not a number.
-std::optional<platform::Date> shareDateOf(const Temperature& reading) {
-  const std::string& text = reading.timeZone();
-  if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
-    return std::nullopt;
-  return platform::Date(
-      static_cast<double>(reading.startDate() / 1000 + platform::Value(text).integerValue()));
 }
 
 }  // namespace temperaturehistoryscreen
@@ -124,9 +108,7 @@ void HistoryTemperatureViewController::viewDidLoad() {
   if (auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail()))
     viewModel->temperatureUnitInCelsius = profile->temperatureUnit() == 0;
   historyTemperatureCompressedGraphView->historyTemperatureViewModel = viewModel;
-  readingsTableView->registerHeaderFooter("HistoryWeightExtendedTableHeader", [] {
-    return HistoryWeightExtendedTableHeader::create();
-  });
+  registerReadingListHeader(*readingsTableView);
   readingsTableView->registerCell(HistoryTemperatureTableViewCell::reuseIdentifier, [] {
     return std::make_shared<HistoryTemperatureTableViewCell>();
   });
@@ -134,7 +116,7 @@ void HistoryTemperatureViewController::viewDidLoad() {
   readingsTableView->setDataSource(self());
   readingsTableView->setDelegate(self());
   setBackButton(colorFromHexString("#7D94AB", 1));
-  configureCustomReadingsDateView();
+  setUpCustomRangeEntry();
   customDateSelectionView->delegate = self();
   temperatureHeaderView->goalStackView->setHidden(true);
   temperatureHeaderView->understandReadingButton->setHidden(true);
@@ -146,33 +128,12 @@ void HistoryTemperatureViewController::viewDidLoad() {
   customDateSelectionView->configureFilterButtons();
   showLoadingOverlay();
   viewModel->setReadingRange(viewModel->fetchType);
-  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
-  Temperature::fetchValidReadingsAsync(true, [weakModel](std::vector<Temperature> readings) {
-    if (auto model = weakModel.lock()) {
-      model->readings = std::move(readings);
-      model->reloadReadings();
-    }
-  });
-  applyExtendedViewType();
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    if (auto screen = weak.lock())
-      screen->historyTemperatureCompressedGraphView->reloadKeepingPosition(true);
-  });
-  const auto stored = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
-  if (stored >= 1 && stored <= 7)
-    selectDateFilter(static_cast<ReadingFetchType>(stored));
-  if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey))
-    temperatureHeaderView->actionChangeSelectionView(nullptr);
+  loadReadingsAndStoredChoices();
 }
 
 void HistoryTemperatureViewController::viewWillAppear(bool animated) {
-  HistoryExtendedBaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
-  if (auto host = AppHost::current())
-    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
-  updateRotation();
+  ReadingListScreen::viewWillAppear(animated);
+  followGraphForRotation();
   addObservers();
 }
 
@@ -183,46 +144,15 @@ void HistoryTemperatureViewController::viewWillDisappear(bool animated) {
 }
 
 void HistoryTemperatureViewController::addObservers() {
-  if (observing_)
-    return;
-  observing_ = true;
-  auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), nullptr,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->deleteReadingAction(n);
-                     });
-  center.addObserver(this, notificationname::updateHistoryTemperatureView(), platform::Value(),
-                     nullptr, [weak](const platform::Notification&) {
-                       if (auto screen = weak.lock())
-                         screen->reloadView();
-                     });
-  center.addObserver(this, notificationname::temperatureGraphExpand(), platform::Value(), nullptr,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->expandView(n);
-                     });
+  using Screen = HistoryTemperatureViewController;
+  followNotification(notificationname::deleteReadingAction(), &Screen::deleteReadingAction);
+  followNotification(notificationname::updateHistoryTemperatureView(), &Screen::reloadView);
+  followNotification(notificationname::temperatureGraphExpand(), &Screen::expandView);
 }
 
 void HistoryTemperatureViewController::removeObservers() {
   HistoryExtendedBaseViewController::removeObservers();
-  observing_ = false;
-  auto& center = platform::NotificationCenter::defaultCenter();
-  center.removeObserver(this, notificationname::deleteReadingAction());
-  center.removeObserver(this, notificationname::updateHistoryTemperatureView());
-  center.removeObserver(this, notificationname::temperatureGraphExpand());
-}
-
-void HistoryTemperatureViewController::updateRotation() {
-  isRotationRequired = !graphView->isHidden();
-  setNeedsUpdateOfSupportedInterfaceOrientations();
-}
-
-platform::ui::InterfaceOrientationMask
-HistoryTemperatureViewController::supportedInterfaceOrientations() {
-  return isRotationRequired ? platform::ui::InterfaceOrientationMask::all
-                            : platform::ui::InterfaceOrientationMask::portrait;
+  stopFollowingNotifications();
 }
 
 void HistoryTemperatureViewController::viewWillLayoutSubviews() {
@@ -290,19 +220,6 @@ void HistoryTemperatureViewController::setPickerRowHeight(double height) {
   platform::ui::View::animate(0.2, [this] { view()->setNeedsLayout(); });
 }
 
-void HistoryTemperatureViewController::showLoadingOverlay() {
-  if (!platform::ui::ActivityIndicatorOverlay::overlayOn(view()))
-    platform::ui::ActivityIndicatorOverlay::show(view());
-}
-
-void HistoryTemperatureViewController::hideLoadingOverlay() {
-  platform::ui::ActivityIndicatorOverlay::hide(view());
-}
-
-bool HistoryTemperatureViewController::isLoadingIndicatorShown() {
-  return platform::ui::ActivityIndicatorOverlay::overlayOn(view()) != nullptr;
-}
-
 // --- Full screen
 
 void HistoryTemperatureViewController::expandButtonTapped() {
@@ -310,15 +227,6 @@ void HistoryTemperatureViewController::expandButtonTapped() {
   historyTemperatureCompressedGraphView->isExpand =
       !historyTemperatureCompressedGraphView->isExpand;
   historyTemperatureCompressedGraphView->applyExpandState();
-}
-
-void HistoryTemperatureViewController::expandView(const platform::Notification& notification) {
-  if (!notification.object.isBool())
-    return;
-  const bool expanded = notification.object.boolValue();
-  track(expanded ? "HISTORY_TEMPERATURE_EXPAND_GRAPH_ACTION"
-                 : "HISTORY_TEMPERATURE_COLLAPSE_GRAPH_ACTION");
-  setGraphFullScreen(expanded);
 }
 
 void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
@@ -352,37 +260,15 @@ void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
 
 // --- Chart and list
 
-void HistoryTemperatureViewController::applyExtendedViewType() {
-  temperatureHeaderView->extendedViewType = viewModel->extendedViewType;
-  temperatureHeaderView->setUpButtons();
-  graphView->setHidden(viewModel->extendedViewType == HistoryExtendedViewType::list);
-  updateLayoutForSelectedView(false);
-}
-
-void HistoryTemperatureViewController::chartListSelectionChanged() {
-  track(graphView->isHidden() ? "HISTORY_TEMPERATURE_GRAPH_TAP_ACTION"
-                              : "HISTORY_TEMPERATURE_LIST_TAP_ACTION");
-  graphView->setHidden(!graphView->isHidden());
-  updateLayoutForSelectedView(true);
-  platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
-}
-
 void HistoryTemperatureViewController::updateLayoutForSelectedView(bool animated) {
-  updateRotation();
+  followGraphForRotation();
   const bool graphShown = !graphView->isHidden();
   viewModel->isShowingGraph = graphShown;
   if (!graphShown) {
     viewModel->historyTempReadings = viewModel->readings;
     HistoryTemperatureViewModel::sortNewestFirst(viewModel->historyTempReadings);
-    int target = 0;
-    const auto& rows = viewModel->historyTempReadings;
-    if (!rows.empty())
-      if (auto end = historyTemperatureCompressedGraphView->visibleWindowEndTime())
-        for (size_t i = 0; i < rows.size(); ++i)
-          if (rows[i].measurementLocalDate() < *end) {
-            target = static_cast<int>(i);
-            break;
-          }
+    const int target =
+        firstRowBefore(historyTemperatureCompressedGraphView->visibleWindowEndTime());
     customDateSelectionView->setHidden(true);
     setPickerRowHeight(0);
     readingsTableView->reloadData();
@@ -421,119 +307,11 @@ void HistoryTemperatureViewController::reloadGraphKeepingPosition(
 }
 
 void HistoryTemperatureViewController::scrollGraphToFirstVisibleRow() {
-  const auto& rows = viewModel->historyTempReadings;
-  if (rows.empty())
-    return;
-  auto visible = readingsTableView->indexPathsForVisibleRows();
-  size_t row = visible.empty() ? 0 : static_cast<size_t>(visible.front().row);
-  if (readingsTableView->contentOffset().y >=
-          readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height() &&
-      viewModel->tempReadingsList.size() > 1)
-    ++row;
-  row = std::min(row, rows.size() - 1);
-  historyTemperatureCompressedGraphView->chartView->moveViewToX(
-      viewModel->dataSourceIndex(rows[row].measurementLocalDate()));
-  historyTemperatureCompressedGraphView->updateVisibleWindow(viewModel->showLatestData);
-}
-
-// --- Period filter
-
-void HistoryTemperatureViewController::didSelectDateSelectionType(DateSelectionType type) {
-  updateRotation();
-  showLoadingOverlay();
-  historyTemperatureCompressedGraphView->highLightedChartEntry.reset();
-  customReadingsDateSelectionView->resignFirstResponder();
-  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
-  auto load = [weakModel](ReadingFetchType fetch) {
-    platform::DispatchQueue::main()->async([weakModel, fetch] {
-      if (auto model = weakModel.lock())
-        model->setFetchType(fetch);
-    });
-  };
-  auto plainPeriod = [&](const char* action, ReadingFetchType fetch) {
-    track(action);
-    if (fetch != ReadingFetchType::all)
-      viewModel->fetchType = fetch;
-    load(fetch);
-    heightValue = 50;
-    customReadingsDateSelectionView->setHidden(true);
-  };
-  switch (type) {
-    case DateSelectionType::all:
-      plainPeriod("HISTORY_TEMPERATURE_ALL_TAB_SEGMENT_ACTION", ReadingFetchType::all);
-      break;
-    case DateSelectionType::weekly:
-      plainPeriod("HISTORY_TEMPERATURE_WEEKLY_TAB_SEGMENT_ACTION", ReadingFetchType::weekly);
-      break;
-    case DateSelectionType::monthly:
-      plainPeriod("HISTORY_TEMPERATURE_MONTHLY_TAB_SEGMENT_ACTION", ReadingFetchType::monthly);
-      break;
-    case DateSelectionType::yearly:
-      track("HISTORY_TEMPERATURE_YEARLY_TAB_SEGMENT_ACTION");
-      viewModel->fetchType = ReadingFetchType::yearly;
-      load(ReadingFetchType::yearly);
-      break;
-    case DateSelectionType::custom:
-    case DateSelectionType::halfYearly:
-      // Nothing loads for these, so nothing would end the indicator.
-      hideLoadingOverlay();
-      break;
+  if (auto reading = readingForGraphPosition()) {
+    historyTemperatureCompressedGraphView->chartView->moveViewToX(
+        viewModel->dataSourceIndex(reading->measurementLocalDate()));
+    historyTemperatureCompressedGraphView->updateVisibleWindow(viewModel->showLatestData);
   }
-  setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
-}
-
-void HistoryTemperatureViewController::configureCustomReadingsDateView() {
-  auto& entry = *customReadingsDateSelectionView;
-  entry.setHidden(true);
-  entry.screenType = ScreenType::historyTemperature;
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  entry.didSetDates = [weak](platform::Date start, platform::Date end) {
-    if (auto screen = weak.lock())
-      screen->applyCustomReadingDates(start, end);
-  };
-  entry.didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
-      screen->customReadingsDateSelectionView->setHidden(true);
-  };
-}
-
-void HistoryTemperatureViewController::customDateSelectionRequested() {
-  customReadingsDateSelectionView->setHidden(false);
-  if (customReadingsDateSelectionView->cancelButton)
-    customReadingsDateSelectionView->cancelButton->setHidden(false);
-  const auto start = savedDate(customStartKey);
-  const auto end = savedDate(customEndKey);
-  if (start && end)
-    customReadingsDateSelectionView->setDateRange(start, end);
-  track("HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION");
-}
-
-void HistoryTemperatureViewController::applyCustomReadingDates(platform::Date start,
-                                                               platform::Date end) {
-  Utilities::saveTimestamp(start, customStartKey);
-  Utilities::saveTimestamp(end, customEndKey);
-  updateRotation();
-  customReadingsDateSelectionView->setHidden(true);
-  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
-  customReadingStartDate = start;
-  customReadingEndDate = end;
-  showLoadingOverlay();
-  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
-  platform::DispatchQueue::main()->async([weakModel, start, end] {
-    if (auto model = weakModel.lock())
-      model->setCustomRange(start, end);
-  });
-  heightValue = 95;
-  setPickerRowHeight(95);
-}
-
-void HistoryTemperatureViewController::didSelectPeriod(platform::Date start, platform::Date end) {
-  showLoadingOverlay();
-  std::weak_ptr<HistoryTemperatureViewModel> weakModel = viewModel;
-  platform::DispatchQueue::main()->async([weakModel, start, end] {
-    if (auto model = weakModel.lock())
-      model->setCustomRange(start, end);
-  });
 }
 
 // --- Unit
@@ -562,14 +340,6 @@ void HistoryTemperatureViewController::temperatureUnitToggled() {
 
 // --- Updates
 
-void HistoryTemperatureViewController::reloadView() {
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->reloadReadingsList(true);
-  });
-}
-
 void HistoryTemperatureViewController::updateView(bool scrollToLatest) {
   reloadReadingsList(scrollToLatest);
 }
@@ -590,170 +360,12 @@ void HistoryTemperatureViewController::reloadReadingsList(bool scrollToLatest) {
 
 // --- Readings list
 
-int HistoryTemperatureViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
-  return std::max<int>(1, static_cast<int>(viewModel->historyTempReadings.size()));
-}
-
-std::shared_ptr<platform::ui::TableViewCell> HistoryTemperatureViewController::cellForRowAt(
-    platform::ui::TableView& table,
-    platform::ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<HistoryTemperatureTableViewCell>(
-      table.dequeueReusableCell(HistoryTemperatureTableViewCell::reuseIdentifier, indexPath));
-  if (!cell)
-    return std::make_shared<platform::ui::TableViewCell>();
-  cell->historyTemperatureViewModel = viewModel;
-  cell->setSwipeDelegate(self());
-  for (const auto& button : std::vector(cell->rightButtons()))
-    button->removeFromSuperview();
-  cell->hideSwipe();
-  const auto row = static_cast<size_t>(indexPath.row);
-  if (row >= viewModel->historyTempReadings.size()) {
-    cell->setTemperatureReading(std::nullopt);
-    return cell;
-  }
-  cell->setTemperatureReading(viewModel->historyTempReadings[row]);
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  auto button = cell->addRightButton("", [weak](platform::ui::SwipeTableViewCell& swiped) {
-    auto screen = weak.lock();
-    auto* shown = dynamic_cast<HistoryTemperatureTableViewCell*>(&swiped);
-    if (!screen || !shown || !shown->temperatureReading())
-      return true;
-    const auto& rows = screen->viewModel->historyTempReadings;
-    platform::ui::IndexPath at{0, 0};
-    for (size_t i = 0; i < rows.size(); ++i)
-      if (rows[i].startDate() == shown->temperatureReading()->startDate())
-        at = platform::ui::IndexPath{0, static_cast<int>(i)};
-    screen->deleteSwipeButtonTapped(at, *shown->temperatureReading());
-    return true;
-  });
-  auto image = AppIconsManager::shared().image("Delete", RegionImageFolder::history);
-  button->setImage(image ? image : platform::ui::imageNamed("Delete"));
-  button->setBackgroundColor(colorFromHexString(kDeleteColor, 1));
-  button->layer()->borderColor = platform::graphics::Color::whiteColor();
-  button->layer()->borderWidth = 2;
-  button->layer()->cornerRadius = 4;
-  cell->buttonWidth = 50;
-  return cell;
-}
-
-std::shared_ptr<platform::ui::View> HistoryTemperatureViewController::viewForHeaderInSection(
-    platform::ui::TableView& table,
-    int) {
-  auto header = std::dynamic_pointer_cast<HistoryWeightExtendedTableHeader>(
-      table.dequeueReusableHeaderFooterView("HistoryWeightExtendedTableHeader"));
-  if (header)
-    header->configure(0, VitalDataCategory::temperature);
-  return header;
-}
-
-std::shared_ptr<platform::ui::View> HistoryTemperatureViewController::viewForFooterInSection(
-    platform::ui::TableView&,
-    int) {
-  return std::make_shared<platform::ui::View>(Rect(0, 0, 0, 0));
-}
-
-void HistoryTemperatureViewController::swipeTableCellDidChangeSwipeState(
-    platform::ui::SwipeTableViewCell& cell,
-    platform::ui::SwipeState state) {
-  if (state == platform::ui::SwipeState::none)
-    swipedCell.reset();
-  else
-    swipedCell =
-        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
-}
-
-void HistoryTemperatureViewController::scrollViewDidScroll(platform::ui::ScrollView& scrollView) {
-  if (&scrollView != readingsTableView.get())
-    return;
-  const auto threshold =
-      static_cast<size_t>(HistoryTemperatureViewModel::pageSize(viewModel->fetchType));
-  const bool pastEnd =
-      scrollView.contentSize().height < scrollView.contentOffset().y + scrollView.frame().height();
-  if (!pastEnd || viewModel->isPaging)
-    return;
-  if (viewModel->historyTempReadings.size() == viewModel->tempReadingsList.size())
-    return;
-  if (threshold >= viewModel->tempReadingsList.size())
-    return;
-  viewModel->loadNextPage();
-  viewModel->graphLoading = true;
-  viewModel->historyTempReadings = viewModel->readings;
-  HistoryTemperatureViewModel::sortNewestFirst(viewModel->historyTempReadings);
+void HistoryTemperatureViewController::reloadRows() {
   readingsTableView->reloadData();
 }
 
-// --- Deleting
-
-void HistoryTemperatureViewController::deleteSwipeButtonTapped(platform::ui::IndexPath indexPath,
-                                                               const Temperature& reading) {
-  viewModel->selectedIndexPath = indexPath;
-  selectedTempData = reading;
-  confirmDeleteReading();
-}
-
-void HistoryTemperatureViewController::confirmDeleteReading() {
-  track("HISTORY_TEMPERATURE_DELETE_ACTION");
-  showDeleteConfirmation();
-}
-
-void HistoryTemperatureViewController::showDeleteConfirmation() {
-  auto alert = CustomAlertView::create();
-  alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
-                   localized("def_no"), CustomAlertButtons::positiveAndDestructive);
-  alert->delegate = self();
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
-}
-
-void HistoryTemperatureViewController::deleteReadingAction(
-    const platform::Notification& notification) {
-  if (notification.userInfo.isDictionary()) {
-    auto item = std::dynamic_pointer_cast<TemperatureItem>(
-        notification.userInfo["selectedItem"].asObject());
-    if (!item)
-      return;
-    selectedTempData = item->reading;
-  }
-  showDeleteConfirmation();
-}
-
-void HistoryTemperatureViewController::positiveButtonActionInView(CustomAlertView&) {
-  deleteSelectedReading();
-}
-
-void HistoryTemperatureViewController::deleteSelectedReading() {
-  track("HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION");
-  if (!selectedTempData)
-    return;
-  historyTemperatureCompressedGraphView->markUpdateAfterDeletion(*selectedTempData);
-  Temperature reading = Temperature::unmanagedCopies({*selectedTempData}).front();
-  bool committed = false;
-  if (auto database = platform::db::Database::open()) {
-    auto written =
-        (*database)->writeSilently([&] { Temperature::markDeleted(reading, **database); });
-    committed = static_cast<bool>(written);
-  }
-  if (!committed) {
-    // The reading stays in the lists and in the database; the user is told.
-    showAlert(localized("def_something_went_wrong"));
-    reloadReadingsList(viewModel->scrollToLatest);
-    return;
-  }
-  const int64_t start = selectedTempData->startDate();
-  auto drop = [start](std::vector<Temperature>& list) {
-    std::erase_if(list, [start](const Temperature& r) { return r.startDate() == start; });
-  };
-  drop(viewModel->readings);
-  drop(viewModel->tempReadingsList);
-  viewModel->historyTempReadings = viewModel->tempReadingsList;
-  viewModel->selectedIndexPath.reset();
-  platform::DispatchQueue::global()->async([] {
-    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::temperature}, "POST");
-  });
-  selectedTempData.reset();
-  viewModel->graphLoading = true;
-  viewModel->loadLatestReading();
-  reloadReadingsList(viewModel->scrollToLatest);
+void HistoryTemperatureViewController::prepareGraphForDeletion(const Temperature& reading) {
+  historyTemperatureCompressedGraphView->markUpdateAfterDeletion(reading);
 }
 
 // --- Sharing
@@ -764,15 +376,11 @@ void HistoryTemperatureViewController::shareAction() {
   std::optional<platform::Date> end = start;
   if (graphView->isHidden()) {
     // The readings of the topmost and the bottom-most rows on screen.
-    const auto& rows = viewModel->historyTempReadings;
-    auto visible = readingsTableView->indexPathsForVisibleRows();
-    if (!viewModel->readings.empty() && !rows.empty() && !visible.empty()) {
-      const size_t last = rows.size() - 1;
-      const size_t top = std::min<size_t>(visible.front().row, last);
-      const size_t bottom = std::min<size_t>(visible.back().row, last);
-      if (auto date = shareDateOf(rows[top]))
+    auto shown = visibleRowReadings();
+    if (shown && !readingsTableView->indexPathsForVisibleRows().empty()) {
+      if (auto date = readingShareDate(shown->first))
         start = date;
-      if (auto date = shareDateOf(rows[bottom]))
+      if (auto date = readingShareDate(shown->second))
         end = date;
     }
   } else {

@@ -16,21 +16,17 @@
 
 #include "data/Temperature.h"
 #include "history/CustomHistoryDateSelectionView.h"
-#include "history/HistoryExtendedBaseViewController.h"
 #include "history/HistoryExtendedHeaderView.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "platform/ui/SwipeTableViewCell.h"
-#include "platform/ui/TableView.h"
-#include "ui/CustomAlertView.h"
+#include "history/ReadingListScreen.h"
+#include "vitals/temperature/HistoryTemperatureCompressedGraphView.h"
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
+#include "vitals/temperature/TemperatureReadingCells.h"
 
 namespace platform::ui {
 class LayoutConstraint;
 }
 
 namespace vantaline {
-
-class HistoryTemperatureCompressedGraphView;
 
 // A reading carried in a notification (the "selectedItem" of "deleteReadingAction").
 class TemperatureItem : public platform::Object {
@@ -40,23 +36,69 @@ class TemperatureItem : public platform::Object {
   std::string description() const override { return "<TemperatureItem>"; }
 };
 
-class HistoryTemperatureViewController : public HistoryExtendedBaseViewController,
-                                         public platform::ui::TableViewDataSource,
-                                         public platform::ui::TableViewDelegate,
-                                         public CustomAlertViewActionDelegate,
-                                         public platform::ui::SwipeTableViewCellDelegate,
-                                         public CustomHistoryDateSelectionViewDelegate,
-                                         public HistoryExtendedHeaderViewDelegate {
- public:
+// What the temperature history's readings list holds of its own.
+struct TemperatureListTraits {
+  using Record = Temperature;
+  using Cell = HistoryTemperatureTableViewCell;
+  using Item = TemperatureItem;
+  using Model = HistoryTemperatureViewModel;
+  static constexpr VitalDataCategory category = VitalDataCategory::temperature;
+  static constexpr const char* screenName = "HISTORY_TEMPERATURE_SCREEN";
+  static constexpr const char* deleteAction = "HISTORY_TEMPERATURE_DELETE_ACTION";
+  static constexpr const char* deleteConfirmedAction =
+      "HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION";
+  static constexpr const char* expandAction = "HISTORY_TEMPERATURE_EXPAND_GRAPH_ACTION";
+  static constexpr const char* collapseAction = "HISTORY_TEMPERATURE_COLLAPSE_GRAPH_ACTION";
+  static constexpr const char* graphTapAction = "HISTORY_TEMPERATURE_GRAPH_TAP_ACTION";
+  static constexpr const char* listTapAction = "HISTORY_TEMPERATURE_LIST_TAP_ACTION";
+  static constexpr const char* chartListScreen = screenName;
   static constexpr const char* selectedGraphChoiceKey = "temperatureHistorySelectedGraphChoice";
   static constexpr const char* viewTypeListKey = "temperatureHistoryViewTypeList";
   static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
   static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
-  static constexpr const char* screenName = "HISTORY_TEMPERATURE_SCREEN";
+  static constexpr const char* periodActionPrefix = "HISTORY_TEMPERATURE_";
+  static constexpr const char* customCalendarAction =
+      "HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION";
+  static constexpr ScreenType screenType = ScreenType::historyTemperature;
+  static constexpr auto selectPeriod = &HistoryTemperatureViewModel::setFetchType;
+  static constexpr auto customRange = &HistoryTemperatureViewModel::setCustomRange;
+  static std::vector<Temperature>& rows(Model& model) { return model.historyTempReadings; }
+  static std::vector<Temperature>& all(Model& model) { return model.tempReadingsList; }
+  template <class Screen>
+  static std::optional<Temperature>& selected(Screen& screen) {
+    return screen.selectedTempData;
+  }
+  static void show(Cell& cell,
+                   const std::shared_ptr<Model>& model,
+                   const std::optional<Temperature>& reading) {
+    cell.historyTemperatureViewModel = model;
+    cell.setTemperatureReading(reading);
+  }
+  static const std::optional<Temperature>& reading(const Cell& cell) {
+    return cell.temperatureReading();
+  }
+  template <class Screen>
+  static auto& header(Screen& screen) {
+    return screen.temperatureHeaderView;
+  }
+  template <class Screen>
+  static auto& graph(Screen& screen) {
+    return screen.historyTemperatureCompressedGraphView;
+  }
+};
+
+class HistoryTemperatureViewController
+    : public ReadingListScreen<HistoryTemperatureViewController, TemperatureListTraits> {
+ public:
+  static constexpr const char* selectedGraphChoiceKey =
+      TemperatureListTraits::selectedGraphChoiceKey;
+  static constexpr const char* viewTypeListKey = TemperatureListTraits::viewTypeListKey;
+  static constexpr const char* customStartKey = TemperatureListTraits::customStartKey;
+  static constexpr const char* customEndKey = TemperatureListTraits::customEndKey;
+  static constexpr const char* screenName = TemperatureListTraits::screenName;
 
   HistoryTemperatureViewController();
 
-  std::shared_ptr<platform::ui::TableView> readingsTableView;
   std::shared_ptr<HistoryExtendedHeaderView> temperatureHeaderView;
   std::shared_ptr<platform::ui::View> graphView;
   std::shared_ptr<HistoryTemperatureCompressedGraphView> historyTemperatureCompressedGraphView;
@@ -65,13 +107,8 @@ class HistoryTemperatureViewController : public HistoryExtendedBaseViewControlle
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewTopConstraint;
   std::shared_ptr<HistoryTemperatureViewModel> viewModel;
-  std::optional<platform::Date> customReadingStartDate;
-  std::optional<platform::Date> customReadingEndDate;
   bool isGraphFullScreen = false;
   std::optional<Temperature> selectedTempData;
-  std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
-  bool isRotationRequired = false;
-  int heightValue = 50;
   bool isRTL = false;
   // The filter-row height: 40, 0 in full screen.
   double dateFilterRowHeight = 40;
@@ -83,77 +120,37 @@ class HistoryTemperatureViewController : public HistoryExtendedBaseViewControlle
   void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
   void viewWillTransitionToSize(platform::ui::Size size);
-  platform::ui::InterfaceOrientationMask supportedInterfaceOrientations() override;
-  bool shouldAutorotate() override { return isRotationRequired; }
 
   void shareAction() override;
-  void reloadView();
   void updateView(bool scrollToLatest);
-  void expandView(const platform::Notification& notification);
-  void deleteReadingAction(const platform::Notification& notification);
-  void positiveButtonActionInView(CustomAlertView& view) override;
-  void swipeTableCellDidChangeSwipeState(platform::ui::SwipeTableViewCell& cell,
-                                         platform::ui::SwipeState state) override;
-
-  // Readings list.
-  int numberOfRowsInSection(platform::ui::TableView&, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
-                                                            platform::ui::IndexPath) override;
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override {
     return viewModel->cellHeight;
   }
-  double heightForHeaderInSection(platform::ui::TableView&, int) override { return 70; }
-  double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
-  std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
-                                                             int section) override;
-  std::shared_ptr<platform::ui::View> viewForFooterInSection(platform::ui::TableView&,
-                                                             int section) override;
-  void scrollViewDidScroll(platform::ui::ScrollView& scrollView) override;
+  // What the readings list asks of the screen.
+  void prepareGraphForDeletion(const Temperature& reading);
+  void refreshLatestReading() { viewModel->loadLatestReading(); }
+  void reloadRows();
 
   // Period filter and header.
-  void didTapCalendarButton() override { customDateSelectionRequested(); }
-  void didSelectDateRange(platform::Date start, platform::Date end) override {
-    didSelectPeriod(start, end);
-  }
-  void didChangeDateSelectionType(DateSelectionType type) override {
-    didSelectDateSelectionType(type);
-  }
-  void headerDidToggleChartList() override { chartListSelectionChanged(); }
-  void headerDidTapExpand() override { expandButtonTapped(); }
   void headerDidToggleTemperatureUnit() override { temperatureUnitToggled(); }
-  void customDateSelectionRequested();
-  void didSelectPeriod(platform::Date start, platform::Date end);
-  void didSelectDateSelectionType(DateSelectionType type);
-  void chartListSelectionChanged();
+  void didSelectDateSelectionType(DateSelectionType type) { choosePeriod(type); }
   void expandButtonTapped();
   void temperatureUnitToggled();
 
-  void applyExtendedViewType();
   void updateLayoutForSelectedView(bool animated);
+  void layOutSelectedView(bool animated) { updateLayoutForSelectedView(animated); }
   void setGraphFullScreen(bool on);
   void reloadGraphKeepingPosition(std::function<void()> completion);
   void scrollGraphToFirstVisibleRow();
-  void configureCustomReadingsDateView();
-  void applyCustomReadingDates(platform::Date start, platform::Date end);
   void addObservers();
   void removeObservers() override;
   void reloadReadingsList(bool scrollToLatest);
-  void deleteSwipeButtonTapped(platform::ui::IndexPath indexPath, const Temperature& reading);
-  void confirmDeleteReading();
-  void deleteSelectedReading();
 
-  // The loading indicator over the whole screen.
-  bool isLoadingIndicatorShown();
+  void setPickerRowHeight(double height);
 
  private:
   std::shared_ptr<HistoryTemperatureViewController> self();
-  void setPickerRowHeight(double height);
-  void showDeleteConfirmation();
-  void showLoadingOverlay();
-  void hideLoadingOverlay();
-  void updateRotation();
   std::optional<bool> lastWide_;
-  bool observing_ = false;
 };
 
 }  // namespace vantaline

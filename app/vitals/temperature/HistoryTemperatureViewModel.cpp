@@ -9,6 +9,7 @@
 
 #include "base/Milliseconds.h"
 #include "base/NotificationExtensions.h"
+#include "history/ReadingPages.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "ui/ColorHelpers.h"
@@ -30,16 +31,7 @@ HistoryTemperatureViewModel::HistoryTemperatureViewModel()
 }
 
 int HistoryTemperatureViewModel::pageSize(ReadingFetchType type) {
-  switch (type) {
-    case ReadingFetchType::weekly:
-      return 50;
-    case ReadingFetchType::monthly:
-      return 100;
-    case ReadingFetchType::yearly:
-      return 600;
-    default:
-      return 10;
-  }
+  return readingListPageSize(type);
 }
 
 void HistoryTemperatureViewModel::setFetchType(ReadingFetchType type) {
@@ -90,31 +82,8 @@ void HistoryTemperatureViewModel::startPaging() {
 
 void HistoryTemperatureViewModel::loadNextPage() {
   isPaging = true;
-  const size_t size = static_cast<size_t>(pageSize(fetchType));
-  const size_t count = tempReadingsList.size();
-  const size_t first = static_cast<size_t>(pageIndex) * size;
-  // A page past the end is the whole list; the readings loaded already are dropped below.
-  const size_t begin = first < count ? first : 0;
-  const size_t end = first < count ? std::min(count, first + size) : count;
-  // A next page holds only readings older than every loaded one: it goes in front, oldest first,
-  // without a pass over the loaded ones. Otherwise the page is merged and the list sorted again.
-  const bool older = first < count && begin < end &&
-                     (readings.empty() || tempReadingsList[end - 1].measurementLocalDate() <
-                                              readings.front().measurementLocalDate());
-  if (older) {
-    readings.insert(readings.begin(),
-                    tempReadingsList.rbegin() + static_cast<ptrdiff_t>(count - end),
-                    tempReadingsList.rbegin() + static_cast<ptrdiff_t>(count - begin));
-  } else {
-    std::unordered_set<int64_t> loaded;
-    for (const auto& reading : readings)
-      loaded.insert(reading.startDate());
-    for (size_t i = begin; i < end; ++i)
-      if (loaded.insert(tempReadingsList[i].startDate()).second)
-        readings.push_back(tempReadingsList[i]);
-    sortAscending(readings, SortKey::measurementLocalDate);
-  }
-  ++pageIndex;
+  appendReadingPage(tempReadingsList, readings, pageIndex,
+                    static_cast<size_t>(pageSize(fetchType)));
   if (!readings.empty()) {
     const platform::Date oldest(
         static_cast<double>(readings.front().measurementLocalDate() / 1000));

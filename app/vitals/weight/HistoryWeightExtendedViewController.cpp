@@ -8,6 +8,7 @@
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryNotesServices.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
+#include "history/ReadingList.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -37,7 +38,6 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
-#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightServices.h"
@@ -709,12 +709,11 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryWeightExtendedViewController
     cell->configureSyncAndNotes();
     cell->configureCell();
     if (!viewModel->readingsArr.empty())
-      addHistorySwipeButton(*cell, "Delete", "#BF1919",
-                            [weak, reading](platform::ui::SwipeTableViewCell&) {
-                              if (auto screen = weak.lock())
-                                screen->requestDeletion(reading);
-                              return true;
-                            });
+      addDeleteSwipeButton(*cell, [weak, reading](platform::ui::SwipeTableViewCell&) {
+        if (auto screen = weak.lock())
+          screen->requestDeletion(reading);
+        return true;
+      });
     const bool several = viewModel->hasReadingsFromSeveralDevices();
     cell->modelIconButton->setHidden(!several || reading.deviceLocalName().empty());
     cell->deviceModelIconView->setHidden(!several);

@@ -7,6 +7,7 @@
 #include "base/VitalDataCategory.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryNotesServices.h"
+#include "history/ReadingList.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -31,7 +32,6 @@
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
-#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
@@ -628,12 +628,11 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryWeightViewController::cellFo
   if (item) {
     std::weak_ptr<HistoryWeightViewController> weak = self();
     const Weight reading = *item;
-    addHistorySwipeButton(*cell, "Delete", "#BF1919",
-                          [weak, reading](platform::ui::SwipeTableViewCell&) {
-                            if (auto screen = weak.lock())
-                              screen->requestDeletion(reading);
-                            return true;
-                          });
+    addDeleteSwipeButton(*cell, [weak, reading](platform::ui::SwipeTableViewCell&) {
+      if (auto screen = weak.lock())
+        screen->requestDeletion(reading);
+      return true;
+    });
   }
   cell->setSideMargin(graphSideMargin());
   return cell;
@@ -648,24 +647,7 @@ void HistoryWeightViewController::requestDeletion(const Weight& reading) {
 
 void HistoryWeightViewController::confirmDeletion() {
   hws::track("HISTORY_WEIGHT_DELETE_TAP_ACTION");
-  isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
-}
-
-void HistoryWeightViewController::positiveButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
-  deleteSelectedReading();
-}
-
-void HistoryWeightViewController::closeButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
-}
-
-void HistoryWeightViewController::destructiveButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
+  askToDeleteReading();
 }
 
 bool HistoryWeightViewController::deleteSelectedReading() {

@@ -43,7 +43,6 @@ bool presentWeightGoalsScreen(BaseViewController& screen,
 class HistoryWeightViewController : public HistoryBaseViewController,
                                     public platform::ui::TableViewDataSource,
                                     public platform::ui::TableViewDelegate,
-                                    public CustomAlertViewActionDelegate,
                                     public DashboardWeightGraphViewDelegate,
                                     public GoalsViewControllerDelegate {
  public:
@@ -76,13 +75,11 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   std::optional<Weight> selectedWeight;
   std::optional<platform::Date> customReadingStartDate;
   std::optional<platform::Date> customReadingEndDate;
-  bool isRotationRequired = true;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
-  bool shouldAutorotate() override { return isRotationRequired; }
   void shareAction() override;
 
   void reloadScreen();
@@ -111,10 +108,6 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& table,
                                                              int section) override;
 
-  void positiveButtonActionInView(CustomAlertView& view) override;
-  void closeButtonActionInView(CustomAlertView& view) override;
-  void destructiveButtonActionInView(CustomAlertView& view) override;
-
   void graphViewDidSelectReading(DashboardWeightGraphView& graph, const Weight& reading) override;
   void graphViewDidSelectGraphExpandButton(DashboardWeightGraphView& graph) override;
   void graphViewDidSelectGraphCollapseButton(DashboardWeightGraphView& graph) override;
@@ -138,6 +131,9 @@ class HistoryWeightViewController : public HistoryBaseViewController,
 
   // The reuse identifier of the reading rows for the user and the selector.
   std::string readingCellIdentifier() const;
+
+ protected:
+  void readingDeletionConfirmed() override { deleteSelectedReading(); }
 
  private:
   std::shared_ptr<HistoryWeightViewController> self();

@@ -12,6 +12,7 @@
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryNotesServices.h"
+#include "history/ReadingList.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
@@ -55,7 +56,6 @@
 #include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
-#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 #include "vitals/bloodpressure/history/HistoryBPReadingServices.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPViewController.h"
@@ -174,12 +174,11 @@ void HistoryBPExtendedViewController::configureReadingRow(
     platform::ui::IndexPath path,
     const BloodPressure& reading) {
   std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  addHistorySwipeButton(cell, "Delete", "#BF1919",
-                        [weak, path, reading](platform::ui::SwipeTableViewCell&) {
-                          if (auto screen = weak.lock())
-                            return screen->deleteButtonTapped(path, reading);
-                          return true;
-                        });
+  addDeleteSwipeButton(cell, [weak, path, reading](platform::ui::SwipeTableViewCell&) {
+    if (auto screen = weak.lock())
+      return screen->deleteButtonTapped(path, reading);
+    return true;
+  });
   cell.didPressNotesIcon = [weak](const BloodPressure& r) {
     if (auto screen = weak.lock())
       screen->openNoteEditor(r);
@@ -332,11 +331,7 @@ void HistoryBPExtendedViewController::scrollViewDidScroll(platform::ui::ScrollVi
 void HistoryBPExtendedViewController::swipeTableCellDidChangeSwipeState(
     platform::ui::SwipeTableViewCell& cell,
     platform::ui::SwipeState state) {
-  if (state == platform::ui::SwipeState::none)
-    swipedCell.reset();
-  else
-    swipedCell =
-        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+  rememberSwipedCell(swipedCell, cell, state);
 }
 
 void HistoryBPExtendedViewController::handleLongPress(platform::ui::GestureRecognizer& recognizer) {

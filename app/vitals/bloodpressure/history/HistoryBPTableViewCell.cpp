@@ -282,22 +282,6 @@ void HistoryBPTableViewCell::didPressSymptonsButton() {
   delegate->showSymptoms(*symptomsOfTheDay);
 }
 
-std::shared_ptr<platform::ui::Button> addHistorySwipeButton(
-    platform::ui::SwipeTableViewCell& cell,
-    const std::string& icon,
-    const std::string& backgroundHex,
-    platform::ui::SwipeTableViewCell::Callback action) {
-  auto button = cell.addRightButton("", std::move(action));
-  auto image = AppIconsManager::shared().image(icon, RegionImageFolder::history);
-  button->setImage(image ? image : platform::ui::imageNamed(icon));
-  button->setBackgroundColor(colorFromHexString(backgroundHex, 1));
-  button->layer()->borderWidth = 2;
-  button->layer()->borderColor = colorFromHexString("#FFFFFF", 1);
-  button->layer()->cornerRadius = 4;
-  cell.buttonWidth = 50;
-  return button;
-}
-
 void registerHistoryBPCellClasses(platform::ui::ClassRegistry& registry) {
   registry.registerClass<HistoryBPTableViewCell>(HistoryBPTableViewCell::reuseIdentifier);
 }

@@ -115,14 +115,6 @@ void setSingleTap(platform::ui::View& icon, bool enabled, Cell& cell, void (Cell
                [action](platform::ui::View& owner) { (static_cast<Cell&>(owner).*action)(); });
 }
 
-// Adds a right-side swipe button with no title: the region's "History" icon of that name (else the
-// shipped image), the background colour, a white 2-point border, corner radius 4, 50 points wide.
-std::shared_ptr<platform::ui::Button> addHistorySwipeButton(
-    platform::ui::SwipeTableViewCell& cell,
-    const std::string& icon,
-    const std::string& backgroundHex,
-    platform::ui::SwipeTableViewCell::Callback action);
-
 void registerHistoryBPCellClasses(platform::ui::ClassRegistry& registry);
 
 }  // namespace vantaline

@@ -9,6 +9,7 @@
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryNotesServices.h"
+#include "history/ReadingList.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -45,7 +46,6 @@
 #include "vitals/bloodpressure/history/DateTypeSelectionView.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphView.h"
-#include "vitals/bloodpressure/history/HistoryBPReadingActions.h"
 
 namespace vantaline {
 
@@ -626,14 +626,13 @@ std::shared_ptr<HistoryBPTableViewCell> HistoryBPViewController::readingCell(
       me, static_cast<HistoryBPTableViewCellDelegate*>(this));
   cell->removeRightButtons();
   std::weak_ptr<HistoryBPViewController> weak = self();
-  addHistorySwipeButton(*cell, "Delete", "#BF1919",
-                        [weak, reading](platform::ui::SwipeTableViewCell&) {
-                          if (auto screen = weak.lock()) {
-                            screen->selectedBPData = reading;
-                            screen->showDeleteConfirmation();
-                          }
-                          return true;
-                        });
+  addDeleteSwipeButton(*cell, [weak, reading](platform::ui::SwipeTableViewCell&) {
+    if (auto screen = weak.lock()) {
+      screen->selectedBPData = reading;
+      screen->showDeleteConfirmation();
+    }
+    return true;
+  });
   addHistorySwipeButton(*cell, "EditViewNotes", "#0168B5",
                         [weak, reading](platform::ui::SwipeTableViewCell&) {
                           if (auto screen = weak.lock())
@@ -652,22 +651,14 @@ std::shared_ptr<HistoryBPTableViewCell> HistoryBPViewController::readingCell(
 void HistoryBPViewController::swipeTableCellDidChangeSwipeState(
     platform::ui::SwipeTableViewCell& cell,
     platform::ui::SwipeState state) {
-  if (state == platform::ui::SwipeState::none)
-    swipedCell.reset();
-  else
-    swipedCell =
-        std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+  rememberSwipedCell(swipedCell, cell, state);
 }
 
 // --- delete
 
 void HistoryBPViewController::showDeleteConfirmation() {
   hbs::track("HISTORY_BP_DELETE_ACTION");
-  isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  askToDeleteReading();
 }
 
 void HistoryBPViewController::deleteReadingAction(const platform::Notification& notification) {
@@ -678,24 +669,7 @@ void HistoryBPViewController::deleteReadingAction(const platform::Notification& 
       return;
     selectedBPData = *reading;
   }
-  isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
-}
-
-void HistoryBPViewController::positiveButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
-  deleteSelectedReading();
-}
-
-void HistoryBPViewController::closeButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
-}
-
-void HistoryBPViewController::destructiveButtonActionInView(CustomAlertView&) {
-  isRotationRequired = true;
+  askToDeleteReading();
 }
 
 void HistoryBPViewController::deleteSelectedReading() {

@@ -44,7 +44,6 @@ class HistoryBPViewController : public HistoryBaseViewController,
                                 public platform::ui::TableViewDataSource,
                                 public platform::ui::TableViewDelegate,
                                 public platform::ui::SwipeTableViewCellDelegate,
-                                public CustomAlertViewActionDelegate,
                                 public HistoryBPTableViewCellDelegate {
  public:
   static constexpr const char* identifier = "HistoryBPViewController";
@@ -79,14 +78,12 @@ class HistoryBPViewController : public HistoryBaseViewController,
   std::optional<platform::Date> customReadingEndDate;
   std::optional<BloodPressure> selectedBPData;
   std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
-  bool isRotationRequired = true;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
   void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
-  bool shouldAutorotate() override { return isRotationRequired; }
   void shareAction() override;
   void moveGraphIntoStackView() override;
   void viewWillTransitionToSize(platform::ui::Size size);
@@ -131,9 +128,8 @@ class HistoryBPViewController : public HistoryBaseViewController,
                                                       platform::ui::IndexPath path,
                                                       const BloodPressure& reading);
 
-  void positiveButtonActionInView(CustomAlertView& view) override;
-  void closeButtonActionInView(CustomAlertView& view) override;
-  void destructiveButtonActionInView(CustomAlertView& view) override;
+ protected:
+  void readingDeletionConfirmed() override { deleteSelectedReading(); }
 
  private:
   std::shared_ptr<HistoryBPViewController> self();

@@ -1,0 +1,52 @@
+// The pages of a history's readings list: how many readings a page holds for a period, and the
+// step that adds the next page of a newest-first list to the loaded readings.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
+
+#include "ui/HistoryDates.h"
+
+namespace vantaline {
+
+// The readings one page of a history list holds for a period: weekly 50, monthly 100, yearly 600,
+// any other 10.
+int readingListPageSize(ReadingFetchType type);
+
+// Adds page `pageIndex` of `newestFirst` (pages of `pageSize`) to `loaded`, which stays oldest
+// first, and moves `pageIndex` on. A page past the end is the whole list; readings loaded already
+// (the same start) are not added again. A page older than every loaded reading goes in front
+// without a pass over the loaded ones.
+template <class Record>
+void appendReadingPage(const std::vector<Record>& newestFirst,
+                       std::vector<Record>& loaded,
+                       int& pageIndex,
+                       size_t pageSize) {
+  const size_t count = newestFirst.size();
+  const size_t first = static_cast<size_t>(pageIndex) * pageSize;
+  const size_t begin = first < count ? first : 0;
+  const size_t end = first < count ? std::min(count, first + pageSize) : count;
+  const bool older = first < count && begin < end &&
+                     (loaded.empty() || newestFirst[end - 1].measurementLocalDate() <
+                                            loaded.front().measurementLocalDate());
+  if (older) {
+    loaded.insert(loaded.begin(), newestFirst.rbegin() + static_cast<ptrdiff_t>(count - end),
+                  newestFirst.rbegin() + static_cast<ptrdiff_t>(count - begin));
+  } else {
+    std::unordered_set<int64_t> seen;
+    for (const auto& reading : loaded)
+      seen.insert(reading.startDate());
+    for (size_t i = begin; i < end; ++i)
+      if (seen.insert(newestFirst[i].startDate()).second)
+        loaded.push_back(newestFirst[i]);
+    std::stable_sort(loaded.begin(), loaded.end(), [](const Record& a, const Record& b) {
+      return a.measurementLocalDate() < b.measurementLocalDate();
+    });
+  }
+  ++pageIndex;
+}
+
+}  // namespace vantaline

@@ -75,8 +75,8 @@ void onEditingChanged(platform::ui::TextField& field,
                       std::function<void(platform::ui::TextField&)> changed);
 
 // The screen's method, called only while the screen lives.
-template <class Screen>
-std::function<void()> whileAlive(const std::shared_ptr<Screen>& screen, void (Screen::*method)()) {
+template <class Screen, class Owner>
+std::function<void()> whileAlive(const std::shared_ptr<Screen>& screen, void (Owner::*method)()) {
   std::weak_ptr<Screen> weak = screen;
   return [weak, method] {
     if (auto alive = weak.lock())

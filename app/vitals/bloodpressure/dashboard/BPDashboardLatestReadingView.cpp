@@ -765,18 +765,9 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
   }
   if (!target)
     return;
-  auto overlay = TutorialOverlayView::show(
-      target,
-      [](const platform::ui::ViewController& shown) {
-        return shown.className() == "DashboardViewController";
-      },
-      content);
-  if (!overlay)
-    return;
-  overlay->delegate = std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
-  dashboardcard::fadeInOverlay(*window, overlay, true);
-  overlay->pinToEdges(window);
-  tutorialOverlayView = overlay;
+  tutorialOverlayView = TutorialOverlayView::showOverDashboard(
+      window, target, content,
+      std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this()));
 }
 
 void BPDashboardLatestReadingView::getNextTutorialOverlay(bool isDismissed) {

@@ -17,9 +17,7 @@ class LocalChangeFields {
  public:
   // Time of the last local change, milliseconds since 1970.
   int64_t updatedTimestamp() const { return self().integer(Record::kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) {
-    self().set(Record::kUpdatedTimestamp, platform::Value(v));
-  }
+  void setUpdatedTimestamp(int64_t v) { self().set(Record::kUpdatedTimestamp, platform::Value(v)); }
   // The record is the cloud's copy or has been uploaded.
   bool isSynced() const { return self().boolean(Record::kIsSynced); }
   void setIsSynced(bool v) { self().set(Record::kIsSynced, platform::Value(v)); }
@@ -38,9 +36,7 @@ class DeviceStretchFields {
  public:
   // Last change, milliseconds since 1970.
   int64_t updatedTimestamp() const { return self().integer(Record::kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) {
-    self().set(Record::kUpdatedTimestamp, platform::Value(v));
-  }
+  void setUpdatedTimestamp(int64_t v) { self().set(Record::kUpdatedTimestamp, platform::Value(v)); }
   // Last synchronisation, milliseconds since 1970.
   int64_t syncTimestamp() const { return self().integer(Record::kSyncTimestamp); }
   void setSyncTimestamp(int64_t v) { self().set(Record::kSyncTimestamp, platform::Value(v)); }

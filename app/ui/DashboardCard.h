@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 
 namespace platform::ui {
+class ImageView;
 class Label;
 class LayoutConstraint;
 class View;

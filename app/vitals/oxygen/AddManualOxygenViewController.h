@@ -15,6 +15,13 @@
 
 namespace vantaline {
 
+// Told once a typed reading was stored.
+class AddManualOxygenViewControllerDelegate {
+ public:
+  virtual ~AddManualOxygenViewControllerDelegate() = default;
+  virtual void manualOxygenReadingSaved() = 0;
+};
+
 // The moment of the reading, and its save.
 class AddManualOxygenViewModel : public manualentry::Moment {
  public:
@@ -23,12 +30,6 @@ class AddManualOxygenViewModel : public manualentry::Moment {
   // Stores the reading; then the completion with whether it committed, and after a commit an
   // upload of blood-oxygen data.
   void save(const BloodOxygen& reading, std::function<void(bool)> completion);
-};
-
-class AddManualOxygenViewControllerDelegate {
- public:
-  virtual ~AddManualOxygenViewControllerDelegate() = default;
-  virtual void manualOxygenReadingSaved() = 0;
 };
 
 class AddManualOxygenViewController : public ManualEntryScreen {

@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 #include <algorithm>
 #include <string>

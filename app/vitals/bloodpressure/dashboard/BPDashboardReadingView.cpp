@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 #include <cmath>
 #include <string>

@@ -110,10 +110,12 @@ void showCalendar(platform::Date selected,
                   double height,
                   std::function<void(platform::Date)> picked,
                   std::function<void()> then);
-// The time picker over the screen, limited to the current time when `selectedDate` is today.
+// The time picker over the screen, limited to the current time when `selectedDate` is today, its
+// wheel at `preset` when given (else at now).
 void showTimePicker(std::shared_ptr<TimeSelectionViewDelegate> delegate,
                     platform::Date selectedDate,
-                    double height);
+                    double height,
+                    std::optional<platform::Date> preset = std::nullopt);
 
 // What a screen does with the answer of its write: a failed write keeps the screen with what was
 // typed and says so; after a committed one `saved` runs on the main queue, while the screen lives.

@@ -64,10 +64,10 @@ void ManualEntryScreen::showDateCalendar(
       });
 }
 
-void ManualEntryScreen::showTimeSelection() {
+void ManualEntryScreen::showTimeSelection(std::optional<platform::Date> preset) {
   manualentry::showTimePicker(
       std::dynamic_pointer_cast<TimeSelectionViewDelegate>(shared_from_this()),
-      moment_.selectedDate, moment_.timeSelectionViewHeight);
+      moment_.selectedDate, moment_.timeSelectionViewHeight, preset);
 }
 
 void ManualEntryScreen::showPickedTime(platform::Date picked) {

@@ -63,8 +63,9 @@ class ManualEntryScreen : public BaseViewController,
   // The date the date field's text stands for when it is a valid date (10 characters, not in the
   // future, not more than 100 years ago).
   std::optional<platform::Date> validTypedDate() const;
-  // The time picker with the screen as its delegate, limited to now when the selected day is today.
-  void showTimeSelection();
+  // The time picker with the screen as its delegate, limited to now when the selected day is today,
+  // its wheel at `preset` when given.
+  void showTimeSelection(std::optional<platform::Date> preset = std::nullopt);
 
  protected:
   // The screen keeps its moment where its vital keeps it (the screen or its view model).

@@ -206,10 +206,8 @@ void AddManualTemperatureViewController::dateTextFieldDidChange(DateTextField& f
 }
 
 void AddManualTemperatureViewController::applyChosenDate(platform::Date date) {
-  if (chooseDate(date)) {
-    viewModel.selectedTime = manualentry::deviceTime(platform::Date::now());
-    viewModel.currentSelectedTime = timeTextField->text();
-  }
+  if (chooseDate(date))
+    viewModel.selectedTime = viewModel.currentSelectedTime = timeTextField->text();
   updateSaveEnabled();
 }
 
@@ -229,7 +227,8 @@ void AddManualTemperatureViewController::didPressDateSection() {
 }
 
 void AddManualTemperatureViewController::didPressTimeSection() {
-  showTimeSelection();
+  // The wheel opens at the time picked last.
+  showTimeSelection(selectedDate);
 }
 
 void AddManualTemperatureViewController::timeSelectionView(TimeSelectionView&,

@@ -62,6 +62,7 @@ class AddManualTemperatureViewController : public ManualEntryScreen {
   AddManualTemperatureViewModel viewModel;
   // Held weakly: the dashboard that presents the screen sets it at the segue.
   std::weak_ptr<AddManualTemperatureViewControllerDelegate> delegate;
+  // The time picked last; the picker opens at it.
   std::optional<platform::Date> selectedDate;
 
   AddManualTemperatureViewController() : ManualEntryScreen(viewModel) {}

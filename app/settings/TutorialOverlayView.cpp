@@ -93,6 +93,13 @@ std::shared_ptr<platform::ui::View> stackLabels(
 
 }  // namespace tutorialoverlay
 
+void TutorialOverlayView::takeAway(std::shared_ptr<TutorialOverlayView>& overlay) {
+  if (!overlay)
+    return;
+  overlay->removeFromSuperview();
+  overlay.reset();
+}
+
 std::shared_ptr<TutorialOverlayView> TutorialOverlayView::showOverDashboard(
     const std::shared_ptr<platform::ui::View>& window,
     const std::shared_ptr<platform::ui::View>& pointingAt,

@@ -105,6 +105,8 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
       const std::shared_ptr<platform::ui::View>& pointingAt,
       const TutorialOverlayContent& content,
       const std::shared_ptr<TutorialOverlayDelegate>& delegate);
+  // The overlay held there, if any, leaves its superview (telling no delegate) and is let go.
+  static void takeAway(std::shared_ptr<TutorialOverlayView>& overlay);
   // Takes every overlay off the key window at once, telling no delegate.
   static void dismissAll();
 

@@ -232,10 +232,7 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   using temperaturetile::OverlayPlacement;
   if (auto parent = superview(); parent && parent->isHidden())
     return;
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
     return;

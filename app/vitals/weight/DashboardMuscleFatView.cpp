@@ -242,10 +242,7 @@ void DashboardMuscleFatView::didDismissOverlay() {
 
 void DashboardMuscleFatView::showTutorialOverlay(
     const std::optional<TutorialOverlayDetailItem>& item) {
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window || !item)
     return;

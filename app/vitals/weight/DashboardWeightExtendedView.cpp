@@ -414,10 +414,7 @@ void DashboardWeightExtendedView::didDismissOverlayOnSkipTutorialButton() {
 
 void DashboardWeightExtendedView::showTutorialOverlay(
     const std::optional<TutorialOverlayDetailItem>& item) {
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window || !item)
     return;

@@ -694,11 +694,9 @@ void BPDashboardLatestReadingView::scrollToBottom() {
 }
 
 void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
-  if (tutorialOverlayView) {
+  if (tutorialOverlayView)
     bpDashboardReadingView->isTutorialShown = false;
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
     return;

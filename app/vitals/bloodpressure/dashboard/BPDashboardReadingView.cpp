@@ -421,10 +421,7 @@ void BPDashboardReadingView::editMorningEveningWindows() {
 }
 
 void BPDashboardReadingView::showRequiredReadingsOverlay() {
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
     return;

@@ -222,9 +222,12 @@ void showCalendar(platform::Date selected,
 
 void showTimePicker(std::shared_ptr<TimeSelectionViewDelegate> delegate,
                     platform::Date selectedDate,
-                    double height) {
+                    double height,
+                    std::optional<platform::Date> preset) {
   auto picker = TimeSelectionView::create();
   picker->delegate = std::move(delegate);
+  if (preset)
+    picker->setTime(preset);
   const auto now = platform::Date::now();
   picker->setMaximumDate(platform::Calendar::current().isDate(selectedDate, now)
                              ? std::optional<platform::Date>(now)

@@ -75,8 +75,8 @@ void onEditingChanged(platform::ui::TextField& field,
                       std::function<void(platform::ui::TextField&)> changed);
 
 // The screen's method, called only while the screen lives.
-template <class Screen>
-std::function<void()> whileAlive(const std::shared_ptr<Screen>& screen, void (Screen::*method)()) {
+template <class Screen, class Owner>
+std::function<void()> whileAlive(const std::shared_ptr<Screen>& screen, void (Owner::*method)()) {
   std::weak_ptr<Screen> weak = screen;
   return [weak, method] {
     if (auto alive = weak.lock())
@@ -110,10 +110,12 @@ void showCalendar(platform::Date selected,
                   double height,
                   std::function<void(platform::Date)> picked,
                   std::function<void()> then);
-// The time picker over the screen, limited to the current time when `selectedDate` is today.
+// The time picker over the screen, limited to the current time when `selectedDate` is today, its
+// wheel at `preset` when given (else at now).
 void showTimePicker(std::shared_ptr<TimeSelectionViewDelegate> delegate,
                     platform::Date selectedDate,
-                    double height);
+                    double height,
+                    std::optional<platform::Date> preset = std::nullopt);
 
 // What a screen does with the answer of its write: a failed write keeps the screen with what was
 // typed and says so; after a committed one `saved` runs on the main queue, while the screen lives.

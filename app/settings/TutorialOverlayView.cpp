@@ -16,6 +16,7 @@
 #include "region/AppIconsManager.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 #include "ui/WQFonts.h"
@@ -91,6 +92,33 @@ std::shared_ptr<platform::ui::View> stackLabels(
 }
 
 }  // namespace tutorialoverlay
+
+void TutorialOverlayView::takeAway(std::shared_ptr<TutorialOverlayView>& overlay) {
+  if (!overlay)
+    return;
+  overlay->removeFromSuperview();
+  overlay.reset();
+}
+
+std::shared_ptr<TutorialOverlayView> TutorialOverlayView::showOverDashboard(
+    const std::shared_ptr<platform::ui::View>& window,
+    const std::shared_ptr<platform::ui::View>& pointingAt,
+    const TutorialOverlayContent& content,
+    const std::shared_ptr<TutorialOverlayDelegate>& delegate) {
+  // The dashboard screen lies above this layer: told by its class name.
+  auto overlay = show(
+      pointingAt,
+      [](const platform::ui::ViewController& shown) {
+        return shown.className() == "DashboardViewController";
+      },
+      content);
+  if (!overlay)
+    return nullptr;
+  overlay->delegate = delegate;
+  dashboardcard::fadeInOverlay(*window, overlay, true);
+  overlay->pinToEdges(window);
+  return overlay;
+}
 
 std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
     const std::shared_ptr<platform::ui::View>& pointingAt,

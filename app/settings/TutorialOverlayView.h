@@ -97,6 +97,16 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
         },
         content);
   }
+  // A dashboard card's step: the overlay over `pointingAt`, only while the dashboard screen is on
+  // top, told to `delegate`, faded in over the window with its own layout left to right and
+  // pinned to the window's edges. None when it is not shown.
+  static std::shared_ptr<TutorialOverlayView> showOverDashboard(
+      const std::shared_ptr<platform::ui::View>& window,
+      const std::shared_ptr<platform::ui::View>& pointingAt,
+      const TutorialOverlayContent& content,
+      const std::shared_ptr<TutorialOverlayDelegate>& delegate);
+  // The overlay held there, if any, leaves its superview (telling no delegate) and is let go.
+  static void takeAway(std::shared_ptr<TutorialOverlayView>& overlay);
   // Takes every overlay off the key window at once, telling no delegate.
   static void dismissAll();
 

@@ -4,6 +4,10 @@
 // Pictures go to build/app/gallery/Temperature-*.png.
 #include <gtest/gtest.h>
 
+#include "data/UserWatchSettings.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "history/ManualEntryForm.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Snapshot.h"
@@ -11,8 +15,10 @@
 #include "screen/BaseNavigationController.h"
 #include "tests/TemperatureScreensTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/TimeSelectionView.h"
 #include "ui/Utilities.h"
 #include "vitals/temperature/AddManualTemperatureViewController.h"
 
@@ -123,6 +129,52 @@ TEST_F(TemperatureManualEntryTest, EveryFieldShowsItsOwnErrorAtOnce) {
               localized("add_reading_re_enter_date_validation_message"));
   }
   EXPECT_TRUE(stored().empty());
+}
+
+// Choosing today after a time later than now was picked on a past day puts the time back to now;
+// the reading then keeps the time as the field shows it, also when a paired watch's 24-hour clock
+// writes it otherwise than the phone's 12-hour one.
+TEST_F(TemperatureManualEntryTest, TodayAfterALaterTimeKeepsTheTimeTheFieldShows) {
+  vantaline::ConnectedDevice watch;
+  watch.setDeviceLocalName("watch_00000050_c");
+  watch.setUuid("uuid-watch");
+  watch.setIsActive(1);
+  watch.setApp("TDM");
+  storeRecord(watch);
+  vantaline::UserWatchSettings settings;
+  settings.setEmailAddress(kEmail);
+  settings.setIs24Hour(true);
+  storeRecord(settings);
+  open(0);
+  const double now = platform::Date::now().timeIntervalSince1970;
+  screen_->viewModel.selectedDate = platform::Date(now - 86400);
+  auto picker = vantaline::TimeSelectionView::create();
+  screen_->timeSelectionView(*picker, platform::Date(now + 3 * 3600));
+  ASSERT_TRUE(screen_->viewModel.resetTime);
+  const std::string later = screen_->timeTextField->text();
+  screen_->dateTextField->setText(vantaline::manualentry::entryText(platform::Date(now)));
+  screen_->dateTextFieldDidChange(*screen_->dateTextField);
+  EXPECT_NE(screen_->timeTextField->text(), later);
+  ASSERT_NE(screen_->timeTextField->text(), vantaline::manualentry::deviceTime(platform::Date(now)))
+      << "the watch's clock writes the time otherwise than the phone's";
+  EXPECT_EQ(screen_->viewModel.selectedTime, screen_->timeTextField->text());
+  EXPECT_EQ(screen_->viewModel.currentSelectedTime, screen_->timeTextField->text());
+}
+
+TEST_F(TemperatureManualEntryTest, TheTimePickerOpensAtTheTimePickedLast) {
+  open(0);
+  const platform::Date earlier(platform::Date::now().timeIntervalSince1970 - 2 * 3600);
+  auto first = vantaline::TimeSelectionView::create();
+  screen_->timeSelectionView(*first, earlier);
+  screen_->didPressTimeSection();
+  app().settle();
+  const auto overlay = vantaline::CustomMessageOverlay::shared().viewController;
+  ASSERT_TRUE(overlay);
+  const auto shown = std::dynamic_pointer_cast<vantaline::TimeSelectionView>(overlay->childView);
+  ASSERT_TRUE(shown);
+  ASSERT_TRUE(shown->time());
+  EXPECT_EQ(shown->time()->timeIntervalSince1970, earlier.timeIntervalSince1970);
+  EXPECT_EQ(shown->timePicker->date().timeIntervalSince1970, earlier.timeIntervalSince1970);
 }
 
 TEST_F(TemperatureManualEntryTest, AFahrenheitReadingIsStoredAndAFailedWriteKeepsTheScreen) {

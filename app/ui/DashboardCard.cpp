@@ -1,13 +1,20 @@
 #include "ui/DashboardCard.h"
 
-#include "ui/AppHost.h"
-
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/UnderlinedTitle.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline::dashboardcard {
 
@@ -66,6 +73,68 @@ void fillContainer(platform::ui::View& container, const std::shared_ptr<platform
   card->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   container.addSubview(card);
   container.setUserInteractionEnabled(true);
+}
+
+// --- The card's content
+
+std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent) {
+  auto made = std::make_shared<platform::ui::Label>();
+  made->setTextColor(colorFromHexString("#0A1F44", 1));
+  parent.addSubview(made);
+  return made;
+}
+
+std::shared_ptr<platform::ui::Button> addButton(platform::ui::View& parent, double fontSize) {
+  auto made = std::make_shared<platform::ui::Button>();
+  made->setTitleColor(colorFromHexString("#0168B5", 1));
+  made->titleLabel()->setFont(appFont(FontStyle::bold, fontSize));
+  parent.addSubview(made);
+  return made;
+}
+
+std::shared_ptr<platform::ui::View> addHealthStoreMark(platform::ui::View& parent) {
+  auto mark = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
+  mark->setBackgroundColor(colorFromHexString("#FF2D55", 1));
+  mark->layer()->cornerRadius = 7;
+  parent.addSubview(mark);
+  return mark;
+}
+
+void showHealthStoreMark(platform::ui::View& mark, const std::string& appData) {
+  mark.setHidden(appData != "AH");
+}
+
+void showLatestOrEmpty(bool hasReading,
+                       platform::ui::View& empty,
+                       std::initializer_list<platform::ui::View*> reading) {
+  empty.setHidden(hasReading);
+  for (auto* view : reading)
+    view->setHidden(!hasReading);
+}
+
+void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualReading) {
+  trend.titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
+  trend.setTitle("  " + localized("def_see_your_trend"));
+  setUnderlinedTitle(trend, "  " + localized("def_see_your_trend"));
+  manualReading.setTitle("  " + localized("bp_manual_reading"));
+}
+
+double sideMargin(
+    const std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>>& spaces,
+    double fallback) {
+  return spaces && !spaces->empty() ? spaces->front()->constant() : fallback;
+}
+
+void setPadMargins(
+    platform::ui::View& card,
+    const std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>>& spaces,
+    double margin) {
+  if (platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::pad ||
+      !spaces)
+    return;
+  for (const auto& constraint : *spaces)
+    constraint->setConstant(margin);
+  card.setNeedsLayout();
 }
 
 }  // namespace vantaline::dashboardcard

@@ -4,10 +4,20 @@
 // Main thread only.
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
 
 namespace platform::ui {
+class ImageView;
+class Label;
+class LayoutConstraint;
 class View;
 class ViewController;
 }  // namespace platform::ui
@@ -36,5 +46,61 @@ void fadeInOverlay(platform::ui::View& window,
                    bool keepLeftToRight);
 // The card in its container: it follows the container's size and the container takes touches.
 void fillContainer(platform::ui::View& container, const std::shared_ptr<platform::ui::View>& card);
+
+// --- The card's content
+
+// A card's text label (navy), added to the parent.
+std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent);
+// A card's link button (blue, bold text of `fontSize`), added to the parent.
+std::shared_ptr<platform::ui::Button> addButton(platform::ui::View& parent, double fontSize = 15);
+// The mark of a reading that came from the health store (a small red dot), added to the parent;
+// shown by showHealthStoreMark.
+std::shared_ptr<platform::ui::View> addHealthStoreMark(platform::ui::View& parent);
+void showHealthStoreMark(platform::ui::View& mark, const std::string& appData);
+// The latest value or the empty state: the empty view shows without a reading, the reading's
+// views with one.
+void showLatestOrEmpty(bool hasReading,
+                       platform::ui::View& empty,
+                       std::initializer_list<platform::ui::View*> reading);
+// The trend link's and the manual reading button's titles ("See your trend" underlined).
+void setLinkTitles(platform::ui::Button& trend, platform::ui::Button& manualReading);
+// The card's side margin: the first space constraint's constant, `fallback` without one.
+double sideMargin(
+    const std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>>& spaces,
+    double fallback = 16);
+// On a tablet the space constraints take `margin` and the card lays out again.
+void setPadMargins(
+    platform::ui::View& card,
+    const std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>>& spaces,
+    double margin);
+
+// The card's method, called only while the card lives.
+template <class Card, class Owner>
+std::function<void()> whileAlive(const std::weak_ptr<Card>& card, void (Owner::*method)()) {
+  return [card, method] {
+    if (auto alive = card.lock())
+      ((*alive).*method)();
+  };
+}
+// A tap on the button runs the card's method while the card lives.
+template <class Card, class Owner>
+void onTap(platform::ui::Button& button, const std::weak_ptr<Card>& card, void (Owner::*method)()) {
+  button.addTarget(platform::ui::ControlEvent::touchUpInside,
+                   [run = whileAlive(card, method)](platform::ui::Control&) { run(); });
+}
+// Each post of the notification runs the card's method while the card lives.
+template <class Card, class Owner>
+platform::NotificationCenter::Token observe(const std::string& name,
+                                            const std::weak_ptr<Card>& card,
+                                            void (Owner::*method)()) {
+  return platform::NotificationCenter::defaultCenter().addObserver(
+      name, [run = whileAlive(card, method)](const platform::Notification&) { run(); });
+}
+// Tells the card's delegate, when it still lives.
+template <class Delegate>
+void tell(const std::weak_ptr<Delegate>& delegate, void (Delegate::*method)()) {
+  if (auto target = delegate.lock())
+    ((*target).*method)();
+}
 
 }  // namespace vantaline::dashboardcard

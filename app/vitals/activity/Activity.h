@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordFields.h"
 #include "platform/db/Object.h"
 
 namespace vantaline {
 
-class Activity : public platform::db::Object {
+// The stretch is the day.
+class Activity : public platform::db::Object, public DeviceStretchFields<Activity> {
  public:
   enum Field : size_t {
     kUpdatedTimestamp = 0,
@@ -32,21 +34,6 @@ class Activity : public platform::db::Object {
   Activity() : Object(schema()) {}
   explicit Activity(platform::db::Object object) : Object(std::move(object)) {}
 
-  // Last change, milliseconds since 1970.
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  // Last synchronisation, milliseconds since 1970.
-  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
-  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
-  // Start of the day, milliseconds since 1970.
-  int64_t startDate() const { return integer(kStartDate); }
-  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
-  // The device user the day belongs to.
-  int64_t userId() const { return integer(kUserId); }
-  void setUserId(int64_t v) { set(kUserId, platform::Value(v)); }
-  // Offset from GMT in seconds at the start of the day, as decimal text.
-  std::string timeZone() const { return string(kTimeZone); }
-  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
   // The day's values, as the device measured them.
   double steps() const { return real(kSteps); }
   void setSteps(double v) { set(kSteps, platform::Value(v)); }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordFields.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -49,7 +50,7 @@ class UserDailyTag : public platform::db::Object {
   bool value() const { return boolean(kValue); }
 };
 
-class UserDailyTags : public platform::db::Object {
+class UserDailyTags : public platform::db::Object, public LocalChangeFields<UserDailyTags> {
  public:
   enum Field : size_t {
     kStartDate = 0,
@@ -104,14 +105,6 @@ class UserDailyTags : public platform::db::Object {
   // The day: local midnight at its start, milliseconds since 1970; the primary key.
   int64_t startDate() const { return integer(kStartDate); }
   void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
-  // Time of the last local change, milliseconds since 1970.
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  // The record is the cloud's copy or has been uploaded.
-  bool isSynced() const { return boolean(kIsSynced); }
-  void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
-  // Reserved.
-  std::string metaData() const { return string(kMetaData); }
 };
 
 }  // namespace vantaline

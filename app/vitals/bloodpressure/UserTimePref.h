@@ -18,12 +18,13 @@
 #include <optional>
 #include <string>
 
+#include "data/RecordFields.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
 
-class UserTimePref : public platform::db::Object {
+class UserTimePref : public platform::db::Object, public LocalChangeFields<UserTimePref> {
  public:
   enum Field : size_t {
     kEmailAddress = 0,
@@ -82,14 +83,6 @@ class UserTimePref : public platform::db::Object {
   void setEveningEndHours(int64_t v) { set(kEveningEndHours, platform::Value(v)); }
   int64_t eveningEndMinutes() const { return integer(kEveningEndMinutes); }
   void setEveningEndMinutes(int64_t v) { set(kEveningEndMinutes, platform::Value(v)); }
-  // Time of the last local change, milliseconds since 1970.
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  // The record is the cloud's copy.
-  bool isSynced() const { return boolean(kIsSynced); }
-  void setIsSynced(bool v) { set(kIsSynced, platform::Value(v)); }
-  // Reserved.
-  std::string metaData() const { return string(kMetaData); }
 };
 
 }  // namespace vantaline

@@ -49,9 +49,6 @@ std::string filled(const std::string& format, const std::vector<std::string>& va
 
 // --- View model
 
-AddManualOxygenViewModel::AddManualOxygenViewModel()
-    : selectedDate(platform::Date::now()), selectedTime(manualentry::deviceTime(selectedDate)) {}
-
 void AddManualOxygenViewModel::save(const BloodOxygen& reading,
                                     std::function<void(bool)> completion) {
   saveManualOxygenReading(reading, [completion = std::move(completion)](bool stored) {
@@ -70,17 +67,13 @@ std::shared_ptr<AddManualOxygenViewController> AddManualOxygenViewController::se
 
 void AddManualOxygenViewController::loadView() {
   auto root = manualentry::makeRootView();
-  titleLabel = manualentry::addLabel(*root, 20);
-  dateLabel = manualentry::addLabel(*root);
-  timeLabel = manualentry::addLabel(*root);
+  addDateTimeLabels(*root);
   oxygenLabel = manualentry::addLabel(*root);
   pulseLabel = manualentry::addLabel(*root);
-  dateTextField = manualentry::addField<DateTextField>(*root);
-  timeTextField = manualentry::addField(*root);
+  addDateTimeFields(*root);
   oxygenTextField = manualentry::addField(*root);
   pulseTextField = manualentry::addField(*root);
-  dateErrorView = manualentry::addErrorView(*root);
-  timeErrorView = manualentry::addErrorView(*root);
+  addDateTimeErrors(*root);
   oxygenErrorView = manualentry::addErrorView(*root);
   pulseErrorView = manualentry::addErrorView(*root);
   widthConstraint =
@@ -101,8 +94,7 @@ void AddManualOxygenViewController::viewDidLoad() {
     manualentry::styleField(*field, viewModel.textPadding);
     manualentry::alignToLayoutDirection(*field);
   }
-  dateTextField->setText(manualentry::entryText(viewModel.selectedDate));
-  timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
+  showMoment();
   dateTextField->customDelegate = self();
   for (auto* field : {oxygenTextField.get(), pulseTextField.get(), timeTextField.get()})
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
@@ -113,8 +105,6 @@ void AddManualOxygenViewController::viewDidLoad() {
       if (auto screen = weak.lock())
         screen->textFieldDidChange(changed);
     });
-  dateLabel->setText(localized("def_date_label") + " :");
-  timeLabel->setText(localized("def_time_label") + " :");
   oxygenLabel->setText(localized("def_oxygen") + " :");
   pulseLabel->setText(localized("def_pulse") + " :");
   oxygenTextField->becomeFirstResponder();
@@ -218,32 +208,18 @@ void AddManualOxygenViewController::dateTextFieldDidChange(DateTextField& field)
   textFieldDidChange(field);
 }
 
-std::optional<platform::Date> AddManualOxygenViewController::validTypedDate() const {
-  return manualentry::validEntryDate(manualentry::trimmed(dateTextField->text()));
-}
-
 void AddManualOxygenViewController::applyChosenDate(platform::Date date) {
-  viewModel.selectedDate = date;
-  resetTimeIfToday();
-  updateSaveEnabled();
-}
-
-void AddManualOxygenViewController::resetTimeIfToday() {
-  if (manualentry::isToday(viewModel.selectedDate) && viewModel.resetTime) {
-    timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
+  if (chooseDate(date))
     viewModel.selectedTime = timeTextField->text();
-  }
+  updateSaveEnabled();
 }
 
 void AddManualOxygenViewController::didPressDateSection() {
   std::weak_ptr<AddManualOxygenViewController> weak = self();
-  manualentry::showCalendar(
-      viewModel.selectedDate, viewModel.calendarViewHeight,
-      [weak](platform::Date date) {
-        if (auto screen = weak.lock()) {
+  showDateCalendar(
+      [weak](platform::Date date, const std::string&) {
+        if (auto screen = weak.lock())
           screen->applyChosenDate(date);
-          screen->dateTextField->setText(manualentry::entryText(screen->viewModel.selectedDate));
-        }
       },
       [weak] {
         if (auto screen = weak.lock())
@@ -252,56 +228,40 @@ void AddManualOxygenViewController::didPressDateSection() {
 }
 
 void AddManualOxygenViewController::didPressTimeSection() {
-  manualentry::showTimePicker(std::shared_ptr<TimeSelectionViewDelegate>(
-                                  self(), static_cast<TimeSelectionViewDelegate*>(this)),
-                              viewModel.selectedDate, viewModel.timeSelectionViewHeight);
+  showTimeSelection();
 }
 
 void AddManualOxygenViewController::timeSelectionView(TimeSelectionView&, platform::Date picked) {
-  timeTextField->setText(manualentry::displayedTime(picked));
-  viewModel.selectedTime = manualentry::deviceTime(picked);
+  showPickedTime(picked);
   updateSaveEnabled();
-  viewModel.resetTime = manualentry::isFuture(picked);
-}
-
-void AddManualOxygenViewController::cancelEdit() {
-  view()->endEditing(true);
 }
 
 bool AddManualOxygenViewController::validateField(platform::ui::TextField& field,
                                                   ErrorView& error) {
+  const auto focus = std::static_pointer_cast<platform::ui::View>(field.shared_from_this());
+  if (&field == dateTextField.get())
+    return validateDate(focus);
+  if (&field == timeTextField.get())
+    return validateTime(focus);
   const std::string text = manualentry::trimmed(field.text());
-  if (&field == dateTextField.get() && text.empty()) {
-    manualentry::showQuietError(*this, error,
-                                localized("add_reading_enter_date_validation_message"));
-    return false;
-  }
   bool valid = false;
   std::string message;
-  if (&field == timeTextField.get()) {
-    valid = !text.empty();
-    message = localized("def_add_reading_enter_time_validation_message");
-  } else if (&field == oxygenTextField.get()) {
+  if (&field == oxygenTextField.get()) {
     const auto value = manualentry::wholeNumber(oxygenInputText);
     valid = !text.empty() && value && *value >= minimumOxygen && *value <= maximumOxygen;
     message = manualoxygen::filled(
         localized("add_oxygen_error_message"),
         {std::to_string(minimumOxygen), "%", std::to_string(maximumOxygen), "%"});
-  } else if (&field == pulseTextField.get()) {
+  } else {
     const auto value = manualentry::wholeNumber(text);
     valid = !text.empty() && value && *value >= minimumPulse && *value <= maximumPulse;
     message = localized("bp_error_message_pulse");
-  } else {
-    valid = validTypedDate().has_value();
-    message = localized("add_reading_re_enter_date_validation_message");
   }
   if (valid) {
     manualentry::hideError(*this, error);
     return true;
   }
-  manualentry::showError(*this, error,
-                         std::static_pointer_cast<platform::ui::View>(field.shared_from_this()),
-                         message);
+  manualentry::showError(*this, error, focus, message);
   return false;
 }
 

@@ -8,34 +8,23 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "data/BloodOxygen.h"
-#include "platform/ui/TextField.h"
-#include "screen/BaseViewController.h"
-#include "ui/DateTextField.h"
-#include "ui/TimeSelectionView.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "history/ManualEntryScreen.h"
 
 namespace vantaline {
 
-class ErrorView;
-
-class AddManualOxygenViewModel {
+// Told once a typed reading was stored.
+class AddManualOxygenViewControllerDelegate {
  public:
-  AddManualOxygenViewModel();
+  virtual ~AddManualOxygenViewControllerDelegate() = default;
+  virtual void manualOxygenReadingSaved() = 0;
+};
 
-  platform::Date selectedDate;
-  std::string selectedTime;
-  bool resetTime = false;
-  double textPadding = 10.0;
-  double timeSelectionViewHeight = 300.0;
-  double calendarViewHeight = 380.0;
+// The moment of the reading, and its save.
+class AddManualOxygenViewModel : public manualentry::Moment {
+ public:
   std::string percentageSymbol = "%";
 
   // Stores the reading; then the completion with whether it committed, and after a commit an
@@ -43,33 +32,17 @@ class AddManualOxygenViewModel {
   void save(const BloodOxygen& reading, std::function<void(bool)> completion);
 };
 
-class AddManualOxygenViewControllerDelegate {
- public:
-  virtual ~AddManualOxygenViewControllerDelegate() = default;
-  virtual void manualOxygenReadingSaved() = 0;
-};
-
-class AddManualOxygenViewController : public BaseViewController,
-                                      public DateTextFieldDelegate,
-                                      public TimeSelectionViewDelegate,
-                                      public platform::ui::TextFieldDelegate {
+class AddManualOxygenViewController : public ManualEntryScreen {
  public:
   static constexpr int minimumOxygen = 70;
   static constexpr int maximumOxygen = 100;
   static constexpr int minimumPulse = 40;
   static constexpr int maximumPulse = 180;
 
-  std::shared_ptr<platform::ui::Label> titleLabel;
-  std::shared_ptr<platform::ui::Label> dateLabel;
-  std::shared_ptr<platform::ui::Label> timeLabel;
   std::shared_ptr<platform::ui::Label> oxygenLabel;
   std::shared_ptr<platform::ui::Label> pulseLabel;
-  std::shared_ptr<DateTextField> dateTextField;
-  std::shared_ptr<platform::ui::TextField> timeTextField;
   std::shared_ptr<platform::ui::TextField> oxygenTextField;
   std::shared_ptr<platform::ui::TextField> pulseTextField;
-  std::shared_ptr<ErrorView> dateErrorView;
-  std::shared_ptr<ErrorView> timeErrorView;
   std::shared_ptr<ErrorView> oxygenErrorView;
   std::shared_ptr<ErrorView> pulseErrorView;
   std::shared_ptr<platform::ui::LayoutConstraint> widthConstraint;
@@ -78,6 +51,7 @@ class AddManualOxygenViewController : public BaseViewController,
   std::string oxygenInputText;
   std::string oxygenInputLastCharacter;
 
+  AddManualOxygenViewController() : ManualEntryScreen(viewModel) {}
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
@@ -88,7 +62,6 @@ class AddManualOxygenViewController : public BaseViewController,
   void didPressTimeSection();
   void cancelAction();
   void saveAction();
-  void cancelEdit();
   bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                          platform::ui::TextRange range,
                                          const std::string& replacement) override;
@@ -100,17 +73,12 @@ class AddManualOxygenViewController : public BaseViewController,
   BloodOxygen makeReading() const;
   // All four fields in order; true when every one is valid.
   bool validateAllFields();
-  // The date the date field's text stands for when it is a valid date (10 characters, not in the
-  // future, not more than 100 years ago).
-  std::optional<platform::Date> validTypedDate() const;
   void updateSaveEnabled();
 
  private:
   bool validateField(platform::ui::TextField& field, ErrorView& error);
   void applyChosenDate(platform::Date date);
-  void resetTimeIfToday();
   std::shared_ptr<AddManualOxygenViewController> self();
-  std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
 };
 
 }  // namespace vantaline

@@ -38,27 +38,6 @@ using platform::graphics::AttributedString;
 using platform::graphics::TextAttributes;
 using platform::ui::Rect;
 
-constexpr const char* kTextColor = "#0A1F44";
-
-std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent) {
-  auto made = std::make_shared<platform::ui::Label>();
-  made->setTextColor(colorFromHexString(kTextColor, 1));
-  parent.addSubview(made);
-  return made;
-}
-
-std::shared_ptr<platform::ui::Button> button(platform::ui::View& parent) {
-  auto made = std::make_shared<platform::ui::Button>();
-  made->setTitleColor(colorFromHexString("#0168B5", 1));
-  made->titleLabel()->setFont(appFont(FontStyle::bold, 15));
-  parent.addSubview(made);
-  return made;
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
 }  // namespace oxygentile
 
 bool isOxygenDashboardEnabled() {
@@ -123,46 +102,36 @@ DashboardOxygenView::~DashboardOxygenView() {
 }
 
 void DashboardOxygenView::build() {
+  using dashboardcard::addButton;
+  using dashboardcard::addLabel;
   setBackgroundColor(platform::graphics::Color::whiteColor());
   latestReadingView = std::make_shared<platform::ui::View>();
   addSubview(latestReadingView);
-  oxygenValueLabel = oxygentile::label(*latestReadingView);
-  oxygenUnitLabel = oxygentile::label(*latestReadingView);
-  bpValueLabel = oxygentile::label(*latestReadingView);
-  bpUnitLabel = oxygentile::label(*latestReadingView);
-  appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
-  appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
-  appleHealthDataView->layer()->cornerRadius = 7;
-  latestReadingView->addSubview(appleHealthDataView);
+  oxygenValueLabel = addLabel(*latestReadingView);
+  oxygenUnitLabel = addLabel(*latestReadingView);
+  bpValueLabel = addLabel(*latestReadingView);
+  bpUnitLabel = addLabel(*latestReadingView);
+  appleHealthDataView = dashboardcard::addHealthStoreMark(*latestReadingView);
   noReadingView = std::make_shared<platform::ui::View>();
   addSubview(noReadingView);
-  addNoDataReadingLabel = oxygentile::label(*noReadingView);
+  addNoDataReadingLabel = addLabel(*noReadingView);
   addNoDataReadingLabel->setNumberOfLines(0);
   addNoDataReadingLabel->setTextAlignment(platform::ui::TextAlignment::center);
   addNoDataReadingLabel->setFont(appFont(FontStyle::regular, 15));
-  oxygenDateLabel = oxygentile::label(*this);
+  oxygenDateLabel = addLabel(*this);
   oxygenDateLabel->setFont(appFont(FontStyle::regular, 13));
-  understandingReadingLabel = oxygentile::label(*this);
-  oxygenRecordButton = oxygentile::button(*this);
+  understandingReadingLabel = addLabel(*this);
+  oxygenRecordButton = addButton(*this);
   oxygenRecordButton->setImage(platform::ui::imageNamed("OxygenSelected"));
-  recordNewReadingView = oxygentile::label(*this);
+  recordNewReadingView = addLabel(*this);
   recordNewReadingView->setFont(appFont(FontStyle::bold, 13));
-  manualReadingButton = oxygentile::button(*this);
-  seeYourTrendButton = oxygentile::button(*this);
-  std::weak_ptr<DashboardOxygenView> weak =
-      std::static_pointer_cast<DashboardOxygenView>(shared_from_this());
-  auto on = [weak](void (DashboardOxygenView::*action)()) {
-    return [weak, action](platform::ui::Control&) {
-      if (auto self = weak.lock())
-        ((*self).*action)();
-    };
-  };
-  manualReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                 on(&DashboardOxygenView::addManualReadingAction));
-  oxygenRecordButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                on(&DashboardOxygenView::recordBloodOxygenAction));
-  seeYourTrendButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                on(&DashboardOxygenView::seeYourTrendAction));
+  manualReadingButton = addButton(*this);
+  seeYourTrendButton = addButton(*this);
+  const auto weak =
+      std::weak_ptr(std::static_pointer_cast<DashboardOxygenView>(shared_from_this()));
+  dashboardcard::onTap(*manualReadingButton, weak, &DashboardOxygenView::addManualReadingAction);
+  dashboardcard::onTap(*oxygenRecordButton, weak, &DashboardOxygenView::recordBloodOxygenAction);
+  dashboardcard::onTap(*seeYourTrendButton, weak, &DashboardOxygenView::seeYourTrendAction);
   spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
       platform::ui::LayoutConstraint::constant(latestReadingView,
                                                platform::ui::LayoutAttribute::leading, 16)};
@@ -170,18 +139,11 @@ void DashboardOxygenView::build() {
 
 void DashboardOxygenView::awakeFromNib() {
   View::awakeFromNib();
-  if (oxygentile::isPad() && spaceConstraints) {
-    for (const auto& constraint : *spaceConstraints)
-      constraint->setConstant(padHorizontalMargin(0.67, 16));
-    setNeedsLayout();
-  }
-  std::weak_ptr<DashboardOxygenView> weak =
-      std::static_pointer_cast<DashboardOxygenView>(shared_from_this());
-  transferObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      notificationname::oxygenTransferSuccess(), [weak](const platform::Notification&) {
-        if (auto self = weak.lock())
-          self->showTransferSuccessPopUp();
-      });
+  dashboardcard::setPadMargins(*this, spaceConstraints, padHorizontalMargin(0.67, 16));
+  transferObserver_ = dashboardcard::observe(
+      notificationname::oxygenTransferSuccess(),
+      std::weak_ptr(std::static_pointer_cast<DashboardOxygenView>(shared_from_this())),
+      &DashboardOxygenView::showTransferSuccessPopUp);
 }
 
 void DashboardOxygenView::setUpView() {
@@ -192,21 +154,16 @@ void DashboardOxygenView::setUpView() {
       TextAttributes(appFont(FontStyle::bold, 13), colorFromHexString("#0168B5", 1))
           .withUnderline()));
   understandingReadingLabel->setUserInteractionEnabled(true);
-  if (understandingReadingLabel->gestureRecognizers().empty()) {
-    std::weak_ptr<DashboardOxygenView> weak =
-        std::static_pointer_cast<DashboardOxygenView>(shared_from_this());
+  if (understandingReadingLabel->gestureRecognizers().empty())
     understandingReadingLabel->addGestureRecognizer(
-        std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
-          if (auto self = weak.lock())
-            self->understandingClickAction();
-        }));
-  }
+        std::make_shared<platform::ui::TapGestureRecognizer>(
+            [run = dashboardcard::whileAlive(
+                 std::weak_ptr(std::static_pointer_cast<DashboardOxygenView>(shared_from_this())),
+                 &DashboardOxygenView::understandingClickAction)](auto&) { run(); }));
   const auto& reading = viewModel.latestBloodOxygen;
-  noReadingView->setHidden(reading.has_value());
-  for (auto* view : std::initializer_list<platform::ui::View*>{
-           latestReadingView.get(), oxygenDateLabel.get(), understandingReadingLabel.get(),
-           seeYourTrendButton.get()})
-    view->setHidden(!reading.has_value());
+  dashboardcard::showLatestOrEmpty(reading.has_value(), *noReadingView,
+                                   {latestReadingView.get(), oxygenDateLabel.get(),
+                                    understandingReadingLabel.get(), seeYourTrendButton.get()});
   if (reading) {
     oxygenDateLabel->setText(viewModel.latestOxygenReadingDate.value_or(""));
     const auto color = colorFromHexString(oxygenStatusColor(reading->oxygenLevel(), true), 1);
@@ -232,15 +189,12 @@ void DashboardOxygenView::setUpView() {
     pulse.append(unit, TextAttributes(appFont(FontStyle::black, 30), black));
     bpValueLabel->setAttributedText(pulse);
   }
-  seeYourTrendButton->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
-  seeYourTrendButton->setTitle("  " + localized("def_see_your_trend"));
-  setUnderlinedTitle(*seeYourTrendButton, "  " + localized("def_see_your_trend"));
   bpUnitLabel->setText(localized("def_pulse"));
   addNoDataReadingLabel->setText(localized("dashboard_oxygen_no_reading_message"));
   recordNewReadingView->setText(localized("dashboard_record_oxygen_label"));
-  manualReadingButton->setTitle("  " + localized("bp_manual_reading"));
+  dashboardcard::setLinkTitles(*seeYourTrendButton, *manualReadingButton);
   if (reading)
-    appleHealthDataView->setHidden(reading->appData() != "AH");
+    dashboardcard::showHealthStoreMark(*appleHealthDataView, reading->appData());
   setNeedsLayout();
 }
 
@@ -254,18 +208,15 @@ void DashboardOxygenView::showTransferSuccessPopUp() {
 }
 
 void DashboardOxygenView::understandingClickAction() {
-  if (auto target = delegate.lock())
-    target->showUnderstandOxygenReadings();
+  dashboardcard::tell(delegate, &DashboardOxygenViewDelegate::showUnderstandOxygenReadings);
 }
 
 void DashboardOxygenView::addManualReadingAction() {
-  if (auto target = delegate.lock())
-    target->addManualOxygenReading();
+  dashboardcard::tell(delegate, &DashboardOxygenViewDelegate::addManualOxygenReading);
 }
 
 void DashboardOxygenView::recordBloodOxygenAction() {
-  if (auto target = delegate.lock())
-    target->recordBloodOxygen();
+  dashboardcard::tell(delegate, &DashboardOxygenViewDelegate::recordBloodOxygen);
 }
 
 void DashboardOxygenView::seeYourTrendAction() {
@@ -276,8 +227,7 @@ void DashboardOxygenView::seeYourTrendAction() {
 void DashboardOxygenView::layoutSubviews() {
   View::layoutSubviews();
   const platform::ui::Rect bounds = this->bounds();
-  const double margin =
-      spaceConstraints && !spaceConstraints->empty() ? spaceConstraints->front()->constant() : 16;
+  const double margin = dashboardcard::sideMargin(spaceConstraints);
   const double width = std::max(0.0, bounds.width() - 2 * margin);
   latestReadingView->setFrame(platform::ui::Rect(margin, 16, width, 140));
   oxygenValueLabel->setFrame(platform::ui::Rect(0, 0, width * 0.55, 120));

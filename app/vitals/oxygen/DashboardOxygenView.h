@@ -16,15 +16,8 @@
 #include <vector>
 
 #include "data/BloodOxygen.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-class ViewController;
-}  // namespace platform::ui
+#include "ui/DashboardCard.h"
 
 namespace vantaline {
 

@@ -61,8 +61,7 @@ std::string oneDecimal(double value) {
 
 // --- View model
 
-AddManualTemperatureViewModel::AddManualTemperatureViewModel()
-    : selectedDate(platform::Date::now()), selectedTime(manualentry::deviceTime(selectedDate)) {
+AddManualTemperatureViewModel::AddManualTemperatureViewModel() {
   if (auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail()))
     temperatureUnit = profile->temperatureUnit();
 }
@@ -92,15 +91,11 @@ std::shared_ptr<AddManualTemperatureViewController> AddManualTemperatureViewCont
 
 void AddManualTemperatureViewController::loadView() {
   auto root = manualentry::makeRootView();
-  titleLabel = manualentry::addLabel(*root, 20);
-  dateLabel = manualentry::addLabel(*root);
-  timeLabel = manualentry::addLabel(*root);
+  addDateTimeLabels(*root);
   unitLabelLabel = manualentry::addLabel(*root);
-  dateTextField = manualentry::addField<DateTextField>(*root);
-  timeTextField = manualentry::addField(*root);
+  addDateTimeFields(*root);
   temperatureTextField = manualentry::addField(*root);
-  dateErrorView = manualentry::addErrorView(*root);
-  timeErrorView = manualentry::addErrorView(*root);
+  addDateTimeErrors(*root);
   temperatureErrorView = manualentry::addErrorView(*root);
   spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::leading, 0),
@@ -123,9 +118,8 @@ void AddManualTemperatureViewController::viewDidLoad() {
     manualentry::styleField(*field, viewModel.textPadding);
     manualentry::alignToLayoutDirection(*field);
   }
-  dateTextField->setText(manualentry::entryText(viewModel.selectedDate));
+  showMoment();
   viewModel.initialSelectedDate = viewModel.currentSelectedDate = dateTextField->text();
-  timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
   viewModel.initialSelectedTime = viewModel.currentSelectedTime = timeTextField->text();
   temperatureTextField->becomeFirstResponder();
   dateTextField->customDelegate = self();
@@ -137,8 +131,6 @@ void AddManualTemperatureViewController::viewDidLoad() {
       if (auto screen = weak.lock())
         screen->textFieldDidChange(changed);
     });
-  dateLabel->setText(localized("def_date_label") + " :");
-  timeLabel->setText(localized("def_time_label") + " :");
 }
 
 void AddManualTemperatureViewController::viewWillAppear(bool animated) {
@@ -194,10 +186,6 @@ std::optional<double> AddManualTemperatureViewController::validTemperature() con
   return value;
 }
 
-std::optional<platform::Date> AddManualTemperatureViewController::validTypedDate() const {
-  return manualentry::validEntryDate(manualentry::trimmed(dateTextField->text()));
-}
-
 void AddManualTemperatureViewController::textFieldDidChange(platform::ui::TextField& field) {
   const std::string text = manualentry::trimmed(field.text());
   if (&field == temperatureTextField.get()) {
@@ -218,24 +206,18 @@ void AddManualTemperatureViewController::dateTextFieldDidChange(DateTextField& f
 }
 
 void AddManualTemperatureViewController::applyChosenDate(platform::Date date) {
-  viewModel.selectedDate = date;
-  if (manualentry::isToday(date) && viewModel.resetTime) {
-    timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
-    viewModel.selectedTime = manualentry::deviceTime(platform::Date::now());
-    viewModel.currentSelectedTime = timeTextField->text();
-  }
+  if (chooseDate(date))
+    viewModel.selectedTime = viewModel.currentSelectedTime = timeTextField->text();
   updateSaveEnabled();
 }
 
 void AddManualTemperatureViewController::didPressDateSection() {
   std::weak_ptr<AddManualTemperatureViewController> weak = self();
-  manualentry::showCalendar(
-      viewModel.selectedDate, viewModel.calendarViewHeight,
-      [weak](platform::Date date) {
+  showDateCalendar(
+      [weak](platform::Date date, const std::string& previousText) {
         if (auto screen = weak.lock()) {
-          screen->viewModel.currentSelectedDate = screen->dateTextField->text();
+          screen->viewModel.currentSelectedDate = previousText;
           screen->applyChosenDate(date);
-          screen->dateTextField->setText(manualentry::entryText(screen->viewModel.selectedDate));
         }
       },
       [weak] {
@@ -245,54 +227,36 @@ void AddManualTemperatureViewController::didPressDateSection() {
 }
 
 void AddManualTemperatureViewController::didPressTimeSection() {
-  manualentry::showTimePicker(std::shared_ptr<TimeSelectionViewDelegate>(
-                                  self(), static_cast<TimeSelectionViewDelegate*>(this)),
-                              viewModel.selectedDate, viewModel.timeSelectionViewHeight);
+  // The wheel opens at the time picked last.
+  showTimeSelection(selectedDate);
 }
 
 void AddManualTemperatureViewController::timeSelectionView(TimeSelectionView&,
                                                            platform::Date picked) {
-  timeTextField->setText(manualentry::displayedTime(picked));
+  showPickedTime(picked);
   selectedDate = picked;
-  viewModel.selectedTime = viewModel.currentSelectedTime = manualentry::deviceTime(picked);
+  viewModel.currentSelectedTime = viewModel.selectedTime;
   updateSaveEnabled();
-  viewModel.resetTime = manualentry::isFuture(picked);
-}
-
-void AddManualTemperatureViewController::cancelEdit() {
-  view()->endEditing(true);
 }
 
 bool AddManualTemperatureViewController::validateField(platform::ui::TextField& field,
                                                        ErrorView& error) {
-  const std::string text = manualentry::trimmed(field.text());
-  if (&field == dateTextField.get() && text.empty()) {
-    manualentry::showQuietError(*this, error,
-                                localized("add_reading_enter_date_validation_message"));
-    return false;
-  }
-  bool valid = false;
-  std::string message;
-  if (&field == timeTextField.get()) {
-    valid = !text.empty();
-    message = localized("def_add_reading_enter_time_validation_message");
-  } else if (&field == temperatureTextField.get()) {
-    valid = !text.empty() && validTemperature().has_value();
-    const std::string unit = viewModel.unitSymbol();
-    message = Utilities::formatted(localized("add_temperature_error_message"),
-                                   {manualtemperature::oneDecimal(viewModel.minimum()), unit,
-                                    manualtemperature::oneDecimal(viewModel.maximum()), unit});
-  } else {
-    // The date field follows its own rule: a number that happens to be a temperature is no date.
-    valid = validTypedDate().has_value();
-    message = localized("add_reading_re_enter_date_validation_message");
-  }
-  if (valid) {
+  // The screen reader's focus goes to the temperature, whichever field failed first. The date
+  // field follows its own rule: a number that happens to be a temperature is no date.
+  if (&field == dateTextField.get())
+    return validateDate(temperatureTextField);
+  if (&field == timeTextField.get())
+    return validateTime(temperatureTextField);
+  if (!manualentry::trimmed(field.text()).empty() && validTemperature()) {
     manualentry::hideError(*this, error);
     return true;
   }
-  // The screen reader's focus goes to the temperature, whichever field failed first.
-  manualentry::showError(*this, error, temperatureTextField, message);
+  const std::string unit = viewModel.unitSymbol();
+  manualentry::showError(
+      *this, error, temperatureTextField,
+      Utilities::formatted(localized("add_temperature_error_message"),
+                           {manualtemperature::oneDecimal(viewModel.minimum()), unit,
+                            manualtemperature::oneDecimal(viewModel.maximum()), unit}));
   return false;
 }
 

@@ -15,34 +15,19 @@
 #include <vector>
 
 #include "data/Temperature.h"
-#include "platform/ui/TextField.h"
-#include "screen/BaseViewController.h"
-#include "ui/DateTextField.h"
-#include "ui/TimeSelectionView.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "history/ManualEntryScreen.h"
 
 namespace vantaline {
 
-class ErrorView;
-
-class AddManualTemperatureViewModel {
+// The moment of the reading, the user's unit and its range, and the save.
+class AddManualTemperatureViewModel : public manualentry::Moment {
  public:
   AddManualTemperatureViewModel();
   int64_t temperatureUnit = 0;
-  platform::Date selectedDate;
-  std::string selectedTime;
   std::string initialSelectedDate;
   std::string initialSelectedTime;
   std::string currentSelectedDate;
   std::string currentSelectedTime;
-  bool resetTime = false;
-  double textPadding = 10;
-  double timeSelectionViewHeight = 300;
-  double calendarViewHeight = 380;
   double fahrenheitMinimumRange = 89.6;
   double fahrenheitMaximumRange = 107.6;
   double celsiusMinimumRange = 32.0;
@@ -68,26 +53,19 @@ class AddManualTemperatureViewControllerDelegate {
   virtual void didAddManualTemperatureReading() = 0;
 };
 
-class AddManualTemperatureViewController : public BaseViewController,
-                                           public DateTextFieldDelegate,
-                                           public TimeSelectionViewDelegate,
-                                           public platform::ui::TextFieldDelegate {
+class AddManualTemperatureViewController : public ManualEntryScreen {
  public:
-  std::shared_ptr<platform::ui::Label> titleLabel;
   std::shared_ptr<platform::ui::Label> unitLabelLabel;
-  std::shared_ptr<DateTextField> dateTextField;
-  std::shared_ptr<platform::ui::TextField> timeTextField;
   std::shared_ptr<platform::ui::TextField> temperatureTextField;
-  std::shared_ptr<ErrorView> dateErrorView;
-  std::shared_ptr<ErrorView> timeErrorView;
   std::shared_ptr<ErrorView> temperatureErrorView;
   std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>> spaceConstraints;
-  std::shared_ptr<platform::ui::Label> dateLabel;
-  std::shared_ptr<platform::ui::Label> timeLabel;
   AddManualTemperatureViewModel viewModel;
   // Held weakly: the dashboard that presents the screen sets it at the segue.
   std::weak_ptr<AddManualTemperatureViewControllerDelegate> delegate;
+  // The time picked last; the picker opens at it.
   std::optional<platform::Date> selectedDate;
+
+  AddManualTemperatureViewController() : ManualEntryScreen(viewModel) {}
 
   void loadView() override;
   void viewDidLoad() override;
@@ -96,7 +74,6 @@ class AddManualTemperatureViewController : public BaseViewController,
 
   void cancelAction();
   void saveAction();
-  void cancelEdit();
   void didPressDateSection();
   void didPressTimeSection();
   bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
@@ -108,9 +85,6 @@ class AddManualTemperatureViewController : public BaseViewController,
 
   // The number typed, when it reads as one within the user's range.
   std::optional<double> validTemperature() const;
-  // The date the date field's text stands for when it is a valid date (10 characters, not in the
-  // future, not more than 100 years ago).
-  std::optional<platform::Date> validTypedDate() const;
   bool validateAllFields();
   // The record Save would store from the fields.
   Temperature makeReading(double value) const;
@@ -121,7 +95,6 @@ class AddManualTemperatureViewController : public BaseViewController,
   void updateSaveEnabled();
   void applyChosenDate(platform::Date date);
   std::shared_ptr<AddManualTemperatureViewController> self();
-  std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
 };
 
 }  // namespace vantaline

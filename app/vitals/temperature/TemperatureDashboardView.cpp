@@ -30,23 +30,13 @@ namespace temperaturetile {
 std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent,
                                            double size,
                                            FontStyle style) {
-  auto made = std::make_shared<platform::ui::Label>();
-  made->setTextColor(colorFromHexString("#0A1F44", 1));
+  auto made = dashboardcard::addLabel(parent);
   made->setFont(appFont(style, size));
-  parent.addSubview(made);
   return made;
 }
 
 std::shared_ptr<platform::ui::Button> button(platform::ui::View& parent) {
-  auto made = std::make_shared<platform::ui::Button>();
-  made->setTitleColor(colorFromHexString("#0168B5", 1));
-  made->titleLabel()->setFont(appFont(FontStyle::bold, 14));
-  parent.addSubview(made);
-  return made;
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  return dashboardcard::addButton(parent, 14);
 }
 
 int64_t userTemperatureUnit() {
@@ -110,10 +100,7 @@ void TemperatureStandardView::build() {
   addSubview(latestReadingView);
   temperatureValueLabel = label(*latestReadingView, 64, FontStyle::black);
   temperatureUnitLabel = label(*latestReadingView, 30, FontStyle::bold);
-  appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
-  appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
-  appleHealthDataView->layer()->cornerRadius = 7;
-  latestReadingView->addSubview(appleHealthDataView);
+  appleHealthDataView = dashboardcard::addHealthStoreMark(*latestReadingView);
   toggleButtonView = std::make_shared<platform::ui::View>();
   addSubview(toggleButtonView);
   switchButton = button(*toggleButtonView);
@@ -134,28 +121,19 @@ void TemperatureStandardView::build() {
   manualReadingButton = button(*this);
   manualReadingButton->layer()->cornerRadius = 6;
   seeYourTrendButton = button(*this);
-  std::weak_ptr<TemperatureStandardView> weak =
-      std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
-  auto on = [weak](void (TemperatureStandardView::*action)()) {
-    return [weak, action](platform::ui::Control&) {
-      if (auto self = weak.lock())
-        ((*self).*action)();
-    };
-  };
-  switchButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                          on(&TemperatureStandardView::switchButtonAction));
-  manualReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                 on(&TemperatureStandardView::addManualReadingAction));
-  seeYourTrendButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                on(&TemperatureStandardView::seeYourTrendAction));
+  const auto weak =
+      std::weak_ptr(std::static_pointer_cast<TemperatureStandardView>(shared_from_this()));
+  dashboardcard::onTap(*switchButton, weak, &TemperatureStandardView::switchButtonAction);
+  dashboardcard::onTap(*manualReadingButton, weak,
+                       &TemperatureStandardView::addManualReadingAction);
+  dashboardcard::onTap(*seeYourTrendButton, weak, &TemperatureStandardView::seeYourTrendAction);
   auto icon = std::make_shared<platform::ui::ImageView>();
   icon->setImage(platform::ui::imageNamed("VelmoThermometer"));
   icon->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   recordNewReadingView->addSubview(icon);
   // The whole row takes the tap.
-  auto record = button(*recordNewReadingView);
-  record->addTarget(platform::ui::ControlEvent::touchUpInside,
-                    on(&TemperatureStandardView::takeNewReadingAction));
+  dashboardcard::onTap(*button(*recordNewReadingView), weak,
+                       &TemperatureStandardView::takeNewReadingAction);
   spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
       platform::ui::LayoutConstraint::constant(latestReadingView,
                                                platform::ui::LayoutAttribute::leading, 16)};
@@ -166,39 +144,28 @@ void TemperatureStandardView::awakeFromNib() {
   temperatureUnitLabel->setNumberOfLines(0);
   temperatureUnitLabel->sizeToFit();
   switchButton->setSelected(temperaturetile::userTemperatureUnit() != 0);
-  if (temperaturetile::isPad() && spaceConstraints) {
-    for (const auto& constraint : *spaceConstraints)
-      constraint->setConstant(padHorizontalMargin(1, 0));
-    setNeedsLayout();
-  }
-  std::weak_ptr<TemperatureStandardView> weak =
-      std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
-  successObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      notificationname::temperatureRecordingSuccess(), [weak](const platform::Notification&) {
-        if (auto self = weak.lock())
-          self->temperatureRecordingSuccess();
-      });
+  dashboardcard::setPadMargins(*this, spaceConstraints, padHorizontalMargin(1, 0));
+  successObserver_ = dashboardcard::observe(
+      notificationname::temperatureRecordingSuccess(),
+      std::weak_ptr(std::static_pointer_cast<TemperatureStandardView>(shared_from_this())),
+      &TemperatureStandardView::temperatureRecordingSuccess);
 }
 
 void TemperatureStandardView::updateTile() {
   const auto& reading = viewModel.latestTemperature;
-  seeYourTrendButton->setHidden(!reading);
-  noReadingView->setHidden(reading.has_value());
-  latestReadingView->setHidden(!reading);
+  dashboardcard::showLatestOrEmpty(reading.has_value(), *noReadingView,
+                                   {seeYourTrendButton.get(), latestReadingView.get()});
   temperatureValueLabel->setText(viewModel.latestTemperatureReading.value_or(""));
   temperatureDateLabel->setText(viewModel.latestTemperatureReadingDate.value_or(""));
   const bool fahrenheit = viewModel.temperatureUnit != 0;
   temperatureUnitLabel->setText(
       localized(fahrenheit ? "temperature_fahrenheit_symbol" : "temperature_celsius_symbol"));
   switchButton->setSelected(fahrenheit);
-  seeYourTrendButton->titleLabel()->setTextAlignment(platform::ui::TextAlignment::center);
-  seeYourTrendButton->setTitle("  " + localized("def_see_your_trend"));
-  setUnderlinedTitle(*seeYourTrendButton, "  " + localized("def_see_your_trend"));
   addReadingLabel->setText(localized("dashboard_temperature_no_reading_message"));
   recordTemperatureLabel->setText(localized("thermometer_record_your_temperature_label"));
-  manualReadingButton->setTitle("  " + localized("bp_manual_reading"));
+  dashboardcard::setLinkTitles(*seeYourTrendButton, *manualReadingButton);
   if (reading)
-    appleHealthDataView->setHidden(reading->appData() != "AH");
+    dashboardcard::showHealthStoreMark(*appleHealthDataView, reading->appData());
   std::weak_ptr<TemperatureStandardView> weak =
       std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
   platform::DispatchQueue::main()->asyncAfter(1, [weak] {
@@ -230,13 +197,11 @@ void TemperatureStandardView::addManualReadingAction() {
 }
 
 void TemperatureStandardView::switchButtonAction() {
-  if (auto target = delegate.lock())
-    target->switchTemperatureUnit();
+  dashboardcard::tell(delegate, &TemperatureStandardViewDelegate::switchTemperatureUnit);
 }
 
 void TemperatureStandardView::takeNewReadingAction() {
-  if (auto target = delegate.lock())
-    target->takeNewTemperatureReading();
+  dashboardcard::tell(delegate, &TemperatureStandardViewDelegate::takeNewTemperatureReading);
 }
 
 void TemperatureStandardView::temperatureRecordingSuccess() {
@@ -267,10 +232,7 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   using temperaturetile::OverlayPlacement;
   if (auto parent = superview(); parent && parent->isHidden())
     return;
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
     return;
@@ -334,8 +296,7 @@ void TemperatureStandardView::didDismissOverlayOnSkipTutorialButton() {
 void TemperatureStandardView::layoutSubviews() {
   View::layoutSubviews();
   const platform::ui::Rect bounds = this->bounds();
-  const double margin =
-      spaceConstraints && !spaceConstraints->empty() ? spaceConstraints->front()->constant() : 16;
+  const double margin = dashboardcard::sideMargin(spaceConstraints);
   const double width = std::max(0.0, bounds.width() - 2 * margin);
   latestReadingView->setFrame(platform::ui::Rect(margin, 16, width - 120, 120));
   temperatureValueLabel->setFrame(platform::ui::Rect(0, 10, 170, 90));

@@ -17,20 +17,13 @@
 #include <vector>
 
 #include "data/Temperature.h"
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
 #include "settings/TutorialObserver.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/TutorialOverlayView.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DashboardCard.h"
 #include "vitals/temperature/TemperatureDashboardViewModel.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-class ViewController;
-}  // namespace platform::ui
 
 namespace vantaline {
 

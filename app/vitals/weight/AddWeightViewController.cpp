@@ -35,8 +35,10 @@ void track(const char* action) {
 }  // namespace addweightscreen
 
 AddWeightViewController::AddWeightViewController()
-    : selectedDate(platform::Calendar::current().startOfDay(platform::Date::now())),
-      selectedTime(manualentry::deviceTime(platform::Date::now())) {}
+    : ManualEntryScreen(static_cast<manualentry::Moment&>(*this)) {
+  selectedDate = platform::Calendar::current().startOfDay(platform::Date::now());
+  selectedTime = manualentry::deviceTime(platform::Date::now());
+}
 
 std::shared_ptr<AddWeightViewController> AddWeightViewController::self() {
   return std::dynamic_pointer_cast<AddWeightViewController>(shared_from_this());
@@ -44,19 +46,15 @@ std::shared_ptr<AddWeightViewController> AddWeightViewController::self() {
 
 void AddWeightViewController::loadView() {
   auto root = manualentry::makeRootView();
-  titleLabel = manualentry::addLabel(*root, 20);
-  dateLabel = manualentry::addLabel(*root);
-  timeLabel = manualentry::addLabel(*root);
+  addDateTimeLabels(*root);
   addWeightTitleLabel = manualentry::addLabel(*root);
-  dateTextfield = manualentry::addField<DateTextField>(*root);
-  timeTextField = manualentry::addField(*root);
+  addDateTimeFields(*root);
   weightTextfield = manualentry::addField(*root);
   weightSecondaryTextField = manualentry::addField<DefaultTextField>(*root);
   weightTextfield->setTag(addweightscreen::kWeightTag);
   weightSecondaryTextField->setTag(addweightscreen::kSecondaryTag);
   weightSecondaryTextField->setPlaceholder(localized("def_lb"));
-  dateErrorView = manualentry::addErrorView(*root);
-  timeErrorView = manualentry::addErrorView(*root);
+  addDateTimeErrors(*root);
   weightErrorView = manualentry::addErrorView(*root);
   spaceConstraints = {
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::leading, 0),
@@ -255,8 +253,7 @@ void AddWeightViewController::dateTextFieldDidChange(DateTextField&) {
 }
 
 void AddWeightViewController::timeSelectionView(TimeSelectionView&, platform::Date picked) {
-  timeTextField->setText(manualentry::displayedTime(picked));
-  selectedTime = manualentry::deviceTime(picked);
+  showPickedTime(picked);
   viewModel.currentSelectedTime = selectedTime;
 }
 
@@ -294,25 +291,16 @@ bool AddWeightViewController::dateTextChanged() {
 
 void AddWeightViewController::showCalendar() {
   std::weak_ptr<AddWeightViewController> weak = self();
-  manualentry::showCalendar(
-      selectedDate, calendarViewHeight,
-      [weak](platform::Date date) {
-        if (auto screen = weak.lock()) {
+  showDateCalendar(
+      [weak](platform::Date date, const std::string&) {
+        if (auto screen = weak.lock())
           screen->selectedDate = date;
-          screen->dateTextfield->setText(manualentry::entryText(date));
-        }
       },
       [weak] {
         auto screen = weak.lock();
         if (screen && screen->dateTextChanged())
           screen->dateErrorView->setHidden(true);
       });
-}
-
-void AddWeightViewController::showTimeSelection() {
-  manualentry::showTimePicker(std::shared_ptr<TimeSelectionViewDelegate>(
-                                  self(), static_cast<TimeSelectionViewDelegate*>(this)),
-                              selectedDate, timeSelecitonViewHeight);
 }
 
 // --- Validation and save

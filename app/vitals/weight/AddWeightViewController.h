@@ -11,21 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/TextField.h"
-#include "screen/BaseViewController.h"
-#include "ui/DateTextField.h"
+#include "history/ManualEntryScreen.h"
 #include "ui/DefaultTextField.h"
-#include "ui/TimeSelectionView.h"
 #include "vitals/weight/AddWeightViewModel.h"
 
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
-
 namespace vantaline {
-
-class ErrorView;
 
 class AddWeightViewDelegate {
  public:
@@ -33,34 +23,22 @@ class AddWeightViewDelegate {
   virtual void reloadWeightAfterManualEntry() = 0;
 };
 
-class AddWeightViewController : public BaseViewController,
-                                public DateTextFieldDelegate,
-                                public TimeSelectionViewDelegate,
-                                public platform::ui::TextFieldDelegate {
+// The screen keeps its own moment (selectedDate, a day at its start, and selectedTime).
+class AddWeightViewController : public ManualEntryScreen, public manualentry::Moment {
  public:
   static constexpr const char* screenName = "WEIGHT_ADD_MANUAL_READINGS";
 
-  std::shared_ptr<DateTextField> dateTextfield;
-  std::shared_ptr<platform::ui::TextField> timeTextField;
+  // The entry's date field (this screen's name for it).
+  std::shared_ptr<DateTextField>& dateTextfield = dateTextField;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<platform::ui::Label> addWeightTitleLabel;
   std::shared_ptr<platform::ui::TextField> weightTextfield;
   std::shared_ptr<DefaultTextField> weightSecondaryTextField;
   std::shared_ptr<ErrorView> weightErrorView;
-  std::shared_ptr<ErrorView> dateErrorView;
-  std::shared_ptr<ErrorView> timeErrorView;
-  std::shared_ptr<platform::ui::Label> titleLabel;
-  std::shared_ptr<platform::ui::Label> dateLabel;
-  std::shared_ptr<platform::ui::Label> timeLabel;
   // Held by the screen: told after a successful save, once the screen is dismissed.
   std::shared_ptr<AddWeightViewDelegate> delegate;
   // The latest stored weight: kilograms with the profile unit "kg", otherwise pounds.
   std::optional<double> previousWeightReadingAvailable;
-  double textPadding = 10.0;
-  double calendarViewHeight = 380.0;
-  double timeSelecitonViewHeight = 300.0;
-  platform::Date selectedDate;
-  std::string selectedTime;
   AddWeightViewModel viewModel;
 
   AddWeightViewController();
@@ -89,7 +67,6 @@ class AddWeightViewController : public BaseViewController,
   std::optional<std::string> dateErrorMessage();
   bool dateTextChanged();
   void showCalendar();
-  void showTimeSelection();
   bool validateInputs();
   void saveReading();
   bool isSaveEnabled() const;
@@ -103,7 +80,6 @@ class AddWeightViewController : public BaseViewController,
   // The weight in the profile's unit (pounds for stones); none when the text does not read.
   std::optional<double> enteredWeight(bool forValidation) const;
   std::shared_ptr<AddWeightViewController> self();
-  std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
 };
 
 }  // namespace vantaline

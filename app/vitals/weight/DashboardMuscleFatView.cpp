@@ -242,10 +242,7 @@ void DashboardMuscleFatView::didDismissOverlay() {
 
 void DashboardMuscleFatView::showTutorialOverlay(
     const std::optional<TutorialOverlayDetailItem>& item) {
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window || !item)
     return;
@@ -263,18 +260,9 @@ void DashboardMuscleFatView::showTutorialOverlay(
   content.arrowSpacing = 8;
   content.arrowDirection = ArrowDirection::topCenter;
   content.alignment = item->alignment;
-  auto overlay = TutorialOverlayView::show(
-      target,
-      [](const platform::ui::ViewController& shown) {
-        return shown.className() == "DashboardViewController";
-      },
-      content);
-  if (!overlay)
-    return;
-  overlay->delegate = std::static_pointer_cast<DashboardMuscleFatView>(shared_from_this());
-  dashboardcard::fadeInOverlay(*window, overlay, true);
-  overlay->pinToEdges(window);
-  tutorialOverlayView = overlay;
+  tutorialOverlayView = TutorialOverlayView::showOverDashboard(
+      window, target, content,
+      std::static_pointer_cast<DashboardMuscleFatView>(shared_from_this()));
 }
 
 void DashboardMuscleFatView::graphViewDidSelectGraphExpandButton(DashboardWeightGraphView&) {

@@ -414,10 +414,7 @@ void DashboardWeightExtendedView::didDismissOverlayOnSkipTutorialButton() {
 
 void DashboardWeightExtendedView::showTutorialOverlay(
     const std::optional<TutorialOverlayDetailItem>& item) {
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window || !item)
     return;
@@ -453,18 +450,9 @@ void DashboardWeightExtendedView::showTutorialOverlay(
   content.alignment = item->alignment;
   content.tutorialKey = item->name;
   content.showsSkipButton = !lastStep;
-  auto overlay = TutorialOverlayView::show(
-      target,
-      [](const platform::ui::ViewController& shown) {
-        return shown.className() == "DashboardViewController";
-      },
-      content);
-  if (!overlay)
-    return;
-  overlay->delegate = std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this());
-  dashboardcard::fadeInOverlay(*window, overlay, true);
-  overlay->pinToEdges(window);
-  tutorialOverlayView = overlay;
+  tutorialOverlayView = TutorialOverlayView::showOverDashboard(
+      window, target, content,
+      std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this()));
 }
 
 void DashboardWeightExtendedView::layoutContent() {

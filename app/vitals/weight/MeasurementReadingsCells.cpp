@@ -170,22 +170,55 @@ void ReadingsWithAgeCell::layoutSubviews() {
   blackDashLineView->drawDashedLine();
 }
 
-// --- MeasurementReadingsWithoutAgeTableViewCell ---
+// --- MeasurementReadingsBlockCell ---
 
-MeasurementReadingsWithoutAgeTableViewCell::MeasurementReadingsWithoutAgeTableViewCell() {
+MeasurementReadingsBlockCell::MeasurementReadingsBlockCell() {
   auto& content = *contentView();
   titleLabel = addLabel<DayBlueNightGreyLabel>(content, FontStyle::bold, 18);
   descriptionLabel = addLabel(content, FontStyle::regular, 15);
   calculationView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
   content.addSubview(calculationView);
   calculationLabel = addLabel(*calculationView, FontStyle::regular, 16);
+  hintLabel = addLabel(content, FontStyle::regular, 13);
+  errorReadingMessageLabel = addLabel(content, FontStyle::regular, 13);
+}
+
+double MeasurementReadingsBlockCell::fittingHeight(double width) {
+  return place(width, false);
+}
+
+void MeasurementReadingsBlockCell::layoutSubviews() {
+  TableViewCell::layoutSubviews();
+  place(bounds().width(), true);
+}
+
+void MeasurementReadingsBlockCell::addReadingBlock(
+    const std::shared_ptr<platform::ui::View>& block) {
+  contentView()->insertSubviewBelow(block, hintLabel.get());
+}
+
+double MeasurementReadingsBlockCell::placeTop(double width, bool apply, double& inner) {
+  inner = std::max(0.0, width - 2 * kMargin);
+  double y = kGap;
+  y = stack(*titleLabel, kMargin, y, inner, apply);
+  y = stack(*descriptionLabel, kMargin, y, inner, apply);
+  return placeBox(*calculationView, *calculationLabel, y, inner, apply);
+}
+
+double MeasurementReadingsBlockCell::placeBottom(double y, double inner, bool apply) {
+  y = stack(*hintLabel, kMargin, y, inner, apply);
+  y = stack(*errorReadingMessageLabel, kMargin, y, inner, apply);
+  return y + kGap;
+}
+
+// --- MeasurementReadingsWithoutAgeTableViewCell ---
+
+MeasurementReadingsWithoutAgeTableViewCell::MeasurementReadingsWithoutAgeTableViewCell() {
   readingBackView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
-  content.addSubview(readingBackView);
+  addReadingBlock(readingBackView);
   understandTilteLabel = addLabel(*readingBackView, FontStyle::bold, 15);
   readingsTableView = std::make_shared<platform::ui::TableView>(Rect(0, 0, 0, 0));
   readingBackView->addSubview(readingsTableView);
-  hintLabel = addLabel(content, FontStyle::regular, 13);
-  errorReadingMessageLabel = addLabel(content, FontStyle::regular, 13);
   setUpReadingsTable();
 }
 
@@ -235,11 +268,8 @@ MeasurementReadingsWithoutAgeTableViewCell::readingCell(platform::ui::TableView&
 }
 
 double MeasurementReadingsWithoutAgeTableViewCell::place(double width, bool apply) {
-  const double inner = std::max(0.0, width - 2 * kMargin);
-  double y = kGap;
-  y = stack(*titleLabel, kMargin, y, inner, apply);
-  y = stack(*descriptionLabel, kMargin, y, inner, apply);
-  y = placeBox(*calculationView, *calculationLabel, y, inner, apply);
+  double inner = 0;
+  double y = placeTop(width, apply, inner);
   if (!readingBackView->isHidden()) {
     const double heading = heightOf(*understandTilteLabel, inner - 2 * kInset);
     const double height = std::max(readingViewHeightConstraints,
@@ -252,31 +282,14 @@ double MeasurementReadingsWithoutAgeTableViewCell::place(double width, bool appl
     }
     y += height + kGap;
   }
-  y = stack(*hintLabel, kMargin, y, inner, apply);
-  y = stack(*errorReadingMessageLabel, kMargin, y, inner, apply);
-  return y + kGap;
-}
-
-double MeasurementReadingsWithoutAgeTableViewCell::fittingHeight(double width) {
-  return place(width, false);
-}
-
-void MeasurementReadingsWithoutAgeTableViewCell::layoutSubviews() {
-  TableViewCell::layoutSubviews();
-  place(bounds().width(), true);
+  return placeBottom(y, inner, apply);
 }
 
 // --- MeasurementReadingsWithAgeTableViewCell ---
 
 MeasurementReadingsWithAgeTableViewCell::MeasurementReadingsWithAgeTableViewCell() {
-  auto& content = *contentView();
-  titleLabel = addLabel<DayBlueNightGreyLabel>(content, FontStyle::bold, 18);
-  descriptionLabel = addLabel(content, FontStyle::regular, 15);
-  calculationView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
-  content.addSubview(calculationView);
-  calculationLabel = addLabel(*calculationView, FontStyle::regular, 16);
   readingView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
-  content.addSubview(readingView);
+  addReadingBlock(readingView);
   understandBodyFatPercenatgeTilteLabel = addLabel(*readingView, FontStyle::bold, 15);
   genderView = std::make_shared<CustomBorderView>(Rect(0, 0, 0, 0));
   readingView->addSubview(genderView);
@@ -293,8 +306,6 @@ MeasurementReadingsWithAgeTableViewCell::MeasurementReadingsWithAgeTableViewCell
   genderView->addSubview(genderSeperatorDashLine);
   bodyFatPercentageTableView = std::make_shared<platform::ui::TableView>(Rect(0, 0, 0, 0));
   readingView->addSubview(bodyFatPercentageTableView);
-  hintLabel = addLabel(content, FontStyle::regular, 13);
-  errorReadingMessageLabel = addLabel(content, FontStyle::regular, 13);
   readingsSource_ =
       std::make_shared<ReadingsSource<MeasurementReadingsWithAgeTableViewCell>>(*this);
   setUpInnerTable(*bodyFatPercentageTableView, readingsSource_, readingRowHeight);
@@ -335,11 +346,8 @@ std::shared_ptr<platform::ui::TableViewCell> MeasurementReadingsWithAgeTableView
 }
 
 double MeasurementReadingsWithAgeTableViewCell::place(double width, bool apply) {
-  const double inner = std::max(0.0, width - 2 * kMargin);
-  double y = kGap;
-  y = stack(*titleLabel, kMargin, y, inner, apply);
-  y = stack(*descriptionLabel, kMargin, y, inner, apply);
-  y = placeBox(*calculationView, *calculationLabel, y, inner, apply);
+  double inner = 0;
+  double y = placeTop(width, apply, inner);
   constexpr double kGenderWidth = 28;
   const double heading = heightOf(*understandBodyFatPercenatgeTilteLabel, inner - 2 * kInset);
   const double tableTop = kInset + (heading > 0 ? heading + kGap : 0);
@@ -364,18 +372,7 @@ double MeasurementReadingsWithAgeTableViewCell::place(double width, bool apply) 
         Rect(kGenderWidth, tableTop, std::max(0.0, inner - kGenderWidth), rowsHeight));
   }
   y += readingHeight + kGap;
-  y = stack(*hintLabel, kMargin, y, inner, apply);
-  y = stack(*errorReadingMessageLabel, kMargin, y, inner, apply);
-  return y + kGap;
-}
-
-double MeasurementReadingsWithAgeTableViewCell::fittingHeight(double width) {
-  return place(width, false);
-}
-
-void MeasurementReadingsWithAgeTableViewCell::layoutSubviews() {
-  TableViewCell::layoutSubviews();
-  place(bounds().width(), true);
+  return placeBottom(y, inner, apply);
 }
 
 void registerMeasurementReadingsCellClasses(platform::ui::ClassRegistry& registry) {

@@ -68,67 +68,79 @@ class ReadingsWithAgeCell : public platform::ui::TableViewCell {
   void layoutSubviews() override;
 };
 
-class MeasurementReadingsWithoutAgeTableViewCell : public platform::ui::TableViewCell {
+// What both blocks are made of: the title, the description and the calculation box on top, the
+// hint and the note under the block's band table; the block places its band table between them.
+class MeasurementReadingsBlockCell : public platform::ui::TableViewCell {
+ public:
+  std::shared_ptr<DayBlueNightGreyLabel> titleLabel;
+  std::shared_ptr<platform::ui::Label> descriptionLabel;
+  std::shared_ptr<platform::ui::Label> calculationLabel;
+  std::shared_ptr<CustomBorderView> calculationView;
+  std::shared_ptr<platform::ui::Label> hintLabel;
+  std::shared_ptr<platform::ui::Label> errorReadingMessageLabel;
+  std::vector<platform::Dictionary> readingsArray;
+
+  // The height the block needs at the width, hidden parts taking no room.
+  double fittingHeight(double width);
+  void layoutSubviews() override;
+
+ protected:
+  MeasurementReadingsBlockCell();
+  // Places the block's parts at the width when `apply`; the block's height.
+  virtual double place(double width, bool apply) = 0;
+  // The band table's block, inserted between the calculation box and the hint.
+  void addReadingBlock(const std::shared_ptr<platform::ui::View>& block);
+  // The top of the block at the width: the y under the calculation box, the inner width.
+  double placeTop(double width, bool apply, double& inner);
+  // The hint and the note from y on; the block's height.
+  double placeBottom(double y, double inner, bool apply);
+
+  std::shared_ptr<platform::ui::TableViewDataSource> readingsSource_;
+};
+
+class MeasurementReadingsWithoutAgeTableViewCell : public MeasurementReadingsBlockCell {
  public:
   static constexpr const char* reuseIdentifier = "MeasurementReadingsWithoutAgeTableViewCell";
   static constexpr double readingRowHeight = 34;
   MeasurementReadingsWithoutAgeTableViewCell();
 
   std::shared_ptr<platform::ui::Label> understandTilteLabel;
-  std::shared_ptr<platform::ui::Label> calculationLabel;
-  std::shared_ptr<platform::ui::Label> descriptionLabel;
-  std::shared_ptr<DayBlueNightGreyLabel> titleLabel;
   std::shared_ptr<platform::ui::TableView> readingsTableView;
-  std::shared_ptr<platform::ui::Label> hintLabel;
-  std::shared_ptr<platform::ui::Label> errorReadingMessageLabel;
   double readingtableViewHeightConstraints = 0;
   double readingViewHeightConstraints = 0;
-  std::shared_ptr<CustomBorderView> calculationView;
   std::shared_ptr<CustomBorderView> readingBackView;
-  std::vector<platform::Dictionary> readingsArray;
   UnderstandWeightReadingsViewModel viewModel;
 
   // The band row r of readingsArray.
   std::shared_ptr<platform::ui::TableViewCell> readingCell(platform::ui::TableView& table, int row);
-  double fittingHeight(double width);
-  void layoutSubviews() override;
 
  private:
   void setUpReadingsTable();
-  double place(double width, bool apply);
-  std::shared_ptr<platform::ui::TableViewDataSource> readingsSource_;
+  double place(double width, bool apply) override;
 };
 
-class MeasurementReadingsWithAgeTableViewCell : public platform::ui::TableViewCell {
+class MeasurementReadingsWithAgeTableViewCell : public MeasurementReadingsBlockCell {
  public:
   static constexpr const char* reuseIdentifier = "MeasurementReadingsWithAgeTableViewCell";
   static constexpr double readingRowHeight = 44;
   MeasurementReadingsWithAgeTableViewCell();
 
-  std::shared_ptr<DayBlueNightGreyLabel> titleLabel;
-  std::shared_ptr<platform::ui::Label> descriptionLabel;
-  std::shared_ptr<platform::ui::Label> calculationLabel;
-  std::shared_ptr<platform::ui::Label> understandBodyFatPercenatgeTilteLabel;
-  std::shared_ptr<platform::ui::Label> hintLabel;
-  std::shared_ptr<platform::ui::Label> errorReadingMessageLabel;
-  std::shared_ptr<platform::ui::TableView> bodyFatPercentageTableView;
-  double bodyFatPercentageTableViewHeightConstraint = 0;
-  double bodyFatPercentageReadingViewHeightConstraint = 0;
-  std::shared_ptr<CustomBorderView> calculationView;
-  std::shared_ptr<CustomBorderView> genderView;
+  // The band block: its heading, the turned gender titles and the band table.
   std::shared_ptr<CustomBorderView> readingView;
+  std::shared_ptr<platform::ui::Label> understandBodyFatPercenatgeTilteLabel;
+  std::shared_ptr<CustomBorderView> genderView;
   std::shared_ptr<platform::ui::Label> maleTitleLabel;
   std::shared_ptr<platform::ui::Label> femaleTitleLabel;
   std::shared_ptr<DashBlackLineView> genderSeperatorDashLine;
-  std::vector<platform::Dictionary> readingsArray;
+  std::shared_ptr<platform::ui::TableView> bodyFatPercentageTableView;
+  // Set by the owner.
+  double bodyFatPercentageTableViewHeightConstraint = 0;
+  double bodyFatPercentageReadingViewHeightConstraint = 0;
 
   std::shared_ptr<platform::ui::TableViewCell> readingCell(platform::ui::TableView& table, int row);
-  double fittingHeight(double width);
-  void layoutSubviews() override;
 
  private:
-  double place(double width, bool apply);
-  std::shared_ptr<platform::ui::TableViewDataSource> readingsSource_;
+  double place(double width, bool apply) override;
 };
 
 void registerMeasurementReadingsCellClasses(platform::ui::ClassRegistry& registry);

@@ -59,7 +59,7 @@ std::string capitalizedEachWord(const std::string& text) {
 }  // namespace addreading
 
 AddReadingViewController::AddReadingViewController()
-    : selectedDate(platform::Date::now()), selectedTime(manualentry::deviceTime(selectedDate)) {}
+    : ManualEntryScreen(static_cast<manualentry::Moment&>(*this)) {}
 
 std::shared_ptr<AddReadingViewController> AddReadingViewController::self() {
   return std::dynamic_pointer_cast<AddReadingViewController>(shared_from_this());
@@ -72,9 +72,9 @@ void AddReadingViewController::loadView() {
     label->setNumberOfLines(0);
     return label;
   };
-  titleLabel = makeLabel(20);
-  dateLabel = makeLabel(15);
-  timeLabel = makeLabel(15);
+  addDateTimeLabels(*root);
+  for (auto* label : {titleLabel.get(), dateLabel.get(), timeLabel.get()})
+    label->setNumberOfLines(0);
   systolicLabel = makeLabel(15);
   diastolicLabel = makeLabel(15);
   pulseLabel = makeLabel(15);
@@ -82,18 +82,18 @@ void AddReadingViewController::loadView() {
   timeFieldBackButton = std::make_shared<platform::ui::Button>();
   root->addSubview(dateFieldBackButton);
   root->addSubview(timeFieldBackButton);
-  dateTextField = manualentry::addField<DateTextField>(*root);
-  timeTextField = manualentry::addField(*root);
+  addDateTimeFields(*root);
   systolicTextField = manualentry::addField(*root);
   diastolicTextField = manualentry::addField(*root);
   pulseTextField = manualentry::addField(*root);
   // The time is only picked: its button lies over the field.
   timeTextField->setUserInteractionEnabled(false);
-  for (auto* error :
-       {&dateErrorView, &timeErrorView, &systolicErrorView, &diastolicErrorView, &pulseErrorView}) {
+  addDateTimeErrors(*root);
+  for (auto* error : {&systolicErrorView, &diastolicErrorView, &pulseErrorView})
     *error = manualentry::addErrorView(*root);
+  for (auto* error :
+       {&dateErrorView, &timeErrorView, &systolicErrorView, &diastolicErrorView, &pulseErrorView})
     (*error)->errorLabel->setNumberOfLines(0);
-  }
   widthConstraint =
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::width, 375);
   setView(root);
@@ -102,8 +102,6 @@ void AddReadingViewController::loadView() {
 void AddReadingViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   titleLabel->setText(localized("bp_add_blood_pressure_reading_label"));
-  dateLabel->setText(localized("def_date_label") + " :");
-  timeLabel->setText(localized("def_time_label") + " :");
   systolicLabel->setText(
       localized("def_systolic") + "\n" +
       addreading::capitalizedEachWord(localized("understand_reading_upper_number")) + " :");
@@ -137,8 +135,7 @@ void AddReadingViewController::viewDidLoad() {
     manualentry::styleField(*field, textPadding);
     manualentry::alignToLayoutDirection(*field);
   }
-  dateTextField->setText(manualentry::entryText(selectedDate));
-  timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
+  showMoment();
   initialSelectedDate = currentSelectedDate = dateTextField->text();
   initialSelectedTime = currentSelectedTime = timeTextField->text();
   systolicTextField->becomeFirstResponder();
@@ -275,30 +272,19 @@ void AddReadingViewController::dateTextFieldDidChange(DateTextField& field) {
 // --- Date and time
 
 void AddReadingViewController::applyChosenDate(platform::Date date, const std::string& text) {
-  selectedDate = date;
   currentSelectedDate = text;
-  resetTimeIfNeeded();
+  if (chooseDate(date))
+    currentSelectedTime = selectedTime = timeTextField->text();
   updateSaveButton();
-}
-
-void AddReadingViewController::resetTimeIfNeeded() {
-  if (!resetTime || !manualentry::isToday(selectedDate))
-    return;
-  timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
-  selectedTime = timeTextField->text();
-  currentSelectedTime = selectedTime;
 }
 
 void AddReadingViewController::didPressDateSection() {
   analyticsEvents().trackAction("SELECT_DATE_ACTION", screenName);
   std::weak_ptr<AddReadingViewController> weak = self();
-  manualentry::showCalendar(
-      selectedDate, calendarViewHeight,
-      [weak](platform::Date date) {
-        if (auto screen = weak.lock()) {
-          screen->applyChosenDate(date, screen->dateTextField->text());
-          screen->dateTextField->setText(manualentry::entryText(screen->selectedDate));
-        }
+  showDateCalendar(
+      [weak](platform::Date date, const std::string& previousText) {
+        if (auto screen = weak.lock())
+          screen->applyChosenDate(date, previousText);
       },
       [weak] {
         if (auto screen = weak.lock())
@@ -308,9 +294,7 @@ void AddReadingViewController::didPressDateSection() {
 
 void AddReadingViewController::didPressTimeSection() {
   analyticsEvents().trackAction("SELECT_TIME_ACTION", screenName);
-  manualentry::showTimePicker(std::shared_ptr<TimeSelectionViewDelegate>(
-                                  self(), static_cast<TimeSelectionViewDelegate*>(this)),
-                              selectedDate, timeSelecitonViewHeight);
+  showTimeSelection();
 }
 
 void AddReadingViewController::timeSelectionView(TimeSelectionView&, platform::Date didSelect) {
@@ -318,11 +302,9 @@ void AddReadingViewController::timeSelectionView(TimeSelectionView&, platform::D
 }
 
 void AddReadingViewController::timeChosen(platform::Date time) {
-  timeTextField->setText(manualentry::displayedTime(time));
-  selectedTime = manualentry::deviceTime(time);
+  showPickedTime(time);
   currentSelectedTime = selectedTime;
   updateSaveButton();
-  resetTime = manualentry::isFuture(time);
 }
 
 // --- Checks
@@ -406,10 +388,6 @@ void AddReadingViewController::cancelAction() {
   analyticsEvents().trackAction("CANCEL_ACTION", screenName);
   view()->endEditing(true);
   dismiss(true);
-}
-
-void AddReadingViewController::cancelEdit() {
-  view()->endEditing(true);
 }
 
 }  // namespace vantaline

@@ -17,21 +17,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/TextField.h"
-#include "screen/BaseViewController.h"
-#include "ui/DateTextField.h"
-#include "ui/TimeSelectionView.h"
+#include "history/ManualEntryScreen.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace platform::ui {
 class Button;
-class Label;
-class LayoutConstraint;
 }  // namespace platform::ui
 
 namespace vantaline {
-
-class ErrorView;
 
 class AddReadingViewControllerDelegate {
  public:
@@ -40,10 +33,8 @@ class AddReadingViewControllerDelegate {
   virtual void didAddReading() = 0;
 };
 
-class AddReadingViewController : public BaseViewController,
-                                 public DateTextFieldDelegate,
-                                 public TimeSelectionViewDelegate,
-                                 public platform::ui::TextFieldDelegate {
+// The screen keeps its own moment (selectedDate, selectedTime, resetTime).
+class AddReadingViewController : public ManualEntryScreen, public manualentry::Moment {
  public:
   static constexpr const char* screenName = "BP_ADD_MANUAL_READINGS";
   // Inclusive bounds checked on Save; the upper ones also cap typing.
@@ -56,33 +47,20 @@ class AddReadingViewController : public BaseViewController,
 
   AddReadingViewController();
 
-  std::shared_ptr<platform::ui::Label> titleLabel;
-  std::shared_ptr<platform::ui::Label> dateLabel;
-  std::shared_ptr<platform::ui::Label> timeLabel;
   std::shared_ptr<platform::ui::Label> systolicLabel;
   std::shared_ptr<platform::ui::Label> diastolicLabel;
   std::shared_ptr<platform::ui::Label> pulseLabel;
-  std::shared_ptr<DateTextField> dateTextField;
   std::shared_ptr<platform::ui::Button> dateFieldBackButton;
-  std::shared_ptr<platform::ui::TextField> timeTextField;
   std::shared_ptr<platform::ui::Button> timeFieldBackButton;
   std::shared_ptr<platform::ui::TextField> systolicTextField;
   std::shared_ptr<platform::ui::TextField> diastolicTextField;
   std::shared_ptr<platform::ui::TextField> pulseTextField;
-  std::shared_ptr<ErrorView> dateErrorView;
-  std::shared_ptr<ErrorView> timeErrorView;
   std::shared_ptr<ErrorView> systolicErrorView;
   std::shared_ptr<ErrorView> diastolicErrorView;
   std::shared_ptr<ErrorView> pulseErrorView;
   std::shared_ptr<platform::ui::LayoutConstraint> widthConstraint;
 
-  double textPadding = 10;
-  bool resetTime = false;
-  double calendarViewHeight = 380;
-  double timeSelecitonViewHeight = 300;
   std::weak_ptr<AddReadingViewControllerDelegate> delegate;
-  platform::Date selectedDate;
-  std::string selectedTime;
   std::optional<std::string> initialSelectedDate;
   std::optional<std::string> initialSelectedTime;
   std::optional<std::string> currentSelectedDate;
@@ -96,7 +74,6 @@ class AddReadingViewController : public BaseViewController,
 
   void cancelAction();
   void saveAction();
-  void cancelEdit();
   void didPressDateSection();
   void didPressTimeSection();
   void textFieldDidChange(platform::ui::TextField& field);
@@ -126,10 +103,8 @@ class AddReadingViewController : public BaseViewController,
   bool isValid(const Field& field) const;
   bool validate(const Field& field);
   void showError(const Field& field);
-  void resetTimeIfNeeded();
   void updateSaveButton();
   std::shared_ptr<AddReadingViewController> self();
-  std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
 };
 
 }  // namespace vantaline

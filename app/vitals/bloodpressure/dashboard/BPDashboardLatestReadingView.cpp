@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 #include <algorithm>
 #include <string>
@@ -693,11 +694,9 @@ void BPDashboardLatestReadingView::scrollToBottom() {
 }
 
 void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
-  if (tutorialOverlayView) {
+  if (tutorialOverlayView)
     bpDashboardReadingView->isTutorialShown = false;
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
     return;
@@ -765,18 +764,9 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
   }
   if (!target)
     return;
-  auto overlay = TutorialOverlayView::show(
-      target,
-      [](const platform::ui::ViewController& shown) {
-        return shown.className() == "DashboardViewController";
-      },
-      content);
-  if (!overlay)
-    return;
-  overlay->delegate = std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
-  dashboardcard::fadeInOverlay(*window, overlay, true);
-  overlay->pinToEdges(window);
-  tutorialOverlayView = overlay;
+  tutorialOverlayView = TutorialOverlayView::showOverDashboard(
+      window, target, content,
+      std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this()));
 }
 
 void BPDashboardLatestReadingView::getNextTutorialOverlay(bool isDismissed) {

@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 #include <cmath>
 #include <string>
@@ -420,10 +421,7 @@ void BPDashboardReadingView::editMorningEveningWindows() {
 }
 
 void BPDashboardReadingView::showRequiredReadingsOverlay() {
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
     return;
@@ -435,19 +433,9 @@ void BPDashboardReadingView::showRequiredReadingsOverlay() {
   content.descriptionStackViewSpacing = 10;
   content.arrowDirection = ArrowDirection::topLeftCenter;
   content.arrowSpacing = 20;
-  // Only over the dashboard screen, which lies above this layer: told by its class name.
-  auto overlay = TutorialOverlayView::show(
-      requiredReadingsView,
-      [](const platform::ui::ViewController& shown) {
-        return shown.className() == "DashboardViewController";
-      },
-      content);
-  if (!overlay)
-    return;
-  overlay->delegate = std::static_pointer_cast<BPDashboardReadingView>(shared_from_this());
-  dashboardcard::fadeInOverlay(*window, overlay, true);
-  overlay->pinToEdges(window);
-  tutorialOverlayView = overlay;
+  tutorialOverlayView = TutorialOverlayView::showOverDashboard(
+      window, requiredReadingsView, content,
+      std::static_pointer_cast<BPDashboardReadingView>(shared_from_this()));
 }
 
 void BPDashboardReadingView::didDismissOverlay() {

@@ -19,14 +19,8 @@
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
 #include "settings/TutorialOverlayView.h"
+#include "ui/DashboardCard.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

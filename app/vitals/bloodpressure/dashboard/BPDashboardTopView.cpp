@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardTopView.h"
+#include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"

@@ -15,14 +15,8 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "ui/DashboardCard.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

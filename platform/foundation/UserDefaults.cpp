@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -256,11 +257,13 @@ bool UserDefaults::lockedWrite(const Data& xml) {
                    written.error().localizedDescription());
     return false;
   }
-  // The disk flush of a burst of changes is one, made after them on a background queue.
+  // The changes of a burst reach the disk with one flush on a background queue, at most one a
+  // second: a flush waits until a second after the one before.
   unsynced_ = true;
   if (!syncScheduled_) {
     syncScheduled_ = true;
-    DispatchQueue::global()->async([weak = weak_from_this()] {
+    const DispatchTime due = std::max(DispatchTime::now(), lastSync_ + kSyncInterval);
+    DispatchQueue::global()->asyncAfter(due, [weak = weak_from_this()] {
       if (auto defaults = weak.lock())
         defaults->syncWrittenFile();
     });
@@ -275,6 +278,7 @@ void UserDefaults::syncWrittenFile() {
     if (!unsynced_)
       return;
     unsynced_ = false;
+    lastSync_ = DispatchTime::now();
   }
   // A change written while this runs schedules a flush of its own.
   if (!syncToDisk(path_))

@@ -4,7 +4,8 @@
 // and bools keep their kind. Every change is written at once and atomically: a crash leaves the
 // previous file or the new one, never a torn one. A written change survives the app's end at any
 // point; the flush to the disk (against a loss of power) comes once per burst of changes, on a
-// background queue just after it, as the database's commits reach the disk at its checkpoints.
+// background queue at most once a second, as the database's commits reach the disk at its
+// checkpoints.
 // Values registered with registerDefaults are read when nothing is stored under a key and are never
 // written. A file that cannot be read as a property list is kept aside as "<name>.plist.corrupt"
 // and the suite starts empty. Observers of one key are called on the thread that made the change,
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dispatch/DispatchTime.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
@@ -92,6 +94,8 @@ class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
   // Written since the last flush to the disk; a flush is on its way.
   bool unsynced_ = false;
   bool syncScheduled_ = false;
+  DispatchTime lastSync_{};
+  static constexpr double kSyncInterval = 1.0;
   ObserverToken nextToken_ = 1;
   std::map<ObserverToken, std::pair<std::string, std::shared_ptr<Observer>>> observers_;
 };

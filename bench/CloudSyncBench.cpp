@@ -1,7 +1,8 @@
 // The cloud synchronisation over loopback against the web-service stand-in (in this process, so
 // the CPU figures include the service's own work): an upload run of 10,000 pending blood-pressure
 // readings in batches of 100, and a download of 10,000 weights in pages of 100 from an empty
-// cursor. Reported: records per second and the process CPU time per batch or page.
+// cursor. Reported: records per second and the process CPU time per batch or page, and the peak
+// resident memory of the upload run.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -129,6 +130,10 @@ void BM_UploadPendingReadings(benchmark::State& state) {
       benchmark::Counter(kRecords, benchmark::Counter::kIsIterationInvariantRate);
   state.counters["cpu_ms_per_batch"] =
       cpu * 1000 / (static_cast<double>(state.iterations()) * (kRecords / kPerRequest));
+  // The process's peak so far: the upload runs first, so this is the peak of the upload run.
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 BENCHMARK(BM_UploadPendingReadings)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 

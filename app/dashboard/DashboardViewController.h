@@ -271,6 +271,14 @@ class DashboardViewController : public BaseViewController,
   void syncSingleDevice(bool isSyncing, const std::vector<ConnectedDevice>& devices);
   void vitalRefreshCompleted();
   void updateRightBarButtons(bool showHelp);
+  // From load to teardown: the end of a download of vital data that stored records (the full
+  // sync after the sign-in, a reachable network) reloads the tiles while the screen is on top,
+  // so downloaded readings show without a Sync tap.
+  void observeVitalSyncEnd();
+  void vitalSyncEnded();
+  platform::NotificationCenter::Token vitalSyncEndObserver_;
+  // The count of stored download pages at the last reload by a sync's end.
+  uint64_t downloadPagesShown_ = 0;
   // --- End of sync control ---
 
   // --- Orientation and full-screen graph (DashboardViewControllerOrientation.cpp) ---

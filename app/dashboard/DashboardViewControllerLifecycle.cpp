@@ -73,6 +73,8 @@ DashboardViewController::~DashboardViewController() {
         "PairingUnmatchedNotificationReceived", "reloadCardiogramView", "reloadBPData",
         "startTransferAnimation", "stopTransferAnimation"})
     stopObserving(name);
+  if (vitalSyncEndObserver_)
+    platform::NotificationCenter::defaultCenter().removeObserver(vitalSyncEndObserver_);
   removeDataTransferObservers();
 }
 
@@ -145,6 +147,7 @@ void DashboardViewController::viewDidLoad() {
       (UserProfileManager::hasUnsyncedUserData() || VitalDataManager::shared().hasUnsyncedData()))
     showNoNetworkPopup();
   observeLoadRows();
+  observeVitalSyncEnd();
   WQAnalytics::applyOptInState();
   tdGlobalMigrationProgressViewHeight->setConstant(0);
   checkAutoSyncAndLocationChanges();

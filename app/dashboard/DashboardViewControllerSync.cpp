@@ -26,6 +26,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/MessagePresenter.h"
 #include "region/RegionSettingsManager.h"
+#include "sync/CloudDataManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/NumericSort.h"
@@ -216,6 +217,29 @@ void DashboardViewController::syncSelectedDevice(const ConnectedDevice& device, 
     return;
   }
   ConnectedDeviceManager::shared().stopAutoDataTransfer(device.serialId(), device, false, true);
+}
+
+void DashboardViewController::observeVitalSyncEnd() {
+  if (vitalSyncEndObserver_)
+    return;
+  downloadPagesShown_ = CloudDataManager::storedDownloadPageCount();
+  std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+  vitalSyncEndObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
+      notificationname::vitalSyncCompleted(), [weak](const platform::Notification&) {
+        if (auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock()))
+          self->vitalSyncEnded();
+      });
+}
+
+void DashboardViewController::vitalSyncEnded() {
+  // A manual sync waiting for this end reloads through its own handler; a screen off view
+  // reloads every tile when it comes back; a sync that downloaded nothing changed nothing shown.
+  const uint64_t stored = CloudDataManager::storedDownloadPageCount();
+  if (isObserving(notificationname::vitalSyncCompleted()) || !isVisible() ||
+      stored == downloadPagesShown_)
+    return;
+  downloadPagesShown_ = stored;
+  reloadAllTiles();
 }
 
 void DashboardViewController::vitalRefreshCompleted() {

@@ -206,6 +206,9 @@ class CloudDataManager {
                                  VitalDataCategory category,
                                  const platform::Array& records,
                                  std::function<void(bool)> stored = nullptr);
+  // How many downloaded pages holding records have been stored in this run of the app: a screen
+  // that showed the count at its last reload sees whether a sync since brought new records.
+  static uint64_t storedDownloadPageCount();
   // An upload answer without a page: on success the records are marked; nothing else.
   static void handleCategoryUpload(const platform::Dictionary& response,
                                    VitalDataCategory category,

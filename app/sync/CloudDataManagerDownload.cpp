@@ -1,5 +1,6 @@
 // CloudDataManager: the paged downloads and the storing of answer pages with their cursors.
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -26,6 +27,11 @@
 namespace vantaline {
 
 namespace clouddownload {
+
+std::atomic<uint64_t>& storedPages() {
+  static std::atomic<uint64_t> count{0};
+  return count;
+}
 
 bool succeeded(const platform::Dictionary& response) {
   return response.get("success") == platform::Value(true);
@@ -322,12 +328,19 @@ void CloudDataManager::handleCategoryPage(const platform::Dictionary& response,
   }
   // The cursor moves only once the page's records are in the database.
   vitals.saveDownloadedRecords(*data, category, alternate,
-                               [response, category, stored = std::move(stored)](bool committed) {
+                               [response, category, stored = std::move(stored),
+                                holdsRecords = !data->empty()](bool committed) {
+                                 if (committed && holdsRecords)
+                                   clouddownload::storedPages().fetch_add(1);
                                  if (committed)
                                    clouddownload::writeCursor(category, response);
                                  if (stored)
                                    stored(committed);
                                });
+}
+
+uint64_t CloudDataManager::storedDownloadPageCount() {
+  return clouddownload::storedPages().load();
 }
 
 void CloudDataManager::handleCategoryUpload(const platform::Dictionary& response,

@@ -55,6 +55,7 @@
 #include "shell/CompositionRoot.h"
 #include "shell/URLSchemeManager.h"
 #include "sync/CloudDataManager.h"
+#include "sync/SynchronizationManager.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
@@ -617,6 +618,49 @@ TEST_F(AppRoadsTest, TheStartedAppReadsTheRegionsDisplayTextsAndInsightSection) 
   EXPECT_TRUE(insights.displayConfiguration->isZLTEnabled);
   EXPECT_EQ(insights.displayConfiguration->insightFeature, vantaline::FeatureType::EXTENDED);
   EXPECT_TRUE(insights.insightDisplayConfiguration->values().empty());
+}
+
+// Readings downloaded after the sign-in show on the dashboard on top without a Sync tap: the end
+// of the download reloads its tiles.
+TEST_F(AppRoadsTest, ReadingsDownloadedWhileTheDashboardIsOnTopShowOnIt) {
+  const std::string email = "new.phone@example.org";
+  const std::string password = "Quiet#Lamp-42";
+  standIn().addUser(email, password);
+  standIn().updateProfile(
+      email, {{"country", Value("US")}, {"name", Value("Ada")}, {"cloudOpt", Value(int64_t{1})}});
+  standIn().storeRecords(email, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                                     {"uuid", Value("U1")},
+                                     {"app", Value("TDM")}}});
+  const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
+  std::vector<Dictionary> readings;
+  for (int i = 0; i < 3; ++i) {
+    const int64_t date = now - (3 - i) * 3600000;
+    readings.push_back(Dictionary{{"measurementDate", Value(date)},
+                                  {"modifiedDate", Value(date)},
+                                  {"timeZone", Value("0")},
+                                  {"systolic", Value(i == 2 ? "173" : "121")},
+                                  {"diastolic", Value(i == 2 ? "97" : "79")},
+                                  {"pulse", Value("64")},
+                                  {"deviceModel", Value("BP7450")},
+                                  {"deviceLocalName", Value("bpm_00000151_aa")},
+                                  {"measurementLocalDate", Value(date)}});
+  }
+  standIn().storeRecords(email, "/v2/sync/bp", readings);
+  signInThroughTheStartedApp(email, password);
+  ASSERT_EQ(topIdentifier(), "DashboardViewController");
+  ASSERT_FALSE(app().isShowingText("173"));
+
+  // The full sync a reachable network starts.
+  vantaline::SynchronizationManager::shared().startFullSync();
+  settleRunLoop(app(), 30);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  (*database)->refresh();
+  ASSERT_EQ((*database)->objects("BloodPressure").count(), 3u) << "the download is stored";
+  EXPECT_EQ(topIdentifier(), "DashboardViewController");
+  EXPECT_TRUE(app().isShowingText("173") && app().isShowingText("97"))
+      << "the newest downloaded reading shows on the dashboard";
 }
 
 }  // namespace

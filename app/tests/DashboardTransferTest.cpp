@@ -365,8 +365,11 @@ TEST_F(DashboardTransferTest, TheEndOfATransferOperationReloadsAndUploads) {
     platform::NotificationCenter::defaultCenter().post("dataTransferStopAction",
                                                        c.details ? Value(*c.details) : Value());
     EXPECT_EQ(dashboard_->shouldShowTutorials, c.tutorials);
-    settleRunLoop(app(), 5);
+    // What the end of the transfer itself reloaded, before the upload it starts has ended (the
+    // end of a sync that downloads records reloads the tiles again).
+    app().settle();
     EXPECT_EQ(app().isShowingText(fresh), c.reloaded);
+    settleRunLoop(app(), 5);
     EXPECT_EQ(lines("DashboardViewcontroller : Stop Data Transfer Notification "), 1u);
     const auto uploaded = uploadedSystolics();
     EXPECT_EQ(holds(uploaded, "/v2/sync/bp " + fresh), !c.readAll) << "the new reading";

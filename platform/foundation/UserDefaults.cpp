@@ -1,9 +1,16 @@
 #include "platform/foundation/UserDefaults.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <tuple>
 #include <utility>
 
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
@@ -59,6 +66,60 @@ fs::path asideName(const fs::path& path) {
     aside += ".corrupt." + std::to_string(n);
   }
   return aside;
+}
+
+Error fileError(int err, const fs::path& path) {
+  return Error::withDescription(FileErrorDomain, err,
+                                std::string(std::strerror(err)) + ": " + path.string());
+}
+
+// Replaces the file at `path` with `data` through a temporary file and a rename, so that the file
+// is always whole: the old content or the new. The data is in the system's hands when this
+// returns (it survives the app's end at any point); it reaches the disk with syncToDisk.
+Result<void> replaceFile(const fs::path& path, const Data& data) {
+  std::error_code ec;
+  if (path.has_parent_path())
+    fs::create_directories(path.parent_path(), ec);
+  static std::atomic<uint64_t> counter{0};
+  fs::path temporary = path;
+  temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
+  int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0)
+    return fail(fileError(errno, temporary));
+  size_t written = 0;
+  while (written < data.size()) {
+    ssize_t n = ::write(fd, data.bytes() + written, data.size() - written);
+    if (n < 0) {
+      if (errno == EINTR)
+        continue;
+      int err = errno;
+      ::close(fd);
+      ::unlink(temporary.c_str());
+      return fail(fileError(err, temporary));
+    }
+    written += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0 || ::rename(temporary.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temporary.c_str());
+    return fail(fileError(err, path));
+  }
+  return {};
+}
+
+// Flushes the file and the folder entry naming it to the disk; false when the system refuses a
+// flush. A file removed meanwhile (the suite's folder gone) has nothing left to flush.
+bool syncToDisk(const fs::path& path) {
+  bool synced = true;
+  for (const fs::path& target : {path, path.parent_path()}) {
+    int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+      return synced;
+    if (::fsync(fd) != 0)
+      synced = false;
+    ::close(fd);
+  }
+  return synced;
 }
 
 }  // namespace
@@ -189,12 +250,39 @@ bool UserDefaults::setObject(const Value& value, std::string_view key) {
 }
 
 bool UserDefaults::lockedWrite(const Data& xml) {
-  auto written = files::writeFileAtomically(path_, xml);
+  auto written = replaceFile(path_, xml);
   dirty_ = !written;
-  if (!written)
+  if (!written) {
     logger().error("cannot write " + path_.string() + ": " +
                    written.error().localizedDescription());
-  return bool(written);
+    return false;
+  }
+  // The changes of a burst reach the disk with one flush on a background queue, at most one a
+  // second: a flush waits until a second after the one before.
+  unsynced_ = true;
+  if (!syncScheduled_) {
+    syncScheduled_ = true;
+    const DispatchTime due = std::max(DispatchTime::now(), lastSync_ + kSyncInterval);
+    DispatchQueue::global()->asyncAfter(due, [weak = weak_from_this()] {
+      if (auto defaults = weak.lock())
+        defaults->syncWrittenFile();
+    });
+  }
+  return true;
+}
+
+void UserDefaults::syncWrittenFile() {
+  {
+    std::lock_guard lock(mutex_);
+    syncScheduled_ = false;
+    if (!unsynced_)
+      return;
+    unsynced_ = false;
+    lastSync_ = DispatchTime::now();
+  }
+  // A change written while this runs schedules a flush of its own.
+  if (!syncToDisk(path_))
+    logger().warning("cannot flush " + path_.string() + " to the disk");
 }
 
 bool UserDefaults::synchronize() {

@@ -2,11 +2,15 @@
 // The standard suite belongs to the app; named suites are separate stores. Each suite is an XML
 // property list, Library/Preferences/<name>.plist in the sandbox, so dates, data, integers, reals
 // and bools keep their kind. Every change is written at once and atomically: a crash leaves the
-// previous file or the new one, never a torn one. Values registered with registerDefaults are read
-// when nothing is stored under a key and are never written. A file that cannot be read as a
-// property list is kept aside as "<name>.plist.corrupt" and the suite starts empty.
-// Observers of one key are called on the thread that made the change, after it was written, and
-// only when the value really changed. All members may be called from any thread.
+// previous file or the new one, never a torn one. A written change survives the app's end at any
+// point; the flush to the disk (against a loss of power) comes once per burst of changes, on a
+// background queue at most once a second, as the database's commits reach the disk at its
+// checkpoints.
+// Values registered with registerDefaults are read when nothing is stored under a key and are never
+// written. A file that cannot be read as a property list is kept aside as "<name>.plist.corrupt"
+// and the suite starts empty. Observers of one key are called on the thread that made the change,
+// after it was written, and only when the value really changed. All members may be called from any
+// thread.
 #pragma once
 
 #include <cstdint>
@@ -20,11 +24,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dispatch/DispatchTime.h"
 #include "platform/foundation/Value.h"
 
 namespace platform {
 
-class UserDefaults {
+class UserDefaults : public std::enable_shared_from_this<UserDefaults> {
  public:
   using ObserverToken = uint64_t;
   using Observer = std::function<void(const Value& oldValue, const Value& newValue)>;
@@ -76,6 +81,8 @@ class UserDefaults {
   Value lockedObject(std::string_view key) const;
   // Writes the serialised values to the file; false (logged) when the write fails.
   bool lockedWrite(const Data& xml);
+  // Flushes the file written last to the disk (the background half of a write).
+  void syncWrittenFile();
   void notify(const std::string& key, const Value& oldValue, const Value& newValue);
 
   const std::string name_;
@@ -84,6 +91,11 @@ class UserDefaults {
   Dictionary values_;
   Dictionary registered_;
   bool dirty_ = false;
+  // Written since the last flush to the disk; a flush is on its way.
+  bool unsynced_ = false;
+  bool syncScheduled_ = false;
+  DispatchTime lastSync_{};
+  static constexpr double kSyncInterval = 1.0;
   ObserverToken nextToken_ = 1;
   std::map<ObserverToken, std::pair<std::string, std::shared_ptr<Observer>>> observers_;
 };

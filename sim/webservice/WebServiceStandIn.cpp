@@ -6,6 +6,8 @@
 #include <openssl/pem.h>
 #include <openssl/x509.h>
 
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <cctype>
 #include <set>
@@ -788,12 +790,23 @@ WebServiceStandIn::WebServiceStandIn(Options options) : state_(std::make_unique<
   server.Patch(".*", route);
   server.Delete(".*", route);
   server.set_keep_alive_max_count(1);
+  // The library listens with room for five connections waiting to be accepted: a burst beyond
+  // that (a phone fetching hundreds of files at once) has connections reset or left unanswered.
+  // The listening socket is caught as it is made and given the system's full queue instead.
+  int listening = -1;
+  server.set_socket_options([&listening](socket_t socket) {
+    httplib::default_socket_options(socket);
+    listening = socket;
+  });
   if (state->options.port > 0)
     port_ = server.bind_to_port("127.0.0.1", state->options.port) ? state->options.port : -1;
   else
     port_ = server.bind_to_any_port("127.0.0.1");
+  server.set_socket_options(httplib::default_socket_options);
   if (port_ <= 0)
     throw std::runtime_error("the stand-in could not bind 127.0.0.1");
+  if (listening < 0 || ::listen(listening, SOMAXCONN) != 0)
+    throw std::runtime_error("the stand-in could not widen its queue of waiting connections");
   state->base = baseURL();
   thread_ = std::thread([state] { state->server->listen_after_bind(); });
   while (!server.is_running())

@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dispatch/DispatchGroup.h"
 #include "platform/foundation/Json.h"
+#include "platform/net/HttpClient.h"
 #include "sim/http/LoopbackHttpServer.h"
 #include "sim/webservice/WebServiceStandIn.h"
 
@@ -94,6 +96,42 @@ TEST(WebServiceStandInConcurrencyTest, RequestsOnManyThreadsEachGetTheirOwnAnswe
     if (record["jkwFile"].isDictionary())
       withFiles.insert(record["uuid"].stringOr(""));
   EXPECT_EQ(withFiles.size(), total);
+}
+
+// A phone that restores years of recordings asks for hundreds of files at once, each on a
+// connection of its own: every one of them is answered, none refused while the server is busy.
+TEST(WebServiceStandInConcurrencyTest, ABurstOfConnectionsIsAnsweredInFull) {
+  constexpr int kFiles = 400;
+  WebServiceStandIn standIn;
+  const std::string content(27000, 'z');
+  for (int i = 0; i < kFiles; ++i)
+    standIn.setPicture("/files/recording-" + std::to_string(i), content);
+  auto client = platform::net::HttpClient::create();
+  auto group = std::make_shared<platform::DispatchGroup>();
+  std::mutex mutex;
+  std::vector<std::string> failures;
+  std::atomic<int> answered{0};
+  for (int i = 0; i < kFiles; ++i) {
+    platform::net::HttpRequest request;
+    request.url = standIn.pictureURL("/files/recording-" + std::to_string(i));
+    group->enter();
+    client->send(
+        std::move(request), nullptr,
+        [&, group](platform::Result<platform::net::HttpResponse> result) {
+          if (result && result->statusCode == 200 && result->body.size() == content.size()) {
+            ++answered;
+          } else {
+            std::lock_guard lock(mutex);
+            failures.push_back(result ? std::to_string(result->statusCode)
+                                      : result.error().localizedDescription());
+          }
+          group->leave();
+        });
+  }
+  group->wait();
+  EXPECT_EQ(answered.load(), kFiles);
+  EXPECT_EQ(failures, std::vector<std::string>{});
+  EXPECT_EQ(standIn.requestCount(), size_t{kFiles});
 }
 
 TEST(LoopbackHttpServerConcurrencyTest, ScriptedAnswersGoOnceEachAcrossThreads) {

@@ -103,10 +103,7 @@ void HistoryWeightExtendedViewController::showTutorialOverlayWithCompletion(
   }
   isRotationRequired = false;
   setNeedsUpdateOfSupportedInterfaceOrientations();
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   TutorialOverlayDetailItem item = *selectedTutorialItem;
   item.alignment = OverlayTextAlignment::center;
   item.cornerRadius = historyweighttour::kCornerRadius;

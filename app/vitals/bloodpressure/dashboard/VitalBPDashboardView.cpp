@@ -158,10 +158,7 @@ void VitalBPDashboardView::removeTutorialOverlay() {
     return;
   auto& card = *bpDashboardView->bpDashboardReadingView;
   card.isTutorialShown = false;
-  if (card.tutorialOverlayView) {
-    card.tutorialOverlayView->removeFromSuperview();
-    card.tutorialOverlayView = nullptr;
-  }
+  TutorialOverlayView::takeAway(card.tutorialOverlayView);
 }
 
 void VitalBPDashboardView::updateSegmentSpacing() {

@@ -112,10 +112,7 @@ void HistoryBPExtendedViewController::showTutorialOverlayWithCompletion(
   }
   isRotationRequired = false;
   setNeedsUpdateOfSupportedInterfaceOrientations();
-  if (tutorialOverlayView) {
-    tutorialOverlayView->removeFromSuperview();
-    tutorialOverlayView.reset();
-  }
+  TutorialOverlayView::takeAway(tutorialOverlayView);
   TutorialOverlayDetailItem item = *selectedTutorialItem;
   item.alignment = OverlayTextAlignment::center;
   item.cornerRadius = ht::kCornerRadius;

@@ -9,6 +9,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
@@ -144,7 +145,7 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
   overlay->descriptionStackViewSpacing = content.descriptionStackViewSpacing;
   overlay->cutoutCornerRadius = content.cornerRadius;
   overlay->isAnimated = content.animated;
-  overlay->setBackgroundColor(platform::graphics::Color::clear());
+  overlay->applyDimming();
   overlay->setClipsToBounds(true);
   std::weak_ptr<platform::ui::View> weak = overlay;
   overlay->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
@@ -169,16 +170,17 @@ void TutorialOverlayView::dismissAll() {
       subview->removeFromSuperview();
 }
 
-void TutorialOverlayView::draw(platform::graphics::GraphicsContext& context,
-                               const platform::graphics::Rect&) {
+void TutorialOverlayView::applyDimming() {
   const auto& v = visibleFrame;
   const double r = cutoutCornerRadius;
   const double cornerWidth = r > 0 && r <= v.width() / 2 ? r : 0;
   const double cornerHeight = std::min(cornerWidth, std::floor(v.height() / 2));
-  auto path = tutorialoverlay::ellipticalRoundedRect(v, cornerWidth, cornerHeight);
-  path.addRect(bounds());
-  context.setFillColor(colorFromHexString("21223A", 0.9));
-  context.fill(path, platform::graphics::FillRule::evenOdd);
+  auto mask = std::make_shared<platform::ui::ShapeLayer>();
+  mask->path = tutorialoverlay::ellipticalRoundedRect(v, cornerWidth, cornerHeight);
+  mask->path.addRect(bounds());
+  mask->fillRule = platform::graphics::FillRule::evenOdd;
+  layer()->mask = mask;
+  setBackgroundColor(colorFromHexString("21223A", 0.9));
 }
 
 void TutorialOverlayView::addPointerArrow(const TutorialOverlayContent& content) {

@@ -132,9 +132,9 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   // Pins the overlay's four edges to the view.
   void pinToEdges(const std::shared_ptr<platform::ui::View>& of);
 
-  // The dimming around the cut-out.
-  void draw(platform::graphics::GraphicsContext& context,
-            const platform::graphics::Rect& rect) override;
+  // The dimming around the cut-out: the dimming colour as background, masked so that the
+  // cut-out (visibleFrame) stays clear.
+  void applyDimming();
 
  private:
   void addPointerArrow(const TutorialOverlayContent& content);

@@ -1,9 +1,13 @@
 // The dashboard weight graph in the launched app over the user's stored readings: the value
 // axis arithmetic of the weight and body-composition graphs in each style, the goal and guide
-// lines, a single reading's x range, taps on and above a point, and the empty state.
+// lines, a single reading's x range, taps on and above a point, the legends that take no touches,
+// and the empty state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/charts/ChartData.h"
+#include "platform/ui/ScreenAudit.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -115,6 +119,31 @@ TEST_F(DashboardWeightGraphTest, ATapOnAPointSelectsItAndThirtyAboveSelectsNothi
   graph->singleTapOnGraph(chart.pixelForValues(1, 71, platform::charts::AxisDependency::left));
   graph->singleTapOnGraph(chart.pixelForValues(1, 101, platform::charts::AxisDependency::left));
   EXPECT_EQ(listener->selected, (std::vector<double>{71}));
+}
+
+// The legends only name the curves: in every style they are neither a dead button nor a small
+// target to the screen audit, and a tap on them reaches no control.
+TEST_F(DashboardWeightGraphTest, TheLegendsAreNotControls) {
+  storeWeights({{70, 20, 30}, {72, 25, 35}});
+  for (FeatureType style : {FeatureType::STANDARD, FeatureType::EXTENDED}) {
+    auto graph = show(style, WeightGraphViewType::otherBodyCompositions);
+    for (const auto& finding : platform::ui::auditViews({graph})) {
+      std::string view = finding.view;
+      std::transform(view.begin(), view.end(), view.begin(), ::tolower);
+      const bool legend =
+          view.find("fat") != std::string::npos || view.find("muscle") != std::string::npos;
+      EXPECT_FALSE(legend && (finding.kind == platform::ui::AuditKind::deadControl ||
+                              finding.kind == platform::ui::AuditKind::touchTarget))
+          << finding.view << ": " << finding.detail;
+    }
+    for (const auto& legend : {graph->bodyFatButton, graph->skeletalMuscleButton,
+                               graph->bodyFatLegendButton, graph->skeletalLegendButton}) {
+      const auto centre = legend->convertPointTo(
+          platform::ui::Point(legend->bounds().midX(), legend->bounds().midY()), graph.get());
+      EXPECT_EQ(std::dynamic_pointer_cast<platform::ui::Control>(graph->hitTest(centre)), nullptr)
+          << legend->currentTitle();
+    }
+  }
 }
 
 TEST_F(DashboardWeightGraphTest, WithoutReadingsTheWelcomeShows) {

@@ -22,6 +22,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/UiTypes.h"
 #include "region/CloudUser.h"
@@ -428,6 +429,23 @@ TEST_F(HistoryWeightExtendedScreenTest, TourInGraphModeEndsOnTheListButtonWithou
   screen_->startTutorialOverlays();
   app().advance(1);
   EXPECT_FALSE(screen_->currentTutorialOverlayItem);
+}
+
+// A tour step dims the page around the control it points at: the dimmed page is not what the
+// person reads, so the screen audit holds none of its texts to a contrast ratio.
+TEST_F(HistoryWeightExtendedScreenTest, TheTourStepDimsThePageForTheAudit) {
+  storeTenWeeks();
+  markTutorialSeen(false);
+  openExtended();
+  ASSERT_TRUE(screen_->tutorialOverlayView);
+  app().advance(1);
+  size_t contrast = 0;
+  for (const auto& finding : platform::ui::auditScreen())
+    if (finding.kind == platform::ui::AuditKind::contrast) {
+      ++contrast;
+      ADD_FAILURE() << finding.view << ": " << finding.detail;
+    }
+  EXPECT_EQ(contrast, 0u);
 }
 
 // A user with muscle-and-fat readings: the list button's step offers Skip, and the run ends on

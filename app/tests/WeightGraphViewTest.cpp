@@ -11,6 +11,7 @@
 #include "platform/dispatch/Timer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -159,6 +160,21 @@ TEST_F(WeightGraphViewTest, BodyCompositionKeepsTheRightEdge) {
   graph_->scheduleChartRefresh();
   platform::RunLoop::main().runFor(0.1);
   picture(*graph_, "weight-body-composition");
+}
+
+// The legend row over the body-composition curves only names them: it takes no touches and is
+// no dead button to the screen audit.
+TEST_F(WeightGraphViewTest, TheLegendRowTakesNoTouches) {
+  storeWeights();
+  show(RF::weekly);
+  graph_->graphViewType = true;
+  graph_->reloadForGraphType();
+  ASSERT_FALSE(graph_->extendedLegendsView->isHidden());
+  for (const auto& legend : {graph_->bodyFatButton, graph_->skeletalMuscleButton})
+    EXPECT_FALSE(legend->isUserInteractionEnabled()) << legend->currentTitle();
+  for (const auto& finding : platform::ui::auditViews({graph_}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::deadControl)
+        << finding.view << ": " << finding.detail;
 }
 
 TEST_F(WeightGraphViewTest, ExpandPostsAndNoReadingsShowWelcome) {

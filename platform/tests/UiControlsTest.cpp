@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -386,6 +387,30 @@ TEST_F(UiControlsTest, LayerAnimationsTellTheirValueOnTheClock) {
   plain.keyPath = "opacity";
   layer->addAnimation(plain, "plain");
   EXPECT_FALSE(layer->presentationValue("plain")) << "no values, no position";
+}
+
+// A shape mask shows the view only inside its path; with the even-odd rule an inner rectangle
+// cuts a hole in an outer one (a dim around a cut-out), with the winding rule it does not.
+TEST_F(UiControlsTest, AShapeMaskFollowsItsFillRule) {
+  struct Case {
+    platform::graphics::FillRule rule;
+    bool holeShown;
+  };
+  for (const Case c : {Case{platform::graphics::FillRule::evenOdd, false},
+                       Case{platform::graphics::FillRule::winding, true}}) {
+    SCOPED_TRACE(c.holeShown);
+    auto view = std::make_shared<View>(Rect(0, 0, 40, 40));
+    view->setBackgroundColor(Color::fromHex("#FF0000"));
+    auto mask = std::make_shared<ShapeLayer>();
+    mask->path = platform::graphics::Path::rect(Rect(10, 10, 20, 20));
+    mask->path.addRect(view->bounds());
+    mask->fillRule = c.rule;
+    view->layer()->mask = mask;
+    auto image = snapshotImage(*view, 1);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixel(5, 5)->alpha, 255);
+    EXPECT_EQ(image->pixel(20, 20)->alpha, c.holeShown ? 255 : 0);
+  }
 }
 
 TEST_F(UiControlsTest, NamedSublayers) {

@@ -14,6 +14,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
@@ -281,7 +282,8 @@ TEST_F(ScreenAuditTest, TheTitleOfADisabledControlNeedsNoContrast) {
 }
 
 // A page dimmed on purpose behind a menu's backdrop or a modal overlay is not read, so its dark
-// text on the darkened page is not a contrast finding; the same text in plain sight reads well.
+// text on the darkened page is not a contrast finding; the same text in plain sight reads well,
+// and so does text in the hole a dim's mask cuts out (what the dim points at is read).
 TEST_F(ScreenAuditTest, TextUnderADimmingLayerIsNotHeldToContrast) {
   class Overlay : public View {
    public:
@@ -303,19 +305,34 @@ TEST_F(ScreenAuditTest, TextUnderADimmingLayerIsNotHeldToContrast) {
     v->setBackgroundColor(Color::fromHex("#21223A")->withAlpha(alpha));
     return std::shared_ptr<View>(v);
   };
+  // A dim over the whole screen whose even-odd mask leaves a hole at `hole`.
+  auto cutOut = [&](Rect hole) {
+    auto v = tint(0.9);
+    auto mask = std::make_shared<ShapeLayer>();
+    mask->path = platform::graphics::Path::rect(hole);
+    mask->path.addRect(screen);
+    mask->fillRule = platform::graphics::FillRule::evenOdd;
+    v->layer()->mask = mask;
+    return v;
+  };
   const Color dark = *Color::fromHex("#0A1F44");
-  const std::vector<Case> cases{{"in plain sight", dark, [] { return std::shared_ptr<View>(); }, 0},
-                                {"under a menu's backdrop", dark, [&] { return tint(0.7); }, 0},
-                                {"under a modal overlay that draws its dim", dark,
-                                 [screen] {
-                                   auto v = std::make_shared<Overlay>(screen);
-                                   v->setBackgroundColor(Color::clear());
-                                   v->accessibilityViewIsModal = true;
-                                   return std::shared_ptr<View>(v);
-                                 },
-                                 0},
-                                {"pale text under a faint tint is still pale", Color::white(0.667),
-                                 [&] { return tint(0.1); }, 1}};
+  const std::vector<Case> cases{
+      {"in plain sight", dark, [] { return std::shared_ptr<View>(); }, 0},
+      {"under a menu's backdrop", dark, [&] { return tint(0.7); }, 0},
+      {"under a modal overlay that draws its dim", dark,
+       [screen] {
+         auto v = std::make_shared<Overlay>(screen);
+         v->setBackgroundColor(Color::clear());
+         v->accessibilityViewIsModal = true;
+         return std::shared_ptr<View>(v);
+       },
+       0},
+      {"pale text under a faint tint is still pale", Color::white(0.667), [&] { return tint(0.1); },
+       1},
+      {"under a masked dim, away from its cut-out", dark,
+       [&] { return cutOut(Rect(20, 300, 250, 30)); }, 0},
+      {"pale text in a masked dim's cut-out is read as it is", Color::white(0.667),
+       [&] { return cutOut(Rect(10, 90, 270, 50)); }, 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<std::shared_ptr<View>> views{

@@ -201,7 +201,7 @@ void ShapeLayer::drawInContext(graphics::GraphicsContext& context) const {
   context.translateBy(frame.origin.x, frame.origin.y);
   if (fillColor && fillColor->alpha > 0) {
     context.setFillColor(*fillColor);
-    context.fill(path);
+    context.fill(path, fillRule);
   }
   if (strokeColor && lineWidth > 0) {
     context.setStrokeColor(*strokeColor);

@@ -133,6 +133,9 @@ class Layer : public std::enable_shared_from_this<Layer> {
 class ShapeLayer : public Layer {
  public:
   graphics::Path path;
+  // How the path's inside is found when it is filled or masks a view: evenOdd lets an inner
+  // shape cut a hole in an outer one.
+  graphics::FillRule fillRule = graphics::FillRule::winding;
   std::optional<Color> fillColor = Color::black();
   std::optional<Color> strokeColor;
   double lineWidth = 1;

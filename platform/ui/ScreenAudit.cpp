@@ -9,6 +9,7 @@
 #include <regex>
 #include <set>
 
+#include "platform/graphics/BitmapContext.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
@@ -16,6 +17,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Switch.h"
@@ -406,10 +408,29 @@ class Auditor {
       auto background = s.view->backgroundColor();
       const double alpha = background ? background->alpha * s.alpha : 0;
       const bool dims = s.view->accessibilityViewIsModal || (alpha >= 0.3 && alpha < 0.95);
-      if (dims && area(intersect(rect, s.visible)) >= area(rect) * 0.9)
+      if (dims && area(intersect(rect, s.visible)) >= area(rect) * 0.9 &&
+          !inMaskHole(s, Point(rect.midX(), rect.midY())))
         return true;
     }
     return false;
+  }
+
+  // True when the view's shape mask leaves the point (in the audited coordinates) out: the cut-out
+  // of a dimming layer that shows what it points at undimmed.
+  static bool inMaskHole(const Shown& s, Point point) {
+    auto* mask = dynamic_cast<const ShapeLayer*>(s.view->layer()->mask.get());
+    if (!mask || mask->path.isEmpty())
+      return false;
+    auto probe = graphics::BitmapContext::create(Size{1, 1});
+    if (!probe)
+      return false;
+    graphics::BitmapContext& ctx = **probe;
+    ctx.translateBy(-(point.x - s.frame.origin.x - mask->frame.origin.x) + 0.5,
+                    -(point.y - s.frame.origin.y - mask->frame.origin.y) + 0.5);
+    ctx.setFillColor(Color::black());
+    ctx.fill(mask->path, mask->fillRule);
+    auto pixel = ctx.image().pixel(0, 0);
+    return !pixel || pixel->alpha < 128;
   }
 
   void checkImage(ImageView& view) {

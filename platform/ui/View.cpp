@@ -534,7 +534,7 @@ void View::drawHierarchy(graphics::GraphicsContext& ctx) {
   if (auto* mask = dynamic_cast<const ShapeLayer*>(l.mask.get()); mask && !mask->path.isEmpty()) {
     ctx.saveGState();
     ctx.translateBy(mask->frame.origin.x, mask->frame.origin.y);
-    ctx.clip(mask->path);
+    ctx.clip(mask->path, mask->fillRule);
     ctx.translateBy(-mask->frame.origin.x, -mask->frame.origin.y);
     masked = true;
   }

@@ -141,6 +141,11 @@ DashboardWeightGraphView::DashboardWeightGraphView(Rect frame) : View(frame) {
   extendedLegendsView->addSubview(skeletalMuscleButton);
   bodyFatLegendButton = std::make_shared<platform::ui::Button>(Rect(15, 0, 140, kButtonSize));
   skeletalLegendButton = std::make_shared<platform::ui::Button>(Rect(170, 0, 180, kButtonSize));
+  // Both legends name what each curve is; a finger on them changes nothing, so they take no
+  // touches (a button that highlights and does nothing reads as broken).
+  for (auto* legend : {bodyFatButton.get(), skeletalMuscleButton.get(), bodyFatLegendButton.get(),
+                       skeletalLegendButton.get()})
+    legend->setUserInteractionEnabled(false);
   chartView = std::make_shared<platform::charts::LineChartView>(
       Rect(0, kButtonSize, b.width(), std::max(0.0, b.height() - kButtonSize)));
   noReadingsView = NoReadingsView::create(chartView->frame());

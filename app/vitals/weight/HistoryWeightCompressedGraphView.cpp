@@ -72,6 +72,9 @@ HistoryWeightCompressedGraphView::HistoryWeightCompressedGraphView(Rect frame)
   skeletalMuscleButton = std::make_shared<platform::ui::Button>(Rect(170, 0, 180, kLegendHeight));
   extendedLegendsView->addSubview(bodyFatButton);
   extendedLegendsView->addSubview(skeletalMuscleButton);
+  // The legend names what each curve is; a finger on it changes nothing, so it takes no touches.
+  for (auto* legend : {bodyFatButton.get(), skeletalMuscleButton.get()})
+    legend->setUserInteractionEnabled(false);
   addSubview(extendedLegendsView);
 }
 

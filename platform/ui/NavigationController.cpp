@@ -92,14 +92,20 @@ void NavigationBar::show(NavigationItem& item,
         "backAction");
     addSubview(backButton_);
   }
+  // An item whose custom view is a button is listed as that button, the one the bar shows.
+  auto listed = [this](const std::shared_ptr<BarButtonItem>& i) {
+    if (auto shown = std::dynamic_pointer_cast<Button>(i->customView))
+      return shown;
+    return makeButton(i);
+  };
   for (auto& i : item.leftBarButtonItems) {
-    auto b = makeButton(i);
+    auto b = listed(i);
     left_.push_back(b);
     leftShown_.push_back(i->customView ? i->customView : b);
     addSubview(leftShown_.back());
   }
   for (auto& i : item.rightBarButtonItems) {
-    auto b = makeButton(i);
+    auto b = listed(i);
     right_.push_back(b);
     rightShown_.push_back(i->customView ? i->customView : b);
     addSubview(rightShown_.back());

@@ -19,6 +19,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "reports/DailyReportManager.h"
 #include "screen/PopupManager.h"
 #include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
@@ -220,16 +221,17 @@ void DashboardViewController::showMedicationNotificationBadge() {
 }
 
 bool DashboardViewController::canShowTutorials() const {
-  // No daily report is produced by the app yet, so none can be waiting to be shown.
   auto defaults = platform::UserDefaults::standard();
-  return !defaults->boolForKey("isNewDevicePairFlowToDashboard") &&
+  return !DailyReportManager::shared().hasPendingDailyReport() &&
+         !defaults->boolForKey("isNewDevicePairFlowToDashboard") &&
          !defaults->boolForKey("showInsightDashboardScreen") && !hasPendingAfterLoginNavigation();
 }
 
 void DashboardViewController::showTutorialsIfNeeded() {
   if (!canShowTutorials())
     return;
-  // The dashboard's tutorial overlay starts here once it exists.
+  // Started by the dashboard itself: only the steps the user has not seen yet.
+  showDashboardTutorial(TutorialFetchType::data);
 }
 
 void DashboardViewController::startSivaroCardiogram() {

@@ -74,6 +74,7 @@ void NavigationBar::show(NavigationItem& item,
   right_.clear();
   leftShown_.clear();
   rightShown_.clear();
+  made_.clear();
   backButton_.reset();
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
@@ -96,7 +97,8 @@ void NavigationBar::show(NavigationItem& item,
   auto listed = [this](const std::shared_ptr<BarButtonItem>& i) {
     if (auto shown = std::dynamic_pointer_cast<Button>(i->customView))
       return shown;
-    return makeButton(i);
+    made_.push_back(makeButton(i));
+    return made_.back();
   };
   for (auto& i : item.leftBarButtonItems) {
     auto b = listed(i);
@@ -130,8 +132,7 @@ void NavigationBar::layoutSubviews() {
   // A custom view keeps its own size (its width when it has no intrinsic one) and is centred.
   auto frameAt = [&](const std::shared_ptr<View>& v, double atX) {
     auto isView = [&v](const std::shared_ptr<Button>& b) { return b.get() == v.get(); };
-    const bool custom = v != backButton_ && std::none_of(left_.begin(), left_.end(), isView) &&
-                        std::none_of(right_.begin(), right_.end(), isView);
+    const bool custom = v != backButton_ && std::none_of(made_.begin(), made_.end(), isView);
     Size s = v->intrinsicContentSize();
     double w = s.width > 0 ? std::max(s.width, 30.0) : std::max(v->frame().size.width, 30.0);
     if (custom && v->frame().size.width > 0)

@@ -94,6 +94,8 @@ class NavigationBar : public View {
   // The views shown for the left and right items: an item's custom view, else its button.
   std::vector<std::shared_ptr<View>> leftShown_;
   std::vector<std::shared_ptr<View>> rightShown_;
+  // The buttons the bar made for items (an item's own custom view is not among them).
+  std::vector<std::shared_ptr<Button>> made_;
 };
 
 class NavigationController : public ViewController {

@@ -230,8 +230,7 @@ bool DashboardViewController::canShowTutorials() const {
 void DashboardViewController::showTutorialsIfNeeded() {
   if (!canShowTutorials())
     return;
-  // Started by the dashboard itself: only the steps the user has not seen yet.
-  showDashboardTutorial(TutorialFetchType::data);
+  // The dashboard's tutorial overlay starts here once it exists.
 }
 
 void DashboardViewController::startSivaroCardiogram() {

@@ -129,6 +129,14 @@ void DashboardViewController::viewDidLoad() {
   setRightBarButton("", "HelpOverlayImage", RightBarButtonType::tutorialHelpAction, true);
   ConnectivityManager::shared().transferDelegate =
       std::static_pointer_cast<ConnectivityManagerTransferDelegate>(self);
+  // From here on the synchronisation follows the network: the status found now, then each change,
+  // reaches its handler on the main queue (a reachable network runs the pending upload and the
+  // full sync, a lost one cancels the cloud queues).
+  if (auto monitor = SynchronizationManager::shared().reachabilityManager)
+    monitor->startListening(platform::DispatchQueue::main(),
+                            [](platform::net::NetworkReachabilityManager::Status status) {
+                              SynchronizationManager::shared().handleReachabilityChange(status);
+                            });
   // The registered devices move into the communication library once; automatic transfer
   // restarts 3 s later. Without the user's database the devices cannot be read: the move is not
   // marked done with none of them, it waits for a load that can read them.

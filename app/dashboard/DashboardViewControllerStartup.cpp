@@ -19,6 +19,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "reports/DailyReportManager.h"
 #include "screen/PopupManager.h"
 #include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
@@ -220,9 +221,9 @@ void DashboardViewController::showMedicationNotificationBadge() {
 }
 
 bool DashboardViewController::canShowTutorials() const {
-  // No daily report is produced by the app yet, so none can be waiting to be shown.
   auto defaults = platform::UserDefaults::standard();
-  return !defaults->boolForKey("isNewDevicePairFlowToDashboard") &&
+  return !DailyReportManager::shared().hasPendingDailyReport() &&
+         !defaults->boolForKey("isNewDevicePairFlowToDashboard") &&
          !defaults->boolForKey("showInsightDashboardScreen") && !hasPendingAfterLoginNavigation();
 }
 

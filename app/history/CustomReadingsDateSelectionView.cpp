@@ -6,6 +6,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
 #include "ui/DateHelpers.h"
@@ -97,8 +98,12 @@ void CustomReadingsDateSelectionView::setupView() {
       platform::graphics::Color::fromHex("#0168B5").value_or(platform::graphics::Color::black()));
   setButton->setTitleColor(platform::graphics::Color::whiteColor());
   cancelButton->setTitleColor(platform::graphics::Color::black());
-  startCalendarButton->setTitle(localized("def_calendar"));
-  endCalendarButton->setTitle(localized("def_calendar"));
+  // Each field's calendar is the date bar's calendar picture, named for a screen reader: the word
+  // does not fit beside the field.
+  for (const auto& calendar : {startCalendarButton, endCalendarButton}) {
+    calendar->setImage(platform::ui::imageNamed("HistoryCalendar"));
+    calendar->accessibilityLabel = localized("def_calendar");
+  }
   std::weak_ptr<CustomReadingsDateSelectionView> weakSelf =
       std::static_pointer_cast<CustomReadingsDateSelectionView>(shared_from_this());
   auto on = [weakSelf](const std::shared_ptr<platform::ui::Button>& button,

@@ -1,6 +1,7 @@
 #include "reports/DailyReportManager.h"
 
 #include "platform/ui/Storyboard.h"
+#include "reports/DailyReportPopup.h"
 #include "screen/BaseNavigationController.h"
 #include "ui/TopViewController.h"
 
@@ -22,6 +23,10 @@ void DailyReportManager::presentDailyReport() {
   auto navigation = BaseNavigationController::make(screen);
   navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   root->present(navigation, true);
+}
+
+bool DailyReportManager::hasPendingDailyReport() const {
+  return DailyReportPopup().makeViewController() != nullptr;
 }
 
 }  // namespace vantaline

@@ -12,6 +12,9 @@ class DailyReportManager {
   // inside a new BaseNavigationController, presented animated from the key window's root screen;
   // nothing without one.
   void presentDailyReport();
+
+  // Whether a daily report waits to be shown: the daily report's pop-up has a screen to present.
+  bool hasPendingDailyReport() const;
 };
 
 }  // namespace vantaline

@@ -50,6 +50,7 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -295,6 +296,40 @@ TEST_F(AppRoadsTest, TheStartedAppsReminderUploadAndPushTokenRemovalReachTheStan
     EXPECT_EQ(measurement["timeZoneDevice"], Value("-18000"));
   }
   platform::TimeZone::setDefault(std::nullopt);
+}
+
+// The started app's synchronisation follows the network from the dashboard's load: the network
+// found at the start runs the full synchronisation; a loss sends nothing and its return runs the
+// pending upload and the full synchronisation again.
+TEST_F(AppRoadsTest, TheStartedAppSynchronisesWhenTheNetworkIsFoundAndWhenItReturns) {
+  signedInAtTheStandIn("rea.road@example.org");
+  launch();
+  standIn().clearJournal();
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+  ASSERT_EQ(topIdentifier(), "DashboardViewController");
+  // The profile, the readings' downloads and the reminders: the full synchronisation's requests.
+  const std::vector<std::string> fullSync = {"GET /user", "GET /v2/sync/bp", "GET /v2/sync/weight",
+                                             "GET /v2/sync/reminder", "GET /v2/symptom-sync"};
+  auto sentEach = [&](const std::vector<std::string>& paths) {
+    const auto sent = requested();
+    for (const auto& path : paths)
+      EXPECT_NE(std::find(sent.begin(), sent.end(), path), sent.end()) << path;
+  };
+  {
+    SCOPED_TRACE("the network found at the start");
+    sentEach(fullSync);
+  }
+  standIn().clearJournal();
+  setOnline(false);
+  settleRunLoop(app(), 10);
+  EXPECT_EQ(requested(), std::vector<std::string>{}) << "nothing goes out while offline";
+  setOnline(true);
+  settleRunLoop(app(), 10);
+  {
+    SCOPED_TRACE("the network's return");
+    sentEach(fullSync);
+  }
 }
 
 // A user who owes a forced policy has links from every entry dropped; once nothing is owed the same

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "settings/TutorialOverlayManager.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -83,6 +84,34 @@ void markUserSignedIn(const std::string& email) {
   vantaline::Authentication::setUserLoggedIn();
   platform::UserDefaults::standard()->setBool(true, "isUserLoggedIn");
   vantaline::UserProfileManager::setCurrentUserEmail(email);
+}
+
+namespace {
+
+void markTutorials(bool seen) {
+  auto defaults = platform::UserDefaults::standard();
+  auto mark = [&](const std::string& key) {
+    if (seen)
+      defaults->setBool(true, key);
+    else
+      defaults->removeObjectForKey(key);
+  };
+  for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const auto& step : screen.messages)
+      mark(step.name);
+  // The blood-pressure card with symptoms remembers its two tours on their own.
+  mark("showForBPDashboard");
+  mark("showForSymptomsView");
+}
+
+}  // namespace
+
+void markTutorialsSeen() {
+  markTutorials(true);
+}
+
+void markTutorialsUnseen() {
+  markTutorials(false);
 }
 
 std::filesystem::path shippedResourcesWithRegion(

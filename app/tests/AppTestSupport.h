@@ -54,6 +54,12 @@ sim::WebServiceStandIn::Tokens signInAtStandIn(sim::WebServiceStandIn& standIn,
 // "isUserLoggedIn" default and the current user's address.
 void markUserSignedIn(const std::string& email);
 
+// A user who has been through every tutorial: each step of the shipped catalogue counts as seen,
+// so the dashboard starts none by itself. markTutorialsUnseen() takes the marks away again (a
+// first use).
+void markTutorialsSeen();
+void markTutorialsUnseen();
+
 // Adds the record to the default database, or updates the stored one.
 template <class Record>
 void storeRecord(Record& record) {

@@ -19,6 +19,11 @@ constexpr const char* kSync = "TUTORIAL_OVERLAY_SYNC";
 
 class BloodPressureDashboardTutorialManagerTest : public BloodPressureGraphAppTest {
  protected:
+  // A first use: no step of any tutorial was seen.
+  void SetUp() override {
+    BloodPressureGraphAppTest::SetUp();
+    markTutorialsUnseen();
+  }
   struct Flags {
     std::string series;
     int64_t afib = 0;

@@ -136,6 +136,9 @@ TEST_F(AccountScreensTest, OfflineTheButtonShowsTheNoConnectionTextAndSendsNothi
             localized("non_cloud_premium_access_button_text"));
   EXPECT_TRUE(screen->navigationItem().hidesBackButton);
   EXPECT_TRUE(platform::ui::snapshot(*app().window(), galleryFile("AllowCloudUploads.png")));
+  // The start's synchronisation ends before the network goes.
+  finishRequests();
+  standIn_->clearJournal();
   setOnline(false);
   ASSERT_TRUE(app().tap(screen->allowCloudButton));
   finishRequests();

@@ -373,7 +373,10 @@ TEST_F(DashboardActionsTest, AnswersByTag) {
   dashboard_->presentedViewController()->dismiss(false);
   app().settle();
 
-  // 53 offline: the error table's text instead of the upload.
+  // 53 offline: the error table's text instead of the upload. The start's synchronisation ends
+  // before the network goes.
+  settleRunLoop(app());
+  const size_t sentBefore = standIn_->requestCount();
   setOnline(false);
   standIn_->clearJournal();
   dashboard_->startLoadingIndicator();
@@ -381,7 +384,7 @@ TEST_F(DashboardActionsTest, AnswersByTag) {
   app().settle();
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(dashboard_->view()));
   ASSERT_TRUE(presented());
-  EXPECT_EQ(standIn_->requestCount(), 0u);
+  EXPECT_EQ(standIn_->requestCount(), sentBefore);
   platform::ui::MessagePresenter::shared().hideAll();
   setOnline(true);
 }

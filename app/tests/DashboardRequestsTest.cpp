@@ -184,9 +184,12 @@ TEST_F(DashboardRequestsTest, TheUnitSwitchStaysOnThePhoneForAFullOfflineUserAnd
     stored.setIsSynced(true);
     store(stored);
     standIn_->clearFaults();
+    open();
+    // The start's synchronisation (which also asks for the profile) ends before the switch.
+    settleRunLoop(app());
+    standIn_->clearJournal();
     if (c.uploadFails)
       standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("INVALID_RESPONSE"));
-    open();
     auto view = dashboard_->temperatureDashboardView->temperatureView;
     ASSERT_TRUE(view);
 

@@ -35,6 +35,7 @@
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::dashboardstartuptest {
 namespace {
@@ -359,6 +360,8 @@ TEST_F(DashboardStartupTest, TheTutorialGateWaitsForPendingNavigation) {
 // the indicator away. A cloud user's request goes out.
 TEST_F(DashboardStartupTest, TheCardiogramNeedsCloudStorage) {
   auto standIn = startStandIn();
+  // The account exists there: the start's synchronisation finds it.
+  signInAtStandIn(*standIn, vantaline::UserProfileManager::currentUserEmail(), "Vitals#Pass-11");
   auto dashboard = showDashboard();
   ASSERT_TRUE(dashboard);
   platform::ui::MessagePresenter::shared().hideAll();

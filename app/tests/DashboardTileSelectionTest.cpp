@@ -396,9 +396,14 @@ TEST_F(DashboardTileSelectionTest, TheInsightStripFollowsTheRegionsInsightFeatur
   for (const std::string feature : {"EXTENDED", "STANDARD"}) {
     SCOPED_TRACE(feature);
     useLayouts(standardLayouts(), feature);
+    // The standard card's own tour, unseen on a first use, holds the banner back; a returning
+    // user of the extended layout gets the banner.
+    if (feature == "STANDARD")
+      markTutorialsUnseen();
     open();
-    // What the appearance scheduled has run and gone.
+    // What the appearance scheduled has run and gone, the dashboard's own first tour too.
     app().advance(1.0);
+    vantaline::TutorialOverlayView::dismissAll();
     dashboard_->hideNotificationBanner();
     app().settle();
     platform::UserDefaults::standard()->setBool(true, "showInsightDashboardBanner");

@@ -198,6 +198,10 @@ TEST_F(DashboardTutorialOverlayTest, ADailyReportOrAnotherScreenOnTopStartsNothi
 
 TEST_F(DashboardTutorialOverlayTest, ALoneMorningEveningBubbleIsMarkedSeenAtItsStart) {
   open();
+  // A first use from here on, with the tutorial started by hand only.
+  dashboard_->shouldShowTutorials = false;
+  markTutorialsUnseen();
+  DashboardViewController::clearTutorialTrackedFlags();
   // An EU country once the tile was made in the region above.
   selectCountry("DE");
   auto defaults = platform::UserDefaults::standard();

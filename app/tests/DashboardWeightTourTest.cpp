@@ -23,6 +23,11 @@ using M = WeightDashboardTutorialManager;
 
 class DashboardWeightTourTest : public WeightDashboardAppTest {
  protected:
+  // A first use: no step of any tutorial was seen.
+  void SetUp() override {
+    WeightDashboardAppTest::SetUp();
+    markTutorialsUnseen();
+  }
   void TearDown() override {
     platform::ui::View::setDefaultSemanticContentAttribute(
         platform::ui::SemanticContentAttribute::unspecified);

@@ -31,6 +31,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppDelegate.h"
+#include "tests/AppTestSupport.h"
 #include "tests/EcgTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/Localization.h"
@@ -300,6 +301,8 @@ class EKGBaseViewTutorialTest : public EKGBaseViewTest {
 
   void SetUp() override {
     EKGBaseViewTest::SetUp();
+    // A first use: no step of any tutorial was seen.
+    markTutorialsUnseen();
     // The onboarding a first reading opens would lie over the dashboard.
     platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
     // The shipped catalogue's steps of this dashboard.

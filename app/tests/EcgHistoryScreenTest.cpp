@@ -37,6 +37,7 @@
 #include "region/FeatureManager.h"
 #include "region/OptInTracking.h"
 #include "settings/TutorialOverlayView.h"
+#include "tests/AppTestSupport.h"
 #include "tests/EcgRecordingTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DashboardAddNotesView.h"
@@ -572,6 +573,7 @@ TEST_F(EcgHistoryScreenTest, TheFilterBarPicksTheOptionsRowAndTellsTheScreenFirs
 }
 
 TEST_F(EcgHistoryScreenTest, TutorialStepsRunOnceInOrderAndAllAgainFromHelp) {
+  markTutorialsUnseen();
   recording("solo-1", now_ - kHour, false);
   auto defaults = platform::UserDefaults::standard();
   std::vector<std::string> shown;
@@ -607,6 +609,7 @@ TEST_F(EcgHistoryScreenTest, TutorialStepsRunOnceInOrderAndAllAgainFromHelp) {
 }
 
 TEST_F(EcgHistoryScreenTest, RightToLeftPointsTheShareStepRight) {
+  markTutorialsUnseen();
   recording("solo-1", now_ - kHour, false);
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::forceRightToLeft);

@@ -195,8 +195,15 @@ TEST_F(HistoryBPExtendedControlsTest, ChoosingAFilterEndsTypingInTheCustomRangeE
     ASSERT_FALSE(entry.isHidden());
     ASSERT_TRUE(app().tap(entry.startDateTextField));
     ASSERT_TRUE(entry.startDateTextField->isFirstResponder());
-    if (c.button == bar.allButton)
+    if (c.button == bar.allButton) {
       picture(*navigation_->view(), "ExtendedScreenCustomRangeEntry");
+      // Each field's calendar shows whole beside it and tells a screen reader what it is.
+      for (const auto& calendar : {entry.startCalendarButton, entry.endCalendarButton}) {
+        EXPECT_TRUE(calendar->currentImage());
+        EXPECT_FALSE(calendar->titleLabel()->textIsCut()) << calendar->currentTitle();
+        EXPECT_EQ(calendar->accessibilityLabel, vantaline::localized("def_calendar"));
+      }
+    }
     auto tapped = app().tap(c.button);
     ASSERT_TRUE(tapped) << tapped.error().description();
     app().advance(0.5);

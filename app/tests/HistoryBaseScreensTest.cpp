@@ -42,6 +42,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
@@ -190,6 +191,7 @@ TEST_F(HistoryBaseScreensTest, TheSharedStepsFollowTheVitalTheSideAndTheReadings
 }
 
 TEST_F(HistoryBaseScreensTest, UnseenStepsKeepTheirOrderAndNoneAreLeftWhenAllWereShown) {
+  markTutorialsUnseen();
   using V = HistoryExtendedViewSelectedVital;
   auto defaults = platform::UserDefaults::standard();
   defaults->setBool(true, "TUTORIAL_OVERLAY_EDIT_GOAL");

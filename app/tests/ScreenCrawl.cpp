@@ -52,6 +52,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -243,6 +244,13 @@ void signIn(Session& session, const Start& start, const std::string& country) {
 std::unique_ptr<Session> launch(const Start& start) {
   auto session = std::make_unique<Session>();
   session->harness = std::make_unique<ui::AppHarness>(start.profile);
+  // Every start is a phone's first use: no tutorial was seen (whatever the test program's
+  // harnesses start with).
+  for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const auto& step : screen.messages)
+      platform::UserDefaults::standard()->removeObjectForKey(step.name);
+  for (const char* key : {"showForBPDashboard", "showForSymptomsView"})
+    platform::UserDefaults::standard()->removeObjectForKey(key);
   platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
   platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNow));
   platform::Locale::setPreferredLanguages(std::vector<std::string>{start.language});

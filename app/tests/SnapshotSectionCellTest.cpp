@@ -57,6 +57,11 @@ class SettingsRequests : public vantaline::SnapshotSectionDelegate {
 
 class SnapshotSectionCellTest : public VitalsAppTest {
  protected:
+  // A first use: no step of any tutorial was seen.
+  void SetUp() override {
+    VitalsAppTest::SetUp();
+    markTutorialsUnseen();
+  }
   void TearDown() override {
     platform::ui::View::setDefaultSemanticContentAttribute(
         platform::ui::SemanticContentAttribute::unspecified);

@@ -15,6 +15,11 @@ using M = WeightDashboardTutorialManager;
 
 class WeightDashboardTutorialManagerTest : public WeightDashboardAppTest {
  protected:
+  // A first use: no step of any tutorial was seen.
+  void SetUp() override {
+    WeightDashboardAppTest::SetUp();
+    markTutorialsUnseen();
+  }
   static std::vector<std::string> steps(bool onlyUnseen) {
     std::vector<std::string> names;
     auto items = WeightDashboardTutorialManager::shared().prepareOverlays(onlyUnseen);

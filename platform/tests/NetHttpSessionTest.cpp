@@ -356,6 +356,76 @@ TEST(NetReachabilityTest, TestsSetTheAnswerAndTheCreation) {
   EXPECT_NE(system, Status::reachableViaCellular);  // the system's answer, whatever it is
 }
 
+// A listening monitor hears the status of the moment once, then each change, on its own queue;
+// an unchanged answer, a stopped or replaced listener, a destroyed monitor and the next test hear
+// nothing, and a report still on its way when listening stops is dropped.
+TEST(NetReachabilityTest, AListenerHearsTheStatusOfTheMomentThenEachChange) {
+  platform::testing::resetAll();
+  using Status = NetworkReachabilityManager::Status;
+  auto queue = DispatchQueue::create("reachability-listener");
+  std::mutex mutex;
+  std::vector<std::pair<char, Status>> heard;
+  auto listenerNamed = [&](char name) {
+    return [&, name, queue](Status status) {
+      EXPECT_TRUE(queue->isCurrent());
+      std::lock_guard lock(mutex);
+      heard.emplace_back(name, status);
+    };
+  };
+  auto take = [&] {
+    queue->sync([] {});
+    std::lock_guard lock(mutex);
+    return std::exchange(heard, {});
+  };
+  using Heard = std::vector<std::pair<char, Status>>;
+
+  NetworkReachabilityManager::setTestingStatus(Status::reachableViaEthernetOrWiFi);
+  auto monitor = NetworkReachabilityManager::create();
+  EXPECT_FALSE(monitor->isListening());
+  monitor->startListening(queue, listenerNamed('a'));
+  EXPECT_TRUE(monitor->isListening());
+  EXPECT_EQ(take(), (Heard{{'a', Status::reachableViaEthernetOrWiFi}}));
+  NetworkReachabilityManager::setTestingStatus(Status::reachableViaEthernetOrWiFi);
+  EXPECT_EQ(take(), Heard{});
+  NetworkReachabilityManager::setTestingStatus(Status::notReachable);
+  NetworkReachabilityManager::setTestingStatus(Status::reachableViaCellular);
+  EXPECT_EQ(take(), (Heard{{'a', Status::notReachable}, {'a', Status::reachableViaCellular}}));
+
+  // Listening again: only the new listener, which hears the status of the moment.
+  monitor->startListening(queue, listenerNamed('b'));
+  NetworkReachabilityManager::setTestingStatus(Status::notReachable);
+  EXPECT_EQ(take(), (Heard{{'b', Status::reachableViaCellular}, {'b', Status::notReachable}}));
+
+  monitor->stopListening();
+  EXPECT_FALSE(monitor->isListening());
+  NetworkReachabilityManager::setTestingStatus(Status::reachableViaCellular);
+  EXPECT_EQ(take(), Heard{});
+
+  // A report held up behind other work is dropped once the monitor is gone.
+  monitor->startListening(queue, listenerNamed('c'));
+  EXPECT_EQ(take(), (Heard{{'c', Status::reachableViaCellular}}));
+  std::promise<void> release;
+  queue->async([held = release.get_future().share()] { held.wait(); });
+  NetworkReachabilityManager::setTestingStatus(Status::notReachable);
+  monitor.reset();
+  release.set_value();
+  EXPECT_EQ(take(), Heard{});
+
+  // An unknown status is not reported when listening starts; the first known one is.
+  NetworkReachabilityManager::setTestingStatus(Status::unknown);
+  auto other = NetworkReachabilityManager::create();
+  other->startListening(queue, listenerNamed('d'));
+  EXPECT_EQ(take(), Heard{});
+  NetworkReachabilityManager::setTestingStatus(Status::reachableViaEthernetOrWiFi);
+  EXPECT_EQ(take(), (Heard{{'d', Status::reachableViaEthernetOrWiFi}}));
+
+  // The next test's answers reach none of this test's listeners.
+  platform::testing::resetAll();
+  NetworkReachabilityManager::setTestingStatus(Status::notReachable);
+  EXPECT_EQ(take(), Heard{});
+  platform::testing::resetAll();
+}
+
 TEST(NetSettingsTest, TheEnvironmentGivesTheSettingsAndTestsOverrideThem) {
   platform::testing::resetAll();
   ::setenv(NetworkSettings::webServiceURLVariable, "http://127.0.0.1:9", 1);

@@ -161,6 +161,22 @@ TEST_F(UiControlsTest, BarButtonsAreTappableAndTheBackButtonCanBeHidden) {
   second->navigationItem().hidesBackButton = true;
   nav->updateNavigationBar();
   EXPECT_FALSE(app.tapBarButton("Back"));
+
+  // An item drawn as a button of its own is listed as that button, which is in the window.
+  int helps = 0;
+  auto help = std::make_shared<Button>(Rect(0, 0, 40, 30));
+  help->setTitle("Help");
+  help->addTarget(ControlEvent::touchUpInside, [&](Control&) { ++helps; });
+  auto item = std::make_shared<BarButtonItem>();
+  item->customView = help;
+  second->navigationItem().rightBarButtonItems = {item};
+  nav->updateNavigationBar();
+  app.settle();
+  ASSERT_EQ(nav->navigationBar()->rightButtons().size(), 1u);
+  EXPECT_EQ(nav->navigationBar()->rightButtons().front(), help);
+  EXPECT_EQ(help->frame().size, Size(40, 30)) << "a custom view keeps its own size";
+  ASSERT_TRUE(app.tapBarButton("Help"));
+  EXPECT_EQ(helps, 1);
 }
 
 TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {

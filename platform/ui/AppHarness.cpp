@@ -1,6 +1,8 @@
 #include "platform/ui/AppHarness.h"
 
 #include <algorithm>
+#include <mutex>
+#include <utility>
 
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Files.h"
@@ -77,6 +79,20 @@ std::shared_ptr<ViewController> innermost(std::shared_ptr<ViewController> vc) {
 }
 }  // namespace
 
+namespace {
+
+struct SetUpSteps {
+  std::mutex mutex;
+  std::vector<std::pair<std::string, std::function<void()>>> steps;
+};
+
+SetUpSteps& setUpSteps() {
+  static auto* steps = new SetUpSteps();
+  return *steps;
+}
+
+}  // namespace
+
 AppHarness::AppHarness(const std::string& deviceProfile)
     : posted_(std::make_shared<std::vector<std::string>>()) {
   platform::testing::resetAll();
@@ -89,6 +105,26 @@ AppHarness::AppHarness(const std::string& deviceProfile)
   auto posted = posted_;
   observer_ = NotificationCenter::defaultCenter().addObserver(
       "", [posted](const Notification& n) { posted->push_back(n.name); });
+  std::vector<std::pair<std::string, std::function<void()>>> steps;
+  {
+    auto& registered = setUpSteps();
+    std::lock_guard lock(registered.mutex);
+    steps = registered.steps;
+  }
+  for (const auto& step : steps)
+    step.second();
+}
+
+void AppHarness::addSetUpStep(const std::string& name, std::function<void()> step) {
+  auto& registered = setUpSteps();
+  std::lock_guard lock(registered.mutex);
+  auto& steps = registered.steps;
+  for (auto& entry : steps)
+    if (entry.first == name) {
+      entry.second = std::move(step);
+      return;
+    }
+  steps.emplace_back(name, std::move(step));
 }
 
 AppHarness::~AppHarness() {

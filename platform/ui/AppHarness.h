@@ -14,6 +14,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,10 @@ class AppHarness {
  public:
   explicit AppHarness(const std::string& deviceProfile = "phone");
   ~AppHarness();
+  // A step every harness made from now on runs once its clock, sandbox and window are in place: a
+  // test program's common state of the phone (what its user has already seen, say). Steps run in
+  // registration order; registering a name again replaces its step.
+  static void addSetUpStep(const std::string& name, std::function<void()> step);
   AppHarness(const AppHarness&) = delete;
   AppHarness& operator=(const AppHarness&) = delete;
 

@@ -74,6 +74,7 @@ void NavigationBar::show(NavigationItem& item,
   right_.clear();
   leftShown_.clear();
   rightShown_.clear();
+  made_.clear();
   backButton_.reset();
   titleView_ = item.titleView;
   titleLabel_->setText(item.title);
@@ -92,14 +93,21 @@ void NavigationBar::show(NavigationItem& item,
         "backAction");
     addSubview(backButton_);
   }
+  // An item whose custom view is a button is listed as that button, the one the bar shows.
+  auto listed = [this](const std::shared_ptr<BarButtonItem>& i) {
+    if (auto shown = std::dynamic_pointer_cast<Button>(i->customView))
+      return shown;
+    made_.push_back(makeButton(i));
+    return made_.back();
+  };
   for (auto& i : item.leftBarButtonItems) {
-    auto b = makeButton(i);
+    auto b = listed(i);
     left_.push_back(b);
     leftShown_.push_back(i->customView ? i->customView : b);
     addSubview(leftShown_.back());
   }
   for (auto& i : item.rightBarButtonItems) {
-    auto b = makeButton(i);
+    auto b = listed(i);
     right_.push_back(b);
     rightShown_.push_back(i->customView ? i->customView : b);
     addSubview(rightShown_.back());
@@ -125,8 +133,7 @@ void NavigationBar::layoutSubviews() {
   // button the bar makes is a target a finger hits: at least 44 pt wide, as high as the bar.
   auto frameAt = [&](const std::shared_ptr<View>& v, double atX) {
     auto isView = [&v](const std::shared_ptr<Button>& b) { return b.get() == v.get(); };
-    const bool custom = v != backButton_ && std::none_of(left_.begin(), left_.end(), isView) &&
-                        std::none_of(right_.begin(), right_.end(), isView);
+    const bool custom = v != backButton_ && std::none_of(made_.begin(), made_.end(), isView);
     constexpr double kMinimumWidth = 44;
     Size s = v->intrinsicContentSize();
     double w = s.width > 0 ? std::max(s.width, kMinimumWidth)

@@ -74,6 +74,9 @@ class NavigationBar : public View {
   std::shared_ptr<Button> backButton() const { return backButton_; }
   // The title takes the standard appearance's attributes, else the bar's own.
   void applyTitleAttributes();
+  // The buttons of the left and right items, in item order. An item whose custom view is a
+  // button gives that button; one with another custom view gives a button that stands for the
+  // item and is not drawn.
   const std::vector<std::shared_ptr<Button>>& leftButtons() const { return left_; }
   const std::vector<std::shared_ptr<Button>>& rightButtons() const { return right_; }
 
@@ -91,6 +94,8 @@ class NavigationBar : public View {
   // The views shown for the left and right items: an item's custom view, else its button.
   std::vector<std::shared_ptr<View>> leftShown_;
   std::vector<std::shared_ptr<View>> rightShown_;
+  // The buttons the bar made for items (an item's own custom view is not among them).
+  std::vector<std::shared_ptr<Button>> made_;
 };
 
 class NavigationController : public ViewController {

@@ -54,6 +54,14 @@ class EKGAndBpCellTest : public VitalsAppTest {
     EXPECT_TRUE(opened);
     return *opened;
   }
+  // Each case of a table starts without blood-pressure readings or ECG recordings.
+  static bool clearReadingsAndRecordings() {
+    auto db = database();
+    return static_cast<bool>(db->write([&] {
+      db->removeAll("BloodPressure");
+      db->removeAll("EKGRecord");
+    }));
+  }
   // Ten seconds of synthesised sinus rhythm at 300 Hz, lead I.
   std::string writeRecordingFile(const std::string& uuid) {
     sim::ecg::SyntheticEcgSpec rhythm;
@@ -184,11 +192,7 @@ TEST_F(EKGAndBpCellTest, TheTraceComesWithTheRecordingsResultAndHeartRate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto db = database();
-    ASSERT_TRUE(db->write([&] {
-      db->removeAll("BloodPressure");
-      db->removeAll("EKGRecord");
-    }));
+    ASSERT_TRUE(clearReadingsAndRecordings());
     storeRecording("ecg-e", now_, true, c.evaluation);
     storeReading({now_, std::string("ecg-e")});
     auto cell = showCell();
@@ -219,11 +223,7 @@ TEST_F(EKGAndBpCellTest, BARecordingWithoutItsReadingOrWithAModelReadingShowsThe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    auto db = database();
-    ASSERT_TRUE(db->write([&] {
-      db->removeAll("BloodPressure");
-      db->removeAll("EKGRecord");
-    }));
+    ASSERT_TRUE(clearReadingsAndRecordings());
     storeRecording("ecg-b", now_, true);
     if (c.reading)
       storeReading(*c.reading);

@@ -230,7 +230,8 @@ bool DashboardViewController::canShowTutorials() const {
 void DashboardViewController::showTutorialsIfNeeded() {
   if (!canShowTutorials())
     return;
-  // The dashboard's tutorial overlay starts here once it exists.
+  // Started by the dashboard itself: only the steps the user has not seen yet.
+  showDashboardTutorial(TutorialFetchType::data);
 }
 
 void DashboardViewController::startSivaroCardiogram() {

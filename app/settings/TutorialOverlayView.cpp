@@ -137,6 +137,9 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::show(
     }
   if (!pointingAt || !pointingAt->superview())
     return nullptr;
+  // A target whose place is still to be laid out (a bar button of a bar shown a moment ago) is
+  // placed first, so that the cut-out and the arrow find it where it is drawn.
+  pointingAt->superview()->layoutIfNeeded();
   const auto origin =
       pointingAt->superview()->convertPointTo(pointingAt->frame().origin, window.get());
   auto overlay = std::make_shared<TutorialOverlayView>(window->bounds());

@@ -33,6 +33,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -41,6 +42,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -52,6 +54,7 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
+#include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "shell/URLSchemeManager.h"
@@ -61,6 +64,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -296,6 +300,76 @@ TEST_F(AppRoadsTest, TheStartedAppsReminderUploadAndPushTokenRemovalReachTheStan
     EXPECT_EQ(measurement["timeZoneDevice"], Value("-18000"));
   }
   platform::TimeZone::setDefault(std::nullopt);
+}
+
+// On first use the dashboard of the started app starts its tutorial by itself; a user who has
+// seen it, or one whom a sign-in sends on to another screen, gets none.
+TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
+  struct Case {
+    const char* name;
+    bool seen;
+    const char* pendingNavigation;  // a user default an earlier sign-in left, or ""
+    bool shown;
+  };
+  for (const Case& c : {Case{"first use", false, "", true}, Case{"seen before", true, "", false},
+                        Case{"sign-in goes on", false, "showRewardsAfterLogin", false}}) {
+    SCOPED_TRACE(c.name);
+    harness_.reset();
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    signedInAtTheStandIn("tia.tour@example.org");
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    if (!c.seen)
+      markTutorialsUnseen();
+    if (*c.pendingNavigation)
+      platform::UserDefaults::standard()->setBool(true, c.pendingNavigation);
+    launch();
+    ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+    EXPECT_EQ(vantaline::isTutorialOverlayShown(), c.shown);
+    if (!c.shown)
+      continue;
+    // The first step's cut-out lies on the bar's sync button, where the user sees it.
+    auto window = platform::ui::Application::shared().keyWindow();
+    std::shared_ptr<vantaline::TutorialOverlayView> overlay;
+    for (const auto& view : window->subviews())
+      if (auto found = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(view))
+        overlay = found;
+    ASSERT_TRUE(overlay);
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        vantaline::dashboardTabBarRoot()->selectedViewController());
+    ASSERT_TRUE(stack);
+    const auto& right = stack->navigationBar()->rightButtons();
+    ASSERT_FALSE(right.empty());
+    const auto sync = right.front();
+    EXPECT_EQ(sync->currentTitle(), vantaline::localized("home_menu_sync"));
+    const auto origin = sync->superview()->convertPointTo(sync->frame().origin, window.get());
+    EXPECT_EQ(overlay->visibleFrame, platform::graphics::Rect(origin, sync->bounds().size));
+    EXPECT_GT(origin.x, window->bounds().width() / 2) << "on the right of the bar";
+    EXPECT_TRUE(platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() /
+                                       "gallery" / "Dashboard-FirstUseTutorial.png"));
+    // The user taps through the steps; then the dashboard takes touches again, and the tutorial
+    // does not come back on a return to the dashboard.
+    for (int step = 0; step < 8 && vantaline::isTutorialOverlayShown(); ++step) {
+      std::shared_ptr<vantaline::TutorialOverlayView> shown;
+      for (const auto& view : window->subviews())
+        if (auto found = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(view))
+          shown = found;
+      ASSERT_TRUE(shown);
+      ASSERT_TRUE(app().tapAt(shown, {4, shown->bounds().maxY() - 4}));
+      app().advance(1);
+    }
+    EXPECT_FALSE(vantaline::isTutorialOverlayShown());
+    EXPECT_EQ(app().untappableReason(sync), std::nullopt);
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(app().tap(tabs->tabItemView(1)));
+    settleRunLoop(app());
+    ASSERT_EQ(tabs->selectedIndex(), 1u);
+    ASSERT_TRUE(app().tap(tabs->tabItemView(0)));
+    settleRunLoop(app());
+    EXPECT_FALSE(vantaline::isTutorialOverlayShown());
+    platform::ui::Application::shared().setDelegate(nullptr);
+  }
 }
 
 // The started app's synchronisation follows the network from the dashboard's load: the network

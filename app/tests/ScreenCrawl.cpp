@@ -53,6 +53,7 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/TutorialOverlayManager.h"
+#include "settings/TutorialOverlayView.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -241,6 +242,42 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   storeYearOfReadings(**database);
 }
 
+// On first use the dashboard walks the user through its tutorial; a person skips it or taps
+// through it before using the app, and so does the crawl (the overlay's own pictures are drawn
+// by its tests).
+void skipFirstUseTutorial(ui::AppHarness& app) {
+  std::function<std::shared_ptr<vantaline::TutorialOverlayView>(const std::shared_ptr<ui::View>&)>
+      find = [&find](const std::shared_ptr<ui::View>& view)
+      -> std::shared_ptr<vantaline::TutorialOverlayView> {
+    if (auto overlay = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(view))
+      if (!overlay->isHidden())
+        return overlay;
+    for (const auto& child : view->subviews())
+      if (auto found = find(child))
+        return found;
+    return nullptr;
+  };
+  // A step without Skip (the last one shown) goes on with a tap on the dimmed page.
+  for (int step = 0; step < 16; ++step) {
+    std::shared_ptr<vantaline::TutorialOverlayView> overlay;
+    for (const auto& window : ui::Application::shared().windows())
+      if (!window->isHidden() && (overlay = find(window)))
+        break;
+    if (!overlay)
+      return;
+    const bool skip =
+        overlay->skipButton && !overlay->skipButton->isHidden() && overlay->skipButton->superview();
+    const auto& bounds = overlay->bounds();
+    const platform::graphics::Point corner{bounds.minX() + 4, bounds.maxY() - 4};
+    if (!(skip ? app.tap(overlay->skipButton) : app.tapAt(overlay, corner)))
+      return;
+    // A step fades out, and the next one in, over half a second each, and the window takes no
+    // touches while they do: as for a person, time passes before the next look.
+    app.settle();
+    app.advance(1.0);
+  }
+}
+
 std::unique_ptr<Session> launch(const Start& start) {
   auto session = std::make_unique<Session>();
   session->harness = std::make_unique<ui::AppHarness>(start.profile);
@@ -279,6 +316,7 @@ std::unique_ptr<Session> launch(const Start& start) {
   vantaline::launchApplication();
   platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
   session->harness->settle();
+  skipFirstUseTutorial(*session->harness);
   return session;
 }
 

@@ -350,6 +350,10 @@ void TutorialOverlayView::addMessageBlock(const TutorialOverlayContent& content)
   else if (arrowDirection == D::topMiddle)
     width = key == "TUTORIAL_OVERLAY_DATE" && !pad ? maximumMessageWidth : f.width() / 2;
 
+  // The text never runs past the overlay's edges: a block wider than the overlay is narrowed to
+  // it, and one placed partly outside is moved in below (the cut-out may lie near an edge).
+  width = std::min(width, f.width());
+
   std::vector<std::shared_ptr<platform::ui::Label>> labels;
   std::vector<double> spacings;
   const bool hasTitle = content.title.has_value();
@@ -446,6 +450,7 @@ void TutorialOverlayView::addMessageBlock(const TutorialOverlayContent& content)
       x = pad ? p.minX() : centred;
       break;
   }
+  x = std::clamp(x, 0.0, std::max(0.0, f.width() - width));
   block->setFrame({x, y, width, h});
   addSubview(block);
   messageBlock = block;

@@ -130,6 +130,42 @@ TEST_F(TutorialOverlayTest, AnOverlayIsBuiltOnlyForItsScreenAndReplacesTheOneSho
   EXPECT_FALSE(second->superview());
 }
 
+// A cut-out near an edge of the window: the step's text stays whole inside the overlay, next to
+// where the direction puts it.
+TEST_F(TutorialOverlayTest, TheTextStaysInsideTheOverlayWhenTheCutOutIsNearAnEdge) {
+  using D = vantaline::ArrowDirection;
+  struct Case {
+    const char* name;
+    D direction;
+    platform::graphics::Rect target;
+    double padding;
+  } cases[] = {{"right of a bar button at the right edge", D::right, {284, 28, 83, 28}, 120},
+               {"beside a view at the right edge", D::left, {300, 300, 60, 40}, 0},
+               {"under a button at the left edge", D::topCenter, {8, 28, 83, 28}, 120},
+               {"wider than the window", D::top, {10, 300, 300, 40}, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto screen = std::make_shared<vantaline::BaseViewController>();
+    app_.show(screen);
+    auto target = std::make_shared<platform::ui::View>(c.target);
+    screen->view()->addSubview(target);
+    vantaline::TutorialOverlayContent content;
+    content.description = "Tap here to sync your readings.";
+    content.arrowDirection = c.direction;
+    content.padding = c.padding;
+    content.arrowSpacing = 8;
+    auto overlay =
+        vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(target, content);
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(overlay->messageBlock);
+    const auto block = overlay->messageBlock->frame();
+    EXPECT_GE(block.minX(), 0) << block.minX();
+    EXPECT_LE(block.maxX(), overlay->bounds().width()) << block.maxX();
+    EXPECT_GT(block.width(), 0);
+    vantaline::TutorialOverlayView::dismissAll();
+  }
+}
+
 TEST_F(TutorialOverlayTest, SkipSitsAgainstTheLeadingEdgeUnderTheStatusBar) {
   using Direction = platform::ui::UserInterfaceLayoutDirection;
   struct Case {

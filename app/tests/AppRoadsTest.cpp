@@ -150,16 +150,18 @@ class AppRoadsTest : public ::testing::Test {
   }
 
   // A user signed in at the stand-in, with a synced profile, as an earlier sign-in left the phone.
-  void signedInAtTheStandIn(const std::string& email) {
+  void signedInAtTheStandIn(const std::string& email,
+                            const std::string& country = "US",
+                            const std::string& locale = "en-US") {
     signInAtStandIn(standIn(), email, "Road#Pass-11");
     markUserSignedIn(email);
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
     vantaline::registerApplicationClassesAndRecords();
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(email);
-    profile.setCountry(std::string("US"));
-    profile.setLocale("en-US");
+    profile.setCountry(country);
+    profile.setLocale(locale);
     profile.setIsSynced(true);
     storeRecord(profile);
   }
@@ -302,23 +304,30 @@ TEST_F(AppRoadsTest, TheStartedAppsReminderUploadAndPushTokenRemovalReachTheStan
   platform::TimeZone::setDefault(std::nullopt);
 }
 
-// On first use the dashboard of the started app starts its tutorial by itself; a user who has
-// seen it, or one whom a sign-in sends on to another screen, gets none.
+// On first use the dashboard of the started app starts its tutorial by itself, its text whole on
+// the screen in either reading direction; a user who has seen it, or one whom a sign-in sends on
+// to another screen, gets none.
 TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
   struct Case {
     const char* name;
     bool seen;
     const char* pendingNavigation;  // a user default an earlier sign-in left, or ""
     bool shown;
+    const char* language = "en-US";
+    const char* picture = "";
   };
-  for (const Case& c : {Case{"first use", false, "", true}, Case{"seen before", true, "", false},
-                        Case{"sign-in goes on", false, "showRewardsAfterLogin", false}}) {
+  for (const Case& c :
+       {Case{"first use", false, "", true, "en-US", "Dashboard-FirstUseTutorial.png"},
+        Case{"first use in Arabic", false, "", true, "ar", "Dashboard-FirstUseTutorial-ar.png"},
+        Case{"seen before", true, "", false},
+        Case{"sign-in goes on", false, "showRewardsAfterLogin", false}}) {
     SCOPED_TRACE(c.name);
     harness_.reset();
     harness_.emplace();
-    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
     standIn_ = startStandIn();
-    signedInAtTheStandIn("tia.tour@example.org");
+    const bool arabic = std::string(c.language) == "ar";
+    signedInAtTheStandIn("tia.tour@example.org", arabic ? "DE" : "US", c.language);
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
     if (!c.seen)
       markTutorialsUnseen();
@@ -346,8 +355,12 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
     const auto origin = sync->superview()->convertPointTo(sync->frame().origin, window.get());
     EXPECT_EQ(overlay->visibleFrame, platform::graphics::Rect(origin, sync->bounds().size));
     EXPECT_GT(origin.x, window->bounds().width() / 2) << "on the right of the bar";
+    ASSERT_TRUE(overlay->messageBlock);
+    const auto text = overlay->messageBlock->frame();
+    EXPECT_GE(text.minX(), 0) << "the text starts on the screen";
+    EXPECT_LE(text.maxX(), window->bounds().width()) << "the text ends on the screen";
     EXPECT_TRUE(platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() /
-                                       "gallery" / "Dashboard-FirstUseTutorial.png"));
+                                       "gallery" / c.picture));
     // The user taps through the steps; then the dashboard takes touches again, and the tutorial
     // does not come back on a return to the dashboard.
     for (int step = 0; step < 8 && vantaline::isTutorialOverlayShown(); ++step) {

@@ -374,6 +374,15 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
     }
     EXPECT_FALSE(vantaline::isTutorialOverlayShown());
     EXPECT_EQ(app().untappableReason(sync), std::nullopt);
+    // The card stays scrolled to the button the last step showed: what scrolled out of it is not
+    // drawn between or under the tiles above it.
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::hiddenText)
+          << finding.view << ": " << finding.detail;
+    std::string after = c.picture;
+    after.insert(after.rfind(".png"), "-Done");
+    EXPECT_TRUE(platform::ui::snapshot(platform::testing::fixturesFolder().parent_path() /
+                                       "gallery" / after));
     auto tabs = vantaline::dashboardTabBarRoot();
     ASSERT_TRUE(app().tap(tabs->tabItemView(1)));
     settleRunLoop(app());

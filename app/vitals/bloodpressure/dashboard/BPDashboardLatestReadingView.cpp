@@ -143,6 +143,9 @@ void BPDashboardLatestReadingView::buildContent() {
   bloodPressureScrollView = std::make_shared<platform::ui::ScrollView>(bounds());
   bloodPressureScrollView->setAutoresizingMask(platform::ui::flexibleWidth |
                                                platform::ui::flexibleHeight);
+  // Scrolled (by the user, or by a tutorial step to the manual-reading button), the card shows
+  // only what lies in its own area, not over the tiles and the insight above it.
+  bloodPressureScrollView->setClipsToBounds(true);
   addSubview(bloodPressureScrollView);
   auto& scroll = *bloodPressureScrollView;
 

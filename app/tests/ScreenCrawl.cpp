@@ -58,7 +58,9 @@
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/webservice/WebServiceStandIn.h"
+#include "tabs/DashboardTabBarRoot.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -242,6 +244,14 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   storeYearOfReadings(**database);
 }
 
+// Whether this start's first-use tutorial is behind the user: at launch when the app opens on
+// the dashboard, else at the first overlay a tap brings up (a local user meets the dashboard
+// only after the pairing screen). Later overlays (the histories' tours) are screens to crawl.
+bool& firstUseTutorialPassed() {
+  static bool passed = false;
+  return passed;
+}
+
 // On first use the dashboard walks the user through its tutorial; a person skips it or taps
 // through it before using the app, and so does the crawl (the overlay's own pictures are drawn
 // by its tests).
@@ -317,6 +327,7 @@ std::unique_ptr<Session> launch(const Start& start) {
   platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
   session->harness->settle();
   skipFirstUseTutorial(*session->harness);
+  firstUseTutorialPassed() = vantaline::dashboardTabBarRoot() != nullptr;
   return session;
 }
 
@@ -780,6 +791,10 @@ bool isClosing(const std::string& title) {
 void settleAfterTap(ui::AppHarness& app) {
   app.settle();
   app.advance(1.0);
+  if (!firstUseTutorialPassed() && vantaline::isTutorialOverlayShown()) {
+    firstUseTutorialPassed() = true;
+    skipFirstUseTutorial(app);
+  }
 }
 
 // One step toward `want`: closes what is on top of it. False when nothing could be done.

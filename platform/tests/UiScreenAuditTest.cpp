@@ -18,6 +18,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -248,6 +249,20 @@ TEST_F(ScreenAuditTest, WhatIsNotOnScreenIsNotAudited) {
   transparent->setAlpha(0);
   EXPECT_EQ(kindsFound(audit({hidden, offScreen, clipper, transparent})),
             std::vector<std::string>{});
+}
+
+TEST_F(ScreenAuditTest, TextAScrollViewCutsIsNotClippedButTextAFixedViewCutsIs) {
+  auto scroller = std::make_shared<ScrollView>(Rect(0, 100, 300, 40));
+  scroller->setClipsToBounds(true);
+  scroller->setContentSize({300, 200});
+  scroller->addSubview(label("Do not talk while measuring", {10, 25, 250, 30}));
+  EXPECT_EQ(kindsFound(audit({scroller})), std::vector<std::string>{});
+
+  auto frame = std::make_shared<View>(Rect(0, 100, 300, 40));
+  frame->setClipsToBounds(true);
+  frame->addSubview(label("Do not talk while measuring", {10, 25, 250, 30}));
+  EXPECT_EQ(kindsFound(audit({frame})),
+            std::vector<std::string>{"clipped-text: Label \"Do not talk while measuring\""});
 }
 
 TEST_F(ScreenAuditTest, RawTextIsToldApartFromOrdinaryText) {

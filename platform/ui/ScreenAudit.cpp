@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -57,12 +58,14 @@ std::string hex(const Color& c) {
   return buffer;
 }
 
-// A view on screen: where it is in window coordinates, what of it is not clipped away, its
-// alpha with its ancestors', and its place in drawing order.
+// A view on screen: where it is in window coordinates, what of it is not clipped away, what of
+// it no view but a scroll view clips away (a person scrolls to the rest), its alpha with its
+// ancestors', and its place in drawing order.
 struct Shown {
   std::shared_ptr<View> view;
   Rect frame;
   Rect visible;
+  Rect visibleWhenScrolled;
   double alpha = 1;
   size_t order = 0;
 };
@@ -82,6 +85,7 @@ double area(const Rect& r) {
 
 void collectShown(const std::shared_ptr<View>& view,
                   Rect clip,
+                  Rect fixedClip,
                   double alpha,
                   std::vector<Shown>& out) {
   if (view->isHidden() || view->alpha() < 0.01)
@@ -89,12 +93,15 @@ void collectShown(const std::shared_ptr<View>& view,
   alpha *= view->alpha();
   Rect frame = view->convertRectTo(view->bounds(), nullptr);
   Rect visible = intersect(frame, clip);
-  out.push_back({view, frame, visible, alpha, out.size()});
+  Rect visibleWhenScrolled = intersect(frame, fixedClip);
+  out.push_back({view, frame, visible, visibleWhenScrolled, alpha, out.size()});
   Rect inner = view->clipsToBounds() ? visible : clip;
   if (view->clipsToBounds() && isEmpty(inner))
     return;
+  if (view->clipsToBounds() && !dynamic_cast<const ScrollView*>(view.get()))
+    fixedClip = visibleWhenScrolled;
   for (const auto& sub : view->subviews())
-    collectShown(sub, inner, alpha, out);
+    collectShown(sub, inner, fixedClip, alpha, out);
 }
 
 // The class a person would name the view by: its own, or, for plain views, its nearest
@@ -279,7 +286,7 @@ class Auditor {
     Rect screen = Screen::main().bounds();
     for (const auto& root : roots)
       if (root)
-        collectShown(root, screen, 1, shown_);
+        collectShown(root, screen, screen, 1, shown_);
     std::optional<graphics::Image> own;
     const graphics::Image* rendering = options_.rendering;
     if (!rendering) {
@@ -343,7 +350,7 @@ class Auditor {
       add(AuditKind::clippedText, label, text,
           format("text %.0f x %.0f pt in a frame of %.0f x %.0f pt", whole.width, whole.height,
                  label.bounds().size.width, label.bounds().size.height));
-    } else if (area(rect) + 1 < area(drawn) * 0.9) {
+    } else if (area(intersect(drawn, s.visibleWhenScrolled)) + 1 < area(drawn) * 0.9) {
       add(AuditKind::clippedText, label, text, "the text is cut by the edge of an enclosing view");
     }
     if (const Shown* cover = coveredBy(s, rect)) {

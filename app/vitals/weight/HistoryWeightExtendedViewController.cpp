@@ -637,11 +637,7 @@ void HistoryWeightExtendedViewController::shareAction() {
 // --- list and graph refresh
 
 void HistoryWeightExtendedViewController::reloadView() {
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->updateView(true);
-  });
+  callOnMainLater(self(), &HistoryWeightExtendedViewController::updateView, true);
 }
 
 void HistoryWeightExtendedViewController::updateView(bool finishLoading) {

@@ -996,11 +996,7 @@ void HistoryBPExtendedViewController::handlePullToRefresh() {
     return;
   }
   refreshControl->endRefreshing();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->reloadList();
-  });
+  callOnMainLater(self(), &HistoryBPExtendedViewController::reloadList);
 }
 
 void HistoryBPExtendedViewController::handleBloodPressureSyncCompleteWithNotification(
@@ -1123,19 +1119,11 @@ void HistoryBPExtendedViewController::removeObservers() {
 }
 
 void HistoryBPExtendedViewController::reloadView() {
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->updateView(true);
-  });
+  callOnMainLater(self(), &HistoryBPExtendedViewController::updateView, true);
 }
 
 void HistoryBPExtendedViewController::reloadBackgroundView() {
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->refreshGraph(false);
-  });
+  callOnMainLater(self(), &HistoryBPExtendedViewController::refreshGraph, false);
 }
 
 void HistoryBPExtendedViewController::updateView(bool fitToReadings) {

@@ -37,7 +37,8 @@ bool placeHistoryTutorialOverlay(const std::shared_ptr<platform::ui::Window>& ke
 // turning, the overlay on show is taken away, and the step, its text centred and its cut-out
 // rounded by `cornerRadius`, becomes the current one.
 template <class Screen>
-std::optional<TutorialOverlayDetailItem> beginHistoryTourStep(Screen& screen, int64_t cornerRadius) {
+std::optional<TutorialOverlayDetailItem> beginHistoryTourStep(Screen& screen,
+                                                              int64_t cornerRadius) {
   if (!screen.selectedTutorialItem)
     return std::nullopt;
   screen.isRotationRequired = false;

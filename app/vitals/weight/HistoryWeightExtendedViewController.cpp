@@ -29,7 +29,6 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
-#include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"

@@ -50,10 +50,6 @@ void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
 }
 
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
 std::shared_ptr<platform::ui::Button> makeButton(const std::string& title,
                                                  platform::ui::Rect frame) {
   auto button = std::make_shared<platform::ui::Button>(frame);

@@ -35,7 +35,6 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
-#include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"

@@ -5,23 +5,42 @@
 // is the only place that switches the axis and graphInTable; it reloads the list unless the graph
 // is full screen, and sizes the areas (side by side: ratioOfGraphAndTable of the width for the
 // graph, the rest for the list). graphSideMargin() is the cells' and headers' side margin. The
-// subclass provides the graph, the list's data source (shifting its sections by graphIndex) and
-// its share flow. Main thread only.
+// base also answers the list's graph section (graph row, day sections, day headers), keeps the
+// custom range and its picker, hides the tab bar and lets the screen turn while it shows, and
+// tells the subclass of a turn of the screen. The subclass provides the graph, its list's day
+// rows and its share flow. Main thread only.
 #pragma once
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "platform/foundation/Date.h"
+#include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
 
 namespace platform::ui {
 class LayoutConstraint;
 class StackView;
-class TableView;
 class View;
 }  // namespace platform::ui
 
 namespace vantaline {
+
+class CustomReadingsDateSelectionView;
+
+// How a compact history draws a day's section header: the header view's height (none: no frame
+// of its own) and the title label's top and height.
+struct HistoryDayHeaderLook {
+  std::optional<double> height;
+  double titleTop = 0;
+  double titleHeight = 0;
+  bool clearTitleBackground = false;
+};
 
 class HistoryBaseViewController : public BaseViewController, public CustomAlertViewActionDelegate {
  public:
@@ -43,6 +62,7 @@ class HistoryBaseViewController : public BaseViewController, public CustomAlertV
   std::shared_ptr<platform::ui::LayoutConstraint> contentViewHeightConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> topViewWidthConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> topViewHeightConstraint;
+  std::shared_ptr<CustomReadingsDateSelectionView> customReadingsDateSetView;
 
   bool graphInTable = true;
   bool graphIsFullScreen = false;
@@ -51,8 +71,18 @@ class HistoryBaseViewController : public BaseViewController, public CustomAlertV
   double topViewHeight = 100.0;
   double ratioOfGraphAndTable = 0.65;
 
+  // The custom range picked last (or saved), kept while the screen lives.
+  std::optional<platform::Date> customReadingStartDate;
+  std::optional<platform::Date> customReadingEndDate;
+
   // The share button ("def_menu_share", "Share") on the right of the navigation bar.
   void viewDidLoad() override;
+  // The tab bar hides and the screen turns to every orientation.
+  void viewWillAppear(bool animated) override;
+  // A change between wider and higher than wide calls viewWillTransitionToSize; hiding the bars
+  // in full screen changes the size too and does not count.
+  void viewWillLayoutSubviews() override;
+  virtual void viewWillTransitionToSize(platform::ui::Size) {}
   void shareAction() override {}
 
   // Without the stack view, or the list where it must be reloaded, a programming error.
@@ -63,10 +93,67 @@ class HistoryBaseViewController : public BaseViewController, public CustomAlertV
 
   // 16.5 % of the main screen's width on a tablet held upright; 5 otherwise.
   static double graphSideMargin();
+  // The period rows' side margin: (W - 0.67 W) / 2 on a tablet, W the main screen's width;
+  // `phone` otherwise.
+  static double periodSideMargin(double phone);
+  static void setConstants(const std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>& all,
+                           double constant);
+
+  // --- the list: section 0 is the graph row while graphInTable, the days follow.
+  // Sets graphIndex from graphInTable and answers it; every list answer starts with it.
+  int updateGraphIndex();
+  bool isGraphSection(int section) { return updateGraphIndex() == 1 && section == 0; }
+  // One section a day, one placeholder section without days, after the graph's.
+  int daySectionCount(size_t days) {
+    return std::max<int>(1, static_cast<int>(days)) + updateGraphIndex();
+  }
+  // The graph's section and the placeholder have one row; a day its readings; none past the end.
+  template <class Days>
+  int dayRowCount(const Days& days, int section) {
+    const int index = updateGraphIndex();
+    if (index == 1 && section == 0)
+      return 1;
+    const int day = section - index;
+    if (days.empty())
+      return 1;
+    if (day < 0 || static_cast<size_t>(day) >= days.size())
+      return 0;
+    return static_cast<int>(days[static_cast<size_t>(day)].size());
+  }
+  // The graph row (HistoryBPGraphTableViewCell) holding the graph, laid out at graphHeight.
+  std::shared_ptr<platform::ui::TableViewCell> graphRow(
+      platform::ui::TableView& table,
+      platform::ui::IndexPath path,
+      const std::shared_ptr<platform::ui::View>& graph);
+  // A day's section header: white, the title (reformatted as a date; nothing when empty) in
+  // 15-point bold "#0A1F44", 10 points in on a phone and graphSideMargin() on a tablet.
+  std::shared_ptr<platform::ui::View> dayHeader(platform::ui::TableView& table,
+                                                const std::string& title,
+                                                const HistoryDayHeaderLook& look);
+  // Registers the graph row and answers the list's questions from the screen.
+  void attachReadingsList(const std::shared_ptr<platform::ui::TableViewDataSource>& source,
+                          const std::shared_ptr<platform::ui::TableViewDelegate>& delegate);
+  // Side by side, the graph in the stack view takes ratioOfGraphAndTable of its width and the
+  // list area the rest; otherwise the list area fills it. The table fills the list area.
+  void layOutReadingsArea(platform::ui::View& listArea, platform::ui::View* graph);
+
+  // Outlets the scene lacks, made in code: the custom-range picker (300 points high) over the
+  // root view, the stack view filling it, and in the stack the list area with the table.
+  void buildReadingsArea(std::shared_ptr<platform::ui::View>& listArea);
+
+  // --- the custom range
+  // The picker hides until asked for; its dates and its Cancel go to the screen.
+  void setUpCustomRangePicker(std::function<void(platform::Date, platform::Date)> apply,
+                              std::function<void()> cancel);
+  // The saved pair (both keys) replaces the range kept; answers whether a whole range is kept.
+  bool restoreCustomRange(const std::string& startKey, const std::string& endKey);
 
  protected:
   // Deletes the reading the confirmation was asked for (nothing here).
   virtual void readingDeletionConfirmed() {}
+
+ private:
+  std::optional<bool> lastWide_;
 };
 
 }  // namespace vantaline

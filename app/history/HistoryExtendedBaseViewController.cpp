@@ -8,10 +8,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "ui/AppHost.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/Utilities.h"
@@ -225,6 +228,47 @@ bool HistoryExtendedBaseViewController::gestureRecognizerShouldBegin(
   if (!pop)
     return true;
   return !(&recognizer == pop.get() && shouldDisablePopGesture);
+}
+
+void showSyncFailedPrompt(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate, int tag) {
+  auto alert = CustomAlertView::create();
+  alert->setTag(tag);
+  alert->delegate = delegate;
+  alert->configure(localized("pull_to_refresh_alart_body_message"), localized("sync_now"),
+                   localized("def_close_button"), CustomAlertButtons::positiveAndDestructive,
+                   std::nullopt, std::nullopt, localized("sync_failed_alert_message"), false);
+  platform::DispatchQueue::main()->async(
+      [alert] { platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig); });
+}
+
+void showSyncResultPopup(const std::string& message) {
+  auto alert = CustomAlertView::create();
+  alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly, std::nullopt,
+                   std::nullopt, localized("home_menu_sync"), false);
+  CustomMessageOverlay::show(alert);
+}
+
+void HistoryExtendedBaseViewController::showAlertShortly(const std::string& message) {
+  std::weak_ptr<platform::ui::ViewController> weak = shared_from_this();
+  platform::DispatchQueue::main()->asyncAfter(0.1, [weak, message] {
+    if (auto screen = std::dynamic_pointer_cast<HistoryExtendedBaseViewController>(weak.lock()))
+      screen->showAlert(message);
+  });
+}
+
+void HistoryExtendedBaseViewController::hideTabBarAndTurnFreely() {
+  if (auto* tabs = tabBarController())
+    tabs->isTabBarHidden = true;
+  if (auto host = AppHost::current())
+    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+}
+
+bool HistoryExtendedBaseViewController::turnedSinceLastLayout() {
+  const auto size = view()->bounds().size;
+  const bool wide = size.width > size.height;
+  const bool turned = lastWide_ && *lastWide_ != wide;
+  lastWide_ = wide;
+  return turned;
 }
 
 }  // namespace vantaline

@@ -51,9 +51,16 @@ struct PeriodButton {
 };
 PeriodButton periodButton(DateSelectionType type);
 
+class CustomAlertViewActionDelegate;
 class CustomHistoryDateSelectionView;
 class CustomReadingsDateSelectionView;
 enum class ScreenType;
+
+// The prompt of a reading that did not sync ("Sync now", "Close"), shown on the next turn of the
+// main queue and answered to the delegate under the tag.
+void showSyncFailedPrompt(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate, int tag);
+// The answer of a reading's sync: the message under "home_menu_sync", with OK.
+void showSyncResultPopup(const std::string& message);
 
 class HistoryExtendedBaseViewController : public EKGBaseViewController {
  public:
@@ -126,6 +133,14 @@ class HistoryExtendedBaseViewController : public EKGBaseViewController {
   }
   void stopFollowingNotifications();
 
+  // The alert with the message 0.1 s later, while the screen lives.
+  void showAlertShortly(const std::string& message);
+  // The tab bar hides and the screen turns to every orientation.
+  void hideTabBarAndTurnFreely();
+  // Whether the root view changed between wider and higher than wide since the last call; hiding
+  // the bars in full screen changes the size too and does not count.
+  bool turnedSinceLastLayout();
+
   void tutorialHelpAction() override;
   // Shows selectedTutorialItem, then calls the completion; this class only calls it.
   virtual void showTutorialOverlayWithCompletion(std::function<void()> completion);
@@ -137,6 +152,7 @@ class HistoryExtendedBaseViewController : public EKGBaseViewController {
  private:
   void follow(const std::string& name, std::function<void(const platform::Notification&)> handler);
   std::vector<std::string> followed_;
+  std::optional<bool> lastWide_;
 };
 
 }  // namespace vantaline

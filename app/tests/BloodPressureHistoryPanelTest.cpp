@@ -3,6 +3,7 @@
 // notification, and a graph moved into the list's first row only once.
 #include <gtest/gtest.h>
 
+#include "history/HistoryBPGraphTableViewCell.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -12,7 +13,6 @@
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
-#include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphView.h"
 
 namespace apptest::bphistorypaneltest {

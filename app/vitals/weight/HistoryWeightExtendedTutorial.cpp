@@ -9,14 +9,11 @@
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/HistoryTutorialManager.h"
-#include "platform/dispatch/DispatchQueue.h"
+#include "history/HistoryTutorialOverlay.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Window.h"
 #include "region/VitalsFeatureManager.h"
 #include "settings/WeightHistoryTutorialManager.h"
-#include "ui/AppHost.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedViewSupport.h"
@@ -28,7 +25,6 @@ namespace vantaline {
 namespace historyweighttour {
 
 constexpr const char* kScreen = "HISTORY_WEIGHT";
-constexpr double kFadeInSeconds = 0.5;
 constexpr int64_t kCornerRadius = 5;
 
 }  // namespace historyweighttour
@@ -68,14 +64,8 @@ void HistoryWeightExtendedViewController::showTutorialOverlays(TutorialFetchType
 }
 
 void HistoryWeightExtendedViewController::bindTutorialObservers() {
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
-  auto listener = [weak](const std::optional<TutorialOverlayDetailItem>& item) {
-    auto screen = weak.lock();
-    if (screen && item)
-      screen->presentTutorialOverlay(*item);
-  };
-  viewModel->tutorialOverlayObserver.bind(listener);
-  viewModel->tutorialWeightOverlayObserver.bind(listener);
+  presentPublishedTourSteps(self(), viewModel->tutorialOverlayObserver,
+                            viewModel->tutorialWeightOverlayObserver);
 }
 
 void HistoryWeightExtendedViewController::clearTutorialObservers() {
@@ -97,17 +87,10 @@ void HistoryWeightExtendedViewController::showTutorialOverlayWithCompletion(
     if (completion)
       completion();
   };
-  if (!selectedTutorialItem) {
-    done();
-    return;
-  }
-  isRotationRequired = false;
-  setNeedsUpdateOfSupportedInterfaceOrientations();
-  TutorialOverlayView::takeAway(tutorialOverlayView);
-  TutorialOverlayDetailItem item = *selectedTutorialItem;
-  item.alignment = OverlayTextAlignment::center;
-  item.cornerRadius = historyweighttour::kCornerRadius;
-  currentTutorialOverlayItem = item;
+  auto begun = beginHistoryTourStep(*this, historyweighttour::kCornerRadius);
+  if (!begun)
+    return done();
+  TutorialOverlayDetailItem item = *begun;
   const bool rtl = themedviews::appearanceIsRightToLeft();
   // The weight manager's first step is the last one of a run: no Skip there.
   bool skip = true;
@@ -187,40 +170,10 @@ void HistoryWeightExtendedViewController::presentOverlay(
     const TutorialOverlayDetailItem& item,
     bool showsSkipButton,
     double padding) {
-  auto window = platform::ui::Application::shared().keyWindow();
-  if (!window || !target)
-    return;
-  TutorialOverlayContent content;
-  content.title = std::string();
-  content.description = item.description;
-  content.cornerRadius = static_cast<double>(item.cornerRadius);
-  content.padding = padding;
-  content.arrowDirection = arrowDirection;
-  content.alignment = item.alignment;
-  content.tutorialKey = item.name;
-  content.showsSkipButton = showsSkipButton;
-  auto overlay = TutorialOverlayView::show<HistoryWeightExtendedViewController>(target, content);
-  if (!overlay)
-    return;
-  overlay->delegate = std::static_pointer_cast<TutorialOverlayDelegate>(self());
-  auto host = AppHost::current();
-  auto app = host ? host->window() : nullptr;
-  if (!app)
-    return;
-  overlay->setAlpha(0);
-  window->addSubview(overlay);
-  app->setUserInteractionEnabled(false);
-  std::weak_ptr<platform::ui::Window> weakApp = app;
-  platform::ui::View::animate(
-      historyweighttour::kFadeInSeconds, [overlay] { overlay->setAlpha(1); },
-      [weakApp](bool) {
-        if (auto hearing = weakApp.lock())
-          hearing->setUserInteractionEnabled(true);
-      });
-  pinEdges(overlay, window);
-  if (themedviews::appearanceIsRightToLeft())
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
-  tutorialOverlayView = overlay;
+  if (auto overlay = presentHistoryTourStep(
+          *this, target, historyTutorialContent(item, arrowDirection, padding, showsSkipButton),
+          false))
+    tutorialOverlayView = overlay;
 }
 
 void HistoryWeightExtendedViewController::didDismissOverlay() {
@@ -248,14 +201,9 @@ void HistoryWeightExtendedViewController::didDismissOverlay() {
 }
 
 void HistoryWeightExtendedViewController::didDismissOverlayOnSkipTutorialButton() {
-  if (tutorialFetchType == TutorialFetchType::data) {
-    auto defaults = platform::UserDefaults::standard();
-    for (const auto* manager : std::initializer_list<const BaseTutorialOverlayManager*>{
-             &HistoryTutorialManager::shared(), &WeightHistoryTutorialManager::shared()})
-      if (manager->tutorialOverlayDetailItems)
-        for (const auto& step : *manager->tutorialOverlayDetailItems)
-          defaults->setBool(true, step.name);
-  }
+  if (tutorialFetchType == TutorialFetchType::data)
+    markTutorialStepsShown(
+        {&HistoryTutorialManager::shared(), &WeightHistoryTutorialManager::shared()});
   if (!graphView->isHidden()) {
     isRotationRequired = true;
     setNeedsUpdateOfSupportedInterfaceOrientations();

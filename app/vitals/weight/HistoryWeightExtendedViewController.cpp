@@ -23,15 +23,12 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/WindowScene.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
-#include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -213,10 +210,7 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
 
 void HistoryWeightExtendedViewController::viewWillAppear(bool animated) {
   HistoryExtendedBaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
-  if (auto host = AppHost::current())
-    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  hideTabBarAndTurnFreely();
   const bool muscleAndFat = isMuscleAndFatAvailable();
   segmentControlContainer->setHidden(!muscleAndFat);
   segmentControlContainerHeightConstant->setConstant(muscleAndFat ? ews::kSelectorHeight : 0);
@@ -274,13 +268,8 @@ void HistoryWeightExtendedViewController::removeObservers() {
 
 void HistoryWeightExtendedViewController::viewWillLayoutSubviews() {
   HistoryExtendedBaseViewController::viewWillLayoutSubviews();
-  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
-  const auto size = view()->bounds().size;
-  const bool wide = size.width > size.height;
-  const bool turned = lastWide_ && *lastWide_ != wide;
-  lastWide_ = wide;
-  if (turned)
-    viewWillTransitionToSize(size);
+  if (turnedSinceLastLayout())
+    viewWillTransitionToSize(view()->bounds().size);
 }
 
 void HistoryWeightExtendedViewController::viewWillTransitionToSize(platform::ui::Size) {
@@ -647,11 +636,7 @@ void HistoryWeightExtendedViewController::shareAction() {
 // --- list and graph refresh
 
 void HistoryWeightExtendedViewController::reloadView() {
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->updateView(true);
-  });
+  callOnMainLater(self(), &HistoryWeightExtendedViewController::updateView, true);
 }
 
 void HistoryWeightExtendedViewController::updateView(bool finishLoading) {
@@ -824,11 +809,10 @@ void HistoryWeightExtendedViewController::openNoteEditor(const Weight& reading) 
 }
 
 void HistoryWeightExtendedViewController::scrollViewDidScroll(platform::ui::ScrollView& scroll) {
-  if (scroll.contentSize().height >= scroll.contentOffset().y + scroll.frame().height())
-    return;
-  const auto total = viewModel->weightDataReadings.size();
-  if (viewModel->isPaging || viewModel->historyWeightReadings.size() == total ||
-      static_cast<size_t>(viewModel->pageSize()) >= total || !isListMode())
+  if (!isListMode() ||
+      !shouldLoadNextPage(scroll, viewModel->isPaging, viewModel->historyWeightReadings.size(),
+                          viewModel->weightDataReadings.size(),
+                          static_cast<size_t>(viewModel->pageSize())))
     return;
   viewModel->paginateReadings();
   viewModel->graphLoading = true;
@@ -888,27 +872,16 @@ void HistoryWeightExtendedViewController::showSyncFailedAlert() {
   if (selectedIndexPath && selectedIndexPath->row >= 0 &&
       static_cast<size_t>(selectedIndexPath->row) < rows.size())
     syncReading_ = rows[static_cast<size_t>(selectedIndexPath->row)];
-  auto alert = CustomAlertView::create();
-  alert->setTag(syncAlertTag);
-  alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
-      shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
-  alert->configure(localized("pull_to_refresh_alart_body_message"), localized("sync_now"),
-                   localized("def_close_button"), CustomAlertButtons::positiveAndDestructive,
-                   std::nullopt, std::nullopt, localized("sync_failed_alert_message"), false);
-  platform::DispatchQueue::main()->async(
-      [alert] { platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig); });
+  showSyncFailedPrompt(std::shared_ptr<CustomAlertViewActionDelegate>(
+                           shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+                       syncAlertTag);
 }
 
 void HistoryWeightExtendedViewController::uploadSelectedReading() {
   auto monitor = platform::net::NetworkReachabilityManager::create();
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
   if (!monitor || !monitor->isReachable()) {
-    const std::string message = localized(HistoryWeightServices::shared()->errorMessageKey(
-        "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
-    platform::DispatchQueue::main()->asyncAfter(0.1, [weak, message] {
-      if (auto screen = weak.lock())
-        screen->showAlert(message);
-    });
+    showAlertShortly(localized(HistoryWeightServices::shared()->errorMessageKey(
+        "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
     return;
   }
   if (!selectedIndexPath)
@@ -920,6 +893,7 @@ void HistoryWeightExtendedViewController::uploadSelectedReading() {
     return;
   }
   const Weight sent = *syncReading_;
+  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
   std::weak_ptr<HistoryWeightCompressedViewModel> model = viewModel;
   HistoryWeightServices::shared()->uploadSingleReading(
       sent, [weak, model, sent](const platform::Dictionary& response) {
@@ -935,11 +909,7 @@ void HistoryWeightExtendedViewController::showSyncResult(bool success) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (success)
     tableView->reloadData();
-  auto alert = CustomAlertView::create();
-  alert->configure(localized(success ? "sync_successful_message" : "sync_unsuccessful"),
-                   localized("def_ok"), "", CustomAlertButtons::positiveOnly, std::nullopt,
-                   std::nullopt, localized("home_menu_sync"), false);
-  CustomMessageOverlay::show(alert);
+  showSyncResultPopup(localized(success ? "sync_successful_message" : "sync_unsuccessful"));
 }
 
 void HistoryWeightExtendedViewController::positiveButtonActionInView(CustomAlertView& alert) {

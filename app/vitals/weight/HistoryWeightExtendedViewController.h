@@ -179,7 +179,6 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   std::shared_ptr<HistoryWeightExtendedViewController> self();
   bool observing_ = false;
   // Whether the last layout was wider than tall; none before the first.
-  std::optional<bool> lastWide_;
   // The size of the last layout that placed the tour's step (a tablet places it again on a new
   // size).
   std::optional<platform::ui::Size> overlayLayoutSize_;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/AnalyticsEvents.h"
-#include "base/AppLanguage.h"
 #include "base/VitalDataCategory.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryNotesServices.h"
@@ -19,10 +18,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/TabBarController.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/BodyCompositionUser.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/HistoryDates.h"
@@ -31,7 +28,6 @@
 #include "ui/SmallControls.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
-#include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
@@ -52,10 +48,6 @@ constexpr int kWeightShareType = 2;
 
 void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
 }
 
 std::shared_ptr<platform::ui::Button> makeButton(const std::string& title,
@@ -123,24 +115,7 @@ void HistoryWeightViewController::buildLayout() {
                                                 platform::ui::Rect(0, 0, width, 36));
     root->addSubview(understandYourReadingView);
   }
-  if (!customReadingsDateSetView) {
-    customReadingsDateSetView =
-        CustomReadingsDateSelectionView::create(platform::ui::Rect(0, 0, width, 300));
-    root->addSubview(customReadingsDateSetView);
-  }
-  if (!readingsStackView) {
-    readingsStackView = std::make_shared<platform::ui::StackView>(root->bounds());
-    readingsStackView->axis = platform::ui::LayoutConstraintAxis::vertical;
-    root->addSubview(readingsStackView);
-  }
-  if (!viewWithWeightTable) {
-    viewWithWeightTable = std::make_shared<platform::ui::View>(root->bounds());
-    readingsStackView->addArrangedSubview(viewWithWeightTable);
-  }
-  if (!readingsTableView) {
-    readingsTableView = std::make_shared<platform::ui::TableView>(viewWithWeightTable->bounds());
-    viewWithWeightTable->addSubview(readingsTableView);
-  }
+  buildReadingsArea(viewWithWeightTable);
   if (spaceConstraints.empty()) {
     using platform::ui::LayoutAttribute;
     using platform::ui::LayoutConstraint;
@@ -194,19 +169,16 @@ void HistoryWeightViewController::viewDidLoad() {
   HistoryBaseViewController::viewDidLoad();
   buildLayout();
   navigationItem().title = localized("history_weight_title");
-  // The custom-range picker: hidden until asked for.
-  auto& picker = *customReadingsDateSetView;
-  picker.setHidden(true);
-  isRotationRequired = true;
   std::weak_ptr<HistoryWeightViewController> weak = self();
-  picker.didSetDates = [weak](platform::Date start, platform::Date end) {
-    if (auto screen = weak.lock())
-      screen->applyCustomRange(start, end);
-  };
-  picker.didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
-      screen->showCustomRangePicker(false);
-  };
+  setUpCustomRangePicker(
+      [weak](platform::Date start, platform::Date end) {
+        if (auto screen = weak.lock())
+          screen->applyCustomRange(start, end);
+      },
+      [weak] {
+        if (auto screen = weak.lock())
+          screen->showCustomRangePicker(false);
+      });
   graphHeight = platform::ui::Screen::main().bounds().height() / 2.8;
   if (!graphView) {
     graphView = DashboardWeightGraphView::create(
@@ -225,36 +197,17 @@ void HistoryWeightViewController::viewDidLoad() {
   dateSegmentControl->setSelectedIndex(1);
   dateSegmentControl->updateView();
 
-  readingsTableView->registerCell(HistoryBPGraphTableViewCell::reuseIdentifier, [] {
-    return std::static_pointer_cast<platform::ui::TableViewCell>(
-        std::make_shared<HistoryBPGraphTableViewCell>());
-  });
   auto me = self();
-  readingsTableView->setDataSource(
-      std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()));
-  readingsTableView->setDelegate(std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
+  attachReadingsList(std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()),
+                     std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
   updatePeriodButtons();
 }
 
 void HistoryWeightViewController::viewWillAppear(bool animated) {
   HistoryBaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
-  if (auto host = AppHost::current())
-    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
   reloadScreen();
   segmentControlContainer->setHidden(!isBodyCompositionUser());
   view()->setNeedsLayout();
-}
-
-void HistoryWeightViewController::viewWillLayoutSubviews() {
-  HistoryBaseViewController::viewWillLayoutSubviews();
-  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
-  const auto size = view()->bounds().size;
-  const bool wide = size.width > size.height;
-  if (lastWide_ && *lastWide_ != wide)
-    viewWillTransitionToSize(size);
-  lastWide_ = wide;
 }
 
 void HistoryWeightViewController::viewWillTransitionToSize(platform::ui::Size size) {
@@ -312,16 +265,11 @@ void HistoryWeightViewController::understandYourReadingAction() {
 }
 
 double HistoryWeightViewController::sideMargin() {
-  if (!hws::isPad())
-    return hws::kSideMargin;
-  const double width = platform::ui::Screen::main().bounds().width();
-  return (width - 0.67 * width) / 2;
+  return periodSideMargin(hws::kSideMargin);
 }
 
 void HistoryWeightViewController::updateSideMargins() {
-  const double margin = sideMargin();
-  for (const auto& constraint : spaceConstraints)
-    constraint->setConstant(margin);
+  setConstants(spaceConstraints, sideMargin());
 }
 
 void HistoryWeightViewController::viewDidLayoutSubviews() {
@@ -363,16 +311,7 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
       platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y - link)));
   understandYourReadingView->setFrame(
       platform::ui::Rect(0, bounds.height() - link, bounds.width(), link));
-  const auto area = readingsStackView->bounds();
-  if (!graphInTable && graphView->superview() == readingsStackView) {
-    const double graphWidth = area.width() * ratioOfGraphAndTable;
-    graphView->setFrame(platform::ui::Rect(0, 0, graphWidth, area.height()));
-    viewWithWeightTable->setFrame(
-        platform::ui::Rect(graphWidth, 0, area.width() - graphWidth, area.height()));
-  } else {
-    viewWithWeightTable->setFrame(area);
-  }
-  readingsTableView->setFrame(viewWithWeightTable->bounds());
+  layOutReadingsArea(*viewWithWeightTable, graphView.get());
 }
 
 void HistoryWeightViewController::updateGoalButtons() {
@@ -464,13 +403,8 @@ void HistoryWeightViewController::dateSelectionSegmentClicked(CustomSegmentedCon
   viewModel->setPeriodDates(type);
   if (type == ReadingFetchType::custom) {
     hws::track("HISTORY_WEIGHT_YEARLY_TAP");
-    auto savedStart = savedDate(HistoryWeightViewModel::kCustomStartKey);
-    auto savedEnd = savedDate(HistoryWeightViewModel::kCustomEndKey);
-    if (savedStart && savedEnd) {
-      customReadingStartDate = savedStart;
-      customReadingEndDate = savedEnd;
-    }
-    if (customReadingStartDate && customReadingEndDate) {
+    if (restoreCustomRange(HistoryWeightViewModel::kCustomStartKey,
+                           HistoryWeightViewModel::kCustomEndKey)) {
       viewModel->setCustomDateRange(*customReadingStartDate, *customReadingEndDate);
       updatePeriodButtons();
       reloadScreen();
@@ -542,57 +476,31 @@ void HistoryWeightViewController::graphViewDidSelectReading(DashboardWeightGraph
 
 // --- list
 
-int HistoryWeightViewController::updateGraphIndex() {
-  graphIndex = graphInTable ? 1 : 0;
-  return graphIndex;
-}
-
 int HistoryWeightViewController::numberOfSections(platform::ui::TableView&) {
-  return std::max<int>(1, static_cast<int>(viewModel->weightReadings.size())) + updateGraphIndex();
+  return daySectionCount(viewModel->weightReadings.size());
 }
 
 int HistoryWeightViewController::numberOfRowsInSection(platform::ui::TableView&, int section) {
-  const int index = updateGraphIndex();
-  if (index == 1 && section == 0)
-    return 1;
-  const auto& days = viewModel->weightReadings;
-  const int day = section - index;
-  if (days.empty())
-    return 1;
-  if (day < 0 || static_cast<size_t>(day) >= days.size())
-    return 0;
-  return static_cast<int>(days[static_cast<size_t>(day)].size());
+  return dayRowCount(viewModel->weightReadings, section);
 }
 
 double HistoryWeightViewController::heightForRowAt(platform::ui::TableView&,
                                                    platform::ui::IndexPath path) {
-  return updateGraphIndex() == 1 && path.section == 0 ? graphHeight : hws::kReadingRowHeight;
+  return isGraphSection(path.section) ? graphHeight : hws::kReadingRowHeight;
 }
 
 double HistoryWeightViewController::heightForHeaderInSection(platform::ui::TableView&,
                                                              int section) {
-  return updateGraphIndex() == 1 && section == 0 ? 0 : headerHeight;
+  return isGraphSection(section) ? 0 : headerHeight;
 }
 
 std::shared_ptr<platform::ui::View> HistoryWeightViewController::viewForHeaderInSection(
     platform::ui::TableView& table,
     int section) {
-  const int index = updateGraphIndex();
-  if (index == 1 && section == 0)
+  if (isGraphSection(section))
     return nullptr;
-  auto header =
-      std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, table.bounds().width(), 45));
-  header->setBackgroundColor(colorFromHexString("#ffffff", 1));
-  const double x = hws::isPad() ? graphSideMargin() : 10;
-  auto label = std::make_shared<platform::ui::Label>(
-      platform::ui::Rect(x, 5, platform::ui::Screen::main().bounds().width(), 20));
-  label->setFont(fontNamed("Lato-Bold", 15));
-  label->setTextColor(colorFromHexString("#0A1F44", 1));
-  const std::string title = viewModel->sectionTitle(section - index);
-  if (!title.empty())
-    label->setText(reformatDateString(title, appLocalizedLanguage(), false, false, false, false));
-  header->addSubview(label);
-  return header;
+  return dayHeader(table, viewModel->sectionTitle(section - graphIndex),
+                   {.height = 45, .titleTop = 5, .titleHeight = 20, .clearTitleBackground = false});
 }
 
 std::string HistoryWeightViewController::readingCellIdentifier() const {
@@ -606,16 +514,9 @@ std::string HistoryWeightViewController::readingCellIdentifier() const {
 std::shared_ptr<platform::ui::TableViewCell> HistoryWeightViewController::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath path) {
-  const int index = updateGraphIndex();
-  if (index == 1 && path.section == 0) {
-    auto cell = std::dynamic_pointer_cast<HistoryBPGraphTableViewCell>(
-        table.dequeueReusableCell(HistoryBPGraphTableViewCell::reuseIdentifier, path));
-    requiredOutlet(cell, hws::kUnit, "HistoryBPGraphTableViewCell");
-    cell->addGraph(graphView, readingsStackView);
-    graphView->setFrame(platform::ui::Rect(0, 0, table.bounds().width(), graphHeight));
-    graphView->setNeedsLayout();
-    return cell;
-  }
+  if (isGraphSection(path.section))
+    return graphRow(table, path, graphView);
+  const int index = graphIndex;
   const std::string identifier = readingCellIdentifier();
   auto cell = std::dynamic_pointer_cast<HistoryWeightReadingCell>(
       platform::ui::Storyboard::nibNamed(identifier)->instantiateNib(identifier, nullptr));

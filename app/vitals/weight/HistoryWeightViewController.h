@@ -31,7 +31,6 @@ class LayoutConstraint;
 namespace vantaline {
 
 class CustomAddOrEditButton;
-class CustomReadingsDateSelectionView;
 class CustomSegmentedControl;
 
 // Presents the goals screen ("Profile", type 1) full screen over the screen's navigation
@@ -56,7 +55,6 @@ class HistoryWeightViewController : public HistoryBaseViewController,
 
   // Outlets; a scene without them gets them made in code.
   std::shared_ptr<DashboardWeightGraphView> graphView;
-  std::shared_ptr<CustomReadingsDateSelectionView> customReadingsDateSetView;
   std::shared_ptr<CustomSegmentedControl> dateSegmentControl;
   std::shared_ptr<platform::ui::View> dateDisplayView;
   std::shared_ptr<platform::ui::Label> dateLabel;
@@ -73,12 +71,9 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
 
   std::optional<Weight> selectedWeight;
-  std::optional<platform::Date> customReadingStartDate;
-  std::optional<platform::Date> customReadingEndDate;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
-  void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
   void shareAction() override;
 
@@ -115,7 +110,7 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   void setGraphFullScreen(bool full);
   // A phone turned to landscape shows the graph full screen; a tablet wider than tall puts
   // graph and list side by side.
-  void viewWillTransitionToSize(platform::ui::Size size);
+  void viewWillTransitionToSize(platform::ui::Size size) override;
   void understandYourReadingAction();
   // Add style without a positive weight goal, edit style with one.
   void updateGoalButtons();
@@ -139,8 +134,6 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   std::shared_ptr<HistoryWeightViewController> self();
   void buildLayout();
   void refreshGraph();
-  int updateGraphIndex();
-  std::optional<bool> lastWide_;
 };
 
 void registerHistoryWeightScreenClasses(platform::ui::ClassRegistry& registry);

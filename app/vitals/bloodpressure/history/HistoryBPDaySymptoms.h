@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -31,6 +32,17 @@ class HistoryBPDaySymptoms {
     loaded_ = false;
   }
   size_t lookups() const { return lookups_; }
+
+  // A cell's lookup: the list's when it has one, else the cell's own, emptied for a fresh read.
+  static HistoryBPDaySymptoms& shared(HistoryBPDaySymptoms* list,
+                                      std::unique_ptr<HistoryBPDaySymptoms>& own) {
+    if (list)
+      return *list;
+    if (!own)
+      own = std::make_unique<HistoryBPDaySymptoms>();
+    own->clear();
+    return *own;
+  }
 
   // Selected catalogue symptoms plus typed symptoms of a diary record.
   static int64_t symptomCount(const HistorySymptom& record);

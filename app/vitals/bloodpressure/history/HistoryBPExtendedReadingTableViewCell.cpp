@@ -66,15 +66,6 @@ int64_t selectedCount(const Entries& entries) {
   return count;
 }
 
-void presentInfo(const std::string& title,
-                 const std::string& message,
-                 const std::optional<platform::graphics::Image>& image) {
-  auto alert = CustomInfoAlertView::create();
-  alert->popupConfig.shouldAutorotate = true;
-  alert->configure(message, title, image);
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
-}
-
 // Where the notes text, the sync row and the Quorel list sit in the row's content.
 constexpr double kNotesTop = 150;
 constexpr double kNotesLineHeight = 18;
@@ -464,14 +455,7 @@ void HistoryBPExtendedReadingTableViewCell::configureSymptomsButton(platform::Da
     show(count);
     return;
   }
-  HistoryBPDaySymptoms* lookup = daySymptoms;
-  if (!lookup) {
-    if (!ownSymptoms_)
-      ownSymptoms_ = std::make_unique<HistoryBPDaySymptoms>();
-    ownSymptoms_->clear();
-    lookup = ownSymptoms_.get();
-  }
-  const auto& day = lookup->day(date);
+  const auto& day = HistoryBPDaySymptoms::shared(daySymptoms, ownSymptoms_).day(date);
   if (day.record && day.count > 0) {
     show(day.count);
     return;
@@ -644,13 +628,13 @@ void HistoryBPExtendedReadingTableViewCell::presentAfibDetectionAlert() {
     message = localized("bp_dashboard_afib_detected_dialog_message") + " " +
               localized("bp_dashboard_afib_detected_dialog_second_message");
   }
-  historybpextendedcell::presentInfo(
+  presentIndicatorInfo(
       title, message,
       AppIconsManager::shared().image("AfibDetectionLarge", RegionImageFolder::history));
 }
 
 void HistoryBPExtendedReadingTableViewCell::presentCuffWrapAlert() {
-  historybpextendedcell::presentInfo(
+  presentIndicatorInfo(
       localized("bp_cuff_indicator"), localized("bp_cuff_indicator_message"),
       AppIconsManager::shared().image("CuffWrapLarge", RegionImageFolder::history));
 }

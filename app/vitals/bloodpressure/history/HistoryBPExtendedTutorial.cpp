@@ -10,13 +10,11 @@
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/HistoryTutorialManager.h"
+#include "history/HistoryTutorialOverlay.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Accessibility.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Window.h"
-#include "ui/AppHost.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
@@ -30,7 +28,6 @@ namespace vantaline {
 namespace historybptutorial {
 
 constexpr const char* kScreen = "HISTORY_BP";
-constexpr double kFadeInSeconds = 0.5;
 constexpr double kAccessibilityDelay = 0.1;
 constexpr int64_t kCornerRadius = 5;
 
@@ -63,14 +60,8 @@ void HistoryBPExtendedViewController::setUpTutorialOverlays() {
 }
 
 void HistoryBPExtendedViewController::observeTutorialOverlays() {
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  auto listener = [weak](const std::optional<TutorialOverlayDetailItem>& item) {
-    auto screen = weak.lock();
-    if (screen && item)
-      screen->presentTutorialOverlay(*item);
-  };
-  viewModel->historyTutorialOverlayObserver.bind(listener);
-  viewModel->bpHistoryTutorialOverlayObserver.bind(listener);
+  presentPublishedTourSteps(self(), viewModel->historyTutorialOverlayObserver,
+                            viewModel->bpHistoryTutorialOverlayObserver);
 }
 
 void HistoryBPExtendedViewController::clearTutorialOverlayObservers() {
@@ -106,17 +97,10 @@ void HistoryBPExtendedViewController::showTutorialOverlayWithCompletion(
     if (completion)
       completion();
   };
-  if (!selectedTutorialItem) {
-    done();
-    return;
-  }
-  isRotationRequired = false;
-  setNeedsUpdateOfSupportedInterfaceOrientations();
-  TutorialOverlayView::takeAway(tutorialOverlayView);
-  TutorialOverlayDetailItem item = *selectedTutorialItem;
-  item.alignment = OverlayTextAlignment::center;
-  item.cornerRadius = ht::kCornerRadius;
-  currentTutorialOverlayItem = item;
+  auto begun = beginHistoryTourStep(*this, ht::kCornerRadius);
+  if (!begun)
+    return done();
+  TutorialOverlayDetailItem item = *begun;
   const bool rtl = themedviews::appearanceIsRightToLeft();
   // The blood-pressure manager's first entry is the last of its steps to show: no Skip there.
   bool skip = true;
@@ -274,41 +258,10 @@ void HistoryBPExtendedViewController::presentTutorialOverlay(
     bool showsSkip,
     double padding) {
   namespace ht = historybptutorial;
-  auto window = platform::ui::Application::shared().keyWindow();
-  if (!window || !target)
-    return;
-  TutorialOverlayContent content;
-  content.title = std::string();
-  content.description = item.description;
-  content.cornerRadius = static_cast<double>(item.cornerRadius);
-  content.padding = padding;
-  content.arrowDirection = arrow;
-  content.alignment = item.alignment;
-  content.tutorialKey = item.name;
-  content.showsSkipButton = showsSkip;
-  auto overlay = TutorialOverlayView::show<HistoryBPExtendedViewController>(target, content);
+  auto overlay = presentHistoryTourStep(
+      *this, target, historyTutorialContent(item, arrow, padding, showsSkip), true);
   if (!overlay)
     return;
-  overlay->delegate = std::static_pointer_cast<TutorialOverlayDelegate>(self());
-  auto host = AppHost::current();
-  auto app = host ? host->window() : nullptr;
-  if (app) {
-    overlay->setAlpha(0);
-    window->addSubview(overlay);
-    app->setUserInteractionEnabled(false);
-    std::weak_ptr<platform::ui::Window> weakApp = app;
-    platform::ui::View::animate(
-        ht::kFadeInSeconds, [overlay] { overlay->setAlpha(1); },
-        [weakApp](bool) {
-          if (auto hearing = weakApp.lock())
-            hearing->setUserInteractionEnabled(true);
-        });
-  } else {
-    window->addSubview(overlay);
-  }
-  pinEdges(overlay, window);
-  if (themedviews::appearanceIsRightToLeft())
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
   overlay->accessibilityViewIsModal = true;
   // The screen reader starts on the topmost of the overlay's parts and the control it explains.
   std::weak_ptr<HistoryBPExtendedViewController> weak = self();
@@ -367,14 +320,9 @@ void HistoryBPExtendedViewController::didDismissOverlay() {
 }
 
 void HistoryBPExtendedViewController::didDismissOverlayOnSkipTutorialButton() {
-  if (tutorialFetchType == TutorialFetchType::data) {
-    auto defaults = platform::UserDefaults::standard();
-    for (const auto* manager : std::initializer_list<const BaseTutorialOverlayManager*>{
-             &BPHistoryTutorialManager::shared(), &HistoryTutorialManager::shared()})
-      if (manager->tutorialOverlayDetailItems)
-        for (const auto& step : *manager->tutorialOverlayDetailItems)
-          defaults->setBool(true, step.name);
-  }
+  if (tutorialFetchType == TutorialFetchType::data)
+    markTutorialStepsShown(
+        {&BPHistoryTutorialManager::shared(), &HistoryTutorialManager::shared()});
   if (!isListSideShown()) {
     isRotationRequired = true;
     setNeedsUpdateOfSupportedInterfaceOrientations();

@@ -29,15 +29,12 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/WindowScene.h"
 #include "region/AppIconsManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
-#include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
@@ -312,10 +309,8 @@ void HistoryBPExtendedViewController::scrollViewDidScroll(platform::ui::ScrollVi
                                    : compressed->bpReadingsList.size();
     page = static_cast<size_t>(std::max<int64_t>(0, compressed->pageSize()));
   }
-  const bool pastEnd =
-      scrollView.contentSize().height < scrollView.contentOffset().y + scrollView.frame().height();
-  if (!pastEnd || viewModel->isPaging || loaded == total || page >= total || !graphView ||
-      !graphView->isHidden())
+  if (!graphView || !graphView->isHidden() ||
+      !shouldLoadNextPage(scrollView, viewModel->isPaging, loaded, total, page))
     return;
   viewModel->loadNextPage();
   if (!isCompressed()) {
@@ -425,15 +420,9 @@ void HistoryBPExtendedViewController::showSyncPrompt() {
     if (const auto* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr)
       promptedReadingStart = reading->startDate();
   }
-  auto alert = CustomAlertView::create();
-  alert->setTag(syncPromptTag);
-  alert->delegate = std::shared_ptr<CustomAlertViewActionDelegate>(
-      shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this));
-  alert->configure(localized("pull_to_refresh_alart_body_message"), localized("sync_now"),
-                   localized("def_close_button"), CustomAlertButtons::positiveAndDestructive,
-                   std::nullopt, std::nullopt, localized("sync_failed_alert_message"), false);
-  platform::DispatchQueue::main()->async(
-      [alert] { platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig); });
+  showSyncFailedPrompt(std::shared_ptr<CustomAlertViewActionDelegate>(
+                           shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
+                       syncPromptTag);
 }
 
 void HistoryBPExtendedViewController::positiveButtonActionInView(CustomAlertView& view) {
@@ -447,13 +436,8 @@ void HistoryBPExtendedViewController::positiveButtonActionInView(CustomAlertView
       syncPromptedReading();
     return;
   }
-  const std::string message = localized(HistoryBPReadingServices::shared()->errorMessageKey(
-      "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->asyncAfter(0.1, [weak, message] {
-    if (auto screen = weak.lock())
-      screen->showAlert(message);
-  });
+  showAlertShortly(localized(HistoryBPReadingServices::shared()->errorMessageKey(
+      "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
 }
 
 void HistoryBPExtendedViewController::syncPromptedReading() {
@@ -497,10 +481,7 @@ void HistoryBPExtendedViewController::handleSyncResult(const platform::Dictionar
 }
 
 void HistoryBPExtendedViewController::showSyncResultPopupWithMessage(const std::string& message) {
-  auto alert = CustomAlertView::create();
-  alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly, std::nullopt,
-                   std::nullopt, localized("home_menu_sync"), false);
-  CustomMessageOverlay::show(alert);
+  showSyncResultPopup(message);
 }
 
 void HistoryBPExtendedViewController::openNoteEditor(const BloodPressure& reading) {
@@ -798,13 +779,9 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
   if (!graphView || !bloodPressureHeaderView)
     return;
   auto root = view();
-  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
-  const auto size = root->bounds().size;
-  const bool wide = size.width > size.height;
-  const bool turned = lastWide_ && *lastWide_ != wide;
-  lastWide_ = wide;
+  const bool turned = turnedSinceLastLayout();
   if (turned)
-    viewWillTransitionToSize(size);
+    viewWillTransitionToSize(root->bounds().size);
   if (!bpgraph::isPhone()) {
     for (const auto& constraint : spaceConstraints)
       constraint->setConstant(padHorizontalMargin(1, 0));
@@ -1018,11 +995,7 @@ void HistoryBPExtendedViewController::handlePullToRefresh() {
     return;
   }
   refreshControl->endRefreshing();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->reloadList();
-  });
+  callOnMainLater(self(), &HistoryBPExtendedViewController::reloadList);
 }
 
 void HistoryBPExtendedViewController::handleBloodPressureSyncCompleteWithNotification(
@@ -1081,10 +1054,7 @@ bool HistoryBPExtendedViewController::isListSideShown() const {
 
 void HistoryBPExtendedViewController::viewWillAppear(bool animated) {
   HistoryExtendedBaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
-  if (auto host = AppHost::current())
-    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+  hideTabBarAndTurnFreely();
   isRotationRequired = !isListSideShown();
   setNeedsUpdateOfSupportedInterfaceOrientations();
   addObservers();
@@ -1148,19 +1118,11 @@ void HistoryBPExtendedViewController::removeObservers() {
 }
 
 void HistoryBPExtendedViewController::reloadView() {
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->updateView(true);
-  });
+  callOnMainLater(self(), &HistoryBPExtendedViewController::updateView, true);
 }
 
 void HistoryBPExtendedViewController::reloadBackgroundView() {
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak] {
-    if (auto screen = weak.lock())
-      screen->refreshGraph(false);
-  });
+  callOnMainLater(self(), &HistoryBPExtendedViewController::refreshGraph, false);
 }
 
 void HistoryBPExtendedViewController::updateView(bool fitToReadings) {

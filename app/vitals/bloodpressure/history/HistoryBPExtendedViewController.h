@@ -328,7 +328,6 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // A load the view model reported before the screen first became visible, still to be drawn.
   bool firstLoadPending_ = false;
   // The view's last shape, to tell a turn of the screen from other layouts.
-  std::optional<bool> lastWide_;
   // Runs the step's row preparation and presentation (see showTutorialOverlayWithCompletion).
   void showRowStep(const TutorialOverlayDetailItem& item,
                    bool showsSkip,

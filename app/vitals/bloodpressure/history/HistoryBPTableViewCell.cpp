@@ -42,13 +42,19 @@ void presentInformation(const char* action,
                         const char* messageKey,
                         const std::optional<platform::graphics::Image>& image) {
   analyticsEvents().trackAction(action, kScreen);
-  auto alert = CustomInfoAlertView::create();
-  alert->popupConfig.shouldAutorotate = true;
-  alert->configure(localized(messageKey), localized(titleKey), image);
-  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+  presentIndicatorInfo(localized(titleKey), localized(messageKey), image);
 }
 
 }  // namespace historybpcell
+
+void presentIndicatorInfo(const std::string& title,
+                          const std::string& message,
+                          const std::optional<platform::graphics::Image>& image) {
+  auto alert = CustomInfoAlertView::create();
+  alert->popupConfig.shouldAutorotate = true;
+  alert->configure(message, title, image);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
 
 bool showsIrregularHeartBeat(const BloodPressure& reading) {
   return reading.irregularFlag() != 0 || reading.countIrregularHeartBeat() > 1 ||
@@ -241,14 +247,7 @@ void HistoryBPTableViewCell::loadSymptoms(platform::Date date) {
     button.setEnabled(false);
     return;
   }
-  HistoryBPDaySymptoms* lookup = daySymptoms;
-  if (!lookup) {
-    if (!ownSymptoms_)
-      ownSymptoms_ = std::make_unique<HistoryBPDaySymptoms>();
-    ownSymptoms_->clear();
-    lookup = ownSymptoms_.get();
-  }
-  const auto& day = lookup->day(date);
+  const auto& day = HistoryBPDaySymptoms::shared(daySymptoms, ownSymptoms_).day(date);
   if (!day.record)
     return;
   symptomsOfTheDay = day.record;

@@ -93,7 +93,11 @@ class HistoryBPTableViewCell : public platform::ui::SwipeTableViewCell {
   std::unique_ptr<HistoryBPDaySymptoms> ownSymptoms_;
 };
 
-// The information pop-ups of the indicator icons; they need no cell.
+// The information pop-ups of the indicator icons; they need no cell. presentIndicatorInfo is the
+// pop-up itself (turning with the device).
+void presentIndicatorInfo(const std::string& title,
+                          const std::string& message,
+                          const std::optional<platform::graphics::Image>& image);
 void presentIrregularHeartBeatAlert();
 void presentMovementErrorAlert();
 void presentHeartZoneErrorAlert();

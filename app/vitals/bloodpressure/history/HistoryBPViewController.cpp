@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "base/AnalyticsEvents.h"
-#include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "base/VitalDataCategory.h"
 #include "history/CustomReadingsDateSelectionView.h"
@@ -25,11 +24,9 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
-#include "platform/ui/TabBarController.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/RoutedScreens.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
@@ -44,7 +41,6 @@
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
 #include "vitals/bloodpressure/history/DateTypeSelectionView.h"
-#include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPGraphView.h"
 
 namespace vantaline {
@@ -114,26 +110,7 @@ void HistoryBPViewController::buildLayout() {
         platform::ui::Rect(0, 0, root->bounds().width(), hbs::kSelectionHeight));
     parentStackView->addArrangedSubview(selectionView);
   }
-  if (!customReadingsDateSetView) {
-    customReadingsDateSetView = CustomReadingsDateSelectionView::create(
-        platform::ui::Rect(0, 0, root->bounds().width(), 300));
-    root->addSubview(customReadingsDateSetView);
-  }
-  if (!readingsStackView) {
-    readingsStackView = std::make_shared<platform::ui::StackView>(root->bounds());
-    readingsStackView->axis = platform::ui::LayoutConstraintAxis::vertical;
-    root->addSubview(readingsStackView);
-  }
-  if (!readingsContentView) {
-    readingsContentView = std::make_shared<platform::ui::View>(root->bounds());
-    readingsStackView->addArrangedSubview(readingsContentView);
-  }
-  if (!readingsTableView) {
-    readingsTableView = std::make_shared<platform::ui::TableView>(readingsContentView->bounds());
-    readingsTableView->setAutoresizingMask(platform::ui::flexibleWidth |
-                                           platform::ui::flexibleHeight);
-    readingsContentView->addSubview(readingsTableView);
-  }
+  buildReadingsArea(readingsContentView);
 }
 
 void HistoryBPViewController::viewDidLoad() {
@@ -156,19 +133,14 @@ void HistoryBPViewController::viewDidLoad() {
   readingsTableView->registerCell(IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL, [] {
     return std::static_pointer_cast<platform::ui::TableViewCell>(HistoryBPTableViewCell::create());
   });
-  readingsTableView->registerCell(HistoryBPGraphTableViewCell::reuseIdentifier, [] {
-    return std::static_pointer_cast<platform::ui::TableViewCell>(
-        std::make_shared<HistoryBPGraphTableViewCell>());
-  });
   readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
     return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
         platform::ui::Storyboard::nibNamed(HistoryDailyReadingsTableViewCell::reuseIdentifier)
             ->instantiateNib(HistoryDailyReadingsTableViewCell::reuseIdentifier, nullptr));
   });
   auto me = self();
-  readingsTableView->setDataSource(
-      std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()));
-  readingsTableView->setDelegate(std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
+  attachReadingsList(std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()),
+                     std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
   setUpSelectionView();
   setUpCustomReadingsDateSetView();
   viewModel->loadRoutines();
@@ -205,10 +177,6 @@ void HistoryBPViewController::moveGraphIntoStackView() {
 
 void HistoryBPViewController::viewWillAppear(bool animated) {
   HistoryBaseViewController::viewWillAppear(animated);
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
-  if (auto host = AppHost::current())
-    host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
   addHistoryObservers();
   updateView();
   if (hbs::isPad())
@@ -264,16 +232,6 @@ void HistoryBPViewController::removeHistoryObservers() {
     center.removeObserver(this, name);
 }
 
-void HistoryBPViewController::viewWillLayoutSubviews() {
-  HistoryBaseViewController::viewWillLayoutSubviews();
-  // Only a turn of the screen counts: hiding the bars in full screen changes the size too.
-  const auto size = view()->bounds().size;
-  const bool wide = size.width > size.height;
-  if (lastWide_ && *lastWide_ != wide)
-    viewWillTransitionToSize(size);
-  lastWide_ = wide;
-}
-
 void HistoryBPViewController::viewDidLayoutSubviews() {
   HistoryBaseViewController::viewDidLayoutSubviews();
   updateSpaceConstraints();
@@ -291,28 +249,17 @@ void HistoryBPViewController::viewDidLayoutSubviews() {
   const bool full = readingsContentView->isHidden();
   readingsStackView->setFrame(
       full ? bounds : platform::ui::Rect(0, y, bounds.width(), std::max(0.0, bounds.height() - y)));
-  const auto area = readingsStackView->bounds();
-  const bool graphInStack = graphView && graphView->superview() == readingsStackView;
-  if (full) {
-    if (graphInStack)
-      graphView->setFrame(area);
-  } else if (graphInStack && !graphInTable) {
-    // Side by side: the graph takes ratioOfGraphAndTable of the width.
-    const double graphWidth = area.width() * ratioOfGraphAndTable;
-    graphView->setFrame(platform::ui::Rect(0, 0, graphWidth, area.height()));
-    readingsContentView->setFrame(
-        platform::ui::Rect(graphWidth, 0, area.width() - graphWidth, area.height()));
-  } else {
-    readingsContentView->setFrame(area);
+  if (!full) {
+    layOutReadingsArea(*readingsContentView, graphView.get());
+    return;
   }
+  if (graphView && graphView->superview() == readingsStackView)
+    graphView->setFrame(readingsStackView->bounds());
   readingsTableView->setFrame(readingsContentView->bounds());
 }
 
 void HistoryBPViewController::updateSpaceConstraints() {
-  const double width = platform::ui::Screen::main().bounds().width();
-  const double space = hbs::isPad() ? (width - width * 0.67) * 0.5 : 16;
-  for (const auto& constraint : spaceConstraints)
-    constraint->setConstant(space);
+  setConstants(spaceConstraints, periodSideMargin(16));
 }
 
 void HistoryBPViewController::viewWillTransitionToSize(platform::ui::Size size) {
@@ -339,18 +286,16 @@ void HistoryBPViewController::setUpSelectionView() {
 }
 
 void HistoryBPViewController::setUpCustomReadingsDateSetView() {
-  auto& entry = requiredOutlet(customReadingsDateSetView, hbs::kUnit, "customReadingsDateSetView");
-  entry.setHidden(true);
-  isRotationRequired = true;
   std::weak_ptr<HistoryBPViewController> weak = self();
-  entry.didSetDates = [weak](platform::Date start, platform::Date end) {
-    if (auto screen = weak.lock())
-      screen->applyCustomDateRange(start, end);
-  };
-  entry.didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
-      screen->showCustomReadingsDateSetView(false);
-  };
+  setUpCustomRangePicker(
+      [weak](platform::Date start, platform::Date end) {
+        if (auto screen = weak.lock())
+          screen->applyCustomDateRange(start, end);
+      },
+      [weak] {
+        if (auto screen = weak.lock())
+          screen->showCustomReadingsDateSetView(false);
+      });
 }
 
 void HistoryBPViewController::updateView() {
@@ -401,13 +346,7 @@ void HistoryBPViewController::didChangeHistoryReadingsOption(CustomSegmentedCont
       return;
   }
   viewModel->selectFetchType(ReadingFetchType::custom);
-  auto savedStart = savedDate(customStartDateKey);
-  auto savedEnd = savedDate(customEndDateKey);
-  if (savedStart && savedEnd) {
-    customReadingStartDate = savedStart;
-    customReadingEndDate = savedEnd;
-  }
-  if (customReadingStartDate && customReadingEndDate) {
+  if (restoreCustomRange(customStartDateKey, customEndDateKey)) {
     viewModel->readingStartDate = *customReadingStartDate;
     viewModel->readingEndDate = *customReadingEndDate;
     viewModel->loadReadings();
@@ -483,32 +422,16 @@ void HistoryBPViewController::setGraphFullScreen(bool fullScreen) {
 
 // --- list
 
-int HistoryBPViewController::updateGraphIndex() {
-  graphIndex = graphInTable ? 1 : 0;
-  return graphIndex;
-}
-
 int HistoryBPViewController::numberOfSections(platform::ui::TableView&) {
-  const int index = updateGraphIndex();
-  return std::max<int>(1, static_cast<int>(viewModel->historyReadings.size())) + index;
+  return daySectionCount(viewModel->historyReadings.size());
 }
 
 int HistoryBPViewController::numberOfRowsInSection(platform::ui::TableView&, int section) {
-  const int index = updateGraphIndex();
-  if (index == 1 && section == 0)
-    return 1;
-  const auto& days = viewModel->historyReadings;
-  const int day = section - index;
-  if (days.empty())
-    return 1;
-  if (day < 0 || static_cast<size_t>(day) >= days.size())
-    return 0;
-  return static_cast<int>(days[static_cast<size_t>(day)].size());
+  return dayRowCount(viewModel->historyReadings, section);
 }
 
 double HistoryBPViewController::heightForHeaderInSection(platform::ui::TableView&, int section) {
-  const int index = updateGraphIndex();
-  if (index == 1 && section == 0)
+  if (isGraphSection(section))
     return 0;
   return viewModel->historyReadings.empty() ? 0 : headerHeight;
 }
@@ -516,24 +439,15 @@ double HistoryBPViewController::heightForHeaderInSection(platform::ui::TableView
 std::shared_ptr<platform::ui::View> HistoryBPViewController::viewForHeaderInSection(
     platform::ui::TableView& table,
     int section) {
-  const int index = updateGraphIndex();
-  if (index == 1 && section == 0)
+  if (isGraphSection(section))
     return nullptr;
-  auto header = std::make_shared<platform::ui::View>();
-  header->setBackgroundColor(colorFromHexString("#ffffff", 1));
-  const double x = hbs::isPad() ? graphSideMargin() : 10;
-  auto label = std::make_shared<platform::ui::Label>(
-      platform::ui::Rect(x, 0, platform::ui::Screen::main().bounds().width(),
-                         heightForHeaderInSection(table, section)));
-  label->setBackgroundColor(platform::graphics::Color::clear());
-  label->setFont(fontNamed("Lato-Bold", 15));
-  label->setTextColor(colorFromHexString("#0A1F44", 1));
-  const int day = section - index;
-  if (day >= 0 && static_cast<size_t>(day) < viewModel->historyReadings.size())
-    label->setText(reformatDateString(viewModel->sectionTitle(static_cast<size_t>(day)),
-                                      appLocalizedLanguage(), false, false, false, false));
-  header->addSubview(label);
-  return header;
+  const int day = section - graphIndex;
+  const bool listed = day >= 0 && static_cast<size_t>(day) < viewModel->historyReadings.size();
+  return dayHeader(table, listed ? viewModel->sectionTitle(static_cast<size_t>(day)) : "",
+                   {.height = std::nullopt,
+                    .titleTop = 0,
+                    .titleHeight = heightForHeaderInSection(table, section),
+                    .clearTitleBackground = true});
 }
 
 platform::Date HistoryBPViewController::dayOfItem(const std::optional<HistoryItem>& item) const {
@@ -548,10 +462,9 @@ platform::Date HistoryBPViewController::dayOfItem(const std::optional<HistoryIte
 
 double HistoryBPViewController::heightForRowAt(platform::ui::TableView&,
                                                platform::ui::IndexPath path) {
-  const int index = updateGraphIndex();
-  if (index == 1 && path.section == 0)
+  if (isGraphSection(path.section))
     return graphHeight;
-  const auto item = viewModel->reading({path.section - index, path.row});
+  const auto item = viewModel->reading({path.section - graphIndex, path.row});
   if (!item)
     return readingRowHeight;
   return daySymptoms.hasSymptoms(dayOfItem(item)) ? symptomsRowHeight : readingRowHeight;
@@ -560,17 +473,9 @@ double HistoryBPViewController::heightForRowAt(platform::ui::TableView&,
 std::shared_ptr<platform::ui::TableViewCell> HistoryBPViewController::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath path) {
-  const int index = updateGraphIndex();
-  if (index == 1 && path.section == 0) {
-    auto cell = std::dynamic_pointer_cast<HistoryBPGraphTableViewCell>(
-        table.dequeueReusableCell(HistoryBPGraphTableViewCell::reuseIdentifier, path));
-    requiredOutlet(cell, hbs::kUnit, "HistoryBPGraphTableViewCell");
-    cell->addGraph(graphView, readingsStackView);
-    // The row is as high as the graph: its content is laid out at that size from the start.
-    graphView->setFrame(platform::ui::Rect(0, 0, table.bounds().width(), graphHeight));
-    graphView->setNeedsLayout();
-    return cell;
-  }
+  if (isGraphSection(path.section))
+    return graphRow(table, path, graphView);
+  const int index = graphIndex;
   const auto item = viewModel->reading({path.section - index, path.row});
   if (const auto* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr)
     return readingCell(table, path, *reading);

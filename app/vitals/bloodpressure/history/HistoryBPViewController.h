@@ -35,7 +35,6 @@ class StackView;
 
 namespace vantaline {
 
-class CustomReadingsDateSelectionView;
 class CustomSegmentedControl;
 class DateTypeSelectionView;
 class HistoryBPGraphView;
@@ -67,26 +66,22 @@ class HistoryBPViewController : public HistoryBaseViewController,
   std::shared_ptr<DateTypeSelectionView> selectionView;
   std::shared_ptr<platform::ui::View> readingsContentView;
   std::shared_ptr<platform::ui::StackView> parentStackView;
-  std::shared_ptr<CustomReadingsDateSelectionView> customReadingsDateSetView;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
 
   std::shared_ptr<HistoryBPGraphView> graphView;
   const std::shared_ptr<HistoryBloodPressureViewModel> viewModel;
   // The day's symptoms, looked up once per day until the next reload.
   HistoryBPDaySymptoms daySymptoms;
-  std::optional<platform::Date> customReadingStartDate;
-  std::optional<platform::Date> customReadingEndDate;
   std::optional<BloodPressure> selectedBPData;
   std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
-  void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
   void shareAction() override;
   void moveGraphIntoStackView() override;
-  void viewWillTransitionToSize(platform::ui::Size size);
+  void viewWillTransitionToSize(platform::ui::Size size) override;
 
   void addGraphView();
   void addHistoryObservers();
@@ -137,10 +132,7 @@ class HistoryBPViewController : public HistoryBaseViewController,
   void reloadList();
   // The day a list item belongs to: a reading's start, a symptom record's creation, else now.
   platform::Date dayOfItem(const std::optional<HistoryItem>& item) const;
-  // The graph section's offset, set from graphInTable at every list answer.
-  int updateGraphIndex();
   bool observing_ = false;
-  std::optional<bool> lastWide_;
 };
 
 void registerHistoryBPScreenClasses(platform::ui::ClassRegistry& registry);

@@ -1,6 +1,7 @@
 #include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
 
 #include "base/AnalyticsEvents.h"
+#include "history/HistoryBPGraphTableViewCell.h"
 #include "platform/foundation/Error.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -15,7 +16,6 @@
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
-#include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCell.h"

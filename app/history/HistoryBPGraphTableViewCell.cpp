@@ -1,4 +1,4 @@
-#include "vitals/bloodpressure/history/HistoryBPGraphTableViewCell.h"
+#include "history/HistoryBPGraphTableViewCell.h"
 
 #include "platform/ui/LayoutConstraint.h"
 

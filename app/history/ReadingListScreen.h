@@ -9,31 +9,41 @@
 // once the write committed (a failed write keeps it and says so), the category's upload is
 // queued and the screen updates.
 //
-// Around the list it holds the steps both extended list screens take alike: the screen rotates
-// only while `isRotationRequired` (set while the graph is shown); the period buttons, the custom
-// range entry and the calendar strip load their range, the picker row taking 50 points, or 95
-// while a custom range is applied; it hides the tab bar and unlocks every orientation when it
-// appears; "…GraphExpand" notifications with a bool turn the full-screen graph on or off; the
-// header's chart/list switch is kept in user defaults; the readings are fetched when the screen
-// loads and the stored period and view are chosen again; the list tells which readings its
-// visible rows show.
+// Around the list it holds the steps both extended list screens take alike: the views they
+// start from (bar, custom readings entry, header, graph container, list, side spaces) and the
+// set-up of the loaded view (title, empty help button, table, delegates, filter buttons, first
+// load); the observers while shown (delete request, reload notice, expand notice); the screen
+// rotates only while `isRotationRequired` (set while the graph is shown) and a phone turned
+// sideways shows the graph full screen (a tablet keeps the graph's own state); the full-screen
+// graph's bars, header and period bar; the period buttons, the custom range entry and the calendar
+// strip load their range, the picker row taking 50 points, or 95 while a custom range is applied;
+// it hides the tab bar and unlocks every orientation when it appears; "…GraphExpand" notifications
+// with a bool turn the full-screen graph on or off; the header's chart/list switch is kept in user
+// defaults and lays out the chart or the list (the list opening at the graph's window end, the
+// graph moving to the list's reading); the list and then the graph reload after a change; the share
+// button's report of the range on show.
 //
 // The traits name what differs: `Record`, `Cell`, `Item` (the notification's payload), `Model`,
-// `category`, `screenName`, `deleteAction`, `deleteConfirmedAction`, `expandAction`,
-// `collapseAction`, `graphTapAction`, `listTapAction`, `chartListScreen`, `periodActionPrefix` and
-// `customCalendarAction` (analytics), `selectedGraphChoiceKey`, `viewTypeListKey`,
-// `customStartKey` and `customEndKey` (user defaults), `screenType` (of the custom readings entry),
-// `selectPeriod` and `customRange` (the view model's steps that load a period and a range),
-// `rows(model)` and `all(model)` (the rows on show and every reading of the period),
-// `selected(screen)` (the reading waiting for confirmation), `header(screen)`, `graph(screen)`,
-// `show(cell, model, reading)` and `reading(cell)`. The screen gives `viewModel`, `graphView`,
-// `prepareGraphForDeletion(reading)`, `refreshLatestReading()`, `reloadRows()` (after a page or a
-// deletion's update), `updateView(scrollToLatest)`, `setGraphFullScreen(on)`,
-// `expandButtonTapped()`, `setPickerRowHeight(height)` and `layOutSelectedView(animated)`. Main
-// thread only.
+// `category`, `screenName`, `titleKey`, `barType` (the filter buttons), `shareType`,
+// `shareStartsAtTopRow` and `shareNeedsVisibleRow` (the list's report range),
+// `listScrollAnimated`, `padWidthFraction`, `reloadNotification()`, `expandNotification()`,
+// `deleteAction`, `deleteConfirmedAction`, `expandAction`, `collapseAction`, `graphTapAction`,
+// `listTapAction`, `chartListScreen`, `periodActionPrefix` and `customCalendarAction`
+// (analytics), `selectedGraphChoiceKey`, `viewTypeListKey`, `customStartKey` and `customEndKey`
+// (user defaults), `screenType` (of the custom readings entry), `selectPeriod` and `customRange`
+// (the view model's steps that load a period and a range), `setPeriodDates(model)`,
+// `needsNextPage(model)`, `graphPosition(model, reading)`, `rows(model)` and `all(model)` (the
+// rows on show and every reading of the period), `selected(screen)` (the reading waiting for
+// confirmation), `header(screen)`, `headerHeight(screen)`, `graph(screen)`, `show(cell, model,
+// reading)` and `reading(cell)`. The screen gives `prepareGraphForDeletion(reading)`,
+// `refreshLatestReading()`, `reloadRows()` (after a page or a deletion's update),
+// `updateView(scrollToLatest)`, `setGraphFullScreen(on)` (after `showGraphFullScreen`, its own
+// constraints) and `layOutSelectedView(animated)`. Main thread only.
 #pragma once
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,6 +51,7 @@
 #include <vector>
 
 #include "base/AnalyticsEvents.h"
+#include "base/NotificationExtensions.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryExtendedBaseViewController.h"
@@ -49,12 +60,20 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "platform/ui/WindowScene.h"
 #include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -69,8 +88,18 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
  public:
   using Record = typename Traits::Record;
   using Cell = typename Traits::Cell;
+  using Model = typename Traits::Model;
 
+  ReadingListScreen() : viewModel(Model::create()) {}
+
+  std::shared_ptr<Model> viewModel;
   std::shared_ptr<platform::ui::TableView> readingsTableView;
+  // The graph's container; hidden, the list is shown alone.
+  std::shared_ptr<platform::ui::View> graphView;
+  // The side spaces, set on a tablet.
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
+  std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
+  bool isGraphFullScreen = false;
   // The row whose swipe buttons are open.
   std::weak_ptr<platform::ui::SwipeTableViewCell> swipedCell;
   bool isRotationRequired = false;
@@ -86,7 +115,256 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   }
   void didChangeDateSelectionType(DateSelectionType type) override { choosePeriod(type); }
   void headerDidToggleChartList() override { chartListSelectionChanged(); }
-  void headerDidTapExpand() override { screen().expandButtonTapped(); }
+  void headerDidTapExpand() override { expandButtonTapped(); }
+
+  // The views both screens start from: the white root, the period bar with its picker row (50),
+  // the custom readings entry, the header (60 high), the graph's container with its bottom space,
+  // the list and the side spaces. `installListViews` puts them in the screen's view.
+  std::shared_ptr<platform::ui::View> makeListViews(double graphBottomSpace) {
+    using platform::ui::LayoutAttribute;
+    using platform::ui::LayoutConstraint;
+    using platform::ui::Rect;
+    auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
+    root->setBackgroundColor(platform::graphics::Color::whiteColor());
+    customDateSelectionView = CustomHistoryDateSelectionView::create(Rect(0, 0, 375, 130));
+    customDatePickerViewHeightConstraint =
+        LayoutConstraint::constant(customDateSelectionView, LayoutAttribute::height, 50);
+    customReadingsDateSelectionView = CustomReadingsDateSelectionView::create();
+    auto& header = Traits::header(screen());
+    header = HistoryExtendedHeaderView::create(Rect(0, 50, 375, 60));
+    Traits::headerHeight(screen()) =
+        LayoutConstraint::constant(header, LayoutAttribute::height, 60);
+    graphView = std::make_shared<platform::ui::View>(Rect(0, 110, 375, 557));
+    graphViewBottomConstraint =
+        LayoutConstraint::constant(graphView, LayoutAttribute::bottom, graphBottomSpace);
+    spaceConstraints = {LayoutConstraint::constant(root, LayoutAttribute::leading, 0),
+                        LayoutConstraint::constant(root, LayoutAttribute::trailing, 0)};
+    readingsTableView = std::make_shared<platform::ui::TableView>(Rect(0, 110, 375, 557));
+    return root;
+  }
+
+  // The bar, the header, then `middle` in its order and the custom readings entry on top.
+  void installListViews(const std::shared_ptr<platform::ui::View>& root,
+                        std::initializer_list<std::shared_ptr<platform::ui::View>> middle) {
+    root->addSubview(customDateSelectionView);
+    root->addSubview(Traits::header(screen()));
+    for (const auto& view : middle)
+      root->addSubview(view);
+    root->addSubview(customReadingsDateSelectionView);
+    setView(root);
+  }
+
+  // The set-up both screens share once the base's and the screen's own have run: the tutorial
+  // help button replaced by an empty item (the share button stays), the title, the period bar
+  // shown at 50, the list's rows, header and empty footer, the back button's tint, the custom
+  // readings entry, the delegates, the header's goal row hidden, the vital's filter buttons (which
+  // choose the current period); then the indicator, the period's dates and the first load.
+  void setUpReadingList() {
+    auto& items = navigationItem().rightBarButtonItems;
+    if (items.size() > 1)
+      items[1] = std::make_shared<platform::ui::BarButtonItem>();
+    setTitle(localized(Traits::titleKey));
+    customDateSelectionView->setHidden(false);
+    setPickerRowHeight(50);
+    registerReadingListHeader(*readingsTableView);
+    readingsTableView->registerCell(Cell::reuseIdentifier, [] { return std::make_shared<Cell>(); });
+    readingsTableView->tableFooterView =
+        std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 0, 0));
+    readingsTableView->setDataSource(self());
+    readingsTableView->setDelegate(self());
+    setBackButton(colorFromHexString("#7D94AB", 1));
+    setUpCustomRangeEntry();
+    customDateSelectionView->delegate = self();
+    auto& header = *Traits::header(screen());
+    header.goalStackView->setHidden(true);
+    header.delegate = self();
+    customDateSelectionView->viewType = Traits::barType;
+    customDateSelectionView->updateAllButtonTitle();
+    customDateSelectionView->configureFilterButtons();
+    showLoadingOverlay();
+    Traits::setPeriodDates(model());
+    loadReadingsAndStoredChoices();
+  }
+
+  // While the screen shows: the delete request, the view model's reload notice and the graph's
+  // expand notice.
+  void addObservers() {
+    followNotification(notificationname::deleteReadingAction(),
+                       &ReadingListScreen::deleteReadingAction);
+    followNotification(Traits::reloadNotification(), &ReadingListScreen::reloadView);
+    followNotification(Traits::expandNotification(), &ReadingListScreen::expandView);
+  }
+
+  // The picker row's height, laid out over 0.2 s.
+  void setPickerRowHeight(double height) {
+    customDatePickerViewHeightConstraint->setConstant(height);
+    platform::ui::View::animate(0.2, [this] { view()->setNeedsLayout(); });
+  }
+
+  // A turn of the screen (hiding the bars in full screen changes the size too, and does not
+  // count); on a tablet the side spaces leave the vital's share of the width.
+  void viewWillLayoutSubviews() override {
+    HistoryExtendedBaseViewController::viewWillLayoutSubviews();
+    const auto size = view()->bounds().size;
+    const bool wide = size.width > size.height;
+    if (lastWide_ && *lastWide_ != wide)
+      viewWillTransitionToSize(size);
+    lastWide_ = wide;
+    if (onTablet())
+      for (const auto& constraint : spaceConstraints)
+        constraint->setConstant(padHorizontalMargin(Traits::padWidthFraction, 0));
+  }
+
+  // A tablet keeps the graph's own full-screen state; a phone shows the graph full screen in
+  // landscape, while the graph is shown (the list alone keeps portrait). An open row closes.
+  void viewWillTransitionToSize(platform::ui::Size) {
+    if (onTablet()) {
+      screen().setGraphFullScreen(graph().isExpand);
+    } else if (isRotationRequired || isGraphFullScreen) {
+      auto scene = platform::ui::WindowScene::firstConnected();
+      const auto orientation =
+          scene ? scene->interfaceOrientation() : platform::ui::Screen::main().orientation();
+      screen().setGraphFullScreen(
+          isRotationRequired &&
+          (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+           orientation == platform::ui::InterfaceOrientation::landscapeRight));
+    }
+    if (auto cell = swipedCell.lock())
+      cell->hideSwipe();
+  }
+
+  // The header's expand button: the full-screen flag and the graph's flip, and the graph turns the
+  // screen and posts its expand notice.
+  void expandButtonTapped() {
+    isGraphFullScreen = !isGraphFullScreen;
+    graph().isExpand = !graph().isExpand;
+    graph().applyExpandState();
+  }
+
+  // The steps of the full-screen graph both screens take: pop-ups gone, the status and navigation
+  // bars hidden while on, the flag and the graph's `isExpand`; on, the header and the period bar
+  // are hidden and take no height; off, the header is back at 60 and the bar follows the mode
+  // (hidden with the list alone, else `heightValue` high). The screen lays out its graph after.
+  void showGraphFullScreen(bool on) {
+    platform::ui::MessagePresenter::shared().hideAll();
+    shouldHideStatusBar = on;
+    if (auto* navigation = navigationController())
+      navigation->setNavigationBarHidden(on, false);
+    isGraphFullScreen = on;
+    graph().isExpand = on;
+    Traits::header(screen())->setHidden(on);
+    Traits::headerHeight(screen())->setConstant(on ? 0 : 60);
+    if (on) {
+      customDatePickerViewHeightConstraint->setConstant(0);
+      customDateSelectionView->setHidden(true);
+    } else {
+      customDateSelectionView->setHidden(graphView->isHidden());
+      setPickerRowHeight(graphView->isHidden() ? 0 : heightValue);
+    }
+  }
+
+  // The chart or the list, after the switch or the stored view: rotation follows the graph. The
+  // list alone: its rows are every loaded reading newest first, the bar goes, and the list opens
+  // at the first reading older than the graph's window end. The graph: the bar is back and, when
+  // asked, the graph (rebuilt first when a load is waiting) moves to the list's reading.
+  void layOutChartOrList(bool moveGraph) {
+    followGraphForRotation();
+    const bool graphShown = !graphView->isHidden();
+    model().isShowingGraph = graphShown;
+    if (!graphShown) {
+      auto& rows = Traits::rows(model());
+      rows = model().readings;
+      std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
+        return a.measurementLocalDate() > b.measurementLocalDate();
+      });
+      const int target = firstRowBefore(graph().visibleEndMillis());
+      customDateSelectionView->setHidden(true);
+      setPickerRowHeight(0);
+      screen().reloadRows();
+      readingsTableView->scrollToRow(platform::ui::IndexPath{0, target},
+                                     platform::ui::TableViewScrollPosition::top,
+                                     Traits::listScrollAnimated);
+      return;
+    }
+    customDateSelectionView->setHidden(false);
+    setPickerRowHeight(heightValue);
+    if (!moveGraph)
+      return;
+    std::weak_ptr<Screen> weak = self();
+    auto scroll = [weak] {
+      if (auto screen = weak.lock())
+        screen->moveGraphToListedReading();
+    };
+    if (model().graphLoading) {
+      model().graphLoading = false;
+      reloadGraphThen(scroll);
+    } else {
+      scroll();
+    }
+  }
+
+  // The graph rebuilt at its place under its indicator 0.2 s on, then `completion`.
+  void reloadGraphThen(std::function<void()> completion) {
+    graph().showGraphLoading();
+    std::weak_ptr<Screen> weak = self();
+    platform::DispatchQueue::main()->asyncAfter(0.2, [weak, completion = std::move(completion)] {
+      if (auto screen = weak.lock())
+        screen->graph().reloadKeepingPosition(completion);
+    });
+  }
+
+  // The graph moves to the reading the list shows (`readingForGraphPosition`).
+  void moveGraphToListedReading() {
+    if (auto reading = readingForGraphPosition()) {
+      graph().chartView->moveViewToX(Traits::graphPosition(model(), *reading));
+      graph().updateVisibleRange(model().showLatestData);
+    }
+  }
+
+  // The list reloads; 0.2 s on, the next page loads when the graph's window needs it, the graph
+  // rebuilds at its place (or at the newest) and the indicator ends.
+  void reloadListThenGraph(bool scrollToLatest) {
+    screen().reloadRows();
+    std::weak_ptr<Screen> weak = self();
+    platform::DispatchQueue::main()->asyncAfter(0.2, [weak, scrollToLatest] {
+      auto screen = weak.lock();
+      if (!screen)
+        return;
+      if (Traits::needsNextPage(*screen->viewModel))
+        screen->viewModel->loadNextPage();
+      screen->graph().reloadKeepingPosition(scrollToLatest);
+      screen->hideLoadingOverlay();
+    });
+  }
+
+  // The share button: a report of the range on show (the report options for a cloud user, else
+  // the share screen). Chart mode: the graph's range. The list alone: the dates of the readings of
+  // the topmost and the bottom-most visible rows (in the vital's order, `shareStartsAtTopRow`);
+  // without readings, or with no visible row where the vital asks for one, both ends are now.
+  void shareAction() override {
+    analyticsEvents().trackAction("HISTORY_TAB_SHARE_ACTION", Traits::screenName);
+    std::optional<platform::Date> start = platform::Date::now();
+    std::optional<platform::Date> end = start;
+    if (graphView->isHidden()) {
+      auto shown = visibleRowReadings();
+      if (shown && (!Traits::shareNeedsVisibleRow ||
+                    !readingsTableView->indexPathsForVisibleRows().empty())) {
+        const auto& [first, last] =
+            Traits::shareStartsAtTopRow ? *shown : std::pair{shown->second, shown->first};
+        if (auto date = readingShareDate(first))
+          start = date;
+        if (auto date = readingShareDate(last))
+          end = date;
+      }
+    } else {
+      start = model().readingStartDate;
+      end = model().readingEndDate;
+    }
+    if (UserProfileManager::isCloudFeatureEnabled())
+      showReportOptions(start, end, static_cast<int>(Traits::shareType));
+    else
+      showShareReport(start, end, Traits::shareType, false);
+  }
 
   // The screen may turn exactly while the graph is shown.
   void followGraphForRotation() {
@@ -166,6 +444,8 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
       tabs->isTabBarHidden = true;
     if (auto host = AppHost::current())
       host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+    followGraphForRotation();
+    addObservers();
   }
 
   // "…GraphExpand": a bool object turns the full-screen graph on or off; anything else is ignored.
@@ -397,6 +677,11 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   void showDeleteConfirmation() { showDeleteReadingConfirmation(self(), shouldAutorotate()); }
 
  private:
+  std::optional<bool> lastWide_;
+  static bool onTablet() {
+    return platform::ui::Screen::main().userInterfaceIdiom() ==
+           platform::ui::UserInterfaceIdiom::pad;
+  }
   Screen& screen() { return static_cast<Screen&>(*this); }
   auto& graph() { return *Traits::graph(screen()); }
   typename Traits::Model& model() { return *screen().viewModel; }

@@ -13,10 +13,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/NotificationExtensions.h"
 #include "data/BloodOxygen.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/ReadingListScreen.h"
+#include "screen/RoutedScreens.h"
 #include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
 #include "vitals/oxygen/HistoryBloodOxygenViewModel.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
@@ -62,6 +64,25 @@ struct BloodOxygenListTraits {
   static constexpr const char* periodActionPrefix = "HISTORY_OXYGEN_";
   static constexpr const char* customCalendarAction = "HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION";
   static constexpr ScreenType screenType = ScreenType::historyOxygen;
+  static constexpr const char* titleKey = "oxygen_history_title";
+  static constexpr auto barType = CustomHistoryDateSelectionView::ViewType::oxygen;
+  static constexpr ShareType shareType = ShareType::Oxygen;
+  // In list mode the report runs from the bottom row's reading (the oldest) to the top row's,
+  // and with no row visible both ends are the first row's.
+  static constexpr bool shareStartsAtTopRow = false;
+  static constexpr bool shareNeedsVisibleRow = false;
+  static constexpr bool listScrollAnimated = true;
+  // On a tablet the screen takes 67 % of the width.
+  static constexpr double padWidthFraction = 0.67;
+  static const std::string& reloadNotification() {
+    return notificationname::updateHistoryOxygenView();
+  }
+  static const std::string& expandNotification() { return notificationname::oxygenGraphExpand(); }
+  static void setPeriodDates(Model& model) { model.updateReadingDates(model.fetchType); }
+  static bool needsNextPage(const Model& model) { return model.needsNextPage(); }
+  static int graphPosition(const Model& model, const BloodOxygen& reading) {
+    return model.scrollIndex(reading.measurementLocalDate());
+  }
   static constexpr auto selectPeriod = &HistoryBloodOxygenViewModel::selectPeriod;
   static constexpr auto customRange = &HistoryBloodOxygenViewModel::applyCustomRange;
   static std::vector<BloodOxygen>& rows(Model& model) { return model.historyBOReadings; }
@@ -85,6 +106,10 @@ struct BloodOxygenListTraits {
     return screen.bloodOxygenHeaderView;
   }
   template <class Screen>
+  static auto& headerHeight(Screen& screen) {
+    return screen.bloodOxygenHeaderViewHeightConstraint;
+  }
+  template <class Screen>
   static auto& graph(Screen& screen) {
     return screen.historyBloodOxygenCompressedGraphView;
   }
@@ -102,10 +127,7 @@ class HistoryBloodOxygenViewController
   static constexpr const char* customEndKey = BloodOxygenListTraits::customEndKey;
   static constexpr const char* screenName = BloodOxygenListTraits::screenName;
 
-  HistoryBloodOxygenViewController();
-
   std::shared_ptr<HistoryExtendedHeaderView> bloodOxygenHeaderView;
-  std::shared_ptr<platform::ui::View> graphView;
   std::shared_ptr<HistoryBloodOxygenCompressedGraphView> historyBloodOxygenCompressedGraphView;
   std::shared_ptr<CustomSegmentedControl> graphTypeSegmentedControl;
   std::shared_ptr<platform::ui::View> graphBackgroundView;
@@ -113,22 +135,14 @@ class HistoryBloodOxygenViewController
   std::shared_ptr<platform::ui::LayoutConstraint> graphTypeSegmentControlBottomConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphBackgroundViewTopConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphBackgroundViewBottomConstraint;
-  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
-  std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
-  std::shared_ptr<HistoryBloodOxygenViewModel> viewModel;
-  bool isGraphFullScreen = false;
   std::optional<BloodOxygen> selectedBOData;
 
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
-  void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
-  // A change of the view's size: the layout of the new orientation.
-  void viewWillTransitionToSize(platform::ui::Size size);
 
-  void shareAction() override;
   void didChangeBloodOxygenPulse();
   void updateView(bool scrollToLatest);
   // What the readings list asks of the screen.
@@ -144,26 +158,16 @@ class HistoryBloodOxygenViewController
     applyCustomRange(start, end);
   }
   void understandReadingTapped();
-  void expandButtonTapped();
-  void finishGraphLoading(const std::function<void()>& completion);
 
-  void updateChartListLayout(bool reloadGraph);
+  void updateChartListLayout(bool reloadGraph) { layOutChartOrList(reloadGraph); }
   void layOutSelectedView(bool animated) { updateChartListLayout(animated); }
-  void addHistoryObservers();
-  void removeHistoryObservers();
   void setGraphFullScreen(bool expanded);
-  void reloadGraph(std::function<void()> completion);
+  void reloadGraph(std::function<void()> completion) { reloadGraphThen(std::move(completion)); }
   void reloadGraphKeepingPosition();
-  void scrollGraphToVisibleRow();
-  void finishViewUpdate(bool scrollToLatest);
-
-  void setPickerRowHeight(double height);
+  void scrollGraphToVisibleRow() { moveGraphToListedReading(); }
 
  private:
   std::shared_ptr<HistoryBloodOxygenViewController> self();
-  void notifyOrientationChange(bool graphShown);
-  void rebuildRows();
-  std::optional<platform::ui::Size> lastSize_;
 };
 
 }  // namespace vantaline

@@ -14,10 +14,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/NotificationExtensions.h"
 #include "data/Temperature.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/ReadingListScreen.h"
+#include "screen/RoutedScreens.h"
 #include "vitals/temperature/HistoryTemperatureCompressedGraphView.h"
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
 #include "vitals/temperature/TemperatureReadingCells.h"
@@ -60,6 +62,26 @@ struct TemperatureListTraits {
   static constexpr const char* customCalendarAction =
       "HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION";
   static constexpr ScreenType screenType = ScreenType::historyTemperature;
+  static constexpr const char* titleKey = "temperature_history_title";
+  static constexpr auto barType = CustomHistoryDateSelectionView::ViewType::temperature;
+  static constexpr ShareType shareType = ShareType::Temperature;
+  // In list mode the report runs from the top row's reading to the bottom row's, and needs a
+  // visible row.
+  static constexpr bool shareStartsAtTopRow = true;
+  static constexpr bool shareNeedsVisibleRow = true;
+  static constexpr bool listScrollAnimated = false;
+  static constexpr double padWidthFraction = 1;
+  static const std::string& reloadNotification() {
+    return notificationname::updateHistoryTemperatureView();
+  }
+  static const std::string& expandNotification() {
+    return notificationname::temperatureGraphExpand();
+  }
+  static void setPeriodDates(Model& model) { model.setReadingRange(model.fetchType); }
+  static bool needsNextPage(const Model& model) { return model.needsMoreReadings(); }
+  static int graphPosition(const Model& model, const Temperature& reading) {
+    return model.dataSourceIndex(reading.measurementLocalDate());
+  }
   static constexpr auto selectPeriod = &HistoryTemperatureViewModel::setFetchType;
   static constexpr auto customRange = &HistoryTemperatureViewModel::setCustomRange;
   static std::vector<Temperature>& rows(Model& model) { return model.historyTempReadings; }
@@ -82,6 +104,10 @@ struct TemperatureListTraits {
     return screen.temperatureHeaderView;
   }
   template <class Screen>
+  static auto& headerHeight(Screen& screen) {
+    return screen.temperatureHeaderViewHeightConstraint;
+  }
+  template <class Screen>
   static auto& graph(Screen& screen) {
     return screen.historyTemperatureCompressedGraphView;
   }
@@ -97,17 +123,10 @@ class HistoryTemperatureViewController
   static constexpr const char* customEndKey = TemperatureListTraits::customEndKey;
   static constexpr const char* screenName = TemperatureListTraits::screenName;
 
-  HistoryTemperatureViewController();
-
   std::shared_ptr<HistoryExtendedHeaderView> temperatureHeaderView;
-  std::shared_ptr<platform::ui::View> graphView;
   std::shared_ptr<HistoryTemperatureCompressedGraphView> historyTemperatureCompressedGraphView;
   std::shared_ptr<platform::ui::LayoutConstraint> temperatureHeaderViewHeightConstraint;
-  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
-  std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewTopConstraint;
-  std::shared_ptr<HistoryTemperatureViewModel> viewModel;
-  bool isGraphFullScreen = false;
   std::optional<Temperature> selectedTempData;
   bool isRTL = false;
   // The filter-row height: 40, 0 in full screen.
@@ -115,42 +134,37 @@ class HistoryTemperatureViewController
 
   void loadView() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
-  void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
-  void viewWillTransitionToSize(platform::ui::Size size);
 
-  void shareAction() override;
-  void updateView(bool scrollToLatest);
+  void updateView(bool scrollToLatest) { reloadReadingsList(scrollToLatest); }
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override {
     return viewModel->cellHeight;
   }
   // What the readings list asks of the screen.
-  void prepareGraphForDeletion(const Temperature& reading);
+  void prepareGraphForDeletion(const Temperature& reading) {
+    historyTemperatureCompressedGraphView->markUpdateAfterDeletion(reading);
+  }
   void refreshLatestReading() { viewModel->loadLatestReading(); }
-  void reloadRows();
+  void reloadRows() { readingsTableView->reloadData(); }
 
   // Period filter and header.
   void headerDidToggleTemperatureUnit() override { temperatureUnitToggled(); }
   void didSelectDateSelectionType(DateSelectionType type) { choosePeriod(type); }
-  void expandButtonTapped();
   void temperatureUnitToggled();
 
-  void updateLayoutForSelectedView(bool animated);
+  void updateLayoutForSelectedView(bool animated) { layOutChartOrList(animated); }
   void layOutSelectedView(bool animated) { updateLayoutForSelectedView(animated); }
   void setGraphFullScreen(bool on);
-  void reloadGraphKeepingPosition(std::function<void()> completion);
-  void scrollGraphToFirstVisibleRow();
-  void addObservers();
+  void reloadGraphKeepingPosition(std::function<void()> completion) {
+    reloadGraphThen(std::move(completion));
+  }
+  void scrollGraphToFirstVisibleRow() { moveGraphToListedReading(); }
   void removeObservers() override;
-  void reloadReadingsList(bool scrollToLatest);
-
-  void setPickerRowHeight(double height);
+  void reloadReadingsList(bool scrollToLatest) { reloadListThenGraph(scrollToLatest); }
 
  private:
   std::shared_ptr<HistoryTemperatureViewController> self();
-  std::optional<bool> lastWide_;
 };
 
 }  // namespace vantaline

@@ -27,10 +27,10 @@
 // `category`, `screenName`, `titleKey`, `barType` (the filter buttons), `shareType`,
 // `shareStartsAtTopRow` and `shareNeedsVisibleRow` (the list's report range),
 // `listScrollAnimated`, `padWidthFraction`, `reloadNotification()`, `expandNotification()`,
-// `deleteAction`, `deleteConfirmedAction`, `expandAction`, `collapseAction`, `graphTapAction`,
-// `listTapAction`, `chartListScreen`, `periodActionPrefix` and `customCalendarAction`
-// (analytics), `selectedGraphChoiceKey`, `viewTypeListKey`, `customStartKey` and `customEndKey`
-// (user defaults), `screenType` (of the custom readings entry), `selectPeriod` and `customRange`
+// `analyticsPrefix` (of the delete, expand, collapse, period and
+// calendar actions), `graphTapAction`, `listTapAction` and `chartListScreen` (the chart/list
+// switch's), `defaultsPrefix` (of the user defaults keys "…SelectedGraphChoice" and
+// "…ViewTypeList"), `screenType` (of the custom readings entry), `selectPeriod` and `customRange`
 // (the view model's steps that load a period and a range), `setPeriodDates(model)`,
 // `needsNextPage(model)`, `graphPosition(model, reading)`, `rows(model)` and `all(model)` (the
 // rows on show and every reading of the period), `selected(screen)` (the reading waiting for
@@ -89,6 +89,10 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   using Record = typename Traits::Record;
   using Cell = typename Traits::Cell;
   using Model = typename Traits::Model;
+
+  // The custom range the blood-pressure, oxygen and temperature histories share.
+  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
+  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
 
   ReadingListScreen() : viewModel(Model::create()) {}
 
@@ -382,9 +386,8 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     customReadingsDateSelectionView->resignFirstResponder();
     const auto button = periodButton(type);
     if (button.fetch) {
-      analyticsEvents().trackAction(
-          std::string(Traits::periodActionPrefix) + button.period + "_TAB_SEGMENT_ACTION",
-          Traits::screenName);
+      analyticsEvents().trackAction(analyticsName(button.period + "_TAB_SEGMENT_ACTION"),
+                                    Traits::screenName);
       if (*button.fetch != ReadingFetchType::all)
         model().fetchType = *button.fetch;
       callOnMainLater(screen().viewModel, Traits::selectPeriod, *button.fetch);
@@ -401,14 +404,14 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
 
   // The bar's calendar button: the custom readings entry on the range kept last.
   void openCustomRangeEntry() {
-    showCustomReadingsEntry(Traits::customStartKey, Traits::customEndKey);
-    analyticsEvents().trackAction(Traits::customCalendarAction, Traits::screenName);
+    showCustomReadingsEntry(customStartKey, customEndKey);
+    analyticsEvents().trackAction(analyticsName("CUSTOM_TAB_CALENDAR_ACTION"), Traits::screenName);
   }
 
   // A range set in the custom readings entry: kept (for the other histories too), shown on the
   // bar, loaded on the next turn; the picker row grows to 95.
   void applyCustomRange(platform::Date start, platform::Date end) {
-    keepCustomRange(start, end, Traits::customStartKey, Traits::customEndKey);
+    keepCustomRange(start, end, customStartKey, customEndKey);
     followGraphForRotation();
     customReadingStartDate = start;
     customReadingEndDate = end;
@@ -453,8 +456,9 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     if (!notification.object.isBool())
       return;
     const bool expanded = notification.object.boolValue();
-    analyticsEvents().trackAction(expanded ? Traits::expandAction : Traits::collapseAction,
-                                  Traits::screenName);
+    analyticsEvents().trackAction(
+        analyticsName(expanded ? "EXPAND_GRAPH_ACTION" : "COLLAPSE_GRAPH_ACTION"),
+        Traits::screenName);
     screen().setGraphFullScreen(expanded);
   }
 
@@ -474,7 +478,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
                                   Traits::chartListScreen);
     graph.setHidden(!graph.isHidden());
     screen().layOutSelectedView(true);
-    platform::UserDefaults::standard()->setBool(graph.isHidden(), Traits::viewTypeListKey);
+    platform::UserDefaults::standard()->setBool(graph.isHidden(), viewTypeListKey());
   }
 
   // The header and the graph follow the view model's chart or list view.
@@ -502,11 +506,11 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
       if (auto screen = weak.lock())
         screen->graph().reloadKeepingPosition(true);
     });
-    const auto stored =
-        platform::UserDefaults::standard()->integerForKey(Traits::selectedGraphChoiceKey);
+    const auto stored = platform::UserDefaults::standard()->integerForKey(
+        std::string(Traits::defaultsPrefix) + "SelectedGraphChoice");
     if (stored >= 1 && stored <= 7)
       selectDateFilter(static_cast<ReadingFetchType>(stored));
-    if (platform::UserDefaults::standard()->boolForKey(Traits::viewTypeListKey))
+    if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey()))
       Traits::header(screen())->actionChangeSelectionView(nullptr);
   }
 
@@ -634,7 +638,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   }
 
   void confirmDeleteReading() {
-    analyticsEvents().trackAction(Traits::deleteAction, Traits::screenName);
+    analyticsEvents().trackAction(analyticsName("DELETE_ACTION"), Traits::screenName);
     showDeleteConfirmation();
   }
 
@@ -654,7 +658,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   void positiveButtonActionInView(CustomAlertView&) override { deleteSelectedReading(); }
 
   void deleteSelectedReading() {
-    analyticsEvents().trackAction(Traits::deleteConfirmedAction, Traits::screenName);
+    analyticsEvents().trackAction(analyticsName("DELETE_YES_POPUP_ACTION"), Traits::screenName);
     auto& selected = Traits::selected(screen());
     if (!selected)
       return;
@@ -678,6 +682,13 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
 
  private:
   std::optional<bool> lastWide_;
+  // The vital's analytics action: its prefix ("HISTORY_OXYGEN_") and the action's own name.
+  static std::string analyticsName(const std::string& action) {
+    return Traits::analyticsPrefix + action;
+  }
+  static std::string viewTypeListKey() {
+    return std::string(Traits::defaultsPrefix) + "ViewTypeList";
+  }
   static bool onTablet() {
     return platform::ui::Screen::main().userInterfaceIdiom() ==
            platform::ui::UserInterfaceIdiom::pad;

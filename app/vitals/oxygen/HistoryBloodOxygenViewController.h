@@ -49,20 +49,12 @@ struct BloodOxygenListTraits {
   using Model = HistoryBloodOxygenViewModel;
   static constexpr VitalDataCategory category = VitalDataCategory::bloodOxygen;
   static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
-  static constexpr const char* deleteAction = "HISTORY_OXYGEN_DELETE_ACTION";
-  static constexpr const char* deleteConfirmedAction = "HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION";
-  static constexpr const char* expandAction = "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION";
-  static constexpr const char* collapseAction = "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION";
   // The chart/list switch is counted with the blood-pressure history's names.
   static constexpr const char* graphTapAction = "HISTORY_BP_GRAPH_TAP_ACTION";
   static constexpr const char* listTapAction = "HISTORY_BP_LIST_TAP_ACTION";
   static constexpr const char* chartListScreen = "HISTORY_BP";
-  static constexpr const char* selectedGraphChoiceKey = "oxygenHistorySelectedGraphChoice";
-  static constexpr const char* viewTypeListKey = "oxygenHistoryViewTypeList";
-  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
-  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
-  static constexpr const char* periodActionPrefix = "HISTORY_OXYGEN_";
-  static constexpr const char* customCalendarAction = "HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION";
+  static constexpr const char* defaultsPrefix = "oxygenHistory";
+  static constexpr const char* analyticsPrefix = "HISTORY_OXYGEN_";
   static constexpr ScreenType screenType = ScreenType::historyOxygen;
   static constexpr const char* titleKey = "oxygen_history_title";
   static constexpr auto barType = CustomHistoryDateSelectionView::ViewType::oxygen;
@@ -120,12 +112,6 @@ class HistoryBloodOxygenViewController
  public:
   static constexpr const char* IDENTIFIER_UNDERSTAND_READINGS =
       "UnderstandOxygenReadingsViewController";
-  static constexpr const char* selectedGraphChoiceKey =
-      BloodOxygenListTraits::selectedGraphChoiceKey;
-  static constexpr const char* viewTypeListKey = BloodOxygenListTraits::viewTypeListKey;
-  static constexpr const char* customStartKey = BloodOxygenListTraits::customStartKey;
-  static constexpr const char* customEndKey = BloodOxygenListTraits::customEndKey;
-  static constexpr const char* screenName = BloodOxygenListTraits::screenName;
 
   std::shared_ptr<HistoryExtendedHeaderView> bloodOxygenHeaderView;
   std::shared_ptr<HistoryBloodOxygenCompressedGraphView> historyBloodOxygenCompressedGraphView;

@@ -46,21 +46,11 @@ struct TemperatureListTraits {
   using Model = HistoryTemperatureViewModel;
   static constexpr VitalDataCategory category = VitalDataCategory::temperature;
   static constexpr const char* screenName = "HISTORY_TEMPERATURE_SCREEN";
-  static constexpr const char* deleteAction = "HISTORY_TEMPERATURE_DELETE_ACTION";
-  static constexpr const char* deleteConfirmedAction =
-      "HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION";
-  static constexpr const char* expandAction = "HISTORY_TEMPERATURE_EXPAND_GRAPH_ACTION";
-  static constexpr const char* collapseAction = "HISTORY_TEMPERATURE_COLLAPSE_GRAPH_ACTION";
   static constexpr const char* graphTapAction = "HISTORY_TEMPERATURE_GRAPH_TAP_ACTION";
   static constexpr const char* listTapAction = "HISTORY_TEMPERATURE_LIST_TAP_ACTION";
   static constexpr const char* chartListScreen = screenName;
-  static constexpr const char* selectedGraphChoiceKey = "temperatureHistorySelectedGraphChoice";
-  static constexpr const char* viewTypeListKey = "temperatureHistoryViewTypeList";
-  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
-  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
-  static constexpr const char* periodActionPrefix = "HISTORY_TEMPERATURE_";
-  static constexpr const char* customCalendarAction =
-      "HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION";
+  static constexpr const char* defaultsPrefix = "temperatureHistory";
+  static constexpr const char* analyticsPrefix = "HISTORY_TEMPERATURE_";
   static constexpr ScreenType screenType = ScreenType::historyTemperature;
   static constexpr const char* titleKey = "temperature_history_title";
   static constexpr auto barType = CustomHistoryDateSelectionView::ViewType::temperature;
@@ -116,13 +106,6 @@ struct TemperatureListTraits {
 class HistoryTemperatureViewController
     : public ReadingListScreen<HistoryTemperatureViewController, TemperatureListTraits> {
  public:
-  static constexpr const char* selectedGraphChoiceKey =
-      TemperatureListTraits::selectedGraphChoiceKey;
-  static constexpr const char* viewTypeListKey = TemperatureListTraits::viewTypeListKey;
-  static constexpr const char* customStartKey = TemperatureListTraits::customStartKey;
-  static constexpr const char* customEndKey = TemperatureListTraits::customEndKey;
-  static constexpr const char* screenName = TemperatureListTraits::screenName;
-
   std::shared_ptr<HistoryExtendedHeaderView> temperatureHeaderView;
   std::shared_ptr<HistoryTemperatureCompressedGraphView> historyTemperatureCompressedGraphView;
   std::shared_ptr<platform::ui::LayoutConstraint> temperatureHeaderViewHeightConstraint;

@@ -158,6 +158,32 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     setView(root);
   }
 
+  // The bar and the header from the top inside the side spaces (neither while the graph is full
+  // screen): the bar's 40-point button row and its picker row while it shows, then the header
+  // `headerHeight` high; the custom readings entry below the button row. Answers the side margin,
+  // the width inside the spaces and the top of what follows.
+  struct ListFrame {
+    double margin;
+    double width;
+    double y;
+  };
+  ListFrame layOutBarAndHeader(double headerHeight) {
+    using platform::ui::Rect;
+    const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
+    const double width = view()->bounds().width() - 2 * margin;
+    double y = 0;
+    if (!isGraphFullScreen) {
+      const double bar = customDateSelectionView->isHidden()
+                             ? 0
+                             : 40 + customDatePickerViewHeightConstraint->constant();
+      customDateSelectionView->setFrame(Rect(margin, 0, width, bar));
+      Traits::header(screen())->setFrame(Rect(margin, bar, width, headerHeight));
+      y = bar + headerHeight;
+    }
+    customReadingsDateSelectionView->setFrame(Rect(margin, 90, width, 300));
+    return {margin, width, y};
+  }
+
   // The set-up both screens share once the base's and the screen's own have run: the tutorial
   // help button replaced by an empty item (the share button stays), the title, the period bar
   // shown at 50, the list's rows, header and empty footer, the back button's tint, the custom

@@ -1,5 +1,7 @@
 #include "vitals/oxygen/HistoryBloodOxygenViewController.h"
 
+#include <algorithm>
+
 #include "base/AnalyticsEvents.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -88,23 +90,12 @@ void HistoryBloodOxygenViewController::viewWillDisappear(bool animated) {
 
 void HistoryBloodOxygenViewController::viewDidLayoutSubviews() {
   HistoryExtendedBaseViewController::viewDidLayoutSubviews();
-  const Rect bounds = view()->bounds();
-  const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
-  const double width = bounds.width() - 2 * margin;
-  double y = 0;
-  if (!isGraphFullScreen) {
-    const double barHeight = customDateSelectionView->isHidden()
-                                 ? 0
-                                 : 40 + customDatePickerViewHeightConstraint->constant();
-    customDateSelectionView->setFrame(Rect(margin, y, width, barHeight));
-    y += barHeight;
-    const double header = bloodOxygenHeaderViewHeightConstraint->constant();
-    bloodOxygenHeaderView->setFrame(Rect(margin, y, width, header));
-    y += header;
-  }
+  const auto [margin, width, y] =
+      layOutBarAndHeader(bloodOxygenHeaderViewHeightConstraint->constant());
+  const double height = view()->bounds().height();
   const double bottomInset = -graphViewBottomConstraint->constant();
-  graphView->setFrame(Rect(margin, y, width, std::max(0.0, bounds.height() - y - bottomInset)));
-  readingsTableView->setFrame(Rect(margin, y, width, std::max(0.0, bounds.height() - y)));
+  graphView->setFrame(Rect(margin, y, width, std::max(0.0, height - y - bottomInset)));
+  readingsTableView->setFrame(Rect(margin, y, width, std::max(0.0, height - y)));
   const Rect inside = graphView->bounds();
   graphBackgroundView->setFrame(
       Rect(0, graphBackgroundViewTopConstraint->constant(), inside.width(), inside.height()));
@@ -113,7 +104,6 @@ void HistoryBloodOxygenViewController::viewDidLayoutSubviews() {
   graphTypeSegmentedControl->setFrame(Rect(20, controlY, inside.width() - 40, kControlHeight));
   historyBloodOxygenCompressedGraphView->setFrame(
       Rect(0, 8, inside.width(), std::max(0.0, controlY - 16)));
-  customReadingsDateSelectionView->setFrame(Rect(margin, 90, width, 300));
 }
 
 // --- Full screen

@@ -68,42 +68,28 @@ void HistoryTemperatureViewController::removeObservers() {
 
 void HistoryTemperatureViewController::viewDidLayoutSubviews() {
   HistoryExtendedBaseViewController::viewDidLayoutSubviews();
-  const Rect bounds = view()->bounds();
-  const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
-  const double width = bounds.width() - 2 * margin;
-  double y = 0;
-  if (!isGraphFullScreen) {
-    const double barHeight =
-        customDateSelectionView->isHidden()
-            ? 0
-            : dateFilterRowHeight + customDatePickerViewHeightConstraint->constant();
-    customDateSelectionView->setFrame(Rect(margin, y, width, barHeight));
-    y += barHeight;
-    // The header's two rows (chart/list with expand, and the unit toggle) need more than its
-    // nominal height.
-    const double header = temperatureHeaderViewHeightConstraint->constant() > 0 ? 96 : 0;
-    temperatureHeaderView->setFrame(Rect(margin, y, width, header));
-    y += header;
-  }
+  // The header's two rows (chart/list with expand, and the unit toggle) need more than its
+  // nominal height.
+  auto [margin, width, y] =
+      layOutBarAndHeader(temperatureHeaderViewHeightConstraint->constant() > 0 ? 96 : 0);
+  const double height = view()->bounds().height();
   if (!graphView->isHidden()) {
     const double bottom = isGraphFullScreen ? graphViewBottomConstraint->constant() : 0;
-    const double graphHeight = isGraphFullScreen ? std::max(0.0, bounds.height() - y - bottom)
-                                                 : std::min(260.0, bounds.height() - y);
+    const double graphHeight =
+        isGraphFullScreen ? std::max(0.0, height - y - bottom) : std::min(260.0, height - y);
     graphView->setFrame(Rect(margin, y, width, graphHeight));
     historyTemperatureCompressedGraphView->setFrame(
         Rect(0, 8, width, std::max(0.0, graphHeight - 16)));
     y += graphHeight;
   }
-  readingsTableView->setFrame(Rect(margin, y, width, std::max(0.0, bounds.height() - y)));
+  readingsTableView->setFrame(Rect(margin, y, width, std::max(0.0, height - y)));
   readingsTableView->setHidden(isGraphFullScreen);
-  customReadingsDateSelectionView->setFrame(Rect(margin, 90, width, 300));
 }
 
 // --- Full screen
 
 void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
   showGraphFullScreen(on);
-  dateFilterRowHeight = on ? 0 : 40;
   double inset = kGraphBottomSpace;
   if (on) {
     auto* window = view()->window();

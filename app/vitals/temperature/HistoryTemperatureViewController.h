@@ -112,8 +112,6 @@ class HistoryTemperatureViewController
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewTopConstraint;
   std::optional<Temperature> selectedTempData;
   bool isRTL = false;
-  // The filter-row height: 40, 0 in full screen.
-  double dateFilterRowHeight = 40;
 
   void loadView() override;
   void viewDidLoad() override;

@@ -302,11 +302,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     const bool graphShown = !graphView->isHidden();
     model().isShowingGraph = graphShown;
     if (!graphShown) {
-      auto& rows = Traits::rows(model());
-      rows = model().readings;
-      std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
-        return a.measurementLocalDate() > b.measurementLocalDate();
-      });
+      listLoadedReadings();
       const int target = firstRowBefore(graph().visibleEndMillis());
       customDateSelectionView->setHidden(true);
       setPickerRowHeight(0);
@@ -646,11 +642,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
       return;
     m.loadNextPage();
     m.graphLoading = true;
-    auto& rows = Traits::rows(m);
-    rows = m.readings;
-    std::stable_sort(rows.begin(), rows.end(), [](const Record& a, const Record& b) {
-      return a.measurementLocalDate() > b.measurementLocalDate();
-    });
+    listLoadedReadings();
     screen().reloadRows();
   }
 
@@ -708,6 +700,12 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
 
  private:
   std::optional<bool> lastWide_;
+  // The rows become every loaded reading, newest first (a stable sort).
+  void listLoadedReadings() {
+    auto& rows = Traits::rows(model());
+    rows = model().readings;
+    sortNewestFirst(rows);
+  }
   // The vital's analytics action: its prefix ("HISTORY_OXYGEN_") and the action's own name.
   static std::string analyticsName(const std::string& action) {
     return Traits::analyticsPrefix + action;

@@ -17,6 +17,7 @@
 #include "base/VitalDataCategory.h"
 #include "history/ReadingPages.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/View.h"
@@ -36,6 +37,15 @@ class View;
 namespace vantaline {
 
 class CustomAlertViewActionDelegate;
+
+// A reading carried in a notification (the "selectedItem" of "deleteReadingAction").
+template <class Record>
+class ReadingItem : public platform::Object {
+ public:
+  explicit ReadingItem(Record value) : reading(std::move(value)) {}
+  Record reading;
+  std::string description() const override { return "<ReadingItem>"; }
+};
 
 // --- Rows
 

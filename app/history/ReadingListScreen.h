@@ -33,8 +33,7 @@
 // "…ViewTypeList"), `screenType` (of the custom readings entry), `selectPeriod` and `customRange`
 // (the view model's steps that load a period and a range), `setPeriodDates(model)`,
 // `needsNextPage(model)`, `graphPosition(model, reading)`, `rows(model)` and `all(model)` (the
-// rows on show and every reading of the period), `selected(screen)` (the reading waiting for
-// confirmation), `header(screen)`, `headerHeight(screen)`, `graph(screen)`, `show(cell, model,
+// rows on show and every reading of the period), `Graph` (the compressed graph), `show(cell, model,
 // reading)` and `reading(cell)`. The screen gives `prepareGraphForDeletion(reading)`,
 // `refreshLatestReading()`, `reloadRows()` (after a page or a deletion's update),
 // `updateView(scrollToLatest)`, `setGraphFullScreen(on)` (after `showGraphFullScreen`, its own
@@ -89,6 +88,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   using Record = typename Traits::Record;
   using Cell = typename Traits::Cell;
   using Model = typename Traits::Model;
+  using Graph = typename Traits::Graph;
 
   // The custom range the blood-pressure, oxygen and temperature histories share.
   static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
@@ -97,6 +97,12 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   ReadingListScreen() : viewModel(Model::create()) {}
 
   std::shared_ptr<Model> viewModel;
+  // The header in the vital's form and its height; the graph; the reading waiting for the delete
+  // confirmation. The screen names them as its own.
+  std::shared_ptr<HistoryExtendedHeaderView> headerView;
+  std::shared_ptr<platform::ui::LayoutConstraint> headerViewHeightConstraint;
+  std::shared_ptr<Graph> compressedGraphView;
+  std::optional<Record> selectedReading;
   std::shared_ptr<platform::ui::TableView> readingsTableView;
   // The graph's container; hidden, the list is shown alone.
   std::shared_ptr<platform::ui::View> graphView;
@@ -134,10 +140,9 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     customDatePickerViewHeightConstraint =
         LayoutConstraint::constant(customDateSelectionView, LayoutAttribute::height, 50);
     customReadingsDateSelectionView = CustomReadingsDateSelectionView::create();
-    auto& header = Traits::header(screen());
-    header = HistoryExtendedHeaderView::create(Rect(0, 50, 375, 60));
-    Traits::headerHeight(screen()) =
-        LayoutConstraint::constant(header, LayoutAttribute::height, 60);
+    headerView = HistoryExtendedHeaderView::create(Rect(0, 50, 375, 60));
+    headerViewHeightConstraint =
+        LayoutConstraint::constant(headerView, LayoutAttribute::height, 60);
     graphView = std::make_shared<platform::ui::View>(Rect(0, 110, 375, 557));
     graphViewBottomConstraint =
         LayoutConstraint::constant(graphView, LayoutAttribute::bottom, graphBottomSpace);
@@ -151,7 +156,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   void installListViews(const std::shared_ptr<platform::ui::View>& root,
                         std::initializer_list<std::shared_ptr<platform::ui::View>> middle) {
     root->addSubview(customDateSelectionView);
-    root->addSubview(Traits::header(screen()));
+    root->addSubview(headerView);
     for (const auto& view : middle)
       root->addSubview(view);
     root->addSubview(customReadingsDateSelectionView);
@@ -177,7 +182,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
                              ? 0
                              : 40 + customDatePickerViewHeightConstraint->constant();
       customDateSelectionView->setFrame(Rect(margin, 0, width, bar));
-      Traits::header(screen())->setFrame(Rect(margin, bar, width, headerHeight));
+      headerView->setFrame(Rect(margin, bar, width, headerHeight));
       y = bar + headerHeight;
     }
     customReadingsDateSelectionView->setFrame(Rect(margin, 90, width, 300));
@@ -205,9 +210,8 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     setBackButton(colorFromHexString("#7D94AB", 1));
     setUpCustomRangeEntry();
     customDateSelectionView->delegate = self();
-    auto& header = *Traits::header(screen());
-    header.goalStackView->setHidden(true);
-    header.delegate = self();
+    headerView->goalStackView->setHidden(true);
+    headerView->delegate = self();
     customDateSelectionView->viewType = Traits::barType;
     customDateSelectionView->updateAllButtonTitle();
     customDateSelectionView->configureFilterButtons();
@@ -282,8 +286,8 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
       navigation->setNavigationBarHidden(on, false);
     isGraphFullScreen = on;
     graph().isExpand = on;
-    Traits::header(screen())->setHidden(on);
-    Traits::headerHeight(screen())->setConstant(on ? 0 : 60);
+    headerView->setHidden(on);
+    headerViewHeightConstraint->setConstant(on ? 0 : 60);
     if (on) {
       customDatePickerViewHeightConstraint->setConstant(0);
       customDateSelectionView->setHidden(true);
@@ -505,7 +509,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
 
   // The header and the graph follow the view model's chart or list view.
   void applyExtendedViewType() {
-    auto& header = *Traits::header(screen());
+    auto& header = *headerView;
     header.extendedViewType = model().extendedViewType;
     header.setUpButtons();
     screen().graphView->setHidden(model().extendedViewType == HistoryExtendedViewType::list);
@@ -533,7 +537,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     if (stored >= 1 && stored <= 7)
       selectDateFilter(static_cast<ReadingFetchType>(stored));
     if (platform::UserDefaults::standard()->boolForKey(viewTypeListKey()))
-      Traits::header(screen())->actionChangeSelectionView(nullptr);
+      headerView->actionChangeSelectionView(nullptr);
   }
 
   // The readings of the topmost and the bottom-most visible rows (the first row's for both while
@@ -651,7 +655,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   // The swipe button of a row: the row and its reading wait for the confirmation.
   void deleteSwipeButtonTapped(platform::ui::IndexPath indexPath, const Record& reading) {
     model().selectedIndexPath = indexPath;
-    Traits::selected(screen()) = reading;
+    selectedReading = reading;
     confirmDeleteReading();
   }
 
@@ -668,7 +672,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
           notification.userInfo["selectedItem"].asObject());
       if (!item)
         return;
-      Traits::selected(screen()) = item->reading;
+      selectedReading = item->reading;
     }
     showDeleteConfirmation();
   }
@@ -677,7 +681,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
 
   void deleteSelectedReading() {
     analyticsEvents().trackAction(analyticsName("DELETE_YES_POPUP_ACTION"), Traits::screenName);
-    auto& selected = Traits::selected(screen());
+    auto& selected = selectedReading;
     if (!selected)
       return;
     screen().prepareGraphForDeletion(*selected);
@@ -718,7 +722,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
            platform::ui::UserInterfaceIdiom::pad;
   }
   Screen& screen() { return static_cast<Screen&>(*this); }
-  auto& graph() { return *Traits::graph(screen()); }
+  Graph& graph() { return *compressedGraphView; }
   typename Traits::Model& model() { return *screen().viewModel; }
   std::shared_ptr<Screen> self() { return std::dynamic_pointer_cast<Screen>(shared_from_this()); }
 };

@@ -31,21 +31,14 @@ namespace vantaline {
 
 class CustomSegmentedControl;
 
-// A reading carried in a notification (the "selectedItem" of "deleteReadingAction").
-class BloodOxygenItem : public platform::Object {
- public:
-  explicit BloodOxygenItem(BloodOxygen value) : reading(std::move(value)) {}
-  BloodOxygen reading;
-  std::string description() const override { return "<BloodOxygenItem>"; }
-};
-
-class HistoryBloodOxygenViewController;
+using BloodOxygenItem = ReadingItem<BloodOxygen>;
 
 // What the oxygen history's readings list holds of its own.
 struct BloodOxygenListTraits {
   using Record = BloodOxygen;
   using Cell = HistoryBloodOxygenTableViewCell;
   using Item = BloodOxygenItem;
+  using Graph = HistoryBloodOxygenCompressedGraphView;
   using Model = HistoryBloodOxygenViewModel;
   static constexpr VitalDataCategory category = VitalDataCategory::bloodOxygen;
   static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
@@ -79,10 +72,6 @@ struct BloodOxygenListTraits {
   static constexpr auto customRange = &HistoryBloodOxygenViewModel::applyCustomRange;
   static std::vector<BloodOxygen>& rows(Model& model) { return model.historyBOReadings; }
   static std::vector<BloodOxygen>& all(Model& model) { return model.boReadingsList; }
-  template <class Screen>
-  static std::optional<BloodOxygen>& selected(Screen& screen) {
-    return screen.selectedBOData;
-  }
   static void show(Cell& cell,
                    const std::shared_ptr<Model>& model,
                    const std::optional<BloodOxygen>& reading) {
@@ -93,18 +82,6 @@ struct BloodOxygenListTraits {
   static const std::optional<BloodOxygen>& reading(const Cell& cell) {
     return cell.bloodOxygenReading;
   }
-  template <class Screen>
-  static auto& header(Screen& screen) {
-    return screen.bloodOxygenHeaderView;
-  }
-  template <class Screen>
-  static auto& headerHeight(Screen& screen) {
-    return screen.bloodOxygenHeaderViewHeightConstraint;
-  }
-  template <class Screen>
-  static auto& graph(Screen& screen) {
-    return screen.historyBloodOxygenCompressedGraphView;
-  }
 };
 
 class HistoryBloodOxygenViewController
@@ -113,15 +90,18 @@ class HistoryBloodOxygenViewController
   static constexpr const char* IDENTIFIER_UNDERSTAND_READINGS =
       "UnderstandOxygenReadingsViewController";
 
-  std::shared_ptr<HistoryExtendedHeaderView> bloodOxygenHeaderView;
-  std::shared_ptr<HistoryBloodOxygenCompressedGraphView> historyBloodOxygenCompressedGraphView;
+  // The shared parts under this screen's names.
+  std::shared_ptr<HistoryExtendedHeaderView>& bloodOxygenHeaderView = headerView;
+  std::shared_ptr<HistoryBloodOxygenCompressedGraphView>& historyBloodOxygenCompressedGraphView =
+      compressedGraphView;
   std::shared_ptr<CustomSegmentedControl> graphTypeSegmentedControl;
   std::shared_ptr<platform::ui::View> graphBackgroundView;
-  std::shared_ptr<platform::ui::LayoutConstraint> bloodOxygenHeaderViewHeightConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint>& bloodOxygenHeaderViewHeightConstraint =
+      headerViewHeightConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphTypeSegmentControlBottomConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphBackgroundViewTopConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphBackgroundViewBottomConstraint;
-  std::optional<BloodOxygen> selectedBOData;
+  std::optional<BloodOxygen>& selectedBOData = selectedReading;
 
   void loadView() override;
   void viewDidLoad() override;

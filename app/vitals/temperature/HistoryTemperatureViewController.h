@@ -30,19 +30,14 @@ class LayoutConstraint;
 
 namespace vantaline {
 
-// A reading carried in a notification (the "selectedItem" of "deleteReadingAction").
-class TemperatureItem : public platform::Object {
- public:
-  explicit TemperatureItem(Temperature value) : reading(std::move(value)) {}
-  Temperature reading;
-  std::string description() const override { return "<TemperatureItem>"; }
-};
+using TemperatureItem = ReadingItem<Temperature>;
 
 // What the temperature history's readings list holds of its own.
 struct TemperatureListTraits {
   using Record = Temperature;
   using Cell = HistoryTemperatureTableViewCell;
   using Item = TemperatureItem;
+  using Graph = HistoryTemperatureCompressedGraphView;
   using Model = HistoryTemperatureViewModel;
   static constexpr VitalDataCategory category = VitalDataCategory::temperature;
   static constexpr const char* screenName = "HISTORY_TEMPERATURE_SCREEN";
@@ -76,10 +71,6 @@ struct TemperatureListTraits {
   static constexpr auto customRange = &HistoryTemperatureViewModel::setCustomRange;
   static std::vector<Temperature>& rows(Model& model) { return model.historyTempReadings; }
   static std::vector<Temperature>& all(Model& model) { return model.tempReadingsList; }
-  template <class Screen>
-  static std::optional<Temperature>& selected(Screen& screen) {
-    return screen.selectedTempData;
-  }
   static void show(Cell& cell,
                    const std::shared_ptr<Model>& model,
                    const std::optional<Temperature>& reading) {
@@ -89,28 +80,19 @@ struct TemperatureListTraits {
   static const std::optional<Temperature>& reading(const Cell& cell) {
     return cell.temperatureReading();
   }
-  template <class Screen>
-  static auto& header(Screen& screen) {
-    return screen.temperatureHeaderView;
-  }
-  template <class Screen>
-  static auto& headerHeight(Screen& screen) {
-    return screen.temperatureHeaderViewHeightConstraint;
-  }
-  template <class Screen>
-  static auto& graph(Screen& screen) {
-    return screen.historyTemperatureCompressedGraphView;
-  }
 };
 
 class HistoryTemperatureViewController
     : public ReadingListScreen<HistoryTemperatureViewController, TemperatureListTraits> {
  public:
-  std::shared_ptr<HistoryExtendedHeaderView> temperatureHeaderView;
-  std::shared_ptr<HistoryTemperatureCompressedGraphView> historyTemperatureCompressedGraphView;
-  std::shared_ptr<platform::ui::LayoutConstraint> temperatureHeaderViewHeightConstraint;
+  // The shared parts under this screen's names.
+  std::shared_ptr<HistoryExtendedHeaderView>& temperatureHeaderView = headerView;
+  std::shared_ptr<HistoryTemperatureCompressedGraphView>& historyTemperatureCompressedGraphView =
+      compressedGraphView;
+  std::shared_ptr<platform::ui::LayoutConstraint>& temperatureHeaderViewHeightConstraint =
+      headerViewHeightConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewTopConstraint;
-  std::optional<Temperature> selectedTempData;
+  std::optional<Temperature>& selectedTempData = selectedReading;
   bool isRTL = false;
 
   void loadView() override;

@@ -343,6 +343,23 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
     });
   }
 
+  // The graph under its indicator, rebuilt by `rebuild` 0.2 s on at the same scroll position.
+  void redrawGraphInPlaceLater(void (Graph::*rebuild)()) {
+    graph().showGraphLoading();
+    std::weak_ptr<Screen> weak = self();
+    platform::DispatchQueue::main()->asyncAfter(0.2, [weak, rebuild] {
+      auto screen = weak.lock();
+      if (!screen)
+        return;
+      auto& shown = screen->graph();
+      const double x = shown.chartView->lowestVisibleX();
+      (shown.*rebuild)();
+      shown.chartView->notifyDataSetChanged();
+      shown.chartView->moveViewToX(x);
+      shown.hideGraphLoading();
+    });
+  }
+
   // The graph moves to the reading the list shows (`readingForGraphPosition`).
   void moveGraphToListedReading() {
     if (auto reading = readingForGraphPosition()) {

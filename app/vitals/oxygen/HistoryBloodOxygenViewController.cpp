@@ -134,21 +134,7 @@ void HistoryBloodOxygenViewController::didChangeBloodOxygenPulse() {
     trackHistoryAction("HISTORY_OXYGEN_TAB_SEGMENT_ACTION");
   historyBloodOxygenCompressedGraphView->graphViewType =
       segment == 1 ? OxygenGraphType::bloodOxygen : OxygenGraphType::pulse;
-  historyBloodOxygenCompressedGraphView->showLoading();
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    if (auto screen = weak.lock())
-      screen->reloadGraphKeepingPosition();
-  });
-}
-
-void HistoryBloodOxygenViewController::reloadGraphKeepingPosition() {
-  auto& graph = *historyBloodOxygenCompressedGraphView;
-  const double x = graph.chartView->lowestVisibleX();
-  graph.reloadChartData();
-  graph.chartView->notifyDataSetChanged();
-  graph.chartView->moveViewToX(x);
-  graph.hideLoading();
+  redrawGraphInPlaceLater(&HistoryBloodOxygenCompressedGraphView::reloadChartData);
 }
 
 // --- Updates and the readings list

@@ -129,7 +129,6 @@ class HistoryBloodOxygenViewController
   void layOutSelectedView(bool animated) { updateChartListLayout(animated); }
   void setGraphFullScreen(bool expanded);
   void reloadGraph(std::function<void()> completion) { reloadGraphThen(std::move(completion)); }
-  void reloadGraphKeepingPosition();
   void scrollGraphToVisibleRow() { moveGraphToListedReading(); }
 
  private:

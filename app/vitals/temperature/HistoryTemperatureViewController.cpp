@@ -109,24 +109,11 @@ void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
 void HistoryTemperatureViewController::temperatureUnitToggled() {
   analyticsEvents().trackAction("HISTORY_TEMPERATURE_TOGGLE_ACTION",
                                 TemperatureListTraits::screenName);
-  auto& graph = *historyTemperatureCompressedGraphView;
-  graph.showLoadingIndicator();
   TemperatureDataManager::shared().toggleTemperatureUnit();
   const bool selected = temperatureHeaderView->temperatureUnitToggleButton->isSelected();
   viewModel->temperatureUnitInCelsius = isRTL ? selected : !selected;
   readingsTableView->reloadData();
-  std::weak_ptr<HistoryTemperatureViewController> weak = self();
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    auto screen = weak.lock();
-    if (!screen)
-      return;
-    auto& shown = *screen->historyTemperatureCompressedGraphView;
-    const double x = shown.chartView->lowestVisibleX();
-    shown.refreshGraph();
-    shown.chartView->notifyDataSetChanged();
-    shown.chartView->moveViewToX(x);
-    shown.stopLoading();
-  });
+  redrawGraphInPlaceLater(&HistoryTemperatureCompressedGraphView::refreshGraph);
 }
 
 }  // namespace vantaline

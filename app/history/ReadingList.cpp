@@ -6,13 +6,16 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/TableView.h"
 #include "region/AppIconsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -49,6 +52,14 @@ void rememberSwipedCell(std::weak_ptr<platform::ui::SwipeTableViewCell>& swiped,
     swiped.reset();
   else
     swiped = std::static_pointer_cast<platform::ui::SwipeTableViewCell>(cell.shared_from_this());
+}
+
+std::shared_ptr<platform::ui::Label> addManualReadingMark(platform::ui::View& content) {
+  auto mark = dashboardcard::addLabel(content);
+  // The same for every row (a language change builds the screens again).
+  mark->setText(localized("def_manual"));
+  mark->setFont(appFont(FontStyle::bold, 12));
+  return mark;
 }
 
 void registerReadingListHeader(platform::ui::TableView& table) {

@@ -17,8 +17,10 @@
 #include "base/VitalDataCategory.h"
 #include "history/ReadingPages.h"
 #include "platform/foundation/Date.h"
+#include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/SwipeTableViewCell.h"
+#include "platform/ui/View.h"
 
 namespace platform::db {
 class Database;
@@ -26,6 +28,7 @@ class Database;
 
 namespace platform::ui {
 class Button;
+class Label;
 class ScrollView;
 class TableView;
 class View;
@@ -34,6 +37,15 @@ class View;
 namespace vantaline {
 
 class CustomAlertViewActionDelegate;
+
+// A reading carried in a notification (the "selectedItem" of "deleteReadingAction").
+template <class Record>
+class ReadingItem : public platform::Object {
+ public:
+  explicit ReadingItem(Record value) : reading(std::move(value)) {}
+  Record reading;
+  std::string description() const override { return "<ReadingItem>"; }
+};
 
 // --- Rows
 
@@ -55,6 +67,18 @@ std::shared_ptr<platform::ui::Button> addDeleteSwipeButton(
 void rememberSwipedCell(std::weak_ptr<platform::ui::SwipeTableViewCell>& swiped,
                         platform::ui::SwipeTableViewCell& cell,
                         platform::ui::SwipeState state);
+
+// A reading row's manual mark (the navy "def_manual" in bold 12) and its health-store mark, added
+// to the row's content; showReadingMarks shows the first for a manual reading and the second for
+// one that came from the health store ("AH"), neither on the placeholder row.
+std::shared_ptr<platform::ui::Label> addManualReadingMark(platform::ui::View& content);
+template <class Record>
+void showReadingMarks(const Record* reading,
+                      platform::ui::View& manual,
+                      platform::ui::View& store) {
+  manual.setHidden(!reading || !reading->isManual());
+  store.setHidden(!reading || reading->appData() != "AH");
+}
 
 // The section header of a vital's list: a dequeued "HistoryWeightExtendedTableHeader" set up for
 // the category (none when the table has none registered); registerReadingListHeader registers it.

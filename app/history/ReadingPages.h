@@ -1,5 +1,5 @@
-// The pages of a history's readings list: how many readings a page holds for a period, and the
-// step that adds the next page of a newest-first list to the loaded readings.
+// The pages of a history's readings list: the newest-first order, how many readings a page holds
+// for a period, and the step that adds the next page of a newest-first list to the loaded readings.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +11,14 @@
 #include "ui/HistoryDates.h"
 
 namespace vantaline {
+
+// Sorts readings newest first by local time; readings of the same moment keep their order.
+template <class Record>
+void sortNewestFirst(std::vector<Record>& readings) {
+  std::stable_sort(readings.begin(), readings.end(), [](const Record& a, const Record& b) {
+    return a.measurementLocalDate() > b.measurementLocalDate();
+  });
+}
 
 // The readings one page of a history list holds for a period: weekly 50, monthly 100, yearly 600,
 // any other 10.

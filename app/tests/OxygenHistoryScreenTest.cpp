@@ -285,6 +285,33 @@ TEST_F(OxygenHistoryScreenTest, FiltersWithoutALoadDoNotLeaveTheIndicatorUp) {
   }
 }
 
+// The screen's own actions are counted under their names on the oxygen history's screen; the
+// chart/list switch under the blood-pressure history's, and the list view is kept.
+TEST_F(OxygenHistoryScreenTest, TheScreensActionsAreCountedUnderTheirNames) {
+  storeDays(3);
+  open();
+  screen_->customDateRangeTapped();
+  for (bool expanded : {true, false})
+    platform::NotificationCenter::defaultCenter().post("oxygenGraphExpand",
+                                                       platform::Value(expanded));
+  app().advance(1);
+  screen_->chartListSelectionChanged();
+  app().advance(1);
+  screen_->deleteSwipeButtonTapped(platform::ui::IndexPath{0, 0},
+                                   screen_->viewModel->historyBOReadings[0]);
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  app().advance(1);
+  for (const char* action : {"HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION @HISTORY_OXYGEN_SCREEN",
+                             "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION @HISTORY_OXYGEN_SCREEN",
+                             "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION @HISTORY_OXYGEN_SCREEN",
+                             "HISTORY_BP_LIST_TAP_ACTION @HISTORY_BP",
+                             "HISTORY_OXYGEN_DELETE_ACTION @HISTORY_OXYGEN_SCREEN",
+                             "HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION @HISTORY_OXYGEN_SCREEN"})
+    EXPECT_NE(std::find(actions_.begin(), actions_.end(), action), actions_.end()) << action;
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("oxygenHistoryViewTypeList"));
+}
+
 TEST_F(OxygenHistoryScreenTest, TurningAPhoneShowsTheGraphFullScreenOnlyInChartMode) {
   storeDays(3);
   open();

@@ -271,6 +271,32 @@ TEST_F(TemperatureHistoryScreenTest, ANegativeAnswerKeepsTheReadingAndABloodPres
   EXPECT_TRUE(shownAlert());
 }
 
+// The screen's own actions are counted under their names, and the list view is kept.
+TEST_F(TemperatureHistoryScreenTest, TheScreensActionsAreCountedUnderTheirNames) {
+  storeReadings(daily(3));
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  screen->openCustomRangeEntry();
+  for (bool expanded : {true, false})
+    platform::NotificationCenter::defaultCenter().post("temperatureGraphExpand",
+                                                       platform::Value(expanded));
+  app().advance(1);
+  screen->chartListSelectionChanged();
+  app().advance(1);
+  screen->deleteSwipeButtonTapped(platform::ui::IndexPath{0, 0},
+                                  screen->viewModel->historyTempReadings[0]);
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  app().advance(1);
+  const auto names = actionNames();
+  for (const char* action :
+       {"HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION", "HISTORY_TEMPERATURE_EXPAND_GRAPH_ACTION",
+        "HISTORY_TEMPERATURE_COLLAPSE_GRAPH_ACTION", "HISTORY_TEMPERATURE_LIST_TAP_ACTION",
+        "HISTORY_TEMPERATURE_DELETE_ACTION", "HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION"})
+    EXPECT_NE(std::find(names.begin(), names.end(), action), names.end()) << action;
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("temperatureHistoryViewTypeList"));
+}
+
 TEST_F(TemperatureHistoryScreenTest, PullingPastTheEndPagesByThePeriodsThreshold) {
   auto screen = open();
   ASSERT_TRUE(screen);

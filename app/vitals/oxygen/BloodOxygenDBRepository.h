@@ -3,15 +3,10 @@
 #pragma once
 
 #include "data/BloodOxygen.h"
-#include "data/DBRepository.h"
+#include "data/MeasuredRecordsRepository.h"
 
 namespace vantaline {
 
-class BloodOxygenDBRepository : public RecordRepository<BloodOxygen>, public TomorrowTimeForRepo {
- public:
-  // tomorrowTime is the start of tomorrow when the repository is made.
-  explicit BloodOxygenDBRepository(std::shared_ptr<DBProvider> provider);
-  platform::Result<std::any> fetchUnsyncedData(int64_t since) const override;
-};
+using BloodOxygenDBRepository = MeasuredRecordsRepository<BloodOxygen>;
 
 }  // namespace vantaline

@@ -22,10 +22,9 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 #include "vitals/bloodpressure/VitalDataQueryInterface.h"
+#include "vitals/oxygen/BloodOxygenDBRepository.h"
 
 namespace vantaline {
-
-class BloodOxygenDBRepository;
 
 class BloodOxygenDataManager : public VitalDataQueryInterface {
  public:

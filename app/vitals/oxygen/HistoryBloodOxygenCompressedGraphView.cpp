@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/NotificationExtensions.h"
+#include "history/ReadingPages.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -18,12 +19,6 @@ namespace oxygengraph {
 
 using platform::charts::EntryPtr;
 using platform::ui::Rect;
-
-void sortNewestFirst(std::vector<BloodOxygen>& readings) {
-  std::stable_sort(readings.begin(), readings.end(), [](const auto& a, const auto& b) {
-    return a.measurementLocalDate() > b.measurementLocalDate();
-  });
-}
 
 const CompressedGraphTraits kTraits{
     .loadingStopsDragging = false,

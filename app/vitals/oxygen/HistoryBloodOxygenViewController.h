@@ -13,10 +13,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/NotificationExtensions.h"
 #include "data/BloodOxygen.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/ReadingListScreen.h"
+#include "screen/RoutedScreens.h"
 #include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
 #include "vitals/oxygen/HistoryBloodOxygenViewModel.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
@@ -29,47 +31,47 @@ namespace vantaline {
 
 class CustomSegmentedControl;
 
-// A reading carried in a notification (the "selectedItem" of "deleteReadingAction").
-class BloodOxygenItem : public platform::Object {
- public:
-  explicit BloodOxygenItem(BloodOxygen value) : reading(std::move(value)) {}
-  BloodOxygen reading;
-  std::string description() const override { return "<BloodOxygenItem>"; }
-};
-
-class HistoryBloodOxygenViewController;
+using BloodOxygenItem = ReadingItem<BloodOxygen>;
 
 // What the oxygen history's readings list holds of its own.
 struct BloodOxygenListTraits {
   using Record = BloodOxygen;
   using Cell = HistoryBloodOxygenTableViewCell;
   using Item = BloodOxygenItem;
+  using Graph = HistoryBloodOxygenCompressedGraphView;
   using Model = HistoryBloodOxygenViewModel;
   static constexpr VitalDataCategory category = VitalDataCategory::bloodOxygen;
   static constexpr const char* screenName = "HISTORY_OXYGEN_SCREEN";
-  static constexpr const char* deleteAction = "HISTORY_OXYGEN_DELETE_ACTION";
-  static constexpr const char* deleteConfirmedAction = "HISTORY_OXYGEN_DELETE_YES_POPUP_ACTION";
-  static constexpr const char* expandAction = "HISTORY_OXYGEN_EXPAND_GRAPH_ACTION";
-  static constexpr const char* collapseAction = "HISTORY_OXYGEN_COLLAPSE_GRAPH_ACTION";
   // The chart/list switch is counted with the blood-pressure history's names.
   static constexpr const char* graphTapAction = "HISTORY_BP_GRAPH_TAP_ACTION";
   static constexpr const char* listTapAction = "HISTORY_BP_LIST_TAP_ACTION";
   static constexpr const char* chartListScreen = "HISTORY_BP";
-  static constexpr const char* selectedGraphChoiceKey = "oxygenHistorySelectedGraphChoice";
-  static constexpr const char* viewTypeListKey = "oxygenHistoryViewTypeList";
-  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
-  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
-  static constexpr const char* periodActionPrefix = "HISTORY_OXYGEN_";
-  static constexpr const char* customCalendarAction = "HISTORY_OXYGEN_CUSTOM_TAB_CALENDAR_ACTION";
+  static constexpr const char* defaultsPrefix = "oxygenHistory";
+  static constexpr const char* analyticsPrefix = "HISTORY_OXYGEN_";
   static constexpr ScreenType screenType = ScreenType::historyOxygen;
+  static constexpr const char* titleKey = "oxygen_history_title";
+  static constexpr auto barType = CustomHistoryDateSelectionView::ViewType::oxygen;
+  static constexpr ShareType shareType = ShareType::Oxygen;
+  // In list mode the report runs from the bottom row's reading (the oldest) to the top row's,
+  // and with no row visible both ends are the first row's.
+  static constexpr bool shareStartsAtTopRow = false;
+  static constexpr bool shareNeedsVisibleRow = false;
+  static constexpr bool listScrollAnimated = true;
+  // On a tablet the screen takes 67 % of the width.
+  static constexpr double padWidthFraction = 0.67;
+  static const std::string& reloadNotification() {
+    return notificationname::updateHistoryOxygenView();
+  }
+  static const std::string& expandNotification() { return notificationname::oxygenGraphExpand(); }
+  static void setPeriodDates(Model& model) { model.updateReadingDates(model.fetchType); }
+  static bool needsNextPage(const Model& model) { return model.needsNextPage(); }
+  static int graphPosition(const Model& model, const BloodOxygen& reading) {
+    return model.scrollIndex(reading.measurementLocalDate());
+  }
   static constexpr auto selectPeriod = &HistoryBloodOxygenViewModel::selectPeriod;
   static constexpr auto customRange = &HistoryBloodOxygenViewModel::applyCustomRange;
   static std::vector<BloodOxygen>& rows(Model& model) { return model.historyBOReadings; }
   static std::vector<BloodOxygen>& all(Model& model) { return model.boReadingsList; }
-  template <class Screen>
-  static std::optional<BloodOxygen>& selected(Screen& screen) {
-    return screen.selectedBOData;
-  }
   static void show(Cell& cell,
                    const std::shared_ptr<Model>& model,
                    const std::optional<BloodOxygen>& reading) {
@@ -80,14 +82,6 @@ struct BloodOxygenListTraits {
   static const std::optional<BloodOxygen>& reading(const Cell& cell) {
     return cell.bloodOxygenReading;
   }
-  template <class Screen>
-  static auto& header(Screen& screen) {
-    return screen.bloodOxygenHeaderView;
-  }
-  template <class Screen>
-  static auto& graph(Screen& screen) {
-    return screen.historyBloodOxygenCompressedGraphView;
-  }
 };
 
 class HistoryBloodOxygenViewController
@@ -95,40 +89,26 @@ class HistoryBloodOxygenViewController
  public:
   static constexpr const char* IDENTIFIER_UNDERSTAND_READINGS =
       "UnderstandOxygenReadingsViewController";
-  static constexpr const char* selectedGraphChoiceKey =
-      BloodOxygenListTraits::selectedGraphChoiceKey;
-  static constexpr const char* viewTypeListKey = BloodOxygenListTraits::viewTypeListKey;
-  static constexpr const char* customStartKey = BloodOxygenListTraits::customStartKey;
-  static constexpr const char* customEndKey = BloodOxygenListTraits::customEndKey;
-  static constexpr const char* screenName = BloodOxygenListTraits::screenName;
 
-  HistoryBloodOxygenViewController();
-
-  std::shared_ptr<HistoryExtendedHeaderView> bloodOxygenHeaderView;
-  std::shared_ptr<platform::ui::View> graphView;
-  std::shared_ptr<HistoryBloodOxygenCompressedGraphView> historyBloodOxygenCompressedGraphView;
+  // The shared parts under this screen's names.
+  std::shared_ptr<HistoryExtendedHeaderView>& bloodOxygenHeaderView = headerView;
+  std::shared_ptr<HistoryBloodOxygenCompressedGraphView>& historyBloodOxygenCompressedGraphView =
+      compressedGraphView;
   std::shared_ptr<CustomSegmentedControl> graphTypeSegmentedControl;
   std::shared_ptr<platform::ui::View> graphBackgroundView;
-  std::shared_ptr<platform::ui::LayoutConstraint> bloodOxygenHeaderViewHeightConstraint;
+  std::shared_ptr<platform::ui::LayoutConstraint>& bloodOxygenHeaderViewHeightConstraint =
+      headerViewHeightConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphTypeSegmentControlBottomConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphBackgroundViewTopConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphBackgroundViewBottomConstraint;
-  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
-  std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
-  std::shared_ptr<HistoryBloodOxygenViewModel> viewModel;
-  bool isGraphFullScreen = false;
-  std::optional<BloodOxygen> selectedBOData;
+  std::optional<BloodOxygen>& selectedBOData = selectedReading;
 
   void loadView() override;
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
-  void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
-  // A change of the view's size: the layout of the new orientation.
-  void viewWillTransitionToSize(platform::ui::Size size);
 
-  void shareAction() override;
   void didChangeBloodOxygenPulse();
   void updateView(bool scrollToLatest);
   // What the readings list asks of the screen.
@@ -144,26 +124,15 @@ class HistoryBloodOxygenViewController
     applyCustomRange(start, end);
   }
   void understandReadingTapped();
-  void expandButtonTapped();
-  void finishGraphLoading(const std::function<void()>& completion);
 
-  void updateChartListLayout(bool reloadGraph);
+  void updateChartListLayout(bool reloadGraph) { layOutChartOrList(reloadGraph); }
   void layOutSelectedView(bool animated) { updateChartListLayout(animated); }
-  void addHistoryObservers();
-  void removeHistoryObservers();
   void setGraphFullScreen(bool expanded);
-  void reloadGraph(std::function<void()> completion);
-  void reloadGraphKeepingPosition();
-  void scrollGraphToVisibleRow();
-  void finishViewUpdate(bool scrollToLatest);
-
-  void setPickerRowHeight(double height);
+  void reloadGraph(std::function<void()> completion) { reloadGraphThen(std::move(completion)); }
+  void scrollGraphToVisibleRow() { moveGraphToListedReading(); }
 
  private:
   std::shared_ptr<HistoryBloodOxygenViewController> self();
-  void notifyOrientationChange(bool graphShown);
-  void rebuildRows();
-  std::optional<platform::ui::Size> lastSize_;
 };
 
 }  // namespace vantaline

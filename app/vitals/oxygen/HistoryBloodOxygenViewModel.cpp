@@ -36,14 +36,6 @@ int offsetOf(const BloodOxygen& reading) {
   return graphOffset(reading.offsetSeconds());
 }
 
-// Newest first / oldest first by local time, stable.
-void sortByLocalTime(std::vector<BloodOxygen>& list, bool ascending) {
-  std::stable_sort(list.begin(), list.end(), [ascending](const auto& a, const auto& b) {
-    return ascending ? a.measurementLocalDate() < b.measurementLocalDate()
-                     : a.measurementLocalDate() > b.measurementLocalDate();
-  });
-}
-
 // A graph of the type draws the readings with a value of at least 1.
 auto drawnBy(OxygenGraphType type) {
   return [type](const BloodOxygen& r) { return graphValue(r, type) >= 1; };
@@ -105,7 +97,7 @@ void HistoryBloodOxygenViewModel::reloadReadings() {
   refreshLatestReading();
   resetPaging();
   historyBOReadings = readings;
-  sortByLocalTime(historyBOReadings, false);
+  sortNewestFirst(historyBOReadings);
   platform::NotificationCenter::defaultCenter().post(
       notificationname::updateHistoryOxygenView(),
       platform::Value(std::static_pointer_cast<platform::Object>(shared_from_this())));
@@ -119,7 +111,7 @@ void HistoryBloodOxygenViewModel::refreshLatestReading() {
 
 void HistoryBloodOxygenViewModel::resetPaging() {
   boReadingsList = readings;
-  sortByLocalTime(boReadingsList, false);
+  sortNewestFirst(boReadingsList);
   pageIndex = 0;
   readings.clear();
   if (!boReadingsList.empty())

@@ -2,11 +2,13 @@
 
 #include <stdexcept>
 
+#include "history/ReadingList.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -18,13 +20,7 @@ namespace vantaline {
 namespace oxygencells {
 
 constexpr const char* kTextColor = "#0A1F44";
-
-std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent) {
-  auto label = std::make_shared<platform::ui::Label>();
-  label->setTextColor(colorFromHexString(kTextColor, 1));
-  parent.addSubview(label);
-  return label;
-}
+using dashboardcard::addLabel;
 
 bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
@@ -42,14 +38,8 @@ HistoryBloodOxygenTableViewCell::HistoryBloodOxygenTableViewCell() {
   pulseLabel = oxygencells::addLabel(content);
   timeLabel = oxygencells::addLabel(content);
   timeLabel->setNumberOfLines(2);
-  manualReadingLabel = oxygencells::addLabel(content);
-  // The same for every row (a language change builds the screens again).
-  manualReadingLabel->setText(localized("def_manual"));
-  manualReadingLabel->setFont(appFont(FontStyle::bold, 12));
-  appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
-  appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
-  appleHealthDataView->layer()->cornerRadius = 7;
-  content.addSubview(appleHealthDataView);
+  manualReadingLabel = addManualReadingMark(content);
+  appleHealthDataView = dashboardcard::addHealthStoreMark(content);
   setFrame(platform::ui::Rect(0, 0, 375, 64));
 }
 
@@ -62,8 +52,7 @@ void HistoryBloodOxygenTableViewCell::configure() {
       label->setFont(appFont(FontStyle::bold, 28));
     }
     oxygenLabel->setTextColor(colorFromHexString(oxygencells::kTextColor, 1));
-    manualReadingLabel->setHidden(true);
-    appleHealthDataView->setHidden(true);
+    showReadingMarks<BloodOxygen>(nullptr, *manualReadingLabel, *appleHealthDataView);
     setNeedsLayout();
     return;
   }
@@ -82,11 +71,10 @@ void HistoryBloodOxygenTableViewCell::configure() {
       static_cast<int>(platform::Value(reading.timeZone()).integerValue()), reading.startDate(),
       " ", historyBloodOxygenViewModel->rowsTimeIn24Hours()));
   timeLabel->setFont(appFont(FontStyle::bold, 12));
-  manualReadingLabel->setHidden(!reading.isManual());
+  showReadingMarks(&reading, *manualReadingLabel, *appleHealthDataView);
   pulseLabel->setAttributedText(oxygenValueText(reading.pulse(), true,
                                                 colorFromHexString(oxygencells::kTextColor, 1),
                                                 appFont(FontStyle::black, 30)));
-  appleHealthDataView->setHidden(reading.appData() != "AH");
   setNeedsLayout();
 }
 

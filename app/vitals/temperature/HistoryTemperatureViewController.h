@@ -14,10 +14,12 @@
 #include <optional>
 #include <vector>
 
+#include "base/NotificationExtensions.h"
 #include "data/Temperature.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/ReadingListScreen.h"
+#include "screen/RoutedScreens.h"
 #include "vitals/temperature/HistoryTemperatureCompressedGraphView.h"
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
 #include "vitals/temperature/TemperatureReadingCells.h"
@@ -28,46 +30,47 @@ class LayoutConstraint;
 
 namespace vantaline {
 
-// A reading carried in a notification (the "selectedItem" of "deleteReadingAction").
-class TemperatureItem : public platform::Object {
- public:
-  explicit TemperatureItem(Temperature value) : reading(std::move(value)) {}
-  Temperature reading;
-  std::string description() const override { return "<TemperatureItem>"; }
-};
+using TemperatureItem = ReadingItem<Temperature>;
 
 // What the temperature history's readings list holds of its own.
 struct TemperatureListTraits {
   using Record = Temperature;
   using Cell = HistoryTemperatureTableViewCell;
   using Item = TemperatureItem;
+  using Graph = HistoryTemperatureCompressedGraphView;
   using Model = HistoryTemperatureViewModel;
   static constexpr VitalDataCategory category = VitalDataCategory::temperature;
   static constexpr const char* screenName = "HISTORY_TEMPERATURE_SCREEN";
-  static constexpr const char* deleteAction = "HISTORY_TEMPERATURE_DELETE_ACTION";
-  static constexpr const char* deleteConfirmedAction =
-      "HISTORY_TEMPERATURE_DELETE_YES_POPUP_ACTION";
-  static constexpr const char* expandAction = "HISTORY_TEMPERATURE_EXPAND_GRAPH_ACTION";
-  static constexpr const char* collapseAction = "HISTORY_TEMPERATURE_COLLAPSE_GRAPH_ACTION";
   static constexpr const char* graphTapAction = "HISTORY_TEMPERATURE_GRAPH_TAP_ACTION";
   static constexpr const char* listTapAction = "HISTORY_TEMPERATURE_LIST_TAP_ACTION";
   static constexpr const char* chartListScreen = screenName;
-  static constexpr const char* selectedGraphChoiceKey = "temperatureHistorySelectedGraphChoice";
-  static constexpr const char* viewTypeListKey = "temperatureHistoryViewTypeList";
-  static constexpr const char* customStartKey = "bpHistoryCustomReadingStartDate";
-  static constexpr const char* customEndKey = "bpHistoryCustomReadingEndDate";
-  static constexpr const char* periodActionPrefix = "HISTORY_TEMPERATURE_";
-  static constexpr const char* customCalendarAction =
-      "HISTORY_TEMPERATURE_CUSTOM_TAB_CALENDAR_ACTION";
+  static constexpr const char* defaultsPrefix = "temperatureHistory";
+  static constexpr const char* analyticsPrefix = "HISTORY_TEMPERATURE_";
   static constexpr ScreenType screenType = ScreenType::historyTemperature;
+  static constexpr const char* titleKey = "temperature_history_title";
+  static constexpr auto barType = CustomHistoryDateSelectionView::ViewType::temperature;
+  static constexpr ShareType shareType = ShareType::Temperature;
+  // In list mode the report runs from the top row's reading to the bottom row's, and needs a
+  // visible row.
+  static constexpr bool shareStartsAtTopRow = true;
+  static constexpr bool shareNeedsVisibleRow = true;
+  static constexpr bool listScrollAnimated = false;
+  static constexpr double padWidthFraction = 1;
+  static const std::string& reloadNotification() {
+    return notificationname::updateHistoryTemperatureView();
+  }
+  static const std::string& expandNotification() {
+    return notificationname::temperatureGraphExpand();
+  }
+  static void setPeriodDates(Model& model) { model.setReadingRange(model.fetchType); }
+  static bool needsNextPage(const Model& model) { return model.needsMoreReadings(); }
+  static int graphPosition(const Model& model, const Temperature& reading) {
+    return model.dataSourceIndex(reading.measurementLocalDate());
+  }
   static constexpr auto selectPeriod = &HistoryTemperatureViewModel::setFetchType;
   static constexpr auto customRange = &HistoryTemperatureViewModel::setCustomRange;
   static std::vector<Temperature>& rows(Model& model) { return model.historyTempReadings; }
   static std::vector<Temperature>& all(Model& model) { return model.tempReadingsList; }
-  template <class Screen>
-  static std::optional<Temperature>& selected(Screen& screen) {
-    return screen.selectedTempData;
-  }
   static void show(Cell& cell,
                    const std::shared_ptr<Model>& model,
                    const std::optional<Temperature>& reading) {
@@ -77,80 +80,54 @@ struct TemperatureListTraits {
   static const std::optional<Temperature>& reading(const Cell& cell) {
     return cell.temperatureReading();
   }
-  template <class Screen>
-  static auto& header(Screen& screen) {
-    return screen.temperatureHeaderView;
-  }
-  template <class Screen>
-  static auto& graph(Screen& screen) {
-    return screen.historyTemperatureCompressedGraphView;
-  }
 };
 
 class HistoryTemperatureViewController
     : public ReadingListScreen<HistoryTemperatureViewController, TemperatureListTraits> {
  public:
-  static constexpr const char* selectedGraphChoiceKey =
-      TemperatureListTraits::selectedGraphChoiceKey;
-  static constexpr const char* viewTypeListKey = TemperatureListTraits::viewTypeListKey;
-  static constexpr const char* customStartKey = TemperatureListTraits::customStartKey;
-  static constexpr const char* customEndKey = TemperatureListTraits::customEndKey;
-  static constexpr const char* screenName = TemperatureListTraits::screenName;
-
-  HistoryTemperatureViewController();
-
-  std::shared_ptr<HistoryExtendedHeaderView> temperatureHeaderView;
-  std::shared_ptr<platform::ui::View> graphView;
-  std::shared_ptr<HistoryTemperatureCompressedGraphView> historyTemperatureCompressedGraphView;
-  std::shared_ptr<platform::ui::LayoutConstraint> temperatureHeaderViewHeightConstraint;
-  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
-  std::shared_ptr<platform::ui::LayoutConstraint> graphViewBottomConstraint;
+  // The shared parts under this screen's names.
+  std::shared_ptr<HistoryExtendedHeaderView>& temperatureHeaderView = headerView;
+  std::shared_ptr<HistoryTemperatureCompressedGraphView>& historyTemperatureCompressedGraphView =
+      compressedGraphView;
+  std::shared_ptr<platform::ui::LayoutConstraint>& temperatureHeaderViewHeightConstraint =
+      headerViewHeightConstraint;
   std::shared_ptr<platform::ui::LayoutConstraint> graphViewTopConstraint;
-  std::shared_ptr<HistoryTemperatureViewModel> viewModel;
-  bool isGraphFullScreen = false;
-  std::optional<Temperature> selectedTempData;
+  std::optional<Temperature>& selectedTempData = selectedReading;
   bool isRTL = false;
-  // The filter-row height: 40, 0 in full screen.
-  double dateFilterRowHeight = 40;
 
   void loadView() override;
   void viewDidLoad() override;
-  void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
-  void viewWillLayoutSubviews() override;
   void viewDidLayoutSubviews() override;
-  void viewWillTransitionToSize(platform::ui::Size size);
 
-  void shareAction() override;
-  void updateView(bool scrollToLatest);
+  void updateView(bool scrollToLatest) { reloadReadingsList(scrollToLatest); }
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override {
     return viewModel->cellHeight;
   }
   // What the readings list asks of the screen.
-  void prepareGraphForDeletion(const Temperature& reading);
+  void prepareGraphForDeletion(const Temperature& reading) {
+    historyTemperatureCompressedGraphView->markUpdateAfterDeletion(reading);
+  }
   void refreshLatestReading() { viewModel->loadLatestReading(); }
-  void reloadRows();
+  void reloadRows() { readingsTableView->reloadData(); }
 
   // Period filter and header.
   void headerDidToggleTemperatureUnit() override { temperatureUnitToggled(); }
   void didSelectDateSelectionType(DateSelectionType type) { choosePeriod(type); }
-  void expandButtonTapped();
   void temperatureUnitToggled();
 
-  void updateLayoutForSelectedView(bool animated);
+  void updateLayoutForSelectedView(bool animated) { layOutChartOrList(animated); }
   void layOutSelectedView(bool animated) { updateLayoutForSelectedView(animated); }
   void setGraphFullScreen(bool on);
-  void reloadGraphKeepingPosition(std::function<void()> completion);
-  void scrollGraphToFirstVisibleRow();
-  void addObservers();
+  void reloadGraphKeepingPosition(std::function<void()> completion) {
+    reloadGraphThen(std::move(completion));
+  }
+  void scrollGraphToFirstVisibleRow() { moveGraphToListedReading(); }
   void removeObservers() override;
-  void reloadReadingsList(bool scrollToLatest);
-
-  void setPickerRowHeight(double height);
+  void reloadReadingsList(bool scrollToLatest) { reloadListThenGraph(scrollToLatest); }
 
  private:
   std::shared_ptr<HistoryTemperatureViewController> self();
-  std::optional<bool> lastWide_;
 };
 
 }  // namespace vantaline

@@ -270,9 +270,7 @@ bool HistoryTemperatureViewModel::needsMoreReadings() const {
 }
 
 void HistoryTemperatureViewModel::sortNewestFirst(std::vector<Temperature>& list) {
-  std::stable_sort(list.begin(), list.end(), [](const Temperature& a, const Temperature& b) {
-    return a.measurementLocalDate() > b.measurementLocalDate();
-  });
+  vantaline::sortNewestFirst(list);
 }
 
 void HistoryTemperatureViewModel::sortAscending(std::vector<Temperature>& list, SortKey key) {

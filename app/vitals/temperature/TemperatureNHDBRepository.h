@@ -2,15 +2,12 @@
 // sync and not synchronised since, measured no later than tomorrowTime.
 #pragma once
 
-#include "data/DBRepository.h"
+#include "data/MeasuredRecordsRepository.h"
 #include "data/Temperature.h"
 
 namespace vantaline {
 
-class TemperatureNHDBRepository : public RecordRepository<Temperature>, public TomorrowTimeForRepo {
- public:
-  explicit TemperatureNHDBRepository(std::shared_ptr<DBProvider> provider);
-  platform::Result<std::any> fetchUnsyncedData(int64_t since) const override;
-};
+using TemperatureNHDBRepository =
+    MeasuredRecordsRepository<Temperature, HistoricRecords::notHistoric>;
 
 }  // namespace vantaline

@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "history/ReadingList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
@@ -13,14 +15,7 @@ namespace vantaline {
 
 namespace temperaturecells {
 
-constexpr const char* kTextColor = "#0A1F44";
-
-std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent) {
-  auto label = std::make_shared<platform::ui::Label>();
-  label->setTextColor(colorFromHexString(kTextColor, 1));
-  parent.addSubview(label);
-  return label;
-}
+using dashboardcard::addLabel;
 
 int64_t offsetSeconds(const std::string& text) {
   if (text.empty() || text.find_first_not_of("+-0123456789") != std::string::npos)
@@ -36,13 +31,10 @@ HistoryTemperatureTableViewCell::HistoryTemperatureTableViewCell() {
   timeLabel->setNumberOfLines(2);
   timeLabelWidth = platform::ui::LayoutConstraint::constant(
       timeLabel, platform::ui::LayoutAttribute::width, 140);
-  manualReadingLabel = temperaturecells::addLabel(content);
+  manualReadingLabel = addManualReadingMark(content);
   temperatureValueLabel = temperaturecells::addLabel(content);
   temperatureValueLabel->setTextAlignment(platform::ui::TextAlignment::center);
-  appleHealthDataView = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 14, 14));
-  appleHealthDataView->setBackgroundColor(colorFromHexString("#FF2D55", 1));
-  appleHealthDataView->layer()->cornerRadius = 7;
-  content.addSubview(appleHealthDataView);
+  appleHealthDataView = dashboardcard::addHealthStoreMark(content);
   setFrame(platform::ui::Rect(0, 0, 375, 80));
 }
 
@@ -55,8 +47,7 @@ void HistoryTemperatureTableViewCell::setTemperatureReading(std::optional<Temper
     temperatureValueLabel->setAttributedText(std::nullopt);
     temperatureValueLabel->setFont(appFont(FontStyle::black, 30));
     temperatureValueLabel->setText("--");
-    manualReadingLabel->setHidden(true);
-    appleHealthDataView->setHidden(true);
+    showReadingMarks<Temperature>(nullptr, *manualReadingLabel, *appleHealthDataView);
     setNeedsLayout();
     return;
   }
@@ -74,10 +65,7 @@ void HistoryTemperatureTableViewCell::setTemperatureReading(std::optional<Temper
   timeLabel->setFont(appFont(FontStyle::bold, 12));
   timeLabel->setText(model.dateTimeText(
       static_cast<int>(temperaturecells::offsetSeconds(shown.timeZone())), shown.startDate()));
-  manualReadingLabel->setHidden(!shown.isManual());
-  manualReadingLabel->setText(localized("def_manual"));
-  manualReadingLabel->setFont(appFont(FontStyle::bold, 12));
-  appleHealthDataView->setHidden(shown.appData() != "AH");
+  showReadingMarks(&shown, *manualReadingLabel, *appleHealthDataView);
   setNeedsLayout();
 }
 

@@ -46,7 +46,10 @@ Dictionary parsed(const std::string& json) {
 class SleepRecordTest : public VitalDataTest {
  protected:
   // A night in Tokyo time, stored as given.
-  Sleep store(int64_t start, int64_t end, int64_t total, int64_t updated = kNowMs,
+  Sleep store(int64_t start,
+              int64_t end,
+              int64_t total,
+              int64_t updated = kNowMs,
               int64_t synced = 0) {
     Sleep night;
     night.setStartDate(start);
@@ -104,8 +107,9 @@ TEST_F(SleepRecordTest, TheUploadDictionaryHasEveryKeyInOrder) {
   ASSERT_TRUE(identifier.isString()) << "the sandbox's phone gives one";
   const std::string phone = identifier.stringValue();
   EXPECT_EQ(phone.size(), 32u);
-  EXPECT_TRUE(std::none_of(phone.begin(), phone.end(),
-                           [](char c) { return c == '-' || std::isupper(static_cast<unsigned char>(c)); }));
+  EXPECT_TRUE(std::none_of(phone.begin(), phone.end(), [](char c) {
+    return c == '-' || std::isupper(static_cast<unsigned char>(c));
+  }));
   upload.erase("appVersion");
   upload.erase("phoneIdentifier");
   EXPECT_EQ(*platform::Json::serialize(Value(upload)),
@@ -141,25 +145,30 @@ TEST_F(SleepRecordTest, CloudValuesOfEveryKind) {
     int64_t localFrom, localTo;
   };
   const Case cases[] = {
-      {"fraction texts", R"({"measurementDateFrom":1000,"measurementDateTo":2000,)"
-                         R"("sleepEfficiency":"87.5","sleepGoalAchievement":"87.5",)"
-                         R"("timeZone":"3600","sleepDuration":"455 min","userNumberInDevice":"2"})",
+      {"fraction texts",
+       R"({"measurementDateFrom":1000,"measurementDateTo":2000,)"
+       R"("sleepEfficiency":"87.5","sleepGoalAchievement":"87.5",)"
+       R"("timeZone":"3600","sleepDuration":"455 min","userNumberInDevice":"2"})",
        1000, 2000, 455, 2, 87, 87.5, "3600", 3'601'000, 3'602'000},
       {"no time zone: local is UTC", R"({"measurementDateFrom":1000,"measurementDateTo":2000})",
        1000, 2000, 0, 0, 0, 0, "", 1000, 2000},
-      {"values of other types", R"({"measurementDateFrom":"1000","measurementDateTo":2000.5,)"
-                                R"("sleepDuration":455,"sleepGoalAchievement":"8x",)"
-                                R"("sleepEfficiency":87,"userNumberInDevice":2})",
+      {"values of other types",
+       R"({"measurementDateFrom":"1000","measurementDateTo":2000.5,)"
+       R"("sleepDuration":455,"sleepGoalAchievement":"8x",)"
+       R"("sleepEfficiency":87,"userNumberInDevice":2})",
        0, 0, 0, 0, 0, 0, "", 0, 0},
-      {"beyond 64 bits", R"({"measurementDateFrom":100000000000000000000,)"
-                         R"("measurementDateTo":2000,"sleepDuration":"99999999999999999999",)"
-                         R"("userNumberInDevice":"-99999999999999999999"})",
+      {"beyond 64 bits",
+       R"({"measurementDateFrom":100000000000000000000,)"
+       R"("measurementDateTo":2000,"sleepDuration":"99999999999999999999",)"
+       R"("userNumberInDevice":"-99999999999999999999"})",
        0, 2000, 0, 0, 0, 0, "", 0, 2000},
-      {"an offset beyond the clock", R"({"measurementDateFrom":1000,"measurementDateTo":2000,)"
-                                     R"("timeZone":"9223372036854775"})",
+      {"an offset beyond the clock",
+       R"({"measurementDateFrom":1000,"measurementDateTo":2000,)"
+       R"("timeZone":"9223372036854775"})",
        1000, 2000, 0, 0, 0, 0, "9223372036854775", 0, 0},
-      {"a negative offset", R"({"measurementDateFrom":100000000,"measurementDateTo":200000000,)"
-                            R"("timeZone":"-18000"})",
+      {"a negative offset",
+       R"({"measurementDateFrom":100000000,"measurementDateTo":200000000,)"
+       R"("timeZone":"-18000"})",
        100'000'000, 200'000'000, 0, 0, 0, 0, "-18000", 82'000'000, 182'000'000},
   };
   for (const auto& c : cases) {
@@ -193,7 +202,7 @@ TEST_F(SleepRecordTest, AWatchNightTakesItsSeasonsOffsetAndTheDeviceTexts) {
   model.endDate = "20230711070000";
   model.sequenceNo = 9;
   model.timeInBed = DataMeasurement{20230710225500, 0, 0, std::nullopt};
-  model.onsetTime = DataMeasurement{5, 0, 0, std::nullopt};  // a plain number is no date
+  model.onsetTime = DataMeasurement{5, 0, 0, std::nullopt};          // a plain number is no date
   model.totalSleepTime = DataMeasurement{455, -1, 0, std::nullopt};  // raw, no exponent
   model.efficiency = DataMeasurement{875, -1, 0, std::nullopt};
   model.targetSleepAchievementRate = DataMeasurement{948, std::nullopt, 0, std::nullopt};
@@ -231,18 +240,17 @@ TEST_F(SleepRecordTest, AWatchNightTakesItsSeasonsOffsetAndTheDeviceTexts) {
 TEST_F(SleepRecordTest, PeriodAndLatestQueries) {
   const int64_t nightStart = kTodayMs - kHourMs;  // 23:00 yesterday
   store(nightStart, kTodayMs + 7 * kHourMs, 455);
-  store(kTodayMs - 25 * kHourMs, kTodayMs + kHourMs, 300);     // began 25 h before the day
-  store(kTodayMs + 2 * kHourMs, kTodayMs + 3 * kHourMs, 0);    // empty
+  store(kTodayMs - 25 * kHourMs, kTodayMs + kHourMs, 300);      // began 25 h before the day
+  store(kTodayMs + 2 * kHourMs, kTodayMs + 3 * kHourMs, 0);     // empty
   store(kTodayMs - 30 * kHourMs, kTodayMs - 23 * kHourMs, 60);  // yesterday's
   store(kTodayMs + 30 * kHourMs, kTodayMs + 31 * kHourMs, 60);  // after tomorrow's start
 
-  const auto today =
-      Sleep::fetch(kTodayMs, kTodayMs + 24 * kHourMs - 1, true, *database_);
+  const auto today = Sleep::fetch(kTodayMs, kTodayMs + 24 * kHourMs - 1, true, *database_);
   ASSERT_TRUE(today);
   EXPECT_EQ(starts(*today), std::vector<int64_t>{nightStart});
-  const auto manager =
-      sleepManager().fetchSleepRecords(platform::Date(kTodayMs / 1000.0),
-                                       platform::Date((kTodayMs + 24 * kHourMs - 1) / 1000.0), true);
+  const auto manager = sleepManager().fetchSleepRecords(
+      platform::Date(kTodayMs / 1000.0), platform::Date((kTodayMs + 24 * kHourMs - 1) / 1000.0),
+      true);
   EXPECT_EQ(starts(manager), std::vector<int64_t>{nightStart});
 
   const auto upToToday = Sleep::fetchUpToToday(false, *database_);
@@ -257,7 +265,8 @@ TEST_F(SleepRecordTest, PeriodAndLatestQueries) {
 TEST_F(SleepRecordTest, EmptyAnswersAreAbsentWhereTheyShouldBe) {
   EXPECT_FALSE(Sleep::fetch(0, kNowMs, true, *database_)) << "no night stored at all";
   EXPECT_FALSE(Sleep::fetchLatest(*database_));
-  EXPECT_TRUE(sleepManager().fetchSleepRecords(platform::Date(0), platform::Date::now(), true).empty());
+  EXPECT_TRUE(
+      sleepManager().fetchSleepRecords(platform::Date(0), platform::Date::now(), true).empty());
   store(kTodayMs + 30 * kHourMs, kTodayMs + 31 * kHourMs, 60);
   EXPECT_FALSE(Sleep::fetchUpToToday(true, *database_)) << "absent, not an empty list";
   const auto none = Sleep::fetch(0, kNowMs, true, *database_);
@@ -267,9 +276,9 @@ TEST_F(SleepRecordTest, EmptyAnswersAreAbsentWhereTheyShouldBe) {
 
 TEST_F(SleepRecordTest, UploadSelectionAndMarking) {
   // Before the first synchronisation S is 1: only nights never uploaded wait.
-  store(kTodayMs - 10 * kHourMs, kTodayMs - 3 * kHourMs, 400);           // never uploaded
+  store(kTodayMs - 10 * kHourMs, kTodayMs - 3 * kHourMs, 400);              // never uploaded
   store(kTodayMs - 40 * kHourMs, kTodayMs - 33 * kHourMs, 400, kNowMs, 5);  // uploaded once
-  store(kTodayMs + 30 * kHourMs, kTodayMs + 31 * kHourMs, 60);           // after tomorrow
+  store(kTodayMs + 30 * kHourMs, kTodayMs + 31 * kHourMs, 60);              // after tomorrow
   EXPECT_TRUE(sleepManager().unsyncedSleepRecordDictionaries(0).empty());
   const Array batch = sleepManager().unsyncedSleepRecordDictionaries(-1);
   ASSERT_EQ(batch.size(), 1u);
@@ -283,8 +292,8 @@ TEST_F(SleepRecordTest, UploadSelectionAndMarking) {
     int64_t updated, synced;
     bool waits;
   };
-  const Case cases[] = {{s + 1, s - 1, true}, {s + 1, 0, true},   {s + 1, s, false},
-                        {s, 0, false},        {s - 1, 0, false},  {s + 5, s + 9, false}};
+  const Case cases[] = {{s + 1, s - 1, true}, {s + 1, 0, true},  {s + 1, s, false},
+                        {s, 0, false},        {s - 1, 0, false}, {s + 5, s + 9, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.updated - s) + "/" + std::to_string(c.synced - s));
     database_->write([&] { database_->removeAll("Sleep"); });
@@ -332,8 +341,7 @@ TEST_F(SleepRecordTest, DownloadsReplaceStoredNightsButNotNewerLocalOnes) {
       Value(parsed(R"({"measurementDateFrom":)" + std::to_string(kTodayMs - 30 * kHourMs) +
                    R"(,"sleepDuration":"1"})")),
       Value(parsed(R"({"measurementDateFrom":"5","sleepDuration":"9"})")),  // no integer start
-      Value(parsed(R"({"measurementDateFrom":5000,"sleepDuration":"9"})")),
-      Value("not a night")};
+      Value(parsed(R"({"measurementDateFrom":5000,"sleepDuration":"9"})")), Value("not a night")};
   const SleepDownloadSave save = sleepManager().saveDownloadedSleepRecords(downloaded, true);
   EXPECT_EQ(save.written, 2u);
   EXPECT_EQ(save.expected, 2u);
@@ -431,7 +439,8 @@ TEST_F(SleepRecordTest, AWrongDatabaseKeyStopsNothing) {
                    .saveDownloadedSleepRecords(
                        Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1})}})}, true)
                    .written);
-  EXPECT_TRUE(sleepManager().fetchSleepRecords(platform::Date(0), platform::Date::now(), true).empty());
+  EXPECT_TRUE(
+      sleepManager().fetchSleepRecords(platform::Date(0), platform::Date::now(), true).empty());
   EXPECT_TRUE(Sleep::fetchHealthAppUnsynced().empty());
 }
 

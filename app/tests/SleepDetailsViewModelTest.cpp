@@ -40,8 +40,7 @@ class SleepDetailsViewModelTest : public VitalDataTest {
     auto goals = platform::db::Object::fromDictionary(
         UserGoals::schema(),
         platform::Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(minutes)}});
-    ASSERT_TRUE(
-        database_->write([&] { database_->add(goals, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(database_->write([&] { database_->add(goals, platform::db::UpdatePolicy::all); }));
   }
   void storeWatch(const char* start, const char* stop, bool is24Hour) {
     UserWatchSettings settings;
@@ -136,10 +135,20 @@ TEST_F(SleepDetailsViewModelTest, MotionMinutesAndTheGraphSeries) {
   };
   const Case cases[] = {
       {"no slots", {}, std::nullopt, std::nullopt, std::nullopt, {{0, 1}}, true},
-      {"starts at the stop level", {{0, 5, 3}, {5, 5, 1}}, 0, 5, 0,
-       {{0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}}, false},
-      {"a short slot adds no step", {{0, 5, 2}, {5, 5}, {10, 5, 1, 9}}, 0, 0, 5,
-       {{0, 3}, {1, 3}, {1, 2}, {2, 2}, {2, 3}, {3, 3}}, false},
+      {"starts at the stop level",
+       {{0, 5, 3}, {5, 5, 1}},
+       0,
+       5,
+       0,
+       {{0, 3}, {1, 3}, {1, 1}, {2, 1}, {2, 3}, {3, 3}},
+       false},
+      {"a short slot adds no step",
+       {{0, 5, 2}, {5, 5}, {10, 5, 1, 9}},
+       0,
+       0,
+       5,
+       {{0, 3}, {1, 3}, {1, 2}, {2, 2}, {2, 3}, {3, 3}},
+       false},
       {"only short slots", {{0, 5}}, 0, 0, 0, {{0, 1}}, true},
   };
   for (const auto& c : cases) {
@@ -158,8 +167,7 @@ TEST_F(SleepDetailsViewModelTest, TheAutomaticSleepPeriodOfTheWatch) {
   const SleepDetailsViewModel none;
   EXPECT_EQ(none.autoSleepTime, "9 AM - 6 AM");
   SleepDetailsViewModel defaults(Sleep{});
-  EXPECT_EQ(defaults.autoSleepTime,
-            "21 " + localized("def_pm") + " - 7 " + localized("def_am"));
+  EXPECT_EQ(defaults.autoSleepTime, "21 " + localized("def_pm") + " - 7 " + localized("def_am"));
 
   storeWatch("0", "13", false);
   SleepDetailsViewModel twelve(Sleep{});

@@ -211,8 +211,7 @@ class SleepTransferRoadTest : public ::testing::Test {
     paired.setName("Sample watch");
     storeRecord(paired);
     EXPECT_TRUE(runUntil(
-        [&] { return log_->contains("Connectivity: Received onSetDeviceSetting Callback"); },
-        300));
+        [&] { return log_->contains("Connectivity: Received onSetDeviceSetting Callback"); }, 300));
     runUntil([] { return false; }, 30);
     watch_->advertiser.setFlags({});
     watch_->advertiser.apply(*watch_->device);
@@ -309,8 +308,8 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
   // The dashboard's daily overview shows last night's total.
   auto navigation = appNavigation();
   ASSERT_TRUE(navigation);
-  auto dashboard =
-      std::dynamic_pointer_cast<vantaline::DashboardViewController>(navigation->topViewController());
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      navigation->topViewController());
   ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
   std::shared_ptr<platform::ui::View> overviewTile;
   for (const auto& tile : dashboard->dashBoardTilesView->tiles)

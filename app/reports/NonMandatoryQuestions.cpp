@@ -7,7 +7,8 @@ namespace vantaline {
 
 std::vector<platform::Dictionary> nonMandatoryQuestionSet(int64_t index) {
   const std::vector<platform::Dictionary> unreadable{platform::Dictionary()};
-  auto path = platform::Bundle::main().pathForResource("PremiumReportNonMandatoryQuestions", "plist");
+  auto path =
+      platform::Bundle::main().pathForResource("PremiumReportNonMandatoryQuestions", "plist");
   if (!path)
     return unreadable;
   auto list = platform::PropertyList::parseFile(*path);

@@ -112,7 +112,7 @@ TEST_F(DateTextHelpersTest, NamesAndRewrittenTextsInOtherLanguages) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     platform::UserDefaults::standard()->setObject(platform::Value(c.language),
-                                                 vantaline::appLanguageDefaultsKey);
+                                                  vantaline::appLanguageDefaultsKey);
     platform::Locale::setCurrent(platform::Locale(c.language));
     EXPECT_EQ(vantaline::monthName(sunday), c.month);
     EXPECT_EQ(vantaline::englishWeekdayName(sunday), "Sunday") << "whatever the language";

@@ -435,10 +435,15 @@ TEST_F(SleepRecordTest, AWrongDatabaseKeyStopsNothing) {
   EXPECT_TRUE(sleepManager().unsyncedSleepRecordDictionaries(-1).empty());
   EXPECT_FALSE(sleepManager().hasUnsyncedSleepRecords());
   sleepManager().markSleepRecordsSynced(Array{Value(Dictionary{{"measurementDateFrom", 0}})});
-  EXPECT_FALSE(sleepManager()
-                   .saveDownloadedSleepRecords(
-                       Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1})}})}, true)
-                   .written);
+  const SleepDownloadSave save = sleepManager().saveDownloadedSleepRecords(
+      Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1})}})}, true);
+  EXPECT_EQ(save.written, 0u);
+  EXPECT_FALSE(save.committed()) << "the download's cursor waits";
+  std::optional<bool> committed;
+  VitalDataManager::shared().saveDownloadedRecords(
+      Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1})}})},
+      VitalDataCategory::sleep, false, [&](bool answer) { committed = answer; });
+  EXPECT_EQ(committed, false) << "the synchronisation hears that nothing was stored";
   EXPECT_TRUE(
       sleepManager().fetchSleepRecords(platform::Date(0), platform::Date::now(), true).empty());
   EXPECT_TRUE(Sleep::fetchHealthAppUnsynced().empty());

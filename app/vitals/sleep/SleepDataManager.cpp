@@ -128,8 +128,11 @@ SleepDownloadSave SleepDataManager::saveDownloadedSleepRecords(const platform::A
   if (downloaded.empty())
     return save;
   auto database = Sleep::openDefaultDatabase("downloaded nights");
-  if (!database)
+  if (!database) {
+    // Nothing was stored: the download's cursor must not move past these nights.
+    save.expected = downloaded.size();
     return save;
+  }
   std::vector<DownloadedRecord> records;
   size_t skipped = 0;
   for (const auto& item : downloaded) {

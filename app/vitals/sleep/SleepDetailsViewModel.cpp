@@ -221,11 +221,8 @@ std::string SingleSleepViewModel::totalSleepTimeText() const {
 std::string sleepHoursText(int64_t hours, bool withSpace) {
   if (hours < 1)
     return "";
-  std::string word = hours == 1 ? localized("def_hr") : localized("def_hrs");
-  // The tables that have no singular word use the plural one.
-  if (word == "def_hr" || word.empty())
-    word = localized("def_hrs");
-  return std::to_string(hours) + (withSpace ? " " : "") + word;
+  // The shipped tables hold one hour word for every number ("h"), so 1 takes it as well.
+  return std::to_string(hours) + (withSpace ? " " : "") + localized("def_hrs");
 }
 
 bool hasStoredSleepRecords() {

@@ -99,7 +99,7 @@ class SingleSleepViewModel : public SleepDetailsViewModel {
   bool isCollapseOpen = false;
 };
 
-// "" below 1; otherwise the number, a blank when asked, and the hour word ("def_hr" for 1).
+// "" below 1; otherwise the number, a blank when asked, and the hour word.
 std::string sleepHoursText(int64_t hours, bool withSpace);
 // Whether a night that began before tomorrow is stored.
 bool hasStoredSleepRecords();

@@ -6,5 +6,9 @@
 namespace vantaline {
 
 bool is24HourTimeFormat();
+// The same answer under the name that says what it is: the phone shows a 12-hour clock.
+inline bool is12HourTimeFormat() {
+  return is24HourTimeFormat();
+}
 
 }  // namespace vantaline

@@ -13,6 +13,7 @@
 #include "base/VitalDataCategory.h"
 #include "data/EKGRecord.h"
 #include "data/JSONWebToken.h"
+#include "data/Record.h"
 #include "data/UserProfile.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
@@ -655,6 +656,32 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       // Blood-pressure readings and ECG recordings gain the indexes the ECG lists read from; the
       // records themselves stay as they are.
       break;
+    case 548: {
+      // Nights gain their device, summary, origin and health-store fields with a new record's
+      // values; the user slot moves from userId to userNumberInDevice, and the local dates are
+      // computed from each night's own offset.
+      auto old = migration.oldSchema("Sleep");
+      if (old && !old->hasField("measurementLocalDateFrom") && migration.newSchema("Sleep")) {
+        const bool hasUser = old->hasField("userId");
+        migration.enumerateObjects("Sleep", [hasUser](const Object& oldObject, Object& newObject) {
+          const Value user = hasUser ? oldObject.value("userId") : Value();
+          if (user.isInteger())
+            newObject.set("userNumberInDevice", user);
+          const int64_t offset = Record::integerFromText(newObject.value("timeZone").stringOr(""));
+          for (const char* from : {"startDate", "endDate"}) {
+            int64_t shift = 0;
+            int64_t local = 0;
+            const bool fits =
+                !__builtin_mul_overflow(offset, int64_t{1000}, &shift) &&
+                !__builtin_add_overflow(newObject.value(from).longLongValue(), shift, &local);
+            newObject.set(std::string(from) == "startDate" ? "measurementLocalDateFrom"
+                                                           : "measurementLocalDateTo",
+                          Value(fits ? local : int64_t{0}));
+          }
+        });
+      }
+      break;
+    }
     default:
       break;
   }

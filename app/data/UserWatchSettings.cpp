@@ -3,6 +3,7 @@
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/UserDefaults.h"
+#include "ui/Localization.h"
 
 namespace vantaline {
 namespace watchsettingsform {
@@ -59,6 +60,13 @@ UserWatchSettings::UserWatchSettings(const platform::Dictionary& dictionary) : O
     set(kIsAutoSleep, platform::Value(watchFlagOf(dictionary.get("autoSleep"))));
   if (const platform::Dictionary* notifications = dictionary.get("notification").asDictionary())
     setNotifications(*notifications);
+}
+
+SelectedTimeMeridian UserWatchSettings::meridian(int64_t hour) const {
+  if (is24Hour())
+    return {"", false};
+  const bool am = hour < 12;
+  return {localized(am ? "def_am" : "def_pm"), am};
 }
 
 std::optional<UserWatchSettings> UserWatchSettings::find(const std::string& emailAddress) {

@@ -21,6 +21,14 @@ class WatchNotification : public platform::db::Object {
   WatchNotification() : Object(schema()) {}
 };
 
+// A meridian as the time pickers show it: its text (empty in 24-hour mode) and whether it is
+// the morning one.
+struct SelectedTimeMeridian {
+  std::string value;
+  bool isAM = false;
+  friend bool operator==(const SelectedTimeMeridian&, const SelectedTimeMeridian&) = default;
+};
+
 class UserWatchSettings : public platform::db::Object {
  public:
   enum Field : size_t {
@@ -50,6 +58,10 @@ class UserWatchSettings : public platform::db::Object {
   // The upload form of the stored record of that address; "notification" is the user default
   // "existingNotificationSettings" when it holds a value. None without a record.
   static std::optional<platform::Dictionary> uploadDictionary(const std::string& emailAddress);
+
+  // The meridian of a stored hour (0 to 23): in 24-hour mode an empty text and not AM;
+  // otherwise AM below 12 with the localised "def_am", else "def_pm".
+  SelectedTimeMeridian meridian(int64_t hour) const;
 
   // The notification list as application key to 0 or 1.
   std::map<std::string, int64_t> notificationSettings() const;

@@ -271,14 +271,21 @@ const std::vector<VitalKind>& vitalKinds() {
                                                                     std::move(written)),
                     nullptr};
           },
-          .pending = [](bool,
-                        int64_t limit) { return SleepDataManager::shared().forUpload(limit); },
-          .hasUnsynced = [] { return SleepDataManager::shared().hasUnsynced(); },
+          .pending =
+              [](bool, int64_t limit) {
+                return SleepDataManager::shared().unsyncedSleepRecordDictionaries(limit);
+              },
+          .hasUnsynced = [] { return SleepDataManager::shared().hasUnsyncedSleepRecords(); },
           .applyResult = [](const platform::Array& records, bool,
-                            bool) { SleepDataManager::shared().markSynced(records); },
-          .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool) {
-                SleepDataManager::shared().saveDownloadedSleepRecords(records, true);
+                            bool) { SleepDataManager::shared().markSleepRecordsSynced(records); },
+          // The download's cursor moves on only when its nights were committed.
+          .saveDownloadedThen =
+              [](Manager&, const platform::Array& records, bool, std::function<void(bool)> stored) {
+                const bool committed = SleepDataManager::shared()
+                                           .saveDownloadedSleepRecords(records, true)
+                                           .committed();
+                if (stored)
+                  stored(committed);
               },
       },
       {

@@ -204,9 +204,12 @@ TEST_F(OverviewTextsTest, SleepShowsHoursAndMinutesOrDashes) {
   EXPECT_TRUE(empty->sleepDataIsEmpty);
   EXPECT_EQ(model.sleepText(empty).string(), "--");
   EXPECT_EQ(model.sleepText(nullptr).string(), "--");
+  // The total is the one the watch reports; the night ends today.
   vantaline::Sleep night;
-  night.setStartDate(nowMs() - 9 * 3600000);
-  night.setEndDate(night.startDate() + (7 * 60 + 5) * 60000);
+  night.setEndDate(nowMs() - 60000);
+  night.setStartDate(night.endDate() - 8 * 3600000);
+  night.setTotalSleepTime(7 * 60 + 5);
+  night.updateMeasurementLocalDates();
   store(night);
   auto latest = model.latestSleepDetailsViewModel();
   const auto text = model.sleepText(latest);
@@ -456,6 +459,8 @@ TEST_F(OverviewTextsTest, SectionMessagesFollowReadingsSwitchesAndDevices) {
   vantaline::Sleep nap;
   nap.setStartDate(0);
   nap.setEndDate(5 * 60000);
+  nap.setTotalSleepTime(5);
+  nap.setBodyMotionSlots({{0, 5, 0}});
   model.sleepDetailsViewModel = std::make_shared<vantaline::SleepDetailsViewModel>(nap);
   EXPECT_EQ(model.totalSleepTimeText().string(),
             localized("total_sleep_time_value_label") + " 5" + localized("def_min"));

@@ -119,7 +119,8 @@ TEST_F(TransferredRecordFieldsTest, EveryKindStoresItsValuesUserAndTimeZone) {
       {"BloodPressure", "syncTimestamp", Value(int64_t{-1})},  // not a cloud user
       {"Sleep", "startDate", Value(kNightMs)},
       {"Sleep", "endDate", Value(kMorningMs)},
-      {"Sleep", "userId", Value(int64_t{2})},
+      {"Sleep", "userNumberInDevice", Value(int64_t{2})},
+      {"Sleep", "measurementLocalDateFrom", Value(kNightMs + kTokyoMs)},
       {"Sleep", "timeZone", Value("32400")},
       {"Sleep", "updatedTimestamp", Value(kNowMs)},
       {"BloodOxygen", "startDate", Value(kMorningMs)},
@@ -182,11 +183,11 @@ TEST_F(TransferredRecordFieldsTest, ReadingsWithoutATime) {
 // readings by "measurementDate", each the record's start in milliseconds.
 TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
   ASSERT_TRUE(saveTransfer(transfer(), Dictionary{}));
-  ASSERT_EQ(SleepDataManager::shared().forUpload(-1).size(), 1u);
+  ASSERT_EQ(SleepDataManager::shared().unsyncedSleepRecordDictionaries(-1).size(), 1u);
   ASSERT_EQ(BloodOxygenDataManager::shared().readingsForUpload(-1).size(), 1u);
   ASSERT_EQ(ActivityDataManager::shared().forUpload(-1).size(), 1u);
 
-  SleepDataManager::shared().markSynced(
+  SleepDataManager::shared().markSleepRecordsSynced(
       Array{Value(Dictionary{{"measurementDateFrom", Value(kNightMs)}})});
   BloodOxygenDataManager::shared().markSynced(
       Array{Value(Dictionary{{"measurementDate", Value(kMorningMs + 1)}})});  // no such reading
@@ -194,7 +195,7 @@ TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
       Array{Value(Dictionary{{"measurementDateFrom", Value(kMorningMs)}})}, true);
 
   EXPECT_EQ(only("Sleep")->value("syncTimestamp"), Value(kNowMs));
-  EXPECT_FALSE(SleepDataManager::shared().hasUnsynced());
+  EXPECT_FALSE(SleepDataManager::shared().hasUnsyncedSleepRecords());
   EXPECT_TRUE(BloodOxygenDataManager::shared().hasUnsyncedReadings());
   EXPECT_TRUE(ActivityDataManager::shared().hasUnsynced()) << "health-store answers mark nothing";
 

@@ -127,7 +127,7 @@ TEST_F(VitalDataDownloadTest, ADownloadKeepsLocalChangesAndStoresTheRestAsSynchr
       EXPECT_EQ(record->value("syncTimestamp"), Value(kNowMs));
     }
   }
-  EXPECT_EQ(find("Sleep", kNew)->value("userId"), Value(int64_t{3}));
+  EXPECT_EQ(find("Sleep", kNew)->value("userNumberInDevice"), Value(int64_t{3}));
   EXPECT_EQ(Sleep(*find("Sleep", kNew)).bodyMotionLevel().size(), 1u);
   EXPECT_EQ(find("Activity", kNew)->value("steps"), Value(8000.0));
   EXPECT_EQ(find("Activity", kNew)->value("joggingSteps"), Value(900.0));

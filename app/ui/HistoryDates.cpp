@@ -496,4 +496,74 @@ std::string convertTimeString(const std::string& time,
   return (*to24Hour ? twentyFour : twelve).string(*date);
 }
 
+std::string monthName(Date date) {
+  return formattedDate(date, "MMMM");
+}
+
+std::string englishWeekdayName(Date date) {
+  return historydates::formatter("EEEE", false, "en_US", platform::TimeZone::current())
+      .string(date);
+}
+
+std::string shortTimeString(Date date) {
+  platform::DateFormatter formatter;
+  formatter.setLocale(platform::Locale::current());
+  formatter.setTimeZone(platform::TimeZone::current());
+  formatter.setDateStyle(platform::DateFormatter::Style::none);
+  formatter.setTimeStyle(platform::DateFormatter::Style::short_);
+  return formatter.string(date);
+}
+
+std::string yesterdayDateString(const std::string& localeIdentifier) {
+  auto yesterday =
+      platform::Calendar::current().dateByAdding(historydates::Component::day, -1, Date::now());
+  if (!yesterday)
+    return "";
+  return historydates::formatter("MMM dd, yyyy", true, localeIdentifier,
+                                 platform::TimeZone::current())
+      .string(*yesterday);
+}
+
+std::string convertDateString(const std::string& text,
+                              const std::string& fromFormat,
+                              const std::string& toFormat,
+                              const std::string& localeIdentifier) {
+  const auto zone = platform::TimeZone::current();
+  auto date = historydates::formatter(fromFormat, false, localeIdentifier, zone).date(text);
+  if (!date)
+    return "";
+  return historydates::formatter(toFormat, false, localeIdentifier, zone).string(*date);
+}
+
+std::optional<Date> parseDateTimeString(const std::string& text,
+                                        const std::string& timeFormat,
+                                        bool northAmericanCountry) {
+  const platform::Locale locale = platform::Locale::current();
+  const auto zone = platform::TimeZone::current();
+  const std::string numeric = northAmericanCountry ? "MM/dd/yyyy " : "dd/MM/yyyy ";
+  for (const std::string& prefix :
+       {std::string("MMM dd, yyyy "), std::string("dd MMM, yyyy "), numeric})
+    if (auto date = historydates::formatter(prefix + timeFormat, false, locale.identifier(), zone)
+                        .date(text))
+      return date;
+  return std::nullopt;
+}
+
+std::optional<std::string> displayTimeString(int hour,
+                                             int minute,
+                                             std::optional<bool> to24Hour,
+                                             const std::string& localeIdentifier) {
+  // Today's wall-clock hour and minute (not hours counted from midnight: a daylight-saving day
+  // has 23 or 25 of them).
+  const platform::Calendar calendar = platform::Calendar::current();
+  using C = historydates::Component;
+  platform::DateComponents time = calendar.dateComponents({C::year, C::month, C::day}, Date::now());
+  time.hour = hour;
+  time.minute = minute;
+  auto date = calendar.date(time);
+  if (!date)
+    return std::nullopt;
+  return convertTimeString(shortTimeString(*date), to24Hour, localeIdentifier);
+}
+
 }  // namespace vantaline

@@ -196,6 +196,35 @@ std::string convertTimeString(const std::string& time,
                               std::optional<bool> to24Hour,
                               const std::string& localeIdentifier);
 
+// The month's full name ("MMMM") in the app language, in the device's zone.
+std::string monthName(platform::Date date);
+// The weekday's English name ("EEEE" in "en_US").
+std::string englishWeekdayName(platform::Date date);
+// The time of day in the short style of the device's locale and zone.
+std::string shortTimeString(platform::Date date);
+// Now less one calendar day in the localised "MMM dd, yyyy" template of the locale; empty when
+// the calendar cannot step back.
+std::string yesterdayDateString(const std::string& localeIdentifier);
+// The text read with `fromFormat` and written with `toFormat` in the locale (device zone); empty
+// when it does not read.
+std::string convertDateString(const std::string& text,
+                              const std::string& fromFormat,
+                              const std::string& toFormat,
+                              const std::string& localeIdentifier);
+// A date and a time joined by one blank (or a date alone with an empty time format), read in the
+// device's locale and zone with "MMM dd, yyyy ", "dd MMM, yyyy " and then the numeric date
+// ("MM/dd/yyyy" for a North-American country, else "dd/MM/yyyy") and a blank, each followed by
+// the time format; the first that reads the whole text.
+std::optional<platform::Date> parseDateTimeString(const std::string& text,
+                                                  const std::string& timeFormat,
+                                                  bool northAmericanCountry);
+// Today's hour and minute in the device's short time style, then in the user's 12- or 24-hour
+// form (convertTimeString); none when the calendar makes no such time.
+std::optional<std::string> displayTimeString(int hour,
+                                             int minute,
+                                             std::optional<bool> to24Hour,
+                                             const std::string& localeIdentifier);
+
 }  // namespace vantaline
 
 template <>

@@ -1,4 +1,5 @@
-// SleepDBRepository: the sleep records changed after the last sync and not synchronised since.
+// SleepDBRepository: the nights changed after the last sync and not synchronised since, that
+// began (local wall-clock time) no later than tomorrowTime, in the database's order.
 #pragma once
 
 #include "data/DBRepository.h"
@@ -6,6 +7,11 @@
 
 namespace vantaline {
 
-using SleepDBRepository = PendingRecordsRepository<Sleep>;
+class SleepDBRepository : public RecordRepository<Sleep>, public TomorrowTimeForRepo {
+ public:
+  // tomorrowTime is the start of tomorrow now (startOfTomorrowMilliseconds()).
+  explicit SleepDBRepository(std::shared_ptr<DBProvider> provider);
+  platform::Result<std::any> fetchUnsyncedData(int64_t since) const override;
+};
 
 }  // namespace vantaline

@@ -2,21 +2,32 @@
 
 #include "base/Milliseconds.h"
 #include "data/DownloadedRecords.h"
-#include "data/KindSync.h"
-#include "data/ListInt.h"
-#include "data/TransferTimes.h"
-#include "data/TransferWriter.h"
+#include "data/PendingSync.h"
+#include "data/RealmProvider.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
+#include "ui/LastSyncTimestamp.h"
 #include "ui/Utilities.h"
-#include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/SleepDBRepository.h"
 
 namespace vantaline {
 
 namespace {
 
-const KindSync& sleepSync() {
-  static const KindSync sync({"Sleep", "startDate", "measurementDateFrom"},
-                             VitalDataCategory::sleep, "updatedTimestamp");
-  return sync;
+using platform::Value;
+
+constexpr const char* kSleepKind = "Sleep";
+
+const platform::Logger& managerLogger() {
+  static const platform::Logger log("Vantaline/Sleep");
+  return log;
+}
+
+// The stored night keeps a local change the cloud has not seen (DownloadedRecords' rule).
+bool nightKeepsLocalChange(const Sleep& stored, const std::optional<int64_t>& cloudModified) {
+  if (stored.syncTimestamp() >= stored.updatedTimestamp())
+    return false;
+  return !cloudModified || *cloudModified <= stored.updatedTimestamp();
 }
 
 }  // namespace
@@ -26,73 +37,142 @@ SleepDataManager& SleepDataManager::shared() {
   return *manager;
 }
 
-Sleep SleepDataManager::makeRecord(const SleepVitalDataModel& model) {
-  Sleep record;
-  const int64_t start = transferredMilliseconds(model.startDate);
-  record.setStartDate(start);
-  record.setEndDate(transferredMilliseconds(model.endDate));
-  record.setTimeZone(std::to_string(start == 0 ? 0 : secondsFromGMT(start)));
-  record.setUserId(model.userId.value_or(0));
-  std::vector<platform::db::Object> motion;
-  if (auto rows = model.bodyMotionDetailList())
-    for (const auto& row : *rows)
-      motion.push_back(ListInt::make(row));
-  record.setBodyMotionLevel(motion);
-  record.setUpdatedTimestamp(currentTimeMilliseconds());
-  record.setSyncTimestamp(0);
-  return record;
-}
-
-bool SleepDataManager::saveTransferredSleep(
-    const std::vector<SleepVitalDataModel>& models,
-    const std::optional<platform::Dictionary>& /*deviceInfo*/,
-    TransferWriter::Completion written) {
+bool SleepDataManager::saveTransferredSleep(const std::vector<SleepVitalDataModel>& models,
+                                            const std::optional<platform::Dictionary>& deviceInfo,
+                                            TransferWriter::Completion written) {
   return TransferWriter::writeModelsInBackground(
-      models, [](const SleepVitalDataModel& model) { return makeRecord(model); }, std::nullopt,
-      std::move(written));
+      models,
+      [&deviceInfo](const SleepVitalDataModel& model) {
+        return platform::db::Object(Sleep(model, deviceInfo));
+      },
+      std::nullopt,
+      [written = std::move(written)](platform::Result<void> result) {
+        if (!result)
+          managerLogger().error("A transfer's nights were not stored: " +
+                                result.error().localizedDescription());
+        if (written)
+          written(std::move(result));
+      });
 }
 
-platform::Array SleepDataManager::forUpload(int64_t limit) {
-  return sleepSync().forUpload(limit);
+std::optional<std::vector<Sleep>> SleepDataManager::fetchUnsyncedSleepRecords(
+    int64_t limit,
+    int64_t since,
+    const SleepDBRepository& repository) {
+  return repository.fetchUnsyncedRecords(limit, since);
 }
 
-bool SleepDataManager::hasUnsynced() {
-  return sleepSync().hasUnsynced();
-}
-
-void SleepDataManager::markSynced(const platform::Array& results) {
-  sleepSync().markSynced(results);
-}
-
-Sleep SleepDataManager::makeRecord(const platform::Dictionary& cloudRecord) {
-  Sleep record;
-  record.setStartDate(Utilities::integerValue(cloudRecord, "measurementDateFrom").value_or(0));
-  record.setEndDate(Utilities::integerValue(cloudRecord, "measurementDateTo").value_or(0));
-  record.setUserId(DownloadedRecords::leadingInteger(cloudRecord.get("userNumberInDevice")));
-  record.setTimeZone(DownloadedRecords::text(cloudRecord.get("timeZone")));
-  std::vector<platform::db::Object> motion;
-  if (const auto* rows = cloudRecord.get("bodyMotion").asArray()) {
-    for (const auto& row : *rows) {
-      const auto* values = row.asArray();
-      if (!values)
-        continue;
-      std::vector<int64_t> slot;
-      for (const auto& value : *values)
-        if (value.isInteger())
-          slot.push_back(value.longLongValue());
-      motion.push_back(ListInt::make(slot));
-    }
+platform::Array SleepDataManager::unsyncedSleepRecordDictionaries(int64_t limit) {
+  platform::Array out;
+  auto database = Sleep::openDefaultDatabase("nights to upload");
+  if (!database)
+    return out;
+  SleepDBRepository repository(std::make_shared<RealmProvider>(database));
+  auto pending =
+      fetchUnsyncedSleepRecords(limit, lastSyncTimestamp(VitalDataCategory::sleep), repository);
+  if (!pending)
+    return out;
+  out.reserve(pending->size());
+  for (const auto& night : *pending) {
+    PendingSync::handOut(kSleepKind, Value(night.startDate()), night.updatedTimestamp());
+    out.push_back(Value(night.toCloudRecord()));
   }
-  record.setBodyMotionLevel(motion);
-  DownloadedRecords::markTakenFromCloud(record);
-  return record;
+  return out;
 }
 
-void SleepDataManager::saveDownloadedSleepRecords(const platform::Array& downloaded,
-                                                  bool /*markForUpload*/) {
-  DownloadedRecords::save(downloaded, [](const platform::Dictionary& dictionary) {
-    return platform::db::Object(makeRecord(dictionary));
+bool SleepDataManager::hasUnsyncedSleepRecords() {
+  auto database = Sleep::openDefaultDatabase("nights to upload");
+  if (!database)
+    return false;
+  SleepDBRepository repository(std::make_shared<RealmProvider>(database));
+  auto pending =
+      fetchUnsyncedSleepRecords(1, lastSyncTimestamp(VitalDataCategory::sleep), repository);
+  return pending && !pending->empty();
+}
+
+void SleepDataManager::markSleepRecordsSynced(const platform::Array& results) {
+  std::vector<std::pair<int64_t, int64_t>> named;  // start, updatedTimestamp handed out
+  for (const auto& result : results) {
+    const auto* dictionary = result.asDictionary();
+    if (!dictionary)
+      continue;
+    auto start = Utilities::integerValue(*dictionary, "measurementDateFrom");
+    if (!start)
+      continue;
+    if (auto handed = PendingSync::takeHandedOut(kSleepKind, Value(*start)))
+      named.emplace_back(*start, *handed);
+  }
+  if (named.empty())
+    return;
+  auto database = Sleep::openDefaultDatabase("mark uploaded nights");
+  if (!database)
+    return;
+  const int64_t now = currentTimeMilliseconds();
+  auto written = database->writeSilently([&] {
+    for (const auto& [start, handed] : named) {
+      auto stored = Sleep::fetch(start, *database);
+      // Changed while its batch was in flight: it stays pending.
+      if (!stored || stored->updatedTimestamp() != handed)
+        continue;
+      stored->setSyncTimestamp(now);
+    }
   });
+  if (!written)
+    managerLogger().error("Uploaded nights were not marked: " +
+                          written.error().localizedDescription());
+}
+
+SleepDownloadSave SleepDataManager::saveDownloadedSleepRecords(const platform::Array& downloaded,
+                                                               bool /*markForUpload*/) {
+  SleepDownloadSave save;
+  if (downloaded.empty())
+    return save;
+  auto database = Sleep::openDefaultDatabase("downloaded nights");
+  if (!database) {
+    // Nothing was stored: the download's cursor must not move past these nights.
+    save.expected = downloaded.size();
+    return save;
+  }
+  std::vector<DownloadedRecord> records;
+  size_t skipped = 0;
+  for (const auto& item : downloaded) {
+    const auto* dictionary = item.asDictionary();
+    if (!dictionary || !Utilities::integerValue(*dictionary, "measurementDateFrom")) {
+      ++skipped;
+      continue;
+    }
+    Sleep night(*dictionary);
+    DownloadedRecords::markTakenFromCloud(night);
+    const auto modified = DownloadedRecords::cloudModified(*dictionary);
+    if (auto stored = Sleep::fetch(night.startDate(), *database)) {
+      if (nightKeepsLocalChange(*stored, modified))
+        continue;  // DownloadedRecords::save keeps it as well
+      // The health store already holds the stored night: it is not written there twice.
+      night.setIsHealthAppSynced(stored->isHealthAppSynced());
+      night.setAppleHealthSleepUpdatedTimestamp(stored->appleHealthSleepUpdatedTimestamp());
+      night.setAppleHealthSleepSyncTimestamp(stored->appleHealthSleepSyncTimestamp());
+    }
+    records.push_back({std::move(night), modified});
+  }
+  if (skipped > 0)
+    managerLogger().error(std::to_string(skipped) +
+                          " downloaded nights without an integer start were not stored");
+  save.expected = records.size();
+  save.written = DownloadedRecords::save(std::move(records));
+  if (!save.committed())
+    managerLogger().error("Downloaded nights were not all stored: " + std::to_string(save.written) +
+                          " of " + std::to_string(save.expected));
+  return save;
+}
+
+std::vector<Sleep> SleepDataManager::fetchSleepRecords(platform::Date from,
+                                                       platform::Date to,
+                                                       bool ascending) {
+  auto database = Sleep::openDefaultDatabase("nights of a period");
+  if (!database)
+    return {};
+  return Sleep::fetch(milliseconds(from), milliseconds(to), ascending, *database)
+      .value_or(std::vector<Sleep>());
 }
 
 }  // namespace vantaline

@@ -1,46 +1,243 @@
 #include "vitals/sleep/SleepDetailsViewModel.h"
 
-#include "base/Milliseconds.h"
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "base/AppLanguage.h"
+#include "data/Record.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Log.h"
+#include "ui/ColorHelpers.h"
+#include "ui/DateHelpers.h"
+#include "ui/HistoryDates.h"
+#include "ui/Localization.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/sleep/SleepDataManager.h"
 
 namespace vantaline {
 
-SleepDetailsViewModel::SleepDetailsViewModel(const Sleep& record) : sleep{record} {
-  const int64_t length = record.endDate() - record.startDate();
-  if (length <= 0)
-    return;
-  const int64_t minutes = length / 60000;
-  sleepTimeHours = static_cast<int>(minutes / 60);
-  sleepTimeMinuites = static_cast<int>(minutes % 60);
-  sleepDataIsEmpty = false;
+namespace {
+
+const platform::Logger& detailsLogger() {
+  static const platform::Logger log("Vantaline/Sleep");
+  return log;
 }
 
-std::optional<Sleep> SleepDetailsViewModel::latestSleep() {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "Vantaline/Sleep",
-                         "The database could not be opened to read the latest sleep: " +
-                             database.error().description());
-    return std::nullopt;
+int clampedOffset(int64_t seconds) {
+  return static_cast<int>(std::clamp<int64_t>(seconds, INT_MIN, INT_MAX));
+}
+
+// A stored hour of the watch settings ("23"); 0 when it holds none.
+int64_t storedHour(const std::string& text) {
+  return Record::integerFromText(text);
+}
+
+}  // namespace
+
+SleepDetailsViewModel::SleepDetailsViewModel()
+    : autoSleepStartTimeMeridian{localized("def_pm"), false},
+      autoSleepStopTimeMeridian{localized("def_am"), true} {}
+
+SleepDetailsViewModel::SleepDetailsViewModel(const Sleep& sleep) : SleepDetailsViewModel() {
+  load(sleep);
+}
+
+void SleepDetailsViewModel::load(const Sleep& sleep) {
+  loadAutoSleepSettings();
+  sleepStartTime = platform::Date(static_cast<double>(sleep.startDate() / 1000));
+  sleepEndTime = platform::Date(static_cast<double>(sleep.endDate() / 1000));
+  timezone = clampedOffset(Record::integerFromText(sleep.timeZone()));
+  // An empty night (total 0) has no total, hours or minutes.
+  if (sleep.totalSleepTime() >= 1) {
+    totalSleepTime = sleep.totalSleepTime();
+    sleepTimeHours = static_cast<int>(std::min<int64_t>(*totalSleepTime / 60, INT_MAX));
+    sleepTimeMinuites = static_cast<int>(*totalSleepTime % 60);
   }
-  using platform::Value;
-  using platform::db::field;
-  const int64_t now = milliseconds(platform::Clock::now());
-  auto found = (*database)
-                   ->objects<Sleep>()
-                   .filter(field("startDate") <= Value(now) &&
-                           field("endDate") > platform::db::FieldRef("startDate"))
-                   .sorted("startDate", false)
-                   .first();
-  if (!found)
-    return std::nullopt;
-  return *found;
+  const std::vector<std::vector<int64_t>> slots = sleep.bodyMotionSlots();
+  if (!slots.empty()) {
+    int64_t counts[3] = {0, 0, 0};
+    for (const auto& slot : slots)
+      if (static_cast<int64_t>(slot.size()) == motionObjectValuesCount && slot[2] >= 0 &&
+          slot[2] <= 2)
+        ++counts[slot[2]];
+    asleepTime = counts[0] * sleepDataTimeInterval;
+    lowMovementTime = counts[1] * sleepDataTimeInterval;
+    highMovementTime = counts[2] * sleepDataTimeInterval;
+  }
+  sleepStartTimeDisplayString =
+      sleepTimeDisplayString(timezone, static_cast<double>(sleep.startDate() / 1000));
+  sleepEndTimeDisplayString =
+      sleepTimeDisplayString(timezone, static_cast<double>(sleep.endDate() / 1000));
+  lastReadingTransferTime = sleep.startDate();
+  // A slot without a level (fewer than three values, only the cloud sends those) adds no step,
+  // as the summaries skip it.
+  const std::vector<int64_t> levels = sleep.motionLevels();
+  if (!levels.empty()) {
+    sleepDataChartEntries = padChartEntries(makeChartEntries(levels));
+    sleepDataIsEmpty = false;
+  } else {
+    sleepDataIsEmpty = true;
+    sleepDataChartEntries = {ChartDataEntry{0, 1}};
+  }
+  const std::string language = appLocalizedLanguage();
+  const std::string date = formatDate(*sleepEndTime, timezone, language, false);
+  const std::string reformatted = reformatDateString(date, language, false, false, false, false);
+  sleepDateDisplayString = reformatted.empty() ? date : reformatted;
+  updateSleepGoalText();
 }
 
 std::shared_ptr<SleepDetailsViewModel> SleepDetailsViewModel::forLatestSleep() {
-  return std::make_shared<SleepDetailsViewModel>(latestSleep().value_or(Sleep()));
+  const platform::Date now = platform::Clock::now();
+  auto nights = SleepDataManager::shared().fetchSleepRecords(startOfDay(now), endOfDay(now), false);
+  if (nights.empty())
+    return std::make_shared<SleepDetailsViewModel>(Sleep());
+  auto model = std::make_shared<SleepDetailsViewModel>(nights.front());
+  model->updateSleepGoalText();
+  return model;
+}
+
+void SleepDetailsViewModel::updateSleepGoalText() {
+  auto database = Sleep::openDefaultDatabase("sleep goal");
+  if (!database)
+    return;
+  auto goals =
+      database->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
+  if (!goals)
+    return;
+  userGoals = goals->detachedCopy();
+  const int64_t goal = userGoals->value("sleep").longLongValue();
+  // A goal of 0 or below is no goal.
+  userGoalTotalTime = goal > 0 ? static_cast<double>(goal) : 0;
+  userGoalTimeLimitLineText.clear();
+  if (goal <= 0)
+    return;
+  userGoalTimeLimitLineText = sleepHoursText(goal / 60, true);
+  if (goal % 60 > 0)
+    userGoalTimeLimitLineText += " " + std::to_string(goal % 60) + " " + localized("def_min");
+}
+
+std::optional<std::string> SleepDetailsViewModel::goalAchievedText() const {
+  if (!userGoals)
+    return "--";
+  const int64_t goal = userGoals->value("sleep").longLongValue();
+  if (goal <= 0)
+    return std::nullopt;
+  if (!totalSleepTime || *totalSleepTime <= 0)
+    return "--";
+  double share = static_cast<double>(*totalSleepTime) / static_cast<double>(goal) * 100.0;
+  share = std::floor(std::min(share, 100.0));
+  return std::to_string(static_cast<int64_t>(share)) + "%";
+}
+
+void SleepDetailsViewModel::loadAutoSleepSettings() {
+  if (auto settings = UserWatchSettings::find(UserProfileManager::currentUserEmail())) {
+    const int64_t start = storedHour(settings->sleepStartTime());
+    const int64_t stop = storedHour(settings->sleepStopTime());
+    autoSleepStopTimeMeridian = settings->meridian(stop);
+    autoSleepStartTimeMeridian = settings->meridian(start);
+    auto shown = [&](int64_t hour) {
+      if (settings->is24Hour())
+        return hour;
+      if (hour == 0)
+        return int64_t{12};
+      return hour >= 13 && hour <= 23 ? hour - 12 : hour;
+    };
+    autoSleepStartTime = shown(start);
+    autoSleepEndTime = shown(stop);
+    autoSleepStatus = settings->isAutoSleep();
+  }
+  autoSleepTime = std::to_string(autoSleepStartTime) + " " + autoSleepStartTimeMeridian.value +
+                  " - " + std::to_string(autoSleepEndTime) + " " + autoSleepStopTimeMeridian.value;
+}
+
+bool SleepDetailsViewModel::saveAutoSleepStatus() {
+  const std::string email = UserProfileManager::currentUserEmail();
+  UserWatchSettings settings = UserWatchSettings::find(email).value_or(UserWatchSettings());
+  if (settings.emailAddress().empty())
+    settings.setEmailAddress(email);
+  settings.setIsAutoSleep(autoSleepStatus);
+  auto saved = UserProfileManager::saveUserWatchSettings(settings);
+  if (!saved)
+    detailsLogger().error("The automatic sleep setting was not stored: " +
+                          saved.error().localizedDescription());
+  return saved.has_value();
+}
+
+std::string SleepDetailsViewModel::sleepTimeDisplayString(int secondsFromGMT, double timeInterval) {
+  if (timeInterval == 0)
+    return "--";
+  const std::string time = timeString(platform::Date(timeInterval), secondsFromGMT);
+  const std::optional<bool> is24 = UserProfileManager::is24HourTime();
+  return convertTimeString(time, is24.value_or(false), appLocalizedLanguage());
+}
+
+std::vector<ChartDataEntry> SleepDetailsViewModel::makeChartEntries(
+    const std::vector<int64_t>& levels) {
+  std::vector<ChartDataEntry> entries;
+  entries.reserve(levels.size() * 2 + 4);
+  for (size_t i = 0; i < levels.size(); ++i) {
+    const double y = static_cast<double>(levels[i]);
+    entries.push_back({static_cast<double>(i), y});
+    entries.push_back({static_cast<double>(i + 1), y});
+  }
+  return entries;
+}
+
+std::vector<ChartDataEntry> SleepDetailsViewModel::padChartEntries(
+    std::vector<ChartDataEntry> entries) {
+  if (entries.empty())
+    return entries;
+  const bool padFront = entries.front().y != startStopLevel;
+  const bool padBack = entries.back().y != startStopLevel;
+  if (padFront)
+    entries.insert(entries.begin(), 2, ChartDataEntry{0, startStopLevel});
+  if (padBack)
+    entries.insert(entries.end(), 2, ChartDataEntry{0, startStopLevel});
+  for (size_t i = 0; i < entries.size(); ++i)
+    entries[i].x = static_cast<double>(i / 2 + i % 2);
+  return entries;
+}
+
+std::string SingleSleepViewModel::totalSleepTimeText() const {
+  std::string label = localized("total_sleep_time_value_label");
+  std::transform(label.begin(), label.end(), label.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (!label.empty())
+    label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
+  std::string text = label;
+  if (!sleepStartTime || !sleepEndTime)
+    return text + "--";
+  if (sleepTimeHours && *sleepTimeHours > 0)
+    text += sleepHoursText(*sleepTimeHours, true) + " ";
+  const int minutes = sleepTimeMinuites.value_or(0);
+  if (minutes < 0)
+    return text;
+  return text + std::to_string(minutes) + " " + localized("def_min");
+}
+
+std::string sleepHoursText(int64_t hours, bool withSpace) {
+  if (hours < 1)
+    return "";
+  // The shipped tables hold one hour word for every number ("h"), so 1 takes it as well.
+  return std::to_string(hours) + (withSpace ? " " : "") + localized("def_hrs");
+}
+
+bool hasStoredSleepRecords() {
+  auto database = Sleep::openDefaultDatabase("stored nights");
+  return database && Sleep::fetchUpToToday(true, *database).has_value();
+}
+
+platform::graphics::AttributedString goalAchievedAttributedText(const std::string& text) {
+  const auto colour = colorFromHexString("#0A1F44", 1);
+  if (text.empty())
+    return platform::graphics::AttributedString(text, {fontNamed("Lato-Black", 28), colour});
+  platform::graphics::AttributedString out(text.substr(0, text.size() - 1),
+                                           {fontNamed("Lato-Black", 28), colour});
+  out.append(text.substr(text.size() - 1), {fontNamed("Lato-Bold", 14), colour});
+  return out;
 }
 
 }  // namespace vantaline

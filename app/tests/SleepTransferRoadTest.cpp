@@ -1,0 +1,343 @@
+// A watch night through the whole app as `vantaline` starts it: the composition root, the
+// web-service stand-in on loopback, the virtual clock in Tokyo and the simulated radio with a
+// watch-type monitor (a link device with the KV-592 memory image holding one night). The watch is
+// paired for user 1 as the pairing screens pair it and transfers through
+// ConnectivityManager::startManualTransfer; the night is stored with the device's texts, the sync
+// posts it to "/v2/sync/sleep" and marks it, a night downloaded from the cloud is stored, and the
+// dashboard's daily overview shows the latest night's total (drawn to
+// build/app/gallery/SleepOverview.png). No app service is installed here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VelmoCommunicationLib.h"
+#include "dashboard/DashboardViewController.h"
+#include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "dashboard/overview/SnapshotView.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityDelegates.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/ScanData.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseViewController.h"
+#include "shell/AppClasses.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "sync/VitalDataManager.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "ui/Localization.h"
+#include "vitals/sleep/Sleep.h"
+
+namespace apptest::sleeptransferroadtest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::ConnectedDevice;
+using vantaline::ConnectivityManager;
+using vantaline::ScanData;
+using vantaline::Sleep;
+
+constexpr const char* kEmail = "night.owl@example.org";
+constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
+const platform::Data kWatchSerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
+                                        0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+// 2026-12-10 12:00 in Tokyo.
+constexpr double kNowSeconds = 1'796'871'600.0;
+
+class WatchPairing : public vantaline::ZKMConnectivityManagerPairDelegate {
+ public:
+  void onScanResult(const std::optional<std::vector<std::shared_ptr<ScanData>>>&) override {}
+  void onConnectionStateChange(int64_t) override {}
+  void onPairingFailure(std::shared_ptr<velmo::ErrorInfo> error) override {
+    failure = error ? error->toString() : "nil";
+  }
+  void onPairingSuccess(const Dictionary& info) override { success = info; }
+  std::optional<std::string> failure;
+  std::optional<Dictionary> success;
+};
+
+class TransferDriver : public vantaline::ConnectivityManagerTransferDelegate {
+ public:
+  void onTransferSuccess() override { results.push_back("success"); }
+  void onTransferFailureWithError(const platform::Error& error) override {
+    results.push_back("failure " + std::to_string(error.code()));
+  }
+  void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override {
+    results.push_back("library " + (error ? error->toString() : std::string("nil")));
+  }
+  std::vector<std::string> results;
+};
+
+class SleepTransferRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNowSeconds));
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::Log::removeSink(log_);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::TimeZone::setDefault(std::nullopt);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    app().settle();
+    return reached;
+  }
+
+  void launchSignedIn() {
+    signInAtStandIn(*standIn_, kEmail, "Night#Pass-11");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    profile.setHeightUnit("cms");
+    profile.setStrideUnit("cms");
+    profile.setWeightUnit("kg");
+    profile.setHeight("170.0");
+    profile.setWeight("70.0");
+    profile.setStride("77.0");
+    profile.setDateOfBirth("19800502");
+    profile.setGender("female");
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+
+  // The watch as it comes out of the box: its clock set, nothing measured yet.
+  void addWatch() {
+    watch_ = addLinkDevice(*radio_, "Watch", 0, kWatchModel, "W2",
+                           sim::ProprietaryCommands::watchMonitorLayout(), kWatchSerialPrefix,
+                           [this](const platform::Data& productIndex) {
+                             productIndex_ = productIndex;
+                             return sim::buildWatch(watchImage());
+                           });
+  }
+  sim::Watch watchImage() const {
+    sim::Watch image;
+    image.productIndex = productIndex_;
+    image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
+    image.user = sim::WatchUser{};
+    return image;
+  }
+  // After the pairing the watch slept with its user from 23:10 to 06:40 (watch clock, Tokyo).
+  void sleepWithTheWatch() {
+    sim::Watch image = watchImage();
+    sim::SleepNight night;
+    night.inBed = sim::Clock{2026, 12, 9, 23, 10, 0};
+    night.wake = sim::Clock{2026, 12, 10, 6, 40, 0};
+    night.totalMinutes = 425;
+    night.efficiency = 91;
+    night.motionSlot[0] = 30;
+    night.motionSlot[1] = 200;
+    night.motionLevel[0] = 1;
+    night.motionLevel[1] = 2;
+    image.sleep.push_back(night);
+    image.sleepUnsent = 1;
+    const sim::MemoryImage built = sim::buildWatch(image);
+    for (const auto& [offset, bytes] :
+         watch_->commands->placements(built.settingIndex, built.records))
+      watch_->device->writeMemory(offset, bytes);
+  }
+
+  ConnectedDevice pairWatch() {
+    auto model = vantaline::ConnectedDeviceManager::shared().pairDeviceModel(
+        ConnectedDevice::lowercasedLocalName(watch_->advertiser.localName()));
+    EXPECT_TRUE(model);
+    if (!model)
+      return ConnectedDevice();
+    auto manager = ConnectivityManager::create();
+    auto screen = std::make_shared<WatchPairing>();
+    manager->pairDelegateZKM = screen;
+    manager->startScan(model);
+    EXPECT_TRUE(runUntil([&] { return screen->success || screen->failure; }, 300));
+    EXPECT_FALSE(screen->failure) << screen->failure.value_or("");
+    if (!screen->success)
+      return ConnectedDevice();
+    auto scanData = screen->success->get("scanData").objectAs<ScanData>();
+    EXPECT_TRUE(scanData);
+    Dictionary record = *screen->success;
+    record.set("deviceLocalName", scanData->localName);
+    record.set("uuid", scanData->bdAdress);
+    ConnectedDevice paired;
+    paired.update(record);
+    paired.setDeviceLocalName(ConnectedDevice::lowercasedLocalName(scanData->localName));
+    paired.setUserNumberInDevice(1);
+    paired.setAutoSync(1);
+    paired.setIsActive(1);
+    paired.setApp("TDM");
+    paired.setName("Sample watch");
+    storeRecord(paired);
+    EXPECT_TRUE(runUntil(
+        [&] { return log_->contains("Connectivity: Received onSetDeviceSetting Callback"); }, 300));
+    runUntil([] { return false; }, 30);
+    watch_->advertiser.setFlags({});
+    watch_->advertiser.apply(*watch_->device);
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    (*database)->refresh();
+    auto stored = ConnectedDevice::device(paired.deviceLocalName(), true, **database);
+    EXPECT_TRUE(stored);
+    return stored ? ConnectedDevice(stored->detachedCopy()) : paired;
+  }
+
+  static std::vector<Sleep> nights() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    if (!database)
+      return {};
+    (*database)->refresh();
+    return (*database)->objects<Sleep>().sorted("startDate", true).toVector();
+  }
+
+  size_t sleepPosts() const {
+    size_t count = 0;
+    for (const auto& sent : standIn_->journal())
+      count += sent.path == "/v2/sync/sleep" && sent.method == "POST";
+    return count;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::optional<SimulatedLinkDevice> watch_;
+  platform::Data productIndex_;
+};
+
+TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADownloadedOne) {
+  addWatch();
+  launchSignedIn();
+  const ConnectedDevice device = pairWatch();
+  ASSERT_FALSE(device.deviceLocalName().empty());
+  sleepWithTheWatch();
+
+  auto manager = ConnectivityManager::create();
+  auto driver = std::make_shared<TransferDriver>();
+  manager->transferDelegate = driver;
+  manager->startManualTransfer(device);
+  ASSERT_TRUE(runUntil([&] { return !driver->results.empty(); }, 600));
+  EXPECT_EQ(driver->results.front(), "success");
+  runUntil([] { return false; }, 60);
+
+  auto stored = nights();
+  ASSERT_EQ(stored.size(), 1u) << "the watch's night";
+  const Sleep& night = stored[0];
+  // 23:10 on 9 December in Tokyo.
+  EXPECT_EQ(night.startDate(), 1'796'825'400'000);
+  EXPECT_EQ(night.endDate(), 1'796'852'400'000);
+  EXPECT_EQ(night.timeZone(), "32400");
+  EXPECT_EQ(night.measurementLocalDateFrom(), 1'796'825'400'000 + 32'400'000);
+  EXPECT_EQ(night.totalSleepTime(), 425);
+  EXPECT_EQ(night.userNumberInDevice(), 1);
+  EXPECT_EQ(night.deviceLocalName(), device.deviceLocalName());
+  EXPECT_FALSE(night.deviceModel().empty()) << "the device's display name";
+  EXPECT_FALSE(night.deviceSerialID().empty());
+  EXPECT_EQ(night.motionLevels().size(), 2u) << "both motion slots";
+
+  // The dashboard's synchronisation posts the night and marks it.
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(runUntil([&] { return sleepPosts() > 0; }, 120)) << "the night was posted";
+  std::string body;
+  for (const auto& sent : standIn_->journal())
+    if (sent.path == "/v2/sync/sleep" && sent.method == "POST")
+      body = sent.body;
+  EXPECT_NE(body.find("\"measurementDateFrom\":1796825400000"), std::string::npos) << body;
+  EXPECT_NE(body.find("\"sleepDuration\":\"425\""), std::string::npos) << body;
+  ASSERT_TRUE(runUntil([] { return nights().at(0).syncTimestamp() != 0; }, 60))
+      << "the accepted night is marked";
+  EXPECT_EQ(standIn_->records(kEmail, "/v2/sync/sleep").size(), 1u);
+
+  // A night the cloud holds from another phone comes down and is stored.
+  vantaline::VitalDataManager::shared().saveDownloadedRecords(
+      platform::Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1'796'739'000'000})},
+                                       {"measurementDateTo", Value(int64_t{1'796'766'000'000})},
+                                       {"sleepDuration", Value("390")},
+                                       {"timeZone", Value("32400")},
+                                       {"deviceModel", Value("Dusklet")}})},
+      vantaline::VitalDataCategory::sleep, false);
+  runUntil([] { return false; }, 5);
+  stored = nights();
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].totalSleepTime(), 390);
+  EXPECT_EQ(stored[0].deviceModel(), "Dusklet");
+
+  // The dashboard's daily overview shows last night's total.
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      navigation->topViewController());
+  ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
+  std::shared_ptr<platform::ui::View> overviewTile;
+  for (const auto& tile : dashboard->dashBoardTilesView->tiles)
+    if (tile->tag() == 99 || tile->tag() == 100)
+      overviewTile = tile;
+  ASSERT_TRUE(overviewTile);
+  ASSERT_TRUE(app().tap(overviewTile));
+  settleRunLoop(app(), 5);
+  // The sleep card is the fourth; the table brings it fully into sight.
+  ASSERT_TRUE(dashboard->overView);
+  auto snapshot =
+      std::dynamic_pointer_cast<vantaline::SnapshotView>(dashboard->overView->overviewView);
+  ASSERT_TRUE(snapshot && snapshot->tableViewSnapshot);
+  const std::string total = vantaline::localized("total_sleep_time_value_label") + " 7" +
+                            vantaline::localized("def_hrs") + " 5" +
+                            vantaline::localized("def_min");
+  auto& table = *snapshot->tableViewSnapshot;
+  for (int section = 0; section < table.numberOfSections() && !app().isShowingText(total);
+       ++section)
+    if (table.numberOfRowsInSection(section) > 0) {
+      table.scrollToRow({section, 0}, platform::ui::TableViewScrollPosition::top, false);
+      app().settle();
+    }
+  EXPECT_TRUE(app().isShowingText(total)) << "425 minutes are 7 h 5 min";
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "SleepOverview.png"));
+}
+
+}  // namespace
+}  // namespace apptest::sleeptransferroadtest

@@ -159,7 +159,7 @@ void AccountSettingsViewController::buildViews() {
     auto label = std::make_shared<platform::ui::Label>();
     label->setText(text);
     label->setFont(fontNamed("Lato-Regular", 13));
-    label->setTextColor(colorFromHexString("#7D94AB", 1));
+    label->setTextColor(colorFromHexString("#53627C", 1));
     return label;
   };
   auto field = [] {

@@ -459,7 +459,12 @@ void SignUpViewController::updatePasswordConditions() {
 void SignUpViewController::updatePasswordInstructions(bool hidden, double x, double y) {
   const bool newRule = signupViewModel->isNewPasswordRuleAvailable;
   passwordBubbleImageName = newRule ? "PasswordBubbleSmall" : "PasswordBubble";
-  passwordInstructionImgView->setImage(platform::ui::imageNamed(passwordBubbleImageName));
+  // The bubble's shape in the panel's navy, so the white conditions read over it.
+  auto bubble = platform::ui::imageNamed(passwordBubbleImageName);
+  if (bubble)
+    bubble = bubble->withRenderingMode(platform::graphics::ImageRenderingMode::alwaysTemplate);
+  passwordInstructionImgView->setImage(bubble);
+  passwordInstructionImgView->setTintColor(colorFromHexString("#0A1F44", 1));
   for (const auto& stack :
        {numberStackView, uppercaseStackView, lowercaseStackView, specialCaseStackView})
     stack->setHidden(newRule);

@@ -57,6 +57,8 @@ void MedicalConditionEntriesTableCell::build() {
   itemTitleLabel->adjustsFontSizeToFitWidth = true;
   itemSegmentedControl =
       std::make_shared<CustomSegmentedControl>(platform::ui::Rect(224, 8, 135, 32));
+  itemSegmentedControl->setSelectorColor(colorFromHexString("#0168B5", 1));
+  itemSegmentedControl->setSegmentType("YesNo");
   itemSegmentedControl->setOptions(" " + localized("def_yes") + " | " + localized("def_no") + " ");
   itemSegmentedControl->updateView();
   itemSegmentedControl->addTarget(platform::ui::ControlEvent::valueChanged,

@@ -91,6 +91,11 @@ TEST_F(ActivityDashboardRingTest, TwiceTheGoalFillsTheRingOnceAfterTwoSecondsAnd
   EXPECT_EQ(tile->progressRing->value(), 100);
   EXPECT_FALSE(tile->progressRing->isAnimating());
   EXPECT_EQ(tile->progressRing->valueText(), "100%");
+  // The goal label's text is centred under the ring, not at the tile's left edge.
+  const auto ring = tile->progressRing->frame();
+  const auto label = tile->goalPercentageLabel->frame();
+  EXPECT_NEAR(label.midX(), ring.midX(), 1);
+  EXPECT_EQ(tile->goalPercentageLabel->textAlignment(), platform::graphics::TextAlignment::center);
   drawGallery("Full");
 }
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
@@ -315,6 +316,10 @@ TEST_F(SymptomsTileTest, TheSymptomsPageSwitchesAndReloadsKeepItsSegment) {
   EXPECT_FALSE(tile->symptomsView->isHidden());
   EXPECT_EQ(countOf("BP_LAST_SYMPTOMS_ACTION"), 1u);
   EXPECT_EQ(countOf("DASHBOARD_SYMPTOMS_SCREEN"), 1u);
+  // Both page titles read on the tile, the chosen one over its underline.
+  for (const auto& finding : platform::ui::auditViews({tile->segmentedControl}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
+        << finding.view << ": " << finding.detail;
   draw("SymptomsPage");
 
   storeReading(kNow - 60, 150, 95);

@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -25,6 +26,7 @@
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/dashboard/UnderstandBPReadingsViewControllers.h"
 #include "vitals/bloodpressure/dashboard/UnderstandReadingCells.h"
+#include "vitals/bloodpressure/education/UnderstandAHABPReadingsViewController.h"
 
 namespace apptest::bpguidelinescreens {
 namespace {
@@ -104,8 +106,8 @@ TEST_F(BloodPressureGuidelineScreensTest, ESHScreenShowsTheShippedCategoriesAndT
             localized("understand_esh_bp_readings_status_optimal"));
   EXPECT_EQ(first->systolicValueLabel->text(), "<120");
   EXPECT_EQ(first->statusCombinationLabel->text(), "");
-  EXPECT_EQ(first->systolicView->backgroundColor(), vantaline::colorFromHexString("#3A9C5B", 1));
-  EXPECT_EQ(first->statusView->backgroundColor(), vantaline::colorFromHexString("#3A9C5B", 0.15));
+  EXPECT_EQ(first->systolicView->backgroundColor(), vantaline::colorFromHexString("#008558", 1));
+  EXPECT_EQ(first->statusView->backgroundColor(), vantaline::colorFromHexString("#008558", 0.15));
   ASSERT_EQ(first->accessibilityElements.size(), 4u);
   EXPECT_EQ(first->accessibilityElements[0].lock(), first->statusValueLabel);
   EXPECT_EQ(first->accessibilityElements[3].lock(), first->diastolicValueLabel);
@@ -131,6 +133,32 @@ TEST_F(BloodPressureGuidelineScreensTest, ESHScreenShowsTheShippedCategoriesAndT
   EXPECT_EQ(screen->accessibilityElements[4].lock(), screen->tableViewUnderstandYourReadings);
   EXPECT_FALSE(screen->shouldAutorotate());
   draw("ESHGuidelines");
+}
+
+// Both guideline tables: every range reads against its category's colour, the captions against
+// the legend, and each heading stands over its own value column.
+TEST_F(BloodPressureGuidelineScreensTest, TablesReadAndTheirHeadingsStandOverTheirColumns) {
+  start();
+  for (const std::string identifier :
+       {"UnderstandESHBPReadingsViewController", "UnderstandAHABPReadingsViewController"}) {
+    SCOPED_TRACE(identifier);
+    auto screen = open<UnderstandGuidelineReadingsViewController>(identifier);
+    ASSERT_TRUE(screen && screen->tableViewUnderstandYourReadings && screen->systolicLabel &&
+                screen->diastolicLabel);
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
+          << finding.view << ": " << finding.detail;
+    auto row = std::dynamic_pointer_cast<UnderstandReadingCell>(
+        screen->tableViewUnderstandYourReadings->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    auto centreX = [](const platform::ui::View& view) {
+      return view.convertRectTo(view.bounds(), nullptr).midX();
+    };
+    EXPECT_NEAR(centreX(*screen->systolicLabel), centreX(*row->systolicView), 1);
+    EXPECT_NEAR(centreX(*screen->upperNumberLabel), centreX(*row->systolicView), 1);
+    EXPECT_NEAR(centreX(*screen->diastolicLabel), centreX(*row->diastolicView), 1);
+    EXPECT_NEAR(centreX(*screen->lowerNumberLabel), centreX(*row->diastolicView), 1);
+  }
 }
 
 TEST_F(BloodPressureGuidelineScreensTest, AMalformedTableLeavesTheDisclaimerAlone) {

@@ -172,6 +172,14 @@ TEST_P(EKGBaseViewRowTest, ShowsTheCellOfTheState) {
             localized(c.type == EKGViewType::bpAndEKG ? "record_blood_pressure_and_ekg_label"
                                                       : "record_new_ekg"));
   EXPECT_EQ(view->recordEKGBtn->accessibilityLabel, view->recordEKGLabel->text());
+  // The record area is drawn as a button, and all of it takes the tap.
+  EXPECT_GT(view->ekgStartReadingView->backgroundColor()
+                .value_or(platform::graphics::Color::clear())
+                .alpha,
+            0);
+  EXPECT_EQ(view->recordEKGBtn->frame().size.width, view->ekgStartReadingView->bounds().size.width);
+  EXPECT_EQ(view->recordEKGBtn->frame().size.height,
+            view->ekgStartReadingView->bounds().size.height);
   snapshot(std::string("EKGBaseView_") + std::to_string(c.type == EKGViewType::ekg) + "_" +
            c.expect.substr(0, 4) + ".png");
 }

@@ -47,6 +47,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -936,6 +937,15 @@ TEST_F(HistoryRoadsTest, TheTabShowsTheOfferedVitalsAndOpensTheirHistories) {
   EXPECT_EQ(first->titleLabel->text(), localized("def_blood_pressure"));
   EXPECT_EQ(first->backgroundColor(), vantaline::colorFromHexString("#0168B5", 1));
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tab")));
+  // Every vital's tile title reads on its colour.
+  tab = showTab(app(), {"bp", "ekg", "bpAndEKG", "cardiogram", "weight", "activity", "sleep",
+                        "temperature", "oxygen"});
+  ASSERT_TRUE(tab);
+  for (const auto& finding : platform::ui::auditViews({tab->historyCollectionView}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
+        << finding.view << ": " << finding.detail;
+  tab = showTab(app(), {"bp", "ekg", "bpAndEKG", "weight"});
+  ASSERT_TRUE(tab);
 
   struct Case {
     int item;

@@ -186,6 +186,19 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
   EXPECT_EQ(model.readingType, vantaline::ReadingFetchType::all);
   EXPECT_FALSE(screen_->graphView->isHidden());
   EXPECT_EQ(model.weightDataReadings.size(), 30u);
+  // An hour label on every third hour only, a mark between: a day's 24 hours never run together.
+  auto& xAxis = *screen_->graphView->chartView->xAxis();
+  ASSERT_TRUE(xAxis.valueFormatter());
+  int hourLabels = 0;
+  const int slots = static_cast<int>(model.dataSourceArray.size());
+  ASSERT_GE(slots, 24);
+  for (int x = slots - 24; x < slots; ++x) {
+    const auto label = xAxis.valueFormatter()->stringForValue(x, xAxis);
+    if (!label.empty() && label.find("\xE2\x80\xA2") == std::string::npos)
+      ++hourLabels;
+  }
+  EXPECT_GE(hourLabels, 8);
+  EXPECT_LE(hourLabels, 10);
   picture(*navigation_->view(), "WeightExtendedGraph");
 
   showList();
@@ -472,6 +485,9 @@ TEST_F(HistoryWeightExtendedScreenTest, TourOfAMuscleAndFatUserEndsOnTheSelector
       const auto cut = overlay.visibleFrame;
       EXPECT_TRUE(cut.contains({selector.midX(), selector.midY()}))
           << "the cut-out is around the selector";
+      for (const auto& finding : platform::ui::auditViews({screen_->segmentControl}))
+        EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
+            << finding.view << ": " << finding.detail;
       picture(*app().window(), "WeightExtendedTourSegment");
     }
     screen_->didDismissOverlay();

@@ -44,6 +44,7 @@
 #include "shell/AppClasses.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -252,6 +253,12 @@ TEST_F(SignUpFormTest, PasswordBubbleFollowsTheRuleAndTheTypedText) {
   EXPECT_FALSE(screen->numberImageView->isHidden());
   EXPECT_TRUE(screen->specialCaseImageView->isHidden());
   EXPECT_TRUE(screen->countImageView->isHidden());
+  // The bubble's picture is drawn in the panel's navy under the white conditions, not as a
+  // white callout over them.
+  EXPECT_TRUE(screen->passwordInstructionImgView->image());
+  EXPECT_TRUE(screen->passwordInstructionImgView->drawsTemplate());
+  EXPECT_EQ(screen->passwordInstructionImgView->tintColor(),
+            vantaline::colorFromHexString("#0A1F44", 1));
   auto written = platform::ui::snapshot(gallery("Form"));
   EXPECT_TRUE(written) << written.error().description();
   ASSERT_TRUE(harness_->type("!cdef"));

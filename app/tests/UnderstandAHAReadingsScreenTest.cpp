@@ -82,13 +82,13 @@ TEST_F(UnderstandAHAReadingsScreenTest, ShowsTheFiveCategoriesMildestFirstThenTh
     std::string systolic;
   };
   const Row rows[] = {
-      {0, "#3A9C5B", localized("understand_aha_bp_readings_status_normal"),
+      {0, "#008558", localized("understand_aha_bp_readings_status_normal"),
        localized("understand_aha_bp_readings_combination_and"), "<120"},
-      {2, "#F28C28",
+      {2, "#BD5B00",
        localized("understand_aha_bp_readings_status_high") + "\n" +
            localized("understand_aha_bp_readings_stage_1"),
        localized("understand_aha_bp_readings_combination_or"), "130-139"},
-      {3, "#E4572E",
+      {3, "#BF1919",
        localized("understand_aha_bp_readings_status_high") + "\n" +
            localized("understand_aha_bp_readings_stage_2"),
        localized("understand_aha_bp_readings_combination_or"), "140\nor higher"},

@@ -14,6 +14,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
@@ -63,9 +64,20 @@ TEST_F(UnderstandWeightReadingsScreenTest, SegmentsSwitchPagesAndEveryAppearance
   EXPECT_FALSE(screen_->measurementView->isHidden());
   EXPECT_TRUE(screen_->measuringYourWeightView->isHidden());
   EXPECT_EQ(count("MEASUREMENT_ACTION"), 1) << "the guide's refresh on appearance";
+  // Both page titles read on their backgrounds, before and after a choice.
+  auto segments = screen_->customSegmentView;
+  auto readable = [&] {
+    for (const auto& finding : platform::ui::auditViews({segments}))
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
+          << finding.view << ": " << finding.detail;
+  };
+  readable();
 
-  screen_->customSegmentView->selectedSegmentIndex = 2;
-  screen_->didChangeWeightReadingOptions();
+  ASSERT_EQ(segments->buttons.size(), 2u);
+  ASSERT_TRUE(app().tap(segments->buttons[1]));
+  app().settle();
+  EXPECT_EQ(segments->selectedSegmentIndex, 2);
+  readable();
   EXPECT_EQ(count("MEASURING_YOUR_WEIGHT_ACTION"), 1);
   EXPECT_TRUE(screen_->measurementView->isHidden());
   EXPECT_FALSE(screen_->measuringYourWeightView->isHidden());

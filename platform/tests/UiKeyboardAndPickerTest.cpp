@@ -7,11 +7,13 @@
 #include <vector>
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/FontRegistry.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
@@ -97,6 +99,61 @@ TEST(PickerRowsTest, StyledTitlesComeFromTheDelegateAndPlainOnesStay) {
   EXPECT_EQ(picker->titleForRow(2, 1), "2");
   PickerView bare;
   EXPECT_FALSE(bare.attributedTitleForRow(0, 0));
+}
+
+class Countries : public PickerViewDataSource, public PickerViewDelegate {
+ public:
+  int numberOfComponents(PickerView&) override { return 1; }
+  int numberOfRowsInComponent(PickerView&, int) override { return 9; }
+  std::string titleForRow(PickerView&, int row, int) override {
+    return "Country " + std::to_string(row);
+  }
+};
+
+// Whether the band of the picture at `y` points high holds ink (dark text on the wheel's white).
+bool inkAt(const platform::graphics::Image& image, double y, double height) {
+  const double scale = image.scale();
+  for (int py = int((y - height / 2) * scale); py < int((y + height / 2) * scale); ++py)
+    for (int px = 0; px < image.pixelWidth(); ++px)
+      if (auto p = image.pixel(px, py); p && p->alpha > 0 && p->red < 180)
+        return true;
+  return false;
+}
+
+// A wheel shows its choice in the middle with its neighbours above and below, as far as they
+// fit, and nothing past the first and last rows.
+TEST(PickerRowsTest, TheWheelShowsTheRowsAroundItsChoice) {
+  AppHarness app;
+  auto rows = std::make_shared<Countries>();
+  auto picker = std::make_shared<PickerView>(Rect(0, 0, 320, 216));
+  picker->setBackgroundColor(Color::white(1));
+  picker->setDataSource(rows);
+  picker->setDelegate(rows);
+  picker->selectRow(4, 0);
+  auto image = snapshotImage(*picker, 2);
+  ASSERT_TRUE(image);
+  const double h = picker->rowHeightForComponent(0);
+  for (int d : {-2, -1, 0, 1, 2})
+    EXPECT_TRUE(inkAt(*image, 108 + d * h, h * 0.6)) << "row " << 4 + d;
+  picker->selectRow(0, 0);
+  image = snapshotImage(*picker, 2);
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(inkAt(*image, 108 + h, h * 0.6));
+  EXPECT_FALSE(inkAt(*image, 108 - h, h * 0.6)) << "no row above the first";
+
+  // A time wheel shows the minutes around its choice, none past its latest date.
+  auto clock = std::make_shared<DatePicker>();
+  clock->setFrame(Rect(0, 0, 320, 216));
+  clock->setBackgroundColor(Color::white(1));
+  clock->datePickerMode = DatePickerMode::time;
+  clock->setDate(platform::Date(1700000000));
+  clock->maximumDate = platform::Date(1700000000);
+  image = snapshotImage(*clock, 2);
+  ASSERT_TRUE(image);
+  const double row = 1.5 * platform::graphics::FontRegistry::shared().systemFont(21).lineHeight();
+  EXPECT_TRUE(inkAt(*image, 108, row * 0.6));
+  EXPECT_TRUE(inkAt(*image, 108 - row, row * 0.6)) << "the minute before";
+  EXPECT_FALSE(inkAt(*image, 108 + row, row * 0.6)) << "nothing after the latest date";
 }
 
 TEST(DatePickerLocaleTest, AFixedLocaleWritesTheDateItsWay) {

@@ -35,6 +35,7 @@ class DatePicker : public Control {
 
  private:
   Date clamp(Date d) const;
+  std::string textFor(Date date) const;
   Date date_;
 };
 

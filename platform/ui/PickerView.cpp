@@ -1,6 +1,8 @@
 #include "platform/ui/PickerView.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <vector>
 
 #include "platform/graphics/FontRegistry.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -79,6 +81,10 @@ double PickerView::rowHeightForComponent(int component) {
   return height.value_or(32);
 }
 
+// The wheel shows its selected row in a band across the middle and, above and below it, as
+// many of the neighbouring rows as fit, fainter the further they are from the middle. Rows with
+// views of their own reuse the view the delegate gave last, so the selected row is drawn last
+// and keeps it.
 void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   int n = numberOfComponents();
   if (n == 0)
@@ -86,32 +92,54 @@ void PickerView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
   double w = rect.size.width / n;
   Font font = graphics::FontRegistry::shared().systemFont(21);
   for (int c = 0; c < n; ++c) {
-    int row = selectedRowInComponent(c);
-    if (row < 0)
+    int selected = selectedRowInComponent(c);
+    if (selected < 0)
       continue;
-    if (auto view = viewForRow(row, c)) {
-      double h = rowHeightForComponent(c);
-      ctx.setFillColor(Color::white(0.94));
-      ctx.fill(graphics::Path::rect(Rect(rect.origin.x + c * w, rect.midY() - h / 2, w, h)));
-      Size size = view->frame().size;
-      view->setFrame(Rect(rect.origin.x + c * w + (w - size.width) / 2,
-                          rect.midY() - size.height / 2, size.width, size.height));
-      view->drawHierarchy(ctx);
-      continue;
+    const int rows = numberOfRowsInComponent(c);
+    const double h = rowHeightForComponent(c);
+    const Rect column(rect.origin.x + c * w, rect.origin.y, w, rect.size.height);
+    ctx.setFillColor(Color::white(0.94));
+    ctx.fill(graphics::Path::rect(Rect(column.origin.x, rect.midY() - h / 2, w, h)));
+    const int reach = h > 0 ? static_cast<int>((rect.size.height / 2 - h / 2) / h) : 0;
+    std::vector<int> order;
+    for (int d = reach; d >= 1; --d)
+      for (int row : {selected - d, selected + d})
+        if (row >= 0 && row < rows)
+          order.push_back(row);
+    order.push_back(selected);
+    for (int row : order) {
+      const int distance = std::abs(row - selected);
+      const double midY = rect.midY() + (row - selected) * h;
+      const double alpha = distance == 0 ? 1.0 : std::max(0.25, 0.7 - 0.15 * (distance - 1));
+      if (auto view = viewForRow(row, c)) {
+        Size size = view->frame().size;
+        view->setFrame(Rect(column.origin.x + (w - size.width) / 2, midY - size.height / 2,
+                            size.width, size.height));
+        ctx.saveGState();
+        ctx.setAlpha(alpha);
+        view->drawHierarchy(ctx);
+        ctx.restoreGState();
+        continue;
+      }
+      AttributedString s;
+      if (auto styled = attributedTitleForRow(row, c)) {
+        s = *styled;
+        s.modifyAttributes(0, s.length(), [&](graphics::TextAttributes& a) {
+          if (!a.font)
+            a.font = font;
+        });
+      } else {
+        s = AttributedString(titleForRow(row, c), {font, Color::black()});
+      }
+      if (distance > 0)
+        s.modifyAttributes(0, s.length(), [&](graphics::TextAttributes& a) {
+          Color faded = a.foregroundColor.value_or(Color::black());
+          faded.alpha *= alpha;
+          a.foregroundColor = faded;
+        });
+      s.setParagraphStyle({TextAlignment::center, LineBreakMode::byTruncatingTail});
+      ctx.drawText(s, Rect(column.origin.x, midY - font.lineHeight() / 2, w, font.lineHeight()));
     }
-    AttributedString s;
-    if (auto styled = attributedTitleForRow(row, c)) {
-      s = *styled;
-      s.modifyAttributes(0, s.length(), [&](graphics::TextAttributes& a) {
-        if (!a.font)
-          a.font = font;
-      });
-    } else {
-      s = AttributedString(titleForRow(row, c), {font, Color::black()});
-    }
-    s.setParagraphStyle({TextAlignment::center, LineBreakMode::byTruncatingTail});
-    ctx.drawText(
-        s, Rect(rect.origin.x + c * w, rect.midY() - font.lineHeight() / 2, w, font.lineHeight()));
   }
 }
 

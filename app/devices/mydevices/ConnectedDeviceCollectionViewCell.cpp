@@ -17,6 +17,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/StackView.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -91,6 +92,9 @@ void ConnectedDeviceCollectionViewCell::buildViews() {
   autoSyncLabel->setFont(fontNamed("Lato-Regular", 13));
   autoSyncLabel->setTextAlignment(platform::graphics::TextAlignment::center);
   autoSyncSegmentControl = std::make_shared<CustomSegmentedControl>();
+  // An on/off switch: white on the blue selector for the chosen side.
+  autoSyncSegmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
+  autoSyncSegmentControl->setSegmentType("OnOff");
   autoSyncStackView->addArrangedSubview(autoSyncLabel);
   autoSyncStackView->addArrangedSubview(autoSyncSegmentControl);
   autoSyncLabelWhenEnabledByDefault = std::make_shared<platform::ui::Label>();

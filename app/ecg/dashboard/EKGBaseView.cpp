@@ -19,8 +19,10 @@
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/AppHost.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
+#include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -80,17 +82,26 @@ void EKGBaseView::build() {
   ekgStartReadingView = std::make_shared<platform::ui::View>(Rect(16, height - 64, width - 32, 56));
   ekgStartReadingView->layer()->cornerRadius = 8.6;
   ekgStartReadingView->setAutoresizingMask(flexibleWidth | flexibleTopMargin);
+  // The record area reads as the app's green action button: its title white and centred, the
+  // whole area taps.
+  ekgStartReadingView->setBackgroundColor(colorFromHexString("#009E6A", 1));
   addSubview(ekgStartReadingView);
   recordEKGBtn = std::make_shared<platform::ui::Button>();
-  recordEKGBtn->setFrame(Rect(8, 8, 40, 40));
+  recordEKGBtn->setFrame(Rect(0, 0, width - 32, 56));
+  recordEKGBtn->setAutoresizingMask(flexibleWidth);
   recordEKGBtn->addTarget(platform::ui::ControlEvent::touchUpInside,
                           [weak = std::weak_ptr<EKGBaseView>(self)](platform::ui::Control&) {
                             if (auto view = weak.lock())
                               view->takeEkgReadingBtnAction();
                           });
   ekgStartReadingView->addSubview(recordEKGBtn);
-  recordEKGLabel = std::make_shared<platform::ui::Label>(Rect(56, 8, width - 96, 40));
+  recordEKGLabel = std::make_shared<platform::ui::Label>(Rect(16, 8, width - 64, 40));
   recordEKGLabel->setAutoresizingMask(flexibleWidth);
+  recordEKGLabel->setFont(fontNamed("Lato-Bold", 17));
+  recordEKGLabel->setTextColor(colorFromHexString("#FFFFFF", 1));
+  recordEKGLabel->setTextAlignment(platform::graphics::TextAlignment::center);
+  recordEKGLabel->adjustsFontSizeToFitWidth = true;
+  recordEKGLabel->minimumScaleFactor = 0.7;
   ekgStartReadingView->addSubview(recordEKGLabel);
 
   registerCells();

@@ -21,6 +21,8 @@ ActivityDashboardView::ActivityDashboardView(platform::ui::Rect frame)
   progressRing->maxValue = progressRingMaxValue;
   setUpProgressRing(*progressRing);
   addSubview(progressRing);
+  // The goal's share stands centred under the ring.
+  goalPercentageLabel->setTextAlignment(platform::graphics::TextAlignment::center);
   addSubview(goalPercentageLabel);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "ui/Utilities.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/oxygen/OxygenChartHelpers.h"
 #include "vitals/temperature/TemperatureDataManager.h"
@@ -127,10 +128,10 @@ void HistoryTemperatureCompressedGraphView::refreshGraph() {
 void HistoryTemperatureCompressedGraphView::configureXAxis() {
   auto& vm = *historyTemperatureViewModel;
   styleXAxis();
+  // The compressed graphs' own date labels: a mark in place of a label that would crowd its
+  // neighbours.
   auto formatter =
-      compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter::forChart(chartView);
-  formatter->isXaxis = true;
-  formatter->valueFormat = false;
+      std::make_shared<HistoryBloodPressureCompressedAxisLabelFormatter>(chartView, true);
   if (!vm.tempReadingsList.empty()) {
     vm.prepareDataSource();
     // The pages the window needs are added one after another, then the axis is built once.

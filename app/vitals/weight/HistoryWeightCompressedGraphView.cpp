@@ -15,6 +15,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 #include "vitals/oxygen/HistoryGraphData.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
@@ -173,8 +174,10 @@ void HistoryWeightCompressedGraphView::restoreScrollPosition() {
 void HistoryWeightCompressedGraphView::configureXAxis() {
   auto& model = *historyWeightViewModel;
   styleXAxis();
+  // The compressed graphs' own date labels: a mark in place of a label that would crowd its
+  // neighbours.
   auto formatter =
-      compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter::forChart(chartView);
+      std::make_shared<HistoryBloodPressureCompressedAxisLabelFormatter>(chartView, true);
   if (!model.weightDataReadings.empty()) {
     model.buildDataSource(graphViewType);
     model.loadingDataInPagination = false;

@@ -114,6 +114,9 @@ void HistoryWeightExtendedViewController::loadView() {
   goalHeaderView = HistoryExtendedHeaderView::create(Rect(0, 50, 375, ews::kHeaderHeight));
   segmentControlContainer = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 55));
   segmentControl = std::make_shared<CustomSegmentedControl>(Rect(20, 10, 335, 36));
+  // The weight / muscle-and-fat selector: dark titles on its light panel, white on the blue choice.
+  segmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
+  segmentControl->setSegmentType("WeightMuscleFat");
   segmentControlContainer->addSubview(segmentControl);
   using platform::ui::LayoutAttribute;
   using platform::ui::LayoutConstraint;

@@ -25,6 +25,9 @@ void UnderstandWeightReadingsViewController::loadView() {
   using understandscreen::Rect;
   auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
   customSegmentView = std::make_shared<CustomSegmentedControl>(Rect(0, 0, 375, 40));
+  // The page choice: dark titles on its light panel, white on the blue choice.
+  customSegmentView->setSelectorColor(colorFromHexString("#0168B5", 1));
+  customSegmentView->setSegmentType("WeightMeasurement");
   vitalView = std::make_shared<platform::ui::View>(Rect(0, 44, 375, 623));
   measurementView = MeasurementView::create(vitalView->bounds());
   measuringYourWeightView = MeasuringYourWeightView::create(vitalView->bounds());

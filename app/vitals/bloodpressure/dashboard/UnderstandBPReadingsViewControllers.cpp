@@ -84,8 +84,28 @@ void UnderstandGuidelineReadingsViewController::viewDidLayoutSubviews() {
   const double margin = sideMargin();
   for (const auto& constraint : spaceConstraints)
     constraint->setConstant(margin);
+  layOutLegend(std::max(0.0, view()->bounds().width() - 2 * margin));
   accessibilityElements = {systolicLabel, upperNumberLabel, diastolicLabel, lowerNumberLabel,
                            tableViewUnderstandYourReadings};
+}
+
+// The headings stand over the value boxes of the rows below them, centred and shrunk to their
+// width when a translation is longer.
+void UnderstandGuidelineReadingsViewController::layOutLegend(double width) {
+  auto place = [](const std::shared_ptr<platform::ui::Label>& label, double x, double width) {
+    if (!label)
+      return;
+    auto frame = label->frame();
+    label->setFrame(platform::ui::Rect(x, frame.origin.y, width, frame.height()));
+    label->setTextAlignment(platform::graphics::TextAlignment::center);
+    label->adjustsFontSizeToFitWidth = true;
+    label->minimumScaleFactor = 0.6;
+  };
+  const auto columns = UnderstandReadingCell::valueColumns(width);
+  place(systolicLabel, columns.systolicX, columns.width);
+  place(upperNumberLabel, columns.systolicX, columns.width);
+  place(diastolicLabel, columns.diastolicX, columns.width);
+  place(lowerNumberLabel, columns.diastolicX, columns.width);
 }
 
 bool UnderstandGuidelineReadingsViewController::shouldAutorotate() {

@@ -53,6 +53,8 @@ class UnderstandGuidelineReadingsViewController : public BaseViewController,
   virtual void fillDisclaimer(platform::ui::TableViewCell& cell) = 0;
 
  private:
+  // The headings over the value columns of rows `width` wide.
+  void layOutLegend(double width);
   std::string resourceName_;
 };
 

@@ -168,6 +168,15 @@ double UnderstandReadingCell::fittingHeight(double width) const {
   return cellFrames(*this, width).height;
 }
 
+UnderstandReadingCell::ValueColumns UnderstandReadingCell::valueColumns(double width) {
+  const double content = std::max(0.0, width - 2 * kMargin - 2 * kGap);
+  ValueColumns columns;
+  columns.width = content * 0.25;
+  columns.systolicX = kMargin + content * 0.5 + kGap;
+  columns.diastolicX = columns.systolicX + columns.width + kGap;
+  return columns;
+}
+
 void UnderstandReadingCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const auto f = cellFrames(*this, bounds().width());

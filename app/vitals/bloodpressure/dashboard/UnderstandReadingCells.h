@@ -48,6 +48,14 @@ class UnderstandReadingCell : public platform::ui::TableViewCell {
   // The height the row needs at that width.
   double fittingHeight(double width) const;
   void layoutSubviews() override;
+  // The horizontal extent (x and width, in the row's coordinates) of the systolic and of the
+  // diastolic box in a row of that width, for headings laid out over them.
+  struct ValueColumns {
+    double systolicX = 0;
+    double diastolicX = 0;
+    double width = 0;
+  };
+  static ValueColumns valueColumns(double width);
 
  private:
   void showValue(platform::ui::Label& label, const char* key);

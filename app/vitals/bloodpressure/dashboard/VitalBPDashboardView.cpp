@@ -5,6 +5,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "settings/TutorialOverlayView.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -46,6 +47,12 @@ void VitalBPDashboardView::setUp() {
   segmentedControl = std::make_shared<CustomSegmentedControl>(
       platform::ui::Rect(20, 8, size.width - 40, segmentHeight));
   segmentedControl->setTranslatesAutoresizingMaskIntoConstraints(false);
+  // Two pages under one underline: the chosen title dark over the blue line, the other grey.
+  segmentedControl->setSelectorColor(colorFromHexString("#FFFFFF", 1));
+  segmentedControl->setTextColor(colorFromHexString("#53627C", 1));
+  segmentedControl->setTextSelectedColor(colorFromHexString("#0A1F44", 1));
+  segmentedControl->setSegmentType("VitalBPDashboard");
+  segmentedControl->setSetBaseline(true);
   addSubview(segmentedControl);
   const double pageTop = segmentHeight + 16;
   const platform::ui::Rect pageFrame(0, pageTop, size.width, size.height - pageTop);

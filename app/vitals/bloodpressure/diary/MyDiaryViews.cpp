@@ -15,7 +15,7 @@ MyDiaryNotesView::MyDiaryNotesView() : View(platform::ui::Rect(0, 0, 343, 200)) 
   notesTextView->accessibilityIdentifier = "diaryNotes";
   textLimitLabel = std::make_shared<platform::ui::Label>();
   textLimitLabel->setFont(fontNamed("Lato-Regular", 13));
-  textLimitLabel->setTextColor(colorFromHexString("#7D94AB", 1));
+  textLimitLabel->setTextColor(colorFromHexString("#53627C", 1));
   textLimitLabel->setTextAlignment(platform::graphics::TextAlignment::right);
   addSubview(notesTextView);
   addSubview(textLimitLabel);

@@ -11,6 +11,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -391,6 +392,44 @@ TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
     EXPECT_EQ(kinds, c.found) << c.name;
     MessagePresenter::shared().hideAll();
     harness_.settle();
+  }
+}
+
+// A control drawn 30 pt high whose touch area is 44 pt is a target a finger hits: a touch in the
+// margin reaches what is drawn inside it. Where its superview leaves no room for the margin, no
+// touch gets there and the control is still too small.
+TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThrough) {
+  struct Case {
+    const char* name;
+    Rect container;
+    Rect control;
+    bool target;
+  };
+  for (const auto& c :
+       {Case{"room round it", {0, 80, 320, 100}, {20, 35, 200, 30}, true},
+        Case{"a superview as high as it", {0, 80, 320, 30}, {20, 0, 200, 30}, false}}) {
+    SCOPED_TRACE(c.name);
+    auto container = std::make_shared<View>(c.container);
+    auto control = std::make_shared<Control>(c.control);
+    control->minimumTouchSize = {44, 44};
+    int taps = 0;
+    auto segment = std::make_shared<Button>(Rect(0, 0, 200, 30));
+    segment->setTitle(std::string("Week"));
+    segment->setTitleColor(Color::black());
+    segment->addTarget(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
+    control->addSubview(segment);
+    container->addSubview(control);
+    bool small = false;
+    for (const auto& f : audit({container}))
+      small = small || f.kind == AuditKind::touchTarget;
+    EXPECT_EQ(small, !c.target) << ::testing::PrintToString(kindsFound(auditScreen()));
+    // 6 pt above and below the drawn edges: inside the 44 pt area; 8 pt: outside it.
+    for (double y : {-6.0, 35.0}) {
+      (void)harness_.tapAt(segment, {100, y});
+    }
+    EXPECT_EQ(taps, c.target ? 2 : 0);
+    (void)harness_.tapAt(segment, {100, -8});
+    EXPECT_EQ(taps, c.target ? 2 : 0);
   }
 }
 

@@ -263,6 +263,26 @@ bool takesTouches(const Shown& s) {
   return true;
 }
 
+bool isTarget(const Size& size) {
+  return size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5;
+}
+
+// The area a finger hits on the view, in window coordinates: its frame, and for a control whose
+// touch area is larger, the part of that area each superview lets a touch through to.
+Rect touchedArea(const View& view) {
+  auto own = [](const View& v) {
+    auto* control = dynamic_cast<const Control*>(&v);
+    return v.convertRectTo(control ? control->touchArea() : v.bounds(), nullptr);
+  };
+  const Rect frame = view.convertRectTo(view.bounds(), nullptr);
+  Rect area = own(view);
+  if (area == frame)
+    return frame;
+  for (auto v = view.superview(); v && !isEmpty(area); v = v->superview())
+    area = intersect(area, own(*v));
+  return area.unionWith(frame);
+}
+
 struct TextOnScreen {
   const Shown* shown;
   Rect rect;  // the drawn text, window coordinates, clipped
@@ -493,17 +513,14 @@ class Auditor {
       if (!acts && !hasTapFromHereUp(control))
         add(AuditKind::deadControl, control, text, "sends no action when tapped");
     }
-    Size size = s.frame.size;
-    if (size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5)
+    Size size = touchedArea(control).size;
+    if (isTarget(size))
       return;
-    for (auto v = control.superview(); v; v = v->superview()) {
-      Size own = v->bounds().size;
-      if (isTouchable(*v) && own.width >= kMinimumTarget - 0.5 &&
-          own.height >= kMinimumTarget - 0.5)
+    for (auto v = control.superview(); v; v = v->superview())
+      if (isTouchable(*v) && isTarget(touchedArea(*v).size))
         return;
-    }
     add(AuditKind::touchTarget, control, text,
-        format("%.0f x %.0f pt, needs 44 x 44 pt", size.width, size.height));
+        format("%.0f x %.0f pt, needs 44 x 44 pt", s.frame.size.width, s.frame.size.height));
   }
 
   void checkOverlaps(const std::vector<TextOnScreen>& texts) {

@@ -1,0 +1,87 @@
+// The app's shared controls on the screens a person reaches them on, as `vantaline` starts it
+// (the crawl's starts: a signed-in cloud user with paired devices and a year of readings, ...):
+// each is a target a finger hits (the screen audit's touch-target check), whatever size it is
+// drawn at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/ScreenAudit.h"
+#include "tests/ScreenCrawl.h"
+
+namespace {
+
+using platform::ui::AuditKind;
+
+screencrawl::Start startNamed(const std::string& name) {
+  for (const auto& start : screencrawl::allStarts())
+    if (start.name == name)
+      return start;
+  ADD_FAILURE() << "no start " << name;
+  return {};
+}
+
+struct Road {
+  const char* start;
+  std::vector<std::string> taps;
+  const char* screen;
+  // The controls of the component, as the audit names them.
+  std::vector<std::string> controls;
+};
+
+// (On the phone the dashboard's weight card shows its buttons below the fold: the pad's roads.)
+const std::vector<std::string> kToHistoryWeight{
+    "CustomTileButton \"Daily overview\" in DashboardViewController",
+    "row 2.0 \"Weight\" in DashboardViewController",
+    "CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController"};
+const std::vector<std::string> kToUnderstandWeight{
+    "CustomTileButton \"Daily overview\" in DashboardViewController",
+    "row 3.0 \"Muscle & fat\" in DashboardViewController",
+    "Button \"Understanding your readings\" in DashboardViewController"};
+
+// The touch-target findings on the road's screen that name one of its controls; a road that no
+// longer reaches its screen fails.
+void expectTargets(const Road& road) {
+  SCOPED_TRACE(road.screen);
+  auto visit = screencrawl::visit(startNamed(road.start), road.taps);
+  ASSERT_EQ(visit.screen, road.screen) << "taps left out: "
+                                       << ::testing::PrintToString(visit.leftOut);
+  std::vector<std::string> seen;
+  for (const auto& finding : visit.findings)
+    for (const auto& control : road.controls)
+      if (finding.view.find(control) != std::string::npos) {
+        if (finding.kind == AuditKind::touchTarget)
+          ADD_FAILURE() << finding.view << ": " << finding.detail;
+      }
+}
+
+const std::vector<std::string> kToHistoryBP{"tab 3 \"History\"",
+                                            "item 0.0 \"Blood pressure\" in HistoryViewController"};
+
+// Segmented controls are drawn 30 to 40 pt high by the screens that hold them; their segments
+// take touches 44 pt high.
+TEST(ScreenTargetsTest, SegmentedControlsAreTargetsAFingerHits) {
+  for (const auto& road :
+       {Road{"cloud-phone-en",
+             {},
+             "DashboardViewController",
+             {"CustomSegmentedControl", "Button \"Last reading\"", "Button \"Symptoms\""}},
+        Road{"cloud-phone-en",
+             kToHistoryBP,
+             "HistoryBPExtendedViewController",
+             {"CustomSegmentedControl", "Button \"Blood pressure\"", "Button \"Pulse\"",
+              "Button \"Goal\"", "Button \"Average\""}},
+        Road{"cloud-tablet-en",
+             kToHistoryWeight,
+             "HistoryWeightExtendedViewController",
+             {"CustomSegmentedControl", "Button \"Weight\"", "Button \"Muscle & fat\""}},
+        Road{"cloud-tablet-en",
+             kToUnderstandWeight,
+             "UnderstandWeightReadingsViewController",
+             {"CustomSegmentedControl", "Button \" Measurements \"",
+              "Button \" Measuring your weight \""}}})
+    expectTargets(road);
+}
+
+}  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -396,21 +397,24 @@ TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
 }
 
 // A control drawn 30 pt high whose touch area is 44 pt is a target a finger hits: a touch in the
-// margin reaches what is drawn inside it. Where its superview leaves no room for the margin, no
-// touch gets there and the control is still too small.
+// margin reaches what is drawn inside it, also through a stack view that only lays it out. Where
+// its superview leaves no room for the margin, no touch gets there and the control is still too
+// small.
 TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThrough) {
   struct Case {
     const char* name;
     Rect container;
     Rect control;
+    bool inStack;
     bool target;
   };
   for (const auto& c :
-       {Case{"room round it", {0, 80, 320, 100}, {20, 35, 200, 30}, true},
-        Case{"a superview as high as it", {0, 80, 320, 30}, {20, 0, 200, 30}, false}}) {
+       {Case{"room round it", {0, 80, 320, 100}, {20, 35, 200, 30}, false, true},
+        Case{"in a stack as high as it", {0, 80, 320, 100}, {20, 35, 200, 30}, true, true},
+        Case{"a superview as high as it", {0, 80, 320, 30}, {20, 0, 200, 30}, false, false}}) {
     SCOPED_TRACE(c.name);
     auto container = std::make_shared<View>(c.container);
-    auto control = std::make_shared<Control>(c.control);
+    auto control = std::make_shared<Control>(c.inStack ? Rect(0, 0, 200, 30) : c.control);
     control->minimumTouchSize = {44, 44};
     int taps = 0;
     auto segment = std::make_shared<Button>(Rect(0, 0, 200, 30));
@@ -418,15 +422,20 @@ TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThro
     segment->setTitleColor(Color::black());
     segment->addTarget(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
     control->addSubview(segment);
-    container->addSubview(control);
+    if (c.inStack) {
+      auto stack = std::make_shared<StackView>(c.control);
+      stack->addSubview(control);
+      container->addSubview(stack);
+    } else {
+      container->addSubview(control);
+    }
     bool small = false;
     for (const auto& f : audit({container}))
       small = small || f.kind == AuditKind::touchTarget;
     EXPECT_EQ(small, !c.target) << ::testing::PrintToString(kindsFound(auditScreen()));
     // 6 pt above and below the drawn edges: inside the 44 pt area; 8 pt: outside it.
-    for (double y : {-6.0, 35.0}) {
+    for (double y : {-6.0, 35.0})
       (void)harness_.tapAt(segment, {100, y});
-    }
     EXPECT_EQ(taps, c.target ? 2 : 0);
     (void)harness_.tapAt(segment, {100, -8});
     EXPECT_EQ(taps, c.target ? 2 : 0);

@@ -20,6 +20,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -278,8 +279,10 @@ Rect touchedArea(const View& view) {
   Rect area = own(view);
   if (area == frame)
     return frame;
+  // A stack view lets the touches in its controls' touch areas through (StackView::pointInside).
   for (auto v = view.superview(); v && !isEmpty(area); v = v->superview())
-    area = intersect(area, own(*v));
+    if (!dynamic_cast<const StackView*>(v.get()))
+      area = intersect(area, own(*v));
   return area.unionWith(frame);
 }
 

@@ -45,8 +45,8 @@ const std::vector<std::string> kToUnderstandWeight{
 void expectTargets(const Road& road) {
   SCOPED_TRACE(road.screen);
   auto visit = screencrawl::visit(startNamed(road.start), road.taps);
-  ASSERT_EQ(visit.screen, road.screen) << "taps left out: "
-                                       << ::testing::PrintToString(visit.leftOut);
+  ASSERT_EQ(visit.screen, road.screen)
+      << "taps left out: " << ::testing::PrintToString(visit.leftOut);
   std::vector<std::string> seen;
   for (const auto& finding : visit.findings)
     for (const auto& control : road.controls)
@@ -81,6 +81,21 @@ TEST(ScreenTargetsTest, SegmentedControlsAreTargetsAFingerHits) {
              "UnderstandWeightReadingsViewController",
              {"CustomSegmentedControl", "Button \" Measurements \"",
               "Button \" Measuring your weight \""}}})
+    expectTargets(road);
+}
+
+// The pencil-and-text buttons ("Add", "Edit", "Learn more ...") are drawn as small as their
+// picture or line; they take touches 44 x 44 pt.
+TEST(ScreenTargetsTest, AddOrEditButtonsAreTargetsAFingerHits) {
+  for (const auto& road : {Road{"cloud-phone-en",
+                                {"Button \"More\" in DashboardTabBarViewController",
+                                 "item 1.2 \"AFib Report\" in MenuViewController"},
+                                "AfibReportViewController",
+                                {"CustomAddOrEditButton"}},
+                           Road{"cloud-tablet-en",
+                                kToHistoryWeight,
+                                "HistoryWeightExtendedViewController",
+                                {"CustomAddOrEditButton"}}})
     expectTargets(road);
 }
 

@@ -99,4 +99,15 @@ TEST(ScreenTargetsTest, AddOrEditButtonsAreTargetsAFingerHits) {
     expectTargets(road);
 }
 
+// Text links drawn in a text colour of the theme ("Need help finding the pairing button?")
+// take touches 44 pt high however high their line is laid out.
+TEST(ScreenTargetsTest, TextLinkButtonsAreTargetsAFingerHits) {
+  expectTargets(Road{"local-phone-en",
+                     {"row 0.0 \"All other blood pressure monitors\" in "
+                      "PairingDeviceSelectionViewController",
+                      "Button \"Next: pairing\" in PairingDeviceSelectionViewController"},
+                     "OtherDevicesPairingInstructionViewController",
+                     {"DayBlackNightWhiteTextColorButton"}});
+}
+
 }  // namespace

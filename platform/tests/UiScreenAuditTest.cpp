@@ -397,7 +397,8 @@ TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
 }
 
 // A control drawn 30 pt high whose touch area is 44 pt is a target a finger hits: a touch in the
-// margin reaches what is drawn inside it, also through a stack view that only lays it out. Where
+// margin reaches what is drawn inside it, also through a stack view that only lays it out or a
+// plain view that takes touches as far as the control does. Where
 // its superview leaves no room for the margin, no touch gets there and the control is still too
 // small.
 TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThrough) {
@@ -405,16 +406,22 @@ TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThro
     const char* name;
     Rect container;
     Rect control;
-    bool inStack;
+    enum { none, stack, plain } holder;
     bool target;
   };
   for (const auto& c :
-       {Case{"room round it", {0, 80, 320, 100}, {20, 35, 200, 30}, false, true},
-        Case{"in a stack as high as it", {0, 80, 320, 100}, {20, 35, 200, 30}, true, true},
-        Case{"a superview as high as it", {0, 80, 320, 30}, {20, 0, 200, 30}, false, false}}) {
+       {Case{"room round it", {0, 80, 320, 100}, {20, 35, 200, 30}, Case::none, true},
+        Case{"in a stack as high as it", {0, 80, 320, 100}, {20, 35, 200, 30}, Case::stack, true},
+        Case{"in a view with the same touch area",
+             {0, 80, 320, 100},
+             {20, 35, 200, 30},
+             Case::plain,
+             true},
+        Case{"a superview as high as it", {0, 80, 320, 30}, {20, 0, 200, 30}, Case::none, false}}) {
     SCOPED_TRACE(c.name);
     auto container = std::make_shared<View>(c.container);
-    auto control = std::make_shared<Control>(c.inStack ? Rect(0, 0, 200, 30) : c.control);
+    auto control =
+        std::make_shared<Control>(c.holder != Case::none ? Rect(0, 0, 200, 30) : c.control);
     control->minimumTouchSize = {44, 44};
     int taps = 0;
     auto segment = std::make_shared<Button>(Rect(0, 0, 200, 30));
@@ -422,10 +429,12 @@ TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThro
     segment->setTitleColor(Color::black());
     segment->addTarget(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
     control->addSubview(segment);
-    if (c.inStack) {
-      auto stack = std::make_shared<StackView>(c.control);
-      stack->addSubview(control);
-      container->addSubview(stack);
+    if (c.holder != Case::none) {
+      auto holder = c.holder == Case::stack ? std::make_shared<StackView>(c.control)
+                                            : std::make_shared<View>(c.control);
+      holder->minimumTouchSize = c.holder == Case::plain ? Size{44, 44} : Size{};
+      holder->addSubview(control);
+      container->addSubview(holder);
     } else {
       container->addSubview(control);
     }

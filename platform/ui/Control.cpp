@@ -1,7 +1,6 @@
 #include "platform/ui/Control.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace platform::ui {
 
@@ -49,24 +48,7 @@ unsigned Control::state() const {
   return s;
 }
 
-Rect Control::touchArea() const {
-  const Rect b = bounds().standardized();
-  const double dx = std::max(0.0, minimumTouchSize.width - b.width()) / 2;
-  const double dy = std::max(0.0, minimumTouchSize.height - b.height()) / 2;
-  return b.insetBy(-dx, -dy);
-}
-
-bool Control::pointInside(Point point) const {
-  return touchArea().contains(point);
-}
-
 std::shared_ptr<View> Control::hitTest(Point point) {
-  // A touch in the margin round the bounds is taken as one at the nearest point inside them, so
-  // that what is drawn there (a segment, a title) gets it.
-  const Rect b = bounds().standardized();
-  if (!b.contains(point) && touchArea().contains(point) && b.width() > 0 && b.height() > 0)
-    point = Point{std::clamp(point.x, b.minX(), std::nextafter(b.maxX(), b.minX())),
-                  std::clamp(point.y, b.minY(), std::nextafter(b.maxY(), b.minY()))};
   // A disabled control still takes the touch (it goes no further), as on the platform.
   return View::hitTest(point);
 }

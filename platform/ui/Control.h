@@ -39,14 +39,6 @@ class Control : public View {
   // The state's bits: disabled, selected, highlighted.
   unsigned state() const;
 
-  // The least size of the area a finger hits (0 x 0: the bounds). The control keeps the size it
-  // is drawn at; its bounds grow evenly about their centre to this size for touches, and a touch
-  // in that margin acts as one at the nearest point inside the bounds. Its superviews still have
-  // to take the touch there (it lies inside their own bounds or touch areas).
-  Size minimumTouchSize;
-  // The bounds grown to minimumTouchSize, in the control's coordinates.
-  Rect touchArea() const;
-  bool pointInside(Point point) const override;
   std::shared_ptr<View> hitTest(Point point) override;
 
  private:

@@ -268,13 +268,10 @@ bool isTarget(const Size& size) {
   return size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5;
 }
 
-// The area a finger hits on the view, in window coordinates: its frame, and for a control whose
-// touch area is larger, the part of that area each superview lets a touch through to.
+// The area a finger hits on the view, in window coordinates: its frame, and where its touch
+// area is larger, the part of that area each superview lets a touch through to.
 Rect touchedArea(const View& view) {
-  auto own = [](const View& v) {
-    auto* control = dynamic_cast<const Control*>(&v);
-    return v.convertRectTo(control ? control->touchArea() : v.bounds(), nullptr);
-  };
+  auto own = [](const View& v) { return v.convertRectTo(v.touchArea(), nullptr); };
   const Rect frame = view.convertRectTo(view.bounds(), nullptr);
   Rect area = own(view);
   if (area == frame)

@@ -7,7 +7,7 @@
 //    drawn after it;
 //  - overlappingText: two visible texts whose drawn rectangles intersect;
 //  - touchTarget: a control under 44 x 44 pt that is not inside a larger touchable row or view
-//    (a control's touch area counts as far as its superviews let touches through to it);
+//    (a touch area larger than the frame counts as far as the superviews let touches through);
 //  - deadControl: a visible, enabled button or switch that sends no action and has no gesture
 //    that takes its touch;
 //  - emptyImage: a visible, sized image view without an image; blurredImage: a bitmap drawn at

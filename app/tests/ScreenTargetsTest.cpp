@@ -110,4 +110,23 @@ TEST(ScreenTargetsTest, TextLinkButtonsAreTargetsAFingerHits) {
                      {"DayBlackNightWhiteTextColorButton"}});
 }
 
+// The extended histories' header ("Understanding your readings", "List", the expand and calendar
+// pictures) is laid out in rows 30 pt high, and the graphs' expand picture is 24 pt square: each
+// takes touches 44 x 44 pt.
+TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
+  const std::vector<std::string> header{"Button \"Understanding your readings\"", "Button \"List\"",
+                                        "Button \"Expand\"", "in HistoryExtendedHeaderView",
+                                        "GraphView"};
+  for (const auto& road :
+       {Road{"cloud-phone-en", kToHistoryBP, "HistoryBPExtendedViewController", header},
+        Road{"cloud-tablet-en", kToHistoryWeight, "HistoryWeightExtendedViewController", header},
+        Road{"cloud-phone-en",
+             {"CustomTileButton \"Daily overview\" in DashboardViewController",
+              "row 4.0 \"\" in DashboardViewController", "Button \"\" in DashboardViewController",
+              "Button \"  See your trend\" in DashboardViewController"},
+             "HistoryTemperatureViewController",
+             header}})
+    expectTargets(road);
+}
+
 }  // namespace

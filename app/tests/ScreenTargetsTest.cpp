@@ -129,4 +129,16 @@ TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
     expectTargets(road);
 }
 
+// The device choice before a sync draws its close cross 36 pt square; it takes touches 44 pt.
+TEST(ScreenTargetsTest, TheDeviceChoicesCloseCrossIsATargetAFingerHits) {
+  expectTargets(Road{"cloud-phone-en",
+                     {"CustomTileButton \"Daily overview\" in DashboardViewController",
+                      "CustomTileButton \"Blood pressure\" in DashboardViewController",
+                      "CustomTileButton \"Weight\" in DashboardViewController",
+                      "CustomTileButton \"Muscle & fat\" in DashboardViewController",
+                      "CustomBarButton \"Sync\" in BaseNavigationController"},
+                     "DashboardViewController + CustomDeviceSelectionView",
+                     {"Button in CustomDeviceSelectionView"}});
+}
+
 }  // namespace

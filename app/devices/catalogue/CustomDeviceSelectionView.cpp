@@ -62,6 +62,8 @@ void CustomDeviceSelectionView::setUp() {
       std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   closeButton = std::make_shared<platform::ui::Button>();
   closeButton->setImage(platform::ui::imageNamed("CloseIcon"));
+  // Drawn 36 pt square in the corner; it takes touches 44 pt square.
+  closeButton->minimumTouchSize = {44, 44};
   std::weak_ptr<CustomDeviceSelectionView> weak = me;
   closeButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,

@@ -451,4 +451,25 @@ TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThro
   }
 }
 
+// A side menu over a dimmed page: its panel covers part of the page on purpose, and the text
+// under it is not hidden text; the same panel over a page that is not dimmed hides it.
+TEST_F(ScreenAuditTest, TextUnderAMenuOverADimmedPageIsNotHiddenText) {
+  for (const bool dimmed : {true, false}) {
+    SCOPED_TRACE(dimmed ? "dimmed" : "not dimmed");
+    std::vector<std::shared_ptr<View>> views{label("Systolic", {20, 400, 250, 30})};
+    if (dimmed) {
+      auto dim = std::make_shared<View>(Screen::main().bounds());
+      dim->setBackgroundColor(Color::black().withAlpha(0.4));
+      views.push_back(dim);
+    }
+    auto panel = std::make_shared<View>(Rect(0, 340, 375, 280));
+    panel->setBackgroundColor(Color::whiteColor());
+    views.push_back(panel);
+    size_t hidden = 0;
+    for (const auto& f : audit(views))
+      hidden += f.kind == AuditKind::hiddenText;
+    EXPECT_EQ(hidden, dimmed ? 0u : 1u);
+  }
+}
+
 }  // namespace

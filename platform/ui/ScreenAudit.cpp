@@ -366,14 +366,18 @@ class Auditor {
     } else if (area(rect) + 1 < area(drawn) * 0.9) {
       add(AuditKind::clippedText, label, text, "the text is cut by the edge of an enclosing view");
     }
+    // Text under a dimming layer belongs to the page a menu or pop-up is shown over: what the
+    // menu's panel covers of it is covered on purpose.
+    const bool dimmed = dimmedBy(s, rect);
     if (const Shown* cover = coveredBy(s, rect)) {
-      add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
+      if (!dimmed)
+        add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
       return;
     }
     texts.push_back({&s, rect, text});
     // The text of a control that is switched off (a button before its form is filled) is meant
     // to read as inactive, and no contrast is asked of it.
-    if (!rendering || insideDisabledControl(label) || dimmedBy(s, rect))
+    if (!rendering || insideDisabledControl(label) || dimmed)
       return;
     const double scale = label.fontScaleForWidth(label.bounds().size.width);
     std::vector<std::pair<Color, Font>> styles;

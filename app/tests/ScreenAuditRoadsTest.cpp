@@ -1,7 +1,7 @@
-// The app's shared controls on the screens a person reaches them on, as `vantaline` starts it
-// (the crawl's starts: a signed-in cloud user with paired devices and a year of readings, ...):
-// each is a target a finger hits (the screen audit's touch-target check), whatever size it is
-// drawn at.
+// The screen audit on the app as `vantaline` starts it, along roads the crawl takes (its starts:
+// a signed-in cloud user with paired devices and a year of readings, ...): the app's shared
+// controls are targets a finger hits (the audit's touch-target check) whatever size they are
+// drawn at, and what a menu covers on purpose is not reported.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,8 +26,8 @@ struct Road {
   const char* start;
   std::vector<std::string> taps;
   const char* screen;
-  // The controls of the component, as the audit names them.
-  std::vector<std::string> controls;
+  // The views looked at (the controls of a component), as the audit names them.
+  std::vector<std::string> views;
 };
 
 // (On the phone the dashboard's weight card shows its buttons below the fold: the pad's roads.)
@@ -40,20 +40,21 @@ const std::vector<std::string> kToUnderstandWeight{
     "row 3.0 \"Muscle & fat\" in DashboardViewController",
     "Button \"Understanding your readings\" in DashboardViewController"};
 
-// The touch-target findings on the road's screen that name one of its controls; a road that no
-// longer reaches its screen fails.
-void expectTargets(const Road& road) {
+// Fails on each finding of the kind on the road's screen that names one of the road's views; a
+// road that no longer reaches its screen fails.
+void expectNone(const Road& road, AuditKind kind) {
   SCOPED_TRACE(road.screen);
   auto visit = screencrawl::visit(startNamed(road.start), road.taps);
   ASSERT_EQ(visit.screen, road.screen)
       << "taps left out: " << ::testing::PrintToString(visit.leftOut);
-  std::vector<std::string> seen;
   for (const auto& finding : visit.findings)
-    for (const auto& control : road.controls)
-      if (finding.view.find(control) != std::string::npos) {
-        if (finding.kind == AuditKind::touchTarget)
-          ADD_FAILURE() << finding.view << ": " << finding.detail;
-      }
+    for (const auto& view : road.views)
+      if (finding.kind == kind && finding.view.find(view) != std::string::npos)
+        ADD_FAILURE() << finding.view << ": " << finding.detail;
+}
+
+void expectTargets(const Road& road) {
+  expectNone(road, AuditKind::touchTarget);
 }
 
 const std::vector<std::string> kToHistoryBP{"tab 3 \"History\"",
@@ -139,6 +140,17 @@ TEST(ScreenTargetsTest, TheDeviceChoicesCloseCrossIsATargetAFingerHits) {
                       "CustomBarButton \"Sync\" in BaseNavigationController"},
                      "DashboardViewController + CustomDeviceSelectionView",
                      {"Button in CustomDeviceSelectionView"}});
+}
+
+// The side menu opens over the dashboard and dims it: the dashboard's values under the menu's
+// panel are covered on purpose, not hidden text.
+TEST(ScreenMenuAuditTest, TheDashboardUnderTheSideMenuIsNotHiddenText) {
+  expectNone(Road{"cloud-phone-en",
+                  {"Button \"More\" in DashboardTabBarViewController"},
+                  "DashboardViewController > MenuViewController",
+                  {"Label \"Systolic\"", "Label \"Diastolic\"", "Label \"Pulse\"", "Label \"mmHg\"",
+                   "Label \"bpm\"", "Label \"Classified by"}},
+             AuditKind::hiddenText);
 }
 
 }  // namespace

@@ -153,4 +153,11 @@ TEST(ScreenMenuAuditTest, TheDashboardUnderTheSideMenuIsNotHiddenText) {
              AuditKind::hiddenText);
 }
 
+// The dashboard's row of vital tiles scrolls sideways; the tile half in sight at its edge is
+// brought into sight by scrolling, and its title is not clipped text.
+TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
+  expectNone(Road{"cloud-phone-en", {}, "DashboardViewController", {"Label \"Muscle & fat\""}},
+             AuditKind::clippedText);
+}
+
 }  // namespace

@@ -19,6 +19,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
@@ -469,6 +470,22 @@ TEST_F(ScreenAuditTest, TextUnderAMenuOverADimmedPageIsNotHiddenText) {
     for (const auto& f : audit(views))
       hidden += f.kind == AuditKind::hiddenText;
     EXPECT_EQ(hidden, dimmed ? 0u : 1u);
+  }
+}
+
+// A tile half in sight at the edge of a row that scrolls sideways is brought into sight by
+// scrolling: its title is not clipped text. The same edge of a view that does not scroll cuts it.
+TEST_F(ScreenAuditTest, TextAtTheEdgeOfAScrollViewIsNotClipped) {
+  for (const bool scrolls : {true, false}) {
+    SCOPED_TRACE(scrolls ? "a scroll view" : "a view that clips");
+    std::shared_ptr<View> row = scrolls ? std::make_shared<ScrollView>(Rect(0, 100, 300, 60))
+                                        : std::make_shared<View>(Rect(0, 100, 300, 60));
+    row->setClipsToBounds(true);
+    row->addSubview(label("Muscle & fat", {250, 15, 100, 30}));
+    size_t clipped = 0;
+    for (const auto& f : audit({row}))
+      clipped += f.kind == AuditKind::clippedText;
+    EXPECT_EQ(clipped, scrolls ? 0u : 1u);
   }
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
@@ -363,7 +364,7 @@ class Auditor {
       add(AuditKind::clippedText, label, text,
           format("text %.0f x %.0f pt in a frame of %.0f x %.0f pt", whole.width, whole.height,
                  label.bounds().size.width, label.bounds().size.height));
-    } else if (area(rect) + 1 < area(drawn) * 0.9) {
+    } else if (area(rect) + 1 < area(drawn) * 0.9 && cutByAFixedEdge(label, drawn)) {
       add(AuditKind::clippedText, label, text, "the text is cut by the edge of an enclosing view");
     }
     // Text under a dimming layer belongs to the page a menu or pop-up is shown over: what the
@@ -402,6 +403,27 @@ class Auditor {
         break;
       }
     }
+  }
+
+  // Whether what cuts the drawn text is the edge of a view that clips and does not scroll: the
+  // part a scroll view's edge cuts off (a tile half in sight in a row that scrolls sideways, a
+  // row at the bottom of a list) is brought into sight by scrolling. Only the views inside the
+  // nearest scroll view count (its content scrolls past the edges of the scroll view and of what
+  // holds it); without one, the screen's edges count too.
+  static bool cutByAFixedEdge(const View& label, const Rect& drawn) {
+    Rect kept = drawn;
+    bool scrolls = false;
+    for (auto v = label.superview(); v && !isEmpty(kept); v = v->superview()) {
+      if (dynamic_cast<const ScrollView*>(v.get())) {
+        scrolls = true;
+        break;
+      }
+      if (v->clipsToBounds())
+        kept = intersect(kept, v->convertRectTo(v->bounds(), nullptr));
+    }
+    if (!scrolls)
+      kept = intersect(kept, Screen::main().bounds());
+    return area(kept) + 1 < area(drawn) * 0.9;
   }
 
   // An opaque view drawn after the text (not one of its own ancestors) that covers more than

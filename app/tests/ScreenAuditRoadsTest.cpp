@@ -160,4 +160,21 @@ TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
              AuditKind::clippedText);
 }
 
+// On the pad the device choice before a sync is a card of two thirds of the screen's width: its
+// title and the devices' names fit (the phone's card took the pad's screen margins off its own
+// 335 pt and kept 121 pt).
+TEST(ScreenClippedTextAuditTest, ThePadsDeviceChoiceShowsItsTitleWhole) {
+  expectNone(Road{"cloud-tablet-en",
+                  {"CustomTileButton \"Daily overview\" in DashboardViewController",
+                   "CustomTileButton \"Blood pressure\" in DashboardViewController",
+                   "CustomTileButton \"Weight\" in DashboardViewController",
+                   "CustomTileButton \"Muscle & fat\" in DashboardViewController",
+                   "CustomTileButton \"Temperature\" in DashboardViewController",
+                   "CustomTileButton \"Blood oxygen\" in DashboardViewController",
+                   "CustomBarButton \"Sync\" in BaseNavigationController"},
+                  "DashboardViewController + CustomDeviceSelectionView",
+                  {"Label"}},
+             AuditKind::clippedText);
+}
+
 }  // namespace

@@ -177,4 +177,16 @@ TEST(ScreenClippedTextAuditTest, ThePadsDeviceChoiceShowsItsTitleWhole) {
              AuditKind::clippedText);
 }
 
+// Account settings run on under the tab bar; the analytics choice at the foot of the screen is
+// scrolled out from under it and is not hidden text.
+TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {
+  expectNone(Road{"cloud-phone-en",
+                  {"Button \"More\" in DashboardTabBarViewController",
+                   "item 2.0 \"Profile\" in MenuViewController",
+                   "item 0.0 \"Account Settings\" in ProfileViewController"},
+                  "AccountSettingsViewController",
+                  {"Label"}},
+             AuditKind::hiddenText);
+}
+
 }  // namespace

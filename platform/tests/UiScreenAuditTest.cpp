@@ -489,4 +489,22 @@ TEST_F(ScreenAuditTest, TextAtTheEdgeOfAScrollViewIsNotClipped) {
   }
 }
 
+// A list that runs on under a bar at the foot of the screen: the row under the bar is scrolled
+// out from under it, and is not hidden text; where the content ends at the bar, nothing brings
+// it out and it is.
+TEST_F(ScreenAuditTest, TextAScrollViewCarriesOutFromUnderABarIsNotHidden) {
+  for (const double contentHeight : {1200.0, 600.0}) {
+    SCOPED_TRACE(contentHeight);
+    auto list = std::make_shared<ScrollView>(Rect(0, 0, 375, 600));
+    list->setContentSize({375, contentHeight});
+    list->addSubview(label("Opt out of analytics tracking", {16, 560, 300, 30}));
+    auto bar = std::make_shared<View>(Rect(0, 550, 375, 50));
+    bar->setBackgroundColor(Color::whiteColor());
+    size_t hidden = 0;
+    for (const auto& f : audit({list, bar}))
+      hidden += f.kind == AuditKind::hiddenText;
+    EXPECT_EQ(hidden, contentHeight > 600 ? 0u : 1u);
+  }
+}
+
 }  // namespace

@@ -371,7 +371,7 @@ class Auditor {
     // menu's panel covers of it is covered on purpose.
     const bool dimmed = dimmedBy(s, rect);
     if (const Shown* cover = coveredBy(s, rect)) {
-      if (!dimmed)
+      if (!dimmed && !scrollsOutFromUnder(s, rect, *cover))
         add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
       return;
     }
@@ -424,6 +424,37 @@ class Auditor {
     if (!scrolls)
       kept = intersect(kept, Screen::main().bounds());
     return area(kept) + 1 < area(drawn) * 0.9;
+  }
+
+  // Whether scrolling the nearest scroll view that holds the text, and not the cover, carries
+  // the text out from under the cover (a list running on under a bar at the screen's foot).
+  static bool scrollsOutFromUnder(const Shown& text, const Rect& rect, const Shown& cover) {
+    for (auto v = text.view->superview(); v; v = v->superview()) {
+      auto* scroll = dynamic_cast<const ScrollView*>(v.get());
+      if (!scroll)
+        continue;
+      if (cover.view->isDescendantOf(v.get()))
+        return false;
+      const Size content = scroll->contentSize();
+      const Rect b = scroll->bounds();
+      const Point offset = scroll->contentOffset();
+      const EdgeInsets inset = scroll->contentInset;
+      // How far the content can still move up, down, left and right.
+      const double up = std::max(0.0, content.height + inset.bottom - b.height() - offset.y);
+      const double down = std::max(0.0, offset.y + inset.top);
+      const double left = std::max(0.0, content.width + inset.right - b.width() - offset.x);
+      const double right = std::max(0.0, offset.x + inset.left);
+      for (const Point shift : {Point{0, -up}, Point{0, down}, Point{-left, 0}, Point{right, 0}}) {
+        if (shift.x == 0 && shift.y == 0)
+          continue;
+        const Rect moved(rect.origin.x + shift.x, rect.origin.y + shift.y, rect.size.width,
+                         rect.size.height);
+        if (area(intersect(moved, cover.visible)) <= area(rect) * 0.5)
+          return true;
+      }
+      return false;
+    }
+    return false;
   }
 
   // An opaque view drawn after the text (not one of its own ancestors) that covers more than

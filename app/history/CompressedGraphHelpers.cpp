@@ -145,6 +145,16 @@ void endGraphLoading(platform::ui::View& graph,
   }
 }
 
+void placeExpandButton(platform::ui::Button& expandButton, const platform::ui::Rect& graphBounds) {
+  constexpr double kPicture = 24;
+  constexpr double kTarget = 44;
+  constexpr double kRightMargin = 10;
+  const double side = (kTarget - kPicture) / 2;
+  expandButton.setFrame(platform::ui::Rect(graphBounds.width() - kRightMargin - kPicture - side, 0,
+                                           kTarget, kTarget));
+  expandButton.contentEdgeInsets = {0, side, kTarget - kPicture, side};
+}
+
 void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand) {
   const auto scene = platform::ui::WindowScene::firstConnected();
   if (!scene || !scene->keyWindow())

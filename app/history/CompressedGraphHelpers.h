@@ -67,6 +67,11 @@ std::vector<platform::charts::EntryPtr> entriesSharingX(
     const std::vector<platform::charts::EntryPtr>& entries,
     const std::optional<platform::charts::EntryPtr>& entry);
 
+// Places a history graph's expand button at the graph's top right: its picture is drawn 24 pt
+// square 10 pt in from the right edge, and the button round it is a 44 pt target reaching down
+// and to the left (the graph's top edge leaves no room above).
+void placeExpandButton(platform::ui::Button& expandButton, const platform::ui::Rect& graphBounds);
+
 // The history graphs' expand state. On a phone the key window's orientation sets it and the
 // button's visibility (nothing changes without a scene or a key window).
 void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, bool& isExpand);

@@ -54,9 +54,9 @@ CompressedGraphView::CompressedGraphView(platform::ui::Rect frame,
   dateLabel->setFont(appFont(FontStyle::bold, 13));
   dateLabel->setTextColor(colorFromHexString(labelColor, 1));
   dateLabel->setTextAlignment(platform::ui::TextAlignment::center);
-  expandButton =
-      std::make_shared<platform::ui::Button>(platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
+  expandButton = std::make_shared<platform::ui::Button>();
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+  placeExpandButton(*expandButton, bounds);
   const platform::ui::Rect chartFrame(0, traits.headerHeight, bounds.width(),
                                       std::max(0.0, bounds.height() - traits.headerHeight));
   chartView = std::make_shared<platform::charts::LineChartView>(chartFrame);
@@ -412,7 +412,7 @@ void CompressedGraphView::layOutGraph(double phoneHeight,
   const platform::ui::Rect bounds = this->bounds();
   dateLabel->setFrame(
       platform::ui::Rect(40, 0, std::max(0.0, bounds.width() - 80), traits_.dateLabelHeight));
-  expandButton->setFrame(platform::ui::Rect(bounds.width() - 34, 0, 24, 24));
+  placeExpandButton(*expandButton, bounds);
   const double top = traits_.headerHeight + legendHeight;
   // The chart keeps its lowest visible x when resized.
   const platform::ui::Rect chartFrame(0, top, bounds.width(), std::max(0.0, bounds.height() - top));

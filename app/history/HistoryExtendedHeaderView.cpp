@@ -21,6 +21,8 @@ namespace extendedheader {
 using platform::ui::Rect;
 
 constexpr double rowHeight = 30;
+// The rows are drawn 30 pt high; their buttons take touches 44 pt high (and at least as wide).
+constexpr platform::ui::Size kTouchSize{44, 44};
 
 std::shared_ptr<platform::ui::StackView> row(double spacing = 8) {
   auto stack = std::make_shared<platform::ui::StackView>(Rect(0, 0, 343, rowHeight));
@@ -42,6 +44,7 @@ std::shared_ptr<platform::ui::Label> label(double width, const platform::graphic
 std::shared_ptr<platform::ui::Button> imageButton(const std::string& off,
                                                   const std::string& on = "") {
   auto button = std::make_shared<platform::ui::Button>(Rect(0, 0, rowHeight, rowHeight));
+  button->minimumTouchSize = kTouchSize;
   button->setImage(platform::ui::imageNamed(off));
   if (!on.empty())
     button->setImage(platform::ui::imageNamed(on), platform::ui::ControlState::selected);
@@ -78,15 +81,18 @@ void HistoryExtendedHeaderView::buildContent() {
 
   chartStackView = row(12);
   understandReadingButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 180, rowHeight));
+  understandReadingButton->minimumTouchSize = kTouchSize;
   understandReadingButton->setTitleColor(colorFromHexString("#0168B5", 1));
   understandReadingButton->titleLabel()->setFont(fontNamed("Lato-Regular", 14));
   // The chart/list button covers its icon and its text.
   auto selection = std::make_shared<platform::ui::View>(Rect(0, 0, 70, rowHeight));
+  selection->minimumTouchSize = kTouchSize;
   selectionViewImageView = std::make_shared<platform::ui::ImageView>(Rect(0, 3, 24, 24));
   selectionViewLabel = label(42, fontNamed("Lato-Regular", 14));
   selectionViewLabel->setFrame(Rect(28, 0, 42, rowHeight));
   selectionViewLabel->setTextColor(colorFromHexString("#0168B5", 1));
   selectionViewButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 70, rowHeight));
+  selectionViewButton->minimumTouchSize = kTouchSize;
   selection->addSubview(selectionViewImageView);
   selection->addSubview(selectionViewLabel);
   selection->addSubview(selectionViewButton);

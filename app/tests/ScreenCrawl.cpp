@@ -1317,6 +1317,29 @@ Limits limitsFor(const Start& start) {
   return limits;
 }
 
+Visit visit(const Start& start, const std::vector<std::string>& path) {
+  Visit result;
+  auto session = launch(start);
+  for (const auto& step : path) {
+    auto all = targets();
+    auto it = findTarget(all, step);
+    if (it == all.end()) {
+      result.leftOut.push_back(step);
+      continue;
+    }
+    (void)it->tap(*session->harness);
+    settleAfterTap(*session->harness);
+  }
+  result.screen = screenId();
+  auto image = ui::snapshotImage(1.0);
+  ui::AuditOptions options;
+  options.isLocalizationKey = isAppKey;
+  options.rendering = image ? &*image : nullptr;
+  result.findings = ui::auditScreen(options);
+  session.reset();
+  return result;
+}
+
 Crawl crawl(const Start& start, const Limits& limits, const std::filesystem::path& folder) {
   return Crawler(start, limits, folder).run();
 }

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/ScreenAudit.h"
+
 namespace screencrawl {
 
 // A fresh install; a new phone whose user has passed the welcome screen and chosen a country (the
@@ -87,6 +89,16 @@ struct Crawl {
 
 // Crawls one start; pictures go to `folder`/<start>/ when a folder is given.
 Crawl crawl(const Start& start, const Limits& limits, const std::filesystem::path& folder = {});
+
+// The app started for `start` as the crawl starts it, driven along `path` (taps named as
+// screens.json names them; one no longer offered is left out), and audited where it lands, as the
+// crawl audits a screen. The app is closed again before it returns.
+struct Visit {
+  std::string screen;  // where the taps led, as the crawl names a screen
+  std::vector<std::string> leftOut;
+  std::vector<platform::ui::AuditFinding> findings;
+};
+Visit visit(const Start& start, const std::vector<std::string>& path);
 
 // The screen classes the app registers: the scenes of the shipped storyboards and every class of
 // the class registry that is a screen.

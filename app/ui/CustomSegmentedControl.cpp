@@ -56,7 +56,11 @@ CustomSegmentedControl::CustomSegmentedControl(platform::ui::Rect frame)
       font(platform::graphics::FontRegistry::shared().systemFont(17)),
       textColor_(segmentedcontrol::systemGrey()),
       textSelectedColor_(platform::graphics::Color::whiteColor()),
-      selectorColor_(segmentedcontrol::systemGrey()) {}
+      selectorColor_(segmentedcontrol::systemGrey()) {
+  // Screens draw the control 30 to 40 pt high; a finger's touch just above or below a segment
+  // still selects it.
+  minimumTouchSize = {44, 44};
+}
 
 void CustomSegmentedControl::setOptions(std::string options) {
   options_ = std::move(options);

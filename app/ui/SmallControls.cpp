@@ -17,6 +17,8 @@ using themedviews::hex;
 CustomAddOrEditButton::CustomAddOrEditButton() : CustomAddOrEditButton(platform::ui::Rect()) {}
 
 CustomAddOrEditButton::CustomAddOrEditButton(platform::ui::Rect frame) : Button(frame) {
+  // Drawn as small as its pencil or its line of text; it takes touches 44 x 44 pt.
+  minimumTouchSize = {44, 44};
   showCurrentMode();
 }
 

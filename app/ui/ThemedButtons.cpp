@@ -83,6 +83,8 @@ void DayGreenNightBlueButton::customButtonClicked() {
 
 template <TextColorButtonStyle Style>
 TextColorThemeButton<Style>::TextColorThemeButton(platform::ui::Rect frame) : Button(frame) {
+  // A text link is often laid out as high as its line (32-40 pt); it takes touches 44 pt high.
+  minimumTouchSize = {44, 44};
   applyTheme();
 }
 

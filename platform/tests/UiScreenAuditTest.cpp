@@ -11,6 +11,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -19,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/ViewController.h"
@@ -251,20 +253,6 @@ TEST_F(ScreenAuditTest, WhatIsNotOnScreenIsNotAudited) {
             std::vector<std::string>{});
 }
 
-TEST_F(ScreenAuditTest, TextAScrollViewCutsIsNotClippedButTextAFixedViewCutsIs) {
-  auto scroller = std::make_shared<ScrollView>(Rect(0, 100, 300, 40));
-  scroller->setClipsToBounds(true);
-  scroller->setContentSize({300, 200});
-  scroller->addSubview(label("Do not talk while measuring", {10, 25, 250, 30}));
-  EXPECT_EQ(kindsFound(audit({scroller})), std::vector<std::string>{});
-
-  auto frame = std::make_shared<View>(Rect(0, 100, 300, 40));
-  frame->setClipsToBounds(true);
-  frame->addSubview(label("Do not talk while measuring", {10, 25, 250, 30}));
-  EXPECT_EQ(kindsFound(audit({frame})),
-            std::vector<std::string>{"clipped-text: Label \"Do not talk while measuring\""});
-}
-
 TEST_F(ScreenAuditTest, RawTextIsToldApartFromOrdinaryText) {
   struct Case {
     const char* text;
@@ -406,6 +394,116 @@ TEST_F(ScreenAuditTest, OnlyWhatIsOnTopOfADimmedPopUpIsAudited) {
     EXPECT_EQ(kinds, c.found) << c.name;
     MessagePresenter::shared().hideAll();
     harness_.settle();
+  }
+}
+
+// A control drawn 30 pt high whose touch area is 44 pt is a target a finger hits: a touch in the
+// margin reaches what is drawn inside it, also through a stack view that only lays it out or a
+// plain view that takes touches as far as the control does. Where
+// its superview leaves no room for the margin, no touch gets there and the control is still too
+// small.
+TEST_F(ScreenAuditTest, AControlsTouchAreaCountsWhereItsSuperviewLetsTouchesThrough) {
+  struct Case {
+    const char* name;
+    Rect container;
+    Rect control;
+    enum { none, stack, plain } holder;
+    bool target;
+  };
+  for (const auto& c :
+       {Case{"room round it", {0, 80, 320, 100}, {20, 35, 200, 30}, Case::none, true},
+        Case{"in a stack as high as it", {0, 80, 320, 100}, {20, 35, 200, 30}, Case::stack, true},
+        Case{"in a view with the same touch area",
+             {0, 80, 320, 100},
+             {20, 35, 200, 30},
+             Case::plain,
+             true},
+        Case{"a superview as high as it", {0, 80, 320, 30}, {20, 0, 200, 30}, Case::none, false}}) {
+    SCOPED_TRACE(c.name);
+    auto container = std::make_shared<View>(c.container);
+    auto control =
+        std::make_shared<Control>(c.holder != Case::none ? Rect(0, 0, 200, 30) : c.control);
+    control->minimumTouchSize = {44, 44};
+    int taps = 0;
+    auto segment = std::make_shared<Button>(Rect(0, 0, 200, 30));
+    segment->setTitle(std::string("Week"));
+    segment->setTitleColor(Color::black());
+    segment->addTarget(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
+    control->addSubview(segment);
+    if (c.holder != Case::none) {
+      auto holder = c.holder == Case::stack ? std::make_shared<StackView>(c.control)
+                                            : std::make_shared<View>(c.control);
+      holder->minimumTouchSize = c.holder == Case::plain ? Size{44, 44} : Size{};
+      holder->addSubview(control);
+      container->addSubview(holder);
+    } else {
+      container->addSubview(control);
+    }
+    bool small = false;
+    for (const auto& f : audit({container}))
+      small = small || f.kind == AuditKind::touchTarget;
+    EXPECT_EQ(small, !c.target) << ::testing::PrintToString(kindsFound(auditScreen()));
+    // 6 pt above and below the drawn edges: inside the 44 pt area; 8 pt: outside it.
+    for (double y : {-6.0, 35.0})
+      (void)harness_.tapAt(segment, {100, y});
+    EXPECT_EQ(taps, c.target ? 2 : 0);
+    (void)harness_.tapAt(segment, {100, -8});
+    EXPECT_EQ(taps, c.target ? 2 : 0);
+  }
+}
+
+// A side menu over a dimmed page: its panel covers part of the page on purpose, and the text
+// under it is not hidden text; the same panel over a page that is not dimmed hides it.
+TEST_F(ScreenAuditTest, TextUnderAMenuOverADimmedPageIsNotHiddenText) {
+  for (const bool dimmed : {true, false}) {
+    SCOPED_TRACE(dimmed ? "dimmed" : "not dimmed");
+    std::vector<std::shared_ptr<View>> views{label("Systolic", {20, 400, 250, 30})};
+    if (dimmed) {
+      auto dim = std::make_shared<View>(Screen::main().bounds());
+      dim->setBackgroundColor(Color::black().withAlpha(0.4));
+      views.push_back(dim);
+    }
+    auto panel = std::make_shared<View>(Rect(0, 340, 375, 280));
+    panel->setBackgroundColor(Color::whiteColor());
+    views.push_back(panel);
+    size_t hidden = 0;
+    for (const auto& f : audit(views))
+      hidden += f.kind == AuditKind::hiddenText;
+    EXPECT_EQ(hidden, dimmed ? 0u : 1u);
+  }
+}
+
+// A tile half in sight at the edge of a row that scrolls sideways is brought into sight by
+// scrolling: its title is not clipped text. The same edge of a view that does not scroll cuts it.
+TEST_F(ScreenAuditTest, TextAtTheEdgeOfAScrollViewIsNotClipped) {
+  for (const bool scrolls : {true, false}) {
+    SCOPED_TRACE(scrolls ? "a scroll view" : "a view that clips");
+    std::shared_ptr<View> row = scrolls ? std::make_shared<ScrollView>(Rect(0, 100, 300, 60))
+                                        : std::make_shared<View>(Rect(0, 100, 300, 60));
+    row->setClipsToBounds(true);
+    row->addSubview(label("Muscle & fat", {250, 15, 100, 30}));
+    size_t clipped = 0;
+    for (const auto& f : audit({row}))
+      clipped += f.kind == AuditKind::clippedText;
+    EXPECT_EQ(clipped, scrolls ? 0u : 1u);
+  }
+}
+
+// A list that runs on under a bar at the foot of the screen: the row under the bar is scrolled
+// out from under it, and is not hidden text; where the content ends at the bar, nothing brings
+// it out and it is.
+TEST_F(ScreenAuditTest, TextAScrollViewCarriesOutFromUnderABarIsNotHidden) {
+  for (const double contentHeight : {1200.0, 600.0}) {
+    SCOPED_TRACE(contentHeight);
+    auto list = std::make_shared<ScrollView>(Rect(0, 0, 375, 600));
+    list->setContentSize({375, contentHeight});
+    list->addSubview(label("Opt out of analytics tracking", {16, 560, 300, 30}));
+    auto bar = std::make_shared<View>(Rect(0, 550, 375, 50));
+    bar->setBackgroundColor(Color::whiteColor());
+    size_t hidden = 0;
+    for (const auto& f : audit({list, bar}))
+      hidden += f.kind == AuditKind::hiddenText;
+    EXPECT_EQ(hidden, contentHeight > 600 ? 0u : 1u);
   }
 }
 

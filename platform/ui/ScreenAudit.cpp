@@ -21,6 +21,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
@@ -58,14 +59,12 @@ std::string hex(const Color& c) {
   return buffer;
 }
 
-// A view on screen: where it is in window coordinates, what of it is not clipped away, what of
-// it no view but a scroll view clips away (a person scrolls to the rest), its alpha with its
-// ancestors', and its place in drawing order.
+// A view on screen: where it is in window coordinates, what of it is not clipped away, its
+// alpha with its ancestors', and its place in drawing order.
 struct Shown {
   std::shared_ptr<View> view;
   Rect frame;
   Rect visible;
-  Rect visibleWhenScrolled;
   double alpha = 1;
   size_t order = 0;
 };
@@ -85,7 +84,6 @@ double area(const Rect& r) {
 
 void collectShown(const std::shared_ptr<View>& view,
                   Rect clip,
-                  Rect fixedClip,
                   double alpha,
                   std::vector<Shown>& out) {
   if (view->isHidden() || view->alpha() < 0.01)
@@ -93,15 +91,12 @@ void collectShown(const std::shared_ptr<View>& view,
   alpha *= view->alpha();
   Rect frame = view->convertRectTo(view->bounds(), nullptr);
   Rect visible = intersect(frame, clip);
-  Rect visibleWhenScrolled = intersect(frame, fixedClip);
-  out.push_back({view, frame, visible, visibleWhenScrolled, alpha, out.size()});
+  out.push_back({view, frame, visible, alpha, out.size()});
   Rect inner = view->clipsToBounds() ? visible : clip;
   if (view->clipsToBounds() && isEmpty(inner))
     return;
-  if (view->clipsToBounds() && !dynamic_cast<const ScrollView*>(view.get()))
-    fixedClip = visibleWhenScrolled;
   for (const auto& sub : view->subviews())
-    collectShown(sub, inner, fixedClip, alpha, out);
+    collectShown(sub, inner, alpha, out);
 }
 
 // The class a person would name the view by: its own, or, for plain views, its nearest
@@ -270,6 +265,25 @@ bool takesTouches(const Shown& s) {
   return true;
 }
 
+bool isTarget(const Size& size) {
+  return size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5;
+}
+
+// The area a finger hits on the view, in window coordinates: its frame, and where its touch
+// area is larger, the part of that area each superview lets a touch through to.
+Rect touchedArea(const View& view) {
+  auto own = [](const View& v) { return v.convertRectTo(v.touchArea(), nullptr); };
+  const Rect frame = view.convertRectTo(view.bounds(), nullptr);
+  Rect area = own(view);
+  if (area == frame)
+    return frame;
+  // A stack view lets the touches in its controls' touch areas through (StackView::pointInside).
+  for (auto v = view.superview(); v && !isEmpty(area); v = v->superview())
+    if (!dynamic_cast<const StackView*>(v.get()))
+      area = intersect(area, own(*v));
+  return area.unionWith(frame);
+}
+
 struct TextOnScreen {
   const Shown* shown;
   Rect rect;  // the drawn text, window coordinates, clipped
@@ -286,7 +300,7 @@ class Auditor {
     Rect screen = Screen::main().bounds();
     for (const auto& root : roots)
       if (root)
-        collectShown(root, screen, screen, 1, shown_);
+        collectShown(root, screen, 1, shown_);
     std::optional<graphics::Image> own;
     const graphics::Image* rendering = options_.rendering;
     if (!rendering) {
@@ -350,17 +364,21 @@ class Auditor {
       add(AuditKind::clippedText, label, text,
           format("text %.0f x %.0f pt in a frame of %.0f x %.0f pt", whole.width, whole.height,
                  label.bounds().size.width, label.bounds().size.height));
-    } else if (area(intersect(drawn, s.visibleWhenScrolled)) + 1 < area(drawn) * 0.9) {
+    } else if (area(rect) + 1 < area(drawn) * 0.9 && cutByAFixedEdge(label, drawn)) {
       add(AuditKind::clippedText, label, text, "the text is cut by the edge of an enclosing view");
     }
+    // Text under a dimming layer belongs to the page a menu or pop-up is shown over: what the
+    // menu's panel covers of it is covered on purpose.
+    const bool dimmed = dimmedBy(s, rect);
     if (const Shown* cover = coveredBy(s, rect)) {
-      add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
+      if (!dimmed && !scrollsOutFromUnder(s, rect, *cover))
+        add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
       return;
     }
     texts.push_back({&s, rect, text});
     // The text of a control that is switched off (a button before its form is filled) is meant
     // to read as inactive, and no contrast is asked of it.
-    if (!rendering || insideDisabledControl(label) || dimmedBy(s, rect))
+    if (!rendering || insideDisabledControl(label) || dimmed)
       return;
     const double scale = label.fontScaleForWidth(label.bounds().size.width);
     std::vector<std::pair<Color, Font>> styles;
@@ -385,6 +403,58 @@ class Auditor {
         break;
       }
     }
+  }
+
+  // Whether what cuts the drawn text is the edge of a view that clips and does not scroll: the
+  // part a scroll view's edge cuts off (a tile half in sight in a row that scrolls sideways, a
+  // row at the bottom of a list) is brought into sight by scrolling. Only the views inside the
+  // nearest scroll view count (its content scrolls past the edges of the scroll view and of what
+  // holds it); without one, the screen's edges count too.
+  static bool cutByAFixedEdge(const View& label, const Rect& drawn) {
+    Rect kept = drawn;
+    bool scrolls = false;
+    for (auto v = label.superview(); v && !isEmpty(kept); v = v->superview()) {
+      if (dynamic_cast<const ScrollView*>(v.get())) {
+        scrolls = true;
+        break;
+      }
+      if (v->clipsToBounds())
+        kept = intersect(kept, v->convertRectTo(v->bounds(), nullptr));
+    }
+    if (!scrolls)
+      kept = intersect(kept, Screen::main().bounds());
+    return area(kept) + 1 < area(drawn) * 0.9;
+  }
+
+  // Whether scrolling the nearest scroll view that holds the text, and not the cover, carries
+  // the text out from under the cover (a list running on under a bar at the screen's foot).
+  static bool scrollsOutFromUnder(const Shown& text, const Rect& rect, const Shown& cover) {
+    for (auto v = text.view->superview(); v; v = v->superview()) {
+      auto* scroll = dynamic_cast<const ScrollView*>(v.get());
+      if (!scroll)
+        continue;
+      if (cover.view->isDescendantOf(v.get()))
+        return false;
+      const Size content = scroll->contentSize();
+      const Rect b = scroll->bounds();
+      const Point offset = scroll->contentOffset();
+      const EdgeInsets inset = scroll->contentInset;
+      // How far the content can still move up, down, left and right.
+      const double up = std::max(0.0, content.height + inset.bottom - b.height() - offset.y);
+      const double down = std::max(0.0, offset.y + inset.top);
+      const double left = std::max(0.0, content.width + inset.right - b.width() - offset.x);
+      const double right = std::max(0.0, offset.x + inset.left);
+      for (const Point shift : {Point{0, -up}, Point{0, down}, Point{-left, 0}, Point{right, 0}}) {
+        if (shift.x == 0 && shift.y == 0)
+          continue;
+        const Rect moved(rect.origin.x + shift.x, rect.origin.y + shift.y, rect.size.width,
+                         rect.size.height);
+        if (area(intersect(moved, cover.visible)) <= area(rect) * 0.5)
+          return true;
+      }
+      return false;
+    }
+    return false;
   }
 
   // An opaque view drawn after the text (not one of its own ancestors) that covers more than
@@ -500,17 +570,14 @@ class Auditor {
       if (!acts && !hasTapFromHereUp(control))
         add(AuditKind::deadControl, control, text, "sends no action when tapped");
     }
-    Size size = s.frame.size;
-    if (size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5)
+    Size size = touchedArea(control).size;
+    if (isTarget(size))
       return;
-    for (auto v = control.superview(); v; v = v->superview()) {
-      Size own = v->bounds().size;
-      if (isTouchable(*v) && own.width >= kMinimumTarget - 0.5 &&
-          own.height >= kMinimumTarget - 0.5)
+    for (auto v = control.superview(); v; v = v->superview())
+      if (isTouchable(*v) && isTarget(touchedArea(*v).size))
         return;
-    }
     add(AuditKind::touchTarget, control, text,
-        format("%.0f x %.0f pt, needs 44 x 44 pt", size.width, size.height));
+        format("%.0f x %.0f pt, needs 44 x 44 pt", s.frame.size.width, s.frame.size.height));
   }
 
   void checkOverlaps(const std::vector<TextOnScreen>& texts) {

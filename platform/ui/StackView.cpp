@@ -175,4 +175,16 @@ void StackView::layoutSubviews() {
   LayoutSolver::layoutSubviews(*this, exclude);
 }
 
+std::shared_ptr<View> StackView::hitTest(Point point) {
+  if (bounds().contains(point))
+    return View::hitTest(point);
+  if (isHidden() || !isUserInteractionEnabled() || alpha() < 0.01)
+    return nullptr;
+  const auto subs = subviews();
+  for (auto it = subs.rbegin(); it != subs.rend(); ++it)
+    if (auto hit = (*it)->hitTest((*it)->pointFromSuperview(point)))
+      return hit;
+  return nullptr;
+}
+
 }  // namespace platform::ui

@@ -53,6 +53,10 @@ class StackView : public View {
 
   Size intrinsicContentSize() const override;
   void layoutSubviews() override;
+  // A stack only lays out: a touch outside its bounds but in the touch area of a control inside
+  // it (View::minimumTouchSize) reaches that control; elsewhere outside its bounds the stack
+  // takes no touch.
+  std::shared_ptr<View> hitTest(Point point) override;
 
  private:
   void dropDeparted() const;

@@ -354,8 +354,15 @@ void View::collect(const std::function<void(const std::shared_ptr<View>&)>& visi
     s->collect(visit);
 }
 
+Rect View::touchArea() const {
+  const Rect b = bounds().standardized();
+  const double dx = std::max(0.0, minimumTouchSize.width - b.width()) / 2;
+  const double dy = std::max(0.0, minimumTouchSize.height - b.height()) / 2;
+  return b.insetBy(-dx, -dy);
+}
+
 bool View::pointInside(Point p) const {
-  return bounds().contains(p);
+  return touchArea().contains(p);
 }
 
 std::shared_ptr<View> View::hitTest(Point point) {
@@ -363,6 +370,9 @@ std::shared_ptr<View> View::hitTest(Point point) {
     return nullptr;
   if (!pointInside(point))
     return nullptr;
+  if (const Rect b = bounds().standardized(); !b.contains(point) && b.width() > 0 && b.height() > 0)
+    point = Point{std::clamp(point.x, b.minX(), std::nextafter(b.maxX(), b.minX())),
+                  std::clamp(point.y, b.minY(), std::nextafter(b.maxY(), b.minY()))};
   for (auto it = subviews_.rbegin(); it != subviews_.rend(); ++it) {
     auto hit = (*it)->hitTest((*it)->pointFromSuperview(point));
     if (hit)

@@ -138,8 +138,18 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
 
   // Hit testing: the deepest visible, interactive view under the point (this view's
   // coordinates), or nullptr.
+  // A touch in the margin of the touch area is taken as one at the nearest point inside the
+  // bounds, so that what is drawn there (a segment, a title) gets it.
   virtual std::shared_ptr<View> hitTest(Point point);
+  // Inside the touch area.
   virtual bool pointInside(Point point) const;
+  // The least size of the area a finger hits (0 x 0: the bounds). The view keeps the size it is
+  // drawn at; its bounds grow evenly about their centre to this size for touches. Its
+  // superviews still have to take the touch there (it lies inside their own bounds or touch
+  // areas; a stack view passes it on).
+  Size minimumTouchSize;
+  // The bounds grown to minimumTouchSize, in the view's coordinates.
+  Rect touchArea() const;
 
   // Layout.
   void setNeedsLayout() { needsLayout_ = true; }

@@ -9,6 +9,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
@@ -44,7 +45,13 @@ std::shared_ptr<CustomDeviceSelectionView> CustomDeviceSelectionView::create() {
 
 void CustomDeviceSelectionView::setUp() {
   using platform::graphics::Color;
-  setFrame({0, 0, 335, 360});
+  // 335 pt on a phone (its 20 pt margins off the screen's width); on a pad the side margins
+  // leave 67 % of the screen's width to the card.
+  const double width =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad
+          ? platform::ui::Screen::main().bounds().size.width - 2 * padHorizontalMargin(0.67, 20)
+          : 335;
+  setFrame({0, 0, width, 360});
   setBackgroundColor(Color::whiteColor());
   layer()->cornerRadius = 8;
   titleTextLabel = std::make_shared<platform::ui::Label>();
@@ -62,6 +69,8 @@ void CustomDeviceSelectionView::setUp() {
       std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   closeButton = std::make_shared<platform::ui::Button>();
   closeButton->setImage(platform::ui::imageNamed("CloseIcon"));
+  // Drawn 36 pt square in the corner; it takes touches 44 pt square.
+  closeButton->minimumTouchSize = {44, 44};
   std::weak_ptr<CustomDeviceSelectionView> weak = me;
   closeButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
@@ -81,10 +90,10 @@ void CustomDeviceSelectionView::setUp() {
 
 void CustomDeviceSelectionView::layoutSubviews() {
   MessageView::layoutSubviews();
-  const double margin = padHorizontalMargin(0.67, 20) - 20;
+  // The card's own width holds the side margins (setUp()).
   const auto size = bounds().size;
-  const double width = size.width - 2 * std::max(0.0, margin);
-  const double x = std::max(0.0, margin);
+  const double width = size.width;
+  const double x = 0;
   closeButton->setFrame({x + width - 40, 4, 36, 36});
   titleTextLabel->setFrame({x + 16, 40, width - 32, 44});
   deviceOptionsTableView->setFrame({x, 92, width, size.height - 100});

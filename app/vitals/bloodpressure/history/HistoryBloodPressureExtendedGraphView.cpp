@@ -53,8 +53,9 @@ HistoryBloodPressureExtendedGraphView::create(Rect frame) {
 HistoryBloodPressureExtendedGraphView::HistoryBloodPressureExtendedGraphView(Rect frame)
     : View(frame) {
   const Rect bounds = this->bounds();
-  expandButton = std::make_shared<platform::ui::Button>(Rect(bounds.width() - 34, 0, 24, 24));
+  expandButton = std::make_shared<platform::ui::Button>();
   expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+  placeExpandButton(*expandButton, bounds);
   const Rect chartFrame(0, kButtonRow, bounds.width(), std::max(0.0, bounds.height() - kButtonRow));
   chartView = std::make_shared<platform::charts::LineChartView>(chartFrame);
   noReadingsView = NoReadingsView::create(chartFrame);
@@ -99,7 +100,7 @@ void HistoryBloodPressureExtendedGraphView::layoutSubviews() {
     bpgraph::takeExpandStateFromOrientation(*expandButton, isExpand);
   heightConstraint->setConstant(bpgraph::panelHeight(*this));
   const Rect bounds = this->bounds();
-  expandButton->setFrame(Rect(bounds.width() - 34, 0, 24, 24));
+  placeExpandButton(*expandButton, bounds);
   const Rect chartFrame(0, kButtonRow, bounds.width(), std::max(0.0, bounds.height() - kButtonRow));
   chartView->setFrame(chartFrame);
   noReadingsView->setFrame(chartFrame);

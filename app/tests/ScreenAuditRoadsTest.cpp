@@ -1,0 +1,192 @@
+// The screen audit on the app as `vantaline` starts it, along roads the crawl takes (its starts:
+// a signed-in cloud user with paired devices and a year of readings, ...): the app's shared
+// controls are targets a finger hits (the audit's touch-target check) whatever size they are
+// drawn at, and what a menu covers on purpose is not reported.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/ui/ScreenAudit.h"
+#include "tests/ScreenCrawl.h"
+
+namespace {
+
+using platform::ui::AuditKind;
+
+screencrawl::Start startNamed(const std::string& name) {
+  for (const auto& start : screencrawl::allStarts())
+    if (start.name == name)
+      return start;
+  ADD_FAILURE() << "no start " << name;
+  return {};
+}
+
+struct Road {
+  const char* start;
+  std::vector<std::string> taps;
+  const char* screen;
+  // The views looked at (the controls of a component), as the audit names them.
+  std::vector<std::string> views;
+};
+
+// (On the phone the dashboard's weight card shows its buttons below the fold: the pad's roads.)
+const std::vector<std::string> kToHistoryWeight{
+    "CustomTileButton \"Daily overview\" in DashboardViewController",
+    "row 2.0 \"Weight\" in DashboardViewController",
+    "CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController"};
+const std::vector<std::string> kToUnderstandWeight{
+    "CustomTileButton \"Daily overview\" in DashboardViewController",
+    "row 3.0 \"Muscle & fat\" in DashboardViewController",
+    "Button \"Understanding your readings\" in DashboardViewController"};
+
+// Fails on each finding of the kind on the road's screen that names one of the road's views; a
+// road that no longer reaches its screen fails.
+void expectNone(const Road& road, AuditKind kind) {
+  SCOPED_TRACE(road.screen);
+  auto visit = screencrawl::visit(startNamed(road.start), road.taps);
+  ASSERT_EQ(visit.screen, road.screen)
+      << "taps left out: " << ::testing::PrintToString(visit.leftOut);
+  for (const auto& finding : visit.findings)
+    for (const auto& view : road.views)
+      if (finding.kind == kind && finding.view.find(view) != std::string::npos)
+        ADD_FAILURE() << finding.view << ": " << finding.detail;
+}
+
+void expectTargets(const Road& road) {
+  expectNone(road, AuditKind::touchTarget);
+}
+
+const std::vector<std::string> kToHistoryBP{"tab 3 \"History\"",
+                                            "item 0.0 \"Blood pressure\" in HistoryViewController"};
+
+// Segmented controls are drawn 30 to 40 pt high by the screens that hold them; their segments
+// take touches 44 pt high.
+TEST(ScreenTargetsTest, SegmentedControlsAreTargetsAFingerHits) {
+  for (const auto& road :
+       {Road{"cloud-phone-en",
+             {},
+             "DashboardViewController",
+             {"CustomSegmentedControl", "Button \"Last reading\"", "Button \"Symptoms\""}},
+        Road{"cloud-phone-en",
+             kToHistoryBP,
+             "HistoryBPExtendedViewController",
+             {"CustomSegmentedControl", "Button \"Blood pressure\"", "Button \"Pulse\"",
+              "Button \"Goal\"", "Button \"Average\""}},
+        Road{"cloud-tablet-en",
+             kToHistoryWeight,
+             "HistoryWeightExtendedViewController",
+             {"CustomSegmentedControl", "Button \"Weight\"", "Button \"Muscle & fat\""}},
+        Road{"cloud-tablet-en",
+             kToUnderstandWeight,
+             "UnderstandWeightReadingsViewController",
+             {"CustomSegmentedControl", "Button \" Measurements \"",
+              "Button \" Measuring your weight \""}}})
+    expectTargets(road);
+}
+
+// The pencil-and-text buttons ("Add", "Edit", "Learn more ...") are drawn as small as their
+// picture or line; they take touches 44 x 44 pt.
+TEST(ScreenTargetsTest, AddOrEditButtonsAreTargetsAFingerHits) {
+  for (const auto& road : {Road{"cloud-phone-en",
+                                {"Button \"More\" in DashboardTabBarViewController",
+                                 "item 1.2 \"AFib Report\" in MenuViewController"},
+                                "AfibReportViewController",
+                                {"CustomAddOrEditButton"}},
+                           Road{"cloud-tablet-en",
+                                kToHistoryWeight,
+                                "HistoryWeightExtendedViewController",
+                                {"CustomAddOrEditButton"}}})
+    expectTargets(road);
+}
+
+// Text links drawn in a text colour of the theme ("Need help finding the pairing button?")
+// take touches 44 pt high however high their line is laid out.
+TEST(ScreenTargetsTest, TextLinkButtonsAreTargetsAFingerHits) {
+  expectTargets(Road{"local-phone-en",
+                     {"row 0.0 \"All other blood pressure monitors\" in "
+                      "PairingDeviceSelectionViewController",
+                      "Button \"Next: pairing\" in PairingDeviceSelectionViewController"},
+                     "OtherDevicesPairingInstructionViewController",
+                     {"DayBlackNightWhiteTextColorButton"}});
+}
+
+// The extended histories' header ("Understanding your readings", "List", the expand and calendar
+// pictures) is laid out in rows 30 pt high, and the graphs' expand picture is 24 pt square: each
+// takes touches 44 x 44 pt.
+TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
+  const std::vector<std::string> header{"Button \"Understanding your readings\"", "Button \"List\"",
+                                        "Button \"Expand\"", "in HistoryExtendedHeaderView",
+                                        "GraphView"};
+  for (const auto& road :
+       {Road{"cloud-phone-en", kToHistoryBP, "HistoryBPExtendedViewController", header},
+        Road{"cloud-tablet-en", kToHistoryWeight, "HistoryWeightExtendedViewController", header},
+        Road{"cloud-phone-en",
+             {"CustomTileButton \"Daily overview\" in DashboardViewController",
+              "row 4.0 \"\" in DashboardViewController", "Button \"\" in DashboardViewController",
+              "Button \"  See your trend\" in DashboardViewController"},
+             "HistoryTemperatureViewController",
+             header}})
+    expectTargets(road);
+}
+
+// The device choice before a sync draws its close cross 36 pt square; it takes touches 44 pt.
+TEST(ScreenTargetsTest, TheDeviceChoicesCloseCrossIsATargetAFingerHits) {
+  expectTargets(Road{"cloud-phone-en",
+                     {"CustomTileButton \"Daily overview\" in DashboardViewController",
+                      "CustomTileButton \"Blood pressure\" in DashboardViewController",
+                      "CustomTileButton \"Weight\" in DashboardViewController",
+                      "CustomTileButton \"Muscle & fat\" in DashboardViewController",
+                      "CustomBarButton \"Sync\" in BaseNavigationController"},
+                     "DashboardViewController + CustomDeviceSelectionView",
+                     {"Button in CustomDeviceSelectionView"}});
+}
+
+// The side menu opens over the dashboard and dims it: the dashboard's values under the menu's
+// panel are covered on purpose, not hidden text.
+TEST(ScreenMenuAuditTest, TheDashboardUnderTheSideMenuIsNotHiddenText) {
+  expectNone(Road{"cloud-phone-en",
+                  {"Button \"More\" in DashboardTabBarViewController"},
+                  "DashboardViewController > MenuViewController",
+                  {"Label \"Systolic\"", "Label \"Diastolic\"", "Label \"Pulse\"", "Label \"mmHg\"",
+                   "Label \"bpm\"", "Label \"Classified by"}},
+             AuditKind::hiddenText);
+}
+
+// The dashboard's row of vital tiles scrolls sideways; the tile half in sight at its edge is
+// brought into sight by scrolling, and its title is not clipped text.
+TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
+  expectNone(Road{"cloud-phone-en", {}, "DashboardViewController", {"Label \"Muscle & fat\""}},
+             AuditKind::clippedText);
+}
+
+// On the pad the device choice before a sync is a card of two thirds of the screen's width: its
+// title and the devices' names fit (the phone's card took the pad's screen margins off its own
+// 335 pt and kept 121 pt).
+TEST(ScreenClippedTextAuditTest, ThePadsDeviceChoiceShowsItsTitleWhole) {
+  expectNone(Road{"cloud-tablet-en",
+                  {"CustomTileButton \"Daily overview\" in DashboardViewController",
+                   "CustomTileButton \"Blood pressure\" in DashboardViewController",
+                   "CustomTileButton \"Weight\" in DashboardViewController",
+                   "CustomTileButton \"Muscle & fat\" in DashboardViewController",
+                   "CustomTileButton \"Temperature\" in DashboardViewController",
+                   "CustomTileButton \"Blood oxygen\" in DashboardViewController",
+                   "CustomBarButton \"Sync\" in BaseNavigationController"},
+                  "DashboardViewController + CustomDeviceSelectionView",
+                  {"Label"}},
+             AuditKind::clippedText);
+}
+
+// Account settings run on under the tab bar; the analytics choice at the foot of the screen is
+// scrolled out from under it and is not hidden text.
+TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {
+  expectNone(Road{"cloud-phone-en",
+                  {"Button \"More\" in DashboardTabBarViewController",
+                   "item 2.0 \"Profile\" in MenuViewController",
+                   "item 0.0 \"Account Settings\" in ProfileViewController"},
+                  "AccountSettingsViewController",
+                  {"Label"}},
+             AuditKind::hiddenText);
+}
+
+}  // namespace

@@ -1323,6 +1323,12 @@ Visit visit(const Start& start, const std::vector<std::string>& path) {
   for (const auto& step : path) {
     auto all = targets();
     auto it = findTarget(all, step);
+    // A road passes the tours it meets on its way, as a person who has seen them does.
+    if (it == all.end() && vantaline::isTutorialOverlayShown()) {
+      skipFirstUseTutorial(*session->harness);
+      all = targets();
+      it = findTarget(all, step);
+    }
     if (it == all.end()) {
       result.leftOut.push_back(step);
       continue;

@@ -27,13 +27,18 @@ TEST(SleepDashboardLayoutTest, TheRegionsLayoutPicksTheTile) {
   const Case cases[] = {
       {"no dashboard layouts", {}, std::nullopt, true},
       {"no sleep layout", {{"DASHBOARD_FEATURE", Value(Dictionary{})}}, std::nullopt, true},
-      {"standard", {{"DASHBOARD_FEATURE", Value(Dictionary{{"SLEEP", Value("STANDARD")}})}},
-       std::nullopt, true},
-      {"extended", {{"DASHBOARD_FEATURE", Value(Dictionary{{"SLEEP", Value("EXTENDED")}})}},
-       std::nullopt, false},
+      {"standard",
+       {{"DASHBOARD_FEATURE", Value(Dictionary{{"SLEEP", Value("STANDARD")}})}},
+       std::nullopt,
+       true},
+      {"extended",
+       {{"DASHBOARD_FEATURE", Value(Dictionary{{"SLEEP", Value("EXTENDED")}})}},
+       std::nullopt,
+       false},
       {"a layout the tile does not know",
        {{"DASHBOARD_FEATURE", Value(Dictionary{{"SLEEP", Value("STANDARD")}})}},
-       FeatureType::COMPRESSED, std::nullopt},
+       FeatureType::COMPRESSED,
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

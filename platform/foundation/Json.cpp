@@ -55,7 +55,17 @@ class ValueBuilder {
   bool binary(json::binary_t&) { return false; }  // JSON text has no binary values
   bool start_object(std::size_t) { return open(true); }
   bool key(json::string_t& k) {
-    stack_.back().keys.push_back(std::move(k));
+    Frame& top = stack_.back();
+    if (top.matching) {
+      // Keys that repeat the previous sibling's are only counted.
+      const auto& expected = stack_[stack_.size() - 2].lastKeys;
+      if (top.matched < expected.size() && expected[top.matched] == k) {
+        ++top.matched;
+        return true;
+      }
+      keepMatchedKeys(top);
+    }
+    top.keys.push_back(std::move(k));
     return true;
   }
   bool end_object() { return close(); }
@@ -89,7 +99,19 @@ class ValueBuilder {
     // In an array: the keys of its last object and their shared form.
     std::vector<std::string> lastKeys;
     std::shared_ptr<const Dictionary::SharedKeys> lastShared;
+    // An object in an array whose last object has shared keys: while its keys repeat those, only
+    // their count (matched) is kept, and keys stays empty.
+    bool matching = false;
+    size_t matched = 0;
   };
+
+  // An object whose keys stopped repeating its sibling's: the repeated ones become its own.
+  void keepMatchedKeys(Frame& object) {
+    const auto& expected = stack_[stack_.size() - 2].lastKeys;
+    object.keys.assign(expected.begin(),
+                       expected.begin() + static_cast<std::ptrdiff_t>(object.matched));
+    object.matching = false;
+  }
 
   bool add(Value v) {
     if (stack_.empty()) {
@@ -127,12 +149,30 @@ class ValueBuilder {
                          " levels deep");
       return false;
     }
+    const bool inSharedList =
+        !stack_.empty() && !stack_.back().isObject && stack_.back().lastShared;
     stack_.emplace_back();
-    stack_.back().isObject = isObject;
+    Frame& frame = stack_.back();
+    frame.isObject = isObject;
+    if (isObject && inSharedList) {
+      frame.matching = true;
+      frame.values.reserve(stack_[stack_.size() - 2].lastKeys.size());
+    }
     return true;
   }
 
   bool close() {
+    Frame& closing = stack_.back();
+    if (closing.matching) {
+      if (closing.matched == stack_[stack_.size() - 2].lastKeys.size()) {
+        // The same keys as the sibling's: its shared keys.
+        Dictionary dictionary =
+            Dictionary::withKeys(stack_[stack_.size() - 2].lastShared, std::move(closing.values));
+        stack_.pop_back();
+        return add(Value(std::move(dictionary)));
+      }
+      keepMatchedKeys(closing);
+    }
     Frame top = std::move(stack_.back());
     stack_.pop_back();
     if (top.isObject)

@@ -127,12 +127,12 @@ TEST_F(DbPartialIndexTest, DeclarationsThatNameNoIndexAreRefused) {
   };
   for (size_t c = 0; c < refused.size(); ++c) {
     auto s = entryFields();
-    EXPECT_THROW(s.partialIndex(refused[c].fields, refused[c].condition), platform::Exception)
-        << c;
+    EXPECT_THROW(s.partialIndex(refused[c].fields, refused[c].condition), platform::Exception) << c;
   }
   auto s = entryFields();
   s.partialIndex({"day"}, pendingCondition())
-      .partialIndex({db::RecordSchema::storedOrder}, field("note") != Value() && pendingCondition());
+      .partialIndex({db::RecordSchema::storedOrder},
+                    field("note") != Value() && pendingCondition());
   EXPECT_THROW(s.partialIndex({"day"}, pendingCondition()), platform::Exception);
   ASSERT_EQ(s.partialIndexes().size(), 2u);
   EXPECT_EQ(s.partialIndexes()[0].conditionSql, "\"updated\" > \"synced\"");

@@ -103,6 +103,9 @@ void BM_UploadPendingReadings(benchmark::State& state) {
   double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    // Each run's requests are its own: the journal of the run before goes, so the memory figure
+    // is that of one run of the upload, not of every run so far.
+    s.standIn->clearJournal();
     const int64_t now = static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000);
     s.database->write([&] {
       for (int i = 0; i < kRecords; ++i) {
@@ -148,6 +151,7 @@ void BM_DownloadPagedWeights(benchmark::State& state) {
   double cpu = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    s.standIn->clearJournal();
     auto defaults = platform::UserDefaults::standard();
     defaults->removeObjectForKey("weightLastSyncTime");
     defaults->removeObjectForKey("weightNextPageKey");

@@ -1,6 +1,9 @@
 #include "data/UploadFields.h"
 
+#include <algorithm>
 #include <charconv>
+#include <memory>
+#include <utility>
 
 #include "data/CurrentAppVersion.h"
 #include "platform/app/Device.h"
@@ -23,6 +26,74 @@ std::string asciiLowercase(std::string text) {
     if (c >= 'A' && c <= 'Z')
       c = static_cast<char>(c - 'A' + 'a');
   return text;
+}
+
+namespace {
+
+// The key lists of this thread's recent upload dictionaries.
+struct SharedKeyLists {
+  static constexpr size_t kKept = 16;
+  std::vector<
+      std::pair<std::vector<std::string>, std::shared_ptr<const platform::Dictionary::SharedKeys>>>
+      lists;
+
+  std::shared_ptr<const platform::Dictionary::SharedKeys> find(
+      const std::vector<std::string_view>& keys) {
+    for (const auto& [held, shared] : lists)
+      if (std::equal(held.begin(), held.end(), keys.begin(), keys.end()))
+        return shared;
+    auto shared =
+        platform::Dictionary::shareKeys(std::vector<std::string>(keys.begin(), keys.end()));
+    if (!shared)
+      return nullptr;
+    if (lists.size() == kKept)
+      lists.erase(lists.begin());
+    lists.emplace_back(std::vector<std::string>(keys.begin(), keys.end()), shared);
+    return shared;
+  }
+};
+
+}  // namespace
+
+UploadDictionaryBuilder::UploadDictionaryBuilder(size_t expectedCount) {
+  keys_.reserve(expectedCount);
+  values_.reserve(expectedCount);
+}
+
+void UploadDictionaryBuilder::add(std::string_view key, platform::Value value) {
+  keys_.push_back(key);
+  values_.push_back(std::move(value));
+}
+
+platform::Dictionary UploadDictionaryBuilder::take() {
+  const bool allPresent = std::all_of(values_.begin(), values_.end(),
+                                      [](const platform::Value& v) { return v.isPresent(); });
+  thread_local SharedKeyLists sharedLists;
+  if (allPresent)
+    if (auto shared = sharedLists.find(keys_)) {
+      keys_.clear();
+      return platform::Dictionary::withKeys(std::move(shared), std::exchange(values_, {}));
+    }
+  // Repeated keys or absent values: member by member.
+  platform::Dictionary d;
+  d.reserve(keys_.size());
+  for (size_t i = 0; i < keys_.size(); ++i)
+    d.set(keys_[i], std::move(values_[i]));
+  keys_.clear();
+  values_.clear();
+  return d;
+}
+
+void addPhoneFields(UploadDictionaryBuilder& upload) {
+  if (auto version = currentAppVersion())
+    upload.add("appVersion", platform::Value(*version));
+  if (auto identifier = platform::Device::identifierForVendor()) {
+    std::string plain;
+    for (char c : *identifier)
+      if (c != '-')
+        plain += c;
+    upload.add("phoneIdentifier", platform::Value(asciiLowercase(plain)));
+  }
 }
 
 void addPhoneFields(platform::Dictionary& upload) {

@@ -408,5 +408,35 @@ TEST_F(BloodPressureConversionTest, AnUploadLeavesOutWhatTheReadingLacks) {
   EXPECT_TRUE(back.isManual());
 }
 
+// Readings with and without the optional members upload in turn: each upload holds its own
+// members in the upload order, and a change to one upload leaves the others as they were.
+TEST_F(BloodPressureConversionTest, UploadsOfDifferentReadingsKeepTheirOwnMembers) {
+  BloodPressure plain = reading(tokyoNov15(6));
+  BloodPressure located = reading(tokyoNov15(7));
+  located.setEkgID(std::string("ecg-1"));
+  located.setLatitude(std::string("35.6"));
+  auto keysOf = [](const Dictionary& d) { return d.keys(); };
+  const Dictionary first = plain.toDictionary();
+  const Dictionary second = located.toDictionary();
+  Dictionary third = plain.toDictionary();
+  const Dictionary fourth = located.toDictionary();
+  EXPECT_EQ(keysOf(first), keysOf(third));
+  EXPECT_EQ(keysOf(second), keysOf(fourth));
+  EXPECT_EQ(keysOf(second).size(), keysOf(first).size() + 2);
+  EXPECT_FALSE(first.contains("ekgID"));
+  EXPECT_EQ(second["ekgID"], Value("ecg-1"));
+  EXPECT_EQ(second["latitude"], Value("35.6"));
+  // The optional members stand before the night-mode members, as the upload order has them.
+  const auto order = keysOf(second);
+  const auto at = [&](const char* key) { return std::find(order.begin(), order.end(), key); };
+  EXPECT_LT(at("deviceSeries"), at("ekgID"));
+  EXPECT_LT(at("latitude"), at("errorCodeNightMode"));
+  third.set("systolic", Value("99"));
+  third.set("extra", Value(true));
+  EXPECT_EQ(first["systolic"], Value("120"));
+  EXPECT_FALSE(first.contains("extra"));
+  EXPECT_EQ(plain.toDictionary()["systolic"], Value("120"));
+}
+
 }  // namespace
 }  // namespace apptest

@@ -107,6 +107,35 @@ RecordSchema& RecordSchema::compoundIndex(std::vector<std::string> fields) {
   return *this;
 }
 
+RecordSchema& RecordSchema::partialIndex(std::vector<std::string> fields,
+                                         const Predicate& condition) {
+  if (fields.empty())
+    throw Exception("IllegalArgumentException", "A partial index of " + name_ + " names no field");
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (fields[i] != storedOrder && !fieldIndex(fields[i]))
+      throw Exception("IllegalArgumentException", "No field " + fields[i] + " in " + name_);
+    for (size_t j = 0; j < i; ++j)
+      if (fields[j] == fields[i])
+        throw Exception("IllegalArgumentException",
+                        "Field " + fields[i] + " twice in an index of " + name_);
+  }
+  if (condition.kind() == Predicate::Kind::truePredicate)
+    throw Exception("IllegalArgumentException",
+                    "A partial index of " + name_ + " has a condition every record meets");
+  // The condition becomes part of the index's definition, so it may hold no value: only fields
+  // and nil, which compile without a bound parameter.
+  std::vector<Value> bindings;
+  auto sql = condition.sql(*this, bindings);
+  if (!bindings.empty())
+    throw Exception("IllegalArgumentException",
+                    "A partial index of " + name_ + " compares a field with a value");
+  for (const auto& declared : partialIndexes_)
+    if (declared.fields == fields && declared.conditionSql == sql)
+      throw Exception("IllegalArgumentException", "The same index twice in " + name_);
+  partialIndexes_.push_back(PartialIndex{std::move(fields), condition, std::move(sql)});
+  return *this;
+}
+
 std::vector<std::string> RecordSchema::fieldNames() const {
   std::vector<std::string> out;
   for (auto& f : fields_)

@@ -16,6 +16,9 @@
 // An index is over one field (index()) or over several in the order given (compoundIndex()). A
 // read that tests, orders and reads only fields an index holds is answered from the index alone;
 // one led by the stored order (storedOrder) also gives the rows in stored order without a sort.
+// A partial index (partialIndex()) holds only the records that meet its condition, so a read
+// whose condition includes that one among the terms it joins with AND walks those records alone
+// (the records an upload still has to send, say, among years of records sent).
 #pragma once
 
 #include <memory>
@@ -25,6 +28,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/db/Predicate.h"
 #include "platform/foundation/Value.h"
 
 namespace platform::db {
@@ -58,6 +62,14 @@ struct FieldSchema {
   std::string target;
 };
 
+// An index over `fields` (storedOrder among them if wanted) that holds only the records meeting
+// `condition`; `conditionSql` is the condition as the engine tests it.
+struct PartialIndex {
+  std::vector<std::string> fields;
+  Predicate condition;
+  std::string conditionSql;
+};
+
 class RecordSchema {
  public:
   // Names are identifiers: a letter or "_" first, then letters, digits and "_"; a name that is
@@ -78,6 +90,15 @@ class RecordSchema {
   // platform::Exception("IllegalArgumentException"), as do fewer than two fields, a field named
   // twice and a field the kind lacks.
   RecordSchema& compoundIndex(std::vector<std::string> fields);
+  // An index over one or more distinct fields of the kind holding only the records that meet
+  // `condition`, which compares fields with fields or with nil (field("a") > field("b"),
+  // field("c") != Value()), never with other values. A read is served by it when its own
+  // condition holds the same comparison among the terms it joins with AND. Partial indexes are no
+  // part of the stored layout: every open makes those the kind declares and drops those it no
+  // longer declares, so a file made before gains them without a new schema version. No fields, a
+  // field named twice or missing, a condition that compares a value or matches every record, and
+  // the same index twice throw platform::Exception("IllegalArgumentException").
+  RecordSchema& partialIndex(std::vector<std::string> fields, const Predicate& condition);
 
   const std::string& name() const { return name_; }
   const std::vector<FieldSchema>& fields() const { return fields_; }
@@ -91,11 +112,14 @@ class RecordSchema {
   std::optional<size_t> primaryKeyIndex() const { return primaryKey_; }
   // The indexes over several fields, each as its field names, in the order they were declared.
   const std::vector<std::vector<std::string>>& compoundIndexes() const { return compoundIndexes_; }
+  // The partial indexes, in the order they were declared.
+  const std::vector<PartialIndex>& partialIndexes() const { return partialIndexes_; }
 
   // The stored form of a field's default (the type's zero when none was given).
   Value initialValue(size_t index) const;
 
-  // Same fields (names, types, optionality, targets, in order), primary key and indexes.
+  // Same fields (names, types, optionality, targets, in order), primary key and indexes (partial
+  // indexes aside: they are made on each open).
   bool sameLayout(const RecordSchema& other) const;
   // Same as sameLayout() but for the indexes: the records are stored alike, only the indexes over
   // them differ.
@@ -112,6 +136,7 @@ class RecordSchema {
   std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName_;
   std::optional<size_t> primaryKey_;
   std::vector<std::vector<std::string>> compoundIndexes_;
+  std::vector<PartialIndex> partialIndexes_;
 };
 
 using SchemaPtr = std::shared_ptr<const RecordSchema>;

@@ -66,6 +66,51 @@ std::vector<std::pair<std::string, std::string>> indexStatements(const RecordSch
   return out;
 }
 
+// Partial indexes are named by this prefix, the kind, the fields and the condition, so a name
+// tells the whole definition.
+constexpr const char* kPartialPrefix = "__px_";
+
+std::string partialIndexName(const RecordSchema& s, const PartialIndex& index) {
+  return kPartialPrefix + s.name() + "(" + joinedFields(index.fields) + ") WHERE " +
+         index.condition.description();
+}
+
+// Makes the partial indexes every kind of the registry declares and drops those of its kinds'
+// tables that no kind declares any more. They are kept out of the stored schema, so a file of any
+// version and any history comes to hold exactly the declared ones.
+void preparePartialIndexes(Connection& c, const Registry& registry) {
+  for (const auto& s : registry.schemas()) {
+    std::set<std::string> declared;
+    for (const auto& index : s->partialIndexes()) {
+      auto name = partialIndexName(*s, index);
+      std::string columns;
+      for (const auto& field : index.fields)
+        columns += (columns.empty() ? "" : ", ") + Q::quote(field);
+      c.exec("CREATE INDEX IF NOT EXISTS " + Q::quote(name) + " ON " + Q::quote(s->name()) + " (" +
+             columns + ") WHERE " + index.conditionSql);
+      declared.insert(std::move(name));
+    }
+    std::vector<std::string> stale;
+    {
+      auto q = c.prepare(
+          "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? AND "
+          "substr(name, 1, 5) = '__px_'");
+      Connection::bind(q.get(), 1, Value(s->name()));
+      int rc;
+      while ((rc = sqlite3_step(q.get())) == SQLITE_ROW) {
+        const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+        std::string name(t ? t : "");
+        if (!declared.contains(name))
+          stale.push_back(std::move(name));
+      }
+      if (rc != SQLITE_DONE)
+        c.fail(rc, "read indexes");
+    }
+    for (const auto& name : stale)
+      c.exec("DROP INDEX IF EXISTS " + Q::quote(name));
+  }
+}
+
 // The kind's indexes; with `except`, only those that kind lacks (the others are there already).
 void createIndexes(Connection& c, const RecordSchema& s, const RecordSchema* except = nullptr) {
   std::set<std::string> present;
@@ -272,7 +317,7 @@ void rebuildTable(Connection& c, const RecordSchema& oldSchema, const RecordSche
   }
 }
 
-void prepare(Connection& c, const Configuration& configuration) {
+void prepareTables(Connection& c, const Configuration& configuration) {
   c.exec("CREATE TABLE IF NOT EXISTS \"__meta\" (key TEXT PRIMARY KEY, value)");
   c.exec(
       "CREATE TABLE IF NOT EXISTS \"__schema\" (kind TEXT, position INTEGER, name TEXT, type TEXT, "
@@ -348,6 +393,11 @@ void prepare(Connection& c, const Configuration& configuration) {
   setVersion(c, configuration.schemaVersion);
 }
 
+void prepare(Connection& c, const Configuration& configuration) {
+  prepareTables(c, configuration);
+  preparePartialIndexes(c, *configuration.records());
+}
+
 }  // namespace
 
 std::string schemaFingerprint(const Registry& registry) {
@@ -363,6 +413,8 @@ std::string schemaFingerprint(const Registry& registry) {
     }
     for (const auto& fields : s->compoundIndexes())
       out += '#' + joinedFields(fields) + ';';
+    for (const auto& index : s->partialIndexes())
+      out += '?' + joinedFields(index.fields) + '|' + index.conditionSql + ';';
     out += '}';
   }
   return out;

@@ -55,7 +55,17 @@ class ValueBuilder {
   bool binary(json::binary_t&) { return false; }  // JSON text has no binary values
   bool start_object(std::size_t) { return open(true); }
   bool key(json::string_t& k) {
-    stack_.back().keys.push_back(std::move(k));
+    Frame& top = stack_.back();
+    if (top.matching) {
+      // Keys that repeat the previous sibling's are only counted.
+      const auto& expected = stack_[stack_.size() - 2].lastKeys;
+      if (top.matched < expected.size() && expected[top.matched] == k) {
+        ++top.matched;
+        return true;
+      }
+      keepMatchedKeys(top);
+    }
+    top.keys.push_back(std::move(k));
     return true;
   }
   bool end_object() { return close(); }
@@ -89,7 +99,19 @@ class ValueBuilder {
     // In an array: the keys of its last object and their shared form.
     std::vector<std::string> lastKeys;
     std::shared_ptr<const Dictionary::SharedKeys> lastShared;
+    // An object in an array whose last object has shared keys: while its keys repeat those, only
+    // their count (matched) is kept, and keys stays empty.
+    bool matching = false;
+    size_t matched = 0;
   };
+
+  // An object whose keys stopped repeating its sibling's: the repeated ones become its own.
+  void keepMatchedKeys(Frame& object) {
+    const auto& expected = stack_[stack_.size() - 2].lastKeys;
+    object.keys.assign(expected.begin(),
+                       expected.begin() + static_cast<std::ptrdiff_t>(object.matched));
+    object.matching = false;
+  }
 
   bool add(Value v) {
     if (stack_.empty()) {
@@ -127,12 +149,30 @@ class ValueBuilder {
                          " levels deep");
       return false;
     }
+    const bool inSharedList =
+        !stack_.empty() && !stack_.back().isObject && stack_.back().lastShared;
     stack_.emplace_back();
-    stack_.back().isObject = isObject;
+    Frame& frame = stack_.back();
+    frame.isObject = isObject;
+    if (isObject && inSharedList) {
+      frame.matching = true;
+      frame.values.reserve(stack_[stack_.size() - 2].lastKeys.size());
+    }
     return true;
   }
 
   bool close() {
+    Frame& closing = stack_.back();
+    if (closing.matching) {
+      if (closing.matched == stack_[stack_.size() - 2].lastKeys.size()) {
+        // The same keys as the sibling's: its shared keys.
+        Dictionary dictionary =
+            Dictionary::withKeys(stack_[stack_.size() - 2].lastShared, std::move(closing.values));
+        stack_.pop_back();
+        return add(Value(std::move(dictionary)));
+      }
+      keepMatchedKeys(closing);
+    }
     Frame top = std::move(stack_.back());
     stack_.pop_back();
     if (top.isObject)
@@ -143,6 +183,229 @@ class ValueBuilder {
   std::vector<Frame> stack_;
   Value result_;
   std::optional<Error> error_;
+};
+
+// Reads the common form of JSON text (what services and this program write: ASCII strings with
+// the short escapes, numbers that fit 64 bits or a double) straight into the builder, several
+// times faster than the library's character-by-character lexer. run() is false for anything else
+// (other escapes, non-ASCII bytes, numbers out of range, every error, nesting beyond the limit);
+// the text is then read again by the library, so the values and the errors stay the library's.
+class DirectReader {
+ public:
+  DirectReader(std::string_view text, ValueBuilder& builder)
+      : p_(text.data()), end_(text.data() + text.size()), builder_(builder) {}
+
+  bool run() {
+    // The open containers: '{' or '['.
+    std::string open;
+    for (;;) {
+      skipSpace();
+      const Step step = value(open);
+      if (step == Step::failed)
+        return false;
+      if (step == Step::opened)
+        continue;
+      // After a value: close what ends here, then the next member or element.
+      for (;;) {
+        skipSpace();
+        if (open.empty())
+          return p_ == end_;
+        if (p_ == end_)
+          return false;
+        const char c = *p_++;
+        if (c == ',') {
+          if (open.back() == '{' && !memberKey())
+            return false;
+          break;
+        }
+        if (c != (open.back() == '{' ? '}' : ']'))
+          return false;
+        open.pop_back();
+        if (!(c == '}' ? builder_.end_object() : builder_.end_array()))
+          return false;
+      }
+    }
+  }
+
+ private:
+  void skipSpace() {
+    while (p_ != end_ && (*p_ == ' ' || *p_ == '\n' || *p_ == '\r' || *p_ == '\t'))
+      ++p_;
+  }
+
+  static bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+  enum class Step { failed, done, opened };
+  static Step doneIf(bool ok) { return ok ? Step::done : Step::failed; }
+
+  // A value (done), or the start of a container that is not empty (opened: `open` grows and, for
+  // an object, its first member's key is read; the first value follows).
+  Step value(std::string& open) {
+    if (p_ == end_)
+      return Step::failed;
+    switch (*p_) {
+      case '{':
+        ++p_;
+        if (!builder_.start_object(static_cast<std::size_t>(-1)))
+          return Step::failed;
+        skipSpace();
+        if (p_ != end_ && *p_ == '}') {
+          ++p_;
+          return doneIf(builder_.end_object());
+        }
+        open.push_back('{');
+        return memberKey() ? Step::opened : Step::failed;
+      case '[':
+        ++p_;
+        if (!builder_.start_array(static_cast<std::size_t>(-1)))
+          return Step::failed;
+        skipSpace();
+        if (p_ != end_ && *p_ == ']') {
+          ++p_;
+          return doneIf(builder_.end_array());
+        }
+        open.push_back('[');
+        return Step::opened;
+      case '"':
+        return doneIf(string() && builder_.string(text_));
+      case 't':
+        return doneIf(literal("true") && builder_.boolean(true));
+      case 'f':
+        return doneIf(literal("false") && builder_.boolean(false));
+      case 'n':
+        return doneIf(literal("null") && builder_.null());
+      default:
+        return doneIf(number());
+    }
+  }
+
+  // A member's key and its colon; the value follows.
+  bool memberKey() {
+    skipSpace();
+    if (p_ == end_ || *p_ != '"' || !string() || !builder_.key(text_))
+      return false;
+    skipSpace();
+    if (p_ == end_ || *p_ != ':')
+      return false;
+    ++p_;
+    skipSpace();
+    return true;
+  }
+
+  bool literal(std::string_view word) {
+    if (static_cast<size_t>(end_ - p_) < word.size() || std::string_view(p_, word.size()) != word)
+      return false;
+    p_ += word.size();
+    return true;
+  }
+
+  // A string at the opening quote into text_.
+  bool string() {
+    text_.clear();
+    const char* start = ++p_;
+    for (;;) {
+      while (p_ != end_) {
+        const auto c = static_cast<unsigned char>(*p_);
+        if (c == '"' || c == '\\' || c < 0x20 || c >= 0x80)
+          break;
+        ++p_;
+      }
+      if (p_ == end_)
+        return false;
+      text_.append(start, p_);
+      if (*p_ == '"') {
+        ++p_;
+        return true;
+      }
+      if (*p_ != '\\' || end_ - p_ < 2)
+        return false;
+      char unescaped;
+      switch (p_[1]) {
+        case '"':
+          unescaped = '"';
+          break;
+        case '\\':
+          unescaped = '\\';
+          break;
+        case '/':
+          unescaped = '/';
+          break;
+        case 'b':
+          unescaped = '\b';
+          break;
+        case 'f':
+          unescaped = '\f';
+          break;
+        case 'n':
+          unescaped = '\n';
+          break;
+        case 'r':
+          unescaped = '\r';
+          break;
+        case 't':
+          unescaped = '\t';
+          break;
+        default:
+          return false;
+      }
+      text_.push_back(unescaped);
+      p_ += 2;
+      start = p_;
+    }
+  }
+
+  // A number in the grammar of JSON; integers that fit 64 bits and finite doubles only.
+  bool number() {
+    const char* start = p_;
+    if (p_ != end_ && *p_ == '-')
+      ++p_;
+    if (p_ == end_ || !isDigit(*p_))
+      return false;
+    if (*p_ == '0')
+      ++p_;
+    else
+      while (p_ != end_ && isDigit(*p_))
+        ++p_;
+    bool real = false;
+    if (p_ != end_ && *p_ == '.') {
+      ++p_;
+      if (p_ == end_ || !isDigit(*p_))
+        return false;
+      while (p_ != end_ && isDigit(*p_))
+        ++p_;
+      real = true;
+    }
+    if (p_ != end_ && (*p_ == 'e' || *p_ == 'E')) {
+      ++p_;
+      if (p_ != end_ && (*p_ == '+' || *p_ == '-'))
+        ++p_;
+      if (p_ == end_ || !isDigit(*p_))
+        return false;
+      while (p_ != end_ && isDigit(*p_))
+        ++p_;
+      real = true;
+    }
+    if (real) {
+      double d = 0;
+      auto [next, error] = std::from_chars(start, p_, d);
+      if (error != std::errc() || next != p_ || !std::isfinite(d))
+        return false;
+      return builder_.number_float(d, text_);
+    }
+    if (*start == '-') {
+      int64_t i = 0;
+      auto [next, error] = std::from_chars(start, p_, i);
+      return error == std::errc() && next == p_ && builder_.number_integer(i);
+    }
+    uint64_t u = 0;
+    auto [next, error] = std::from_chars(start, p_, u);
+    return error == std::errc() && next == p_ && builder_.number_unsigned(u);
+  }
+
+  const char* p_;
+  const char* end_;
+  ValueBuilder& builder_;
+  std::string text_;
 };
 
 const char* kindName(Value::Kind kind) {
@@ -342,6 +605,13 @@ Result<std::string> write(const Value& value, JsonWritingOptions options) {
 }  // namespace
 
 Result<Value> Json::parse(std::string_view text) {
+  {
+    ValueBuilder builder;
+    if (DirectReader(text, builder).run())
+      return builder.result();
+  }
+  // Text beyond the direct reader (or not JSON at all) is read by the library, which also
+  // words the errors.
   ValueBuilder builder;
   nlohmann::json::sax_parse(text.begin(), text.end(), &builder,
                             nlohmann::json::input_format_t::json, /*strict=*/true,

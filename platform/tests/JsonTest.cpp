@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <random>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -246,4 +247,123 @@ TEST(Json, ObjectsOfAListReadAsSeparateDictionaries) {
   EXPECT_EQ(list[0].asDictionary()->keys(), (std::vector<std::string>{"a", "b"}));
   EXPECT_EQ((*list[0].asDictionary())["a"], Value(1));
   EXPECT_EQ((*list[1].asDictionary())["a"], Value(2));
+}
+
+// Every text is read as the library reads it: taken or refused alike, and what is taken holds the
+// same members in the same order with the same numbers and strings. The texts are the edges of
+// the JSON grammar and many single-byte changes of a list of records.
+TEST(Json, ReadsEveryTextAsTheLibraryDoes) {
+  auto check = [](const std::string& text) {
+    SCOPED_TRACE(::testing::PrintToString(text));
+    auto parsed = Json::parse(text);
+    const bool taken = nlohmann::ordered_json::accept(text);
+    ASSERT_EQ(static_cast<bool>(parsed), taken);
+    if (!taken) {
+      EXPECT_EQ(parsed.error().code(), 3840);
+      return;
+    }
+    EXPECT_EQ(*Json::serialize(*parsed), nlohmann::ordered_json::parse(text).dump());
+  };
+  const char* edges[] = {
+      "0",
+      "-0",
+      "01",
+      "-01",
+      "1.",
+      ".5",
+      "-",
+      "+1",
+      "1e",
+      "1e+",
+      "1E-2",
+      "1.5e3",
+      "-1.25E+2",
+      "00",
+      "1x",
+      "2.",
+      "9223372036854775807",
+      "9223372036854775808",
+      "-9223372036854775808",
+      "-9223372036854775809",
+      "18446744073709551615",
+      "18446744073709551616",
+      "123456789012345678901234567890",
+      "1e308",
+      "1e309",
+      "-1e309",
+      "1e-400",
+      "4.9e-324",
+      "2.2250738585072014e-308",
+      "0.1",
+      "1.7976931348623157e308",
+      "true",
+      "tru",
+      "truex",
+      "false",
+      "nul",
+      "null ",
+      " null",
+      "\"a\"",
+      "\"a",
+      "\"\\q\"",
+      "\"\\u0041\"",
+      "\"\\ud83d\\ude00\"",
+      "\"\\ud83d\"",
+      "\"\\/\\b\\f\\n\\r\\t\\\\\\\"\"",
+      "\"\x01\"",
+      "\"\x7f\"",
+      "\"\xC3\xA9\"",
+      "\"\xC3\"",
+      "\"\xED\xA0\x80\"",
+      "[]",
+      "[ ]",
+      "[1,]",
+      "[,1]",
+      "[1 2]",
+      "{}",
+      "{ }",
+      "{\"a\"}",
+      "{\"a\":}",
+      "{\"a\":1,}",
+      "{,}",
+      "{\"a\":1 \"b\":2}",
+      "{1:2}",
+      "{\"a\":1}x",
+      "[1]]",
+      "[[1]",
+      "\f1",
+      "\v1",
+      "1\r\n",
+      "[\"x\",{\"k\":[{}]}]",
+      "{\"a\":1,\"b\":2,\"a\":3}",
+      "[{\"a\":1},{\"a\":2,\"a\":3},{\"b\":1}]",
+      "",
+  };
+  for (const char* text : edges)
+    check(text);
+
+  const std::string records =
+      R"({"measurements":[{"measurementDate":1600000000000,"systolic":"120","pulse":64,)"
+      R"("weight":71.5,"note":"a \"b\"\n","tags":[true,false,null],"ratio":-1.25e-3},)"
+      R"({"measurementDate":1600003600000,"systolic":"121","pulse":65,"weight":7e1,)"
+      R"("note":"","tags":[],"ratio":0}],"lastSyncedTime":0})";
+  check(records);
+  const std::string alphabet = "0123456789-+.eE\"\\/{}[],: \t\n\r\f\x01\x7f\xC3\xA9utfnlrsaq";
+  std::mt19937 random(146);
+  for (int i = 0; i < 5000; ++i) {
+    std::string text = records;
+    const size_t at = random() % text.size();
+    const char byte = alphabet[random() % alphabet.size()];
+    switch (random() % 3) {
+      case 0:
+        text[at] = byte;
+        break;
+      case 1:
+        text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), byte);
+        break;
+      default:
+        text.erase(at, 1);
+    }
+    check(text);
+  }
 }

@@ -150,7 +150,9 @@ std::string recordKey(const Dictionary& record) {
 }
 
 struct StoredRecord {
-  Dictionary record;
+  // The record as received (a dictionary), shared with the answers that carry it.
+  Value record;
+  const Dictionary& dictionary() const { return *record.asDictionary(); }
   int64_t changedAt = 0;
   uint64_t sequence = 0;
 };
@@ -349,7 +351,7 @@ struct WebServiceStandIn::State {
       if (!record)
         continue;
       StoredRecord& slot = stored[recordKey(*record)];
-      slot.record = *record;
+      slot.record = item;
       slot.changedAt = nextChangeTimeLocked();
       slot.sequence = nextSequence++;
     }
@@ -381,7 +383,7 @@ struct WebServiceStandIn::State {
     }
     data.reserve(end > offset ? end - offset : 0);
     for (size_t i = offset; i < end; ++i)
-      data.push_back(Value(changed[i]->record));
+      data.push_back(changed[i]->record);
     Dictionary page{{"success", true}, {"data", Value(std::move(data))}};
     if (end < changed.size()) {
       page.set("lastSyncedTime", static_cast<int64_t>(since));
@@ -402,22 +404,24 @@ struct WebServiceStandIn::State {
       return std::nullopt;
     const double date = numberOf(body["measurementDate"]);
     for (auto& [key, stored] : readings->second) {
-      if (!stored.record["measurementDate"].isNumber() ||
-          numberOf(stored.record["measurementDate"]) != date)
+      const Dictionary& found = stored.dictionary();
+      if (!found["measurementDate"].isNumber() || numberOf(found["measurementDate"]) != date)
         continue;
-      const std::string name = stored.record["uuid"].stringOr(key);
+      const std::string name = found["uuid"].stringOr(key);
+      Dictionary record = found;
       for (const char* member : {"jkwFile", "enhancedJkwFile", "ekgImage"}) {
         if (!body.contains(member))
           continue;
         const std::string fileKey = name + "-" + member;
         if (auto bytes = platform::Base64::decode(body[member].stringOr("")))
           pictures["/files/" + fileKey] = bytes->toString();
-        stored.record.set(member, Dictionary{{"key", fileKey},
-                                             {"url", base + "/files/" + fileKey},
-                                             {"expires", nowMilliseconds() + 3600000}});
+        record.set(member, Dictionary{{"key", fileKey},
+                                      {"url", base + "/files/" + fileKey},
+                                      {"expires", nowMilliseconds() + 3600000}});
       }
       stored.changedAt = nextChangeTimeLocked();
-      return stored.record;
+      stored.record = Value(record);
+      return record;
     }
     return std::nullopt;
   }
@@ -577,7 +581,7 @@ struct WebServiceStandIn::State {
       Array devices;
       if (auto it = owner.records.find("/user-device"); it != owner.records.end())
         for (const auto& [key, stored] : it->second)
-          devices.push_back(Value(stored.record));
+          devices.push_back(stored.record);
       // The user's profile fields under "attributes", as the service's initial details carry
       // them.
       return ok(Value(Dictionary{{"user", Value(userDocument(owner.profile))},
@@ -968,7 +972,7 @@ std::vector<platform::Dictionary> WebServiceStandIn::records(const std::string& 
             [](const StoredRecord* a, const StoredRecord* b) { return a->sequence < b->sequence; });
   std::vector<platform::Dictionary> out;
   for (const StoredRecord* stored : found)
-    out.push_back(stored->record);
+    out.push_back(stored->dictionary());
   return out;
 }
 

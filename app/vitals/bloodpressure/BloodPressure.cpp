@@ -233,14 +233,19 @@ platform::db::RecordSchema BloodPressure::makeSchema(const char* kind, bool keye
       .field("deviceSeries", FieldType::string, platform::Value("other"));
   // The duplicate test and every range query look readings up by their local time; the ECG lists
   // find the readings taken with their recordings by the ECG link, and read the fields they test
-  // and list in stored order from an index that holds them, without the rows.
+  // and list in stored order from an index that holds them, without the rows. The upload's
+  // batches walk, in stored order, only the readings changed since their last upload, however many
+  // readings were sent before.
   if (keyed)
     schema.primaryKey("startDate")
         .index("measurementLocalDate")
         .index("ekgID")
         .compoundIndex({platform::db::RecordSchema::storedOrder, "isDeleted", "errorCode",
                         "errorCodeNightMode", "startDate", "measurementLocalDate", "ekgID",
-                        "deviceLocalName", "deviceModel"});
+                        "deviceLocalName", "deviceModel"})
+        .partialIndex(
+            {platform::db::RecordSchema::storedOrder},
+            platform::db::field("updatedTimestamp") > platform::db::field("syncTimestamp"));
   return schema;
 }
 

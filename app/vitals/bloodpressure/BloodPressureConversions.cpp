@@ -321,77 +321,76 @@ platform::Dictionary BloodPressure::toDictionary() const {
   using platform::Value;
   auto asText = [](int64_t v) { return Value(std::to_string(v)); };
   auto flagText = [](bool v) { return Value(v ? "1" : "0"); };
-  platform::Dictionary d{
-      {"measurementDate", Value(startDate())},
-      {"systolic", asText(systolic())},
-      {"diastolic", asText(diastolic())},
-      {"pulse", asText(pulse())},
-      {"meanArterialPressure", asText(meanArterialPressure())},
-      {"transferDate", Value(transferDate())},
-      {"timeZone", Value(timeZone())},
-      {"irregularHB", asText(irregularFlag())},
-      {"movementError", asText(movementFlag())},
-      {"deviceModel", Value(deviceModel())},
-      {"deviceLocalName", Value(deviceLocalName())},
-      {"deviceSerialID", Value(deviceSerialID())},
-      {"isManualEntry", flagText(isManual())},
-      {"deleteFlag", flagText(isDeleted())},
-      {"userNumberInDevice", asText(userNumberInDevice())},
-      {"notes", Value(notes())},
-      {"consumed", Value(consumedDictionary())},
-      {"symptoms", Value(symptomsDictionary())},
-      {"timeZoneDevice", asText(timeZoneDevice())},
-      {"countArtificatDetection", asText(countArtificatDetection())},
-      {"countIrregularHB", asText(countIrregularHB())},
-      {"countIrregularHeartBeat", asText(countIrregularHeartBeat())},
-      {"errNumber", asText(errorCode())},
-      {"errorDetails", asText(errorDetails())},
-      {"deviceType", Value("ios")},
-      {"positioningIndicator", Value(positioningIndicator())},
-      {"roomTemperature", asText(roomTemperature())},
-      {"cuffFlag", Value(cuffFlag())},
-      {"irregularPulseDetection", Value(irregularPulseDetection())},
-      {"movementDetect", Value(movementDetection())},
-      {"cuffWrapDetect", Value(cuffWrapDetection())},
-      {"positionDetect", Value(positionDetection())},
-      {"internalDeviceTemp", asText(internalDeviceTemperature())},
-      {"measurementStartingMethod", Value(measurementStartingMethod())},
-      {"mets", Value(shortestDecimalText(mets()))},
-      {"dateEnabled", Value(dateEnable())},
-      {"atrialFibrillationDetection", Value(atrialFibrillationDetection())},
-      {"sequenceNo", asText(sequenceNumber())},
-      {"measurementNumber", Value(consecutiveMeasurement())},
-      {"measurementLocalDate", Value(measurementLocalDate())},
-      {"deviceSeries", Value(deviceSeries())},
-  };
+  UploadDictionaryBuilder d(64);
+  d.add("measurementDate", Value(startDate()));
+  d.add("systolic", asText(systolic()));
+  d.add("diastolic", asText(diastolic()));
+  d.add("pulse", asText(pulse()));
+  d.add("meanArterialPressure", asText(meanArterialPressure()));
+  d.add("transferDate", Value(transferDate()));
+  d.add("timeZone", Value(timeZone()));
+  d.add("irregularHB", asText(irregularFlag()));
+  d.add("movementError", asText(movementFlag()));
+  d.add("deviceModel", Value(deviceModel()));
+  d.add("deviceLocalName", Value(deviceLocalName()));
+  d.add("deviceSerialID", Value(deviceSerialID()));
+  d.add("isManualEntry", flagText(isManual()));
+  d.add("deleteFlag", flagText(isDeleted()));
+  d.add("userNumberInDevice", asText(userNumberInDevice()));
+  d.add("notes", Value(notes()));
+  d.add("consumed", Value(consumedDictionary()));
+  d.add("symptoms", Value(symptomsDictionary()));
+  d.add("timeZoneDevice", asText(timeZoneDevice()));
+  d.add("countArtificatDetection", asText(countArtificatDetection()));
+  d.add("countIrregularHB", asText(countIrregularHB()));
+  d.add("countIrregularHeartBeat", asText(countIrregularHeartBeat()));
+  d.add("errNumber", asText(errorCode()));
+  d.add("errorDetails", asText(errorDetails()));
+  d.add("deviceType", Value("ios"));
+  d.add("positioningIndicator", Value(positioningIndicator()));
+  d.add("roomTemperature", asText(roomTemperature()));
+  d.add("cuffFlag", Value(cuffFlag()));
+  d.add("irregularPulseDetection", Value(irregularPulseDetection()));
+  d.add("movementDetect", Value(movementDetection()));
+  d.add("cuffWrapDetect", Value(cuffWrapDetection()));
+  d.add("positionDetect", Value(positionDetection()));
+  d.add("internalDeviceTemp", asText(internalDeviceTemperature()));
+  d.add("measurementStartingMethod", Value(measurementStartingMethod()));
+  d.add("mets", Value(shortestDecimalText(mets())));
+  d.add("dateEnabled", Value(dateEnable()));
+  d.add("atrialFibrillationDetection", Value(atrialFibrillationDetection()));
+  d.add("sequenceNo", asText(sequenceNumber()));
+  d.add("measurementNumber", Value(consecutiveMeasurement()));
+  d.add("measurementLocalDate", Value(measurementLocalDate()));
+  d.add("deviceSeries", Value(deviceSeries()));
   const auto subReadings = quorel();
   if (!subReadings.empty()) {
     platform::Array list;
     list.reserve(subReadings.size());
     for (const auto& subReading : subReadings)
       list.push_back(Value(subReading.toDictionary()));
-    d.set("quorel", Value(std::move(list)));
+    d.add("quorel", Value(std::move(list)));
   }
   if (auto v = ekgID())
-    d.set("ekgID", Value(*v));
+    d.add("ekgID", Value(*v));
   if (auto v = latitude())
-    d.set("latitude", Value(*v));
+    d.add("latitude", Value(*v));
   if (auto v = longitude())
-    d.set("longitude", Value(*v));
+    d.add("longitude", Value(*v));
   if (auto v = zipCode())
-    d.set("zipCode", Value(*v));
-  d.set("errorCodeNightMode", Value(errorCodeNightMode()));
-  d.set("measurementMode", Value(measurementMode()));
-  d.set("atrialFibrillationMode", Value(atrialFibrillationMode()));
-  d.set("measurementKindNightMode", Value(measurementKindNightMode()));
-  d.set("countMeasurementSuccessNightMode", Value(countMeasurementSuccessNightMode()));
-  d.set("countMeasurementErrorNightMode", Value(countMeasurementErrorNightMode()));
-  d.set("measurementStartDateNightMode", Value(measurementStartDateNightMode()));
-  d.set("displayedErrorCodeNightMode", Value(displayedErrorCodeNightMode()));
-  d.set("createdDate", Value(createdDate()));
-  d.set("platform", Value("ios"));
+    d.add("zipCode", Value(*v));
+  d.add("errorCodeNightMode", Value(errorCodeNightMode()));
+  d.add("measurementMode", Value(measurementMode()));
+  d.add("atrialFibrillationMode", Value(atrialFibrillationMode()));
+  d.add("measurementKindNightMode", Value(measurementKindNightMode()));
+  d.add("countMeasurementSuccessNightMode", Value(countMeasurementSuccessNightMode()));
+  d.add("countMeasurementErrorNightMode", Value(countMeasurementErrorNightMode()));
+  d.add("measurementStartDateNightMode", Value(measurementStartDateNightMode()));
+  d.add("displayedErrorCodeNightMode", Value(displayedErrorCodeNightMode()));
+  d.add("createdDate", Value(createdDate()));
+  d.add("platform", Value("ios"));
   addPhoneFields(d);
-  return d;
+  return d.take();
 }
 
 }  // namespace vantaline

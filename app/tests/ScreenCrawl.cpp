@@ -744,6 +744,35 @@ void settleAfterTap(ui::AppHarness& app) {
   app.advance(1.0);
 }
 
+// What lies over the centre of `view`: a view laid over the whole window that belongs to no
+// screen (a tutorial step's overlay), which a person taps away before reaching what is under it.
+std::shared_ptr<ui::View> windowOverlayOver(const std::shared_ptr<ui::View>& view) {
+  if (!view || !view->window())
+    return nullptr;
+  const auto centre = view->convertPointTo({view->bounds().midX(), view->bounds().midY()}, nullptr);
+  auto window = view->window();
+  auto hit = window->hitTest(window->pointFromSuperview(centre));
+  if (!hit || hit->isDescendantOf(view.get()) || view->isDescendantOf(hit.get()))
+    return nullptr;
+  auto top = hit;
+  while (top->superview() && top->superview().get() != window)
+    top = top->superview();
+  if (top->superview().get() != window || top->owningViewController())
+    return nullptr;
+  return top;
+}
+
+// Taps away the overlays over `view` (at most a few, one tutorial step after another).
+void uncover(ui::AppHarness& app, const std::shared_ptr<ui::View>& view) {
+  for (int i = 0; i < 4; ++i) {
+    auto overlay = windowOverlayOver(view);
+    if (!overlay || !app.tap(overlay))
+      return;
+    trace("    tapped away an overlay over " + view->description());
+    settleAfterTap(app);
+  }
+}
+
 // One step toward `want`: closes what is on top of it. False when nothing could be done.
 bool stepBack(ui::AppHarness& app, const Place& want) {
   auto chain = presentationChain();
@@ -777,6 +806,7 @@ bool stepBack(ui::AppHarness& app, const Place& want) {
     }
     if (auto navigation = topNavigation(); navigation && navigation->viewControllers().size() > 1) {
       if (auto back = navigation->navigationBar()->backButton(); back && onScreen(back)) {
+        uncover(app, back);
         if (app.tap(back)) {
           settleAfterTap(app);
           return true;
@@ -791,6 +821,7 @@ bool stepBack(ui::AppHarness& app, const Place& want) {
   if (auto navigation = topNavigation();
       navigation && navigation->viewControllers().size() > std::max<size_t>(want.stackDepth, 1)) {
     auto back = navigation->navigationBar()->backButton();
+    uncover(app, back ? back : navigation->view());
     if (!(back && onScreen(back) && app.tap(back)))
       navigation->popViewController(false);
     settleAfterTap(app);
@@ -1117,7 +1148,7 @@ class Crawler {
         it = findTarget(now, id);
       }
       if (it == now.end()) {
-        trace("  gone: " + id);
+        trace("  gone: " + id + " (at " + screenId() + ")");
         continue;
       }
       const std::string group = it->group;

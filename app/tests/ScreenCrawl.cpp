@@ -43,6 +43,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -423,6 +424,72 @@ bool onScreen(const std::shared_ptr<ui::View>& view) {
   return screen.size.width >= 1 && screen.size.height >= 1;
 }
 
+// The scroll view a person scrolls to bring `view` into sight, when it is out of sight only
+// because it lies beyond the screen's edge in content that scrolls (a tile further along the bar,
+// a button below the fold): the nearest scroll view around it that scrolls and is in sight.
+std::shared_ptr<ui::ScrollView> scrollerToShow(const std::shared_ptr<ui::View>& view) {
+  if (view->bounds().size.width < 1 || view->bounds().size.height < 1)
+    return nullptr;
+  for (const ui::View* v = view.get(); v; v = v->superview().get())
+    if (v->isHidden() || v->alpha() < 0.01 || !v->isUserInteractionEnabled())
+      return nullptr;
+  for (auto v = view->superview(); v; v = v->superview()) {
+    auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(v);
+    if (!scroll || !scroll->isScrollEnabled)
+      continue;
+    if (!onScreen(scroll))
+      return nullptr;
+    // Within what the scroll view can show.
+    const auto rect = view->convertRectTo(view->bounds(), scroll.get());
+    const auto content = scroll->contentSize();
+    const ui::Rect reachable{{-scroll->contentInset.left, -scroll->contentInset.top},
+                             {std::max(content.width, scroll->bounds().size.width) +
+                                  scroll->contentInset.left + scroll->contentInset.right,
+                              std::max(content.height, scroll->bounds().size.height) +
+                                  scroll->contentInset.top + scroll->contentInset.bottom}};
+    const auto shown = reachable.intersection(rect);
+    if (shown.size.width < 1 || shown.size.height < 1)
+      return nullptr;
+    return scroll;
+  }
+  return nullptr;
+}
+
+// A finger's tap on `view`, scrolling it into sight first when it lies beyond the screen's edge.
+std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
+    const std::shared_ptr<ui::View>& view) {
+  return [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) -> platform::Result<void> {
+    auto v = weak.lock();
+    if (!v)
+      return platform::fail("ScreenCrawl", 1, "the view is gone");
+    if (!onScreen(v)) {
+      if (auto scroll = scrollerToShow(v)) {
+        // As a finger drags it: along either axis, as far as the content goes.
+        const auto rect = v->convertRectTo(v->bounds(), scroll.get());
+        const auto shown = scroll->bounds();
+        const auto& inset = scroll->contentInset;
+        auto along = [](double at, double length, double from, double size, double low,
+                        double high) {
+          if (at + length > from + size)
+            from = at + length - size;
+          if (at < from)
+            from = at;
+          return std::clamp(from, low, std::max(low, high));
+        };
+        const auto content = scroll->contentSize();
+        scroll->setContentOffset(
+            {along(rect.origin.x, rect.size.width, shown.origin.x, shown.size.width, -inset.left,
+                   content.width + inset.right - shown.size.width),
+             along(rect.origin.y, rect.size.height, shown.origin.y, shown.size.height, -inset.top,
+                   content.height + inset.bottom - shown.size.height)},
+            false);
+        app.settle();
+      }
+    }
+    return app.tap(v);
+  };
+}
+
 std::string ownerName(const ui::View& view) {
   if (auto owner = view.owningViewController())
     return owner->className();
@@ -511,7 +578,10 @@ std::vector<Target> targets(bool offerTabs = true) {
     roots.erase(roots.begin(), roots.end() - 1);
   for (const auto& root : roots) {
     root->collect([&](const std::shared_ptr<ui::View>& view) {
-      if (!onScreen(view)) {
+      // Out of sight beyond the edge of content that scrolls: tapped once scrolled into sight
+      // (whether something covers it there is known only then).
+      const bool beyondEdge = !onScreen(view) && scrollerToShow(view) != nullptr;
+      if (!onScreen(view) && !beyondEdge) {
         if (tracing() && std::dynamic_pointer_cast<ui::Control>(view))
           trace("    not on screen: " + view->description());
         return;
@@ -519,16 +589,12 @@ std::vector<Target> targets(bool offerTabs = true) {
       if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) {
         if (!control->isEnabled() || backButtons.count(view.get()) ||
             std::dynamic_pointer_cast<ui::TextField>(view) || !inFirstRow(*view) ||
-            !takesFinger(view))
+            (!beyondEdge && !takesFinger(view)))
           return;
         std::string label = labelOf(*view);
         const std::string owner = ownerName(*view);
-        add(
-            view->className() + " \"" + label + "\" in " + owner, label,
-            [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) {
-              return app.tap(weak.lock());
-            },
-            std::string(), !barName.empty() && owner == barName);
+        add(view->className() + " \"" + label + "\" in " + owner, label, tapOf(view), std::string(),
+            !barName.empty() && owner == barName);
         if (out.back().main && !offerTabs)
           out.pop_back();
         return;
@@ -536,7 +602,7 @@ std::vector<Target> targets(bool offerTabs = true) {
       // Rows and items: the first rows of each section, each a finger's tap on its cell; a
       // section whose rows lead to one screen stops after the second (see Target::group).
       if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
-        if (!takesFinger(view))
+        if (beyondEdge || !takesFinger(view))
           return;
         const int sections = std::min(table->numberOfSections(), kSections);
         for (int s = 0; s < sections; ++s) {
@@ -557,7 +623,7 @@ std::vector<Target> targets(bool offerTabs = true) {
         return;
       }
       if (auto collection = std::dynamic_pointer_cast<ui::CollectionView>(view)) {
-        if (!takesFinger(view))
+        if (beyondEdge || !takesFinger(view))
           return;
         const int sections = std::min(collection->numberOfSections(), kSections);
         for (int s = 0; s < sections; ++s) {
@@ -591,16 +657,12 @@ std::vector<Target> targets(bool offerTabs = true) {
         return;
       for (const auto& g : view->gestureRecognizers()) {
         if (g->isEnabled() && std::dynamic_pointer_cast<ui::TapGestureRecognizer>(g) &&
-            !isCell(*view) && inFirstRow(*view) && takesFinger(view)) {
+            !isCell(*view) && inFirstRow(*view) && (beyondEdge || takesFinger(view))) {
           std::string label = labelOf(*view);
           // Views of a class of their own that take a tap (the days of a calendar) are like
           // rows: a group.
           const std::string name = view->className();
-          add(
-              name + " \"" + label + "\" in " + ownerName(*view), label,
-              [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) {
-                return app.tap(weak.lock());
-              },
+          add(name + " \"" + label + "\" in " + ownerName(*view), label, tapOf(view),
               name == "View" ? std::string() : "views " + name + " in " + ownerName(*view));
           break;
         }
@@ -989,8 +1051,10 @@ class Crawler {
   std::optional<std::string> tapSafely(const Target& target) {
     try {
       auto done = target.tap(app());
-      if (!done)
+      if (!done) {
+        trace("    cannot tap " + target.id + ": " + done.error().description());
         return std::nullopt;
+      }
       return std::string();
     } catch (const std::exception& e) {
       return std::string("throw: ") + e.what();

@@ -387,7 +387,17 @@ struct Target {
   // A way between the app's main parts (a tab, the tab bar's button that opens the side menu):
   // it costs no depth.
   bool main = false;
+  // Where the control or view tapped sits: the classes of the views around it, from the
+  // window in (empty for rows, items and tabs).
+  std::string place;
 };
+
+std::string placeOf(const std::shared_ptr<ui::View>& view) {
+  std::string place;
+  for (auto v = view ? view->superview() : nullptr; v; v = v->superview())
+    place = v->className() + "/" + place;
+  return place;
+}
 
 // Titles of tab items a finger's tap on which selected nothing, since last looked at.
 std::vector<std::string>& untouchableTabItems() {
@@ -557,11 +567,12 @@ std::vector<Target> targets(bool offerTabs = true) {
   const auto bar = tabBar();
   const std::string barName = bar ? bar->className() : std::string();
   auto add = [&](std::string id, std::string label, auto tap, std::string group = {},
-                 bool main = false) {
+                 bool main = false, const std::shared_ptr<ui::View>& view = nullptr) {
     int n = seen[id]++;
     if (n > 0)
       id += "#" + std::to_string(n);
-    out.push_back({std::move(id), std::move(label), std::move(tap), std::move(group), main});
+    out.push_back(
+        {std::move(id), std::move(label), std::move(tap), std::move(group), main, placeOf(view)});
   };
   std::set<const ui::View*> backButtons;
   for (const auto& screen : presentationChain())
@@ -583,7 +594,8 @@ std::vector<Target> targets(bool offerTabs = true) {
       const bool beyondEdge = !onScreen(view) && scrollerToShow(view) != nullptr;
       if (!onScreen(view) && !beyondEdge) {
         if (tracing() && std::dynamic_pointer_cast<ui::Control>(view))
-          trace("    not on screen: " + view->description());
+          trace("    not on screen: " + view->description() + " \"" + labelOf(*view) + "\" in " +
+                ownerName(*view));
         return;
       }
       if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) {
@@ -594,7 +606,7 @@ std::vector<Target> targets(bool offerTabs = true) {
         std::string label = labelOf(*view);
         const std::string owner = ownerName(*view);
         add(view->className() + " \"" + label + "\" in " + owner, label, tapOf(view), std::string(),
-            !barName.empty() && owner == barName);
+            !barName.empty() && owner == barName, view);
         if (out.back().main && !offerTabs)
           out.pop_back();
         return;
@@ -663,7 +675,8 @@ std::vector<Target> targets(bool offerTabs = true) {
           // rows: a group.
           const std::string name = view->className();
           add(name + " \"" + label + "\" in " + ownerName(*view), label, tapOf(view),
-              name == "View" ? std::string() : "views " + name + " in " + ownerName(*view));
+              name == "View" ? std::string() : "views " + name + " in " + ownerName(*view), false,
+              view);
           break;
         }
       }
@@ -1178,6 +1191,11 @@ class Crawler {
     // Taps that change the screen in place (a tile that shows another part) bring what they
     // show into the list, up to twice the bound of a screen.
     std::set<std::string> listed(ids.begin(), ids.end());
+    // Where each listed target sat: a tap in place may put another in sight that bears the same
+    // name elsewhere (the same button on another tile's card, the first now out of sight).
+    std::set<std::pair<std::string, std::string>> listedPlaces;
+    for (const auto& t : all)
+      listedPlaces.insert({t.id, t.place});
     // Of each target, the number of taps in place made when it was listed: one that a later
     // tap in place took away is tried on the screen as it was before that tap.
     std::map<std::string, size_t> listedAt;
@@ -1265,10 +1283,13 @@ class Crawler {
           inPlace.push_back(tappedId);
           // Next, while the screen still shows them.
           std::vector<std::string> fresh;
-          for (const auto& t : targets(offerTabs))
-            if (ids.size() + fresh.size() < size_t(limits_.targetsPerScreen) * 2 &&
-                listed.insert(t.id).second)
+          for (const auto& t : targets(offerTabs)) {
+            if (ids.size() + fresh.size() >= size_t(limits_.targetsPerScreen) * 2)
+              break;
+            const bool another = listedPlaces.insert({t.id, t.place}).second;
+            if (listed.insert(t.id).second || another)
               fresh.push_back(t.id);
+          }
           for (const auto& f : fresh)
             listedAt[f] = inPlace.size();
           ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());

@@ -14,10 +14,13 @@
 #include "base/Authentication.h"
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
 #include "data/Temperature.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGRecordParts.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -134,6 +137,8 @@ void storeYearOfReadings(platform::db::Database& database) {
     bp.setPulse(58 + (day * 3) % 30);
     bp.setTimeZone(std::to_string(offset));
     bp.setMeasurementLocalDate(local);
+    if (day % 60 == 1)
+      bp.setEkgID("crawl-ecg-" + std::to_string(day));
     store(database, bp);
     if (day % 2 == 1) {
       vantaline::Weight weight;
@@ -146,6 +151,28 @@ void storeYearOfReadings(platform::db::Database& database) {
       weight.setUserNumberInDevice(1);
       weight.setTimeZone(std::to_string(offset));
       store(database, weight);
+    }
+    // ECG recordings: of the separate recorder, and of the monitor that records an ECG with a
+    // blood-pressure reading (the reading names its recording).
+    if (day % 30 == 1) {
+      const bool combined = day % 60 == 1;
+      vantaline::EKGRecord recording;
+      recording.setUuid("crawl-ecg-" + std::to_string(day));
+      recording.setMeasurementDate(start);
+      recording.setMeasurementLocalDate(local);
+      recording.setTransferDate(start);
+      recording.setDuration(30);
+      recording.setTimeZone(std::to_string(offset));
+      recording.setTimeZoneOffset(offset);
+      vantaline::EKGDevice device;
+      device.setDeviceType(combined ? vantaline::KVQDeviceTypeTessaroOne
+                                    : vantaline::KVQDeviceTypeMobile);
+      recording.setDevice(device);
+      vantaline::EKGEvaluation evaluation;
+      evaluation.setPaiResult(day % 90 == 1 ? "afib" : "normal");
+      evaluation.setAverageHeartRate(static_cast<float>(62 + day % 20));
+      recording.setEvaluationResult(evaluation);
+      store(database, recording);
     }
     if (day % 9 == 1) {
       vantaline::Temperature temperature;
@@ -841,7 +868,16 @@ std::shared_ptr<ui::View> windowOverlayOver(const std::shared_ptr<ui::View>& vie
 void uncover(ui::AppHarness& app, const std::shared_ptr<ui::View>& view) {
   for (int i = 0; i < 4; ++i) {
     auto overlay = windowOverlayOver(view);
-    if (!overlay || !app.tap(overlay))
+    if (!overlay)
+      return;
+    // Its own way out (a tour's "Skip") when it offers one, else a tap on it.
+    std::shared_ptr<ui::Button> closer;
+    overlay->collect([&](const std::shared_ptr<ui::View>& v) {
+      if (auto b = std::dynamic_pointer_cast<ui::Button>(v);
+          b && !closer && onScreen(b) && isClosing(b->currentTitle()))
+        closer = b;
+    });
+    if (!(closer && app.tap(closer)) && !app.tap(overlay))
       return;
     trace("    tapped away an overlay over " + view->description());
     settleAfterTap(app);
@@ -1194,6 +1230,8 @@ class Crawler {
     // Where each listed target sat: a tap in place may put another in sight that bears the same
     // name elsewhere (the same button on another tile's card, the first now out of sight).
     std::set<std::pair<std::string, std::string>> listedPlaces;
+    // Targets that something lay over when their turn came (a tour's step), until in sight.
+    std::set<std::string> covered;
     for (const auto& t : all)
       listedPlaces.insert({t.id, t.place});
     // Of each target, the number of taps in place made when it was listed: one that a later
@@ -1249,8 +1287,10 @@ class Crawler {
       const std::string tappedId = it->id;
       tapPath.push_back(tappedId);
       trace("  tap " + id + (tapped ? "" : " (cannot be tapped)"));
-      if (!tapped)
-        continue;  // something else is on top of it there
+      if (!tapped) {
+        covered.insert(id);
+        continue;  // something else is on top of it there; tried again once in sight
+      }
       if (!tapped->empty()) {
         addFinding(place.id, "throw", id, *tapped, tapPath);
         if (!replay(wayHere(), std::nullopt, true))
@@ -1287,7 +1327,8 @@ class Crawler {
             if (ids.size() + fresh.size() >= size_t(limits_.targetsPerScreen) * 2)
               break;
             const bool another = listedPlaces.insert({t.id, t.place}).second;
-            if (listed.insert(t.id).second || another)
+            const bool uncovered = covered.erase(t.id) > 0;
+            if (listed.insert(t.id).second || another || uncovered)
               fresh.push_back(t.id);
           }
           for (const auto& f : fresh)

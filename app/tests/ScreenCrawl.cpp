@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <typeinfo>
 
 #include "base/Authentication.h"
 #include "data/BloodOxygen.h"
@@ -421,8 +422,9 @@ struct Target {
 
 std::string placeOf(const std::shared_ptr<ui::View>& view) {
   std::string place;
+  // The type of each view (a card's own class, which a plain class name may not tell).
   for (auto v = view ? view->superview() : nullptr; v; v = v->superview())
-    place = v->className() + "/" + place;
+    place = std::string(typeid(*v).name()) + "/" + place;
   return place;
 }
 

@@ -22,6 +22,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
+#include "ecg/cardiogram/Cardiogram.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -174,6 +175,24 @@ void storeYearOfReadings(platform::db::Database& database) {
       evaluation.setAverageHeartRate(static_cast<float>(62 + day % 20));
       recording.setEvaluationResult(evaluation);
       store(database, recording);
+    }
+    // Cardiograms of the partner heart-rhythm app, as its import stores them.
+    if (day % 45 == 1) {
+      platform::Array envelope;
+      for (int i = 0; i < 60; ++i)
+        envelope.push_back(Value(std::to_string((i * 37) % 200 - 100)));
+      auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
+          {"afibState", Value(day % 90 == 1 ? "AFIB" : "NO_AFIB")},
+          {"graphEnvelope", Value(envelope)},
+          {"graphEnvelopeFreq", Value("2")},
+          {"measurement",
+           Value(platform::Dictionary{
+               {"startTime", Value(start)},
+               {"endTime", Value(start + 30'000)},
+               {"timeZone", Value("Europe/Berlin")},
+               {"deviceModel", Value("Phone")},
+               {"measurementId", Value("crawl-cardiogram-" + std::to_string(day))}})}});
+      store(database, cardiogram);
     }
     if (day % 9 == 1) {
       vantaline::Temperature temperature;
@@ -409,8 +428,9 @@ struct Target {
   std::string id;
   std::string label;
   std::function<platform::Result<void>(ui::AppHarness&)> tap;
-  // The rows of one table or collection section share a group: once two rows in turn lead to
-  // the same other screen, the section is a list of like records and the rest of it is left.
+  // The rows of one table or collection section share a group: once three rows in turn lead to
+  // the same screen, the section is a list of like records and the rest of it is left (two may
+  // be two ways to one screen, like two tiles of one history).
   std::string group;
   // A way between the app's main parts (a tab, the tab bar's button that opens the side menu):
   // it costs no depth.
@@ -1221,8 +1241,9 @@ class Crawler {
       way.insert(way.end(), inPlace.begin(), inPlace.end());
       return way;
     };
-    // Per row group: where its last row led; groups whose rows lead to one screen are done.
-    std::map<std::string, std::string> groupLanded;
+    // Per row group: where its last rows led, and how many in turn led there; groups whose rows
+    // lead to one screen are done.
+    std::map<std::string, std::pair<std::string, int>> groupLanded;
     std::set<std::string> groupsDone;
     if (ids.size() > size_t(limits_.targetsPerScreen))
       ids.resize(limits_.targetsPerScreen);
@@ -1312,10 +1333,10 @@ class Crawler {
       result_.taps.push_back({place.id, it->label.empty() ? id : it->label, landed});
       noteClasses(result_.classesReached);
       if (!group.empty()) {
-        auto last = groupLanded.find(group);
-        if (last != groupLanded.end() && last->second == landed)
+        auto& last = groupLanded[group];
+        last = {landed, last.first == landed ? last.second + 1 : 1};
+        if (last.second >= 3)
           groupsDone.insert(group);
-        groupLanded[group] = landed;
       }
       if (at(place)) {
         if (texts() == before && ui::Application::shared().openedURLs().size() == opened &&

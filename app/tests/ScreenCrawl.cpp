@@ -1292,6 +1292,22 @@ class Crawler {
       }
       if (it == now.end()) {
         trace("  gone: " + id + " (at " + screenId() + ")");
+        // Going back may have taken away what lay over the screen (a tour's step, skipped as a
+        // person would): the controls now in sight that were never listed come next.
+        if (at(place)) {
+          std::vector<std::string> fresh;
+          for (const auto& t : now) {
+            if (ids.size() + fresh.size() >= size_t(limits_.targetsPerScreen) * 2)
+              break;
+            const bool another = listedPlaces.insert({t.id, t.place}).second;
+            const bool uncovered = covered.erase(t.id) > 0;
+            if (listed.insert(t.id).second || another || uncovered)
+              fresh.push_back(t.id);
+          }
+          for (const auto& f : fresh)
+            listedAt[f] = inPlace.size();
+          ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());
+        }
         continue;
       }
       const std::string group = it->group;

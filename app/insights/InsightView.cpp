@@ -17,9 +17,16 @@ InsightView::InsightView(platform::ui::Rect frame) : platform::ui::View(frame) {
   insightTextLabel->setTextColor(platform::graphics::Color::whiteColor());
   addSubview(insightTextLabel);
   setClipsToBounds(true);
-  // The recognizer lives in this view, so it never outlives it.
-  addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [this](platform::ui::GestureRecognizer&) { insightTapped(); }));
+  // The recognizer lives in this view, so it never outlives it. It is attached once the view is
+  // owned and shown (a view under construction cannot yet be pointed at).
+  tapRecognizer_ = std::make_shared<platform::ui::TapGestureRecognizer>(
+      [this](platform::ui::GestureRecognizer&) { insightTapped(); });
+}
+
+void InsightView::didMoveToWindow() {
+  platform::ui::View::didMoveToWindow();
+  if (window() && !tapRecognizer_->view())
+    addGestureRecognizer(tapRecognizer_);
 }
 
 void InsightView::insightTapped() {

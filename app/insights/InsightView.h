@@ -11,8 +11,9 @@
 #include "platform/ui/View.h"
 
 namespace platform::ui {
+class GestureRecognizer;
 class Label;
-}
+}  // namespace platform::ui
 
 namespace vantaline {
 
@@ -30,13 +31,18 @@ class InsightView : public platform::ui::View {
 
   std::weak_ptr<InsightViewActionDelegate> insightDelegate;
   std::shared_ptr<platform::ui::Label> insightTextLabel;
-  // The selected tile's id minus 100.
-  int selectedTile = 0;
+  // The selected tile's id minus 100; the tile selection sets it.
+  int selectedTile = 100;
 
   // The message fills the strip's width, one line, centred vertically.
   void layoutMessage();
   // The tap on the strip: the delegate, while there, is asked to open the insights.
   void insightTapped();
+
+  void didMoveToWindow() override;
+
+ private:
+  std::shared_ptr<platform::ui::GestureRecognizer> tapRecognizer_;
 };
 
 struct InsightMessage {

@@ -17,7 +17,9 @@
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
 #include "base/Authentication.h"
+#include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/Temperature.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "health/HealthAppManager.h"
@@ -603,6 +605,65 @@ TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) 
   // A user who keeps data in the cloud and measures blood pressure: the report options.
   EXPECT_EQ(historyStack(), (std::vector<std::string>{"HistoryViewController",
                                                       "ShareReportOptionsViewController"}));
+}
+
+// The History tab's temperature and blood-oxygen tiles open those vitals' history screens (the
+// screens the dashboard's "See your trend" opens), not an empty page.
+TEST_F(AppRoadsTest, TheHistoryTabsTemperatureAndOxygenTilesOpenTheirHistories) {
+  signedInAtTheStandIn("tia.tiles@example.org");
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const auto& step : screen.messages)
+      platform::UserDefaults::standard()->setBool(true, step.name);
+  // One stored reading of each: the tab offers a vital the user has readings of.
+  const int64_t taken =
+      static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) - 86'400'000;
+  vantaline::Temperature temperature;
+  temperature.setStartDate(taken);
+  temperature.setTransferDate(taken);
+  temperature.setTemperatureInCelsius(36.8);
+  temperature.setTemperature(36.8);
+  storeRecord(temperature);
+  vantaline::BloodOxygen oxygen;
+  oxygen.setStartDate(taken);
+  oxygen.setTransferDate(taken);
+  oxygen.setOxygenLevel(97);
+  oxygen.setPulse(66);
+  storeRecord(oxygen);
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+  std::optional<size_t> historyTab;
+  for (size_t i = 0; i < tabs->viewControllers().size() && !historyTab; ++i)
+    if (tabs->viewControllers()[i]->tabBarItem().title ==
+        vantaline::localized("menu_history_title"))
+      historyTab = i;
+  ASSERT_TRUE(historyTab) << "the tab bar shows a History tab";
+  ASSERT_TRUE(tabs->userSelectTab(*historyTab));
+  app().settle();
+  auto history = std::dynamic_pointer_cast<vantaline::HistoryViewController>(topScreen());
+  ASSERT_TRUE(history) << "the tab shows " << topIdentifier();
+  auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      tabs->viewControllers()[*historyTab]);
+  ASSERT_TRUE(stack);
+  for (const auto& [key, screen] : std::vector<std::pair<std::string, std::string>>{
+           {"temperature", "HistoryTemperatureViewController"},
+           {"oxygen", "HistoryBloodOxygenViewController"}}) {
+    SCOPED_TRACE(key);
+    const auto& options = history->historyOptions;
+    auto option = std::find_if(options.begin(), options.end(),
+                               [&](const Dictionary& o) { return o.get("key") == Value(key); });
+    ASSERT_NE(option, options.end()) << "the tab offers the vital";
+    auto tile = history->historyCollectionView->cellForItem(
+        {0, static_cast<int>(option - options.begin())});
+    ASSERT_TRUE(tile);
+    ASSERT_TRUE(app().tap(tile));
+    settleRunLoop(app());
+    ASSERT_EQ(stack->viewControllers().size(), 2u);
+    EXPECT_EQ(stack->topViewController()->className(), screen);
+    stack->popViewController(false);
+    app().settle();
+  }
 }
 
 // The bar lays its items out again on each layout pass and each badge refresh (the app coming

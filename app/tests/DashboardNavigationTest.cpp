@@ -26,6 +26,8 @@
 #include "ecg/dashboard/EKGBaseView.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGReadingGraphViewModel.h"
+#include "insights/InsightView.h"
+#include "insights/InsightsNavigation.h"
 #include "logging/CrashReporter.h"
 #include "platform/app/DeviceOrientation.h"
 #include "platform/foundation/Log.h"
@@ -868,6 +870,28 @@ TEST_F(DashboardNavigationTest, TheIrregularHeartbeatAlertShowsOnlyOnTheBloodPre
                 static_cast<vantaline::IrregularHeartbeatDetectedAlertViewActionDelegate*>(
                     dashboard_.get()));
     }
+  }
+}
+
+// The insight strip under the tiles, as a person taps it: it opens the insights at the page of
+// the tile the dashboard started on, and again after coming back.
+TEST_F(DashboardNavigationTest, TappingTheInsightStripOpensTheInsightsOfTheSelectedTile) {
+  auto strip = dashboard_->insightsView;
+  ASSERT_TRUE(strip);
+  ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::bloodPressureTile);
+  ASSERT_FALSE(strip->isHidden());
+  EXPECT_EQ(strip->selectedTile, 1);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    backToDashboard();
+    ASSERT_TRUE(app().tap(strip));
+    app().settle();
+    ASSERT_EQ(navigation_->viewControllers().size(), 2u) << "one insights screen is pushed";
+    auto insights = std::dynamic_pointer_cast<vantaline::InsightsViewController>(
+        navigation_->topViewController());
+    ASSERT_TRUE(insights);
+    EXPECT_EQ(insights->viewModel->viewType, vantaline::InsightsViewType::normal);
+    EXPECT_EQ(insights->viewModel->selectedIndex, 0) << "the blood-pressure page";
   }
 }
 

@@ -10,14 +10,19 @@
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <typeinfo>
 
 #include "base/Authentication.h"
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
 #include "data/Temperature.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "ecg/EKGDevice.h"
+#include "ecg/EKGRecordParts.h"
+#include "ecg/cardiogram/Cardiogram.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -43,6 +48,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -136,6 +142,8 @@ void storeYearOfReadings(platform::db::Database& database) {
     bp.setPulse(58 + (day * 3) % 30);
     bp.setTimeZone(std::to_string(offset));
     bp.setMeasurementLocalDate(local);
+    if (day % 60 == 1)
+      bp.setEkgID("crawl-ecg-" + std::to_string(day));
     store(database, bp);
     if (day % 2 == 1) {
       vantaline::Weight weight;
@@ -148,6 +156,46 @@ void storeYearOfReadings(platform::db::Database& database) {
       weight.setUserNumberInDevice(1);
       weight.setTimeZone(std::to_string(offset));
       store(database, weight);
+    }
+    // ECG recordings: of the separate recorder, and of the monitor that records an ECG with a
+    // blood-pressure reading (the reading names its recording).
+    if (day % 30 == 1) {
+      const bool combined = day % 60 == 1;
+      vantaline::EKGRecord recording;
+      recording.setUuid("crawl-ecg-" + std::to_string(day));
+      recording.setMeasurementDate(start);
+      recording.setMeasurementLocalDate(local);
+      recording.setTransferDate(start);
+      recording.setDuration(30);
+      recording.setTimeZone(std::to_string(offset));
+      recording.setTimeZoneOffset(offset);
+      vantaline::EKGDevice device;
+      device.setDeviceType(combined ? vantaline::KVQDeviceTypeTessaroOne
+                                    : vantaline::KVQDeviceTypeMobile);
+      recording.setDevice(device);
+      vantaline::EKGEvaluation evaluation;
+      evaluation.setPaiResult(day % 90 == 1 ? "afib" : "normal");
+      evaluation.setAverageHeartRate(static_cast<float>(62 + day % 20));
+      recording.setEvaluationResult(evaluation);
+      store(database, recording);
+    }
+    // Cardiograms of the partner heart-rhythm app, as its import stores them.
+    if (day % 45 == 1) {
+      platform::Array envelope;
+      for (int i = 0; i < 60; ++i)
+        envelope.push_back(Value(std::to_string((i * 37) % 200 - 100)));
+      auto cardiogram = vantaline::Cardiogram::fromDictionary(platform::Dictionary{
+          {"afibState", Value(day % 90 == 1 ? "AFIB" : "NO_AFIB")},
+          {"graphEnvelope", Value(envelope)},
+          {"graphEnvelopeFreq", Value("2")},
+          {"measurement",
+           Value(platform::Dictionary{
+               {"startTime", Value(start)},
+               {"endTime", Value(start + 30'000)},
+               {"timeZone", Value("Europe/Berlin")},
+               {"deviceModel", Value("Phone")},
+               {"measurementId", Value("crawl-cardiogram-" + std::to_string(day))}})}});
+      store(database, cardiogram);
     }
     if (day % 9 == 1) {
       vantaline::Temperature temperature;
@@ -429,13 +477,25 @@ struct Target {
   std::string id;
   std::string label;
   std::function<platform::Result<void>(ui::AppHarness&)> tap;
-  // The rows of one table or collection section share a group: once two rows in turn lead to
-  // the same other screen, the section is a list of like records and the rest of it is left.
+  // The rows of one table or collection section share a group: once three rows in turn lead to
+  // the same screen, the section is a list of like records and the rest of it is left (two may
+  // be two ways to one screen, like two tiles of one history).
   std::string group;
   // A way between the app's main parts (a tab, the tab bar's button that opens the side menu):
   // it costs no depth.
   bool main = false;
+  // Where the control or view tapped sits: the classes of the views around it, from the
+  // window in (empty for rows, items and tabs).
+  std::string place;
 };
+
+std::string placeOf(const std::shared_ptr<ui::View>& view) {
+  std::string place;
+  // The type of each view (a card's own class, which a plain class name may not tell).
+  for (auto v = view ? view->superview() : nullptr; v; v = v->superview())
+    place = std::string(typeid(*v).name()) + "/" + place;
+  return place;
+}
 
 // Titles of tab items a finger's tap on which selected nothing, since last looked at.
 std::vector<std::string>& untouchableTabItems() {
@@ -470,6 +530,72 @@ bool onScreen(const std::shared_ptr<ui::View>& view) {
   auto frame = view->convertRectTo(view->bounds(), nullptr);
   auto screen = ui::Screen::main().bounds().intersection(frame);
   return screen.size.width >= 1 && screen.size.height >= 1;
+}
+
+// The scroll view a person scrolls to bring `view` into sight, when it is out of sight only
+// because it lies beyond the screen's edge in content that scrolls (a tile further along the bar,
+// a button below the fold): the nearest scroll view around it that scrolls and is in sight.
+std::shared_ptr<ui::ScrollView> scrollerToShow(const std::shared_ptr<ui::View>& view) {
+  if (view->bounds().size.width < 1 || view->bounds().size.height < 1)
+    return nullptr;
+  for (const ui::View* v = view.get(); v; v = v->superview().get())
+    if (v->isHidden() || v->alpha() < 0.01 || !v->isUserInteractionEnabled())
+      return nullptr;
+  for (auto v = view->superview(); v; v = v->superview()) {
+    auto scroll = std::dynamic_pointer_cast<ui::ScrollView>(v);
+    if (!scroll || !scroll->isScrollEnabled)
+      continue;
+    if (!onScreen(scroll))
+      return nullptr;
+    // Within what the scroll view can show.
+    const auto rect = view->convertRectTo(view->bounds(), scroll.get());
+    const auto content = scroll->contentSize();
+    const ui::Rect reachable{{-scroll->contentInset.left, -scroll->contentInset.top},
+                             {std::max(content.width, scroll->bounds().size.width) +
+                                  scroll->contentInset.left + scroll->contentInset.right,
+                              std::max(content.height, scroll->bounds().size.height) +
+                                  scroll->contentInset.top + scroll->contentInset.bottom}};
+    const auto shown = reachable.intersection(rect);
+    if (shown.size.width < 1 || shown.size.height < 1)
+      return nullptr;
+    return scroll;
+  }
+  return nullptr;
+}
+
+// A finger's tap on `view`, scrolling it into sight first when it lies beyond the screen's edge.
+std::function<platform::Result<void>(ui::AppHarness&)> tapOf(
+    const std::shared_ptr<ui::View>& view) {
+  return [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) -> platform::Result<void> {
+    auto v = weak.lock();
+    if (!v)
+      return platform::fail("ScreenCrawl", 1, "the view is gone");
+    if (!onScreen(v)) {
+      if (auto scroll = scrollerToShow(v)) {
+        // As a finger drags it: along either axis, as far as the content goes.
+        const auto rect = v->convertRectTo(v->bounds(), scroll.get());
+        const auto shown = scroll->bounds();
+        const auto& inset = scroll->contentInset;
+        auto along = [](double at, double length, double from, double size, double low,
+                        double high) {
+          if (at + length > from + size)
+            from = at + length - size;
+          if (at < from)
+            from = at;
+          return std::clamp(from, low, std::max(low, high));
+        };
+        const auto content = scroll->contentSize();
+        scroll->setContentOffset(
+            {along(rect.origin.x, rect.size.width, shown.origin.x, shown.size.width, -inset.left,
+                   content.width + inset.right - shown.size.width),
+             along(rect.origin.y, rect.size.height, shown.origin.y, shown.size.height, -inset.top,
+                   content.height + inset.bottom - shown.size.height)},
+            false);
+        app.settle();
+      }
+    }
+    return app.tap(v);
+  };
 }
 
 std::string ownerName(const ui::View& view) {
@@ -539,11 +665,12 @@ std::vector<Target> targets(bool offerTabs = true) {
   const auto bar = tabBar();
   const std::string barName = bar ? bar->className() : std::string();
   auto add = [&](std::string id, std::string label, auto tap, std::string group = {},
-                 bool main = false) {
+                 bool main = false, const std::shared_ptr<ui::View>& view = nullptr) {
     int n = seen[id]++;
     if (n > 0)
       id += "#" + std::to_string(n);
-    out.push_back({std::move(id), std::move(label), std::move(tap), std::move(group), main});
+    out.push_back(
+        {std::move(id), std::move(label), std::move(tap), std::move(group), main, placeOf(view)});
   };
   std::set<const ui::View*> backButtons;
   for (const auto& screen : presentationChain())
@@ -560,24 +687,24 @@ std::vector<Target> targets(bool offerTabs = true) {
     roots.erase(roots.begin(), roots.end() - 1);
   for (const auto& root : roots) {
     root->collect([&](const std::shared_ptr<ui::View>& view) {
-      if (!onScreen(view)) {
+      // Out of sight beyond the edge of content that scrolls: tapped once scrolled into sight
+      // (whether something covers it there is known only then).
+      const bool beyondEdge = !onScreen(view) && scrollerToShow(view) != nullptr;
+      if (!onScreen(view) && !beyondEdge) {
         if (tracing() && std::dynamic_pointer_cast<ui::Control>(view))
-          trace("    not on screen: " + view->description());
+          trace("    not on screen: " + view->description() + " \"" + labelOf(*view) + "\" in " +
+                ownerName(*view));
         return;
       }
       if (auto control = std::dynamic_pointer_cast<ui::Control>(view)) {
         if (!control->isEnabled() || backButtons.count(view.get()) ||
             std::dynamic_pointer_cast<ui::TextField>(view) || !inFirstRow(*view) ||
-            !takesFinger(view))
+            (!beyondEdge && !takesFinger(view)))
           return;
         std::string label = labelOf(*view);
         const std::string owner = ownerName(*view);
-        add(
-            view->className() + " \"" + label + "\" in " + owner, label,
-            [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) {
-              return app.tap(weak.lock());
-            },
-            std::string(), !barName.empty() && owner == barName);
+        add(view->className() + " \"" + label + "\" in " + owner, label, tapOf(view), std::string(),
+            !barName.empty() && owner == barName, view);
         if (out.back().main && !offerTabs)
           out.pop_back();
         return;
@@ -585,7 +712,7 @@ std::vector<Target> targets(bool offerTabs = true) {
       // Rows and items: the first rows of each section, each a finger's tap on its cell; a
       // section whose rows lead to one screen stops after the second (see Target::group).
       if (auto table = std::dynamic_pointer_cast<ui::TableView>(view)) {
-        if (!takesFinger(view))
+        if (beyondEdge || !takesFinger(view))
           return;
         const int sections = std::min(table->numberOfSections(), kSections);
         for (int s = 0; s < sections; ++s) {
@@ -606,7 +733,7 @@ std::vector<Target> targets(bool offerTabs = true) {
         return;
       }
       if (auto collection = std::dynamic_pointer_cast<ui::CollectionView>(view)) {
-        if (!takesFinger(view))
+        if (beyondEdge || !takesFinger(view))
           return;
         const int sections = std::min(collection->numberOfSections(), kSections);
         for (int s = 0; s < sections; ++s) {
@@ -640,17 +767,14 @@ std::vector<Target> targets(bool offerTabs = true) {
         return;
       for (const auto& g : view->gestureRecognizers()) {
         if (g->isEnabled() && std::dynamic_pointer_cast<ui::TapGestureRecognizer>(g) &&
-            !isCell(*view) && inFirstRow(*view) && takesFinger(view)) {
+            !isCell(*view) && inFirstRow(*view) && (beyondEdge || takesFinger(view))) {
           std::string label = labelOf(*view);
           // Views of a class of their own that take a tap (the days of a calendar) are like
           // rows: a group.
           const std::string name = view->className();
-          add(
-              name + " \"" + label + "\" in " + ownerName(*view), label,
-              [weak = std::weak_ptr<ui::View>(view)](ui::AppHarness& app) {
-                return app.tap(weak.lock());
-              },
-              name == "View" ? std::string() : "views " + name + " in " + ownerName(*view));
+          add(name + " \"" + label + "\" in " + ownerName(*view), label, tapOf(view),
+              name == "View" ? std::string() : "views " + name + " in " + ownerName(*view), false,
+              view);
           break;
         }
       }
@@ -797,6 +921,44 @@ void settleAfterTap(ui::AppHarness& app) {
   }
 }
 
+// What lies over the centre of `view`: a view laid over the whole window that belongs to no
+// screen (a tutorial step's overlay), which a person taps away before reaching what is under it.
+std::shared_ptr<ui::View> windowOverlayOver(const std::shared_ptr<ui::View>& view) {
+  if (!view || !view->window())
+    return nullptr;
+  const auto centre = view->convertPointTo({view->bounds().midX(), view->bounds().midY()}, nullptr);
+  auto window = view->window();
+  auto hit = window->hitTest(window->pointFromSuperview(centre));
+  if (!hit || hit->isDescendantOf(view.get()) || view->isDescendantOf(hit.get()))
+    return nullptr;
+  auto top = hit;
+  while (top->superview() && top->superview().get() != window)
+    top = top->superview();
+  if (top->superview().get() != window || top->owningViewController())
+    return nullptr;
+  return top;
+}
+
+// Taps away the overlays over `view` (at most a few, one tutorial step after another).
+void uncover(ui::AppHarness& app, const std::shared_ptr<ui::View>& view) {
+  for (int i = 0; i < 4; ++i) {
+    auto overlay = windowOverlayOver(view);
+    if (!overlay)
+      return;
+    // Its own way out (a tour's "Skip") when it offers one, else a tap on it.
+    std::shared_ptr<ui::Button> closer;
+    overlay->collect([&](const std::shared_ptr<ui::View>& v) {
+      if (auto b = std::dynamic_pointer_cast<ui::Button>(v);
+          b && !closer && onScreen(b) && isClosing(b->currentTitle()))
+        closer = b;
+    });
+    if (!(closer && app.tap(closer)) && !app.tap(overlay))
+      return;
+    trace("    tapped away an overlay over " + view->description());
+    settleAfterTap(app);
+  }
+}
+
 // One step toward `want`: closes what is on top of it. False when nothing could be done.
 bool stepBack(ui::AppHarness& app, const Place& want) {
   auto chain = presentationChain();
@@ -830,6 +992,7 @@ bool stepBack(ui::AppHarness& app, const Place& want) {
     }
     if (auto navigation = topNavigation(); navigation && navigation->viewControllers().size() > 1) {
       if (auto back = navigation->navigationBar()->backButton(); back && onScreen(back)) {
+        uncover(app, back);
         if (app.tap(back)) {
           settleAfterTap(app);
           return true;
@@ -844,6 +1007,7 @@ bool stepBack(ui::AppHarness& app, const Place& want) {
   if (auto navigation = topNavigation();
       navigation && navigation->viewControllers().size() > std::max<size_t>(want.stackDepth, 1)) {
     auto back = navigation->navigationBar()->backButton();
+    uncover(app, back ? back : navigation->view());
     if (!(back && onScreen(back) && app.tap(back)))
       navigation->popViewController(false);
     settleAfterTap(app);
@@ -1011,8 +1175,10 @@ class Crawler {
   std::optional<std::string> tapSafely(const Target& target) {
     try {
       auto done = target.tap(app());
-      if (!done)
+      if (!done) {
+        trace("    cannot tap " + target.id + ": " + done.error().description());
         return std::nullopt;
+      }
       return std::string();
     } catch (const std::exception& e) {
       return std::string("throw: ") + e.what();
@@ -1128,14 +1294,22 @@ class Crawler {
       way.insert(way.end(), inPlace.begin(), inPlace.end());
       return way;
     };
-    // Per row group: where its last row led; groups whose rows lead to one screen are done.
-    std::map<std::string, std::string> groupLanded;
+    // Per row group: where its last rows led, and how many in turn led there; groups whose rows
+    // lead to one screen are done.
+    std::map<std::string, std::pair<std::string, int>> groupLanded;
     std::set<std::string> groupsDone;
     if (ids.size() > size_t(limits_.targetsPerScreen))
       ids.resize(limits_.targetsPerScreen);
     // Taps that change the screen in place (a tile that shows another part) bring what they
     // show into the list, up to twice the bound of a screen.
     std::set<std::string> listed(ids.begin(), ids.end());
+    // Where each listed target sat: a tap in place may put another in sight that bears the same
+    // name elsewhere (the same button on another tile's card, the first now out of sight).
+    std::set<std::pair<std::string, std::string>> listedPlaces;
+    // Targets that something lay over when their turn came (a tour's step), until in sight.
+    std::set<std::string> covered;
+    for (const auto& t : all)
+      listedPlaces.insert({t.id, t.place});
     // Of each target, the number of taps in place made when it was listed: one that a later
     // tap in place took away is tried on the screen as it was before that tap.
     std::map<std::string, size_t> listedAt;
@@ -1170,7 +1344,23 @@ class Crawler {
         it = findTarget(now, id);
       }
       if (it == now.end()) {
-        trace("  gone: " + id);
+        trace("  gone: " + id + " (at " + screenId() + ")");
+        // Going back may have taken away what lay over the screen (a tour's step, skipped as a
+        // person would): the controls now in sight that were never listed come next.
+        if (at(place)) {
+          std::vector<std::string> fresh;
+          for (const auto& t : now) {
+            if (ids.size() + fresh.size() >= size_t(limits_.targetsPerScreen) * 2)
+              break;
+            const bool another = listedPlaces.insert({t.id, t.place}).second;
+            const bool uncovered = covered.erase(t.id) > 0;
+            if (listed.insert(t.id).second || another || uncovered)
+              fresh.push_back(t.id);
+          }
+          for (const auto& f : fresh)
+            listedAt[f] = inPlace.size();
+          ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());
+        }
         continue;
       }
       const std::string group = it->group;
@@ -1189,8 +1379,10 @@ class Crawler {
       const std::string tappedId = it->id;
       tapPath.push_back(tappedId);
       trace("  tap " + id + (tapped ? "" : " (cannot be tapped)"));
-      if (!tapped)
-        continue;  // something else is on top of it there
+      if (!tapped) {
+        covered.insert(id);
+        continue;  // something else is on top of it there; tried again once in sight
+      }
       if (!tapped->empty()) {
         addFinding(place.id, "throw", id, *tapped, tapPath);
         if (!replay(wayHere(), std::nullopt, true))
@@ -1210,10 +1402,10 @@ class Crawler {
       result_.taps.push_back({place.id, it->label.empty() ? id : it->label, landed});
       noteClasses(result_.classesReached);
       if (!group.empty()) {
-        auto last = groupLanded.find(group);
-        if (last != groupLanded.end() && last->second == landed)
+        auto& last = groupLanded[group];
+        last = {landed, last.first == landed ? last.second + 1 : 1};
+        if (last.second >= 3)
           groupsDone.insert(group);
-        groupLanded[group] = landed;
       }
       if (at(place)) {
         if (texts() == before && ui::Application::shared().openedURLs().size() == opened &&
@@ -1223,10 +1415,14 @@ class Crawler {
           inPlace.push_back(tappedId);
           // Next, while the screen still shows them.
           std::vector<std::string> fresh;
-          for (const auto& t : targets(offerTabs))
-            if (ids.size() + fresh.size() < size_t(limits_.targetsPerScreen) * 2 &&
-                listed.insert(t.id).second)
+          for (const auto& t : targets(offerTabs)) {
+            if (ids.size() + fresh.size() >= size_t(limits_.targetsPerScreen) * 2)
+              break;
+            const bool another = listedPlaces.insert({t.id, t.place}).second;
+            const bool uncovered = covered.erase(t.id) > 0;
+            if (listed.insert(t.id).second || another || uncovered)
               fresh.push_back(t.id);
+          }
           for (const auto& f : fresh)
             listedAt[f] = inPlace.size();
           ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());

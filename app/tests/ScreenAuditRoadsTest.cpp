@@ -33,11 +33,11 @@ struct Road {
 // (On the phone the dashboard's weight card shows its buttons below the fold: the pad's roads.)
 const std::vector<std::string> kToHistoryWeight{
     "CustomTileButton \"Daily overview\" in DashboardViewController",
-    "row 2.0 \"Weight\" in DashboardViewController",
+    "row 3.0 \"Weight\" in DashboardViewController",
     "CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController"};
 const std::vector<std::string> kToUnderstandWeight{
     "CustomTileButton \"Daily overview\" in DashboardViewController",
-    "row 3.0 \"Muscle & fat\" in DashboardViewController",
+    "row 4.0 \"Muscle & fat\" in DashboardViewController",
     "Button \"Understanding your readings\" in DashboardViewController"};
 
 // Fails on each finding of the kind on the road's screen that names one of the road's views; a
@@ -123,7 +123,7 @@ TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
         Road{"cloud-tablet-en", kToHistoryWeight, "HistoryWeightExtendedViewController", header},
         Road{"cloud-phone-en",
              {"CustomTileButton \"Daily overview\" in DashboardViewController",
-              "row 4.0 \"\" in DashboardViewController", "Button \"\" in DashboardViewController",
+              "row 5.0 \"\" in DashboardViewController", "Button \"\" in DashboardViewController",
               "Button \"  See your trend\" in DashboardViewController"},
              "HistoryTemperatureViewController",
              header}})
@@ -133,11 +133,7 @@ TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
 // The device choice before a sync draws its close cross 36 pt square; it takes touches 44 pt.
 TEST(ScreenTargetsTest, TheDeviceChoicesCloseCrossIsATargetAFingerHits) {
   expectTargets(Road{"cloud-phone-en",
-                     {"CustomTileButton \"Daily overview\" in DashboardViewController",
-                      "CustomTileButton \"Blood pressure\" in DashboardViewController",
-                      "CustomTileButton \"Weight\" in DashboardViewController",
-                      "CustomTileButton \"Muscle & fat\" in DashboardViewController",
-                      "CustomBarButton \"Sync\" in BaseNavigationController"},
+                     {"CustomBarButton \"Sync\" in BaseNavigationController"},
                      "DashboardViewController + CustomDeviceSelectionView",
                      {"Button in CustomDeviceSelectionView"}});
 }

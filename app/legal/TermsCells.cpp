@@ -104,6 +104,12 @@ void TermsTableViewCell::build() {
       });
 }
 
+void TermsTableViewCell::layoutSubviews() {
+  platform::ui::TableViewCell::layoutSubviews();
+  const auto box = checkBox->frame();
+  checkBox->setCenter({box.midX(), descriptionLabel->frame().midY()});
+}
+
 void TermsTableViewCell::configure(const std::shared_ptr<TermsInfo>& option) {
   if (!option)
     return;

@@ -60,6 +60,8 @@ class TermsTableViewCell : public platform::ui::TableViewCell {
   void configure(const std::shared_ptr<TermsInfo>& option);
   void checkBoxAction(CustomCheckBox& box);
   void tapLabelForUnderLineWithGesture(const platform::ui::TapGestureRecognizer& tap);
+  // The box stands level with the middle of its description, one line or several.
+  void layoutSubviews() override;
   // The tap handler of the description (one per cell).
   std::shared_ptr<platform::ui::TapGestureRecognizer> linkTap() const { return linkTap_; }
 

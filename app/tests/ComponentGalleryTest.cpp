@@ -9,6 +9,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseViewController.h"
@@ -104,7 +105,7 @@ void build(Gallery& g, platform::ui::AppHarness& harness) {
   add(padded);
   padded->setupLabel();
   auto link = std::make_shared<DayBlueNightGreyLabel>(Rect(8, 78, 170, 18));
-  link->setText("DayBlueNightGreyLabel");
+  link->setText("DayBlueNightGrey");
   add(link);
   link->applyTheme(true);
   auto banner = std::make_shared<DayBlueNightGreyBackgroundLabel>(Rect(8, 98, 170, 20));
@@ -292,6 +293,10 @@ TEST(ComponentGalleryTest, EveryComponentDrawsOnAPhoneEitherWay) {
     build(gallery, harness);
     auto written = platform::ui::snapshot(folder / file);
     ASSERT_TRUE(written) << written.error();
+    // Every text shows whole.
+    for (const auto& finding : platform::ui::auditScreen())
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+          << finding.view << ": " << finding.detail;
     auto image = platform::ui::snapshotImage(1);
     ASSERT_TRUE(image);
     // The background label's day colour shows in the picture.

@@ -214,6 +214,16 @@ TEST_F(CustomAlertViewTest, TheNumberedListShowsRowsAndTheSyncIcon) {
       EXPECT_EQ(run.attributes.attachment->bounds, platform::ui::Rect(0, -3, 32, 15));
     }
   EXPECT_TRUE(icon);
+  // Each number stands on the first line of its message, the icon's line included.
+  for (const auto& view : rows) {
+    auto row = std::dynamic_pointer_cast<vantaline::NumberedMessageView>(view);
+    row->setFrame(platform::ui::Rect(0, 0, 260, 60));
+    row->layoutSubviews();
+    const double number = row->orderLabel->frame().minY() + row->orderLabel->drawnTextRect().minY();
+    const double message =
+        row->messageLabel->frame().minY() + row->messageLabel->drawnTextRect().minY();
+    EXPECT_NEAR(number, message, 0.5) << row->orderLabel->text();
+  }
 }
 
 TEST_F(CustomAlertViewTest, UnderlinedNegativeTitleIsBlackAndUnderlined) {

@@ -143,6 +143,27 @@ TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("reading")));
 }
 
+// The trend link's title is padded from its picture by spaces; the line runs under its words
+// only, not under a blank before them.
+TEST_F(OxygenDashboardCardTest, TheTrendLinkIsUnderlinedUnderItsWordsOnly) {
+  stored(97, static_cast<int64_t>(kCardNow) * 1000 - 60'000);
+  auto tile = showCard();
+  ASSERT_TRUE(tile);
+  const auto title =
+      tile->seeYourTrendButton->attributedTitleForState(platform::ui::ControlState::normal);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->string(), "  " + localized("def_see_your_trend"));
+  std::string underlined;
+  for (const auto& run : title->runs()) {
+    if (!run.attributes.underline)
+      continue;
+    EXPECT_NE(run.text.front(), ' ') << "underlined run \"" << run.text << "\"";
+    EXPECT_NE(run.text.back(), ' ') << "underlined run \"" << run.text << "\"";
+    underlined += run.text;
+  }
+  EXPECT_EQ(underlined, localized("def_see_your_trend"));
+}
+
 TEST_F(OxygenDashboardCardTest, TheDateLineIsAtTheReadingsOffsetWithTheMillisecondsCut) {
   // 2023-11-14 13:29:59.999 at +05:30.
   const int64_t instant = 1'699'948'799 * int64_t{1000} + 999;

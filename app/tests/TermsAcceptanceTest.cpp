@@ -760,6 +760,16 @@ TEST_F(TermsAcceptanceTest, TheScreensRenderForALook) {
   EXPECT_EQ(terms->scrollIndicatorFlashes, 1) << "several groups flash the scroll indicators";
   auto written = platform::ui::snapshot(folder / "TermsEU.png");
   ASSERT_TRUE(written) << written.error();
+  // Each box stands level with its text, whether that takes one line or two.
+  int options = 0;
+  for (const auto& cell : terms->termsTableView->visibleCells())
+    if (auto row = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(cell)) {
+      ++options;
+      const auto& label = *row->descriptionLabel;
+      const double textMiddle = label.frame().minY() + label.drawnTextRect().midY();
+      EXPECT_NEAR(row->checkBox->frame().midY(), textMiddle, 1) << label.text();
+    }
+  EXPECT_GE(options, 4);
 
   auto pilot =
       platform::ui::Storyboard::named("Account")->instantiate<vantaline::PilotStudyViewController>(

@@ -158,7 +158,8 @@ void NumberedMessageView::layoutSubviews() {
   View::layoutSubviews();
   alertviews::attach(*this, {orderLabel, messageLabel});
   const double width = bounds().size.width;
-  orderLabel->setFrame(Rect(0, 0, 22, 20));
+  // The number takes one line's height, so that it stands on the first line of its message.
+  orderLabel->setFrame(Rect(0, 0, 22, orderLabel->font().lineHeight()));
   messageLabel->setFrame(Rect(26, 0, std::max(0.0, width - 26),
                               messageLabel->sizeThatFits({width - 26, 10000}).height));
 }

@@ -7,10 +7,22 @@
 namespace vantaline {
 
 void setUnderlinedTitle(platform::ui::Button& button, const std::string& title) {
-  platform::graphics::TextAttributes attributes(
+  platform::graphics::TextAttributes plain(
       button.titleLabel()->font(), button.titleColorForState(platform::ui::ControlState::normal));
-  attributes.withUnderline();
-  button.setAttributedTitle(platform::graphics::AttributedString(title, attributes));
+  auto underlined = plain;
+  underlined.withUnderline();
+  // Spaces that pad the title away from the button's picture stay without the line, so the
+  // underline starts and ends with the words.
+  const auto first = title.find_first_not_of(' ');
+  if (first == std::string::npos) {
+    button.setAttributedTitle(platform::graphics::AttributedString(title, plain));
+    return;
+  }
+  const auto last = title.find_last_not_of(' ');
+  platform::graphics::AttributedString text(title.substr(0, first), plain);
+  text.append(title.substr(first, last + 1 - first), underlined);
+  text.append(title.substr(last + 1), plain);
+  button.setAttributedTitle(std::move(text));
 }
 
 }  // namespace vantaline

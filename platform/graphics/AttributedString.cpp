@@ -1,5 +1,6 @@
 #include "platform/graphics/AttributedString.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/graphics/CairoBridge.h"
@@ -23,6 +24,12 @@ std::string validUtf8(std::string text) {
 
 guint16 channel(double v) {
   return guint16(std::lround(v * 65535.0));
+}
+
+// Pango reads an alpha of 0 as "not set" and draws opaque; the smallest alpha above it leaves no
+// ink on any surface, so a transparent colour stays unseen.
+guint16 alphaChannel(double v) {
+  return std::max<guint16>(channel(v), 1);
 }
 
 void insert(PangoAttrList* list, PangoAttribute* attribute, size_t start, size_t end) {
@@ -280,13 +287,13 @@ LaidOutText layoutText(const AttributedString& text,
     insert(attributes,
            pango_attr_foreground_new(channel(fg.red), channel(fg.green), channel(fg.blue)), start,
            end);
-    insert(attributes, pango_attr_foreground_alpha_new(channel(fg.alpha)), start, end);
+    insert(attributes, pango_attr_foreground_alpha_new(alphaChannel(fg.alpha)), start, end);
     if (a.backgroundColor) {
       Color bg = *a.backgroundColor;
       insert(attributes,
              pango_attr_background_new(channel(bg.red), channel(bg.green), channel(bg.blue)), start,
              end);
-      insert(attributes, pango_attr_background_alpha_new(channel(bg.alpha)), start, end);
+      insert(attributes, pango_attr_background_alpha_new(alphaChannel(bg.alpha)), start, end);
     }
     if (a.underline)
       insert(attributes, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);

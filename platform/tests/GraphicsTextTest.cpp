@@ -197,6 +197,35 @@ TEST_F(GraphicsTextTest, PixelsFollowColourUnderlineAndClipping) {
   EXPECT_GT(last, 70);  // the text runs on to the edge
 }
 
+// A fully transparent colour draws nothing, for the text as for its background; a text that
+// is there only to take room (a chart's hidden values) leaves no ink.
+TEST_F(GraphicsTextTest, ATransparentColourLeavesNoInk) {
+  struct Case {
+    const char* what;
+    TextAttributes attributes;
+  };
+  for (const Case& c :
+       {Case{"text", TextAttributes(regular, Color::clear())},
+        Case{"background", TextAttributes(regular, Color::clear()).withBackground(Color::clear())},
+        Case{"white text", TextAttributes(regular, Color::rgba(1, 1, 1, 0))}}) {
+    SCOPED_TRACE(c.what);
+    auto bitmap = BitmapContext::create({300, 40});
+    (*bitmap)->drawText(AttributedString("Hamburg", c.attributes), Rect(0, 0, 300, 40));
+    EXPECT_EQ(inkColumns((*bitmap)->image(), 0, 40).first, -1);
+  }
+  // Half a colour's alpha still draws, lighter.
+  auto bitmap = BitmapContext::create({300, 40});
+  (*bitmap)->drawText(AttributedString("Hamburg", {regular, Color::rgba(0, 0, 0, 0.5)}),
+                      Rect(0, 0, 300, 40));
+  Image image = (*bitmap)->image();
+  int strongest = 0;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 300; ++x)
+      strongest = std::max(strongest, int(image.pixel(x, y)->alpha));
+  EXPECT_GT(strongest, 100);
+  EXPECT_LT(strongest, 150);
+}
+
 TEST_F(GraphicsTextTest, OtherThreadsMeasureTheSame) {
   AttributedString sentence = text(kSentence);
   Size here = sentence.boundingSize({150, 200});

@@ -81,6 +81,8 @@ TEST_F(NotificationRoutingTest, MedicationAndAppointmentRemindersSelectTheirTabs
   EXPECT_EQ(medication_->todayPageShown, 1);
   EXPECT_EQ(center().open(notification("medicalAppointmentNotificationKey_R_3_9_0")), 1);
   EXPECT_EQ(tabs_->selectedIndex(), 1u);
+  // The medication tab cleared the delivered reminders on the centre's queue; that ends first.
+  app().settle();
 
   // Arriving in the foreground: shown once, the medication badge recounted 0.5 s later.
   notification("reminder_N_1_8_0");

@@ -141,6 +141,32 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
   EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
 }
 
+TEST_F(OxygenHistoryScreenTest, TheDayGraphLabelsEveryThirdHourWithAMarkBetween) {
+  storeDays(2);
+  open();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->allButton));
+  app().advance(2);
+  ASSERT_EQ(screen_->viewModel->fetchType, RF::all);
+  auto& xAxis = *graph().chartView->xAxis();
+  ASSERT_TRUE(xAxis.valueFormatter());
+  const int slots = static_cast<int>(screen_->viewModel->dataSourceArray.size());
+  ASSERT_GE(slots, 24);
+  // An hour label on every third hour only, a mark between: a day's 24 hours never run together.
+  int hourLabels = 0;
+  int marks = 0;
+  for (int x = slots - 24; x < slots; ++x) {
+    const auto label = xAxis.valueFormatter()->stringForValue(x, xAxis);
+    if (label.find("\xE2\x80\xA2") != std::string::npos)
+      ++marks;
+    else if (!label.empty())
+      ++hourLabels;
+  }
+  EXPECT_GE(hourLabels, 8);
+  EXPECT_LE(hourLabels, 10);
+  EXPECT_GE(marks, 14);
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-day")));
+}
+
 TEST_F(OxygenHistoryScreenTest, AStoredPeriodOutsideTheFilterSelectsNothing) {
   storeDays(3);
   struct Case {

@@ -18,6 +18,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -165,6 +166,33 @@ TEST_F(OxygenHistoryScreenTest, TheDayGraphLabelsEveryThirdHourWithAMarkBetween)
   EXPECT_LE(hourLabels, 10);
   EXPECT_GE(marks, 14);
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-day")));
+}
+
+// The graph covers the list's place in chart mode: the list is not kept under it, so no text of
+// the screen lies under an opaque view, in chart mode nor after the switch to the list and back.
+TEST_F(OxygenHistoryScreenTest, NoTextIsKeptUnderTheGraphOrTheList) {
+  storeDays(8);
+  open();
+  const auto hiddenTexts = [] {
+    size_t count = 0;
+    for (const auto& finding : platform::ui::auditScreen())
+      if (finding.kind == platform::ui::AuditKind::hiddenText) {
+        if (++count <= 3)
+          ADD_FAILURE() << finding.view << ": " << finding.detail;
+      }
+    return count;
+  };
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  EXPECT_EQ(hiddenTexts(), 0u) << "chart mode";
+  screen_->headerDidToggleChartList();
+  app().advance(1);
+  ASSERT_TRUE(screen_->graphView->isHidden());
+  EXPECT_FALSE(screen_->readingsTableView->isHidden());
+  EXPECT_EQ(hiddenTexts(), 0u) << "list mode";
+  screen_->headerDidToggleChartList();
+  app().advance(1);
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  EXPECT_EQ(hiddenTexts(), 0u) << "chart mode again";
 }
 
 TEST_F(OxygenHistoryScreenTest, AStoredPeriodOutsideTheFilterSelectsNothing) {

@@ -4,6 +4,7 @@
 // language "en-US".
 #include <gtest/gtest.h>
 
+#include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "platform/charts/ChartAxis.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
@@ -12,7 +13,6 @@
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
-#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 
 namespace apptest::bpgraphformatterstest {
 namespace {

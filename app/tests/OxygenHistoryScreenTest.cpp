@@ -18,6 +18,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
@@ -139,6 +140,59 @@ TEST_F(OxygenHistoryScreenTest, TheGraphShowsOxygenAndPulseAndTakesTouchesAfterE
             actions_.end());
   // The rest of the window hears touches too.
   EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+}
+
+TEST_F(OxygenHistoryScreenTest, TheDayGraphLabelsEveryThirdHourWithAMarkBetween) {
+  storeDays(2);
+  open();
+  ASSERT_TRUE(app().tap(screen_->customDateSelectionView->allButton));
+  app().advance(2);
+  ASSERT_EQ(screen_->viewModel->fetchType, RF::all);
+  auto& xAxis = *graph().chartView->xAxis();
+  ASSERT_TRUE(xAxis.valueFormatter());
+  const int slots = static_cast<int>(screen_->viewModel->dataSourceArray.size());
+  ASSERT_GE(slots, 24);
+  // An hour label on every third hour only, a mark between: a day's 24 hours never run together.
+  int hourLabels = 0;
+  int marks = 0;
+  for (int x = slots - 24; x < slots; ++x) {
+    const auto label = xAxis.valueFormatter()->stringForValue(x, xAxis);
+    if (label.find("\xE2\x80\xA2") != std::string::npos)
+      ++marks;
+    else if (!label.empty())
+      ++hourLabels;
+  }
+  EXPECT_GE(hourLabels, 8);
+  EXPECT_LE(hourLabels, 10);
+  EXPECT_GE(marks, 14);
+  ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("graph-day")));
+}
+
+// The graph covers the list's place in chart mode: the list is not kept under it, so no text of
+// the screen lies under an opaque view, in chart mode nor after the switch to the list and back.
+TEST_F(OxygenHistoryScreenTest, NoTextIsKeptUnderTheGraphOrTheList) {
+  storeDays(8);
+  open();
+  const auto hiddenTexts = [] {
+    size_t count = 0;
+    for (const auto& finding : platform::ui::auditScreen())
+      if (finding.kind == platform::ui::AuditKind::hiddenText) {
+        if (++count <= 3)
+          ADD_FAILURE() << finding.view << ": " << finding.detail;
+      }
+    return count;
+  };
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  EXPECT_EQ(hiddenTexts(), 0u) << "chart mode";
+  screen_->headerDidToggleChartList();
+  app().advance(1);
+  ASSERT_TRUE(screen_->graphView->isHidden());
+  EXPECT_FALSE(screen_->readingsTableView->isHidden());
+  EXPECT_EQ(hiddenTexts(), 0u) << "list mode";
+  screen_->headerDidToggleChartList();
+  app().advance(1);
+  ASSERT_FALSE(screen_->graphView->isHidden());
+  EXPECT_EQ(hiddenTexts(), 0u) << "chart mode again";
 }
 
 TEST_F(OxygenHistoryScreenTest, AStoredPeriodOutsideTheFilterSelectsNothing) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/NotificationExtensions.h"
+#include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "history/ReadingPages.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
@@ -117,8 +118,10 @@ void HistoryBloodOxygenCompressedGraphView::reloadChartData() {
 void HistoryBloodOxygenCompressedGraphView::configureXAxis() {
   auto& model = *historyBloodOxygenViewModel;
   styleXAxis();
+  // The compressed graphs' own date labels: a mark in place of a label that would crowd its
+  // neighbours.
   auto formatter =
-      compressedaxis::HistoryBloodPressureCompressedAxisLabelFormatter::forChart(chartView);
+      std::make_shared<HistoryBloodPressureCompressedAxisLabelFormatter>(chartView, true);
   if (!model.boReadingsList.empty()) {
     model.buildPositions(graphViewType);
     // Pages the window needs are loaded one after another; the chart is rebuilt once after.

@@ -96,6 +96,7 @@ void HistoryBloodOxygenViewController::viewDidLayoutSubviews() {
   const double bottomInset = -graphViewBottomConstraint->constant();
   graphView->setFrame(Rect(margin, y, width, std::max(0.0, height - y - bottomInset)));
   readingsTableView->setFrame(Rect(margin, y, width, std::max(0.0, height - y)));
+  readingsTableView->setHidden(!graphView->isHidden());
   const Rect inside = graphView->bounds();
   graphBackgroundView->setFrame(
       Rect(0, graphBackgroundViewTopConstraint->constant(), inside.width(), inside.height()));

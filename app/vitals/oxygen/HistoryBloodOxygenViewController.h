@@ -125,7 +125,11 @@ class HistoryBloodOxygenViewController
   }
   void understandReadingTapped();
 
-  void updateChartListLayout(bool reloadGraph) { layOutChartOrList(reloadGraph); }
+  // The graph takes the list's whole place: in chart mode the list is hidden, not kept under it.
+  void updateChartListLayout(bool reloadGraph) {
+    readingsTableView->setHidden(!graphView->isHidden());
+    layOutChartOrList(reloadGraph);
+  }
   void layOutSelectedView(bool animated) { updateChartListLayout(animated); }
   void setGraphFullScreen(bool expanded);
   void reloadGraph(std::function<void()> completion) { reloadGraphThen(std::move(completion)); }

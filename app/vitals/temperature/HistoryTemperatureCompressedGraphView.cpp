@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "base/NotificationExtensions.h"
+#include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "ui/Utilities.h"
-#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/oxygen/OxygenChartHelpers.h"
 #include "vitals/temperature/TemperatureDataManager.h"

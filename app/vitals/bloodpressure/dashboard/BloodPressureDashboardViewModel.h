@@ -34,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "platform/charts/ChartEntry.h"
 #include "platform/charts/Highlight.h"
 #include "platform/foundation/Date.h"
@@ -54,8 +55,6 @@ namespace vantaline {
 enum class GraphType : uint8_t { bloodPressure = 0, pulse = 1 };
 // Which value a data set of the graph draws.
 enum class DataSetType { systolic, diastolic, pulse };
-// The x-axis label form of the blood-pressure graphs.
-enum class XValueFormat { time = 0, date = 1, dateTime = 2 };
 
 struct AverageOfReadings {
   double systolic = 0;

@@ -161,18 +161,6 @@ std::string PulseYAxisLabelFormatter::stringForValue(double value,
 
 // --- Reading dates ---
 
-std::string currentUserMonthDayFormat() {
-  const std::string language = appLocalizedLanguage();
-  if (language == "en-US")
-    return "MMM d";
-  const std::string code = language.substr(0, language.find_first_of("-_"));
-  if (code == "de")
-    return "d. MMM";
-  if (code == "es" || code == "pt")
-    return "d 'de' MMM";
-  return "d MMM";
-}
-
 std::string BloodPressureAxisLabelFormatter::stringForValue(double value,
                                                             const platform::charts::AxisBase&) {
   if (!isXaxis || !dataSource || !std::isfinite(value))

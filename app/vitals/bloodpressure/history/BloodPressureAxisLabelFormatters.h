@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "platform/charts/ChartAxis.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
@@ -146,9 +147,5 @@ class BloodPressureAxisLabelFormatter : public platform::charts::AxisValueFormat
 
   std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
 };
-
-// The short month-and-day pattern of the app language and the user's region: "MMM d" for
-// "en-US"; "d. MMM" for German, "d 'de' MMM" for Spanish and Portuguese, "d MMM" otherwise.
-std::string currentUserMonthDayFormat();
 
 }  // namespace vantaline

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -18,7 +19,6 @@
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
-#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/oxygen/OxygenChartHelpers.h"

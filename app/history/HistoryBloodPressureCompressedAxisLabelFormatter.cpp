@@ -1,4 +1,4 @@
-#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
+#include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 
 #include <cmath>
 
@@ -6,7 +6,6 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/TimeZone.h"
 #include "user/UserProfileManager.h"
-#include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
 
 namespace vantaline {
 
@@ -25,6 +24,18 @@ const char* const kEnglishMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
+
+std::string currentUserMonthDayFormat() {
+  const std::string language = appLocalizedLanguage();
+  if (language == "en-US")
+    return "MMM d";
+  const std::string code = language.substr(0, language.find_first_of("-_"));
+  if (code == "de")
+    return "d. MMM";
+  if (code == "es" || code == "pt")
+    return "d 'de' MMM";
+  return "d MMM";
+}
 
 HistoryBloodPressureCompressedAxisLabelFormatter::HistoryBloodPressureCompressedAxisLabelFormatter(
     std::weak_ptr<platform::charts::ChartViewBase> chart,

@@ -13,19 +13,25 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/charts/ChartAxis.h"
 #include "platform/foundation/Calendar.h"
 #include "ui/HistoryDates.h"
-#include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
-#include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
 
 namespace platform::charts {
 class ChartViewBase;
 }
 
 namespace vantaline {
+
+// The x-axis label form of the blood-pressure graphs.
+enum class XValueFormat { time = 0, date = 1, dateTime = 2 };
+
+// The month-and-day pattern of the app language ("MMM d" in American English, "d. MMM" in German,
+// "d 'de' MMM" in Spanish and Portuguese, "d MMM" otherwise).
+std::string currentUserMonthDayFormat();
 
 class HistoryBloodPressureCompressedAxisLabelFormatter
     : public platform::charts::AxisValueFormatter {
@@ -45,7 +51,8 @@ class HistoryBloodPressureCompressedAxisLabelFormatter
   std::weak_ptr<platform::charts::ChartViewBase> chart;
   bool isXaxis;
   XValueFormat valueFormat = XValueFormat::time;
-  std::optional<std::vector<CompressedDataSourceElement>> dataSource;
+  // A period key or a gap placeholder per x position.
+  std::optional<std::vector<std::variant<ReadingDate, int64_t>>> dataSource;
   ReadingFetchType viewType = ReadingFetchType::all;
   platform::Calendar calendar = platform::Calendar::current();
   std::optional<VitalCategory> vitalCategory;

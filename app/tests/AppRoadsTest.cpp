@@ -75,6 +75,14 @@ namespace {
 using platform::Dictionary;
 using platform::Value;
 
+// The main tab bar's History tab, found by the title a user reads on it.
+std::optional<size_t> historyTabIndex(const vantaline::DashboardTabBarViewController& tabs) {
+  for (size_t i = 0; i < tabs.viewControllers().size(); ++i)
+    if (tabs.viewControllers()[i]->tabBarItem().title == vantaline::localized("menu_history_title"))
+      return i;
+  return std::nullopt;
+}
+
 class AppRoadsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -536,11 +544,7 @@ TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) 
   auto delegate = launch();
   auto tabs = vantaline::dashboardTabBarRoot();
   ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
-  std::optional<size_t> historyTab;
-  for (size_t i = 0; i < tabs->viewControllers().size() && !historyTab; ++i)
-    if (tabs->viewControllers()[i]->tabBarItem().title ==
-        vantaline::localized("menu_history_title"))
-      historyTab = i;
+  const std::optional<size_t> historyTab = historyTabIndex(*tabs);
   ASSERT_TRUE(historyTab) << "the tab bar shows a History tab";
   auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
       tabs->viewControllers()[*historyTab]);
@@ -633,11 +637,7 @@ TEST_F(AppRoadsTest, TheHistoryTabsTemperatureAndOxygenTilesOpenTheirHistories) 
   launch();
   auto tabs = vantaline::dashboardTabBarRoot();
   ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
-  std::optional<size_t> historyTab;
-  for (size_t i = 0; i < tabs->viewControllers().size() && !historyTab; ++i)
-    if (tabs->viewControllers()[i]->tabBarItem().title ==
-        vantaline::localized("menu_history_title"))
-      historyTab = i;
+  const std::optional<size_t> historyTab = historyTabIndex(*tabs);
   ASSERT_TRUE(historyTab) << "the tab bar shows a History tab";
   ASSERT_TRUE(tabs->userSelectTab(*historyTab));
   app().settle();

@@ -6,11 +6,9 @@
 
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
-#include "data/CurrentAppVersion.h"
 #include "data/RecordVitalDataModel.h"
 #include "data/SaveObject.h"
 #include "data/UploadFields.h"
-#include "platform/app/Device.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/foundation/TimeZone.h"
@@ -146,15 +144,7 @@ Dictionary Record::uploadDictionary() const {
       {"platform", Value("ios")},
       {"createdDate", Value(createdDate())},
   };
-  if (auto version = currentAppVersion())
-    out.set("appVersion", Value(*version));
-  if (auto vendor = platform::Device::identifierForVendor()) {
-    std::string identifier;
-    for (char c : *vendor)
-      if (c != '-')
-        identifier += c;
-    out.set("phoneIdentifier", Value(asciiLowercase(identifier)));
-  }
+  addPhoneFields(out);
   return out;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "data/CurrentAppVersion.h"
@@ -84,28 +85,34 @@ platform::Dictionary UploadDictionaryBuilder::take() {
   return d;
 }
 
+namespace {
+
+// The phone's identifier for the vendor as uploads carry it: lower case, without its dashes.
+std::optional<std::string> uploadPhoneIdentifier() {
+  auto identifier = platform::Device::identifierForVendor();
+  if (!identifier)
+    return std::nullopt;
+  std::string plain;
+  for (char c : *identifier)
+    if (c != '-')
+      plain += c;
+  return asciiLowercase(plain);
+}
+
+}  // namespace
+
 void addPhoneFields(UploadDictionaryBuilder& upload) {
   if (auto version = currentAppVersion())
     upload.add("appVersion", platform::Value(*version));
-  if (auto identifier = platform::Device::identifierForVendor()) {
-    std::string plain;
-    for (char c : *identifier)
-      if (c != '-')
-        plain += c;
-    upload.add("phoneIdentifier", platform::Value(asciiLowercase(plain)));
-  }
+  if (auto identifier = uploadPhoneIdentifier())
+    upload.add("phoneIdentifier", platform::Value(*identifier));
 }
 
 void addPhoneFields(platform::Dictionary& upload) {
   if (auto version = currentAppVersion())
     upload.set("appVersion", platform::Value(*version));
-  if (auto identifier = platform::Device::identifierForVendor()) {
-    std::string plain;
-    for (char c : *identifier)
-      if (c != '-')
-        plain += c;
-    upload.set("phoneIdentifier", platform::Value(asciiLowercase(plain)));
-  }
+  if (auto identifier = uploadPhoneIdentifier())
+    upload.set("phoneIdentifier", platform::Value(*identifier));
 }
 
 }  // namespace vantaline

@@ -513,9 +513,6 @@ TEST_F(AppRoadsTest, TheDashboardShortcutSelectsTheDashboardTabAtItsRoot) {
   EXPECT_FALSE(tabs->isMoreMenuButtonActive);
 }
 
-// The History tab of the started app: the user taps the tab, then the blood-pressure tile, and
-// the blood-pressure history opens on the tab's stack; back on the dashboard, a "HISTORY_BP" link
-// selects the History tab and opens the same screen there; the tab's Share opens the reports.
 // The main tab bar as a person sees it: every drawn picture frame holds its picture (the
 // placeholder under the "More" button names none and shows no frame).
 TEST_F(AppRoadsTest, TheMainTabBarShowsNoEmptyPictureFrame) {
@@ -534,6 +531,9 @@ TEST_F(AppRoadsTest, TheMainTabBarShowsNoEmptyPictureFrame) {
   EXPECT_EQ(findings, 0u);
 }
 
+// The History tab of the started app: the user taps the tab, then the blood-pressure tile, and
+// the blood-pressure history opens on the tab's stack; back on the dashboard, a "HISTORY_BP" link
+// selects the History tab and opens the same screen there; the tab's Share opens the reports.
 TEST_F(AppRoadsTest, TheHistoryTabAndTheHistoryLinkOpenTheBloodPressureHistory) {
   signedInAtTheStandIn("hal.history@example.org");
   platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");

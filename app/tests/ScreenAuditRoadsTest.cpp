@@ -185,4 +185,59 @@ TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {
              AuditKind::hiddenText);
 }
 
+// A tap that changes nothing a person sees is a fault of the control, unless the control is not
+// one a person takes for something to tap, or the tap chose again what was chosen. Each road ends
+// with a tap on its screen that the crawl must not report as changing nothing.
+TEST(ScreenTapJudgementTest, TapsThatAreMeantToChangeNothingOrChangeWhatIsDrawnAreNoFault) {
+  const std::vector<std::string> toPersonalDetails{
+      "row 0.0 \"All other blood pressure monitors\" in PairingDeviceSelectionViewController",
+      "row 0.2 \"Korvane S Watch Monitor\" in PairingDeviceSelectionViewController",
+      "Button \"Next: your details\" in PairingDeviceSelectionViewController"};
+  const std::vector<std::string> toOtherMonitors{
+      "row 0.0 \"All other blood pressure monitors\" in PairingDeviceSelectionViewController",
+      "Button \"Next: pairing\" in PairingDeviceSelectionViewController"};
+  auto then = [](std::vector<std::string> road, const std::vector<std::string>& taps) {
+    road.insert(road.end(), taps.begin(), taps.end());
+    return road;
+  };
+  struct Case {
+    const char* what;
+    const char* start;
+    std::vector<std::string> taps;
+    const char* screen;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"a row drawn without a selection (an entry of the menu to order)",
+            "cloud-phone-en",
+            {"Button \"More\" in DashboardTabBarViewController",
+             "item 2.2 \"Edit Menu\" in MenuViewController",
+             "row 0.1 \"Medication\" in EditMenuViewController"},
+            "EditMenuViewController"},
+           {"a row of a table that takes no selection (a step of instructions)", "local-phone-en",
+            then(toOtherMonitors,
+                 {"row 0.0 \"1\" in OtherDevicesPairingInstructionViewController"}),
+            "OtherDevicesPairingInstructionViewController"},
+           {"the screen's background, whose tap puts the keyboard away", "local-phone-en",
+            then(toPersonalDetails,
+                 {"View \"Exercise regularly\" in PersonalDetailsViewController"}),
+            "PersonalDetailsViewController"},
+           {"the filter the history shows already", "cloud-phone-en",
+            then(kToHistoryBP, {"Button \"All\" in HistoryBPExtendedViewController"}),
+            "HistoryBPExtendedViewController"},
+           {"an option drawn chosen by its radio button", "local-phone-en",
+            then(toOtherMonitors,
+                 {"DayBlackNightWhiteTextColorButton \"Need help finding the pairing button?\" in "
+                  "OtherDevicesPairingInstructionViewController",
+                  "row 0.4 \"VSC-400 Body Composition Scale\" in CompatibleDevicesViewController",
+                  "View \"maleOption\" in PersonalDetailsForBodyCompositionViewController"}),
+            "PersonalDetailsForBodyCompositionViewController"}}) {
+    SCOPED_TRACE(c.what);
+    auto visit = screencrawl::visit(startNamed(c.start), c.taps);
+    ASSERT_EQ(visit.screen, c.screen)
+        << "taps left out: " << ::testing::PrintToString(visit.leftOut);
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(visit.unchanged, std::vector<std::string>{});
+  }
+}
+
 }  // namespace

@@ -43,6 +43,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -456,6 +457,8 @@ void noteClasses(std::set<std::string>& reached) {
     reached.insert(popUp->className());
 }
 
+// The texts on screen and the selection of its controls: a tap that changes them changed the
+// screen in place (the taps after it are made on what it shows).
 std::string texts() {
   std::string all;
   for (const auto& root : ui::visibleScreenRoots())
@@ -468,6 +471,47 @@ std::string texts() {
         all += control->isSelected() ? "[x]" : "[ ]";
     });
   return all;
+}
+
+// What a person sees of the screen, to tell whether a tap changed it: the texts and their colours,
+// the state and look of each control (a radio button's dot, a check box's tick, a filter drawn
+// chosen), and the pictures shown (a few of their pixels).
+std::string drawnState() {
+  std::ostringstream all;
+  auto colour = [&](const std::optional<platform::graphics::Color>& c) {
+    if (c)
+      all << '(' << int(c->red * 255) << ',' << int(c->green * 255) << ',' << int(c->blue * 255)
+          << ',' << int(c->alpha * 255) << ')';
+  };
+  auto picture = [&](const std::optional<platform::graphics::Image>& image) {
+    if (!image || image->isEmpty())
+      return;
+    all << '<' << image->pixelWidth() << 'x' << image->pixelHeight();
+    for (int y = 1; y < 4; ++y)
+      for (int x = 1; x < 4; ++x)
+        if (auto px = image->pixel(image->pixelWidth() * x / 4, image->pixelHeight() * y / 4))
+          all << ' ' << int(px->red) << '.' << int(px->green) << '.' << int(px->blue) << '.'
+              << int(px->alpha);
+    all << '>';
+  };
+  for (const auto& root : ui::visibleScreenRoots())
+    root->collect([&](const std::shared_ptr<ui::View>& v) {
+      if (v->isHidden())
+        return;
+      colour(v->backgroundColor());
+      if (auto label = std::dynamic_pointer_cast<ui::Label>(v)) {
+        all << label->text();
+        colour(label->textColor());
+        all << '\n';
+      } else if (auto image = std::dynamic_pointer_cast<ui::ImageView>(v)) {
+        picture(image->image());
+      } else if (auto control = std::dynamic_pointer_cast<ui::Control>(v)) {
+        all << (control->isSelected() ? "[x]" : "[ ]") << control->accessibilityLabel;
+        if (auto button = std::dynamic_pointer_cast<ui::Button>(v))
+          picture(button->currentImage());
+      }
+    });
+  return all.str();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,6 +531,12 @@ struct Target {
   // Where the control or view tapped sits: the classes of the views around it, from the
   // window in (empty for rows, items and tabs).
   std::string place;
+  // What a person does not take for something to tap, so that a tap on it that changes nothing
+  // is no fault: a row drawn without a selection (a line of text, a row that holds its own
+  // controls), the background of a screen (a tap there puts the keyboard away).
+  bool quiet = false;
+  // The view tapped (none for rows, items and tabs).
+  std::weak_ptr<ui::View> view;
 };
 
 std::string placeOf(const std::shared_ptr<ui::View>& view) {
@@ -521,6 +571,53 @@ bool takesFinger(const std::shared_ptr<ui::View>& view) {
     }
   }
   return false;
+}
+
+// The control a finger at the centre of `view` meets (the segment of a segmented control), or
+// the view itself when it is one.
+std::shared_ptr<ui::Control> controlUnderFinger(const std::shared_ptr<ui::View>& view) {
+  std::shared_ptr<ui::View> hit;
+  if (auto window = view->window()) {
+    const auto centre =
+        view->convertPointTo({view->bounds().midX(), view->bounds().midY()}, nullptr);
+    hit = window->hitTest(window->pointFromSuperview(centre));
+  }
+  for (auto v = hit; v; v = v->superview()) {
+    if (auto control = std::dynamic_pointer_cast<ui::Control>(v))
+      return control;
+    if (v == view)
+      break;
+  }
+  return std::dynamic_pointer_cast<ui::Control>(view);
+}
+
+// Whether the button a tap on `view` meets is the one drawn chosen in a row of like buttons (the
+// filter a history shows, the segment picked): choosing it again is meant to change nothing.
+bool isCurrentChoice(const std::shared_ptr<ui::View>& view) {
+  auto button = std::dynamic_pointer_cast<ui::Button>(controlUnderFinger(view));
+  auto row = button ? button->superview() : nullptr;
+  if (!row)
+    return false;
+  auto look = [](ui::Button& b) {
+    std::ostringstream out;
+    const auto background = b.backgroundColor();
+    const auto title = b.titleColorForState(ui::ControlState(b.state()));
+    out << b.isSelected() << ' ' << (background ? background->red : -1) << ' '
+        << (background ? background->green : -1) << ' ' << (background ? background->blue : -1)
+        << ' ' << title.red << ' ' << title.green << ' ' << title.blue;
+    return out.str();
+  };
+  const std::string chosen = look(*button);
+  std::set<std::string> others;
+  size_t like = 0;
+  for (const auto& sub : row->subviews()) {
+    auto other = std::dynamic_pointer_cast<ui::Button>(sub);
+    if (!other || other == button || other->isHidden() || other->className() != button->className())
+      continue;
+    ++like;
+    others.insert(look(*other));
+  }
+  return like > 0 && others.size() == 1 && !others.count(chosen);
 }
 
 bool onScreen(const std::shared_ptr<ui::View>& view) {
@@ -669,8 +766,8 @@ std::vector<Target> targets(bool offerTabs = true) {
     int n = seen[id]++;
     if (n > 0)
       id += "#" + std::to_string(n);
-    out.push_back(
-        {std::move(id), std::move(label), std::move(tap), std::move(group), main, placeOf(view)});
+    out.push_back({std::move(id), std::move(label), std::move(tap), std::move(group), main,
+                   placeOf(view), false, view});
   };
   std::set<const ui::View*> backButtons;
   for (const auto& screen : presentationChain())
@@ -728,6 +825,10 @@ std::vector<Target> targets(bool offerTabs = true) {
                   return app.selectRow(weak.lock(), {s, r});
                 },
                 "table " + ownerName(*view) + " " + std::to_string(s));
+            // A table that takes no selection ignores a tap on its rows.
+            out.back().quiet =
+                !table->allowsSelection ||
+                (cell && cell->selectionStyle == ui::TableViewCellSelectionStyle::none);
           }
         }
         return;
@@ -775,6 +876,8 @@ std::vector<Target> targets(bool offerTabs = true) {
           add(name + " \"" + label + "\" in " + ownerName(*view), label, tapOf(view),
               name == "View" ? std::string() : "views " + name + " in " + ownerName(*view), false,
               view);
+          auto owner = view->owningViewController();
+          out.back().quiet = owner && owner->isViewLoaded() && owner->view() == view;
           break;
         }
       }
@@ -805,7 +908,8 @@ std::vector<Target> targets(bool offerTabs = true) {
         if (title.empty())
           continue;
         tabTargets.push_back(
-            {"tab " + std::to_string(i) + " \"" + title + "\"", title,
+            {"tab " + std::to_string(i) + " \"" + title + "\"",
+             title,
              [weak = std::weak_ptr<ui::TabBarController>(tabs), i,
               title](ui::AppHarness& app) -> platform::Result<void> {
                auto t = weak.lock();
@@ -833,12 +937,51 @@ std::vector<Target> targets(bool offerTabs = true) {
                app.settle();
                return {};
              },
-             std::string(), true});
+             std::string(),
+             true,
+             std::string(),
+             false,
+             {}});
       }
     }
   }
   out.insert(out.begin(), tabTargets.begin(), tabTargets.end());
   return out;
+}
+
+// What a tap is judged by: the screen as drawn, the pages opened outside the app, the
+// notifications posted.
+struct Look {
+  std::string texts;
+  std::string drawn;
+  size_t opened = 0;
+  size_t posted = 0;
+};
+
+Look lookNow(ui::AppHarness& app) {
+  return {texts(), drawnState(), ui::Application::shared().openedURLs().size(),
+          app.notificationsPosted().size()};
+}
+
+// Whether the tap left the screen's texts and selection as they were, with no page opened and no
+// notification posted: the crawl carries on from the screen as it was.
+bool keptInPlace(const Look& before, ui::AppHarness& app) {
+  return texts() == before.texts &&
+         ui::Application::shared().openedURLs().size() == before.opened &&
+         app.notificationsPosted().size() == before.posted;
+}
+
+// Whether a tap on `target`, made when the screen looked as `before` and leaving it on the
+// same screen, changed nothing that it should have: nothing drawn otherwise, no page opened, no
+// notification posted, on a control that a person takes for one and that was not the choice
+// already made.
+bool changedNothing(const Target& target, const Look& before, ui::AppHarness& app) {
+  const Look after = lookNow(app);
+  if (after.drawn != before.drawn || after.opened != before.opened ||
+      after.posted != before.posted || target.quiet)
+    return false;
+  auto view = target.view.lock();
+  return !(view && isCurrentChoice(view));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1367,9 +1510,7 @@ class Crawler {
       const bool main = it->main;
       if (!group.empty() && groupsDone.count(group))
         continue;
-      const std::string before = texts();
-      const size_t opened = ui::Application::shared().openedURLs().size();
-      const size_t posted = app().notificationsPosted().size();
+      const Look before = lookNow(app());
       const auto started = platform::Clock::monotonicNow();
       ++result_.tapsMade;
       replayedFresh_.reset();
@@ -1408,9 +1549,9 @@ class Crawler {
           groupsDone.insert(group);
       }
       if (at(place)) {
-        if (texts() == before && ui::Application::shared().openedURLs().size() == opened &&
-            app().notificationsPosted().size() == posted) {
-          addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
+        if (keptInPlace(before, app())) {
+          if (changedNothing(*it, before, app()))
+            addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
         } else {
           inPlace.push_back(tappedId);
           // Next, while the screen still shows them.
@@ -1529,8 +1670,12 @@ Visit visit(const Start& start, const std::vector<std::string>& path) {
       result.leftOut.push_back(step);
       continue;
     }
+    const std::string from = screenId();
+    const Look before = lookNow(*session->harness);
     (void)it->tap(*session->harness);
     settleAfterTap(*session->harness);
+    if (screenId() == from && changedNothing(*it, before, *session->harness))
+      result.unchanged.push_back(step);
   }
   result.screen = screenId();
   auto image = ui::snapshotImage(1.0);

@@ -96,6 +96,9 @@ Crawl crawl(const Start& start, const Limits& limits, const std::filesystem::pat
 struct Visit {
   std::string screen;  // where the taps led, as the crawl names a screen
   std::vector<std::string> leftOut;
+  // The taps of the path that, as the crawl judges a tap, changed nothing they should have (a
+  // "no-change" finding of the crawl).
+  std::vector<std::string> unchanged;
   std::vector<platform::ui::AuditFinding> findings;
 };
 Visit visit(const Start& start, const std::vector<std::string>& path);

@@ -149,6 +149,28 @@ TEST(ScreenMenuAuditTest, TheDashboardUnderTheSideMenuIsNotHiddenText) {
              AuditKind::hiddenText);
 }
 
+// The goal pop-up and the side menu take every touch outside their card or panel: the filter
+// row, the bar's buttons and the dashboard's category pill under them are not judged as targets
+// there (they are on the screens themselves).
+TEST(ScreenMenuAuditTest, ControlsUnderAPopUpOrTheSideMenuAreNotJudgedAsTargets) {
+  for (const auto& road : {Road{"local-phone-en",
+                                {"row 0.0 \"All other blood pressure monitors\" in "
+                                 "PairingDeviceSelectionViewController",
+                                 "Button \"Next: pairing\" in PairingDeviceSelectionViewController",
+                                 "Button \"Skip\" in BaseNavigationController", "tab 2 \"History\"",
+                                 "item 0.0 \"Blood pressure\" in HistoryViewController",
+                                 "Button \"Goal\" in HistoryBPExtendedViewController",
+                                 "Button \"Edit\" in HistoryBPExtendedViewController"},
+                                "HistoryBPExtendedViewController > EditBPGoalPopUpViewController",
+                                {"Button \"All\"", "Button \"Week\"", "Button \"Custom\"",
+                                 "Button \"Edit\"", "CustomBarButton"}},
+                           Road{"cloud-phone-en",
+                                {"Button \"More\" in DashboardTabBarViewController"},
+                                "DashboardViewController > MenuViewController",
+                                {"Button \"Normal\"", "CustomBarButton"}}})
+    expectTargets(road);
+}
+
 // The dashboard's row of vital tiles scrolls sideways; the tile half in sight at its edge is
 // brought into sight by scrolling, and its title is not clipped text.
 TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {

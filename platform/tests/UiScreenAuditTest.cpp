@@ -507,4 +507,43 @@ TEST_F(ScreenAuditTest, TextAScrollViewCarriesOutFromUnderABarIsNotHidden) {
   }
 }
 
+// A pop-up presented over a screen with a dimmed backdrop takes every touch outside its card: the
+// screen's small controls under it cannot be touched while it is shown and are not judged as
+// targets (they are on the screen itself); the pop-up's own small controls are.
+TEST_F(ScreenAuditTest, ControlsUnderAPresentedPopUpAreNotJudgedAsTargets) {
+  for (const bool presented : {false, true}) {
+    SCOPED_TRACE(presented ? "under a pop-up" : "on the screen");
+    int taps = 0;
+    auto filter = button({20, 100, 60, 30}, false);
+    filter->setTitle(std::string("Week"));
+    filter->addTarget(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
+    audit({filter});
+    std::shared_ptr<ViewController> popUp;
+    if (presented) {
+      popUp = std::make_shared<ViewController>();
+      popUp->view()->setBackgroundColor(Color::black().withAlpha(0.4));
+      auto card = std::make_shared<View>(Rect(20, 250, 335, 200));
+      card->setBackgroundColor(Color::whiteColor());
+      auto close = button({290, 8, 30, 30}, true);
+      close->setTitle(std::string("Close"));
+      card->addSubview(close);
+      popUp->view()->addSubview(card);
+      popUp->modalPresentationStyle = ModalPresentationStyle::overFullScreen;
+      harness_.topViewController()->present(popUp, false);
+      harness_.settle();
+    }
+    std::vector<std::string> small;
+    for (const auto& f : auditScreen())
+      if (f.kind == AuditKind::touchTarget)
+        small.push_back(f.view);
+    EXPECT_EQ(small, presented ? std::vector<std::string>{"Button \"Close\""}
+                               : std::vector<std::string>{"Button \"Week\""});
+    (void)harness_.tap(filter);
+    EXPECT_EQ(taps, presented ? 0 : 1) << "the finger meets the pop-up's backdrop";
+    if (popUp)
+      popUp->dismiss(false);
+    harness_.settle();
+  }
+}
+
 }  // namespace

@@ -265,6 +265,30 @@ bool takesTouches(const Shown& s) {
   return true;
 }
 
+// The view of the presented screen that holds `view` (nullptr: the screen the window shows).
+const View* presentedScreenOf(const View& view) {
+  for (const View* v = &view; v; v = v->superview().get())
+    if (auto owner = v->owningViewController(); owner && owner->presentingViewController() &&
+                                                owner->isViewLoaded() && owner->view().get() == v)
+      return v;
+  return nullptr;
+}
+
+// Whether a finger put on the visible part of the control meets a screen presented over it (the
+// backdrop of a pop-up, a side menu's panel) in place of the control: a person cannot touch it
+// while that screen is shown.
+bool underPresentedScreen(const Shown& s) {
+  Window* window = s.view->window();
+  if (!window)
+    return false;
+  const Point centre{s.visible.midX(), s.visible.midY()};
+  auto hit = window->hitTest(window->pointFromSuperview(centre));
+  if (!hit || hit->isDescendantOf(s.view.get()) || s.view->isDescendantOf(hit.get()))
+    return false;
+  const View* over = presentedScreenOf(*hit);
+  return over && over != presentedScreenOf(*s.view) && !s.view->isDescendantOf(over);
+}
+
 bool isTarget(const Size& size) {
   return size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5;
 }
@@ -555,7 +579,7 @@ class Auditor {
   }
 
   void checkControl(const Shown& s, Control& control) {
-    if (!control.isEnabled() || !takesTouches(s) || isEmpty(s.visible))
+    if (!control.isEnabled() || !takesTouches(s) || isEmpty(s.visible) || underPresentedScreen(s))
       return;
     if (dynamic_cast<TextField*>(&control))
       return;

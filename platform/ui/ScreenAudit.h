@@ -7,7 +7,8 @@
 //    drawn after it;
 //  - overlappingText: two visible texts whose drawn rectangles intersect;
 //  - touchTarget: a control under 44 x 44 pt that is not inside a larger touchable row or view
-//    (a touch area larger than the frame counts as far as the superviews let touches through);
+//    (a touch area larger than the frame counts as far as the superviews let touches through;
+//    a control under a screen presented over it, a pop-up's backdrop, is not judged there);
 //  - deadControl: a visible, enabled button or switch that sends no action and has no gesture
 //    that takes its touch;
 //  - emptyImage: a visible, sized image view without an image; blurredImage: a bitmap drawn at

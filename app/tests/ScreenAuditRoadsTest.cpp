@@ -178,6 +178,16 @@ TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
              AuditKind::clippedText);
 }
 
+// The body-fat bands' gender titles are turned a quarter beside the rows; each is laid out along
+// its half of the strip, so that "Male" and "Female" show whole (they were laid out 28 pt long).
+TEST(ScreenClippedTextAuditTest, TheBodyFatBandsShowTheirGenderTitlesWhole) {
+  expectNone(Road{"cloud-tablet-en",
+                  kToUnderstandWeight,
+                  "UnderstandWeightReadingsViewController",
+                  {"Label \"Male\"", "Label \"Female\""}},
+             AuditKind::clippedText);
+}
+
 // On the pad the device choice before a sync is a card of two thirds of the screen's width: its
 // title and the devices' names fit (the phone's card took the pad's screen margins off its own
 // 335 pt and kept 121 pt).

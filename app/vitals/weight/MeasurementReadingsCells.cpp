@@ -364,8 +364,12 @@ double MeasurementReadingsWithAgeTableViewCell::place(double width, bool apply) 
     genderView->setFrame(Rect(0, tableTop + readingRowHeight, kGenderWidth, strip));
     genderView->setHidden(strip <= 0);
     const double half = strip / 2;
-    maleTitleLabel->setFrame(Rect(0, 0, kGenderWidth, half));
-    femaleTitleLabel->setFrame(Rect(0, half, kGenderWidth, half));
+    // The titles are turned a quarter: each is laid out as long as its half of the strip and as
+    // wide as the strip, then placed at that half's centre.
+    for (auto [label, top] : {std::pair{maleTitleLabel, 0.0}, std::pair{femaleTitleLabel, half}}) {
+      label->setBounds(Rect(0, 0, half, kGenderWidth));
+      label->setCenter({kGenderWidth / 2, top + half / 2});
+    }
     genderSeperatorDashLine->setFrame(Rect(0, half, kGenderWidth, 1));
     genderSeperatorDashLine->drawDashedLine();
     bodyFatPercentageTableView->setFrame(

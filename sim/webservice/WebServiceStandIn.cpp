@@ -9,7 +9,10 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 
@@ -140,15 +143,129 @@ constexpr const char* kRecordLists[] = {
 constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurementDateFrom",
                                        "startDate", "medicineId",      "id"};
 
-// `text`: the record's JSON text ("{}" when it has none), the key of a record without a key field.
-std::string recordKey(const Dictionary& record, const std::string& text) {
+// The key of a record with a key field; none for one without (it is keyed by its JSON text).
+std::optional<std::string> keyField(const Dictionary& record) {
   for (const char* name : kRecordKeys) {
     const Value* found = record.find(name);
     if (found && (found->isString() || found->isNumber()))
       return std::string(name) + "=" + found->stringValue();
   }
-  return text;
+  return std::nullopt;
 }
+
+// Whether a text spells `value` as the JSON writer writes it compactly, compared in place. Only
+// plain spellings are compared: null, bools, integers, strings of printable ASCII without quotes
+// or backslashes, and lists and objects of those. Of anything else (a double, an escaped or
+// non-ASCII string) it cannot tell, and answers none.
+class CompactSpelling {
+ public:
+  explicit CompactSpelling(std::string_view text) : text_(text) {}
+
+  // From `at` on; `at` moves past what matched.
+  std::optional<bool> at(const Value& value, size_t& at) {
+    at_ = at;
+    auto matched = spells(value, 0);
+    at = at_;
+    return matched;
+  }
+
+ private:
+  bool take(char c) {
+    if (at_ >= text_.size() || text_[at_] != c)
+      return false;
+    ++at_;
+    return true;
+  }
+  bool take(std::string_view word) {
+    if (text_.size() - at_ < word.size() ||
+        std::memcmp(text_.data() + at_, word.data(), word.size()) != 0)
+      return false;
+    at_ += word.size();
+    return true;
+  }
+  // The bytes a string is written with as they stand: printable ASCII but the quote and the
+  // backslash.
+  static constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x7F; ++byte)
+      plain[static_cast<size_t>(byte)] = byte != '"' && byte != '\\';
+    return plain;
+  }();
+  static bool plain(const std::string& s) {
+    bool all = true;
+    for (char c : s)
+      all &= kPlainBytes[static_cast<unsigned char>(c)];
+    return all;
+  }
+  // A string the writer escapes is not compared: whether it matches or not, it cannot tell.
+  std::optional<bool> quoted(const std::string& s) {
+    const bool matched = take('"') && take(s) && take('"');
+    if (!plain(s))
+      return std::nullopt;
+    return matched;
+  }
+  std::optional<bool> spells(const Value& value, size_t depth) {
+    using K = Value::Kind;
+    switch (value.kind()) {
+      case K::Null:
+        return take("null");
+      case K::Bool:
+        return take(value.boolValue() ? std::string_view("true") : std::string_view("false"));
+      case K::Int:
+      case K::UInt: {
+        char digits[24];
+        char* end =
+            value.kind() == K::Int
+                ? std::to_chars(digits, digits + sizeof digits, value.longLongValue()).ptr
+                : std::to_chars(digits, digits + sizeof digits, value.unsignedLongLongValue()).ptr;
+        return take(std::string_view(digits, static_cast<size_t>(end - digits)));
+      }
+      case K::String:
+        return quoted(*value.asString());
+      case K::Array: {
+        if (depth >= platform::Json::MaximumDepth)
+          return std::nullopt;
+        if (!take('['))
+          return false;
+        bool first = true;
+        for (const Value& element : *value.asArray()) {
+          if (!first && !take(','))
+            return false;
+          first = false;
+          auto matched = spells(element, depth + 1);
+          if (!matched || !*matched)
+            return matched;
+        }
+        return take(']');
+      }
+      case K::Dictionary: {
+        if (depth >= platform::Json::MaximumDepth)
+          return std::nullopt;
+        if (!take('{'))
+          return false;
+        bool first = true;
+        for (const auto& [key, element] : *value.asDictionary()) {
+          if (!first && !take(','))
+            return false;
+          first = false;
+          auto matched = quoted(key);
+          if (matched && *matched && !take(':'))
+            matched = false;
+          if (matched && *matched)
+            matched = spells(element, depth + 1);
+          if (!matched || !*matched)
+            return matched;
+        }
+        return take('}');
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+};
 
 // Whether two values are the same down to the kind of every number (what equality does not
 // tell: 5 unsigned equals 5 signed).
@@ -239,6 +356,32 @@ StoredRecord storedForm(const Value& record,
   stored.text = *own;
   stored.source = std::move(own);
   return stored;
+}
+
+// Whether the record is spelled in the request's body as the JSON writer would write it, at the
+// first object from `cursor` on that spells it (the records of an upload stand in order): then
+// `form` is that part of the body and `cursor` moves past it. False also when that cannot be told
+// without writing the record.
+bool spelledIn(const Value& record,
+               const std::shared_ptr<const std::string>& body,
+               size_t& cursor,
+               StoredRecord& form) {
+  const std::string_view text(*body);
+  CompactSpelling spelling(text);
+  for (size_t start = text.find('{', cursor); start != std::string_view::npos;
+       start = text.find('{', start + 1)) {
+    size_t end = start;
+    auto matched = spelling.at(record, end);
+    if (!matched)
+      return false;
+    if (*matched) {
+      form.source = body;
+      form.text = text.substr(start, end - start);
+      cursor = end;
+      return true;
+    }
+  }
+  return false;
 }
 
 struct UserAccount {
@@ -445,9 +588,17 @@ struct WebServiceStandIn::State {
       const Dictionary* record = item.asDictionary();
       if (!record)
         continue;
-      auto text = platform::Json::serialize(item);
-      StoredRecord form = storedForm(item, text ? &*text : nullptr, body, cursor, !body);
-      StoredRecord& slot = stored[recordKey(*record, text ? *text : std::string("{}"))];
+      StoredRecord form;
+      std::optional<std::string> text;
+      if (!body || !spelledIn(item, body, cursor, form)) {
+        auto written = platform::Json::serialize(item);
+        text = written ? *written : std::string("{}");
+        form = storedForm(item, written ? &*written : nullptr, body, cursor, !body);
+      }
+      std::optional<std::string> key = keyField(*record);
+      if (!key)
+        key = text ? *text : std::string(form.text);
+      StoredRecord& slot = stored[*key];
       slot.source = std::move(form.source);
       slot.text = form.text;
       slot.value = std::move(form.value);

@@ -83,9 +83,13 @@ TEST(WebServiceStandInRecordStoreTest, APageIsTheTextOfItsValueWhateverSpellingT
   const std::vector<Case> cases = {
       {"compact, as the phone writes it",
        R"([{"measurementDate":1600000000000,"systolic":"120","consumed":{},"mets":"0.0"},)"
-       R"({"measurementDate":1600003600000,"systolic":"121","consumed":{},"mets":"0.0"}])"},
+       R"({"measurementDate":1600003600000,"systolic":"121","consumed":{},"mets":"0.0",)"
+       R"("list":[-1,"a",{"x":null,"y":true},[]]}])"},
       {"with white space", "[ {\"uuid\" : \"w1\",\n \"sys\": 120 } ,\t{\"uuid\":\"w2\"} ]"},
       {"with escapes", R"([{"uuid":"e1","note":"caf\u00e9 \"q\" \/ \n"}])"},
+      // A backslash of the text itself, and after it an escape: the letters stand alike in the
+      // body, the texts differ.
+      {"a backslash beside an escape", R"([{"s":"\\n"},{"s":"\n"}])"},
       {"numbers spelled otherwise",
        R"([{"uuid":"n1","a":1E2,"b":-0,"c":1.50,"d":18446744073709551615}])"},
       {"a member named twice", R"([{"uuid":"d1","sys":1,"sys":2}])"},

@@ -9,7 +9,10 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <charconv>
+#include <cstring>
 #include <set>
 #include <stdexcept>
 
@@ -140,22 +143,246 @@ constexpr const char* kRecordLists[] = {
 constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurementDateFrom",
                                        "startDate", "medicineId",      "id"};
 
-std::string recordKey(const Dictionary& record) {
+// The key of a record with a key field; none for one without (it is keyed by its JSON text).
+std::optional<std::string> keyField(const Dictionary& record) {
   for (const char* name : kRecordKeys) {
     const Value* found = record.find(name);
     if (found && (found->isString() || found->isNumber()))
       return std::string(name) + "=" + found->stringValue();
   }
-  return jsonText(Value(record));
+  return std::nullopt;
 }
 
+// Whether a text spells `value` as the JSON writer writes it compactly, compared in place. Only
+// plain spellings are compared: null, bools, integers, strings of printable ASCII without quotes
+// or backslashes, and lists and objects of those. Of anything else (a double, an escaped or
+// non-ASCII string) it cannot tell, and answers none.
+class CompactSpelling {
+ public:
+  explicit CompactSpelling(std::string_view text) : text_(text) {}
+
+  // From `at` on; `at` moves past what matched.
+  std::optional<bool> at(const Value& value, size_t& at) {
+    at_ = at;
+    auto matched = spells(value, 0);
+    at = at_;
+    return matched;
+  }
+
+ private:
+  bool take(char c) {
+    if (at_ >= text_.size() || text_[at_] != c)
+      return false;
+    ++at_;
+    return true;
+  }
+  bool take(std::string_view word) {
+    if (text_.size() - at_ < word.size() ||
+        std::memcmp(text_.data() + at_, word.data(), word.size()) != 0)
+      return false;
+    at_ += word.size();
+    return true;
+  }
+  // The bytes a string is written with as they stand: printable ASCII but the quote and the
+  // backslash.
+  static constexpr std::array<bool, 256> kPlainBytes = [] {
+    std::array<bool, 256> plain{};
+    for (int byte = 0x20; byte < 0x7F; ++byte)
+      plain[static_cast<size_t>(byte)] = byte != '"' && byte != '\\';
+    return plain;
+  }();
+  static bool plain(const std::string& s) {
+    bool all = true;
+    for (char c : s)
+      all &= kPlainBytes[static_cast<unsigned char>(c)];
+    return all;
+  }
+  // A string the writer escapes is not compared: whether it matches or not, it cannot tell.
+  std::optional<bool> quoted(const std::string& s) {
+    const bool matched = take('"') && take(s) && take('"');
+    if (!plain(s))
+      return std::nullopt;
+    return matched;
+  }
+  std::optional<bool> spells(const Value& value, size_t depth) {
+    using K = Value::Kind;
+    switch (value.kind()) {
+      case K::Null:
+        return take("null");
+      case K::Bool:
+        return take(value.boolValue() ? std::string_view("true") : std::string_view("false"));
+      case K::Int:
+      case K::UInt: {
+        char digits[24];
+        char* end =
+            value.kind() == K::Int
+                ? std::to_chars(digits, digits + sizeof digits, value.longLongValue()).ptr
+                : std::to_chars(digits, digits + sizeof digits, value.unsignedLongLongValue()).ptr;
+        return take(std::string_view(digits, static_cast<size_t>(end - digits)));
+      }
+      case K::String:
+        return quoted(*value.asString());
+      case K::Array: {
+        if (depth >= platform::Json::MaximumDepth)
+          return std::nullopt;
+        if (!take('['))
+          return false;
+        bool first = true;
+        for (const Value& element : *value.asArray()) {
+          if (!first && !take(','))
+            return false;
+          first = false;
+          auto matched = spells(element, depth + 1);
+          if (!matched || !*matched)
+            return matched;
+        }
+        return take(']');
+      }
+      case K::Dictionary: {
+        if (depth >= platform::Json::MaximumDepth)
+          return std::nullopt;
+        if (!take('{'))
+          return false;
+        bool first = true;
+        for (const auto& [key, element] : *value.asDictionary()) {
+          if (!first && !take(','))
+            return false;
+          first = false;
+          auto matched = quoted(key);
+          if (matched && *matched && !take(':'))
+            matched = false;
+          if (matched && *matched)
+            matched = spells(element, depth + 1);
+          if (!matched || !*matched)
+            return matched;
+        }
+        return take('}');
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+
+  std::string_view text_;
+  size_t at_ = 0;
+};
+
+// Whether two values are the same down to the kind of every number (what equality does not
+// tell: 5 unsigned equals 5 signed).
+bool sameForm(const Value& a, const Value& b) {
+  if (a.kind() != b.kind())
+    return false;
+  if (const Array* list = a.asArray()) {
+    const Array& other = *b.asArray();
+    if (list->size() != other.size())
+      return false;
+    for (size_t i = 0; i < list->size(); ++i)
+      if (!sameForm((*list)[i], other[i]))
+        return false;
+    return true;
+  }
+  if (const Dictionary* members = a.asDictionary()) {
+    const Dictionary& other = *b.asDictionary();
+    if (members->size() != other.size())
+      return false;
+    auto there = other.begin();
+    for (const auto& [key, value] : *members) {
+      const auto& [otherKey, otherValue] = *there;
+      if (key != otherKey || !sameForm(value, otherValue))
+        return false;
+      ++there;
+    }
+    return true;
+  }
+  return a == b;
+}
+
+// A stored record is kept as its compact JSON text, which the pages that carry it splice in as it
+// stands: it is what a page would write of the record's value, in a fraction of the value's
+// memory. The text of a record that came in a request is that part of the request's body (shared
+// with the journal) when the body spelled the record so, else a copy of its own. A record whose
+// value has no JSON text, or whose text would read back as another value, is kept as its value.
 struct StoredRecord {
-  // The record as received (a dictionary), shared with the answers that carry it.
-  Value record;
-  const Dictionary& dictionary() const { return *record.asDictionary(); }
+  std::shared_ptr<const std::string> source;
+  std::string_view text;
+  Value value;
   int64_t changedAt = 0;
   uint64_t sequence = 0;
+
+  bool hasText() const { return !text.empty(); }
+  Value record() const {
+    if (!hasText())
+      return value;
+    auto parsed = platform::Json::parse(text);
+    return parsed ? *parsed : Value();
+  }
+  Dictionary dictionary() const {
+    Value read = record();
+    const Dictionary* members = read.asDictionary();
+    return members ? *members : Dictionary{};
+  }
 };
+
+// The stored form of one record. `body`, when the record came in a request: its text is looked
+// for there from `cursor` on (the records of an upload stand in order) and `cursor` moves past it.
+// `checkReadBack`: for a value that was not read from JSON, whether its text reads back as the
+// same value is checked.
+StoredRecord storedForm(const Value& record,
+                        const std::string* text,
+                        const std::shared_ptr<const std::string>& body,
+                        size_t& cursor,
+                        bool checkReadBack) {
+  StoredRecord stored;
+  if (!text || text->empty()) {
+    stored.value = record;
+    return stored;
+  }
+  if (checkReadBack) {
+    auto readBack = platform::Json::parse(*text);
+    if (!readBack || !sameForm(*readBack, record)) {
+      stored.value = record;
+      return stored;
+    }
+  }
+  if (body) {
+    if (size_t at = body->find(*text, cursor); at != std::string::npos) {
+      stored.source = body;
+      stored.text = std::string_view(*body).substr(at, text->size());
+      cursor = at + text->size();
+      return stored;
+    }
+  }
+  auto own = std::make_shared<const std::string>(*text);
+  stored.text = *own;
+  stored.source = std::move(own);
+  return stored;
+}
+
+// Whether the record is spelled in the request's body as the JSON writer would write it, at the
+// first object from `cursor` on that spells it (the records of an upload stand in order): then
+// `form` is that part of the body and `cursor` moves past it. False also when that cannot be told
+// without writing the record.
+bool spelledIn(const Value& record,
+               const std::shared_ptr<const std::string>& body,
+               size_t& cursor,
+               StoredRecord& form) {
+  const std::string_view text(*body);
+  CompactSpelling spelling(text);
+  for (size_t start = text.find('{', cursor); start != std::string_view::npos;
+       start = text.find('{', start + 1)) {
+    size_t end = start;
+    auto matched = spelling.at(record, end);
+    if (!matched)
+      return false;
+    if (*matched) {
+      form.source = body;
+      form.text = text.substr(start, end - start);
+      cursor = end;
+      return true;
+    }
+  }
+  return false;
+}
 
 struct UserAccount {
   std::string id;
@@ -231,6 +458,12 @@ std::optional<std::string> WebServiceStandIn::JournalEntry::header(std::string_v
   return std::nullopt;
 }
 
+// A journal entry as kept: the body is shared with the records stored from it.
+struct KeptRequest {
+  WebServiceStandIn::JournalEntry entry;
+  std::shared_ptr<const std::string> body;
+};
+
 struct WebServiceStandIn::State {
   Options options;
   std::unique_ptr<httplib::Server> server;
@@ -242,7 +475,7 @@ struct WebServiceStandIn::State {
   std::map<std::string, AccessGrant> accessTokens;
   std::map<std::string, std::string> refreshTokens;  // token -> user key
   std::map<std::string, std::vector<Fault>> faults;
-  std::vector<JournalEntry> journal;
+  std::vector<KeptRequest> journal;
   size_t received = 0;
   // The client ports of the requests held right now.
   std::multiset<int> heldPorts;
@@ -344,22 +577,41 @@ struct WebServiceStandIn::State {
     return path;
   }
 
-  void upsertLocked(UserAccount& user, const std::string& collection, const Array& list) {
+  // `body`: the request the records came in (their values were read from it), or none.
+  void upsertLocked(UserAccount& user,
+                    const std::string& collection,
+                    const Array& list,
+                    const std::shared_ptr<const std::string>& body) {
     auto& stored = user.records[collection];
+    size_t cursor = 0;
     for (const Value& item : list) {
       const Dictionary* record = item.asDictionary();
       if (!record)
         continue;
-      StoredRecord& slot = stored[recordKey(*record)];
-      slot.record = item;
+      StoredRecord form;
+      std::optional<std::string> text;
+      if (!body || !spelledIn(item, body, cursor, form)) {
+        auto written = platform::Json::serialize(item);
+        text = written ? *written : std::string("{}");
+        form = storedForm(item, written ? &*written : nullptr, body, cursor, !body);
+      }
+      std::optional<std::string> key = keyField(*record);
+      if (!key)
+        key = text ? *text : std::string(form.text);
+      StoredRecord& slot = stored[*key];
+      slot.source = std::move(form.source);
+      slot.text = form.text;
+      slot.value = std::move(form.value);
       slot.changedAt = nextChangeTimeLocked();
       slot.sequence = nextSequence++;
     }
   }
 
-  Dictionary pageLocked(const UserAccount& user,
-                        const std::string& collection,
-                        const Dictionary& parameters) {
+  // The text of a page of records: the records' own texts in the page's frame, the same text as
+  // the page's value written whole.
+  std::string pageLocked(const UserAccount& user,
+                         const std::string& collection,
+                         const Dictionary& parameters) {
     double since = numberOf(parameters["lastSyncedTime"]);
     double offsetValue = numberOf(parameters["nextpaginationKey"]);
     size_t offset = offsetValue > 0 && offsetValue < 1e9 ? static_cast<size_t>(offsetValue) : 0;
@@ -373,7 +625,6 @@ struct WebServiceStandIn::State {
     auto earlier = [](const StoredRecord* a, const StoredRecord* b) {
       return a->changedAt != b->changedAt ? a->changedAt < b->changedAt : a->sequence < b->sequence;
     };
-    Array data;
     size_t end = std::min(changed.size(), offset + options.pageSize);
     if (offset < end) {
       const auto first = changed.begin() + static_cast<std::ptrdiff_t>(offset);
@@ -381,18 +632,44 @@ struct WebServiceStandIn::State {
       std::partial_sort(first, changed.begin() + static_cast<std::ptrdiff_t>(end), changed.end(),
                         earlier);
     }
-    data.reserve(end > offset ? end - offset : 0);
-    for (size_t i = offset; i < end; ++i)
-      data.push_back(changed[i]->record);
-    Dictionary page{{"success", true}, {"data", Value(std::move(data))}};
+    Dictionary tail;
     if (end < changed.size()) {
-      page.set("lastSyncedTime", static_cast<int64_t>(since));
-      page.set("nextpaginationKey", static_cast<int64_t>(end));
+      tail.set("lastSyncedTime", static_cast<int64_t>(since));
+      tail.set("nextpaginationKey", static_cast<int64_t>(end));
     } else {
-      page.set("lastSyncedTime", nowMilliseconds());
-      page.set("nextpaginationKey", static_cast<int64_t>(0));
+      tail.set("lastSyncedTime", nowMilliseconds());
+      tail.set("nextpaginationKey", static_cast<int64_t>(0));
     }
-    return page;
+    bool allText = true;
+    size_t length = 0;
+    for (size_t i = offset; i < end; ++i) {
+      allText = allText && changed[i]->hasText();
+      length += changed[i]->text.size() + 1;
+    }
+    if (!allText) {
+      // A record kept as its value: the page is written whole, as the value says.
+      Array data;
+      data.reserve(end > offset ? end - offset : 0);
+      for (size_t i = offset; i < end; ++i)
+        data.push_back(changed[i]->record());
+      Dictionary page{{"success", true}, {"data", Value(std::move(data))}};
+      for (const auto& [key, value] : tail)
+        page.set(key, value);
+      return jsonText(Value(page));
+    }
+    const std::string tailText = jsonText(Value(tail));
+    std::string text = R"({"success":true,"data":[)";
+    text.reserve(text.size() + length + tailText.size() + 2);
+    for (size_t i = offset; i < end; ++i) {
+      if (i > offset)
+        text += ',';
+      text += changed[i]->text;
+    }
+    // The tail's members follow the list in the page's object: `{"lastSyncedTime":...}` without
+    // its opening brace.
+    text += "],";
+    text.append(tailText, 1);
+    return text;
   }
 
   // The recording files of "/ekg-doc": the ECG reading stored with the body's "measurementDate"
@@ -404,7 +681,7 @@ struct WebServiceStandIn::State {
       return std::nullopt;
     const double date = numberOf(body["measurementDate"]);
     for (auto& [key, stored] : readings->second) {
-      const Dictionary& found = stored.dictionary();
+      const Dictionary found = stored.dictionary();
       if (!found["measurementDate"].isNumber() || numberOf(found["measurementDate"]) != date)
         continue;
       const std::string name = found["uuid"].stringOr(key);
@@ -420,7 +697,13 @@ struct WebServiceStandIn::State {
                                       {"expires", nowMilliseconds() + 3600000}});
       }
       stored.changedAt = nextChangeTimeLocked();
-      stored.record = Value(record);
+      const Value changedRecord(record);
+      auto text = platform::Json::serialize(changedRecord);
+      size_t cursor = 0;
+      StoredRecord form = storedForm(changedRecord, text ? &*text : nullptr, nullptr, cursor, true);
+      stored.source = std::move(form.source);
+      stored.text = form.text;
+      stored.value = std::move(form.value);
       return record;
     }
     return std::nullopt;
@@ -523,9 +806,11 @@ struct WebServiceStandIn::State {
   }
   // --- end of the account settings
 
+  // `body`: the request's body, from which `parameters` were read (none for a body-less request).
   Answer route(const std::string& method,
                const std::string& path,
                const Dictionary& parameters,
+               const std::shared_ptr<const std::string>& body,
                UserAccount* user,
                UserAccount& anonymous) {
     auto ok = [](Value data) {
@@ -545,15 +830,15 @@ struct WebServiceStandIn::State {
     if (recordPaths().count(path)) {
       std::string collection = collectionOf(path, parameters);
       if (method == "GET")
-        return Answer{200, jsonText(Value(pageLocked(owner, collection, parameters)))};
+        return Answer{200, pageLocked(owner, collection, parameters)};
       if (method == "POST") {
         for (const char* name : kRecordLists)
           if (const Array* list = parameters[name].asArray()) {
-            upsertLocked(owner, collection, *list);
+            upsertLocked(owner, collection, *list, body);
             break;
           }
         if (parameters.contains("lastSyncedTime") || parameters.contains("nextpaginationKey"))
-          return Answer{200, jsonText(Value(pageLocked(owner, collection, parameters)))};
+          return Answer{200, pageLocked(owner, collection, parameters)};
         return Answer{200, jsonText(Value(Dictionary{{"success", true},
                                                      {"data", Value(Array{})},
                                                      {"lastSyncedTime", nowMilliseconds()}}))};
@@ -581,7 +866,7 @@ struct WebServiceStandIn::State {
       Array devices;
       if (auto it = owner.records.find("/user-device"); it != owner.records.end())
         for (const auto& [key, stored] : it->second)
-          devices.push_back(stored.record);
+          devices.push_back(stored.record());
       // The user's profile fields under "attributes", as the service's initial details carry
       // them.
       return ok(Value(Dictionary{{"user", Value(userDocument(owner.profile))},
@@ -618,7 +903,9 @@ struct WebServiceStandIn::State {
   }
 
   // The answer to one request, checks first.
-  Answer answer(const httplib::Request& request, JournalEntry& entry) {
+  Answer answer(const httplib::Request& request,
+                const JournalEntry& entry,
+                const std::shared_ptr<const std::string>& body) {
     const std::string& path = request.path;
     {
       std::lock_guard lock(mutex);
@@ -672,11 +959,11 @@ struct WebServiceStandIn::State {
     if (entry.header("Content-Type") != "application/json")
       return Answer{400, envelopeError("INVALID_CONTENT_TYPE", "Content-Type must be JSON.")};
     Dictionary parameters = entry.queryItems;
-    if (!request.body.empty()) {
+    if (!body->empty()) {
       // The service checks the checksum of POST bodies only; a DELETE body comes without one.
-      if (request.method == "POST" && entry.header("Checksum") != checksumOf(request.body))
+      if (request.method == "POST" && entry.header("Checksum") != checksumOf(*body))
         return Answer{400, envelopeError("INVALID_CHECKSUM", "The checksum does not match.")};
-      auto parsed = platform::Json::parse(request.body);
+      auto parsed = platform::Json::parse(*body);
       if (!parsed || !parsed->isDictionary())
         return Answer{400, envelopeError("INVALID_REQUEST", "The body is not a JSON object.")};
       parameters = *parsed->asDictionary();
@@ -688,7 +975,7 @@ struct WebServiceStandIn::State {
       user = &users.at(*key);
     if (!user && !publicPaths().count(path))
       return Answer{401, envelopeError("INVALID_TOKEN", "The access token is not valid.")};
-    return route(request.method, path, parameters, user, anonymous);
+    return route(request.method, path, parameters, body->empty() ? nullptr : body, user, anonymous);
   }
 
   void handle(const httplib::Request& request, httplib::Response& response) {
@@ -711,14 +998,14 @@ struct WebServiceStandIn::State {
     }
     for (const auto& [key, value] : request.headers)
       entry.headers.emplace_back(key, value);
-    entry.body = request.body;
+    auto body = std::make_shared<const std::string>(request.body);
     {
       std::lock_guard lock(mutex);
       ++received;
       changed.notify_all();
     }
 
-    Answer answer = this->answer(request, entry);
+    Answer answer = this->answer(request, entry, body);
     entry.status = answer.drop ? 0 : answer.status;
     const std::string method = entry.method;
     const std::string path = entry.path;
@@ -726,7 +1013,7 @@ struct WebServiceStandIn::State {
     Observer notify;
     {
       std::lock_guard lock(mutex);
-      journal.push_back(std::move(entry));
+      journal.push_back(KeptRequest{std::move(entry), std::move(body)});
       notify = observer;
       changed.notify_all();
     }
@@ -986,12 +1273,18 @@ void WebServiceStandIn::storeRecords(const std::string& emailAddress,
   platform::Array list;
   for (const auto& record : records)
     list.push_back(platform::Value(record));
-  state_->upsertLocked(user->second, path, list);
+  state_->upsertLocked(user->second, path, list, nullptr);
 }
 
 std::vector<WebServiceStandIn::JournalEntry> WebServiceStandIn::journal() const {
   std::lock_guard lock(state_->mutex);
-  return state_->journal;
+  std::vector<JournalEntry> entries;
+  entries.reserve(state_->journal.size());
+  for (const KeptRequest& kept : state_->journal) {
+    entries.push_back(kept.entry);
+    entries.back().body = *kept.body;
+  }
+  return entries;
 }
 
 size_t WebServiceStandIn::requestCount() const {

@@ -1,0 +1,167 @@
+// The stand-in's record store as a client reads it back: each page's text is the page's value
+// written whole (the same bytes whatever spelling the records came in), the records read back as
+// they were stored, and the journal keeps every body as it was sent.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Data.h"
+#include "platform/foundation/Json.h"
+#include "sim/webservice/WebServiceStandIn.h"
+
+namespace recordstoretest {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using sim::WebServiceStandIn;
+
+constexpr const char* kEmail = "pat.jones@example.org";
+constexpr const char* kPath = "/v2/sync/bp";
+
+std::string written(const Value& value) {
+  auto text = platform::Json::serialize(value);
+  return text ? *text : "{}";
+}
+
+Value read(const std::string& text) {
+  auto value = platform::Json::parse(text);
+  EXPECT_TRUE(value) << text;
+  return value ? *value : Value();
+}
+
+class Account {
+ public:
+  Account() {
+    standIn_.addUser(kEmail, "secret-pass");
+    token_ = standIn_.issueTokens(kEmail).accessToken;
+  }
+  WebServiceStandIn& standIn() { return standIn_; }
+
+  // POSTs the body text as it stands; the answer's status.
+  int post(const std::string& body) {
+    httplib::Client http("127.0.0.1", standIn_.port());
+    httplib::Headers headers{{"Checksum", WebServiceStandIn::checksumOf(body)},
+                             {"Authorization", token_}};
+    auto answer = http.Post(kPath, headers, body, "application/json");
+    return answer ? answer->status : 0;
+  }
+  // The text of the first page of every record.
+  std::string firstPage() {
+    httplib::Client http("127.0.0.1", standIn_.port());
+    httplib::Headers headers{{"Authorization", token_}, {"Content-Type", "application/json"}};
+    auto answer = http.Get(kPath, headers);
+    EXPECT_TRUE(answer && answer->status == 200);
+    return answer ? answer->body : "";
+  }
+
+ private:
+  WebServiceStandIn standIn_;
+  std::string token_;
+};
+
+// The page a client must read for these records: the value of the page written whole, with the
+// cursor members the stand-in answered.
+std::string expectedPage(const Array& records, const std::string& answered) {
+  Value cursor = read(answered);
+  return written(Value(Dictionary{{"success", true},
+                                  {"data", Value(records)},
+                                  {"lastSyncedTime", cursor["lastSyncedTime"]},
+                                  {"nextpaginationKey", cursor["nextpaginationKey"]}}));
+}
+
+TEST(WebServiceStandInRecordStoreTest, APageIsTheTextOfItsValueWhateverSpellingTheRecordsCameIn) {
+  struct Case {
+    const char* name;
+    // The records as an upload spells them (the text of the "measurements" list).
+    std::string measurements;
+  };
+  const std::vector<Case> cases = {
+      {"compact, as the phone writes it",
+       R"([{"measurementDate":1600000000000,"systolic":"120","consumed":{},"mets":"0.0"},)"
+       R"({"measurementDate":1600003600000,"systolic":"121","consumed":{},"mets":"0.0",)"
+       R"("list":[-1,"a",{"x":null,"y":true},[]]}])"},
+      {"with white space", "[ {\"uuid\" : \"w1\",\n \"sys\": 120 } ,\t{\"uuid\":\"w2\"} ]"},
+      {"with escapes", R"([{"uuid":"e1","note":"caf\u00e9 \"q\" \/ \n"}])"},
+      // A backslash of the text itself, and after it an escape: the letters stand alike in the
+      // body, the texts differ.
+      {"a backslash beside an escape", R"([{"s":"\\n"},{"s":"\n"}])"},
+      {"numbers spelled otherwise",
+       R"([{"uuid":"n1","a":1E2,"b":-0,"c":1.50,"d":18446744073709551615}])"},
+      {"a member named twice", R"([{"uuid":"d1","sys":1,"sys":2}])"},
+      {"the same record twice, the later kept", R"([{"uuid":"t1","v":1},{"uuid":"t1","v":2}])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Account account;
+    const std::string body = R"({"app":"TDM","measurements":)" + c.measurements + "}";
+    ASSERT_EQ(account.post(body), 200);
+    // What the stand-in read of each record, the later of two with one key.
+    Array expected;
+    const Value sent = read(c.measurements);
+    ASSERT_TRUE(sent.isArray());
+    for (const Value& record : *sent.asArray()) {
+      const Value* uuid = record.asDictionary()->find("uuid");
+      if (uuid && !expected.empty() && expected.back()["uuid"] == *uuid)
+        expected.back() = record;
+      else
+        expected.push_back(record);
+    }
+    const std::string page = account.firstPage();
+    EXPECT_EQ(page, expectedPage(expected, page));
+    auto stored = account.standIn().records(kEmail, kPath);
+    EXPECT_EQ(written(Value(Array(stored.begin(), stored.end()))), written(Value(expected)));
+    // The journal keeps the body as it was sent, also once the records are sent again.
+    ASSERT_EQ(account.post(body), 200);
+    auto journal = account.standIn().journal();
+    ASSERT_EQ(journal.size(), 3u);
+    EXPECT_EQ(journal[0].body, body);
+    EXPECT_EQ(journal[2].body, body);
+    // A page after the journal is cleared still carries every record.
+    account.standIn().clearJournal();
+    const std::string later = account.firstPage();
+    EXPECT_EQ(later, expectedPage(expected, later));
+  }
+}
+
+TEST(WebServiceStandInRecordStoreTest, StoredRecordsReadBackAsTheirValuesAndPageAsTheyWrite) {
+  struct Case {
+    const char* name;
+    Dictionary record;
+  };
+  const std::vector<Case> cases = {
+      {"every JSON kind",
+       Dictionary{{"uuid", "k1"},
+                  {"signed", Value(int64_t{-5})},
+                  {"whole double", Value(2.0)},
+                  {"flag", Value(true)},
+                  {"none", Value::null()},
+                  {"list", Value(Array{Value(1), Value("two"), Value(Dictionary{{"x", 3.5}})})}}},
+      // Written as a signed number, which would read back as one.
+      {"an unsigned number", Dictionary{{"uuid", "k4"}, {"unsigned", Value(uint64_t{5})}}},
+      {"text beyond ASCII", Dictionary{{"uuid", "k2"}, {"name", "Zoë \"Z\"\t"}}},
+      // No JSON form: the page cannot be written, as before any record was kept as text.
+      {"bytes", Dictionary{{"uuid", "k3"}, {"bytes", Value(platform::Data::fromString("ab"))}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Account account;
+    account.standIn().storeRecords(kEmail, kPath, {c.record, Dictionary{{"uuid", "plain"}}});
+    const Array expected{Value(c.record), Value(Dictionary{{"uuid", "plain"}})};
+    const std::string page = account.firstPage();
+    EXPECT_EQ(page, expectedPage(expected, page));
+    auto stored = account.standIn().records(kEmail, kPath);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(stored[0], c.record);
+    // Every member keeps its kind (an unsigned number stays unsigned).
+    for (const auto& [key, value] : c.record)
+      EXPECT_EQ(stored[0][key].kind(), value.kind()) << key;
+  }
+}
+
+}  // namespace
+}  // namespace recordstoretest

@@ -129,6 +129,19 @@ void CompressedGraphView::styleXAxis() {
   axis.axisLineColor = platform::graphics::Color::clear();
 }
 
+void CompressedGraphView::fitAxes(double count, int labelCount, double smallest, double largest) {
+  auto& xAxis = *chartView->xAxis();
+  xAxis.setAxisMaximum(count);
+  xAxis.setAxisMinimum(0);
+  xAxis.setGranularity(1);
+  xAxis.setLabelCount(labelCount);
+  chartView->setVisibleXRangeMaximum(count);
+  auto& leftAxis = *chartView->leftAxis();
+  leftAxis.setAxisMaximum(largest + 20);
+  leftAxis.setAxisMinimum(smallest - 50 < 0 ? 0 : smallest - 5);
+  chartView->highlightValues(std::nullopt);
+}
+
 void CompressedGraphView::setPositionRange(int count) {
   auto& axis = *chartView->xAxis();
   axis.setLabelCount(count);

@@ -144,18 +144,9 @@ bool HistoryWeightCompressedGraphView::loadOlderPage() {
 void HistoryWeightCompressedGraphView::configureGraph() {
   auto* model = historyWeightViewModel.get();
   if (model && !model->readingsArr.empty()) {
-    auto& x = *chartView->xAxis();
-    const auto count = static_cast<double>(model->dataSourceArray.size());
-    x.setAxisMaximum(count);
-    x.setAxisMinimum(0);
-    x.setGranularity(1);
-    x.setLabelCount(model->graphViewModel ? model->graphViewModel->visibleEntryCount() : 0);
-    chartView->setVisibleXRangeMaximum(count);
-    auto& y = *chartView->leftAxis();
-    y.setAxisMaximum(model->maximumValue(graphViewType) + 20);
-    const double lowest = model->minimumValue(graphViewType);
-    y.setAxisMinimum(lowest - 50 < 0 ? 0 : lowest - 5);
-    chartView->highlightValues(std::nullopt);
+    fitAxes(static_cast<double>(model->dataSourceArray.size()),
+            model->graphViewModel ? model->graphViewModel->visibleEntryCount() : 0,
+            model->minimumValue(graphViewType), model->maximumValue(graphViewType));
     configureXAxis();
     setChartData();
     configureYAxis();

@@ -174,18 +174,9 @@ void HistoryBloodPressureCompressedGraphView::reloadChart() {
     return;
   }
   const bool pulse = graphViewType == GraphType::pulse;
-  const auto keys = static_cast<double>(model->dataSourceArray.size());
-  auto& xAxis = *chartView->xAxis();
-  xAxis.setAxisMaximum(keys);
-  xAxis.setAxisMinimum(0);
-  xAxis.setGranularity(1);
-  xAxis.setLabelCount(static_cast<int>(model->visibleEntryCount()));
-  chartView->setVisibleXRangeMaximum(keys);
-  auto& leftAxis = *chartView->leftAxis();
-  leftAxis.setAxisMaximum(model->maximumValue(pulse) + 20);
-  const double smallest = model->minimumValue(pulse);
-  leftAxis.setAxisMinimum(smallest - 50 < 0 ? 0 : smallest - 5);
-  chartView->highlightValues(std::nullopt);
+  fitAxes(static_cast<double>(model->dataSourceArray.size()),
+          static_cast<int>(model->visibleEntryCount()), model->minimumValue(pulse),
+          model->maximumValue(pulse));
   configureXAxis();
   setChartData();
   configureYAxis();

@@ -98,13 +98,7 @@ void AddManualOxygenViewController::viewDidLoad() {
   dateTextField->customDelegate = self();
   for (auto* field : {oxygenTextField.get(), pulseTextField.get(), timeTextField.get()})
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
-  std::weak_ptr<AddManualOxygenViewController> weak = self();
-  for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
-                      oxygenTextField.get(), pulseTextField.get()})
-    manualentry::onEditingChanged(*field, [weak](platform::ui::TextField& changed) {
-      if (auto screen = weak.lock())
-        screen->textFieldDidChange(changed);
-    });
+  followEditing({oxygenTextField.get(), pulseTextField.get()});
   oxygenLabel->setText(localized("def_oxygen") + " :");
   pulseLabel->setText(localized("def_pulse") + " :");
   oxygenTextField->becomeFirstResponder();
@@ -204,10 +198,6 @@ void AddManualOxygenViewController::textFieldDidChange(platform::ui::TextField& 
   std::erase(oxygenInputText, '%');
 }
 
-void AddManualOxygenViewController::dateTextFieldDidChange(DateTextField& field) {
-  textFieldDidChange(field);
-}
-
 void AddManualOxygenViewController::applyChosenDate(platform::Date date) {
   if (chooseDate(date))
     viewModel.selectedTime = timeTextField->text();
@@ -216,15 +206,10 @@ void AddManualOxygenViewController::applyChosenDate(platform::Date date) {
 
 void AddManualOxygenViewController::didPressDateSection() {
   std::weak_ptr<AddManualOxygenViewController> weak = self();
-  showDateCalendar(
-      [weak](platform::Date date, const std::string&) {
-        if (auto screen = weak.lock())
-          screen->applyChosenDate(date);
-      },
-      [weak] {
-        if (auto screen = weak.lock())
-          screen->textFieldDidChange(*screen->dateTextField);
-      });
+  showDateCalendar([weak](platform::Date date, const std::string&) {
+    if (auto screen = weak.lock())
+      screen->applyChosenDate(date);
+  });
 }
 
 void AddManualOxygenViewController::didPressTimeSection() {

@@ -142,13 +142,7 @@ void AddReadingViewController::viewDidLoad() {
   dateTextField->customDelegate = self();
   for (auto* field : {systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()})
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
-  std::weak_ptr<AddReadingViewController> weak = self();
-  for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
-                      systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()})
-    manualentry::onEditingChanged(*field, [weak](platform::ui::TextField& changed) {
-      if (auto screen = weak.lock())
-        screen->textFieldDidChange(changed);
-    });
+  followEditing({systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()});
 }
 
 void AddReadingViewController::viewWillAppear(bool animated) {
@@ -265,10 +259,6 @@ void AddReadingViewController::textFieldDidChange(platform::ui::TextField& field
   updateSaveButton();
 }
 
-void AddReadingViewController::dateTextFieldDidChange(DateTextField& field) {
-  textFieldDidChange(field);
-}
-
 // --- Date and time
 
 void AddReadingViewController::applyChosenDate(platform::Date date, const std::string& text) {
@@ -281,15 +271,10 @@ void AddReadingViewController::applyChosenDate(platform::Date date, const std::s
 void AddReadingViewController::didPressDateSection() {
   analyticsEvents().trackAction("SELECT_DATE_ACTION", screenName);
   std::weak_ptr<AddReadingViewController> weak = self();
-  showDateCalendar(
-      [weak](platform::Date date, const std::string& previousText) {
-        if (auto screen = weak.lock())
-          screen->applyChosenDate(date, previousText);
-      },
-      [weak] {
-        if (auto screen = weak.lock())
-          screen->textFieldDidChange(*screen->dateTextField);
-      });
+  showDateCalendar([weak](platform::Date date, const std::string& previousText) {
+    if (auto screen = weak.lock())
+      screen->applyChosenDate(date, previousText);
+  });
 }
 
 void AddReadingViewController::didPressTimeSection() {

@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -30,11 +31,6 @@ std::optional<int64_t> wholePosition(double value) {
       value >= static_cast<double>(std::numeric_limits<int64_t>::max()))
     return std::nullopt;
   return static_cast<int64_t>(value);
-}
-
-bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::phone;
 }
 
 bool statusBarIsLandscape() {
@@ -415,7 +411,7 @@ void CompressedGraphView::layOutGraph(double phoneHeight,
   View::layoutSubviews();
   const bool landscape = compressedgraph::statusBarIsLandscape();
   double height = tabletHeight;
-  if (compressedgraph::isPhone()) {
+  if (mainScreenIsPhone()) {
     takeGraphExpandStateFromOrientation(*expandButton, isExpand);
     height = landscape ? platform::ui::Screen::main().bounds().height() - 140 : phoneHeight;
   } else if (landscape && superview()) {

@@ -108,10 +108,6 @@ bool isToday(platform::Date date) {
          numericDateString(platform::Date::now(), language, monthFirst);
 }
 
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
 bool isFuture(platform::Date date) {
   return date.timeIntervalSince1970 > platform::Date::now().timeIntervalSince1970;
 }

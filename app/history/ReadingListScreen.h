@@ -734,10 +734,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   static std::string viewTypeListKey() {
     return std::string(Traits::defaultsPrefix) + "ViewTypeList";
   }
-  static bool onTablet() {
-    return platform::ui::Screen::main().userInterfaceIdiom() ==
-           platform::ui::UserInterfaceIdiom::pad;
-  }
+  static bool onTablet() { return mainScreenIsPad(); }
   Screen& screen() { return static_cast<Screen&>(*this); }
   Graph& graph() { return *compressedGraphView; }
   typename Traits::Model& model() { return *screen().viewModel; }

@@ -15,6 +15,15 @@
 
 namespace vantaline {
 
+bool mainScreenIsPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+bool mainScreenIsPhone() {
+  return platform::ui::Screen::main().userInterfaceIdiom() ==
+         platform::ui::UserInterfaceIdiom::phone;
+}
+
 namespace viewextensions {
 
 constexpr const char* kDashedLineLayerName = "DashedTopLine";

@@ -30,6 +30,10 @@ class View;
 
 namespace vantaline {
 
+// The main screen is a tablet's; a phone's.
+bool mainScreenIsPad();
+bool mainScreenIsPhone();
+
 // Loaded with `owner` as the file's owner.
 std::shared_ptr<platform::ui::View> loadViewFromNib(platform::ui::View& owner,
                                                     const std::string& name);

@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/oxygen/OxygenManualSave.h"
 
 namespace vantaline {
@@ -114,7 +115,7 @@ void AddManualOxygenViewController::viewWillAppear(bool animated) {
 void AddManualOxygenViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   const double screenWidth = platform::ui::Screen::main().bounds().width();
-  widthConstraint->setConstant(manualentry::isPad() ? 0.67 * screenWidth : screenWidth);
+  widthConstraint->setConstant(mainScreenIsPad() ? 0.67 * screenWidth : screenWidth);
   const double width = std::min(widthConstraint->constant(), view()->bounds().width());
   manualentry::layOutBeside(*titleLabel,
                             {{dateLabel.get(), dateTextField.get(), dateErrorView.get()},
@@ -126,7 +127,7 @@ void AddManualOxygenViewController::viewDidLayoutSubviews() {
 }
 
 bool AddManualOxygenViewController::shouldAutorotate() {
-  return manualentry::isPad();
+  return mainScreenIsPad();
 }
 
 void AddManualOxygenViewController::updateSaveEnabled() {

@@ -16,6 +16,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
@@ -527,7 +528,7 @@ void DashboardWeightGraphView::refresh() {
 
 void DashboardWeightGraphView::updateExpandButton(bool hidden) {
   if (graphType == WeightGraphType::history && featureType == FeatureType::EXTENDED) {
-    if (!bpgraph::isPhone()) {
+    if (!mainScreenIsPhone()) {
       expandButton->setHidden(!expandButton->isSelected());
       return;
     }
@@ -562,7 +563,7 @@ void DashboardWeightGraphView::didClickExpandButton() {
   const bool selected = !expandButton->isSelected();
   expandButton->setSelected(selected);
   expandButtonOnLeft->setSelected(selected);
-  if (bpgraph::isPhone()) {
+  if (mainScreenIsPhone()) {
     // The orientation goes through the window scene; the status bar then drives the layout.
     if (auto scene = platform::ui::WindowScene::firstConnected())
       scene->requestGeometryUpdate(selected ? platform::ui::InterfaceOrientationMask::landscapeLeft
@@ -616,7 +617,7 @@ void DashboardWeightGraphView::chartTranslated(platform::charts::ChartViewBase&,
 void DashboardWeightGraphView::layoutSubviews() {
   View::layoutSubviews();
   const bool landscape = bpgraph::statusBarIsLandscape();
-  if (!bpgraph::isPhone()) {
+  if (!mainScreenIsPhone()) {
     if (expandButton->isSelected()) {
       if (!delegate.expired())
         height = platform::ui::Screen::main().bounds().height() - 200;

@@ -21,6 +21,7 @@
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "ui/UnderlinedTitle.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -259,7 +260,7 @@ void DashboardWeightView::applySpacing() {
 void DashboardWeightView::layoutSubviews() {
   View::layoutSubviews();
   applySpacing();
-  const bool phone = bpgraph::isPhone();
+  const bool phone = mainScreenIsPhone();
   const bool landscape = isLandscape();
   double graphHeight = graphView->frame().height();
   if (phone) {

@@ -17,6 +17,7 @@
 #include "ui/ErrorView.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/dashboard/TypedReadingSave.h"
 
 namespace vantaline {
@@ -155,7 +156,7 @@ void AddReadingViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   using addreading::Rect;
   const double screenWidth = platform::ui::Screen::main().bounds().width();
-  widthConstraint->setConstant(manualentry::isPad() ? 0.67 * screenWidth : screenWidth);
+  widthConstraint->setConstant(mainScreenIsPad() ? 0.67 * screenWidth : screenWidth);
   const double width = std::min(widthConstraint->constant(), view()->bounds().width());
   const double left = (view()->bounds().width() - width) / 2 + 20;
   const double inner = width - 40;
@@ -176,7 +177,7 @@ void AddReadingViewController::viewDidLayoutSubviews() {
 }
 
 bool AddReadingViewController::shouldAutorotate() {
-  return manualentry::isPad();
+  return mainScreenIsPad();
 }
 
 // --- Fields

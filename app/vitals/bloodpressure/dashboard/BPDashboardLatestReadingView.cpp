@@ -83,10 +83,6 @@ bool isRightToLeft() {
          platform::ui::SemanticContentAttribute::forceRightToLeft;
 }
 
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
 bool isLandscapeBar() {
   const auto orientation = platform::ui::Application::shared().statusBarOrientation();
   return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
@@ -249,7 +245,7 @@ bool BPDashboardLatestReadingView::isPPWAfibLatestReading() const {
 
 void BPDashboardLatestReadingView::layoutSubviews() {
   setBackgroundColor(colorFromHexString("#ffffff", 1));
-  if (latestreadingview::isPad()) {
+  if (mainScreenIsPad()) {
     bpReadingViewHeight->setConstant(bounds().height() *
                                      (latestreadingview::isLandscapeBar() ? 0.75 : 0.5));
     for (const auto& constraint :
@@ -756,7 +752,7 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
     const double width = icon->frame().width();
     const auto ihb = top.ihbView;
     content.messageLeading =
-        latestreadingview::isPad()
+        mainScreenIsPad()
             ? (movement && ihb ? ihb->frame().minX() + 3 * ihb->frame().width() : x + 3 * width)
             : (movement ? bounds().width() - 280 : x + 2 * width - 300);
   } else if (item.name == latestreadingview::kSyncStep) {

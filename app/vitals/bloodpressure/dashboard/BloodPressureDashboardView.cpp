@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 #include "vitals/bloodpressure/dashboard/ReadingsView.h"
@@ -20,11 +21,6 @@ namespace {
 using platform::ui::LayoutAttribute;
 using platform::ui::LayoutConstraint;
 using platform::ui::LayoutRelation;
-
-bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::phone;
-}
 
 bool isStatusBarLandscape() {
   const auto orientation = platform::ui::Application::shared().statusBarOrientation();
@@ -125,9 +121,9 @@ void BloodPressureDashboardView::layoutSubviews() {
   if (graphView->noReadingsView && graphView->noReadingsView->noReadingsMessageLabel)
     graphView->noReadingsView->noReadingsMessageLabel->setTextColor(
         colorFromHexString("#0A1F44", 1));
-  const double graphHeight = isPhone() ? phoneGraphHeight : padGraphHeight;
+  const double graphHeight = mainScreenIsPhone() ? phoneGraphHeight : padGraphHeight;
   const bool landscape = isStatusBarLandscape();
-  if (isPhone())
+  if (mainScreenIsPhone())
     readingsView->setHidden(landscape);
   graphViewHeightConstant->setConstant(
       landscape ? bounds().height() - selectionView->bounds().height() : graphHeight);

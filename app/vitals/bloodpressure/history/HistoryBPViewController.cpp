@@ -35,6 +35,7 @@
 #include "ui/RequiredOutlet.h"
 #include "ui/ShellServices.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
@@ -54,15 +55,6 @@ constexpr double kSelectionHeight = 90;
 
 void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
-bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::phone;
 }
 
 bool isLandscape(platform::ui::InterfaceOrientation orientation) {
@@ -179,7 +171,7 @@ void HistoryBPViewController::viewWillAppear(bool animated) {
   HistoryBaseViewController::viewWillAppear(animated);
   addHistoryObservers();
   updateView();
-  if (hbs::isPad())
+  if (mainScreenIsPad())
     updateLayout(hbs::isLandscape(platform::ui::Application::shared().statusBarOrientation()));
   std::weak_ptr<HistoryBPViewController> weak = self();
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
@@ -263,7 +255,7 @@ void HistoryBPViewController::updateSpaceConstraints() {
 }
 
 void HistoryBPViewController::viewWillTransitionToSize(platform::ui::Size size) {
-  if (!hbs::isPhone())
+  if (!mainScreenIsPhone())
     updateLayout(size.height < size.width);
   else
     setGraphFullScreen(hbs::isLandscape(platform::ui::Screen::main().orientation()));

@@ -14,6 +14,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -134,7 +135,7 @@ void HistoryBloodPressureCompressedGraphView::layoutSubviews() {
   layOutGraph(200, 300);
   averageBPReadingLabel->setFrame(
       Rect(40, kDateLabelHeight, std::max(0.0, bounds().width() - 80), kAverageLabelHeight));
-  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone)
+  if (mainScreenIsPhone())
     refreshAverageLabel();
 }
 

@@ -24,7 +24,6 @@ constexpr double kPhoneHeight = 200;
 constexpr double kTabletHeight = 300;
 constexpr double kLandscapeMargin = 140;
 
-bool isPhone();
 bool isLandscape(platform::ui::InterfaceOrientation orientation);
 // The status bar is in a landscape orientation.
 bool statusBarIsLandscape();

@@ -33,12 +33,6 @@ std::optional<int64_t> wholePosition(double value) {
   return static_cast<int64_t>(value);
 }
 
-bool statusBarIsLandscape() {
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
-}
-
 }  // namespace compressedgraph
 
 CompressedGraphView::CompressedGraphView(platform::ui::Rect frame,
@@ -409,7 +403,7 @@ void CompressedGraphView::layOutGraph(double phoneHeight,
                                       double tabletHeight,
                                       double legendHeight) {
   View::layoutSubviews();
-  const bool landscape = compressedgraph::statusBarIsLandscape();
+  const bool landscape = statusBarIsLandscape();
   double height = tabletHeight;
   if (mainScreenIsPhone()) {
     takeGraphExpandStateFromOrientation(*expandButton, isExpand);

@@ -13,6 +13,7 @@
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/NorthAmericaRegion.h"
@@ -201,8 +202,7 @@ void CustomReadingsDateSelectionView::refreshDateFields() {
   startDateLabel->setText(localized("share_report_start_date"));
   endDateLabel->setText(localized("share_report_end_date"));
   titleLabel->setText(localized("def_custom_date_range"));
-  bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                     platform::ui::SemanticContentAttribute::forceRightToLeft;
+  bool rightToLeft = themedviews::appearanceIsRightToLeft();
   auto alignment =
       rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
   startDateTextField->textAlignment = alignment;

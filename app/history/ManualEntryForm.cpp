@@ -25,6 +25,7 @@
 #include "ui/ErrorView.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/TimeSelectionView.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
@@ -144,8 +145,7 @@ void styleField(platform::ui::TextField& field, double padding) {
 }
 
 void alignToLayoutDirection(platform::ui::TextField& field) {
-  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                           platform::ui::SemanticContentAttribute::forceRightToLeft;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
   field.textAlignment =
       rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
 }

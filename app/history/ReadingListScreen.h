@@ -258,10 +258,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
       auto scene = platform::ui::WindowScene::firstConnected();
       const auto orientation =
           scene ? scene->interfaceOrientation() : platform::ui::Screen::main().orientation();
-      screen().setGraphFullScreen(
-          isRotationRequired &&
-          (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-           orientation == platform::ui::InterfaceOrientation::landscapeRight));
+      screen().setGraphFullScreen(isRotationRequired && isLandscapeOrientation(orientation));
     }
     if (auto cell = swipedCell.lock())
       cell->hideSwipe();

@@ -86,8 +86,7 @@ std::string readingDateTimeText(int timeZone,
 int readingsPerScreen(size_t loaded) {
   double width = platform::ui::Screen::main().bounds().size.width;
   const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  if (mainScreenIsPad() && (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-                            orientation == platform::ui::InterfaceOrientation::landscapeRight))
+  if (mainScreenIsPad() && isLandscapeOrientation(orientation))
     width -= 375;
   const long perScreen = std::lround(width / 100);
   const long count = static_cast<long>(loaded);

@@ -200,7 +200,7 @@ void DashboardMuscleFatView::updateReadingView() {
 
 void DashboardMuscleFatView::layoutSubviews() {
   View::layoutSubviews();
-  const bool landscape = bpgraph::statusBarIsLandscape();
+  const bool landscape = statusBarIsLandscape();
   if (!mainScreenIsPhone()) {
     if (!landscape)
       heightGraphViewContraints = readingView->isHidden() ? bounds().height() - 20 : 500;

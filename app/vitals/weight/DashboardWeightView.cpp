@@ -59,10 +59,6 @@ std::shared_ptr<CustomAddOrEditButton> goalButton(platform::ui::View& parent, bo
   return button;
 }
 
-bool isLandscape() {
-  return bpgraph::statusBarIsLandscape();
-}
-
 }  // namespace dashboardweightcard
 using namespace dashboardweightcard;
 
@@ -246,7 +242,8 @@ void DashboardWeightView::updateReadingLabels() {
 
 double DashboardWeightView::sideMargin() {
   const auto& screen = platform::ui::Screen::main();
-  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad && !isLandscape()) {
+  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
+      !statusBarIsLandscape()) {
     const double width = screen.bounds().width();
     return (width - 0.67 * width) / 2;
   }
@@ -261,7 +258,7 @@ void DashboardWeightView::layoutSubviews() {
   View::layoutSubviews();
   applySpacing();
   const bool phone = mainScreenIsPhone();
-  const bool landscape = isLandscape();
+  const bool landscape = statusBarIsLandscape();
   double graphHeight = graphView->frame().height();
   if (phone) {
     weightDetailsView->setHidden(landscape);

@@ -15,6 +15,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 #include "vitals/oxygen/HistoryGraphData.h"
@@ -83,8 +84,7 @@ void HistoryWeightCompressedGraphView::setupView() {
   setUpChart();
   restoreScrollPosition();
   // Right to left, the two legend entries swap their content.
-  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                           platform::ui::SemanticContentAttribute::forceRightToLeft;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
   auto fill = [](platform::ui::Button& button, const char* key, const char* color) {
     button.setTitle(capitalizedWords(localized(key)));
     button.setTitleColor(colorFromHexString(color, 1));

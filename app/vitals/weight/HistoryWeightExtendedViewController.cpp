@@ -64,8 +64,7 @@ void track(const char* action) {
 
 bool deviceIsLandscape() {
   const auto orientation = platform::ui::Screen::main().orientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  return isLandscapeOrientation(orientation);
 }
 
 bool isCloudUser() {
@@ -283,8 +282,7 @@ void HistoryWeightExtendedViewController::viewWillTransitionToSize(platform::ui:
   if (!scene || !scene->keyWindow() || !shouldAutorotate())
     return;
   const auto orientation = scene->interfaceOrientation();
-  setGraphFullScreen(orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-                     orientation == platform::ui::InterfaceOrientation::landscapeRight);
+  setGraphFullScreen(isLandscapeOrientation(orientation));
 }
 
 void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {

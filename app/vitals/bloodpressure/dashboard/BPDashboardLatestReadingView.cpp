@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 #include <algorithm>
@@ -76,17 +77,6 @@ std::shared_ptr<LayoutConstraint> layoutValue(const std::shared_ptr<platform::ui
 
 bool isPPW(const BloodPressure& reading) {
   return reading.deviceSeries() == "ppw";
-}
-
-bool isRightToLeft() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
-}
-
-bool isLandscapeBar() {
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
 }
 
 // AFib notifications count as on without a settings record of the signed-in user.
@@ -246,8 +236,7 @@ bool BPDashboardLatestReadingView::isPPWAfibLatestReading() const {
 void BPDashboardLatestReadingView::layoutSubviews() {
   setBackgroundColor(colorFromHexString("#ffffff", 1));
   if (mainScreenIsPad()) {
-    bpReadingViewHeight->setConstant(bounds().height() *
-                                     (latestreadingview::isLandscapeBar() ? 0.75 : 0.5));
+    bpReadingViewHeight->setConstant(bounds().height() * (statusBarIsLandscape() ? 0.75 : 0.5));
     for (const auto& constraint :
          spaceConstraints.value_or(std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{}))
       constraint->setConstant(padHorizontalMargin(0.55, 0));
@@ -745,7 +734,7 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
     bloodPressureScrollView->scrollRectToVisible(
         scrolledTo->convertRectTo(scrolledTo->bounds(), bloodPressureScrollView.get()), false);
     content.cornerRadius = target->bounds().width() / 2;
-    content.arrowDirection = !movement && latestreadingview::isRightToLeft()
+    content.arrowDirection = !movement && themedviews::appearanceIsRightToLeft()
                                  ? ArrowDirection::topMiddle
                                  : ArrowDirection::topright;
     const double x = icon->frame().minX();
@@ -758,7 +747,7 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
   } else if (item.name == latestreadingview::kSyncStep) {
     content.padding = 120;
     content.arrowDirection =
-        latestreadingview::isRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
+        themedviews::appearanceIsRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
     target = dashboardcard::rightBarButtonView(*this);
   }
   if (!target)

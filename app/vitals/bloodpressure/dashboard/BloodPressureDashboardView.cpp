@@ -22,12 +22,6 @@ using platform::ui::LayoutAttribute;
 using platform::ui::LayoutConstraint;
 using platform::ui::LayoutRelation;
 
-bool isStatusBarLandscape() {
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
-}
-
 std::shared_ptr<LayoutConstraint> equal(const std::shared_ptr<platform::ui::View>& first,
                                         LayoutAttribute attribute,
                                         const std::shared_ptr<platform::ui::View>& second,
@@ -122,7 +116,7 @@ void BloodPressureDashboardView::layoutSubviews() {
     graphView->noReadingsView->noReadingsMessageLabel->setTextColor(
         colorFromHexString("#0A1F44", 1));
   const double graphHeight = mainScreenIsPhone() ? phoneGraphHeight : padGraphHeight;
-  const bool landscape = isStatusBarLandscape();
+  const bool landscape = statusBarIsLandscape();
   if (mainScreenIsPhone())
     readingsView->setHidden(landscape);
   graphViewHeightConstant->setConstant(

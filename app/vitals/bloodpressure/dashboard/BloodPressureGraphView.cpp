@@ -417,7 +417,7 @@ void BloodPressureGraphView::layoutSubviews() {
   if (mainScreenIsPhone()) {
     if (expandButton->isSelected())
       removePopup();
-    const bool landscape = bpgraph::statusBarIsLandscape();
+    const bool landscape = statusBarIsLandscape();
     expandButton->setSelected(landscape);
     heightConstraint->setConstant(landscape ? platform::ui::Screen::main().bounds().height() -
                                                   bpgraphview::kPhoneLandscapeMargin
@@ -441,7 +441,7 @@ void BloodPressureGraphView::updateGraphHeight() {
                                     bpgraphview::kTabletExpandedMargin);
     return;
   }
-  if (bpgraph::statusBarIsLandscape())
+  if (statusBarIsLandscape())
     heightConstraint->setConstant(superview() ? superview()->bounds().height()
                                               : graphViewDefaultHeight);
   else

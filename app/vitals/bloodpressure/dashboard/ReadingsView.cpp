@@ -43,8 +43,7 @@ std::optional<platform::graphics::Image> historyImage(const std::string& name) {
 
 bool isPadInLandscape() {
   const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return mainScreenIsPad() && (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-                               orientation == platform::ui::InterfaceOrientation::landscapeRight);
+  return mainScreenIsPad() && isLandscapeOrientation(orientation);
 }
 
 platform::graphics::Color navy() {

@@ -159,7 +159,7 @@ void HistoryBPExtendedViewController::didChangeBloodPressurePulse(CustomSegmente
   } else if (index == 1) {
     analyticsEvents().trackAction("HISTORY_BP_BLOOD_PRESURE_TAB_SEGMENT_ACTION", hc::kScreen);
     // A phone held sideways keeps the goal controls as they are.
-    if (mainScreenIsPad() || !bpgraph::statusBarIsLandscape())
+    if (mainScreenIsPad() || !statusBarIsLandscape())
       setGoalControlsHidden(false);
   }
   historyBloodPressureExtendedGraphView->setGraphViewType(index == 1 ? GraphType::bloodPressure
@@ -452,7 +452,7 @@ void HistoryBPExtendedViewController::viewWillTransitionToSize(platform::ui::Siz
       return;
     // The interface turns only with the screen: the list side keeps portrait.
     if (scene->keyWindow() && shouldAutorotate())
-      setGraphExpanded(bpgraph::isLandscape(scene->interfaceOrientation()));
+      setGraphExpanded(isLandscapeOrientation(scene->interfaceOrientation()));
   }
   if (auto cell = swipedCell.lock())
     cell->hideSwipe();

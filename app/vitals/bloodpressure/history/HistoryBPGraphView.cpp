@@ -93,7 +93,7 @@ void HistoryBPGraphView::setUp() {
 void HistoryBPGraphView::layoutSubviews() {
   View::layoutSubviews();
   const auto& screen = platform::ui::Screen::main().bounds();
-  const bool landscape = bpgraph::statusBarIsLandscape();
+  const bool landscape = statusBarIsLandscape();
   const double spacing =
       !mainScreenIsPhone() && !landscape ? (screen.width() - 0.67 * screen.width()) / 2 : kSpacing;
   for (const auto& constraint : spaceConstraints)
@@ -130,7 +130,7 @@ void HistoryBPGraphView::refreshGraph() {
                        !isGraphExpanded && viewModel && !viewModel->readings.empty();
   if (!offered)
     showGoalsView->setHidden(true);
-  else if (!mainScreenIsPhone() || !bpgraph::statusBarIsLandscape())
+  else if (!mainScreenIsPhone() || !statusBarIsLandscape())
     showGoalsView->setHidden(false);
   redrawGraph();
 }

@@ -57,11 +57,6 @@ void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
 }
 
-bool isLandscape(platform::ui::InterfaceOrientation orientation) {
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
-}
-
 }  // namespace historybpscreen
 
 namespace hbs = historybpscreen;
@@ -172,7 +167,7 @@ void HistoryBPViewController::viewWillAppear(bool animated) {
   addHistoryObservers();
   updateView();
   if (mainScreenIsPad())
-    updateLayout(hbs::isLandscape(platform::ui::Application::shared().statusBarOrientation()));
+    updateLayout(statusBarIsLandscape());
   std::weak_ptr<HistoryBPViewController> weak = self();
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
     if (auto screen = weak.lock())
@@ -258,7 +253,7 @@ void HistoryBPViewController::viewWillTransitionToSize(platform::ui::Size size) 
   if (!mainScreenIsPhone())
     updateLayout(size.height < size.width);
   else
-    setGraphFullScreen(hbs::isLandscape(platform::ui::Screen::main().orientation()));
+    setGraphFullScreen(isLandscapeOrientation(platform::ui::Screen::main().orientation()));
   if (auto cell = swipedCell.lock())
     cell->hideSwipe();
 }

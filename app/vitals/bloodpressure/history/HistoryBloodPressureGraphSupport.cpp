@@ -14,15 +14,6 @@
 
 namespace vantaline::bpgraph {
 
-bool isLandscape(platform::ui::InterfaceOrientation orientation) {
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
-}
-
-bool statusBarIsLandscape() {
-  return isLandscape(platform::ui::Application::shared().statusBarOrientation());
-}
-
 double panelHeight(const platform::ui::View& view) {
   if (!statusBarIsLandscape())
     return mainScreenIsPhone() ? kPhoneHeight : kTabletHeight;

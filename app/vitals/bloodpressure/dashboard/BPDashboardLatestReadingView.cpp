@@ -224,8 +224,7 @@ void BPDashboardLatestReadingView::wireTaps() {
 }
 
 bool BPDashboardLatestReadingView::ppwConsentRequired() const {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  return settings && settings->ppwConsentRequired;
+  return regionRequiresPPWConsent();
 }
 
 bool BPDashboardLatestReadingView::isPPWAfibLatestReading() const {

@@ -14,6 +14,7 @@
 #include "screen/GoalsViewControllerDelegate.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/weight/AddWeightViewController.h"
 
@@ -132,7 +133,7 @@ void DashboardViewController::applyFullScreenGraphState() {
 }
 
 void DashboardViewController::setBarsHidden(bool hidden) {
-  if (!bpgraph::isPhone())
+  if (!mainScreenIsPhone())
     return;
   // Every orientation allowed, and the phone turned to landscape for a hidden bar (portrait
   // otherwise); the turn's layout pass keeps the full-screen state in step.

@@ -6,6 +6,7 @@
 
 #include "platform/db/Database.h"
 #include "platform/testing/Reset.h"
+#include "ui/Utilities.h"
 
 namespace vantaline {
 
@@ -135,6 +136,22 @@ std::optional<int64_t> PendingSync::takeHandedOut(const std::string& kind,
   const int64_t updated = it->second;
   handed.erase(it);
   return updated;
+}
+
+std::vector<std::pair<int64_t, int64_t>> PendingSync::takeHandedOutStarts(
+    const std::string& kind,
+    const platform::Array& results,
+    const std::string& startKey) {
+  std::vector<std::pair<int64_t, int64_t>> named;
+  for (const auto& result : results) {
+    const auto* dictionary = result.asDictionary();
+    const auto start = dictionary ? Utilities::integerValue(*dictionary, startKey) : std::nullopt;
+    if (!start)
+      continue;
+    if (auto handed = takeHandedOut(kind, platform::Value(*start)))
+      named.emplace_back(*start, *handed);
+  }
+  return named;
 }
 
 }  // namespace vantaline

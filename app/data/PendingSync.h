@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/db/Predicate.h"
 #include "platform/foundation/Value.h"
@@ -47,6 +49,13 @@ class PendingSync {
   // answer comes; nothing when the record was not handed out.
   static void handOut(const std::string& kind, const platform::Value& key, int64_t updated);
   static std::optional<int64_t> takeHandedOut(const std::string& kind, const platform::Value& key);
+  // For managers whose records are named by their start: the starts (the integer under `startKey`
+  // in the answers) of the records of `kind` handed out, each with the updatedTimestamp it had
+  // then; an answer without an integer start or naming a record not handed out is skipped.
+  static std::vector<std::pair<int64_t, int64_t>> takeHandedOutStarts(
+      const std::string& kind,
+      const platform::Array& results,
+      const std::string& startKey = "measurementDate");
 };
 
 }  // namespace vantaline

@@ -14,6 +14,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/DateTextField.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -24,11 +25,6 @@ using platform::Date;
 using platform::ui::CalendarDateOwner;
 
 constexpr const char* cellIdentifier = "CalendarView";
-
-bool rightToLeftForced() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
-}
 
 // Now minus one day at the same clock time; now when the calendar cannot step back.
 Date yesterdayNow() {
@@ -51,7 +47,7 @@ std::vector<const char*> weekdayKeys() {
   std::vector<const char*> keys = sundayFirst;
   if (isEURegionCountry())
     std::rotate(keys.begin(), keys.begin() + 1, keys.end());
-  if (rightToLeftForced())
+  if (themedviews::appearanceIsRightToLeft())
     std::reverse(keys.begin(), keys.end());
   return keys;
 }
@@ -182,7 +178,7 @@ void CalendarView::setUpCalendar() {
   calendarCollectionView->setDataSource(weakSelf);
   calendarCollectionView->setDelegate(weakSelf);
   pickerHolderView->addSubview(calendarCollectionView);
-  if (calendarview::rightToLeftForced()) {
+  if (themedviews::appearanceIsRightToLeft()) {
     calendarCollectionView->setSemanticContentAttribute(
         platform::ui::SemanticContentAttribute::forceLeftToRight);
     previousMonthButton->setImage(platform::ui::imageNamed("Go"));
@@ -200,7 +196,7 @@ void CalendarView::setUpCalendar() {
 
 std::vector<std::string> CalendarView::weekdayTitles() {
   std::vector<std::string> titles;
-  bool last = calendarview::rightToLeftForced();
+  bool last = themedviews::appearanceIsRightToLeft();
   for (const char* key : calendarview::weekdayKeys())
     titles.push_back(calendarview::character(calendarview::weekdayText(key), last));
   return titles;
@@ -277,7 +273,7 @@ void CalendarView::didSelectDay(platform::ui::CalendarMonthView&,
 void CalendarView::page(const std::shared_ptr<platform::ui::Button>& tapped, bool forward) {
   tapped->setEnabled(false);
   // The arrows swap their images when right-to-left is forced, and so their directions.
-  if (calendarview::rightToLeftForced())
+  if (themedviews::appearanceIsRightToLeft())
     forward = !forward;
   std::weak_ptr<CalendarView> weakSelf = std::static_pointer_cast<CalendarView>(shared_from_this());
   std::weak_ptr<platform::ui::Button> weakButton = tapped;

@@ -13,6 +13,7 @@
 #include "platform/ui/WindowScene.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -160,8 +161,7 @@ void takeGraphExpandStateFromOrientation(platform::ui::Button& expandButton, boo
   if (!scene || !scene->keyWindow())
     return;
   const auto orientation = scene->interfaceOrientation();
-  isExpand = orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-             orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  isExpand = isLandscapeOrientation(orientation);
   expandButton.setHidden(!isExpand);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -30,17 +31,6 @@ std::optional<int64_t> wholePosition(double value) {
       value >= static_cast<double>(std::numeric_limits<int64_t>::max()))
     return std::nullopt;
   return static_cast<int64_t>(value);
-}
-
-bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::phone;
-}
-
-bool statusBarIsLandscape() {
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
 }
 
 }  // namespace compressedgraph
@@ -127,6 +117,19 @@ void CompressedGraphView::styleXAxis() {
   axis.granularityEnabled = true;
   axis.drawGridLinesEnabled = false;
   axis.axisLineColor = platform::graphics::Color::clear();
+}
+
+void CompressedGraphView::fitAxes(double count, int labelCount, double smallest, double largest) {
+  auto& xAxis = *chartView->xAxis();
+  xAxis.setAxisMaximum(count);
+  xAxis.setAxisMinimum(0);
+  xAxis.setGranularity(1);
+  xAxis.setLabelCount(labelCount);
+  chartView->setVisibleXRangeMaximum(count);
+  auto& leftAxis = *chartView->leftAxis();
+  leftAxis.setAxisMaximum(largest + 20);
+  leftAxis.setAxisMinimum(smallest - 50 < 0 ? 0 : smallest - 5);
+  chartView->highlightValues(std::nullopt);
 }
 
 void CompressedGraphView::setPositionRange(int count) {
@@ -400,9 +403,9 @@ void CompressedGraphView::layOutGraph(double phoneHeight,
                                       double tabletHeight,
                                       double legendHeight) {
   View::layoutSubviews();
-  const bool landscape = compressedgraph::statusBarIsLandscape();
+  const bool landscape = statusBarIsLandscape();
   double height = tabletHeight;
-  if (compressedgraph::isPhone()) {
+  if (mainScreenIsPhone()) {
     takeGraphExpandStateFromOrientation(*expandButton, isExpand);
     height = landscape ? platform::ui::Screen::main().bounds().height() - 140 : phoneHeight;
   } else if (landscape && superview()) {

@@ -182,6 +182,10 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   std::optional<std::pair<int64_t, int64_t>> visiblePositions(bool roundUpper = false) const;
   // The x axis' look (labels at the bottom, no grid, clear axis line).
   void styleXAxis();
+  // Before a full rebuild: the x axis from 0 over all `count` positions with `labelCount` labels,
+  // the left axis from `smallest` less 5 (0 when `smallest` is below 50) to `largest` plus 20, no
+  // selection drawn.
+  void fitAxes(double count, int labelCount, double smallest, double largest);
   // The x axis over `count` positions (axis from 0 with two, else −1) and the visible window.
   void setPositionRange(int count);
   void applyVisibleWindow();

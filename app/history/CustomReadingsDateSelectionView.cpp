@@ -13,6 +13,8 @@
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/NorthAmericaRegion.h"
 
@@ -133,8 +135,7 @@ void CustomReadingsDateSelectionView::setupView() {
 
 void CustomReadingsDateSelectionView::layoutSubviews() {
   View::layoutSubviews();
-  bool pad =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  bool pad = mainScreenIsPad();
   double top = pad ? 90 : 16;
   double width =
       pad ? 320 : std::max(0.0, platform::ui::Screen::main().bounds().size.width - 2 * 16);
@@ -196,14 +197,12 @@ void CustomReadingsDateSelectionView::refreshDateFields() {
   display(startDate, *startDateTextField);
   display(endDate, *endDateTextField);
   errorView->setHidden(true);
-  bool pad =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  bool pad = mainScreenIsPad();
   titleLabel->setFont(appFont(FontStyle::regular, pad ? 19 : 16));
   startDateLabel->setText(localized("share_report_start_date"));
   endDateLabel->setText(localized("share_report_end_date"));
   titleLabel->setText(localized("def_custom_date_range"));
-  bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                     platform::ui::SemanticContentAttribute::forceRightToLeft;
+  bool rightToLeft = themedviews::appearanceIsRightToLeft();
   auto alignment =
       rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
   startDateTextField->textAlignment = alignment;

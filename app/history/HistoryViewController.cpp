@@ -22,6 +22,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 
@@ -32,10 +33,6 @@ namespace historytab {
 const std::string* textOf(const platform::Dictionary& option, const char* key) {
   const platform::Value* value = option.find(key);
   return value ? value->asString() : nullptr;
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
 }
 
 // Which history layout an option's screen follows, and when it opens the extended screen.
@@ -177,7 +174,7 @@ void HistoryViewController::viewDidLayoutSubviews() {
 }
 
 bool HistoryViewController::shouldAutorotate() {
-  return historytab::isPad();
+  return mainScreenIsPad();
 }
 
 void HistoryViewController::applyLayout() {
@@ -219,9 +216,7 @@ platform::ui::Size HistoryViewController::sizeForItem() const {
 }
 
 platform::ui::EdgeInsets HistoryViewController::insetForSection() const {
-  if (platform::ui::Screen::main().userInterfaceIdiom() ==
-          platform::ui::UserInterfaceIdiom::phone ||
-      historyOptions.empty())
+  if (mainScreenIsPhone() || historyOptions.empty())
     return minimumInsetForSection;
   const platform::ui::Size grid =
       historyCollectionView ? historyCollectionView->bounds().size : platform::ui::Size();

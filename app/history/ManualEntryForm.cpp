@@ -25,6 +25,7 @@
 #include "ui/ErrorView.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/TimeSelectionView.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
@@ -108,10 +109,6 @@ bool isToday(platform::Date date) {
          numericDateString(platform::Date::now(), language, monthFirst);
 }
 
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
 bool isFuture(platform::Date date) {
   return date.timeIntervalSince1970 > platform::Date::now().timeIntervalSince1970;
 }
@@ -148,8 +145,7 @@ void styleField(platform::ui::TextField& field, double padding) {
 }
 
 void alignToLayoutDirection(platform::ui::TextField& field) {
-  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                           platform::ui::SemanticContentAttribute::forceRightToLeft;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
   field.textAlignment =
       rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
 }

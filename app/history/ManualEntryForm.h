@@ -51,7 +51,6 @@ std::string displayedTime(platform::Date date);
 std::optional<platform::Date> validEntryDate(const std::string& text);
 // The selected day is today in the app's language and region (the time then follows the clock).
 bool isToday(platform::Date date);
-bool isPad();
 
 // The form's root view (white, phone sized).
 std::shared_ptr<platform::ui::View> makeRootView();

@@ -30,6 +30,18 @@ void ManualEntryScreen::addDateTimeErrors(platform::ui::View& root) {
   timeErrorView = manualentry::addErrorView(root);
 }
 
+void ManualEntryScreen::followEditing(std::initializer_list<platform::ui::TextField*> fields) {
+  std::weak_ptr<ManualEntryScreen> weak =
+      std::dynamic_pointer_cast<ManualEntryScreen>(shared_from_this());
+  auto follow = [weak](platform::ui::TextField& changed) {
+    if (auto screen = weak.lock())
+      screen->textFieldDidChange(changed);
+  };
+  manualentry::onEditingChanged(*dateTextField, follow);
+  for (auto* field : fields)
+    manualentry::onEditingChanged(*field, follow);
+}
+
 void ManualEntryScreen::showMoment(const std::string& labelEnd) {
   dateTextField->setText(manualentry::entryText(moment_.selectedDate));
   timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
@@ -59,8 +71,11 @@ void ManualEntryScreen::showDateCalendar(
         }
       },
       [weak, closed = std::move(closed)] {
-        if (weak.lock())
+        auto screen = weak.lock();
+        if (screen && closed)
           closed();
+        else if (screen)
+          screen->textFieldDidChange(*screen->dateTextField);
       });
 }
 

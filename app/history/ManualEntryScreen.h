@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -63,6 +64,9 @@ class ManualEntryScreen : public BaseViewController,
   // The date the date field's text stands for when it is a valid date (10 characters, not in the
   // future, not more than 100 years ago).
   std::optional<platform::Date> validTypedDate() const;
+  // A change of a field's text: typed, or the date set by the calendar or the date field.
+  virtual void textFieldDidChange(platform::ui::TextField&) {}
+  void dateTextFieldDidChange(DateTextField& field) override { textFieldDidChange(field); }
   // The time picker with the screen as its delegate, limited to now when the selected day is today,
   // its wheel at `preset` when given.
   void showTimeSelection(std::optional<platform::Date> preset = std::nullopt);
@@ -77,6 +81,8 @@ class ManualEntryScreen : public BaseViewController,
   void addDateTimeFields(platform::ui::View& root);
   // The date's and the time's error views, added to the root view.
   void addDateTimeErrors(platform::ui::View& root);
+  // The edits of the date field and of `fields` reach textFieldDidChange() while the screen lives.
+  void followEditing(std::initializer_list<platform::ui::TextField*> fields);
   // The date field shows the chosen day, the time field the time of now; the labels read "Date"
   // and "Time" followed by `labelEnd`.
   void showMoment(const std::string& labelEnd = " :");
@@ -86,9 +92,9 @@ class ManualEntryScreen : public BaseViewController,
   bool chooseDate(platform::Date date);
   // The calendar at the selected day: `picked` gets the picked day and the date field's text
   // before the pick (the screen chooses the day), the field then shows the selected day, the
-  // calendar closes and `closed` runs.
+  // calendar closes and `closed` runs (without one, textFieldDidChange() of the date field).
   void showDateCalendar(std::function<void(platform::Date, const std::string&)> picked,
-                        std::function<void()> closed);
+                        std::function<void()> closed = nullptr);
   // The picker's time: shown in the time field, kept as the selected time; `resetTime` says
   // whether it lies ahead of now.
   void showPickedTime(platform::Date picked);

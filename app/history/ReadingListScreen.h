@@ -258,10 +258,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
       auto scene = platform::ui::WindowScene::firstConnected();
       const auto orientation =
           scene ? scene->interfaceOrientation() : platform::ui::Screen::main().orientation();
-      screen().setGraphFullScreen(
-          isRotationRequired &&
-          (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-           orientation == platform::ui::InterfaceOrientation::landscapeRight));
+      screen().setGraphFullScreen(isRotationRequired && isLandscapeOrientation(orientation));
     }
     if (auto cell = swipedCell.lock())
       cell->hideSwipe();
@@ -734,10 +731,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   static std::string viewTypeListKey() {
     return std::string(Traits::defaultsPrefix) + "ViewTypeList";
   }
-  static bool onTablet() {
-    return platform::ui::Screen::main().userInterfaceIdiom() ==
-           platform::ui::UserInterfaceIdiom::pad;
-  }
+  static bool onTablet() { return mainScreenIsPad(); }
   Screen& screen() { return static_cast<Screen&>(*this); }
   Graph& graph() { return *compressedGraphView; }
   typename Traits::Model& model() { return *screen().viewModel; }

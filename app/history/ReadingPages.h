@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -17,6 +18,29 @@ template <class Record>
 void sortNewestFirst(std::vector<Record>& readings) {
   std::stable_sort(readings.begin(), readings.end(), [](const Record& a, const Record& b) {
     return a.measurementLocalDate() > b.measurementLocalDate();
+  });
+}
+
+// Starts a period's pages over: `all` takes the fetched readings newest first, `loaded` empties and
+// the page index goes back to 0. True when there is a first page to load.
+template <class Record>
+bool restartReadingPages(std::vector<Record>& loaded, std::vector<Record>& all, int& pageIndex) {
+  all = loaded;
+  sortNewestFirst(all);
+  pageIndex = 0;
+  loaded.clear();
+  return !all.empty();
+}
+
+// Fetches the valid readings in the background; on the main queue a model still alive takes them
+// as its readings and reloads.
+template <class Record, class Model>
+void fetchReadingsThenReload(std::weak_ptr<Model> model) {
+  Record::fetchValidReadingsAsync(true, [weak = std::move(model)](std::vector<Record> list) {
+    if (auto self = weak.lock()) {
+      self->readings = std::move(list);
+      self->reloadReadings();
+    }
   });
 }
 

@@ -11,6 +11,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SegmentStyles.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
@@ -130,8 +131,7 @@ void CustomSegmentedControl::setOverrideProperties(bool on) {
 }
 
 bool CustomSegmentedControl::isRightToLeft() const {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
+  return themedviews::appearanceIsRightToLeft();
 }
 
 bool CustomSegmentedControl::usesEndCornerMask() const {

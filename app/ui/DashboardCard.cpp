@@ -12,6 +12,7 @@
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -64,8 +65,7 @@ void fadeInOverlay(platform::ui::View& window,
         if (appWindow)
           appWindow->setUserInteractionEnabled(true);
       });
-  if (keepLeftToRight && platform::ui::View::defaultSemanticContentAttribute() ==
-                             platform::ui::SemanticContentAttribute::forceRightToLeft)
+  if (keepLeftToRight && themedviews::appearanceIsRightToLeft())
     overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -60,10 +61,7 @@ void ErrorView::layoutErrorLabel(double spacing) {
 
 void installAlertControllerRotation() {
   platform::ui::AlertController::setRotationRule(
-      {[] {
-         return platform::ui::Screen::main().userInterfaceIdiom() ==
-                platform::ui::UserInterfaceIdiom::pad;
-       },
+      {[] { return mainScreenIsPad(); },
        [] { return platform::ui::InterfaceOrientationMask::all; }});
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/HtmlReader.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
+#include "ui/ThemedViewSupport.h"
 
 namespace vantaline {
 
@@ -44,8 +45,7 @@ size_t nextWhiteSpace(const std::string& text, size_t from) {
 
 void setLocalizedTextAlignment(platform::ui::Label& label, platform::ui::TextAlignment alignment) {
   using platform::ui::TextAlignment;
-  if (platform::ui::View::defaultSemanticContentAttribute() ==
-      platform::ui::SemanticContentAttribute::forceRightToLeft)
+  if (themedviews::appearanceIsRightToLeft())
     alignment = alignment == TextAlignment::left ? TextAlignment::right : TextAlignment::left;
   label.setTextAlignment(alignment);
 }

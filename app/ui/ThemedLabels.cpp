@@ -6,6 +6,7 @@
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -53,8 +54,7 @@ bool DefaultLabel::setInspectableValue(const std::string& key, const platform::V
 }
 
 platform::ui::EdgeInsets PaddingLabel::insetsInForce() const {
-  bool phone =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone;
+  bool phone = mainScreenIsPhone();
   return phone ? defaultPadding : padding;
 }
 
@@ -65,13 +65,13 @@ void PaddingLabel::draw(platform::graphics::GraphicsContext& context,
 
 platform::ui::Size PaddingLabel::intrinsicContentSize() const {
   platform::ui::Size size = DefaultLabel::intrinsicContentSize();
-  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone)
+  if (mainScreenIsPhone())
     return size;
   return {size.width + padding.left + padding.right, size.height + padding.top + padding.bottom};
 }
 
 platform::ui::Size PaddingLabel::sizeThatFits(platform::ui::Size size) const {
-  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone)
+  if (mainScreenIsPhone())
     return size;
   platform::ui::Size fits = DefaultLabel::sizeThatFits(size);
   return {fits.width + padding.left + padding.right, fits.height + padding.top + padding.bottom};

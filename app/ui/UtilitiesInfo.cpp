@@ -25,6 +25,7 @@
 #include "ui/DeviceModelNames.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -72,8 +73,7 @@ bool Utilities::isLandscape() {
   if (!scene || !scene->keyWindow())
     return false;
   auto orientation = scene->interfaceOrientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  return isLandscapeOrientation(orientation);
 }
 
 void Utilities::lockOrientation(platform::ui::InterfaceOrientationMask mask,

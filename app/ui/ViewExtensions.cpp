@@ -6,6 +6,7 @@
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Accessibility.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/Screen.h"
@@ -14,6 +15,24 @@
 #include "platform/ui/View.h"
 
 namespace vantaline {
+
+bool mainScreenIsPad() {
+  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+}
+
+bool mainScreenIsPhone() {
+  return platform::ui::Screen::main().userInterfaceIdiom() ==
+         platform::ui::UserInterfaceIdiom::phone;
+}
+
+bool isLandscapeOrientation(platform::ui::InterfaceOrientation orientation) {
+  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
+         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+}
+
+bool statusBarIsLandscape() {
+  return isLandscapeOrientation(platform::ui::Application::shared().statusBarOrientation());
+}
 
 namespace viewextensions {
 

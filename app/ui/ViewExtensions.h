@@ -30,6 +30,13 @@ class View;
 
 namespace vantaline {
 
+// The main screen is a tablet's; a phone's.
+bool mainScreenIsPad();
+bool mainScreenIsPhone();
+// The orientation is landscape left or right; the status bar's is.
+bool isLandscapeOrientation(platform::ui::InterfaceOrientation orientation);
+bool statusBarIsLandscape();
+
 // Loaded with `owner` as the file's owner.
 std::shared_ptr<platform::ui::View> loadViewFromNib(platform::ui::View& owner,
                                                     const std::string& name);

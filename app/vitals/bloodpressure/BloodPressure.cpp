@@ -8,6 +8,8 @@
 #include "data/Record.h"
 #include "data/TransferTimes.h"
 #include "platform/foundation/Regex.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
@@ -362,6 +364,11 @@ bool BloodPressure::manualKeyMatches(const std::string& key, const std::string& 
 
 bool BloodPressure::manualKeyDiffers(const std::string& key, const std::string& title) {
   return !manualKeyMatches(key, title);
+}
+
+bool regionRequiresPPWConsent() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  return settings && settings->ppwConsentRequired;
 }
 
 }  // namespace vantaline

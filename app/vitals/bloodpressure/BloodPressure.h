@@ -524,4 +524,7 @@ class BloodPressure : public platform::db::Object {
   }
 };
 
+// The selected region asks for consent before pulse-wave AFib readings are shown or counted.
+bool regionRequiresPPWConsent();
+
 }  // namespace vantaline

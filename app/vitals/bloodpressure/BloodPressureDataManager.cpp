@@ -12,8 +12,6 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
-#include "region/RegionSettings.h"
-#include "region/RegionSettingsManager.h"
 #include "vitals/bloodpressure/BloodPressureAHDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureDBRepository.h"
 #include "vitals/bloodpressure/BloodPressureNHDBRepository.h"
@@ -54,11 +52,6 @@ std::optional<int64_t> wholeInteger(const Value& value) {
 }
 
 // The region asks for consent before pulse-wave AFib readings may be averaged.
-bool ppwConsentRequired() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  return settings && settings->ppwConsentRequired;
-}
-
 // Sum / n rounded to the nearest integer, halves away from zero; 0 for no values.
 double roundedMean(double sum, size_t n) {
   return n == 0 ? 0.0 : std::round(sum / static_cast<double>(n));
@@ -442,7 +435,7 @@ bool BloodPressureDataManager::isPPWAFibReading(const BloodPressure& reading) {
 
 BloodPressureAverage BloodPressureDataManager::averageOfReadings(
     const std::vector<BloodPressure>& readings) {
-  const bool rule = bpm::ppwConsentRequired();
+  const bool rule = regionRequiresPPWConsent();
   BloodPressureAverage average;
   average.afib = std::any_of(readings.begin(), readings.end(), isPPWAFibReading);
   double systolic = 0;

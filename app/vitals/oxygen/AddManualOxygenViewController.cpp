@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/oxygen/OxygenManualSave.h"
 
 namespace vantaline {
@@ -98,13 +99,7 @@ void AddManualOxygenViewController::viewDidLoad() {
   dateTextField->customDelegate = self();
   for (auto* field : {oxygenTextField.get(), pulseTextField.get(), timeTextField.get()})
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
-  std::weak_ptr<AddManualOxygenViewController> weak = self();
-  for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
-                      oxygenTextField.get(), pulseTextField.get()})
-    manualentry::onEditingChanged(*field, [weak](platform::ui::TextField& changed) {
-      if (auto screen = weak.lock())
-        screen->textFieldDidChange(changed);
-    });
+  followEditing({oxygenTextField.get(), pulseTextField.get()});
   oxygenLabel->setText(localized("def_oxygen") + " :");
   pulseLabel->setText(localized("def_pulse") + " :");
   oxygenTextField->becomeFirstResponder();
@@ -120,7 +115,7 @@ void AddManualOxygenViewController::viewWillAppear(bool animated) {
 void AddManualOxygenViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   const double screenWidth = platform::ui::Screen::main().bounds().width();
-  widthConstraint->setConstant(manualentry::isPad() ? 0.67 * screenWidth : screenWidth);
+  widthConstraint->setConstant(mainScreenIsPad() ? 0.67 * screenWidth : screenWidth);
   const double width = std::min(widthConstraint->constant(), view()->bounds().width());
   manualentry::layOutBeside(*titleLabel,
                             {{dateLabel.get(), dateTextField.get(), dateErrorView.get()},
@@ -132,7 +127,7 @@ void AddManualOxygenViewController::viewDidLayoutSubviews() {
 }
 
 bool AddManualOxygenViewController::shouldAutorotate() {
-  return manualentry::isPad();
+  return mainScreenIsPad();
 }
 
 void AddManualOxygenViewController::updateSaveEnabled() {
@@ -204,10 +199,6 @@ void AddManualOxygenViewController::textFieldDidChange(platform::ui::TextField& 
   std::erase(oxygenInputText, '%');
 }
 
-void AddManualOxygenViewController::dateTextFieldDidChange(DateTextField& field) {
-  textFieldDidChange(field);
-}
-
 void AddManualOxygenViewController::applyChosenDate(platform::Date date) {
   if (chooseDate(date))
     viewModel.selectedTime = timeTextField->text();
@@ -216,15 +207,10 @@ void AddManualOxygenViewController::applyChosenDate(platform::Date date) {
 
 void AddManualOxygenViewController::didPressDateSection() {
   std::weak_ptr<AddManualOxygenViewController> weak = self();
-  showDateCalendar(
-      [weak](platform::Date date, const std::string&) {
-        if (auto screen = weak.lock())
-          screen->applyChosenDate(date);
-      },
-      [weak] {
-        if (auto screen = weak.lock())
-          screen->textFieldDidChange(*screen->dateTextField);
-      });
+  showDateCalendar([weak](platform::Date date, const std::string&) {
+    if (auto screen = weak.lock())
+      screen->applyChosenDate(date);
+  });
 }
 
 void AddManualOxygenViewController::didPressTimeSection() {

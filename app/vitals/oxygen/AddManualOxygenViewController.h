@@ -65,8 +65,7 @@ class AddManualOxygenViewController : public ManualEntryScreen {
   bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                          platform::ui::TextRange range,
                                          const std::string& replacement) override;
-  void textFieldDidChange(platform::ui::TextField& field);
-  void dateTextFieldDidChange(DateTextField& field) override;
+  void textFieldDidChange(platform::ui::TextField& field) override;
   void timeSelectionView(TimeSelectionView& view, platform::Date didSelect) override;
 
   // The record Save would store from the fields (the moment from the date and time texts).

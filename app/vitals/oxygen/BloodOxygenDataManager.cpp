@@ -131,17 +131,7 @@ bool BloodOxygenDataManager::hasUnsyncedReadings() {
 }
 
 void BloodOxygenDataManager::markSynced(const platform::Array& results) {
-  std::vector<std::pair<int64_t, int64_t>> named;  // start, updatedTimestamp handed out
-  for (const auto& result : results) {
-    const auto* dictionary = result.asDictionary();
-    if (!dictionary)
-      continue;
-    auto start = Utilities::integerValue(*dictionary, "measurementDate");
-    if (!start)
-      continue;
-    if (auto handed = PendingSync::takeHandedOut(kKind, Value(*start)))
-      named.emplace_back(*start, *handed);
-  }
+  const auto named = PendingSync::takeHandedOutStarts(kKind, results);
   if (named.empty())
     return;
   auto database = BloodOxygen::openDefaultDatabase("mark uploaded readings");

@@ -23,6 +23,7 @@
 #include "ui/DashboardCard.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -171,8 +172,7 @@ void DashboardOxygenView::setUpView() {
     const TextAttributes valueStyle(appFont(FontStyle::black, 110), color);
     const TextAttributes signStyle(appFont(FontStyle::bold, 40), color);
     AttributedString text;
-    if (platform::ui::View::defaultSemanticContentAttribute() ==
-        platform::ui::SemanticContentAttribute::forceRightToLeft) {
+    if (themedviews::appearanceIsRightToLeft()) {
       text.append("%", signStyle).append(value, valueStyle);
     } else {
       text.append(value, valueStyle).append("%", signStyle);

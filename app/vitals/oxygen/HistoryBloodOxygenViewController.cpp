@@ -13,6 +13,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -24,9 +25,7 @@ constexpr double kControlHeight = 36;
 
 // The oxygen/pulse control's distance from the bottom: 70 on a tablet, else the phone's.
 double controlBottom(double phone) {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad
-             ? 70
-             : phone;
+  return mainScreenIsPad() ? 70 : phone;
 }
 
 void trackHistoryAction(const std::string& action) {

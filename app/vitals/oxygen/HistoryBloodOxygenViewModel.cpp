@@ -83,14 +83,7 @@ void HistoryBloodOxygenViewModel::applyCustomRange(Date start, Date end) {
 }
 
 void HistoryBloodOxygenViewModel::fetch() {
-  std::weak_ptr<HistoryBloodOxygenViewModel> weak = weak_from_this();
-  BloodOxygen::fetchValidReadingsAsync(true, [weak](std::vector<BloodOxygen> list) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    self->readings = std::move(list);
-    self->reloadReadings();
-  });
+  fetchReadingsThenReload<BloodOxygen>(weak_from_this());
 }
 
 void HistoryBloodOxygenViewModel::reloadReadings() {
@@ -110,11 +103,7 @@ void HistoryBloodOxygenViewModel::refreshLatestReading() {
 }
 
 void HistoryBloodOxygenViewModel::resetPaging() {
-  boReadingsList = readings;
-  sortNewestFirst(boReadingsList);
-  pageIndex = 0;
-  readings.clear();
-  if (!boReadingsList.empty())
+  if (restartReadingPages(readings, boReadingsList, pageIndex))
     loadNextPage();
 }
 

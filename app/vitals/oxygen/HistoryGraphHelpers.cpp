@@ -13,6 +13,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/oxygen/OxygenGraphType.h"
@@ -85,9 +86,7 @@ std::string readingDateTimeText(int timeZone,
 int readingsPerScreen(size_t loaded) {
   double width = platform::ui::Screen::main().bounds().size.width;
   const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
-      (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-       orientation == platform::ui::InterfaceOrientation::landscapeRight))
+  if (mainScreenIsPad() && isLandscapeOrientation(orientation))
     width -= 375;
   const long perScreen = std::lround(width / 100);
   const long count = static_cast<long>(loaded);

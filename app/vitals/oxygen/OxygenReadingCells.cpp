@@ -22,10 +22,6 @@ namespace oxygencells {
 constexpr const char* kTextColor = "#0A1F44";
 using dashboardcard::addLabel;
 
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
 }  // namespace oxygencells
 
 const char* oxygenStatusColor(int64_t oxygenLevel, bool hasStoredReading) {
@@ -134,7 +130,7 @@ void UnderstandOxygenReadingsViewController::setUpTexts() {
 
 void UnderstandOxygenReadingsViewController::viewWillLayoutSubviews() {
   BaseViewController::viewWillLayoutSubviews();
-  if (oxygencells::isPad() && spaceConstraints)
+  if (mainScreenIsPad() && spaceConstraints)
     for (const auto& constraint : *spaceConstraints)
       constraint->setConstant(padHorizontalMargin(0.67, 0));
   double margin = 20;

@@ -91,17 +91,7 @@ bool SleepDataManager::hasUnsyncedSleepRecords() {
 }
 
 void SleepDataManager::markSleepRecordsSynced(const platform::Array& results) {
-  std::vector<std::pair<int64_t, int64_t>> named;  // start, updatedTimestamp handed out
-  for (const auto& result : results) {
-    const auto* dictionary = result.asDictionary();
-    if (!dictionary)
-      continue;
-    auto start = Utilities::integerValue(*dictionary, "measurementDateFrom");
-    if (!start)
-      continue;
-    if (auto handed = PendingSync::takeHandedOut(kSleepKind, Value(*start)))
-      named.emplace_back(*start, *handed);
-  }
+  const auto named = PendingSync::takeHandedOutStarts(kSleepKind, results, "measurementDateFrom");
   if (named.empty())
     return;
   auto database = Sleep::openDefaultDatabase("mark uploaded nights");

@@ -124,13 +124,7 @@ void AddManualTemperatureViewController::viewDidLoad() {
   temperatureTextField->becomeFirstResponder();
   dateTextField->customDelegate = self();
   temperatureTextField->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
-  std::weak_ptr<AddManualTemperatureViewController> weak = self();
-  for (auto* field :
-       {static_cast<platform::ui::TextField*>(dateTextField.get()), temperatureTextField.get()})
-    manualentry::onEditingChanged(*field, [weak](platform::ui::TextField& changed) {
-      if (auto screen = weak.lock())
-        screen->textFieldDidChange(changed);
-    });
+  followEditing({temperatureTextField.get()});
 }
 
 void AddManualTemperatureViewController::viewWillAppear(bool animated) {
@@ -201,10 +195,6 @@ void AddManualTemperatureViewController::textFieldDidChange(platform::ui::TextFi
   view()->setNeedsLayout();
 }
 
-void AddManualTemperatureViewController::dateTextFieldDidChange(DateTextField& field) {
-  textFieldDidChange(field);
-}
-
 void AddManualTemperatureViewController::applyChosenDate(platform::Date date) {
   if (chooseDate(date))
     viewModel.selectedTime = viewModel.currentSelectedTime = timeTextField->text();
@@ -213,17 +203,12 @@ void AddManualTemperatureViewController::applyChosenDate(platform::Date date) {
 
 void AddManualTemperatureViewController::didPressDateSection() {
   std::weak_ptr<AddManualTemperatureViewController> weak = self();
-  showDateCalendar(
-      [weak](platform::Date date, const std::string& previousText) {
-        if (auto screen = weak.lock()) {
-          screen->viewModel.currentSelectedDate = previousText;
-          screen->applyChosenDate(date);
-        }
-      },
-      [weak] {
-        if (auto screen = weak.lock())
-          screen->textFieldDidChange(*screen->dateTextField);
-      });
+  showDateCalendar([weak](platform::Date date, const std::string& previousText) {
+    if (auto screen = weak.lock()) {
+      screen->viewModel.currentSelectedDate = previousText;
+      screen->applyChosenDate(date);
+    }
+  });
 }
 
 void AddManualTemperatureViewController::didPressTimeSection() {

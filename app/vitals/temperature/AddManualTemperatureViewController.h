@@ -79,8 +79,7 @@ class AddManualTemperatureViewController : public ManualEntryScreen {
   bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                          platform::ui::TextRange range,
                                          const std::string& replacement) override;
-  void textFieldDidChange(platform::ui::TextField& field);
-  void dateTextFieldDidChange(DateTextField& field) override;
+  void textFieldDidChange(platform::ui::TextField& field) override;
   void timeSelectionView(TimeSelectionView& view, platform::Date didSelect) override;
 
   // The number typed, when it reads as one within the user's range.

@@ -107,18 +107,8 @@ void HistoryTemperatureCompressedGraphView::refreshGraph() {
     vm->dataSourceArray.clear();
     return;
   }
-  auto& xAxis = *chartView->xAxis();
-  const auto slots = static_cast<double>(vm->dataSourceArray.size());
-  xAxis.setAxisMaximum(slots);
-  xAxis.setAxisMinimum(0);
-  xAxis.setGranularity(1);
-  xAxis.setLabelCount(vm->visibleReadingCount());
-  chartView->setVisibleXRangeMaximum(slots);
-  auto& left = *chartView->leftAxis();
-  left.setAxisMaximum(vm->highestTemperatureValue() + 20);
-  const int lowest = vm->lowestTemperatureValue();
-  left.setAxisMinimum(lowest - 50 < 0 ? 0 : lowest - 5);
-  chartView->highlightValues(std::nullopt);
+  fitAxes(static_cast<double>(vm->dataSourceArray.size()), vm->visibleReadingCount(),
+          vm->lowestTemperatureValue(), vm->highestTemperatureValue());
   configureXAxis();
   chartView->setData(makeDataSets());
   configureYAxis();

@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 #include "user/UserProfileManager.h"
 #include "vitals/temperature/TemperatureDataManager.h"
 
@@ -95,10 +96,7 @@ void HistoryTemperatureViewController::setGraphFullScreen(bool on) {
     auto* window = view()->window();
     inset = window ? window->safeAreaInsets().bottom : 0;
     if (inset == 0)
-      inset =
-          platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad
-              ? 70
-              : 30;
+      inset = mainScreenIsPad() ? 70 : 30;
   }
   graphViewBottomConstraint->setConstant(inset);
   view()->setNeedsLayout();

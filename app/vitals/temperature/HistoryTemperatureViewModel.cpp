@@ -51,14 +51,7 @@ void HistoryTemperatureViewModel::setCustomRange(platform::Date start, platform:
 }
 
 void HistoryTemperatureViewModel::fetch() {
-  std::weak_ptr<HistoryTemperatureViewModel> weak = weak_from_this();
-  Temperature::fetchValidReadingsAsync(true, [weak](std::vector<Temperature> list) {
-    auto self = weak.lock();
-    if (!self)
-      return;
-    self->readings = std::move(list);
-    self->reloadReadings();
-  });
+  fetchReadingsThenReload<Temperature>(weak_from_this());
 }
 
 void HistoryTemperatureViewModel::reloadReadings() {
@@ -72,11 +65,7 @@ void HistoryTemperatureViewModel::reloadReadings() {
 }
 
 void HistoryTemperatureViewModel::startPaging() {
-  tempReadingsList = readings;
-  sortNewestFirst(tempReadingsList);
-  pageIndex = 0;
-  readings.clear();
-  if (!tempReadingsList.empty())
+  if (restartReadingPages(readings, tempReadingsList, pageIndex))
     loadNextPage();
 }
 

@@ -76,7 +76,7 @@ void AddWeightViewController::viewDidLoad() {
 
 void AddWeightViewController::setUpCancelButton() {
   // A tablet held sideways gets a larger Cancel.
-  const bool padLandscape = manualentry::isPad() && Utilities::isLandscape();
+  const bool padLandscape = mainScreenIsPad() && Utilities::isLandscape();
   manualentry::setCancelButton(
       *this, manualentry::whileAlive(self(), &AddWeightViewController::cancelAction),
       padLandscape ? 16 : 15);

@@ -21,6 +21,7 @@
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
@@ -199,8 +200,8 @@ void DashboardMuscleFatView::updateReadingView() {
 
 void DashboardMuscleFatView::layoutSubviews() {
   View::layoutSubviews();
-  const bool landscape = bpgraph::statusBarIsLandscape();
-  if (!bpgraph::isPhone()) {
+  const bool landscape = statusBarIsLandscape();
+  if (!mainScreenIsPhone()) {
     if (!landscape)
       heightGraphViewContraints = readingView->isHidden() ? bounds().height() - 20 : 500;
   } else {

@@ -22,6 +22,7 @@
 #include "ui/ProgressViews.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
@@ -419,8 +420,7 @@ void DashboardWeightExtendedView::showTutorialOverlay(
   if (!window || !item)
     return;
   currentTutorialOverlayItem = item;
-  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                           platform::ui::SemanticContentAttribute::forceRightToLeft;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
   const auto placement = tutorialPlacement(item->name, rightToLeft);
   if (!placement)
     return;

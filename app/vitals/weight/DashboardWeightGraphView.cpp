@@ -16,6 +16,8 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
@@ -40,11 +42,6 @@ constexpr double kLandscapeMargin = 110;
 
 platform::graphics::Color hex(const char* text) {
   return colorFromHexString(text, 1);
-}
-
-bool rightToLeft() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
 }
 
 std::string expandLabel() {
@@ -166,7 +163,7 @@ DashboardWeightGraphView::DashboardWeightGraphView(Rect frame) : View(frame) {
 }
 
 void DashboardWeightGraphView::setupGraph() {
-  const bool rtl = rightToLeft();
+  const bool rtl = themedviews::appearanceIsRightToLeft();
   auto fill = [](platform::ui::Button& button, const char* key, const char* color) {
     button.setTitle(capitalizedWords(localized(key)));
     button.setTitleColor(hex(color));
@@ -329,7 +326,7 @@ void DashboardWeightGraphView::updateGraphData() {
     legend.xEntrySpace = 15;
     legend.setCustom({});
     updateLegendVisibility(false);
-    const bool rtl = rightToLeft();
+    const bool rtl = themedviews::appearanceIsRightToLeft();
     bodyFatLegendButton->setImage(platform::ui::imageNamed("BodyFatLegendIcon"));
     skeletalLegendButton->setImage(platform::ui::imageNamed("SkeletalLegendIcon"));
     bodyFatLegendButton->setTitle("  " + localized("def_body_fat"));
@@ -475,7 +472,7 @@ void DashboardWeightGraphView::updateEmptyState() {
   if (!viewModel)
     return;
   const auto copy = workingCopy();
-  const bool rtl = rightToLeft();
+  const bool rtl = themedviews::appearanceIsRightToLeft();
   if (!copy->readings.empty()) {
     noReadingsView->setHidden(true);
     chartView->setHidden(false);
@@ -527,7 +524,7 @@ void DashboardWeightGraphView::refresh() {
 
 void DashboardWeightGraphView::updateExpandButton(bool hidden) {
   if (graphType == WeightGraphType::history && featureType == FeatureType::EXTENDED) {
-    if (!bpgraph::isPhone()) {
+    if (!mainScreenIsPhone()) {
       expandButton->setHidden(!expandButton->isSelected());
       return;
     }
@@ -536,7 +533,7 @@ void DashboardWeightGraphView::updateExpandButton(bool hidden) {
                             orientation == platform::ui::InterfaceOrientation::portraitUpsideDown);
     return;
   }
-  (rightToLeft() ? expandButtonOnLeft : expandButton)->setHidden(hidden);
+  (themedviews::appearanceIsRightToLeft() ? expandButtonOnLeft : expandButton)->setHidden(hidden);
 }
 
 void DashboardWeightGraphView::updateLegendVisibility(bool hidden) {
@@ -562,7 +559,7 @@ void DashboardWeightGraphView::didClickExpandButton() {
   const bool selected = !expandButton->isSelected();
   expandButton->setSelected(selected);
   expandButtonOnLeft->setSelected(selected);
-  if (bpgraph::isPhone()) {
+  if (mainScreenIsPhone()) {
     // The orientation goes through the window scene; the status bar then drives the layout.
     if (auto scene = platform::ui::WindowScene::firstConnected())
       scene->requestGeometryUpdate(selected ? platform::ui::InterfaceOrientationMask::landscapeLeft
@@ -615,8 +612,8 @@ void DashboardWeightGraphView::chartTranslated(platform::charts::ChartViewBase&,
 
 void DashboardWeightGraphView::layoutSubviews() {
   View::layoutSubviews();
-  const bool landscape = bpgraph::statusBarIsLandscape();
-  if (!bpgraph::isPhone()) {
+  const bool landscape = statusBarIsLandscape();
+  if (!mainScreenIsPhone()) {
     if (expandButton->isSelected()) {
       if (!delegate.expired())
         height = platform::ui::Screen::main().bounds().height() - 200;

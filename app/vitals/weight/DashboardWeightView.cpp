@@ -21,6 +21,7 @@
 #include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "ui/UnderlinedTitle.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/weight/WeightDataManager.h"
@@ -56,10 +57,6 @@ std::shared_ptr<CustomAddOrEditButton> goalButton(platform::ui::View& parent, bo
   }
   parent.addSubview(button);
   return button;
-}
-
-bool isLandscape() {
-  return bpgraph::statusBarIsLandscape();
 }
 
 }  // namespace dashboardweightcard
@@ -245,7 +242,8 @@ void DashboardWeightView::updateReadingLabels() {
 
 double DashboardWeightView::sideMargin() {
   const auto& screen = platform::ui::Screen::main();
-  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad && !isLandscape()) {
+  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad &&
+      !statusBarIsLandscape()) {
     const double width = screen.bounds().width();
     return (width - 0.67 * width) / 2;
   }
@@ -259,8 +257,8 @@ void DashboardWeightView::applySpacing() {
 void DashboardWeightView::layoutSubviews() {
   View::layoutSubviews();
   applySpacing();
-  const bool phone = bpgraph::isPhone();
-  const bool landscape = isLandscape();
+  const bool phone = mainScreenIsPhone();
+  const bool landscape = statusBarIsLandscape();
   double graphHeight = graphView->frame().height();
   if (phone) {
     weightDetailsView->setHidden(landscape);

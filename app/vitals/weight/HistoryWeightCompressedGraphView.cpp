@@ -15,6 +15,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 #include "vitals/oxygen/HistoryGraphData.h"
@@ -83,8 +84,7 @@ void HistoryWeightCompressedGraphView::setupView() {
   setUpChart();
   restoreScrollPosition();
   // Right to left, the two legend entries swap their content.
-  const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
-                           platform::ui::SemanticContentAttribute::forceRightToLeft;
+  const bool rightToLeft = themedviews::appearanceIsRightToLeft();
   auto fill = [](platform::ui::Button& button, const char* key, const char* color) {
     button.setTitle(capitalizedWords(localized(key)));
     button.setTitleColor(colorFromHexString(color, 1));
@@ -144,18 +144,9 @@ bool HistoryWeightCompressedGraphView::loadOlderPage() {
 void HistoryWeightCompressedGraphView::configureGraph() {
   auto* model = historyWeightViewModel.get();
   if (model && !model->readingsArr.empty()) {
-    auto& x = *chartView->xAxis();
-    const auto count = static_cast<double>(model->dataSourceArray.size());
-    x.setAxisMaximum(count);
-    x.setAxisMinimum(0);
-    x.setGranularity(1);
-    x.setLabelCount(model->graphViewModel ? model->graphViewModel->visibleEntryCount() : 0);
-    chartView->setVisibleXRangeMaximum(count);
-    auto& y = *chartView->leftAxis();
-    y.setAxisMaximum(model->maximumValue(graphViewType) + 20);
-    const double lowest = model->minimumValue(graphViewType);
-    y.setAxisMinimum(lowest - 50 < 0 ? 0 : lowest - 5);
-    chartView->highlightValues(std::nullopt);
+    fitAxes(static_cast<double>(model->dataSourceArray.size()),
+            model->graphViewModel ? model->graphViewModel->visibleEntryCount() : 0,
+            model->minimumValue(graphViewType), model->maximumValue(graphViewType));
     configureXAxis();
     setChartData();
     configureYAxis();

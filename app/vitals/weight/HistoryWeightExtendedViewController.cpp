@@ -62,15 +62,9 @@ void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
 }
 
-bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::phone;
-}
-
 bool deviceIsLandscape() {
   const auto orientation = platform::ui::Screen::main().orientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  return isLandscapeOrientation(orientation);
 }
 
 bool isCloudUser() {
@@ -279,7 +273,7 @@ void HistoryWeightExtendedViewController::viewWillTransitionToSize(platform::ui:
   // Full screen belongs to the graph: the list keeps its bars whatever the turn.
   if (isListMode())
     return;
-  if (!ews::isPhone()) {
+  if (!mainScreenIsPhone()) {
     setGraphFullScreen(graphView->isExpand);
     return;
   }
@@ -288,14 +282,13 @@ void HistoryWeightExtendedViewController::viewWillTransitionToSize(platform::ui:
   if (!scene || !scene->keyWindow() || !shouldAutorotate())
     return;
   const auto orientation = scene->interfaceOrientation();
-  setGraphFullScreen(orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-                     orientation == platform::ui::InterfaceOrientation::landscapeRight);
+  setGraphFullScreen(isLandscapeOrientation(orientation));
 }
 
 void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {
   HistoryExtendedBaseViewController::viewDidLayoutSubviews();
   const auto b = view()->bounds();
-  if (!ews::isPhone()) {
+  if (!mainScreenIsPhone()) {
     for (const auto& constraint : spaceConstraints)
       constraint->setConstant(padHorizontalMargin(1, 0));
     // A step on screen is placed again for the new layout, once per size.
@@ -417,7 +410,7 @@ void HistoryWeightExtendedViewController::applyViewMode() {
 
 platform::ui::InterfaceOrientationMask
 HistoryWeightExtendedViewController::supportedInterfaceOrientations() {
-  if (!ews::isPhone() || isRotationRequired)
+  if (!mainScreenIsPhone() || isRotationRequired)
     return platform::ui::InterfaceOrientationMask::all;
   return platform::ui::InterfaceOrientationMask::portrait;
 }

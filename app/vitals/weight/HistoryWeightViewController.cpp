@@ -27,6 +27,7 @@
 #include "ui/RequiredOutlet.h"
 #include "ui/SmallControls.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
@@ -217,8 +218,7 @@ void HistoryWeightViewController::viewWillTransitionToSize(platform::ui::Size si
     return;
   }
   const auto orientation = platform::ui::Screen::main().orientation();
-  const bool landscape = orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-                         orientation == platform::ui::InterfaceOrientation::landscapeRight;
+  const bool landscape = isLandscapeOrientation(orientation);
   graphIsFullScreen = landscape;
   setGraphFullScreen(landscape);
   // Back upright the graph row fades in again in its own height.

@@ -12,6 +12,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/DispatchOnMain.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -20,11 +21,6 @@ namespace measuringweight {
 
 using platform::ui::Label;
 using platform::ui::Rect;
-
-bool rightToLeft() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
-}
 
 }  // namespace measuringweight
 
@@ -107,7 +103,7 @@ void MeasuringYourWeightView::setUp() {
   weightMeasuringTips = viewModel.loadMeasuringWeightTips();
   fillTexts();
   applyWidthLayout();
-  if (measuringweight::rightToLeft()) {
+  if (themedviews::appearanceIsRightToLeft()) {
     stackViewTrailingConstraint->setConstant(18);
     afterWakingTrailingConstraint->setConstant(22);
   }
@@ -148,7 +144,7 @@ void MeasuringYourWeightView::fillTexts() {
         {"after2HoursTitle", dinnerAfter2HrsTitleLabel.get()}}},
       {"BedTime", {{"title", bedTitleLabel.get()}}},
   };
-  const bool pointerOnRight = measuringweight::rightToLeft();
+  const bool pointerOnRight = themedviews::appearanceIsRightToLeft();
   std::weak_ptr<MeasuringYourWeightView> weak =
       std::static_pointer_cast<MeasuringYourWeightView>(shared_from_this());
   // Each moment's callout is drawn once the layout has given its tip view a size.
@@ -203,7 +199,7 @@ void MeasuringYourWeightView::layoutSubviews() {
   const double margin = spaceConstraints.front()->constant();
   const double inner = std::max(0.0, width - 2 * margin);
   // Room for the pointer (18 to the left, or 8 plus the box's 10 to the right) beside each box.
-  const bool pointerOnRight = measuringweight::rightToLeft();
+  const bool pointerOnRight = themedviews::appearanceIsRightToLeft();
   const double tipX = margin + (pointerOnRight ? 10 : 28);
   const double tipWidth = std::max(0.0, inner - 38);
   auto fitted = [](const platform::ui::Label& label, double w) {

@@ -6,6 +6,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
@@ -14,10 +15,6 @@ namespace understandscreen {
 using platform::ui::Rect;
 
 constexpr double kSegmentHeight = 44;
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
 
 }  // namespace understandscreen
 
@@ -82,7 +79,7 @@ void UnderstandWeightReadingsViewController::viewDidLayoutSubviews() {
 }
 
 bool UnderstandWeightReadingsViewController::shouldAutorotate() {
-  return understandscreen::isPad();
+  return mainScreenIsPad();
 }
 
 void UnderstandWeightReadingsViewController::viewWillTransitionToSize() {
@@ -90,7 +87,7 @@ void UnderstandWeightReadingsViewController::viewWillTransitionToSize() {
 }
 
 void UnderstandWeightReadingsViewController::applyPadSpacing() {
-  if (!understandscreen::isPad())
+  if (!mainScreenIsPad())
     return;
   const double width = platform::ui::Screen::main().bounds().width();
   for (const auto& constraint : spaceConstraints)

@@ -482,17 +482,7 @@ void WeightDataManager::saveMigratedReadings(const std::vector<Weight>& readings
 }
 
 void WeightDataManager::markReadingsSynced(const platform::Array& results, bool clearHistoric) {
-  std::vector<std::pair<int64_t, int64_t>> named;  // start, updatedTimestamp handed out
-  for (const auto& result : results) {
-    const auto* dictionary = result.asDictionary();
-    if (!dictionary)
-      continue;
-    auto start = Utilities::integerValue(*dictionary, "measurementDate");
-    if (!start)
-      continue;
-    if (auto handed = PendingSync::takeHandedOut("Weight", Value(*start)))
-      named.emplace_back(*start, *handed);
-  }
+  const auto named = PendingSync::takeHandedOutStarts("Weight", results);
   if (named.empty())
     return;
   auto database = openDefault("mark uploaded readings");

@@ -15,6 +15,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/afib/AfibReportViewModel.h"
 
@@ -24,11 +25,6 @@ namespace {
 
 using platform::Date;
 using platform::ui::CalendarDateOwner;
-
-bool rightToLeftForced() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
-}
 
 std::optional<std::string> selectedRegionCode() {
   auto& manager = RegionSettingsManager::shared();
@@ -59,7 +55,7 @@ std::vector<std::string> AfibReportCalendarView::weekdayTitles() {
   // them by one day.
   auto titles = CalendarView::weekdayTitles();
   if (titles.size() == 7 && startsWeekOnMonday() && !isEURegionCountry()) {
-    if (rightToLeftForced())
+    if (themedviews::appearanceIsRightToLeft())
       std::rotate(titles.rbegin(), titles.rbegin() + 1, titles.rend());
     else
       std::rotate(titles.begin(), titles.begin() + 1, titles.end());
@@ -87,8 +83,10 @@ void AfibReportCalendarView::setUpView() {
   addSubview(monthLabel);
   previousMonthButton = std::make_shared<platform::ui::Button>(Rect());
   nextMonthButton = std::make_shared<platform::ui::Button>(Rect());
-  previousMonthButton->setImage(platform::ui::imageNamed(rightToLeftForced() ? "Go" : "Back"));
-  nextMonthButton->setImage(platform::ui::imageNamed(rightToLeftForced() ? "Back" : "Go"));
+  previousMonthButton->setImage(
+      platform::ui::imageNamed(themedviews::appearanceIsRightToLeft() ? "Go" : "Back"));
+  nextMonthButton->setImage(
+      platform::ui::imageNamed(themedviews::appearanceIsRightToLeft() ? "Back" : "Go"));
   for (auto* button : {&previousMonthButton, &nextMonthButton}) {
     bool forward = button == &nextMonthButton;
     (*button)->addTarget(platform::ui::ControlEvent::touchUpInside,
@@ -113,7 +111,7 @@ void AfibReportCalendarView::setUpView() {
   calendarCollectionView->turnsPageToNeighbouringDays = false;
   calendarCollectionView->registerCellClass(
       cellIdentifier, [] { return std::make_shared<AfibReportCalendarCell>(); });
-  if (rightToLeftForced())
+  if (themedviews::appearanceIsRightToLeft())
     calendarCollectionView->setSemanticContentAttribute(
         platform::ui::SemanticContentAttribute::forceLeftToRight);
   calendarCollectionView->setDataSource(weakSelf);

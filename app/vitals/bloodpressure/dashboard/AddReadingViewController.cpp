@@ -17,6 +17,7 @@
 #include "ui/ErrorView.h"
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/dashboard/TypedReadingSave.h"
 
 namespace vantaline {
@@ -142,13 +143,7 @@ void AddReadingViewController::viewDidLoad() {
   dateTextField->customDelegate = self();
   for (auto* field : {systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()})
     field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
-  std::weak_ptr<AddReadingViewController> weak = self();
-  for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
-                      systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()})
-    manualentry::onEditingChanged(*field, [weak](platform::ui::TextField& changed) {
-      if (auto screen = weak.lock())
-        screen->textFieldDidChange(changed);
-    });
+  followEditing({systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()});
 }
 
 void AddReadingViewController::viewWillAppear(bool animated) {
@@ -161,7 +156,7 @@ void AddReadingViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   using addreading::Rect;
   const double screenWidth = platform::ui::Screen::main().bounds().width();
-  widthConstraint->setConstant(manualentry::isPad() ? 0.67 * screenWidth : screenWidth);
+  widthConstraint->setConstant(mainScreenIsPad() ? 0.67 * screenWidth : screenWidth);
   const double width = std::min(widthConstraint->constant(), view()->bounds().width());
   const double left = (view()->bounds().width() - width) / 2 + 20;
   const double inner = width - 40;
@@ -182,7 +177,7 @@ void AddReadingViewController::viewDidLayoutSubviews() {
 }
 
 bool AddReadingViewController::shouldAutorotate() {
-  return manualentry::isPad();
+  return mainScreenIsPad();
 }
 
 // --- Fields
@@ -265,10 +260,6 @@ void AddReadingViewController::textFieldDidChange(platform::ui::TextField& field
   updateSaveButton();
 }
 
-void AddReadingViewController::dateTextFieldDidChange(DateTextField& field) {
-  textFieldDidChange(field);
-}
-
 // --- Date and time
 
 void AddReadingViewController::applyChosenDate(platform::Date date, const std::string& text) {
@@ -281,15 +272,10 @@ void AddReadingViewController::applyChosenDate(platform::Date date, const std::s
 void AddReadingViewController::didPressDateSection() {
   analyticsEvents().trackAction("SELECT_DATE_ACTION", screenName);
   std::weak_ptr<AddReadingViewController> weak = self();
-  showDateCalendar(
-      [weak](platform::Date date, const std::string& previousText) {
-        if (auto screen = weak.lock())
-          screen->applyChosenDate(date, previousText);
-      },
-      [weak] {
-        if (auto screen = weak.lock())
-          screen->textFieldDidChange(*screen->dateTextField);
-      });
+  showDateCalendar([weak](platform::Date date, const std::string& previousText) {
+    if (auto screen = weak.lock())
+      screen->applyChosenDate(date, previousText);
+  });
 }
 
 void AddReadingViewController::didPressTimeSection() {

@@ -76,11 +76,10 @@ class AddReadingViewController : public ManualEntryScreen, public manualentry::M
   void saveAction();
   void didPressDateSection();
   void didPressTimeSection();
-  void textFieldDidChange(platform::ui::TextField& field);
+  void textFieldDidChange(platform::ui::TextField& field) override;
   bool textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                          platform::ui::TextRange range,
                                          const std::string& replacement) override;
-  void dateTextFieldDidChange(DateTextField& field) override;
   // The time picker's report of a change of its wheel.
   void timeSelectionView(TimeSelectionView& view, platform::Date didSelect) override;
   void timeChosen(platform::Date time);

@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 #include <algorithm>
@@ -76,21 +77,6 @@ std::shared_ptr<LayoutConstraint> layoutValue(const std::shared_ptr<platform::ui
 
 bool isPPW(const BloodPressure& reading) {
   return reading.deviceSeries() == "ppw";
-}
-
-bool isRightToLeft() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
-bool isLandscapeBar() {
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
 }
 
 // AFib notifications count as on without a settings record of the signed-in user.
@@ -238,8 +224,7 @@ void BPDashboardLatestReadingView::wireTaps() {
 }
 
 bool BPDashboardLatestReadingView::ppwConsentRequired() const {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  return settings && settings->ppwConsentRequired;
+  return regionRequiresPPWConsent();
 }
 
 bool BPDashboardLatestReadingView::isPPWAfibLatestReading() const {
@@ -249,9 +234,8 @@ bool BPDashboardLatestReadingView::isPPWAfibLatestReading() const {
 
 void BPDashboardLatestReadingView::layoutSubviews() {
   setBackgroundColor(colorFromHexString("#ffffff", 1));
-  if (latestreadingview::isPad()) {
-    bpReadingViewHeight->setConstant(bounds().height() *
-                                     (latestreadingview::isLandscapeBar() ? 0.75 : 0.5));
+  if (mainScreenIsPad()) {
+    bpReadingViewHeight->setConstant(bounds().height() * (statusBarIsLandscape() ? 0.75 : 0.5));
     for (const auto& constraint :
          spaceConstraints.value_or(std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{}))
       constraint->setConstant(padHorizontalMargin(0.55, 0));
@@ -749,20 +733,20 @@ void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDeta
     bloodPressureScrollView->scrollRectToVisible(
         scrolledTo->convertRectTo(scrolledTo->bounds(), bloodPressureScrollView.get()), false);
     content.cornerRadius = target->bounds().width() / 2;
-    content.arrowDirection = !movement && latestreadingview::isRightToLeft()
+    content.arrowDirection = !movement && themedviews::appearanceIsRightToLeft()
                                  ? ArrowDirection::topMiddle
                                  : ArrowDirection::topright;
     const double x = icon->frame().minX();
     const double width = icon->frame().width();
     const auto ihb = top.ihbView;
     content.messageLeading =
-        latestreadingview::isPad()
+        mainScreenIsPad()
             ? (movement && ihb ? ihb->frame().minX() + 3 * ihb->frame().width() : x + 3 * width)
             : (movement ? bounds().width() - 280 : x + 2 * width - 300);
   } else if (item.name == latestreadingview::kSyncStep) {
     content.padding = 120;
     content.arrowDirection =
-        latestreadingview::isRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
+        themedviews::appearanceIsRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
     target = dashboardcard::rightBarButtonView(*this);
   }
   if (!target)

@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
+#include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
 #include <cmath>
@@ -46,11 +47,6 @@ constexpr double kRequiredBlockTop = 90;
 
 std::optional<platform::graphics::Image> dashboardImage(const std::string& name) {
   return AppIconsManager::shared().image(name, RegionImageFolder::dashboard);
-}
-
-bool isRightToLeft() {
-  return platform::ui::View::defaultSemanticContentAttribute() ==
-         platform::ui::SemanticContentAttribute::forceRightToLeft;
 }
 
 std::string replacedAll(std::string text, const std::string& what, const std::string& with) {
@@ -239,7 +235,7 @@ void BPDashboardReadingView::setupView() {
   drawDashedLine(*dashedSeparatorView, platform::graphics::Color::white(2.0 / 3), true);
   morningLabel->setText(localized("def_morning"));
   eveningLabel->setText(localized("def_evening"));
-  if (bpreadingview::isRightToLeft())
+  if (themedviews::appearanceIsRightToLeft())
     morningEveningEditButtonConstraint->setConstant(-30);
 
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();

@@ -9,6 +9,7 @@
 #include "platform/ui/ScrollView.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 #include "vitals/bloodpressure/dashboard/ReadingsView.h"
@@ -20,17 +21,6 @@ namespace {
 using platform::ui::LayoutAttribute;
 using platform::ui::LayoutConstraint;
 using platform::ui::LayoutRelation;
-
-bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::phone;
-}
-
-bool isStatusBarLandscape() {
-  const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
-}
 
 std::shared_ptr<LayoutConstraint> equal(const std::shared_ptr<platform::ui::View>& first,
                                         LayoutAttribute attribute,
@@ -125,9 +115,9 @@ void BloodPressureDashboardView::layoutSubviews() {
   if (graphView->noReadingsView && graphView->noReadingsView->noReadingsMessageLabel)
     graphView->noReadingsView->noReadingsMessageLabel->setTextColor(
         colorFromHexString("#0A1F44", 1));
-  const double graphHeight = isPhone() ? phoneGraphHeight : padGraphHeight;
-  const bool landscape = isStatusBarLandscape();
-  if (isPhone())
+  const double graphHeight = mainScreenIsPhone() ? phoneGraphHeight : padGraphHeight;
+  const bool landscape = statusBarIsLandscape();
+  if (mainScreenIsPhone())
     readingsView->setHidden(landscape);
   graphViewHeightConstant->setConstant(
       landscape ? bounds().height() - selectionView->bounds().height() : graphHeight);

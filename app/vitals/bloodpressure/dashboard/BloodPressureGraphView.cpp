@@ -23,6 +23,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/diary/CustomAccessoryView.h"
@@ -53,10 +54,6 @@ const std::vector<double> kDash{3, 2};
 
 platform::graphics::Color hex(const std::string& text, double alpha = 1) {
   return colorFromHexString(text, alpha);
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
 }
 
 std::shared_ptr<LineDataSet> lineSet(std::vector<platform::charts::EntryPtr> entries,
@@ -93,7 +90,7 @@ std::shared_ptr<BloodPressureGraphView> BloodPressureGraphView::create(platform:
 }
 
 BloodPressureGraphView::BloodPressureGraphView(platform::ui::Rect frame) : View(frame) {
-  graphViewDefaultHeight = bpgraphview::isPad() ? 300 : 200;
+  graphViewDefaultHeight = mainScreenIsPad() ? 300 : 200;
   const platform::ui::Rect bounds = this->bounds();
   const platform::ui::Rect chartFrame(0, bpgraphview::kButtonRow, bounds.width(),
                                       std::max(0.0, bounds.height() - bpgraphview::kButtonRow));
@@ -417,10 +414,10 @@ void BloodPressureGraphView::updateNoReadingsView() {
 
 void BloodPressureGraphView::layoutSubviews() {
   View::layoutSubviews();
-  if (bpgraph::isPhone()) {
+  if (mainScreenIsPhone()) {
     if (expandButton->isSelected())
       removePopup();
-    const bool landscape = bpgraph::statusBarIsLandscape();
+    const bool landscape = statusBarIsLandscape();
     expandButton->setSelected(landscape);
     heightConstraint->setConstant(landscape ? platform::ui::Screen::main().bounds().height() -
                                                   bpgraphview::kPhoneLandscapeMargin
@@ -444,7 +441,7 @@ void BloodPressureGraphView::updateGraphHeight() {
                                     bpgraphview::kTabletExpandedMargin);
     return;
   }
-  if (bpgraph::statusBarIsLandscape())
+  if (statusBarIsLandscape())
     heightConstraint->setConstant(superview() ? superview()->bounds().height()
                                               : graphViewDefaultHeight);
   else

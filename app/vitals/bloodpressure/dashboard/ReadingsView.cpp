@@ -21,6 +21,7 @@
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
@@ -40,14 +41,9 @@ std::optional<platform::graphics::Image> historyImage(const std::string& name) {
   return AppIconsManager::shared().image(name, RegionImageFolder::history);
 }
 
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
 bool isPadInLandscape() {
   const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  return isPad() && (orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-                     orientation == platform::ui::InterfaceOrientation::landscapeRight);
+  return mainScreenIsPad() && isLandscapeOrientation(orientation);
 }
 
 platform::graphics::Color navy() {
@@ -241,8 +237,8 @@ void ReadingsView::setupView() {
 
 void ReadingsView::updateSpacing() {
   const auto orientation = platform::ui::Application::shared().statusBarOrientation();
-  const bool portraitPad = readingsview::isPad() &&
-                           (orientation == platform::ui::InterfaceOrientation::portrait ||
+  const bool portraitPad =
+      mainScreenIsPad() && (orientation == platform::ui::InterfaceOrientation::portrait ||
                             orientation == platform::ui::InterfaceOrientation::portraitUpsideDown);
   const double spacing = portraitPad ? 0.165 * platform::ui::Screen::main().bounds().width() : 16;
   for (const auto& constraint : spaceConstraints)

@@ -9,6 +9,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
+#include "ui/ViewExtensions.h"
 #include "vitals/bloodpressure/dashboard/UnderstandReadingCells.h"
 
 namespace vantaline {
@@ -17,10 +18,6 @@ namespace {
 
 constexpr const char* kScreen = "UnderstandBPReadingsViewController";
 constexpr double kPadContentFraction = 0.67;
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
 
 }  // namespace
 
@@ -53,7 +50,7 @@ std::vector<platform::Dictionary> UnderstandGuidelineReadingsViewController::rea
 }
 
 double UnderstandGuidelineReadingsViewController::sideMargin() {
-  if (!isPad())
+  if (!mainScreenIsPad())
     return 0;
   const double width = platform::ui::Screen::main().bounds().width();
   return (width - kPadContentFraction * width) * 0.5;
@@ -109,7 +106,7 @@ void UnderstandGuidelineReadingsViewController::layOutLegend(double width) {
 }
 
 bool UnderstandGuidelineReadingsViewController::shouldAutorotate() {
-  return isPad();
+  return mainScreenIsPad();
 }
 
 int UnderstandGuidelineReadingsViewController::numberOfRowsInSection(platform::ui::TableView&,

@@ -101,8 +101,7 @@ void TellUsAboutYourViewController::viewDidLoad() {
     routinesTableView->registerCell(DailyTagTableViewCell::reuseIdentifier,
                                     [] { return std::make_shared<DailyTagTableViewCell>(); });
   }
-  if (didYouLabel &&
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad)
+  if (didYouLabel && mainScreenIsPad())
     didYouLabel->setTextAlignment(platform::graphics::TextAlignment::left);
 }
 

@@ -63,10 +63,6 @@ double compressedBottomOffset(ReadingFetchType type) {
   return type == ReadingFetchType::yearly ? 50 : type == ReadingFetchType::weekly ? 80 : 70;
 }
 
-bool isPad() {
-  return !bpgraph::isPhone();
-}
-
 }  // namespace historybpgraphcontrols
 
 std::shared_ptr<HistoryBloodPressureCompressedGraphView>
@@ -163,7 +159,7 @@ void HistoryBPExtendedViewController::didChangeBloodPressurePulse(CustomSegmente
   } else if (index == 1) {
     analyticsEvents().trackAction("HISTORY_BP_BLOOD_PRESURE_TAB_SEGMENT_ACTION", hc::kScreen);
     // A phone held sideways keeps the goal controls as they are.
-    if (hc::isPad() || !bpgraph::statusBarIsLandscape())
+    if (mainScreenIsPad() || !statusBarIsLandscape())
       setGoalControlsHidden(false);
   }
   historyBloodPressureExtendedGraphView->setGraphViewType(index == 1 ? GraphType::bloodPressure
@@ -386,7 +382,7 @@ void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
   const bool compressed = isCompressed();
   auto& bar = *customDateSelectionView;
   auto& barHeight = *customDatePickerViewHeightConstraint;
-  const double expandedSpace = hc::isPad() ? hc::kPadExpandedSegmentSpace : 0;
+  const double expandedSpace = mainScreenIsPad() ? hc::kPadExpandedSegmentSpace : 0;
   if (!expanded) {
     container.setIsExpand(false);
     bloodPressureHeaderView->setHidden(false);
@@ -448,7 +444,7 @@ void HistoryBPExtendedViewController::expandView(const platform::Notification& n
 }
 
 void HistoryBPExtendedViewController::viewWillTransitionToSize(platform::ui::Size) {
-  if (historybpgraphcontrols::isPad()) {
+  if (mainScreenIsPad()) {
     setGraphExpanded(historyBloodPressureExtendedGraphView->isExpand());
   } else {
     auto scene = platform::ui::WindowScene::firstConnected();
@@ -456,7 +452,7 @@ void HistoryBPExtendedViewController::viewWillTransitionToSize(platform::ui::Siz
       return;
     // The interface turns only with the screen: the list side keeps portrait.
     if (scene->keyWindow() && shouldAutorotate())
-      setGraphExpanded(bpgraph::isLandscape(scene->interfaceOrientation()));
+      setGraphExpanded(isLandscapeOrientation(scene->interfaceOrientation()));
   }
   if (auto cell = swipedCell.lock())
     cell->hideSwipe();

@@ -52,11 +52,6 @@ platform::graphics::Font valueFont() {
   return fontNamed("Lato-Bold", 26);
 }
 
-bool ppwConsentRequired() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  return settings && settings->ppwConsentRequired;
-}
-
 template <class Entries>
 int64_t selectedCount(const Entries& entries) {
   int64_t count = 0;
@@ -303,7 +298,7 @@ void HistoryBPExtendedReadingTableViewCell::configureReading() {
     return;
   }
   const BloodPressure reading = *bloodPressureReading;
-  const bool withheld = isPPWAfibReading(reading) && historybpextendedcell::ppwConsentRequired();
+  const bool withheld = isPPWAfibReading(reading) && regionRequiresPPWConsent();
   const int64_t seconds = reading.startDate() / 1000;
   configureSymptomsButton(platform::Date(static_cast<double>(seconds)));
   configureConsumedButton();

@@ -782,7 +782,7 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
   const bool turned = turnedSinceLastLayout();
   if (turned)
     viewWillTransitionToSize(root->bounds().size);
-  if (!bpgraph::isPhone()) {
+  if (!mainScreenIsPhone()) {
     for (const auto& constraint : spaceConstraints)
       constraint->setConstant(padHorizontalMargin(1, 0));
     graphTypeSegmentedControl->setNeedsLayout();

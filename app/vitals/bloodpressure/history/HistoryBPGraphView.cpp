@@ -9,6 +9,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
@@ -92,12 +93,12 @@ void HistoryBPGraphView::setUp() {
 void HistoryBPGraphView::layoutSubviews() {
   View::layoutSubviews();
   const auto& screen = platform::ui::Screen::main().bounds();
-  const bool landscape = bpgraph::statusBarIsLandscape();
+  const bool landscape = statusBarIsLandscape();
   const double spacing =
-      !bpgraph::isPhone() && !landscape ? (screen.width() - 0.67 * screen.width()) / 2 : kSpacing;
+      !mainScreenIsPhone() && !landscape ? (screen.width() - 0.67 * screen.width()) / 2 : kSpacing;
   for (const auto& constraint : spaceConstraints)
     constraint->setConstant(spacing);
-  if (!bpgraph::isPhone()) {
+  if (!mainScreenIsPhone()) {
     if (landscape) {
       understandYourReadingLabel->setTextColor(colorFromHexString("#0A1F44", 1));
       setBackgroundColor(platform::graphics::Color::whiteColor());
@@ -129,7 +130,7 @@ void HistoryBPGraphView::refreshGraph() {
                        !isGraphExpanded && viewModel && !viewModel->readings.empty();
   if (!offered)
     showGoalsView->setHidden(true);
-  else if (!bpgraph::isPhone() || !bpgraph::statusBarIsLandscape())
+  else if (!mainScreenIsPhone() || !statusBarIsLandscape())
     showGoalsView->setHidden(false);
   redrawGraph();
 }

@@ -35,6 +35,7 @@
 #include "ui/RequiredOutlet.h"
 #include "ui/ShellServices.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
@@ -54,20 +55,6 @@ constexpr double kSelectionHeight = 90;
 
 void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
-}
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
-bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::phone;
-}
-
-bool isLandscape(platform::ui::InterfaceOrientation orientation) {
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
 }
 
 }  // namespace historybpscreen
@@ -179,8 +166,8 @@ void HistoryBPViewController::viewWillAppear(bool animated) {
   HistoryBaseViewController::viewWillAppear(animated);
   addHistoryObservers();
   updateView();
-  if (hbs::isPad())
-    updateLayout(hbs::isLandscape(platform::ui::Application::shared().statusBarOrientation()));
+  if (mainScreenIsPad())
+    updateLayout(statusBarIsLandscape());
   std::weak_ptr<HistoryBPViewController> weak = self();
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
     if (auto screen = weak.lock())
@@ -263,10 +250,10 @@ void HistoryBPViewController::updateSpaceConstraints() {
 }
 
 void HistoryBPViewController::viewWillTransitionToSize(platform::ui::Size size) {
-  if (!hbs::isPhone())
+  if (!mainScreenIsPhone())
     updateLayout(size.height < size.width);
   else
-    setGraphFullScreen(hbs::isLandscape(platform::ui::Screen::main().orientation()));
+    setGraphFullScreen(isLandscapeOrientation(platform::ui::Screen::main().orientation()));
   if (auto cell = swipedCell.lock())
     cell->hideSwipe();
 }

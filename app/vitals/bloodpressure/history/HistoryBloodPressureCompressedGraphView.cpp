@@ -14,6 +14,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -134,7 +135,7 @@ void HistoryBloodPressureCompressedGraphView::layoutSubviews() {
   layOutGraph(200, 300);
   averageBPReadingLabel->setFrame(
       Rect(40, kDateLabelHeight, std::max(0.0, bounds().width() - 80), kAverageLabelHeight));
-  if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone)
+  if (mainScreenIsPhone())
     refreshAverageLabel();
 }
 
@@ -174,18 +175,9 @@ void HistoryBloodPressureCompressedGraphView::reloadChart() {
     return;
   }
   const bool pulse = graphViewType == GraphType::pulse;
-  const auto keys = static_cast<double>(model->dataSourceArray.size());
-  auto& xAxis = *chartView->xAxis();
-  xAxis.setAxisMaximum(keys);
-  xAxis.setAxisMinimum(0);
-  xAxis.setGranularity(1);
-  xAxis.setLabelCount(static_cast<int>(model->visibleEntryCount()));
-  chartView->setVisibleXRangeMaximum(keys);
-  auto& leftAxis = *chartView->leftAxis();
-  leftAxis.setAxisMaximum(model->maximumValue(pulse) + 20);
-  const double smallest = model->minimumValue(pulse);
-  leftAxis.setAxisMinimum(smallest - 50 < 0 ? 0 : smallest - 5);
-  chartView->highlightValues(std::nullopt);
+  fitAxes(static_cast<double>(model->dataSourceArray.size()),
+          static_cast<int>(model->visibleEntryCount()), model->minimumValue(pulse),
+          model->maximumValue(pulse));
   configureXAxis();
   setChartData();
   configureYAxis();

@@ -16,8 +16,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
-#include "region/RegionSettings.h"
-#include "region/RegionSettingsManager.h"
 #include "ui/DateHelpers.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -29,11 +27,6 @@ namespace {
 
 using platform::Calendar;
 using platform::Date;
-
-bool ppwConsentRequired() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  return settings && settings->ppwConsentRequired;
-}
 
 bool plottable(const BloodPressure& reading, bool forPulse) {
   return forPulse ? reading.pulse() >= 1 : reading.systolic() >= 1 && reading.diastolic() >= 1;
@@ -89,7 +82,7 @@ class ZoneFormatters {
 // --- Period keys and range ---
 
 bool HistoryBloodPressureCompressedViewModel::hasGraphReadings(bool forPulse) const {
-  auto list = ppwConsentRequired() ? removingPPWAFibReadings(readings) : readings;
+  auto list = regionRequiresPPWConsent() ? removingPPWAFibReadings(readings) : readings;
   return std::any_of(list.begin(), list.end(),
                      [&](const BloodPressure& r) { return plottable(r, forPulse); });
 }
@@ -98,7 +91,8 @@ std::vector<ReadingDate> HistoryBloodPressureCompressedViewModel::readingDateKey
   if (readings.empty())
     return {};
   std::vector<BloodPressure> list;
-  for (const auto& reading : ppwConsentRequired() ? removingPPWAFibReadings(readings) : readings)
+  for (const auto& reading :
+       regionRequiresPPWConsent() ? removingPPWAFibReadings(readings) : readings)
     if (plottable(reading, forPulse))
       list.push_back(reading);
   std::stable_sort(list.begin(), list.end(), [](const BloodPressure& a, const BloodPressure& b) {

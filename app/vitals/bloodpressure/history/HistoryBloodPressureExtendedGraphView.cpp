@@ -11,6 +11,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/BloodPressureAxisLabelFormatters.h"
@@ -96,7 +97,7 @@ void HistoryBloodPressureExtendedGraphView::setUpMarker() {
 
 void HistoryBloodPressureExtendedGraphView::layoutSubviews() {
   View::layoutSubviews();
-  if (bpgraph::isPhone())
+  if (mainScreenIsPhone())
     bpgraph::takeExpandStateFromOrientation(*expandButton, isExpand);
   heightConstraint->setConstant(bpgraph::panelHeight(*this));
   const Rect bounds = this->bounds();

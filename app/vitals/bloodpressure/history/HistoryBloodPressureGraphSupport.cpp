@@ -9,28 +9,15 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
+#include "ui/ViewExtensions.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline::bpgraph {
 
-bool isPhone() {
-  return platform::ui::Screen::main().userInterfaceIdiom() ==
-         platform::ui::UserInterfaceIdiom::phone;
-}
-
-bool isLandscape(platform::ui::InterfaceOrientation orientation) {
-  return orientation == platform::ui::InterfaceOrientation::landscapeLeft ||
-         orientation == platform::ui::InterfaceOrientation::landscapeRight;
-}
-
-bool statusBarIsLandscape() {
-  return isLandscape(platform::ui::Application::shared().statusBarOrientation());
-}
-
 double panelHeight(const platform::ui::View& view) {
   if (!statusBarIsLandscape())
-    return isPhone() ? kPhoneHeight : kTabletHeight;
-  if (isPhone())
+    return mainScreenIsPhone() ? kPhoneHeight : kTabletHeight;
+  if (mainScreenIsPhone())
     return platform::ui::Screen::main().bounds().height() - kLandscapeMargin;
   const auto parent = view.superview();
   return parent ? parent->bounds().height() : kTabletHeight;

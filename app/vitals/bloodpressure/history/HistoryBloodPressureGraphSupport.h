@@ -24,10 +24,6 @@ constexpr double kPhoneHeight = 200;
 constexpr double kTabletHeight = 300;
 constexpr double kLandscapeMargin = 140;
 
-bool isPhone();
-bool isLandscape(platform::ui::InterfaceOrientation orientation);
-// The status bar is in a landscape orientation.
-bool statusBarIsLandscape();
 // The graph panel's height for the view in the current orientation.
 double panelHeight(const platform::ui::View& view);
 // On a phone: the key window's orientation sets the expand state and the button's visibility;

@@ -12,6 +12,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -189,6 +190,13 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   EXPECT_FALSE(card->progressView->isHidden());
   EXPECT_FALSE(card->progressView->headerLabel->isHidden()) << "a loss fills the header";
   EXPECT_FLOAT_EQ(card->progressView->progress(), 11.0f / 12.0f);
+  // The bar shows how far the goal is: its fill stands out from its track, the track from the
+  // white card.
+  const auto fill = card->progressView->progressTintColor();
+  const auto track = card->progressView->trackTintColor();
+  EXPECT_GE(platform::ui::contrastRatio(fill, track), 3.0);
+  EXPECT_GT(platform::ui::contrastRatio(track, platform::graphics::Color::whiteColor()), 1.1);
+  EXPECT_GE(platform::ui::contrastRatio(fill, platform::graphics::Color::whiteColor()), 3.0);
   EXPECT_FALSE(card->checkDiscaredReadingButton->isHidden());
   EXPECT_EQ(card->delegate.lock().get(),
             static_cast<DashboardWeightExtendedViewDelegate*>(dashboard_.get()));

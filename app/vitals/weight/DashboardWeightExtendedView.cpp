@@ -97,6 +97,9 @@ DashboardWeightExtendedView::DashboardWeightExtendedView(Rect frame)
   goalBMILabel = addLabel(*goalView, WQFonts::latoRegular(13));
   editGoalButton = addButton(*goalView);
   progressView = std::make_shared<CustomProgressBarView>(Rect(0, 0, 340, 90));
+  // The goal bar fills in the app's blue over a pale track, both seen on the white card.
+  progressView->setProgressTintColor(colorFromHexString("#0168B5", 1));
+  progressView->setTrackTintColor(colorFromHexString("#E5EFF7", 1));
   content.addSubview(progressView);
   lastReadingView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
   content.addSubview(lastReadingView);

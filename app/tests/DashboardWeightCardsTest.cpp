@@ -198,6 +198,11 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   EXPECT_GT(platform::ui::contrastRatio(track, platform::graphics::Color::whiteColor()), 1.1);
   EXPECT_GE(platform::ui::contrastRatio(fill, platform::graphics::Color::whiteColor()), 3.0);
   EXPECT_FALSE(card->checkDiscaredReadingButton->isHidden());
+  // Without a height the BMI line asks for one, whole on its line.
+  card->layoutIfNeeded();
+  EXPECT_EQ(card->currentBMILabel->text(), localized("extended_weight_bmi_value_no_height_set"));
+  const auto line = card->currentBMILabel->frame();
+  EXPECT_LE(card->currentBMILabel->sizeThatFits({line.width(), 1000}).height, line.height());
   EXPECT_EQ(card->delegate.lock().get(),
             static_cast<DashboardWeightExtendedViewDelegate*>(dashboard_.get()));
   EXPECT_TRUE(drawToGallery(*card, "extended-card"));

@@ -469,7 +469,8 @@ void DashboardWeightExtendedView::layoutContent() {
   currentReadingDateLabel->setFrame(Rect(0, 0, w - 40, kRow));
   appleHealthDataView->setFrame(Rect(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
   currentWeightLabel->setFrame(Rect(0, 28, w, 56));
-  currentBMILabel->setFrame(Rect(0, 86, w / 2, kRow));
+  // The BMI line shares its row with the read-first link only while that link shows.
+  currentBMILabel->setFrame(Rect(0, 86, readThisFirstButton->isHidden() ? w : w / 2, kRow));
   readThisFirstButton->setFrame(Rect(w / 2, 84, w / 2, 28));
   checkDiscaredReadingButton->setFrame(Rect(0, 116, w, 30));
   y += 160;

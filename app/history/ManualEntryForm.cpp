@@ -177,7 +177,21 @@ std::shared_ptr<platform::ui::BarButtonItem> setSaveButton(BaseViewController& s
                                    colorFromHexString("#0168B5", 1), std::move(action));
   save->isEnabled = enabled;
   screen.navigationItem().setRightBarButtonItem(save);
+  showBarItems(screen);
   return save;
+}
+
+void setSaveEnabled(BaseViewController& screen, platform::ui::BarButtonItem& save, bool enabled) {
+  if (save.isEnabled == enabled)
+    return;
+  save.isEnabled = enabled;
+  showBarItems(screen);
+}
+
+void showBarItems(BaseViewController& screen) {
+  auto* navigation = screen.navigationController();
+  if (navigation && navigation->topViewController().get() == &screen)
+    navigation->updateNavigationBar();
 }
 
 void tintNavigationBar(BaseViewController& screen) {

@@ -91,6 +91,12 @@ void setCancelButton(BaseViewController& screen,
 std::shared_ptr<platform::ui::BarButtonItem> setSaveButton(BaseViewController& screen,
                                                            std::function<void()> action,
                                                            bool enabled);
+// Enables or disables `save` and shows the change on the bar.
+void setSaveEnabled(BaseViewController& screen, platform::ui::BarButtonItem& save, bool enabled);
+// The bar shows the screen's items as they are now, when the screen is on top of its
+// navigation: the bar makes its buttons when a screen comes on top, so items set or changed
+// later (in viewWillAppear, while typing) are shown only through this.
+void showBarItems(BaseViewController& screen);
 // The navigation bar's tint of the entry screens.
 void tintNavigationBar(BaseViewController& screen);
 // A tap on the screen's background runs `action` (the screens close the keyboard).

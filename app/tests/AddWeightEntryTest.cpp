@@ -100,6 +100,9 @@ TEST_F(AddWeightEntryTest, TypingFollowsTheUnitsDecimalsAndSevenCharacters) {
     EXPECT_FALSE(screen_->isSaveEnabled()) << "empty weight";
     EXPECT_EQ(type(screen_->weightTextfield, c.typed), c.shown);
     EXPECT_TRUE(screen_->isSaveEnabled());
+    const auto& shown = screen_->navigationController()->navigationBar()->rightButtons();
+    ASSERT_EQ(shown.size(), 1u) << "the bar shows Save";
+    EXPECT_TRUE(shown[0]->isEnabled());
     close();
   }
 }

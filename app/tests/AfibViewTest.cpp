@@ -307,6 +307,17 @@ class AfibModeStripTest : public AfibViewTest {
            !view.arrowImageView->isHidden() && view.afibModeButton->isUserInteractionEnabled() &&
            view.afibModeButton->tintColor() == vantaline::colorFromHexString(hex, 1);
   }
+  // The title whole, the arrow just after it, the two centred in the strip.
+  static void expectLinkCentred(BPDashboardAfibModeView& view) {
+    view.layoutIfNeeded();
+    const auto title = view.afibModeButton->frame();
+    const auto arrow = view.arrowImageView->frame();
+    const auto link = view.afibView->frame();
+    EXPECT_GE(title.size.width, view.afibModeButton->intrinsicContentSize().width);
+    EXPECT_NEAR(arrow.minX() - title.maxX(), view.afibView->spacing, 0.5);
+    EXPECT_LT(arrow.size.width, 30) << "the arrow is not stretched";
+    EXPECT_NEAR(link.minX() + (title.minX() + arrow.maxX()) / 2, view.bounds().width() / 2, 1);
+  }
   // Draws the strip's own window alone into build/app/gallery/<name>.png.
   void stripPicture(const std::string& name) {
     const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
@@ -322,6 +333,7 @@ TEST_F(AfibModeStripTest, ThreeStatesAndTheRedStateWinsOverCaution) {
   app().settle();
   stripPicture("AfibStrip-None");
   EXPECT_TRUE(showsLink(*view, BPDashboardAfibModeView::blueHex));
+  expectLinkCentred(*view);
   ASSERT_TRUE(view->afibModeButton->attributedTitleForState(platform::ui::ControlState::normal));
   EXPECT_EQ(inlineImages(
                 *view->afibModeButton->attributedTitleForState(platform::ui::ControlState::normal)),
@@ -340,6 +352,7 @@ TEST_F(AfibModeStripTest, ThreeStatesAndTheRedStateWinsOverCaution) {
     view->configure(true, true, consent);
     app().settle();
     EXPECT_TRUE(showsLink(*view, BPDashboardAfibModeView::redHex));
+    expectLinkCentred(*view);
     // The title and the arrow are drawn in the state's red.
     const auto red = vantaline::colorFromHexString(BPDashboardAfibModeView::redHex, 1);
     EXPECT_EQ(view->afibModeButton->titleLabel()->textColor(), red);

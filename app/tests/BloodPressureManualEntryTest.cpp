@@ -201,15 +201,23 @@ TEST_F(BloodPressureManualEntryTest, SaveWaitsForDateAndValuesButNotForTheTime) 
   open();
   auto save = screen_->navigationItem().rightBarButtonItem();
   ASSERT_TRUE(save);
-  EXPECT_FALSE(save->isEnabled);
+  // The bar shows Save as the item stands (it is set as the screen appears).
+  auto expectSave = [&](bool enabled) {
+    EXPECT_EQ(save->isEnabled, enabled);
+    const auto& shown = screen_->navigationController()->navigationBar()->rightButtons();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->currentTitle(), localized("def_save"));
+    EXPECT_EQ(shown[0]->isEnabled(), enabled);
+  };
+  expectSave(false);
   screen_->timeTextField->setText("");
   type(screen_->systolicTextField, "120");
   type(screen_->diastolicTextField, "80");
-  EXPECT_FALSE(save->isEnabled);
+  expectSave(false);
   type(screen_->pulseTextField, "70");
-  EXPECT_TRUE(save->isEnabled);
+  expectSave(true);
   type(screen_->pulseTextField, "");
-  EXPECT_FALSE(save->isEnabled);
+  expectSave(false);
 }
 
 TEST_F(BloodPressureManualEntryTest, ALaterTimeIsResetOnlyWhenTodayIsChosenAgain) {

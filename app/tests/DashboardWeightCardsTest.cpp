@@ -12,6 +12,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -189,7 +190,19 @@ TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProg
   EXPECT_FALSE(card->progressView->isHidden());
   EXPECT_FALSE(card->progressView->headerLabel->isHidden()) << "a loss fills the header";
   EXPECT_FLOAT_EQ(card->progressView->progress(), 11.0f / 12.0f);
+  // The bar shows how far the goal is: its fill stands out from its track, the track from the
+  // white card.
+  const auto fill = card->progressView->progressTintColor();
+  const auto track = card->progressView->trackTintColor();
+  EXPECT_GE(platform::ui::contrastRatio(fill, track), 3.0);
+  EXPECT_GT(platform::ui::contrastRatio(track, platform::graphics::Color::whiteColor()), 1.1);
+  EXPECT_GE(platform::ui::contrastRatio(fill, platform::graphics::Color::whiteColor()), 3.0);
   EXPECT_FALSE(card->checkDiscaredReadingButton->isHidden());
+  // Without a height the BMI line asks for one, whole on its line.
+  card->layoutIfNeeded();
+  EXPECT_EQ(card->currentBMILabel->text(), localized("extended_weight_bmi_value_no_height_set"));
+  const auto line = card->currentBMILabel->frame();
+  EXPECT_LE(card->currentBMILabel->sizeThatFits({line.width(), 1000}).height, line.height());
   EXPECT_EQ(card->delegate.lock().get(),
             static_cast<DashboardWeightExtendedViewDelegate*>(dashboard_.get()));
   EXPECT_TRUE(drawToGallery(*card, "extended-card"));

@@ -70,7 +70,9 @@ std::shared_ptr<platform::ui::ViewController> formScreen() {
   box->errorLabel->setText(
       "Enter a value between 70 and 100 percent. Readings outside this range cannot be saved.");
   pinBelow(root, box, 142, 56);
-  pinBelow(root, vantaline::ErrorView::create(), 214, 24);
+  auto oneLine = vantaline::ErrorView::create();
+  oneLine->errorLabel->setText("Enter a pulse between 40 and 180.");
+  pinBelow(root, oneLine, 214, 44);
   return screen;
 }
 

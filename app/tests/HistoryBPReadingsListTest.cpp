@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -214,6 +215,10 @@ TEST_F(HistoryBPReadingsListTest, NotesTogglesAndLongPressesActOnTheirOwnRow) {
   platform::ui::MessagePresenter::shared().hideAll();
   app().settle();
   picture(*screen_->view(), "ExtendedReadingsList");
+  // The list header's AFib and range rows, closed, show nothing over the column titles.
+  for (const auto& finding : platform::ui::auditViews({screen_->headerView}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::overlappingText)
+        << finding.view << ": " << finding.detail;
 }
 
 TEST_F(HistoryBPReadingsListTest, RowHeightsFollowTheOpenNotes) {

@@ -441,6 +441,18 @@ TEST_F(HistoryPartsTest, TheEmptyStateShowsOneContainerAndTheMessageOfTheDay) {
     EXPECT_EQ(view->welcomeView->isHidden(), noReadings);
     EXPECT_EQ(view->noReadingsView->isHidden(), !noReadings);
   }
+  // The texts stay centred, 16 points in, on a chart of any width.
+  for (double width : {375.0, 768.0}) {
+    view->setFrame({0, 0, width, 166});
+    view->layoutIfNeeded();
+    for (const auto& label :
+         {view->welcomeTitleLabel, view->welcomeDescriptionLabel, view->noReadingsMessageLabel}) {
+      auto frame = label->frame();
+      frame.origin.x += label->superview()->frame().minX();
+      EXPECT_DOUBLE_EQ(frame.minX(), 16) << width;
+      EXPECT_DOUBLE_EQ(frame.maxX(), width - 16) << width;
+    }
+  }
   struct Case {
     std::optional<Date> date;
     const char* key;

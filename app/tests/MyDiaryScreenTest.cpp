@@ -834,6 +834,10 @@ TEST_F(BloodPressureOnboardingTest, TheFirstReadingAsShown) {
     EXPECT_EQ(screen->systolicValueLabel->textColor(),
               reading.classificationColor(reading.systolic(), reading.diastolic()));
     if (c.afibNote) {
+      // The note is centred on the screen, as the texts around it.
+      const auto note = screen->afibDetectionView->frame();
+      EXPECT_NEAR(note.midX(), screen->afibDetectionView->superview()->bounds().width() / 2, 1);
+      EXPECT_EQ(screen->afibDetectionLabel->frame().width(), note.width());
       ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("onboarding")));
     }
     root_->dismiss(false);

@@ -163,12 +163,20 @@ TEST_F(OxygenManualEntryTest, SaveWaitsForDateOxygenAndPulseWhateverTheTime) {
   open();
   auto save = screen_->navigationItem().rightBarButtonItem();
   ASSERT_TRUE(save);
-  EXPECT_FALSE(save->isEnabled);
+  // The bar shows Save as the item stands (it is set as the screen appears).
+  auto expectSave = [&](bool enabled) {
+    EXPECT_EQ(save->isEnabled, enabled);
+    const auto& shown = screen_->navigationController()->navigationBar()->rightButtons();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0]->currentTitle(), vantaline::localized("def_save"));
+    EXPECT_EQ(shown[0]->isEnabled(), enabled);
+  };
+  expectSave(false);
   typeInto(screen_->oxygenTextField, "95");
-  EXPECT_FALSE(save->isEnabled);
+  expectSave(false);
   screen_->timeTextField->setText("");
   typeInto(screen_->pulseTextField, "64");
-  EXPECT_TRUE(save->isEnabled);
+  expectSave(true);
 }
 
 TEST_F(OxygenManualEntryTest, ALaterTimeOnAPastDayIsResetWhenTodayIsChosen) {

@@ -57,6 +57,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -1962,6 +1963,20 @@ TEST_F(PairingRoadTest, TheCompleteSceneOfAnECGFlowOpensTheCombinedMonitorsIntro
   EXPECT_EQ(title.find("PLACEHOLDER_AFIB"), std::string::npos);
   EXPECT_NE(title.find(platform::graphics::AttributedString::attachmentCharacter),
             std::string::npos);
+  // The badge keeps its picture's size (inline pictures stop at 30 points), so its letters read
+  // in the title.
+  const auto badge = platform::ui::imageNamed("AfibTextIcon");
+  ASSERT_TRUE(badge);
+  int badges = 0;
+  for (const auto& run : complete->titleLabel->attributedText().runs())
+    if (run.attributes.attachment) {
+      ++badges;
+      EXPECT_EQ(run.attributes.attachment->bounds.size.width,
+                std::min(30.0, std::trunc(badge->size().width)));
+      EXPECT_EQ(run.attributes.attachment->bounds.size.height,
+                std::min(30.0, std::trunc(badge->size().height)));
+    }
+  EXPECT_EQ(badges, 1);
   EXPECT_TRUE(platform::ui::snapshot(gallery("CompleteAfib")));
   complete->nextButton->tapped();
   app().settle();

@@ -10,6 +10,7 @@
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/FeedbackGenerator.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseNavigationController.h"
@@ -182,6 +183,9 @@ TEST_F(TemperatureManualEntryTest, AFahrenheitReadingIsStoredAndAFailedWriteKeep
   const size_t hapticsBefore = platform::ui::NotificationFeedbackGenerator::played().size();
   typeTemperature("98.6");
   EXPECT_TRUE(screen_->isSaveEnabled());
+  const auto& shown = screen_->navigationController()->navigationBar()->rightButtons();
+  ASSERT_EQ(shown.size(), 1u) << "the bar shows Save";
+  EXPECT_TRUE(shown[0]->isEnabled());
   {
     FullDisk full;
     screen_->saveAction();

@@ -61,13 +61,15 @@ void setFlag(const char* key) {
   defaults().synchronize();
 }
 
-// The success message with each AFib placeholder drawn as the named inline icon.
+// The success message with each AFib placeholder drawn as the named inline icon, at the icon's
+// own size (the small fixed size of the inline clock would shrink the badge out of reading).
 void showAfibTitle(platform::ui::Label& label, const std::string& text, const std::string& icon) {
   if (text.find("PLACEHOLDER_AFIB") == std::string::npos) {
     label.setText(text);
     return;
   }
-  label.setAttributedText(iconAttributedString(text, "PLACEHOLDER_AFIB", icon));
+  label.setAttributedText(
+      imageAttributedString(text, {"PLACEHOLDER_AFIB"}, {icon}, true, 0, {}, true));
 }
 
 }  // namespace pairingcomplete

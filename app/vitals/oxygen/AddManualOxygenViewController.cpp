@@ -133,8 +133,9 @@ bool AddManualOxygenViewController::shouldAutorotate() {
 void AddManualOxygenViewController::updateSaveEnabled() {
   if (!saveButton_)
     return;
-  saveButton_->isEnabled = !dateTextField->text().empty() && !oxygenTextField->text().empty() &&
-                           !pulseTextField->text().empty();
+  manualentry::setSaveEnabled(*this, *saveButton_,
+                              !dateTextField->text().empty() && !oxygenTextField->text().empty() &&
+                                  !pulseTextField->text().empty());
 }
 
 bool AddManualOxygenViewController::textFieldShouldChangeCharactersIn(

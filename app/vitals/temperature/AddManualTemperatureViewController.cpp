@@ -154,8 +154,9 @@ bool AddManualTemperatureViewController::isSaveEnabled() const {
 
 void AddManualTemperatureViewController::updateSaveEnabled() {
   if (saveButton_)
-    saveButton_->isEnabled =
-        !dateTextField->text().empty() && !temperatureTextField->text().empty();
+    manualentry::setSaveEnabled(
+        *this, *saveButton_,
+        !dateTextField->text().empty() && !temperatureTextField->text().empty());
 }
 
 bool AddManualTemperatureViewController::textFieldShouldChangeCharactersIn(

@@ -144,7 +144,7 @@ void AddWeightViewController::setUpSaveButton() {
 
 void AddWeightViewController::setSaveEnabled(bool enabled) {
   if (saveButton_)
-    saveButton_->isEnabled = enabled;
+    manualentry::setSaveEnabled(*this, *saveButton_, enabled);
 }
 
 bool AddWeightViewController::isSaveEnabled() const {

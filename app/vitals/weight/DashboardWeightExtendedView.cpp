@@ -98,6 +98,9 @@ DashboardWeightExtendedView::DashboardWeightExtendedView(Rect frame)
   goalBMILabel = addLabel(*goalView, WQFonts::latoRegular(13));
   editGoalButton = addButton(*goalView);
   progressView = std::make_shared<CustomProgressBarView>(Rect(0, 0, 340, 90));
+  // The goal bar fills in the app's blue over a pale track, both seen on the white card.
+  progressView->setProgressTintColor(colorFromHexString("#0168B5", 1));
+  progressView->setTrackTintColor(colorFromHexString("#E5EFF7", 1));
   content.addSubview(progressView);
   lastReadingView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
   content.addSubview(lastReadingView);
@@ -466,7 +469,8 @@ void DashboardWeightExtendedView::layoutContent() {
   currentReadingDateLabel->setFrame(Rect(0, 0, w - 40, kRow));
   appleHealthDataView->setFrame(Rect(w - ahIconWeightConstant, 0, ahIconWeightConstant, 25));
   currentWeightLabel->setFrame(Rect(0, 28, w, 56));
-  currentBMILabel->setFrame(Rect(0, 86, w / 2, kRow));
+  // The BMI line shares its row with the read-first link only while that link shows.
+  currentBMILabel->setFrame(Rect(0, 86, readThisFirstButton->isHidden() ? w : w / 2, kRow));
   readThisFirstButton->setFrame(Rect(w / 2, 84, w / 2, 28));
   checkDiscaredReadingButton->setFrame(Rect(0, 116, w, 30));
   y += 160;

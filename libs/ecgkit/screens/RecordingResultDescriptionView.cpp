@@ -57,6 +57,7 @@ std::shared_ptr<RecordingResultDescriptionView> RecordingResultDescriptionView::
     button->titleLabel()->adjustsFontSizeToFitWidth = true;
     button->titleLabel()->minimumScaleFactor = 0.5;
     button->titleLabel()->setTextAlignment(platform::ui::TextAlignment::right);
+    button->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::right;
     button->setTitle(KVQLocalizedString::learnMore() + " >");
     view->learnDeterminationButton = button;
     view->addSubview(button);

@@ -256,6 +256,10 @@ TEST_F(EcgResultTheme, PictureOfAResultBarAboveItsDescription) {
   host->view()->addSubview(bar);
   host->view()->addSubview(description);
   harness->settle();
+  // "Learn more >" stands against the description's right margin, not centred in its button.
+  auto& learn = *description->learnDeterminationButton;
+  learn.layoutIfNeeded();
+  EXPECT_NEAR(learn.titleLabel()->frame().maxX(), learn.bounds().width(), 0.5);
   fs::path folder = fs::current_path() / "gallery";
   fs::create_directories(folder);
   auto shot = platform::ui::snapshot(folder / "result-bar-and-description.png");

@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/afib/AfibView.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -249,6 +250,20 @@ void BPDashboardAfibModeView::finishLinkState(const platform::graphics::Color& c
   afibModeButton->setSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::forceRightToLeft);
   afibModeButton->imageEdgeInsets = {0, 8, 0, 0};
+  setNeedsLayout();
+}
+
+void BPDashboardAfibModeView::layoutSubviews() {
+  View::layoutSubviews();
+  auto area = afibView->superview();
+  if (!area)
+    return;
+  const auto own = afibView->intrinsicContentSize();
+  const auto bounds = area->bounds();
+  if (own.width <= 0)
+    return;
+  const double width = std::min(own.width, bounds.width());
+  afibView->setFrame({(bounds.width() - width) / 2, 0, width, bounds.height()});
 }
 
 void BPDashboardAfibModeView::afibModeButtonAction() {

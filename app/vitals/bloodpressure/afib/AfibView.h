@@ -106,6 +106,8 @@ class BPDashboardAfibModeView : public platform::ui::View {
   void showAfibModeReading();
   void configure(bool isAfibDetected, bool showsCaution, bool isPPWConsentRequired);
   void afibModeButtonAction();
+  // The link (title and arrow) keeps its own width, centred in the strip.
+  void layoutSubviews() override;
 
  private:
   void setUpView();

@@ -226,7 +226,7 @@ bool AddReadingViewController::areAllFieldsFilled() const {
 
 void AddReadingViewController::updateSaveButton() {
   if (saveButton_)
-    saveButton_->isEnabled = areAllFieldsFilled();
+    manualentry::setSaveEnabled(*this, *saveButton_, areAllFieldsFilled());
 }
 
 bool AddReadingViewController::textFieldShouldChangeCharactersIn(platform::ui::TextField& field,

@@ -30,7 +30,9 @@ std::optional<platform::Date> makeDate(int month, int day, int year);
 // when the hour is 12 or less. A time skipped when clocks go forward gives the first time that
 // exists after it (the moment clocks went forward); a repeated time its first occurrence. None
 // when the calendar cannot make the time.
-std::optional<platform::Date> dateForTime(int hour, int minute, platform::Date on,
+std::optional<platform::Date> dateForTime(int hour,
+                                          int minute,
+                                          platform::Date on,
                                           bool rollToTomorrow);
 // The same with today as the day.
 std::optional<platform::Date> dateForTime(int hour, int minute, bool rollToTomorrow);

@@ -234,10 +234,8 @@ TEST_F(CalendarDatesTest, TheLocalOffsetTakenOffIsTheOneInForceAtTheDate) {
   const double july = 1719835200;     // 2024-07-01 12:00 GMT
   const Case cases[] = {
       {"Europe/Berlin", january, july, 7200},  // a July time read in winter
-      {"Europe/Berlin", january, january, 3600},
-      {"Europe/Berlin", july, january, 3600},
-      {"America/New_York", january, july, -4 * 3600},
-      {"Asia/Tokyo", july, january, 9 * 3600},
+      {"Europe/Berlin", january, january, 3600},      {"Europe/Berlin", july, january, 3600},
+      {"America/New_York", january, july, -4 * 3600}, {"Asia/Tokyo", july, january, 9 * 3600},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.zone);

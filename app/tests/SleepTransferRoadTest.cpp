@@ -4,8 +4,8 @@
 // paired for user 1 as the pairing screens pair it and transfers through
 // ConnectivityManager::startManualTransfer; the night is stored with the device's texts, the sync
 // posts it to "/v2/sync/sleep" and marks it, a night downloaded from the cloud is stored, and the
-// dashboard's daily overview shows the latest night's total (drawn to
-// build/app/gallery/SleepOverview.png). No app service is installed here.
+// dashboard's daily overview shows the latest night's total on its card, scrolled wholly above the
+// tab bar (drawn to build/app/gallery/SleepOverview.png). No app service is installed here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,8 +35,11 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
@@ -50,6 +53,18 @@
 
 namespace apptest::sleeptransferroadtest {
 namespace {
+
+// The label under the view whose text is `text`.
+std::shared_ptr<platform::ui::Label> labelShowing(const std::shared_ptr<platform::ui::View>& view,
+                                                  const std::string& text) {
+  if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      label && label->text() == text)
+    return label;
+  for (const auto& child : view->subviews())
+    if (auto found = labelShowing(child, text))
+      return found;
+  return nullptr;
+}
 
 using platform::Dictionary;
 using platform::Value;
@@ -326,14 +341,34 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
   const std::string total = vantaline::localized("total_sleep_time_value_label") + " 7" +
                             vantaline::localized("def_hrs") + " 5" +
                             vantaline::localized("def_min");
+  // The overview scrolls the total into its sight: then it stands wholly above the tab bar (a
+  // text that is merely drawn may still be half hidden behind the bar).
   auto& table = *snapshot->tableViewSnapshot;
-  for (int section = 0; section < table.numberOfSections() && !app().isShowingText(total);
-       ++section)
-    if (table.numberOfRowsInSection(section) > 0) {
-      table.scrollToRow({section, 0}, platform::ui::TableViewScrollPosition::top, false);
-      app().settle();
-    }
-  EXPECT_TRUE(app().isShowingText(total)) << "425 minutes are 7 h 5 min";
+  const platform::ui::View* window = app().window().get();
+  auto* tabs = dashboard->tabBarController();
+  ASSERT_TRUE(tabs && tabs->selectedViewController());
+  const auto content = tabs->selectedViewController()->view();
+  const double barTop =
+      content->convertRectTo(content->bounds(), window).origin.y + content->bounds().size.height;
+  // The card is the overview's row that holds the total.
+  auto card = [&]() -> std::shared_ptr<platform::ui::TableViewCell> {
+    for (std::shared_ptr<platform::ui::View> view =
+             labelShowing(snapshot->tableViewSnapshot, total);
+         view; view = view->superview())
+      if (auto cell = std::dynamic_pointer_cast<platform::ui::TableViewCell>(view);
+          cell && table.indexPathForCell(*cell))
+        return cell;
+    return nullptr;
+  };
+  ASSERT_TRUE(card()) << "425 minutes are 7 h 5 min";
+  const auto row = table.indexPathForCell(*card());
+  table.scrollToRow(*row, platform::ui::TableViewScrollPosition::top, false);
+  app().settle();
+  ASSERT_TRUE(card());
+  const auto frame = card()->convertRectTo(card()->bounds(), window);
+  EXPECT_LE(frame.origin.y + frame.size.height, barTop)
+      << "the sleep card is not under the tab bar";
+  EXPECT_GT(table.contentOffset().y, 0) << "the card lies below the first screenful";
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "SleepOverview.png"));

@@ -3,9 +3,10 @@
 // watch-type monitor (a link device with the KV-592 memory image holding one night). The watch is
 // paired for user 1 as the pairing screens pair it and transfers through
 // ConnectivityManager::startManualTransfer; the night is stored with the device's texts, the sync
-// posts it to "/v2/sync/sleep" and marks it, a night downloaded from the cloud is stored, and the
-// dashboard's daily overview shows the latest night's total on its card, scrolled wholly above the
-// tab bar (drawn to build/app/gallery/SleepOverview.png). No app service is installed here.
+// posts it to "/v2/sync/sleep" (a night edited while its post is out stays pending) and marks it,
+// a night downloaded from the cloud is stored, and the dashboard's daily overview shows the latest
+// night's total on its card, scrolled wholly above the tab bar (drawn to
+// build/app/gallery/SleepOverview.png). No app service is installed here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -45,6 +46,7 @@
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
@@ -292,10 +294,30 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
   EXPECT_FALSE(night.deviceSerialID().empty());
   EXPECT_EQ(night.motionLevels().size(), 2u) << "both motion slots";
 
-  // The dashboard's synchronisation posts the night and marks it.
+  // The dashboard's synchronisation posts the night; the night is edited on the phone while the
+  // post is out, so the accepted answer leaves it waiting for the next upload (the download that
+  // follows is held meanwhile).
+  standIn_->addFault("/v2/sync/sleep", sim::WebServiceStandIn::Fault::held());
   vantaline::BaseViewController::showDashboardAsRoot();
   settleRunLoop(app(), 10);
-  ASSERT_TRUE(runUntil([&] { return sleepPosts() > 0; }, 120)) << "the night was posted";
+  ASSERT_TRUE(runUntil([&] { return standIn_->heldCount() > 0; }, 120)) << "the night was posted";
+  runUntil([] { return false; }, 2);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    auto edited = (*database)->objects<Sleep>().toVector();
+    ASSERT_EQ(edited.size(), 1u);
+    ASSERT_TRUE((*database)->write([&] { edited[0].markUpdated(false, **database); }));
+  }
+  standIn_->addFault("/v2/sync/sleep", sim::WebServiceStandIn::Fault::held());
+  standIn_->releaseHeld();
+  ASSERT_TRUE(runUntil([&] { return standIn_->heldCount() > 0; }, 60)) << "the download";
+  EXPECT_EQ(standIn_->records(kEmail, "/v2/sync/sleep").size(), 1u) << "the post was accepted";
+  EXPECT_EQ(nights().at(0).syncTimestamp(), 0) << "edited while its post was out: still pending";
+  EXPECT_TRUE(vantaline::VitalDataManager::shared().hasPendingRecords(
+      vantaline::VitalDataCategory::sleep, false));
+  standIn_->releaseHeld();
   std::string body;
   for (const auto& sent : standIn_->journal())
     if (sent.path == "/v2/sync/sleep" && sent.method == "POST")

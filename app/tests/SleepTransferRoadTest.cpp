@@ -6,7 +6,8 @@
 // posts it to "/v2/sync/sleep" (a night edited while its post is out stays pending) and marks it,
 // a night downloaded from the cloud is stored, and the dashboard's daily overview shows the latest
 // night's total on its card, scrolled wholly above the tab bar (drawn to
-// build/app/gallery/SleepOverview.png). No app service is installed here.
+// build/app/gallery/SleepOverview.png); a database with the wrong key then stops nothing. No app
+// service is installed here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -394,6 +395,34 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "SleepOverview.png"));
+
+  // A database that does not open with the key in force stops nothing: the overview reloads, a
+  // downloaded night is not stored (the download's cursor waits) and the sync posts nothing.
+  platform::db::Configuration keyed = platform::db::Configuration::defaultConfiguration();
+  keyed.fileURL = app().sandbox() / "keyed.db";
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  Sleep locked;
+  locked.setStartDate(1'796'825'400'000);
+  storeRecord(locked);
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  ASSERT_FALSE(platform::db::Database::open());
+  const size_t postsBefore = sleepPosts();
+  dashboard->overView->reloadView(true);
+  settleRunLoop(app(), 5);
+  EXPECT_TRUE(app().isShowingText("Sleep")) << "the sleep card stays";
+  std::optional<bool> committed;
+  vantaline::VitalDataManager::shared().saveDownloadedRecords(
+      platform::Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1'796'900'000'000})},
+                                       {"sleepDuration", Value("300")}})},
+      vantaline::VitalDataCategory::sleep, false, [&](bool answer) { committed = answer; });
+  ASSERT_TRUE(runUntil([&] { return committed.has_value(); }, 10));
+  EXPECT_FALSE(*committed);
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::sleep},
+                                                            vantaline::HTTPMethod::post);
+  runUntil([] { return false; }, 30);
+  EXPECT_EQ(sleepPosts(), postsBefore);
 }
 
 }  // namespace

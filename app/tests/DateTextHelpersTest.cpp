@@ -1,8 +1,10 @@
 // Date and time texts of the helpers the screens share, on the virtual clock in fixed zones:
 // parsing a displayed date and time (month-first and day-first numeric dates), today's time of
 // day on daylight-saving days, yesterday's date across a change, month and weekday names in
-// other languages, re-written date texts and the phone's hour cycle; and the region codes of the
-// shipped countries that the regional formats go by.
+// other languages, re-written date texts (the weekday in the phone's language) and the phone's
+// hour cycle; times of day turned into the other form (stray characters, "ja" phones, the
+// selected region), the day-month format by language and profile region, displayed dates in the
+// future; and the region codes of the shipped countries that the regional formats go by.
 #include <gtest/gtest.h>
 
 #include "base/AppLanguage.h"
@@ -124,6 +126,32 @@ TEST_F(DateTextHelpersTest, NamesAndRewrittenTextsInOtherLanguages) {
   EXPECT_EQ(vantaline::convertDateString("2024-03-10", "yyyy-MM-dd", "dd.MM.yyyy", "de"),
             "10.03.2024");
   EXPECT_EQ(vantaline::convertDateString("10 March", "yyyy-MM-dd", "dd.MM.yyyy", "de"), "");
+}
+
+TEST_F(DateTextHelpersTest, ARewrittenDateTakesItsWeekdayFromThePhone) {
+  inZone("Europe/Berlin");
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  struct Case {
+    const char* text;
+    bool longStyle, withWeekday, monthDay;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Mar 10, 2024", false, false, false, "Mar 10, 2024"},
+      {"Mar 10, 2024", true, false, false, "March 10, 2024"},
+      {"Mar 10, 2024", false, true, false, "Sonntag Mar 10, 2024"},
+      {"Mar 10, 2024", true, true, false, "Sonntag March 10, 2024"},
+      {"Mar 10, 2024", false, false, true, "Mar 10"},
+      {"10.03.2024", false, true, false, ""},
+      {"", true, true, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.longStyle) +
+                 std::to_string(c.withWeekday) + std::to_string(c.monthDay));
+    EXPECT_EQ(vantaline::reformatDateString(c.text, "en_US", c.longStyle, c.withWeekday, false,
+                                            c.monthDay),
+              c.expected);
+  }
 }
 
 TEST_F(DateTextHelpersTest, ThePhonesHourCycle) {

@@ -452,14 +452,25 @@ std::string reformatDateString(const std::string& text,
                   .date(text);
   if (!date)
     return "";
-  if (longStyle)
-    return historydates::formatter("MMMMdyyyy", true, localeIdentifier, zone).string(*date);
+  auto written = [&] {
+    if (!longStyle)
+      return historydates::formatter(dateFormatTemplate(monthYear), false, localeIdentifier, zone)
+          .string(*date);
+    platform::DateFormatter longDate;
+    longDate.setLocale(platform::Locale(localeIdentifier));
+    longDate.setTimeZone(zone);
+    longDate.setDateStyle(platform::DateFormatter::Style::long_);
+    longDate.setTimeStyle(platform::DateFormatter::Style::none);
+    return longDate.string(*date);
+  };
+  // The weekday's name is in the phone's language, whatever the locale of the date.
   if (withWeekday)
-    return historydates::formatter("EEEMMMddyyyy", true, localeIdentifier, zone).string(*date);
+    return historydates::formatter("EEEE", false, platform::Locale::current().identifier(), zone)
+               .string(*date) +
+           " " + written();
   if (monthDay)
     return historydates::formatter("MMM dd", true, localeIdentifier, zone).string(*date);
-  return historydates::formatter(dateFormatTemplate(monthYear), false, localeIdentifier, zone)
-      .string(*date);
+  return written();
 }
 
 bool isMonthNotAfter(const std::string& first,

@@ -154,6 +154,41 @@ TEST_F(DateTextHelpersTest, ARewrittenDateTakesItsWeekdayFromThePhone) {
   }
 }
 
+TEST_F(DateTextHelpersTest, MonthsCompareAndOffsetsBeyondAnyZoneFallBackToThePhones) {
+  inZone("America/New_York");
+  at(1'710'086'400.0);  // 2024-03-10 12:00 in New York
+  struct Case {
+    const char* first;
+    const char* second;
+    bool onOrAfter;
+  };
+  const Case cases[] = {
+      {"March 2024", "March 2024", true},
+      {"April 2024", "March 2024", true},
+      {"February 2024", "March 2024", false},
+      {"January 2025", "December 2024", true},
+      {"December 2023", "January 2024", false},
+      // A text that does not read counts as now (March 2024).
+      {"soon", "March 2024", true},
+      {"soon", "April 2024", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    EXPECT_EQ(vantaline::isMonthNotAfter(c.first, c.second, "en_US"), c.onOrAfter);
+  }
+  for (const char* language : {"en-US", "de", "ja"}) {
+    platform::UserDefaults::standard()->setObject(platform::Value(language),
+                                                  vantaline::appLanguageDefaultsKey);
+    EXPECT_EQ(vantaline::dateFormatTemplate(false), "MMM dd, yyyy") << language;
+  }
+  platform::UserDefaults::standard()->setObject(platform::Value("en-US"),
+                                                vantaline::appLanguageDefaultsKey);
+  const Date noon = Date::now();
+  EXPECT_EQ(vantaline::timeString(noon, -18000), "11:00\u202FAM");
+  EXPECT_EQ(vantaline::timeString(noon, 3600), "5:00\u202FPM");
+  EXPECT_EQ(vantaline::timeString(noon, 90 * 3600), "12:00\u202FPM") << "no zone has that offset";
+}
+
 TEST_F(DateTextHelpersTest, ThePhonesHourCycle) {
   const std::pair<const char*, bool> cases[] = {
       {"en_US", true}, {"de_DE", false}, {"ja_JP", false}, {"en_GB", false}};
@@ -194,6 +229,7 @@ TEST_F(DateTextHelpersTest, ATimeOfDayTurnsIntoTheOtherForm) {
       // To 24 hours: stray characters go before reading; a text that does not read stays whole.
       {"en_US", "US", true, "7:05 PM", "en_US", "19:05"},
       {"en_US", "US", true, "7:05 PM!", "en_US", "19:05"},
+      {"en_US", "US", true, "7:05\u202FPM", "en_US", "19:05"},
       {"en_US", "US", true, "(7:05 PM)", "de", "19:05"},
       {"en_US", "US", true, "half past seven!", "en_US", "half past seven!"},
       {"en_US", "US", true, "7:05", "en_US", "7:05"},

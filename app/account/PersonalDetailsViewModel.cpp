@@ -148,25 +148,6 @@ std::vector<std::string> ageGroupOptions() {
   return {"18-25", "26-35", "36-45", "46-55", "56-65", "66-75", localized("over_label_75")};
 }
 
-std::optional<platform::Date> makeDate(int month, int day, int year) {
-  auto calendar = platform::Calendar::current();
-  platform::DateComponents components;
-  components.year = year;
-  components.month = month;
-  components.day = day;
-  auto date = calendar.date(components);
-  if (!date)
-    return std::nullopt;
-  // A calendar rolls 30 February over into March: such components form no date.
-  auto back = calendar.dateComponents(
-      {platform::Calendar::Component::year, platform::Calendar::Component::month,
-       platform::Calendar::Component::day},
-      *date);
-  if (back.year != year || back.month != month || back.day != day)
-    return std::nullopt;
-  return date;
-}
-
 // --- Loading
 
 void PersonalDetailsViewModel::populate(const std::optional<UserProfile>& profile) {

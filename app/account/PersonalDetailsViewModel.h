@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/CalendarDates.h"
 #include "base/units/HeightUnit.h"
 #include "data/RoutineItem.h"
 #include "data/UserProfile.h"
@@ -50,10 +51,6 @@ class MetricItem {
 
 // "18-25", "26-35", "36-45", "46-55", "56-65", "66-75" and the localised over-75 text.
 std::vector<std::string> ageGroupOptions();
-
-// The date of those components in the current calendar; none when they form no date (a 30
-// February included).
-std::optional<platform::Date> makeDate(int month, int day, int year);
 
 class PersonalDetailsViewModel {
  public:

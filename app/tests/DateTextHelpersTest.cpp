@@ -1,12 +1,15 @@
 // Date and time texts of the helpers the screens share, on the virtual clock in fixed zones:
 // parsing a displayed date and time (month-first and day-first numeric dates), today's time of
 // day on daylight-saving days, yesterday's date across a change, month and weekday names in
-// other languages, re-written date texts and the phone's hour cycle; and the region codes of the
-// shipped countries that the regional formats go by.
+// other languages, re-written date texts (the weekday in the phone's language) and the phone's
+// hour cycle; times of day turned into the other form (stray characters, "ja" phones, the
+// selected region), the day-month format by language and profile region, displayed dates in the
+// future; and the region codes of the shipped countries that the regional formats go by.
 #include <gtest/gtest.h>
 
 #include "base/AppLanguage.h"
 #include "base/TimeFormat.h"
+#include "data/UserProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Locale.h"
@@ -15,8 +18,11 @@
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
 #include "region/RegionSettingsManager.h"
+#include "tests/AppTestSupport.h"
 #include "tests/DataTestSupport.h"
+#include "ui/ComponentContext.h"
 #include "ui/HistoryDates.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace {
@@ -122,6 +128,67 @@ TEST_F(DateTextHelpersTest, NamesAndRewrittenTextsInOtherLanguages) {
   EXPECT_EQ(vantaline::convertDateString("10 March", "yyyy-MM-dd", "dd.MM.yyyy", "de"), "");
 }
 
+TEST_F(DateTextHelpersTest, ARewrittenDateTakesItsWeekdayFromThePhone) {
+  inZone("Europe/Berlin");
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  struct Case {
+    const char* text;
+    bool longStyle, withWeekday, monthDay;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"Mar 10, 2024", false, false, false, "Mar 10, 2024"},
+      {"Mar 10, 2024", true, false, false, "March 10, 2024"},
+      {"Mar 10, 2024", false, true, false, "Sonntag Mar 10, 2024"},
+      {"Mar 10, 2024", true, true, false, "Sonntag March 10, 2024"},
+      {"Mar 10, 2024", false, false, true, "Mar 10"},
+      {"10.03.2024", false, true, false, ""},
+      {"", true, true, true, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.longStyle) +
+                 std::to_string(c.withWeekday) + std::to_string(c.monthDay));
+    EXPECT_EQ(vantaline::reformatDateString(c.text, "en_US", c.longStyle, c.withWeekday, false,
+                                            c.monthDay),
+              c.expected);
+  }
+}
+
+TEST_F(DateTextHelpersTest, MonthsCompareAndOffsetsBeyondAnyZoneFallBackToThePhones) {
+  inZone("America/New_York");
+  at(1'710'086'400.0);  // 2024-03-10 12:00 in New York
+  struct Case {
+    const char* first;
+    const char* second;
+    bool onOrAfter;
+  };
+  const Case cases[] = {
+      {"March 2024", "March 2024", true},
+      {"April 2024", "March 2024", true},
+      {"February 2024", "March 2024", false},
+      {"January 2025", "December 2024", true},
+      {"December 2023", "January 2024", false},
+      // A text that does not read counts as now (March 2024).
+      {"soon", "March 2024", true},
+      {"soon", "April 2024", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.first) + " / " + c.second);
+    EXPECT_EQ(vantaline::isMonthNotAfter(c.first, c.second, "en_US"), c.onOrAfter);
+  }
+  for (const char* language : {"en-US", "de", "ja"}) {
+    platform::UserDefaults::standard()->setObject(platform::Value(language),
+                                                  vantaline::appLanguageDefaultsKey);
+    EXPECT_EQ(vantaline::dateFormatTemplate(false), "MMM dd, yyyy") << language;
+  }
+  platform::UserDefaults::standard()->setObject(platform::Value("en-US"),
+                                                vantaline::appLanguageDefaultsKey);
+  const Date noon = Date::now();
+  EXPECT_EQ(vantaline::timeString(noon, -18000), "11:00\u202FAM");
+  EXPECT_EQ(vantaline::timeString(noon, 3600), "5:00\u202FPM");
+  EXPECT_EQ(vantaline::timeString(noon, 90 * 3600), "12:00\u202FPM") << "no zone has that offset";
+}
+
 TEST_F(DateTextHelpersTest, ThePhonesHourCycle) {
   const std::pair<const char*, bool> cases[] = {
       {"en_US", true}, {"de_DE", false}, {"ja_JP", false}, {"en_GB", false}};
@@ -144,6 +211,107 @@ TEST_F(DateTextHelpersTest, TheShippedCountriesKeepTheirRegionInTheRegionCode) {
     ASSERT_NE(found, countries->end());
     EXPECT_EQ(found->regionCode, region);
     EXPECT_NE(found->regionName, region) << "the region name is the display name";
+  }
+}
+
+// The phone's locale, the selected country, the direction and the caller's locale decide how a
+// displayed time of day is turned into the other form.
+TEST_F(DateTextHelpersTest, ATimeOfDayTurnsIntoTheOtherForm) {
+  struct Case {
+    const char* device;
+    std::optional<std::string> country;
+    bool to24Hour;
+    const char* text;
+    const char* locale;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // To 24 hours: stray characters go before reading; a text that does not read stays whole.
+      {"en_US", "US", true, "7:05 PM", "en_US", "19:05"},
+      {"en_US", "US", true, "7:05 PM!", "en_US", "19:05"},
+      {"en_US", "US", true, "7:05\u202FPM", "en_US", "19:05"},
+      {"en_US", "US", true, "(7:05 PM)", "de", "19:05"},
+      {"en_US", "US", true, "half past seven!", "en_US", "half past seven!"},
+      {"en_US", "US", true, "7:05", "en_US", "7:05"},
+      {"de_DE", "DE", true, "7:05 PM", "de", "19:05"},
+      // On a "ja" phone both directions read the marker first, in the phone's locale.
+      {"ja_JP", "JP", true, "午後7:05", "en_US", "19:05"},
+      {"ja_JP", "JP", true, "7:05 PM", "en_US", "7:05 PM"},
+      // To 12 hours on a phone with a 12-hour clock: the written text loses the stray characters,
+      // as does a text that does not read.
+      {"en_US", "US", false, "19:05", "en_US", "7:05 PM"},
+      {"en_US", "US", false, "7:05 AM", "en_US", "7:05 AM"},
+      {"en_US", "US", false, "soon?!", "en_US", "soon"},
+      // ... with a 24-hour clock: the caller's day-period marker only in "EU", "AF" and "ME".
+      {"de_DE", "US", false, "19:05", "ko", "7:05 PM"},
+      {"de_DE", "DE", false, "19:05", "ko", "7:05 오후"},
+      {"de_DE", "ZA", false, "19:05!", "ko", "7:05 오후"},
+      {"de_DE", std::nullopt, false, "19:05", "ko", "7:05 PM"},
+      {"de_DE", "DE", false, "soon", "de", ""},
+      {"ja_JP", "JP", false, "19:05", "ja", "7:05 PM"},
+  };
+  inZone("Europe/Berlin");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.device) + " " + c.country.value_or("-") + " " + c.text);
+    platform::Locale::setCurrent(platform::Locale(c.device));
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(c.country);
+    EXPECT_EQ(vantaline::convertTimeString(c.text, c.to24Hour, c.locale), c.expected);
+  }
+  EXPECT_EQ(vantaline::convertTimeString("7:05 PM!", std::nullopt, "en_US"), "7:05 PM!")
+      << "no choice of form";
+  // A mark with a combining accent is another character.
+  EXPECT_EQ(vantaline::strippedTimeText("a!\u0301b?"), "a!\u0301b");
+}
+
+TEST_F(DateTextHelpersTest, TheDayMonthFormatGoesByLanguageThenByTheProfilesRegion) {
+  struct Case {
+    const char* language;
+    std::optional<std::string> profileCountry;  // none: no profile
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"en-US", "DE", "MMM d"},      {"en-GB", "US", "d MMM"},      {"fr", "US", "d MMM"},
+      {"it", std::nullopt, "d MMM"}, {"de", "US", "d. MMM"},        {"es", "US", "d 'de' MMM"},
+      {"nl", "DE", "d MMM"},         {"nl", "AE", "d MMM"},         {"nl", "ZA", "d MMM"},
+      {"nl", "US", "MMM d"},         {"nl", std::nullopt, "MMM d"}, {"nl", "", "MMM d"},
+      {"nl", "XX", "MMM d"},
+  };
+  ASSERT_TRUE(manager().openDatabaseSynchronously());
+  int user = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.profileCountry.value_or("no profile"));
+    platform::UserDefaults::standard()->setObject(platform::Value(c.language),
+                                                  vantaline::appLanguageDefaultsKey);
+    // Each case signs in a user of its own, with a profile or without one.
+    const std::string email = "user" + std::to_string(++user) + "@example.com";
+    vantaline::UserProfileManager::setCurrentUserEmail(email);
+    if (c.profileCountry) {
+      vantaline::UserProfile profile;
+      profile.setEmailAddress(email);
+      profile.setCountry(*c.profileCountry);
+      storeRecord(profile);
+    }
+    EXPECT_EQ(vantaline::dayMonthFormat(), c.expected);
+  }
+}
+
+TEST_F(DateTextHelpersTest, ADisplayedDateIsInTheFutureOnlyWhenItReadsAndLiesAfterNow) {
+  inZone("America/New_York");
+  at(1'703'980'800.0);  // 2023-12-30 19:00 in New York
+  struct Case {
+    const char* text;
+    std::optional<std::string> country;
+    bool future;
+  };
+  const Case cases[] = {
+      {"Dec 31, 2023", "US", true},  {"31 Dec, 2023", "DE", true}, {"Dec 30, 2023", "US", false},
+      {"Jan 01, 2023", "US", false}, {"12/31/2023", "US", true},   {"12/31/2023", "DE", false},
+      {"31/12/2023", "DE", true},    {"next year", "US", false},   {"", "US", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(c.country);
+    EXPECT_EQ(vantaline::isFutureDateString(c.text), c.future);
   }
 }
 

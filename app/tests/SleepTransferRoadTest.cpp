@@ -3,9 +3,11 @@
 // watch-type monitor (a link device with the KV-592 memory image holding one night). The watch is
 // paired for user 1 as the pairing screens pair it and transfers through
 // ConnectivityManager::startManualTransfer; the night is stored with the device's texts, the sync
-// posts it to "/v2/sync/sleep" and marks it, a night downloaded from the cloud is stored, and the
-// dashboard's daily overview shows the latest night's total (drawn to
-// build/app/gallery/SleepOverview.png). No app service is installed here.
+// posts it to "/v2/sync/sleep" (a night edited while its post is out stays pending) and marks it,
+// a night downloaded from the cloud is stored, and the dashboard's daily overview shows the latest
+// night's total on its card, scrolled wholly above the tab bar (drawn to
+// build/app/gallery/SleepOverview.png); a database with the wrong key then stops nothing. No app
+// service is installed here.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -35,13 +37,17 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "sync/SynchronizationManager.h"
 #include "sync/VitalDataManager.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
@@ -50,6 +56,18 @@
 
 namespace apptest::sleeptransferroadtest {
 namespace {
+
+// The label under the view whose text is `text`.
+std::shared_ptr<platform::ui::Label> labelShowing(const std::shared_ptr<platform::ui::View>& view,
+                                                  const std::string& text) {
+  if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      label && label->text() == text)
+    return label;
+  for (const auto& child : view->subviews())
+    if (auto found = labelShowing(child, text))
+      return found;
+  return nullptr;
+}
 
 using platform::Dictionary;
 using platform::Value;
@@ -277,10 +295,30 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
   EXPECT_FALSE(night.deviceSerialID().empty());
   EXPECT_EQ(night.motionLevels().size(), 2u) << "both motion slots";
 
-  // The dashboard's synchronisation posts the night and marks it.
+  // The dashboard's synchronisation posts the night; the night is edited on the phone while the
+  // post is out, so the accepted answer leaves it waiting for the next upload (the download that
+  // follows is held meanwhile).
+  standIn_->addFault("/v2/sync/sleep", sim::WebServiceStandIn::Fault::held());
   vantaline::BaseViewController::showDashboardAsRoot();
   settleRunLoop(app(), 10);
-  ASSERT_TRUE(runUntil([&] { return sleepPosts() > 0; }, 120)) << "the night was posted";
+  ASSERT_TRUE(runUntil([&] { return standIn_->heldCount() > 0; }, 120)) << "the night was posted";
+  runUntil([] { return false; }, 2);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    (*database)->refresh();
+    auto edited = (*database)->objects<Sleep>().toVector();
+    ASSERT_EQ(edited.size(), 1u);
+    ASSERT_TRUE((*database)->write([&] { edited[0].markUpdated(false, **database); }));
+  }
+  standIn_->addFault("/v2/sync/sleep", sim::WebServiceStandIn::Fault::held());
+  standIn_->releaseHeld();
+  ASSERT_TRUE(runUntil([&] { return standIn_->heldCount() > 0; }, 60)) << "the download";
+  EXPECT_EQ(standIn_->records(kEmail, "/v2/sync/sleep").size(), 1u) << "the post was accepted";
+  EXPECT_EQ(nights().at(0).syncTimestamp(), 0) << "edited while its post was out: still pending";
+  EXPECT_TRUE(vantaline::VitalDataManager::shared().hasPendingRecords(
+      vantaline::VitalDataCategory::sleep, false));
+  standIn_->releaseHeld();
   std::string body;
   for (const auto& sent : standIn_->journal())
     if (sent.path == "/v2/sync/sleep" && sent.method == "POST")
@@ -326,17 +364,65 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
   const std::string total = vantaline::localized("total_sleep_time_value_label") + " 7" +
                             vantaline::localized("def_hrs") + " 5" +
                             vantaline::localized("def_min");
+  // The overview scrolls the total into its sight: then it stands wholly above the tab bar (a
+  // text that is merely drawn may still be half hidden behind the bar).
   auto& table = *snapshot->tableViewSnapshot;
-  for (int section = 0; section < table.numberOfSections() && !app().isShowingText(total);
-       ++section)
-    if (table.numberOfRowsInSection(section) > 0) {
-      table.scrollToRow({section, 0}, platform::ui::TableViewScrollPosition::top, false);
-      app().settle();
-    }
-  EXPECT_TRUE(app().isShowingText(total)) << "425 minutes are 7 h 5 min";
+  const platform::ui::View* window = app().window().get();
+  auto* tabs = dashboard->tabBarController();
+  ASSERT_TRUE(tabs && tabs->selectedViewController());
+  const auto content = tabs->selectedViewController()->view();
+  const double barTop =
+      content->convertRectTo(content->bounds(), window).origin.y + content->bounds().size.height;
+  // The card is the overview's row that holds the total.
+  auto card = [&]() -> std::shared_ptr<platform::ui::TableViewCell> {
+    for (std::shared_ptr<platform::ui::View> view =
+             labelShowing(snapshot->tableViewSnapshot, total);
+         view; view = view->superview())
+      if (auto cell = std::dynamic_pointer_cast<platform::ui::TableViewCell>(view);
+          cell && table.indexPathForCell(*cell))
+        return cell;
+    return nullptr;
+  };
+  ASSERT_TRUE(card()) << "425 minutes are 7 h 5 min";
+  const auto row = table.indexPathForCell(*card());
+  table.scrollToRow(*row, platform::ui::TableViewScrollPosition::top, false);
+  app().settle();
+  ASSERT_TRUE(card());
+  const auto frame = card()->convertRectTo(card()->bounds(), window);
+  EXPECT_LE(frame.origin.y + frame.size.height, barTop)
+      << "the sleep card is not under the tab bar";
+  EXPECT_GT(table.contentOffset().y, 0) << "the card lies below the first screenful";
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "SleepOverview.png"));
+
+  // A database that does not open with the key in force stops nothing: the overview reloads, a
+  // downloaded night is not stored (the download's cursor waits) and the sync posts nothing.
+  platform::db::Configuration keyed = platform::db::Configuration::defaultConfiguration();
+  keyed.fileURL = app().sandbox() / "keyed.db";
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  Sleep locked;
+  locked.setStartDate(1'796'825'400'000);
+  storeRecord(locked);
+  keyed.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(keyed);
+  ASSERT_FALSE(platform::db::Database::open());
+  const size_t postsBefore = sleepPosts();
+  dashboard->overView->reloadView(true);
+  settleRunLoop(app(), 5);
+  EXPECT_TRUE(app().isShowingText("Sleep")) << "the sleep card stays";
+  std::optional<bool> committed;
+  vantaline::VitalDataManager::shared().saveDownloadedRecords(
+      platform::Array{Value(Dictionary{{"measurementDateFrom", Value(int64_t{1'796'900'000'000})},
+                                       {"sleepDuration", Value("300")}})},
+      vantaline::VitalDataCategory::sleep, false, [&](bool answer) { committed = answer; });
+  ASSERT_TRUE(runUntil([&] { return committed.has_value(); }, 10));
+  EXPECT_FALSE(*committed);
+  vantaline::SynchronizationManager::shared().syncVitalData({vantaline::VitalDataCategory::sleep},
+                                                            vantaline::HTTPMethod::post);
+  runUntil([] { return false; }, 30);
+  EXPECT_EQ(sleepPosts(), postsBefore);
 }
 
 }  // namespace

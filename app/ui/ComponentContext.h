@@ -1,6 +1,7 @@
-// What the common components ask of the layers above them: the selected region's date order and
-// pictures, and the signed-in user's locale. The user and region layers answer as the library
-// loads; a question nobody answers gets the plain answer (day first, no locale, no picture).
+// What the common components ask of the layers above them: the selected region's date order,
+// region code and pictures, and the signed-in user's locale and country's region code. The user and
+// region layers answer as the library loads; a question nobody answers gets the plain answer (day
+// first, no locale, no picture).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,10 @@ struct ComponentContext {
   // The region's picture of that name in the folder, else the app's own.
   std::function<std::optional<platform::graphics::Image>(const std::string&, RegionImageFolder)>
       regionImage;
+  // The region code ("EU", "NA", ...) of the selected country, and of the signed-in user's profile
+  // country, in the app's country list; none when there is no such country or it is not listed.
+  std::function<std::optional<std::string>()> selectedCountryRegionCode;
+  std::function<std::optional<std::string>()> profileCountryRegionCode;
   // How many device configurations the app knows (the device registry's list).
   std::function<size_t()> deviceConfigurationCount;
 
@@ -29,6 +34,12 @@ struct ComponentContext {
   }
   bool monthFirst() const { return isMonthFirstRegion && isMonthFirstRegion(); }
   std::optional<std::string> locale() const { return userLocale ? userLocale() : std::nullopt; }
+  std::optional<std::string> selectedRegionCode() const {
+    return selectedCountryRegionCode ? selectedCountryRegionCode() : std::nullopt;
+  }
+  std::optional<std::string> profileRegionCode() const {
+    return profileCountryRegionCode ? profileCountryRegionCode() : std::nullopt;
+  }
   std::optional<platform::graphics::Image> image(const std::string& name,
                                                  RegionImageFolder folder) const {
     return regionImage ? regionImage(name, folder) : std::nullopt;

@@ -1,9 +1,9 @@
 #include "ui/CroatiaCurrencyChangeNotice.h"
 
-#include "base/DateInFuture.h"
 #include "platform/foundation/Bundle.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
+#include "ui/HistoryDates.h"
 
 namespace vantaline {
 
@@ -16,7 +16,7 @@ std::string text(const std::string& key, const std::string& fallback) {
 }  // namespace croatianotice
 
 void showCroatiaCurrencyChangeNotice() {
-  if (!isDateInFuture("Dec 31, 2023"))
+  if (!isFutureDateString("Dec 31, 2023"))
     return;
   using croatianotice::text;
   auto alert = CustomAlertView::create();

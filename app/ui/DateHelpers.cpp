@@ -1,5 +1,6 @@
 #include "ui/DateHelpers.h"
 
+#include "base/CalendarDates.h"
 #include "base/FatalError.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Bundle.h"
@@ -28,23 +29,17 @@ std::string word(const char* key, const char* missing) {
 }  // namespace datehelpers
 
 platform::Date startOfDay(platform::Date date) {
-  platform::Calendar calendar = platform::Calendar::current();
-  platform::DateComponents parts = calendar.dateComponents(
-      {platform::Calendar::Component::year, platform::Calendar::Component::month,
-       platform::Calendar::Component::day},
-      date);
-  auto start = calendar.date(parts);
-  if (!start)
-    fatalError("The start of a day could not be made from its year, month and day.");
-  return *start;
+  auto bounds = dayBounds(date);
+  if (!bounds)
+    fatalError("The bounds of a day could not be computed.");
+  return bounds->first;
 }
 
 platform::Date endOfDay(platform::Date date) {
-  platform::Calendar calendar = platform::Calendar::current();
-  auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, startOfDay(date));
-  if (!next)
-    fatalError("The end of a day could not be computed.");
-  return platform::Date(next->timeIntervalSince1970 - 1);
+  auto bounds = dayBounds(date);
+  if (!bounds)
+    fatalError("The bounds of a day could not be computed.");
+  return bounds->second;
 }
 
 std::optional<platform::Date> parseDate(const std::string& text,

@@ -8,9 +8,12 @@
 
 #include "base/AppLanguage.h"
 #include "base/Milliseconds.h"
+#include "base/TimeFormat.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/TimeZone.h"
+#include "ui/ComponentContext.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -134,6 +137,17 @@ std::optional<Date> startOfWeek(Date date) {
   return historydates::startOfWeekIn(Calendar::current(), date);
 }
 
+std::optional<Date> startOfWeek(Date date, const std::optional<std::string>& regionCode) {
+  return historydates::startOfWeekIn(vantaline::calendar(regionCode, Calendar::current()), date);
+}
+
+bool isFirstDayOfWeek(Date date, bool inGMT, const std::optional<std::string>& regionCode) {
+  Calendar calendar = vantaline::calendar(regionCode, Calendar::current());
+  if (inGMT)
+    calendar.setTimeZone(platform::TimeZone::gmt());
+  return calendar.component(Component::weekday, date) == calendar.firstWeekday();
+}
+
 Date endOfWeek(Date date, const std::optional<std::string>& regionCode) {
   return historydates::endOfWeekIn(vantaline::calendar(regionCode, Calendar::current()), date);
 }
@@ -169,7 +183,7 @@ std::vector<Date> monthStartDates(Date from, Date to) {
 
 Date startOfWeekOfMonth(Date date, const std::optional<platform::TimeZone>& timeZone) {
   Calendar calendar = historydates::calendarIn(timeZone);
-  auto start = startOfWeek(date);
+  auto start = historydates::startOfWeekIn(calendar, date);
   if (!start)
     return Date::now();
   auto parts =
@@ -438,14 +452,25 @@ std::string reformatDateString(const std::string& text,
                   .date(text);
   if (!date)
     return "";
-  if (longStyle)
-    return historydates::formatter("MMMMdyyyy", true, localeIdentifier, zone).string(*date);
+  auto written = [&] {
+    if (!longStyle)
+      return historydates::formatter(dateFormatTemplate(monthYear), false, localeIdentifier, zone)
+          .string(*date);
+    platform::DateFormatter longDate;
+    longDate.setLocale(platform::Locale(localeIdentifier));
+    longDate.setTimeZone(zone);
+    longDate.setDateStyle(platform::DateFormatter::Style::long_);
+    longDate.setTimeStyle(platform::DateFormatter::Style::none);
+    return longDate.string(*date);
+  };
+  // The weekday's name is in the phone's language, whatever the locale of the date.
   if (withWeekday)
-    return historydates::formatter("EEEMMMddyyyy", true, localeIdentifier, zone).string(*date);
+    return historydates::formatter("EEEE", false, platform::Locale::current().identifier(), zone)
+               .string(*date) +
+           " " + written();
   if (monthDay)
     return historydates::formatter("MMM dd", true, localeIdentifier, zone).string(*date);
-  return historydates::formatter(dateFormatTemplate(monthYear), false, localeIdentifier, zone)
-      .string(*date);
+  return written();
 }
 
 bool isMonthNotAfter(const std::string& first,
@@ -480,20 +505,63 @@ std::string timeString(Date date, int secondsFromGMT) {
   return made->string(date);
 }
 
+std::string strippedTimeText(const std::string& text) {
+  static const std::string stripped = "!@#$%^&*()_?><";
+  std::string result;
+  result.reserve(text.size());
+  for (const std::string& character : platform::graphemes(text))
+    if (character.size() != 1 || stripped.find(character[0]) == std::string::npos)
+      result += character;
+  return result;
+}
+
 std::string convertTimeString(const std::string& time,
                               std::optional<bool> to24Hour,
                               const std::string& localeIdentifier) {
   if (!to24Hour)
     return time;
-  auto zone = platform::TimeZone::gmt();
-  const auto& twelve = historydates::formatter("h:mm a", false, localeIdentifier, zone);
-  const auto& twentyFour = historydates::formatter("HH:mm", false, localeIdentifier, zone);
-  auto date = twelve.date(time);
+  const platform::Locale device = platform::Locale::current();
+  const bool japanese = device.languageCode() == std::optional<std::string>("ja");
+  const std::string posix = "en_US_POSIX";
+  const std::string readLocale = japanese ? device.identifier() : posix;
+  const auto zone = platform::TimeZone::current();
+  using historydates::formatter;
+  if (*to24Hour) {
+    const std::string text = strippedTimeText(time);
+    auto date = formatter("h:mm a", false, readLocale, zone).date(text);
+    if (!date)
+      date = formatter("ah:mm", false, device.identifier(), zone).date(text);
+    if (!date)
+      return time;
+    return formatter("HH:mm", false, localeIdentifier, zone).string(*date);
+  }
+  if (is12HourTimeFormat()) {
+    const auto& output = formatter("h:mm a", false, localeIdentifier, zone);
+    auto date = formatter(japanese ? "ah:mm" : "h:mm a", false, readLocale, zone).date(time);
+    if (!date)
+      date = formatter(japanese ? "ah:mm" : "H:mm", false, readLocale, zone).date(time);
+    return strippedTimeText(date ? output.string(*date) : time);
+  }
+  auto date = formatter("H:mm", false, device.identifier(), zone).date(strippedTimeText(time));
   if (!date)
-    date = twentyFour.date(time);
-  if (!date)
-    return time;
-  return (*to24Hour ? twentyFour : twelve).string(*date);
+    return "";
+  const auto region = componentContext().selectedRegionCode();
+  const bool regional = region && (*region == "EU" || *region == "AF" || *region == "ME");
+  return formatter("h:mm a", false, regional ? localeIdentifier : posix, zone).string(*date);
+}
+
+std::string dayMonthFormat() {
+  const std::string language = appLocalizedLanguage();
+  if (language == "en-US")
+    return "MMM d";
+  if (language == "en-GB" || language == "fr" || language == "it")
+    return "d MMM";
+  if (language == "de")
+    return "d. MMM";
+  if (language == "es")
+    return "d 'de' MMM";
+  const std::string region = componentContext().profileRegionCode().value_or("NA");
+  return region == "EU" || region == "ME" || region == "AF" ? "d MMM" : "MMM d";
 }
 
 std::string monthName(Date date) {
@@ -549,6 +617,11 @@ std::optional<Date> parseDateTimeString(const std::string& text,
   return std::nullopt;
 }
 
+bool isFutureDateString(const std::string& text) {
+  auto date = parseDateTimeString(text, "", componentContext().monthFirst());
+  return date && *date > Date::now();
+}
+
 std::optional<std::string> displayTimeString(int hour,
                                              int minute,
                                              std::optional<bool> to24Hour,
@@ -563,7 +636,7 @@ std::optional<std::string> displayTimeString(int hour,
   auto date = calendar.date(time);
   if (!date)
     return std::nullopt;
-  return convertTimeString(shortTimeString(*date), to24Hour, localeIdentifier);
+  return convertTimeString(shortTimeString(*date), to24Hour.value_or(false), localeIdentifier);
 }
 
 }  // namespace vantaline

@@ -82,6 +82,15 @@ struct DateRangeComponents {
 // Period bounds.
 // Local midnight of the latest day on or before the date that is the calendar's first weekday.
 std::optional<platform::Date> startOfWeek(platform::Date date);
+// The same in the region's calendar: from Monday for the region codes "EU", "AF" and "ME", else
+// the current calendar's first weekday.
+std::optional<platform::Date> startOfWeek(platform::Date date,
+                                          const std::optional<std::string>& regionCode);
+// Whether the date falls on the first weekday of the region's calendar (as above), on the phone's
+// zone or (inGMT) in GMT.
+bool isFirstDayOfWeek(platform::Date date,
+                      bool inGMT,
+                      const std::optional<std::string>& regionCode);
 // The date plus 7 days minus 1 second; with the region codes "EU", "AF" or "ME" in the ISO 8601
 // calendar. The current date when the calendar yields none.
 platform::Date endOfWeek(platform::Date date,
@@ -92,8 +101,8 @@ std::optional<platform::Date> plusOneMonthMinusOneSecond(platform::Date date);
 // The first date, then each time one calendar month added, while not later than `to` (the day of
 // month and time of day are kept, clamped by short months). Empty when `to` is earlier.
 std::vector<platform::Date> monthStartDates(platform::Date from, platform::Date to);
-// The first weekday of the date's week of the month, at the date's time of day (in `timeZone`
-// when given); now when no date results.
+// The first weekday of the date's week, at the date's time of day, both read in `timeZone` when
+// given (else the device's); now when no date results.
 platform::Date startOfWeekOfMonth(platform::Date date,
                                   const std::optional<platform::TimeZone>& timeZone);
 // From the date's startOfWeekOfMonth, one week at a time while earlier than `until`, each step
@@ -174,9 +183,10 @@ std::string formatDate(platform::Date date,
                        int secondsFromGMT,
                        const std::string& localeIdentifier,
                        bool monthYear);
-// Reads a text written with dateFormatTemplate(monthYear) in the locale and writes it again: long
-// style, weekday and date, the "MMM dd" template for month-day, or the same template. Empty when
-// the text is empty or does not read.
+// Reads a text written with dateFormatTemplate(monthYear) in the locale and writes it again, in
+// the locale's long date style or the same pattern: with the weekday, its name in the phone's
+// language, a blank and that date; else for month-day the "MMM dd" template, or that date. Empty
+// when the text is empty or does not read.
 std::string reformatDateString(const std::string& text,
                                const std::string& localeIdentifier,
                                bool longStyle,
@@ -190,11 +200,26 @@ bool isMonthNotAfter(const std::string& first,
                      const std::string& localeIdentifier);
 // The time of day (short style) at the offset in the app language.
 std::string timeString(platform::Date date, int secondsFromGMT);
-// A displayed time of day in 24-hour ("HH:mm") or 12-hour ("h:mm a") form; the text unchanged
-// when it reads in neither form or when no choice is given.
+// The characters a displayed time loses before it is read or after it is written: any of
+// "!@#$%^&*()_?><" standing as a character of its own (with a combining mark it is another
+// character and stays).
+std::string strippedTimeText(const std::string& text);
+// A time of day as a screen displayed it, in the other form. No choice: the text unchanged.
+// To 24 hours ("HH:mm" in the locale): the stripped text read as "h:mm a" (in the phone's locale
+// when its language is "ja", else "en_US_POSIX"), then as "ah:mm" in the phone's locale; the text
+// unchanged when neither reads. To 12 hours ("h:mm a" in the locale) on a phone with a 12-hour
+// clock: the text read as "h:mm a", then "H:mm" ("ah:mm" twice for "ja"), written stripped; the
+// text stripped when neither reads. On a phone with a 24-hour clock: the stripped text read as
+// "H:mm" in the phone's locale and written in the locale when the selected country's region is
+// "EU", "AF" or "ME", else in "en_US_POSIX"; empty when it does not read.
 std::string convertTimeString(const std::string& time,
                               std::optional<bool> to24Hour,
                               const std::string& localeIdentifier);
+// The short day-and-month pattern of graph labels and lists: "MMM d" for the app language
+// "en-US", "d MMM" for "en-GB", "fr" and "it", "d. MMM" for "de", "d 'de' MMM" for "es"; for any
+// other language "d MMM" when the signed-in user's country lies in the region "EU", "ME" or "AF",
+// else "MMM d" (also with no profile or country).
+std::string dayMonthFormat();
 
 // The month's full name ("MMMM") in the app language, in the device's zone.
 std::string monthName(platform::Date date);
@@ -218,8 +243,13 @@ std::string convertDateString(const std::string& text,
 std::optional<platform::Date> parseDateTimeString(const std::string& text,
                                                   const std::string& timeFormat,
                                                   bool northAmericanCountry);
+// Whether a displayed date ("Dec 31, 2023", "31 Dec, 2023" or the numeric date of the selected
+// country's order), read by parseDateTimeString with no time, lies after now; false when the
+// text reads as no date.
+bool isFutureDateString(const std::string& text);
 // Today's hour and minute in the device's short time style, then in the user's 12- or 24-hour
-// form (convertTimeString); none when the calendar makes no such time.
+// form (convertTimeString; no choice counts as 12 hours); none when the calendar makes no such
+// time.
 std::optional<std::string> displayTimeString(int hour,
                                              int minute,
                                              std::optional<bool> to24Hour,

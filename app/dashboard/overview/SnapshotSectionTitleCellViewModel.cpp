@@ -22,6 +22,7 @@
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DateHelpers.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/WQFonts.h"
@@ -101,16 +102,10 @@ std::pair<platform::Date, platform::Date> morningEveningWindows(platform::Date n
 std::optional<std::string> displayTimeString(int64_t hour, int64_t minute) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
     return std::nullopt;
-  auto calendar = platform::Calendar::current();
-  const platform::Date now = platform::Clock::now();
-  auto date = calendar.dateBySettingHour(static_cast<int>(hour), static_cast<int>(minute), 0, now);
-  if (!date)
-    return std::nullopt;
-  platform::DateFormatter formatter;
-  formatter.setLocale(platform::Locale(appLocalizedLanguage()));
-  formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm" : "h:mm a");
-  std::string text = formatter.string(*date);
-  if (text.empty())
+  auto text =
+      vantaline::displayTimeString(static_cast<int>(hour), static_cast<int>(minute),
+                                   UserProfileManager::is24HourTime(), appLocalizedLanguage());
+  if (!text || text->empty())
     return std::nullopt;
   return text;
 }

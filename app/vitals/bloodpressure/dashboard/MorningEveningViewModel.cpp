@@ -92,18 +92,6 @@ HourMinute defaultTime(MorningEveningType type) {
   return info(type).fallback;
 }
 
-std::optional<platform::Date> dateForTime(int hour, int minute, platform::Date on, bool nextDay) {
-  const auto calendar = platform::Calendar::current();
-  auto day = on;
-  if (nextDay && hour <= 12) {
-    auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, on);
-    if (!next)
-      return std::nullopt;
-    day = *next;
-  }
-  return calendar.dateBySettingHour(hour, minute, 0, day);
-}
-
 MorningEveningViewModel::MorningEveningViewModel() : selectedDate(platform::Clock::now()) {}
 
 std::optional<platform::Date>& MorningEveningViewModel::time(MorningEveningType type) {

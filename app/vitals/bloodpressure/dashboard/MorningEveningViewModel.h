@@ -15,6 +15,7 @@
 #include <string>
 #include <utility>
 
+#include "base/CalendarDates.h"
 #include "platform/foundation/Date.h"
 #include "vitals/bloodpressure/UserTimePref.h"
 
@@ -36,10 +37,6 @@ struct HourMinute {
 std::string rawValue(MorningEveningType type);
 std::optional<MorningEveningType> morningEveningType(const std::string& raw);
 HourMinute defaultTime(MorningEveningType type);
-
-// The moment at that hour and minute on the day of `on`; with `nextDay`, on the following day when
-// the hour is 12 or less. None when the calendar cannot build it.
-std::optional<platform::Date> dateForTime(int hour, int minute, platform::Date on, bool nextDay);
 
 class MorningEveningViewModel {
  public:

@@ -300,7 +300,11 @@ void DashboardWeightExtendedView::layoutSubviews() {
   View::layoutSubviews();
   spaceConstraint = padHorizontalMargin(0.5, 0);
   layoutContent();
-  if (tutorialOverlayView && currentTutorialOverlayItem)
+  // Only a new size moves the step: placing it again fades it in anew with the window closed
+  // to touches, and placing it scrolls the card, which lays it out again.
+  if (tutorialOverlayView && currentTutorialOverlayItem &&
+      (bounds().size.width != tutorialPlacedForSize.width ||
+       bounds().size.height != tutorialPlacedForSize.height))
     showTutorialOverlay(currentTutorialOverlayItem);
 }
 
@@ -419,6 +423,7 @@ void DashboardWeightExtendedView::showTutorialOverlay(
   if (!window || !item)
     return;
   currentTutorialOverlayItem = item;
+  tutorialPlacedForSize = bounds().size;
   const bool rightToLeft = platform::ui::View::defaultSemanticContentAttribute() ==
                            platform::ui::SemanticContentAttribute::forceRightToLeft;
   const auto placement = tutorialPlacement(item->name, rightToLeft);

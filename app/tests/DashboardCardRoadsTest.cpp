@@ -42,17 +42,28 @@ TEST(EcgCardRoadsTest, TheCardsControlsOpenTheirScreens) {
   }
 }
 
-// The weight card's tour step, once placed, stays where it is through the card's own layouts: it
-// does not fade in again and again with the window closed to touches, and the next tile takes
-// the finger.
-TEST(DashboardCardTourRoadsTest, TheWeightCardsTourLeavesThePadToTheFinger) {
-  auto visit = screencrawl::visit(startNamed("cloud-tablet-en"),
-                                  {"CustomTileButton \"Daily overview\" in DashboardViewController",
-                                   "CustomTileButton \"Blood pressure\" in DashboardViewController",
-                                   "CustomTileButton \"Weight\" in DashboardViewController",
-                                   "CustomTileButton \"Muscle & fat\" in DashboardViewController"});
-  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
-  EXPECT_EQ(visit.screen, "DashboardViewController");
+// A card's tour step, once placed, stays where it is through the card's own layouts: it does not
+// fade in again and again with the window closed to touches, and the next tile takes the finger
+// (the weight card's tour; the blood-pressure card's morning and evening step of a user who has
+// measured today, at the start in Germany).
+TEST(DashboardCardTourRoadsTest, ACardsTourLeavesThePadToTheFinger) {
+  struct Case {
+    const char* start;
+    std::vector<std::string> taps;
+  };
+  for (const auto& c :
+       std::vector<Case>{{"cloud-tablet-en",
+                          {"CustomTileButton \"Daily overview\" in DashboardViewController",
+                           "CustomTileButton \"Blood pressure\" in DashboardViewController",
+                           "CustomTileButton \"Weight\" in DashboardViewController",
+                           "CustomTileButton \"Muscle & fat\" in DashboardViewController"}},
+                         {"cloud-tablet-ar",
+                          {"CustomTileButton \"الملخص اليومي\" in DashboardViewController"}}}) {
+    SCOPED_TRACE(c.start);
+    auto visit = screencrawl::visit(startNamed(c.start), c.taps);
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(visit.screen, "DashboardViewController");
+  }
 }
 
 }  // namespace

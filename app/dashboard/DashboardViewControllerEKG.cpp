@@ -6,9 +6,11 @@
 #include "data/UserEKGSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "ecg/EKGConnectivityManager.h"
+#include "ecg/dashboard/EKGBaseView.h"
+#include "ecg/recording/EKGBaseKVQEcgMonitorViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/ui/ClassRegistry.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
@@ -49,6 +51,32 @@ std::shared_ptr<platform::ui::ViewController> fromStoryboard(const std::string& 
   auto storyboard = platform::ui::Storyboard::named("EKGRecording");
   return storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
 }
+
+// The recording screen holds its opener strongly: this forwarder reaches the dashboard without
+// keeping it.
+class RecordingRequests : public EKGBaseKVQEcgMonitorViewControllerDelegate {
+ public:
+  explicit RecordingRequests(std::weak_ptr<platform::ui::ViewController> dashboard)
+      : dashboard_(std::move(dashboard)) {}
+  void ekgSettingsOptionsAction() override {
+    if (auto d = dashboard())
+      d->ekgSettingsOptionsAction();
+  }
+  void ekgDeviceListAction() override {
+    if (auto d = dashboard())
+      d->ekgDeviceListAction();
+  }
+  void manageOrientationWithIsOrientationRequired(bool required) override {
+    if (auto d = dashboard())
+      d->manageOrientationWithIsOrientationRequired(required);
+  }
+
+ private:
+  std::shared_ptr<DashboardViewController> dashboard() const {
+    return std::dynamic_pointer_cast<DashboardViewController>(dashboard_.lock());
+  }
+  std::weak_ptr<platform::ui::ViewController> dashboard_;
+};
 
 }  // namespace dashboardekg
 
@@ -108,11 +136,20 @@ void DashboardViewController::takeEKGReading() {
 
 void DashboardViewController::showEKGRecording() {
   WQAnalytics::shared().trackAction("SHOW_EKG_RECORDING_ACTION", ekgScreenName(), {});
-  auto recording = std::dynamic_pointer_cast<platform::ui::ViewController>(
-      platform::ui::ClassRegistry::shared().instantiate("EKGBaseKVQEcgMonitorViewController"));
+  // The recording screen of the user's chosen recorder, made with its configuration.
+  auto recording = EKGBaseKVQEcgMonitorViewController::initWithConfig(
+      EKGConnectivityManager::shared().recordingConfiguration(std::nullopt));
   if (!recording)
     return;
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+  recording->recordingDelegate = std::make_shared<dashboardekg::RecordingRequests>(weak);
+  recording->viewFromDashboard = true;
+  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
+    auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock());
+    if (self && self->ekgBloodPressureView)
+      self->ekgBloodPressureView->ekgWithBpTableView->setContentOffset(platform::ui::Point(0, 0),
+                                                                       false);
+  });
   presentEKGScreen(recording, platform::ui::ModalPresentationStyle::overFullScreen, [weak] {
     auto self = std::dynamic_pointer_cast<DashboardViewController>(weak.lock());
     if (!self ||

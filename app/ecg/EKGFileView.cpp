@@ -57,6 +57,9 @@ void EKGFileView::configure(const EKGRecord& record, int64_t xScale, int64_t ySc
     trace->reset();
   else
     trace = ritmova::KVQEcgFileView::create(bounds());
+  // The trace is drawn only: a finger on it is a tap on this view (the kit's own view would take
+  // it for its delegate, which the app does not set).
+  trace->setUserInteractionEnabled(false);
   trace->renderEcg(EKGConnectivityManager::shared().kitRecord(record), xScale, yScale, true);
   trace->setTraceColor(colorFromHexString(kTraceColor, 1));
   if (reused)
@@ -72,6 +75,7 @@ std::shared_ptr<EKGFileView> EKGFileView::makeStrip(const EKGRecord& record,
                                                     platform::ui::Rect frame) {
   auto view = create(frame);
   auto trace = ritmova::KVQEcgFileView::create(frame);
+  trace->setUserInteractionEnabled(false);
   trace->renderEcg(EKGConnectivityManager::shared().kitRecord(record), xScale, yScale, true);
   trace->setTraceColor(traceColor);
   trace->setTranslatesAutoresizingMaskIntoConstraints(false);

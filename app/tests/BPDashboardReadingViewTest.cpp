@@ -289,7 +289,14 @@ TEST_F(BPDashboardReadingViewTest, TheWindowsOverlayShowsOnlyOverTheDashboard) {
   EXPECT_EQ(overlay->superview().get(), delegate_->window().get());
   EXPECT_EQ(overlay->alpha(), 1);
   EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
-  // A second call replaces the overlay; a layout pass follows the new frames.
+  // A layout pass at the same size keeps the step where it is (placing it again fades it in anew
+  // with the window closed to touches); at a new size (the pad turned) it is placed again.
+  view_->layoutSubviews();
+  EXPECT_EQ(view_->tutorialOverlayView, overlay);
+  EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+  auto frame = view_->frame();
+  frame.size.width -= 20;
+  view_->setFrame(frame);
   view_->layoutSubviews();
   EXPECT_NE(view_->tutorialOverlayView, overlay);
   EXPECT_FALSE(overlay->superview());

@@ -190,7 +190,6 @@ namespace {
 
 using platform::Value;
 
-class TestRecordingScreen : public vantaline::BaseViewController {};
 class TestDeviceListScreen : public vantaline::BaseViewController {};
 
 class DashboardEKGTest : public VitalsAppTest {
@@ -198,7 +197,6 @@ class DashboardEKGTest : public VitalsAppTest {
   void SetUp() override {
     VitalsAppTest::SetUp();
     auto& registry = platform::ui::ClassRegistry::shared();
-    registry.registerClass<TestRecordingScreen>("EKGBaseKVQEcgMonitorViewController");
     registry.registerClass<TestDeviceListScreen>("EKGReadingViewController");
     useRegion([](platform::Dictionary&) {}, {{"EKGRecording.storyboard", R"({"scenes": {
                   "EKGReadingViewController": {"class": "EKGReadingViewController",

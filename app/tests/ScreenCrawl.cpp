@@ -128,9 +128,23 @@ int64_t milliseconds(double seconds) {
   return static_cast<int64_t>(seconds * 1000);
 }
 
-// A year of readings of every kind, one every few days, at varied hours.
+// A year of readings of every kind, one every few days, at varied hours, and a blood-pressure
+// reading this morning (the dashboard offers the morning and evening times once the user has
+// measured today).
 void storeYearOfReadings(platform::db::Database& database) {
   const int64_t offset = platform::TimeZone::current().secondsFromGMT(platform::Date(kNow));
+  {
+    const int64_t start = milliseconds(kNow - 3600);
+    vantaline::BloodPressure today;
+    today.setStartDate(start);
+    today.setTransferDate(start);
+    today.setSystolic(124);
+    today.setDiastolic(79);
+    today.setPulse(66);
+    today.setTimeZone(std::to_string(offset));
+    today.setMeasurementLocalDate(start + offset * 1000);
+    store(database, today);
+  }
   for (int day = 1; day <= 365; day += 3) {
     const double at = kNow - day * 86400.0 - (day % 5) * 3600.0;
     const int64_t start = milliseconds(at);
@@ -374,6 +388,11 @@ std::unique_ptr<Session> launch(const Start& start) {
   }
   vantaline::launchApplication();
   platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
+  session->harness->settle();
+  skipFirstUseTutorial(*session->harness);
+  // The dashboard's card may bring its own first step a moment later (the morning and evening
+  // readings of a user who has measured today): skipped as well.
+  session->harness->advance(1.0);
   session->harness->settle();
   skipFirstUseTutorial(*session->harness);
   firstUseTutorialPassed() = vantaline::dashboardTabBarRoot() != nullptr;
@@ -871,11 +890,12 @@ std::vector<Target> targets(bool offerTabs = true) {
             !isCell(*view) && inFirstRow(*view) && (beyondEdge || takesFinger(view))) {
           std::string label = labelOf(*view);
           // Views of a class of their own that take a tap (the days of a calendar) are like
-          // rows: a group.
+          // rows: a group. Not the steps of a tour: each leads on to the next.
           const std::string name = view->className();
+          const bool grouped =
+              name != "View" && !std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(view);
           add(name + " \"" + label + "\" in " + ownerName(*view), label, tapOf(view),
-              name == "View" ? std::string() : "views " + name + " in " + ownerName(*view), false,
-              view);
+              grouped ? "views " + name + " in " + ownerName(*view) : std::string(), false, view);
           auto owner = view->owningViewController();
           out.back().quiet = owner && owner->isViewLoaded() && owner->view() == view;
           break;
@@ -1393,8 +1413,14 @@ class Crawler {
     if (depth >= limits_.depth)
       return;
     // A screen presented over another (the side menu over each tab) is the same screen over
-    // each: it is drawn and audited over each, its taps are tried once.
-    if (place.presented > 0 && !exploredOnTop_.insert(topOf(place.id)).second) {
+    // each: it is drawn and audited over each, its taps are tried once. Alerts are told apart
+    // by what they offer (a photo's choices, a recording's menu).
+    std::string onTop = topOf(place.id);
+    if (auto chain = presentationChain(); !chain.empty())
+      if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(chain.back()))
+        for (const auto& action : alert->actions())
+          onTop += " \"" + action->title() + "\"";
+    if (place.presented > 0 && !exploredOnTop_.insert(onTop).second) {
       trace("  taps tried before over another screen");
       return;
     }
@@ -1425,7 +1451,15 @@ class Crawler {
       return;
     }
     const bool offerTabs = !entry.pastMain;
-    auto all = targets(offerTabs);
+    // The row group of each target listed (see Target::group).
+    std::map<std::string, std::string> groupOf;
+    auto listTargets = [&](bool tabs) {
+      auto listedNow = targets(tabs);
+      for (const auto& t : listedNow)
+        groupOf[t.id] = t.group;
+      return listedNow;
+    };
+    auto all = listTargets(offerTabs);
     std::vector<std::string> ids;
     for (const auto& t : all)
       ids.push_back(t.id);
@@ -1467,14 +1501,14 @@ class Crawler {
           return;
         }
       }
-      auto now = targets(offerTabs);
+      auto now = listTargets(offerTabs);
       auto it = findTarget(now, id);
       if (it == now.end() && listedAt[id] < inPlace.size()) {
         trace("  not shown: " + id + "; replaying the screen as it was when listed");
         inPlace.resize(listedAt[id]);
         if (!replay(wayHere(), place))
           return;
-        now = targets(offerTabs);
+        now = listTargets(offerTabs);
         it = findTarget(now, id);
       }
       if (it == now.end() && !inPlace.empty() && replayedFresh_ != wayHere()) {
@@ -1483,7 +1517,7 @@ class Crawler {
         trace("  not shown: " + id + "; replaying what changed the screen from a fresh start");
         if (!(replay(wayHere(), place, true)))
           return;
-        now = targets(offerTabs);
+        now = listTargets(offerTabs);
         it = findTarget(now, id);
       }
       if (it == now.end()) {
@@ -1503,6 +1537,10 @@ class Crawler {
           for (const auto& f : fresh)
             listedAt[f] = inPlace.size();
           ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());
+          trace("  listed " + std::to_string(fresh.size()) + " more, " +
+                std::to_string(ids.size()) + " in all");
+          for (const auto& f : fresh)
+            trace("    listed " + f);
         }
         continue;
       }
@@ -1545,8 +1583,15 @@ class Crawler {
       if (!group.empty()) {
         auto& last = groupLanded[group];
         last = {landed, last.first == landed ? last.second + 1 : 1};
-        if (last.second >= 3)
-          groupsDone.insert(group);
+        // The rest of a group that is done leaves the list, and makes room in it for what taps
+        // in place bring.
+        if (last.second >= 3 && groupsDone.insert(group).second)
+          ids.erase(std::remove_if(ids.begin() + long(next) + 1, ids.end(),
+                                   [&](const std::string& other) {
+                                     auto g = groupOf.find(other);
+                                     return g != groupOf.end() && g->second == group;
+                                   }),
+                    ids.end());
       }
       if (at(place)) {
         if (keptInPlace(before, app())) {
@@ -1556,7 +1601,7 @@ class Crawler {
           inPlace.push_back(tappedId);
           // Next, while the screen still shows them.
           std::vector<std::string> fresh;
-          for (const auto& t : targets(offerTabs)) {
+          for (const auto& t : listTargets(offerTabs)) {
             if (ids.size() + fresh.size() >= size_t(limits_.targetsPerScreen) * 2)
               break;
             const bool another = listedPlaces.insert({t.id, t.place}).second;
@@ -1567,6 +1612,10 @@ class Crawler {
           for (const auto& f : fresh)
             listedAt[f] = inPlace.size();
           ids.insert(ids.begin() + long(next) + 1, fresh.begin(), fresh.end());
+          trace("  listed " + std::to_string(fresh.size()) + " more, " +
+                std::to_string(ids.size()) + " in all");
+          for (const auto& f : fresh)
+            trace("    listed " + f);
         }
         continue;
       }
@@ -1672,12 +1721,16 @@ Visit visit(const Start& start, const std::vector<std::string>& path) {
     }
     const std::string from = screenId();
     const Look before = lookNow(*session->harness);
-    (void)it->tap(*session->harness);
+    if (auto tapped = it->tap(*session->harness); !tapped)
+      trace("  cannot tap " + step + ": " + tapped.error().description());
     settleAfterTap(*session->harness);
     if (screenId() == from && changedNothing(*it, before, *session->harness))
       result.unchanged.push_back(step);
   }
   result.screen = screenId();
+  if (tracing())
+    for (const auto& t : targets())
+      trace("  offered at the end: " + t.id);
   auto image = ui::snapshotImage(1.0);
   ui::AuditOptions options;
   options.isLocalizationKey = isAppKey;

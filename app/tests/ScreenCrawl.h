@@ -44,7 +44,7 @@ std::vector<Start> allStarts();
 
 struct Limits {
   int depth = 5;
-  int taps = 450;
+  int taps = 600;
   int targetsPerScreen = 30;
 };
 

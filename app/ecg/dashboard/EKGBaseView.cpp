@@ -238,7 +238,12 @@ int EKGBaseView::numberOfRowsInSection(platform::ui::TableView&, int) {
 }
 
 double EKGBaseView::heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) {
-  return ekgViewModel->latestEKGReading ? -1 : frame().size.height;
+  if (!ekgViewModel->latestEKGReading)
+    return frame().size.height;
+  // The recorder's card is as tall as it is drawn, so that its buttons and trace take touches.
+  if (!(viewType == EKGViewType::bpAndEKG && isDuetraDeviceAvailable()))
+    return EKGCell::dashboardRowHeight();
+  return -1;
 }
 
 std::shared_ptr<platform::ui::TableViewCell> EKGBaseView::noReadingCell(

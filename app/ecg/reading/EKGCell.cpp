@@ -25,6 +25,11 @@ namespace vantaline {
 namespace ekgcell {
 
 constexpr const char* kAverageColor = "#53627C";
+// The card's least height (the nib's on a phone) and, with the date above it and the buttons
+// below, the nib's cell.
+constexpr double kPadBackHeight = 267;
+constexpr double kPhoneBackHeight = 175;
+constexpr double kNibHeight = 240;
 
 bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
@@ -39,7 +44,8 @@ std::shared_ptr<Cell> fromNib(const char* name) {
 }  // namespace ekgcell
 
 EKGCell::EKGCell()
-    : minimumHeightForBackView(ekgcell::isPad() ? 267 : 175),
+    : minimumHeightForBackView(ekgcell::isPad() ? ekgcell::kPadBackHeight
+                                                : ekgcell::kPhoneBackHeight),
       minimumHeightForEKGGraph(ekgcell::isPad() ? 220 : 128) {
   declareOutlet("ekgAverageHeartRateLabel", ekgAverageHeartRateLabel);
   declareOutlet("ekgPaiResultLabel", ekgPaiResultLabel);
@@ -81,6 +87,15 @@ void EKGCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
   if (ekgFileView)
     ekgFileView->addGestureRecognizer(tapRecognizer());
+}
+
+double EKGCell::dashboardRowHeight() {
+  using namespace ekgcell;
+  if (!isPad())
+    return kNibHeight;
+  const double back =
+      std::max(platform::ui::Screen::main().bounds().size.height / 7, kPadBackHeight);
+  return kNibHeight - kPhoneBackHeight + back;
 }
 
 void EKGCell::adjustHeightsForPad() {

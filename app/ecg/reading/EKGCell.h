@@ -58,6 +58,10 @@ class EKGCell : public platform::ui::TableViewCell {
   // The cell's accessibility elements in reading order (the dashboard form sets them).
   std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
+  // The height of the dashboard form's row: the nib's card with its date above and its buttons
+  // below, the card taller on a pad (see adjustHeightsForPad()).
+  static double dashboardRowHeight();
+
   void awakeFromNib() override;
   // The dashboard form: the stand-alone recorders' newest recording with its date.
   void configureWithLatestReading();

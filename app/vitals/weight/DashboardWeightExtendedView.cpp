@@ -304,7 +304,11 @@ void DashboardWeightExtendedView::layoutSubviews() {
   View::layoutSubviews();
   spaceConstraint = padHorizontalMargin(0.5, 0);
   layoutContent();
-  if (tutorialOverlayView && currentTutorialOverlayItem)
+  // Only a new size moves the step: placing it again fades it in anew with the window closed
+  // to touches, and placing it scrolls the card, which lays it out again.
+  if (tutorialOverlayView && currentTutorialOverlayItem &&
+      (bounds().size.width != tutorialPlacedForSize.width ||
+       bounds().size.height != tutorialPlacedForSize.height))
     showTutorialOverlay(currentTutorialOverlayItem);
 }
 
@@ -423,6 +427,7 @@ void DashboardWeightExtendedView::showTutorialOverlay(
   if (!window || !item)
     return;
   currentTutorialOverlayItem = item;
+  tutorialPlacedForSize = bounds().size;
   const bool rightToLeft = themedviews::appearanceIsRightToLeft();
   const auto placement = tutorialPlacement(item->name, rightToLeft);
   if (!placement)

@@ -93,6 +93,9 @@ class DashboardWeightExtendedView : public platform::ui::View, public TutorialOv
   std::weak_ptr<DashboardWeightExtendedViewDelegate> delegate;
   std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
   std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
+  // The card's size when its tour step was placed: a layout at another size (the pad turned)
+  // places the step again.
+  platform::ui::Size tutorialPlacedForSize;
   TutorialFetchType tutorialFetchType = TutorialFetchType::data;
 
   // Where a tour step goes: scrolling first, the arrow, the padding, and whether the target's

@@ -179,7 +179,10 @@ void BPDashboardReadingView::layoutSubviews() {
   View::layoutSubviews();
   setupView();
   layoutContent();
-  if (tutorialOverlayView)
+  // Only a new size moves the step: placing it again fades it in anew with the window closed
+  // to touches, at every layout.
+  if (tutorialOverlayView && (bounds().size.width != requiredReadingsOverlayPlacedForSize.width ||
+                              bounds().size.height != requiredReadingsOverlayPlacedForSize.height))
     showRequiredReadingsOverlay();
 }
 
@@ -421,6 +424,7 @@ void BPDashboardReadingView::showRequiredReadingsOverlay() {
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
     return;
+  requiredReadingsOverlayPlacedForSize = bounds().size;
   TutorialOverlayContent content;
   content.description = localized("bp_dash_first_overlay_message");
   content.secondDescription = localized("bp_dash_second_overlay_message");

@@ -89,6 +89,9 @@ class BPDashboardReadingView : public platform::ui::View,
   int minimumRequiredReadings = 2;
   std::weak_ptr<BPDashboardReadingViewDelegate> delegate;
   std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
+  // The card's size when the required-readings step was placed: a layout at another size (the
+  // pad turned) places it again.
+  platform::ui::Size requiredReadingsOverlayPlacedForSize;
   bool isTutorialShown = false;
 
   void layoutSubviews() override;

@@ -1,0 +1,69 @@
+// The dashboard's cards on the app as `vantaline` starts it for a signed-in user with a year of
+// readings (the crawl's cloud user), driven by a finger through screencrawl::visit(): each of
+// the ECG card's controls opens its screen, and a card's tour leaves the dashboard to the finger.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/ScreenCrawl.h"
+
+namespace {
+
+screencrawl::Start startNamed(const std::string& name) {
+  for (const auto& start : screencrawl::allStarts())
+    if (start.name == name)
+      return start;
+  ADD_FAILURE() << "no start " << name;
+  return {};
+}
+
+TEST(EcgCardRoadsTest, TheCardsControlsOpenTheirScreens) {
+  const std::string tile = "CustomTileButton \"ECG\" in DashboardViewController";
+  struct Case {
+    const char* control;
+    const char* screen;
+  };
+  for (const auto& c : std::vector<Case>{
+           // The card is as tall as it is drawn: its trace and buttons take touches.
+           {"CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController",
+            "HistoryEKGViewController"},
+           {"Button \"\" in DashboardViewController", "VideoPlayListViewController"},
+           // A finger on the trace reaches the card, not the kit's drawing.
+           {"EKGFileView \"Chart\" in DashboardViewController",
+            "DashboardViewController > EKGReadingGraphViewController"},
+           // The recording screen is made with the chosen recorder's configuration.
+           {"Label \"Record a new ECG\" in DashboardViewController",
+            "DashboardViewController > EKGBaseKVQEcgMonitorViewController"}}) {
+    SCOPED_TRACE(c.control);
+    auto visit = screencrawl::visit(startNamed("cloud-phone-en"), {tile, c.control});
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(visit.screen, c.screen);
+  }
+}
+
+// A card's tour step, once placed, stays where it is through the card's own layouts: it does not
+// fade in again and again with the window closed to touches, and the next tile takes the finger
+// (the weight card's tour; the blood-pressure card's morning and evening step of a user who has
+// measured today, at the start in Germany).
+TEST(DashboardCardTourRoadsTest, ACardsTourLeavesThePadToTheFinger) {
+  struct Case {
+    const char* start;
+    std::vector<std::string> taps;
+  };
+  for (const auto& c :
+       std::vector<Case>{{"cloud-tablet-en",
+                          {"CustomTileButton \"Daily overview\" in DashboardViewController",
+                           "CustomTileButton \"Blood pressure\" in DashboardViewController",
+                           "CustomTileButton \"Weight\" in DashboardViewController",
+                           "CustomTileButton \"Muscle & fat\" in DashboardViewController"}},
+                         {"cloud-tablet-ar",
+                          {"CustomTileButton \"الملخص اليومي\" in DashboardViewController"}}}) {
+    SCOPED_TRACE(c.start);
+    auto visit = screencrawl::visit(startNamed(c.start), c.taps);
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(visit.screen, "DashboardViewController");
+  }
+}
+
+}  // namespace

@@ -126,7 +126,9 @@ TEST_F(TutorialStepRulesTest, EachManagerListsTheStepsItsStateAsksForInTheOrderS
        },
        {kSync}},
       {"daily overview",
-       [] { return vantaline::DailyOverviewDashboardTutorialManager::shared().prepareOverlays(true); },
+       [] {
+         return vantaline::DailyOverviewDashboardTutorialManager::shared().prepareOverlays(true);
+       },
        {kSync, "TUTORIAL_OVERLAY_DATE"}},
       {"edit menu in edit mode",
        [&] {
@@ -142,8 +144,7 @@ TEST_F(TutorialStepRulesTest, EachManagerListsTheStepsItsStateAsksForInTheOrderS
        {"TUTORIAL_OVERLAY_EDIT"}},
       {"blood pressure with ECG without readings",
        [] {
-         return vantaline::BloodPressureEKGDashboardTutorialManager::shared().prepareOverlays(
-             true);
+         return vantaline::BloodPressureEKGDashboardTutorialManager::shared().prepareOverlays(true);
        },
        {"TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_START_RECORDING_EMPTY"}},
       {"weight history",
@@ -219,7 +220,8 @@ everyManagersSteps() {
       {"blood pressure",
        vantaline::BloodPressureDashboardTutorialManager::shared().prepareOverlays(false)},
       {"history", vantaline::HistoryTutorialManager::shared().prepareOverlays(false)},
-      {"blood-pressure history", vantaline::BPHistoryTutorialManager::shared().prepareOverlays(false)},
+      {"blood-pressure history",
+       vantaline::BPHistoryTutorialManager::shared().prepareOverlays(false)},
       {"ECG history",
        vantaline::EKGHistoryTutorialManager::shared().prepareOverlays(TutorialFetchType::help)},
   };

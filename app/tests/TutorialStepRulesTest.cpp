@@ -1,4 +1,5 @@
-// The tutorial managers' step rules over the shipped catalogue, in the order a user sees the steps
+// The tutorial managers' step rules over the shipped catalogue (with the temperature and symptoms
+// tiles' steps), in the order a user sees the steps
 // (the stack hands them out from the end), the Skip rule, the marks of a data run and a help run,
 // and a catalogue file that cannot be read leaving every manager without steps.
 #include <gtest/gtest.h>
@@ -40,14 +41,55 @@ using vantaline::TutorialObserver;
 using vantaline::TutorialOverlayDetailItem;
 using Steps = std::vector<std::string>;
 
+constexpr const char* kSync = "TUTORIAL_OVERLAY_SYNC";
+constexpr const char* kLatest = "TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING";
+constexpr const char* kUnit = "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON";
+constexpr const char* kManual = "TUTORIAL_OVERLAY_TEMPERATURE_MANUALLY_READING";
+constexpr const char* kRecord = "TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING";
+
+// A step of the catalogue, by its key only.
+std::string step(const std::string& name) {
+  return "<dict><key>name</key><string>" + name + "</string></dict>";
+}
+
 class TutorialStepRulesTest : public ::testing::Test {
  protected:
-  void SetUp() override { markTutorialsUnseen(); }
+  // The shipped catalogue with the steps of the temperature and symptoms tiles added, as the
+  // catalogue in use.
+  void SetUp() override {
+    markTutorialsUnseen();
+    auto shipped = platform::Bundle::main().pathForResource("TutorialSettings", "plist");
+    ASSERT_TRUE(shipped);
+    auto text = platform::files::readText(*shipped);
+    ASSERT_TRUE(text);
+    const std::string tiles =
+        "<dict><key>screenName</key><string>TEMPERATURE_DASHBOARD</string><key>messages</key>"
+        "<array>" +
+        step(kRecord) + step(kManual) + step(kUnit) + step(kLatest) +
+        "</array></dict><dict><key>screenName</key><string>SYMPTOMS_DASHBOARD</string>"
+        "<key>messages</key><array>" +
+        step("TUTORIAL_OVERLAY_SYMPTOMS_TODAY") + step("TUTORIAL_OVERLAY_SYMPTOMS_AVAILABLE") +
+        "</array></dict>";
+    std::string catalogue = *text;
+    catalogue.insert(catalogue.rfind("</array>"), tiles);
+    folder_ = platform::files::makeTemporaryDirectory("tutorial-steps");
+    ASSERT_TRUE(
+        platform::files::writeTextAtomically(folder_ / "TutorialSettings.plist", catalogue));
+    platform::Bundle::setResourceRoot(folder_);
+    reload();
+  }
   void TearDown() override {
     platform::Bundle::setResourceRoot({});
     platform::testing::resetAll();
+    std::filesystem::remove_all(folder_);
+  }
+  static void reload() {
+    auto& catalogue = vantaline::TutorialOverlayManager::shared();
+    catalogue.tutorialOverlayDetailList.clear();
+    catalogue.loadTutorialOverlayDetails();
   }
   platform::ui::AppHarness app_{"phone-notch"};
+  std::filesystem::path folder_;
 };
 
 // The names in the order the stack shows them: the manager's list taken from the end.
@@ -70,12 +112,6 @@ vantaline::Temperature aTemperature() {
   vantaline::Temperature reading;
   return reading;
 }
-
-constexpr const char* kSync = "TUTORIAL_OVERLAY_SYNC";
-constexpr const char* kLatest = "TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING";
-constexpr const char* kUnit = "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON";
-constexpr const char* kManual = "TUTORIAL_OVERLAY_TEMPERATURE_MANUALLY_READING";
-constexpr const char* kRecord = "TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING";
 
 TEST_F(TutorialStepRulesTest, EachManagerListsTheStepsItsStateAsksForInTheOrderShown) {
   using vantaline::TDGlobalMigrationStatus;
@@ -231,24 +267,18 @@ TEST_F(TutorialStepRulesTest, ACatalogueThatCannotBeReadLeavesEveryManagerWithou
   size_t withSteps = 0;
   for (const auto& [name, steps] : everyManagersSteps())
     withSteps += steps ? 1 : 0;
-  EXPECT_GE(withSteps, 8u) << "the shipped catalogue gives most managers steps";
+  EXPECT_GE(withSteps, 8u) << "the catalogue gives most managers steps";
 
-  const auto folder = platform::files::makeTemporaryDirectory("tutorial-catalogue");
   for (const char* text : {"not a property list",
                            R"(<?xml version="1.0"?><plist version="1.0"><array>
                               <string>not a screen</string></array></plist>)"}) {
     SCOPED_TRACE(text);
-    ASSERT_TRUE(platform::files::writeTextAtomically(folder / "TutorialSettings.plist", text));
-    platform::Bundle::setResourceRoot(folder);
-    auto& catalogue = vantaline::TutorialOverlayManager::shared();
-    catalogue.tutorialOverlayDetailList.clear();
-    catalogue.loadTutorialOverlayDetails();
-    EXPECT_TRUE(catalogue.tutorialOverlayDetailList.empty());
+    ASSERT_TRUE(platform::files::writeTextAtomically(folder_ / "TutorialSettings.plist", text));
+    reload();
+    EXPECT_TRUE(vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList.empty());
     for (const auto& [name, steps] : everyManagersSteps())
       EXPECT_FALSE(steps) << name;
   }
-  platform::Bundle::setResourceRoot({});
-  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -148,7 +148,7 @@ void AccountSettingsViewController::analyticsOptOutLearnMoreTapLabelWithGesture(
   const std::string shown = analyticsOptOutTitleLabel->attributedText().string();
   const platform::ui::TextRange shifted{link.location + utf8CharacterLength(shown, link.location),
                                         link.length};
-  if (didTapAttributedText(gesture, *analyticsOptOutTitleLabel, shifted))
+  if (tapInLabelTextRange(gesture, *analyticsOptOutTitleLabel, shifted))
     openCookiePolicy();
 }
 
@@ -158,7 +158,7 @@ void AccountSettingsViewController::openPrivacyPolicyLinkWithGesture(
   const platform::ui::TextRange privacyPolicy =
       markedTextRange(localized(kPrivacyPolicyKey), "[", "]");
   if (privacyPolicy.location != textNotFound &&
-      didTapAttributedText(gesture, *analyticsOptOutLearnMoreLabel, privacyPolicy)) {
+      tapInLabelTextRange(gesture, *analyticsOptOutLearnMoreLabel, privacyPolicy)) {
     const std::string address = supportConfiguration().policyPageURL(true);
     if (address.empty())
       return;
@@ -172,7 +172,7 @@ void AccountSettingsViewController::openPrivacyPolicyLinkWithGesture(
   const size_t found = learnMore.empty() ? std::string::npos : shown.find(learnMore);
   if (found == std::string::npos)
     return;
-  if (didTapAttributedText(gesture, *analyticsOptOutLearnMoreLabel, {found, learnMore.size()}))
+  if (tapInLabelTextRange(gesture, *analyticsOptOutLearnMoreLabel, {found, learnMore.size()}))
     openCookiePolicy();
 }
 

@@ -305,7 +305,7 @@ void PasswordResetViewController::messageLabelTapWithGesture(
   const std::string clean = messageLabel->attributedText().string();
   const platform::ui::TextRange shifted{
       link.location + passwordreset::characterLengthAt(clean, link.location), link.length};
-  if (!didTapAttributedText(tap, *messageLabel, shifted))
+  if (!tapInLabelTextRange(tap, *messageLabel, shifted))
     return;
   std::string address = passwordreset::selectedSupportConfiguration().supportURL().value_or("");
   if (address.empty())

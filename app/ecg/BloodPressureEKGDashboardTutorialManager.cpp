@@ -12,7 +12,7 @@ BloodPressureEKGDashboardTutorialManager::BloodPressureEKGDashboardTutorialManag
 
 std::optional<std::vector<TutorialOverlayDetailItem>>
 BloodPressureEKGDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  clearOverlayItems();
   const EKGViewModel& model = *ekgViewModel;
   const bool hasEKG = model.latestEKGReading.has_value();
   const bool hasBP = model.bpLatestReading.has_value();

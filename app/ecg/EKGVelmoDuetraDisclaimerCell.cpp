@@ -66,7 +66,7 @@ void EKGVelmoDuetraDisclaimerCell::userManualTapped(const platform::ui::TapGestu
   const std::string title = localized("help_instruction_manual");
   const size_t at = disclamerLabel->text().find(title);
   if (title.empty() || at == std::string::npos ||
-      !didTapAttributedText(tap, *disclamerLabel, platform::ui::TextRange{at, title.size()}))
+      !tapInLabelTextRange(tap, *disclamerLabel, platform::ui::TextRange{at, title.size()}))
     return;
   userManualTapped();
 }

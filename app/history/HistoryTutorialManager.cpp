@@ -26,8 +26,7 @@ std::optional<std::vector<TutorialOverlayDetailItem>> HistoryTutorialManager::pr
   const bool chart = extendedViewType == HistoryExtendedViewType::chart;
   const bool readingVital =
       vital == Vital::bloodPressure || vital == Vital::weight || vital == Vital::weightAndMuscleFat;
-  if (tutorialOverlayDetailItems)
-    tutorialOverlayDetailItems->clear();
+  clearOverlayItems();
   if (chart) {
     addOverlayItem("TUTORIAL_OVERLAY_LIST_BUTTON", onlyUnseen);
   } else {

@@ -157,7 +157,7 @@ void TermsTableViewCell::checkBoxAction(CustomCheckBox& box) {
 void TermsTableViewCell::tapLabelForUnderLineWithGesture(
     const platform::ui::TapGestureRecognizer& tap) {
   const bool arabic = appLocalizedLanguage() == "ar";
-  if (attributedLink && didTapAttributedText(tap, *descriptionLabel, attributedLink->linkRange)) {
+  if (attributedLink && tapInLabelTextRange(tap, *descriptionLabel, attributedLink->linkRange)) {
     openPage(attributedLink->linkUrl, attributedLink->linkText);
     return;
   }
@@ -169,7 +169,7 @@ void TermsTableViewCell::tapLabelForUnderLineWithGesture(
   if (!arabic) {
     const TextRange span = markedTextRange(text, "[", "]");
     if (span.location != textNotFound && span.length > 0 &&
-        didTapAttributedText(tap, *descriptionLabel, span))
+        tapInLabelTextRange(tap, *descriptionLabel, span))
       openPage(url, lastBracketedText(text));
     return;
   }
@@ -185,7 +185,7 @@ void TermsTableViewCell::tapLabelForUnderLineWithGesture(
   std::erase_if(clean, [](char c) { return c == '[' || c == ']'; });
   const size_t at = clean.find(inner);
   if (at != std::string::npos &&
-      didTapAttributedText(tap, *descriptionLabel, TextRange{at, inner.size()}))
+      tapInLabelTextRange(tap, *descriptionLabel, TextRange{at, inner.size()}))
     openPage(url, inner);
 }
 

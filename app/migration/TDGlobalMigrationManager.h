@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "migration/TDGlobalMigrationStatus.h"
+#include "base/TDGlobalMigrationStatus.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace platform::ui {

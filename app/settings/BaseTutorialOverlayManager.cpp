@@ -74,6 +74,11 @@ void BaseTutorialOverlayManager::addOverlayItem(const std::string& forKey, bool 
   addOverlayItem(forKey);
 }
 
+bool BaseTutorialOverlayManager::showsSkipButton(const TutorialOverlayDetailItem& step) const {
+  return !tutorialOverlayDetailItems || tutorialOverlayDetailItems->empty() ||
+         tutorialOverlayDetailItems->front().name != step.name;
+}
+
 std::optional<std::vector<TutorialOverlayDetailItem>>
 BaseTutorialOverlayManager::pendingOverlayItems() const {
   if (!tutorialOverlayDetailItems || tutorialOverlayDetailItems->empty())
@@ -81,13 +86,22 @@ BaseTutorialOverlayManager::pendingOverlayItems() const {
   return *tutorialOverlayDetailItems;
 }
 
-void BaseTutorialOverlayManager::appendSyncTutorialItem(bool onlyUnseen) {
-  auto sync = SyncDashboardTutorialManager::shared().syncOverlays(onlyUnseen);
-  if (!sync || sync->empty() || !tutorialOverlayDetailItems)
-    return;
-  TutorialOverlayDetailItem item = sync->back();
-  item.serialNumber = static_cast<int64_t>(tutorialOverlayDetailItems->size());
-  tutorialOverlayDetailItems->push_back(std::move(item));
+std::optional<std::vector<TutorialOverlayDetailItem>>
+BaseTutorialOverlayManager::appendSyncTutorialItem(bool onlyUnseen) {
+  auto sync = SyncDashboardTutorialManager::shared().prepareOverlays(onlyUnseen);
+  if (!sync || sync->empty())
+    return sync;
+  if (tutorialOverlayDetailItems) {
+    TutorialOverlayDetailItem item = sync->back();
+    item.serialNumber = static_cast<int64_t>(tutorialOverlayDetailItems->size());
+    tutorialOverlayDetailItems->push_back(std::move(item));
+  }
+  return sync;
+}
+
+void BaseTutorialOverlayManager::clearOverlayItems() {
+  if (tutorialOverlayDetailItems)
+    tutorialOverlayDetailItems->clear();
 }
 
 }  // namespace vantaline

@@ -43,14 +43,22 @@ class BaseTutorialOverlayManager {
   // The same only when the step's shown mark (the user default of its key) is not set, or when
   // onlyUnseen is false.
   void addOverlayItem(const std::string& forKey, bool onlyUnseen);
+  // Whether the step's overlay offers Skip: on every step but the first listed (the last shown);
+  // a step the list does not hold offers it too.
+  bool showsSkipButton(const TutorialOverlayDetailItem& step) const;
   // A copy of the current steps; none when the list is absent or empty.
   std::optional<std::vector<TutorialOverlayDetailItem>> pendingOverlayItems() const;
   // Appends the data-sync step (the sync dashboard's last step, with onlyUnseen as given) after
-  // this manager's steps, numbered after them; nothing when the sync dashboard has none.
-  void appendSyncTutorialItem(bool onlyUnseen);
+  // this manager's steps, numbered after them; nothing when the sync dashboard has none. Returns
+  // the sync dashboard's steps.
+  std::optional<std::vector<TutorialOverlayDetailItem>> appendSyncTutorialItem(bool onlyUnseen);
 
   std::optional<TutorialScreenName> tutorialScreenName;
   std::optional<std::vector<TutorialOverlayDetailItem>> tutorialOverlayDetailItems;
+
+ protected:
+  // Empties the step list before a rebuild; a list taken away stays away.
+  void clearOverlayItems();
 };
 
 }  // namespace vantaline

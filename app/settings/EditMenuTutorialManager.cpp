@@ -21,8 +21,7 @@ EditMenuTutorialManager& EditMenuTutorialManager::shared() {
 
 std::optional<std::vector<TutorialOverlayDetailItem>> EditMenuTutorialManager::prepareOverlays(
     bool onlyUnseen) {
-  if (tutorialOverlayDetailItems)
-    tutorialOverlayDetailItems->clear();
+  clearOverlayItems();
   addOverlayItem(editModeEnabled ? "TUTORIAL_OVERLAY_DRAG_MENU" : "TUTORIAL_OVERLAY_EDIT",
                  onlyUnseen);
   return pendingOverlayItems();

@@ -1,5 +1,6 @@
 #include "settings/SyncDashboardTutorialManager.h"
 
+#include "base/TDGlobalMigrationStatus.h"
 #include "platform/testing/Reset.h"
 
 namespace vantaline {
@@ -19,10 +20,11 @@ SyncDashboardTutorialManager& SyncDashboardTutorialManager::shared() {
   return *instance;
 }
 
-std::optional<std::vector<TutorialOverlayDetailItem>> SyncDashboardTutorialManager::syncOverlays(
+std::optional<std::vector<TutorialOverlayDetailItem>> SyncDashboardTutorialManager::prepareOverlays(
     bool onlyUnseen) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
-  addOverlayItem("TUTORIAL_OVERLAY_SYNC", onlyUnseen);
+  clearOverlayItems();
+  if (globalMigrationStatus() != TDGlobalMigrationStatus::dataTransferInProgress)
+    addOverlayItem("TUTORIAL_OVERLAY_SYNC", onlyUnseen);
   return pendingOverlayItems();
 }
 

@@ -12,8 +12,9 @@ class SyncDashboardTutorialManager : public BaseTutorialOverlayManager {
   static SyncDashboardTutorialManager& shared();
 
   // Rebuilds the list with the data-sync step "TUTORIAL_OVERLAY_SYNC" (left out with onlyUnseen
-  // once it was shown) and returns it; none when it is empty.
-  std::optional<std::vector<TutorialOverlayDetailItem>> syncOverlays(bool onlyUnseen);
+  // once it was shown, and while the older app's readings are being moved over) and returns it;
+  // none when it is empty.
+  std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
  private:
   SyncDashboardTutorialManager();

@@ -17,7 +17,6 @@
 #include "region/AppIconsManager.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
-#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/TopViewController.h"
 #include "ui/WQFonts.h"
@@ -92,6 +91,29 @@ std::shared_ptr<platform::ui::View> stackLabels(
   return block;
 }
 
+bool overlapping(const Rect& a, const Rect& b) {
+  return a.minX() < b.maxX() && b.minX() < a.maxX() && a.minY() < b.maxY() && b.minY() < a.maxY();
+}
+
+// Lays the block's labels out again, top to bottom, at the new width; the spaces between them
+// stay. Returns the block's new height.
+double restackLabels(platform::ui::View& block, double width) {
+  double y = 0;
+  double previousBottom = 0;
+  bool first = true;
+  for (const auto& subview : block.subviews()) {
+    const auto old = subview->frame();
+    const double gap = first ? 0 : old.minY() - previousBottom;
+    previousBottom = old.maxY();
+    const double height = subview->sizeThatFits({width, 10000}).height;
+    y += gap;
+    subview->setFrame({0, y, width, height});
+    y += height;
+    first = false;
+  }
+  return y;
+}
+
 }  // namespace tutorialoverlay
 
 void TutorialOverlayView::takeAway(std::shared_ptr<TutorialOverlayView>& overlay) {
@@ -115,9 +137,9 @@ std::shared_ptr<TutorialOverlayView> TutorialOverlayView::showOverDashboard(
       content);
   if (!overlay)
     return nullptr;
-  overlay->delegate = delegate;
-  dashboardcard::fadeInOverlay(*window, overlay, true);
-  overlay->pinToEdges(window);
+  overlay->present(window, delegate,
+                   platform::ui::View::defaultSemanticContentAttribute() ==
+                       platform::ui::SemanticContentAttribute::forceRightToLeft);
   return overlay;
 }
 
@@ -171,6 +193,38 @@ void TutorialOverlayView::dismissAll() {
   for (const auto& subview : subviews)
     if (std::dynamic_pointer_cast<TutorialOverlayView>(subview))
       subview->removeFromSuperview();
+}
+
+void TutorialOverlayView::setAllHidden(bool hidden) {
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window)
+    return;
+  for (const auto& subview : window->subviews())
+    if (std::dynamic_pointer_cast<TutorialOverlayView>(subview))
+      subview->setHidden(hidden);
+}
+
+void TutorialOverlayView::present(const std::shared_ptr<platform::ui::View>& window,
+                                  const std::shared_ptr<TutorialOverlayDelegate>& to,
+                                  bool keepLeftToRight) {
+  delegate = to;
+  auto host = AppHost::current();
+  auto appWindow = host ? host->window() : nullptr;
+  auto self = shared_from_this();
+  setAlpha(0);
+  window->addSubview(self);
+  if (appWindow)
+    appWindow->setUserInteractionEnabled(false);
+  std::weak_ptr<platform::ui::View> weakApp = appWindow;
+  platform::ui::View::animate(
+      0.5, [self] { self->setAlpha(1); },
+      [weakApp](bool) {
+        if (auto app = weakApp.lock())
+          app->setUserInteractionEnabled(true);
+      });
+  pinToEdges(window);
+  if (keepLeftToRight)
+    setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
 }
 
 void TutorialOverlayView::applyDimming() {
@@ -482,6 +536,46 @@ void TutorialOverlayView::addSkipButton() {
   });
   addSubview(button);
   skipButton = button;
+  keepMessageClearOfSkip();
+}
+
+void TutorialOverlayView::keepMessageClearOfSkip() {
+  auto button = std::dynamic_pointer_cast<platform::ui::Button>(skipButton);
+  if (!button || !messageBlock)
+    return;
+  // Where Skip's title is drawn: against the button's leading (or, right to left, trailing) inset,
+  // above the bottom inset.
+  const auto area = button->frame();
+  const auto insets = button->contentEdgeInsets;
+  const double titleWidth = button->titleLabel()->sizeThatFits({area.width(), area.height()}).width;
+  const bool onRight =
+      button->contentHorizontalAlignment == platform::ui::ContentHorizontalAlignment::right;
+  const double titleX = onRight ? std::min(area.maxX(), frame().width()) - insets.right - titleWidth
+                                : area.minX() + insets.left;
+  const platform::graphics::Rect title(titleX, area.minY(), titleWidth,
+                                       area.height() - insets.bottom);
+  auto block = messageBlock->frame();
+  if (!tutorialoverlay::overlapping(block, title))
+    return;
+  // Beside the title: the block keeps its line (its bottom when it stands above the arrow, else
+  // its top) and gives up the width the title takes.
+  constexpr double gap = 10;
+  const double left = onRight ? block.minX() : std::max(block.minX(), title.maxX() + gap);
+  const double right = onRight ? std::min(block.maxX(), title.minX() - gap) : block.maxX();
+  const double width = right - left;
+  const bool aboveArrow = block.maxY() <= pointerArrowFrame.minY() + 0.5;
+  if (width >= maximumMessageWidth / 2) {
+    const double height = tutorialoverlay::restackLabels(*messageBlock, width);
+    const double top = aboveArrow ? block.maxY() - height : block.minY();
+    const platform::graphics::Rect beside(left, top, width, height);
+    if (!tutorialoverlay::overlapping(beside, title)) {
+      messageBlock->setFrame(beside);
+      return;
+    }
+    tutorialoverlay::restackLabels(*messageBlock, block.width());
+  }
+  // No room beside it: below the title.
+  messageBlock->setFrame({block.minX(), title.maxY(), block.width(), block.height()});
 }
 
 void TutorialOverlayView::pinToEdges(const std::shared_ptr<platform::ui::View>& of) {

@@ -109,6 +109,8 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   static void takeAway(std::shared_ptr<TutorialOverlayView>& overlay);
   // Takes every overlay off the key window at once, telling no delegate.
   static void dismissAll();
+  // Hides or shows again every overlay on the key window.
+  static void setAllHidden(bool hidden);
 
   ArrowDirection arrowDirection = ArrowDirection::top;
   // The cut-out, in the overlay's (the key window's) coordinates.
@@ -123,6 +125,13 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   std::shared_ptr<platform::ui::View> arrowView;
   std::shared_ptr<platform::ui::View> messageBlock;
   std::shared_ptr<platform::ui::View> skipButton;
+
+  // Puts the built overlay up for `delegate`: added to the window transparent and faded in over
+  // 0.5 s while the app's window takes no touches, pinned to the window's edges. With
+  // keepLeftToRight its own layout is left to right (hosts ask for it in a right-to-left app).
+  void present(const std::shared_ptr<platform::ui::View>& window,
+               const std::shared_ptr<TutorialOverlayDelegate>& to,
+               bool keepLeftToRight);
 
   void dismiss(bool animated, double duration);
   void dismissAfterSkip(bool animated, double duration);
@@ -140,6 +149,8 @@ class TutorialOverlayView : public platform::ui::View, public ScreenOverlay {
   void addPointerArrow(const TutorialOverlayContent& content);
   void addMessageBlock(const TutorialOverlayContent& content);
   void addSkipButton();
+  // Moves the text off Skip's title when the placement put it there (a cut-out near the top).
+  void keepMessageClearOfSkip();
   void remove(bool animated, double duration, void (TutorialOverlayDelegate::*message)());
 };
 

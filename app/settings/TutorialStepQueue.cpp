@@ -9,12 +9,12 @@
 
 namespace vantaline {
 
-void showNextTutorialStep(std::optional<std::vector<TutorialOverlayDetailItem>>& pending,
+void showNextTutorialStep(std::optional<TutorialMessageStack<TutorialOverlayDetailItem>>& pending,
                           TutorialObserver<TutorialOverlayDetailItem>& observer,
                           TutorialFetchType fetchType,
                           bool isDismissed) {
-  if (pending && !pending->empty()) {
-    const std::string name = pending->back().name;
+  if (pending && !pending->isEmpty()) {
+    const std::string name = pending->tutorialsArray.back().name;
     popNextTutorialOverlay(pending, observer);
     if (fetchType == TutorialFetchType::data && isDismissed)
       platform::UserDefaults::standard()->setBool(true, name);

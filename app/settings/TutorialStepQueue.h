@@ -12,7 +12,7 @@
 
 namespace vantaline {
 
-void showNextTutorialStep(std::optional<std::vector<TutorialOverlayDetailItem>>& pending,
+void showNextTutorialStep(std::optional<TutorialMessageStack<TutorialOverlayDetailItem>>& pending,
                           TutorialObserver<TutorialOverlayDetailItem>& observer,
                           TutorialFetchType fetchType,
                           bool isDismissed);

@@ -21,7 +21,7 @@ WeightHistoryTutorialManager& WeightHistoryTutorialManager::shared() {
 
 std::optional<std::vector<TutorialOverlayDetailItem>> WeightHistoryTutorialManager::prepareOverlays(
     bool onlyUnseen) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  clearOverlayItems();
   addOverlayItem(segmentStep, onlyUnseen);
   return pendingOverlayItems();
 }

@@ -8,8 +8,8 @@
 
 #include "base/LastSyncKey.h"
 #include "base/Milliseconds.h"
+#include "base/TDGlobalMigrationStatus.h"
 #include "logging/LogManager.h"
-#include "migration/TDGlobalMigrationStatus.h"
 #include "network/VitalDataRequestType.h"
 #include "network/WebService.h"
 #include "platform/db/Database.h"

@@ -376,22 +376,8 @@ void EditMenuViewController::showTutorialOverlay(
   auto overlay = TutorialOverlayView::show<EditMenuViewController>(target, content);
   if (!overlay)
     return;
-  overlay->delegate = std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this());
-  overlay->setAlpha(0);
-  window->addSubview(overlay);
-  overlay->pinToEdges(window);
-  if (rightToLeft)
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
-  auto appDelegate = AppHost::current();
-  auto appWindow = appDelegate ? appDelegate->window() : nullptr;
-  if (appWindow)
-    appWindow->setUserInteractionEnabled(false);
-  platform::ui::View::animate(
-      0.5, [overlay] { overlay->setAlpha(1); },
-      [appWindow](bool) {
-        if (appWindow)
-          appWindow->setUserInteractionEnabled(true);
-      });
+  overlay->present(window, std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this()),
+                   rightToLeft);
   tutorialOverlayView = overlay;
 }
 

@@ -177,16 +177,22 @@ class AccountSettingsDeletionTest : public ::testing::Test {
     screen.scrollView->scrollRectToVisible(
         row->convertRectTo(row->bounds(), screen.scrollView.get()), false);
     harness_->settle();
+    // Where the label draws the character: laid out in the label's alignment, in the middle of
+    // its height.
     platform::graphics::AttributedString text = label->attributedText();
+    auto style = text.paragraphStyle();
+    style.alignment = label->textAlignment();
+    text.setParagraphStyle(style);
     const platform::graphics::Size box = label->bounds().size;
     auto rect = text.characterRect(offset, box);
     EXPECT_TRUE(rect) << offset;
     if (!rect)
       return false;
     const platform::graphics::Rect used = text.usedRect(box);
-    const double left = (box.width - used.size.width) / 2 - used.origin.x;
-    const double top = (box.height - used.size.height) / 2 - used.origin.y;
-    auto tapped = harness_->tapAt(label, {left + rect->midX(), top + rect->midY()});
+    const platform::graphics::Point point{rect->midX(),
+                                          (box.height - used.size.height) / 2 + rect->midY()};
+    EXPECT_EQ(label->characterIndexAt(point), offset) << "the label draws it there";
+    auto tapped = harness_->tapAt(label, point);
     EXPECT_TRUE(tapped) << tapped.error().description();
     settle();
     return static_cast<bool>(tapped);

@@ -254,7 +254,7 @@ std::shared_ptr<TapScreen> tapScreen(const std::string& marked) {
   auto tap = std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer& gesture) {
         if (auto s = weak.lock())
-          s->answers.push_back(didTapAttributedText(
+          s->answers.push_back(tapInLabelTextRange(
               static_cast<platform::ui::TapGestureRecognizer&>(gesture), *s->label, s->range));
       });
   screen->label->addGestureRecognizer(tap);
@@ -310,6 +310,52 @@ TEST_F(AttributedTextBuildersTest, ATapCountsOnTheMarkedPartOnlyInLatinAndArabic
     ASSERT_TRUE(harness.tapAt(screen->label, {2, 2}));
     EXPECT_FALSE(screen->answers.back());
   }
+}
+
+// A one-line link in a label wider than its text: a tap on the link's first letter, where the
+// label draws it, answers in a left-aligned label as in a centred one, and the letter just after
+// the link does not; a label without attributed text never answers.
+TEST_F(AttributedTextBuildersTest, ATapFindsTheLinkWhereALeftOrCentredLabelDrawsIt) {
+  using platform::graphics::TextAlignment;
+  for (auto alignment : {TextAlignment::left, TextAlignment::center}) {
+    SCOPED_TRACE(static_cast<int>(alignment));
+    platform::ui::AppHarness harness;
+    auto screen = tapScreen("[Learn more] here");
+    screen->label->setFont(fontNamed("Lato-Regular", 17));
+    screen->label->setNumberOfLines(1);
+    screen->label->setTextAlignment(alignment);
+    AttributedString text = screen->label->attributedText();
+    text.setParagraphStyle({alignment});
+    screen->label->setAttributedText(text);
+    harness.show(screen);
+    screen->view()->addSubview(screen->label);
+    harness.settle();
+    const auto& label = *screen->label;
+    const size_t first = screen->range.location;
+    const size_t after = first + screen->range.length;
+    for (auto [index, expected] : {std::pair<size_t, bool>{first, true}, {after + 1, false}}) {
+      SCOPED_TRACE(index);
+      const Size box = label.bounds().size;
+      const auto used = label.attributedText().usedRect(box);
+      auto rect = label.attributedText().characterRect(index, box);
+      ASSERT_TRUE(rect);
+      const platform::graphics::Point point{rect->midX(),
+                                            (box.height - used.size.height) / 2 + rect->midY()};
+      EXPECT_EQ(label.characterIndexAt(point), index) << "the label draws it there";
+      ASSERT_TRUE(harness.tapAt(screen->label, point));
+      ASSERT_FALSE(screen->answers.empty());
+      EXPECT_EQ(screen->answers.back(), expected);
+    }
+  }
+  platform::ui::AppHarness harness;
+  auto screen = tapScreen("[Learn more] here");
+  screen->label->setText("Learn more here");
+  harness.show(screen);
+  screen->view()->addSubview(screen->label);
+  harness.settle();
+  ASSERT_TRUE(harness.tapAt(screen->label, {10, 40}));
+  ASSERT_FALSE(screen->answers.empty());
+  EXPECT_FALSE(screen->answers.back());
 }
 
 }  // namespace

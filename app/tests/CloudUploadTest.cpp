@@ -2,9 +2,9 @@
 // waits, the last-upload time taken when the run read its first batch and stored only by a run
 // that leaves nothing, a reading edited in flight, a refused batch, an access token that expires
 // in the middle of a run, and the uploads that answer at once.
+#include "base/TDGlobalMigrationStatus.h"
 #include "health/AppleHealthActivity.h"
 #include "logging/CrashReporter.h"
-#include "migration/TDGlobalMigrationStatus.h"
 #include "sync/SyncError.h"
 #include "sync/UnsyncedDataError.h"
 #include "tests/CloudSyncTestSupport.h"

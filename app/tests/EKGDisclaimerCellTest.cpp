@@ -59,7 +59,7 @@ class EKGDisclaimerCellTest : public VitalsAppTest {
     for (double y = 1; y < bounds.size.height; y += 2)
       for (double x = 1; x < bounds.size.width; x += 2) {
         tap->setLocation(label.convertPointTo(platform::ui::Point(x, y), nullptr));
-        if (vantaline::didTapAttributedText(*tap, label, range) == inside)
+        if (vantaline::tapInLabelTextRange(*tap, label, range) == inside)
           return tap;
       }
     return nullptr;

@@ -522,7 +522,7 @@ TEST_F(EcgRecordingScreensTest, TheDisclaimerEndsWithTheManualItLinks) {
   for (double y = 1; y < bounds.size.height && !onTitle; y += 2)
     for (double x = 1; x < bounds.size.width && !onTitle; x += 2) {
       probe.setLocation(label->convertPointTo(platform::ui::Point(x, y), nullptr));
-      if (vantaline::didTapAttributedText(probe, *label, link))
+      if (vantaline::tapInLabelTextRange(probe, *label, link))
         onTitle = platform::ui::Point(x, y);
     }
   ASSERT_TRUE(onTitle);

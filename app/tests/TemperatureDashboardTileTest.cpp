@@ -142,6 +142,7 @@ TEST_F(TemperatureDashboardTileTest, TutorialStepsComeFromTheEndAndSkipMarksThem
       item("TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING"),
       item("TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON"),
       item("TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING")};
+  markTutorialsUnseen();
   view.startTutorial(steps, 1);
   view.currentTutorialOverlayItem = steps[2];
   view.didDismissOverlay();

@@ -90,7 +90,7 @@ class TermsCellsTest : public RegionTest {
     for (double y = 1; y < label.bounds().size.height && !tapped; y += 2)
       for (double x = 1; x < label.bounds().size.width && !tapped; x += 2) {
         tap->setLocation(label.convertPointTo({x, y}, nullptr));
-        if (vantaline::didTapAttributedText(*tap, label, range)) {
+        if (vantaline::tapInLabelTextRange(*tap, label, range)) {
           cell.tapLabelForUnderLineWithGesture(*tap);
           tapped = true;
         }

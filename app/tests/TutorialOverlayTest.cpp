@@ -2,11 +2,15 @@
 // managers' step lists, and the overlay's refusals and replacement on the key window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "screen/BaseViewController.h"
 #include "settings/EditMenuTutorialManager.h"
@@ -201,6 +205,55 @@ TEST_F(TutorialOverlayTest, SkipSitsAgainstTheLeadingEdgeUnderTheStatusBar) {
     vantaline::TutorialOverlayView::dismissAll();
   }
   platform::ui::View::setDefaultLayoutDirection(Direction::leftToRight);
+}
+
+// A control near the top of the window, where Skip is: on every placement the step's text stays
+// off Skip's title, and the overlay is faded in by present(). Three placements are drawn into the
+// gallery.
+TEST_F(TutorialOverlayTest, TheTextNeverCoversSkipOnAnyPlacement) {
+  using D = vantaline::ArrowDirection;
+  const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(gallery);
+  for (int raw = 0; raw <= static_cast<int>(D::bottomLeftCenter); ++raw) {
+    const auto direction = static_cast<D>(raw);
+    for (const platform::graphics::Rect& place :
+         {platform::graphics::Rect(150, 40, 80, 30), platform::graphics::Rect(16, 90, 120, 40)}) {
+      SCOPED_TRACE(::testing::Message() << raw << " at y " << place.minY());
+      auto screen = std::make_shared<vantaline::BaseViewController>();
+      app_.show(screen);
+      auto target = std::make_shared<platform::ui::View>(place);
+      screen->view()->addSubview(target);
+      vantaline::TutorialOverlayContent content;
+      content.description =
+          "See where your blood pressure reading falls in the guideline, and what it means.";
+      content.arrowDirection = direction;
+      content.cornerRadius = 8;
+      content.showsSkipButton = true;
+      auto overlay =
+          vantaline::TutorialOverlayView::show<vantaline::BaseViewController>(target, content);
+      ASSERT_TRUE(overlay);
+      overlay->present(app_.window(), nullptr, false);
+      app_.advance(0.6);
+      EXPECT_EQ(overlay->alpha(), 1);
+      auto skip = std::dynamic_pointer_cast<platform::ui::Button>(overlay->skipButton);
+      ASSERT_TRUE(skip && overlay->messageBlock);
+      const auto title =
+          skip->titleLabel()->convertRectTo(skip->titleLabel()->bounds(), overlay.get());
+      const auto block = overlay->messageBlock->frame();
+      const bool apart = block.maxX() <= title.minX() || title.maxX() <= block.minX() ||
+                         block.maxY() <= title.minY() || title.maxY() <= block.minY();
+      EXPECT_TRUE(apart) << "text " << block.minX() << "," << block.minY() << " " << block.width()
+                         << "x" << block.height() << " over Skip " << title.minX() << ","
+                         << title.minY();
+      const char* drawn = direction == D::top            ? "TutorialOverlay-top.png"
+                          : direction == D::bottomCenter ? "TutorialOverlay-bottomCenter.png"
+                          : direction == D::topLeft      ? "TutorialOverlay-topLeft.png"
+                                                         : nullptr;
+      if (drawn && place.minY() == 90)
+        EXPECT_TRUE(platform::ui::snapshot(gallery / drawn).has_value());
+      vantaline::TutorialOverlayView::dismissAll();
+    }
+  }
 }
 
 }  // namespace

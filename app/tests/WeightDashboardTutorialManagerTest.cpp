@@ -1,8 +1,10 @@
 // The weight tile's tutorial steps in the launched app: their order for a goal of 0 with one
-// reading and a goal of 70 with two, a step already seen left out of the first-use list, a region
-// without manual entry, and the tile's newest ten readings in a STANDARD region.
+// reading and a goal of 70 with two, the data-sync step last, a step already seen left out of the
+// first-use list, a region without manual entry, and the tile's newest ten readings in a STANDARD
+// region.
 #include <gtest/gtest.h>
 
+#include "base/TDGlobalMigrationStatus.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "vitals/weight/WeightDashboardTutorialManager.h"
@@ -12,6 +14,7 @@ namespace {
 
 using vantaline::WeightDashboardTutorialManager;
 using M = WeightDashboardTutorialManager;
+constexpr const char* syncStep = "TUTORIAL_OVERLAY_SYNC";
 
 class WeightDashboardTutorialManagerTest : public WeightDashboardAppTest {
  protected:
@@ -41,11 +44,11 @@ TEST_F(WeightDashboardTutorialManagerTest, StepsFollowTheGoalAndTheReadingsInOrd
       {0,
        {{80}},
        {M::addNewReadingStep, M::addGoalStep, M::startReadingStep, M::lastReadingStep,
-        M::latestReadingStep}},
+        M::latestReadingStep, syncStep}},
       {70,
        {{80}, {78}},
        {M::addNewReadingStep, M::editGoalStep, M::progressViewStep, M::startReadingStep,
-        M::lastReadingStep, M::goalStep, M::latestReadingStep}},
+        M::lastReadingStep, M::goalStep, M::latestReadingStep, syncStep}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.goal);
@@ -63,17 +66,25 @@ TEST_F(WeightDashboardTutorialManagerTest, FirstUseLeavesOutASeenStepAndHelpKeep
   storeGoal(70);
   storeWeights({{80}, {78}});
   platform::UserDefaults::standard()->setBool(true, M::goalStep);
-  const std::vector<std::string> unseen = {M::addNewReadingStep, M::editGoalStep,
-                                           M::progressViewStep,  M::startReadingStep,
-                                           M::lastReadingStep,   M::latestReadingStep};
+  const std::vector<std::string> unseen = {M::addNewReadingStep,
+                                           M::editGoalStep,
+                                           M::progressViewStep,
+                                           M::startReadingStep,
+                                           M::lastReadingStep,
+                                           M::latestReadingStep,
+                                           syncStep};
   EXPECT_EQ(steps(true), unseen);
-  EXPECT_EQ(steps(false).size(), 7u);
+  EXPECT_EQ(steps(false).size(), 8u);
 }
 
+// Without readings only the manual entry and the data-sync step are left; without manual entry
+// and while the older app's readings are moved over (no sync step), nothing.
 TEST_F(WeightDashboardTutorialManagerTest, NoReadingsAndNoManualEntryGiveNoSteps) {
   storeGoal(70);
-  EXPECT_EQ(steps(false), std::vector<std::string>{M::addNewReadingStep});
+  EXPECT_EQ(steps(false), (std::vector<std::string>{M::addNewReadingStep, syncStep}));
   useRegion([&](platform::Dictionary& c) { setDisplay(c, "WEIGHT_ADD", platform::Value(false)); });
+  EXPECT_EQ(steps(false), std::vector<std::string>{syncStep});
+  vantaline::setGlobalMigrationStatus(vantaline::TDGlobalMigrationStatus::dataTransferInProgress);
   EXPECT_TRUE(steps(false).empty());
   EXPECT_FALSE(WeightDashboardTutorialManager::shared().prepareOverlays(false));
 }

@@ -295,11 +295,18 @@ double width(const std::string& text,
   return std::ceil(measured.boundingSize({largest, constrainedToHeight}).width);
 }
 
-bool didTapAttributedText(const platform::ui::TapGestureRecognizer& tap,
-                          const platform::ui::Label& label,
-                          platform::ui::TextRange range) {
+bool tapInLabelTextRange(const platform::ui::TapGestureRecognizer& tap,
+                         const platform::ui::Label& label,
+                         platform::ui::TextRange range) {
   using platform::graphics::LineBreakMode;
+  if (!label.hasAttributedText() || label.attributedText().empty())
+    return false;
   platform::graphics::AttributedString text = label.attributedText();
+  // Laid out in the fonts the label draws: the label's own where the text names none.
+  text.modifyAttributes(0, text.length(), [&](platform::graphics::TextAttributes& attributes) {
+    if (!attributes.font)
+      attributes.font = label.font();
+  });
   auto style = text.paragraphStyle();
   LineBreakMode mode = label.lineBreakMode();
   bool wraps = mode == LineBreakMode::byWordWrapping || mode == LineBreakMode::byCharWrapping;
@@ -313,7 +320,11 @@ bool didTapAttributedText(const platform::ui::TapGestureRecognizer& tap,
   platform::graphics::Size box = label.bounds().size;
   platform::graphics::Rect used = text.usedRect(box);
   platform::graphics::Point location = tap.locationInView(&label);
-  double offsetX = (box.width - used.size.width) * 0.5 - used.origin.x;
+  // Across, the text sits in the middle only when the label centres it; up and down the label
+  // always draws it in the middle of its height.
+  const double factor =
+      label.textAlignment() == platform::graphics::TextAlignment::center ? 0.5 : 0;
+  double offsetX = (box.width - used.size.width) * factor - used.origin.x;
   double offsetY = (box.height - used.size.height) * 0.5 - used.origin.y;
   auto index = text.characterIndexAt({location.x - offsetX, location.y - offsetY}, box);
   if (!index || range.location == textNotFound)

@@ -91,10 +91,12 @@ double width(const std::string& text,
              double constrainedToHeight,
              const platform::graphics::Font& font);
 
-// Whether the tap lies on a character of the range in the label's attributed text, the text
-// taken as centred in the label's bounds.
-bool didTapAttributedText(const platform::ui::TapGestureRecognizer& tap,
-                          const platform::ui::Label& label,
-                          platform::ui::TextRange range);
+// Whether the tap lies on a character of the range in the label's attributed text, laid out as
+// the label draws it: in the label's font where the text names none, in the middle of the
+// label's height, and across in the middle only when the label centres its text. A tap beside the
+// text (past a line's end) is on no character. A label without attributed text is never hit.
+bool tapInLabelTextRange(const platform::ui::TapGestureRecognizer& tap,
+                         const platform::ui::Label& label,
+                         platform::ui::TextRange range);
 
 }  // namespace vantaline

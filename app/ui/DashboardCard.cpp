@@ -9,10 +9,8 @@
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
-#include "ui/ThemedViewSupport.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -48,25 +46,6 @@ void openTrend(const platform::ui::View& card,
                const std::string& identifier) {
   auto board = platform::ui::Storyboard::named(storyboard);
   pushFromCard(card, board ? board->instantiateViewController(identifier) : nullptr);
-}
-
-void fadeInOverlay(platform::ui::View& window,
-                   const std::shared_ptr<platform::ui::View>& overlay,
-                   bool keepLeftToRight) {
-  auto host = AppHost::current();
-  auto appWindow = host ? host->window() : nullptr;
-  overlay->setAlpha(0);
-  window.addSubview(overlay);
-  if (appWindow)
-    appWindow->setUserInteractionEnabled(false);
-  platform::ui::View::animate(
-      0.5, [overlay] { overlay->setAlpha(1); },
-      [appWindow](bool) {
-        if (appWindow)
-          appWindow->setUserInteractionEnabled(true);
-      });
-  if (keepLeftToRight && themedviews::appearanceIsRightToLeft())
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
 }
 
 void fillContainer(platform::ui::View& container, const std::shared_ptr<platform::ui::View>& card) {

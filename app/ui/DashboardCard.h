@@ -38,12 +38,6 @@ void pushFromCard(const platform::ui::View& card,
 void openTrend(const platform::ui::View& card,
                const std::string& storyboard,
                const std::string& identifier);
-// A card's tutorial overlay over the window: it fades in while the app's window takes no touches;
-// `keepLeftToRight` keeps its own layout left to right in a right-to-left app. The caller pins it
-// to the window's edges.
-void fadeInOverlay(platform::ui::View& window,
-                   const std::shared_ptr<platform::ui::View>& overlay,
-                   bool keepLeftToRight);
 // The card in its container: it follows the container's size and the container takes touches.
 void fillContainer(platform::ui::View& container, const std::shared_ptr<platform::ui::View>& card);
 

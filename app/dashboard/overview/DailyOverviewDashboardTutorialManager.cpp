@@ -21,9 +21,9 @@ DailyOverviewDashboardTutorialManager& DailyOverviewDashboardTutorialManager::sh
 
 std::optional<std::vector<TutorialOverlayDetailItem>>
 DailyOverviewDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  clearOverlayItems();
   addOverlayItem(dateStep, onlyUnseen);
-  addOverlayItem(syncStep, onlyUnseen);
+  appendSyncTutorialItem(onlyUnseen);
   return pendingOverlayItems();
 }
 

@@ -1,7 +1,7 @@
 // DailyOverviewDashboardTutorialManager: the tutorial of the daily snapshot: the date step
-// ("TUTORIAL_OVERLAY_DATE") and the sync-button step ("TUTORIAL_OVERLAY_SYNC"), in that order,
-// from the catalogue's "DAILY_OVERVIEW_DASHBOARD" entry; for the first-use tutorial a step
-// already shown is left out. One instance, made on first use. Main thread only.
+// ("TUTORIAL_OVERLAY_DATE") of the catalogue's "DAILY_OVERVIEW_DASHBOARD" entry, then the data-sync
+// step of the sync dashboard ("TUTORIAL_OVERLAY_SYNC"); for the first-use tutorial a step already
+// shown is left out. One instance, made on first use. Main thread only.
 #pragma once
 
 #include "settings/BaseTutorialOverlayManager.h"

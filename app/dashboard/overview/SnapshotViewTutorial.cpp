@@ -16,7 +16,6 @@ namespace snapshottutorial {
 
 constexpr double kSyncHorizontalOffset = 120;
 constexpr double kArrowSpacing = 8;
-constexpr double kFadeIn = 0.5;
 
 // The custom view of the right bar button of the first screen up the view's chain.
 std::shared_ptr<platform::ui::View> syncButtonView(const platform::ui::View& from) {
@@ -79,21 +78,8 @@ void SnapshotView::showTutorialOverlay(const TutorialOverlayDetailItem& item) {
   auto overlay = TutorialOverlayView::show<DashboardViewController>(target, content);
   if (!overlay)
     return;
-  overlay->delegate = std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this());
-  auto host = AppHost::current();
-  auto appWindow = host ? host->window() : nullptr;
-  if (appWindow) {
-    overlay->setAlpha(0);
-    window->addSubview(overlay);
-    appWindow->setUserInteractionEnabled(false);
-    platform::ui::View::animate(
-        st::kFadeIn, [overlay] { overlay->setAlpha(1); },
-        [appWindow](bool) { appWindow->setUserInteractionEnabled(true); });
-  }
-  if (overlay->superview())
-    pinEdges(overlay, window);
-  if (themedviews::appearanceIsRightToLeft())
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
+  overlay->present(window, std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this()),
+                   themedviews::appearanceIsRightToLeft());
   tutorialOverlayView = overlay;
 }
 

@@ -405,20 +405,8 @@ void EKGBaseView::showTutorialOverlay(TutorialOverlayDetailItem item) {
       content);
   if (!overlay)
     return;
-  overlay->delegate = std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this());
-  auto host = AppHost::current();
-  auto appWindow = host ? host->window() : nullptr;
-  overlay->setAlpha(0);
-  window->addSubview(overlay);
-  pinEdges(overlay, window);
-  if (appWindow)
-    appWindow->setUserInteractionEnabled(false);
-  platform::ui::View::animate(
-      0.5, [overlay] { overlay->setAlpha(1); },
-      [appWindow](bool) {
-        if (appWindow)
-          appWindow->setUserInteractionEnabled(true);
-      });
+  overlay->present(window, std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this()),
+                   false);
   tutorialOverlayView = overlay;
 }
 

@@ -14,7 +14,7 @@ EKGHistoryTutorialManager::EKGHistoryTutorialManager() {
 
 std::optional<std::vector<TutorialOverlayDetailItem>> EKGHistoryTutorialManager::prepareOverlays(
     TutorialFetchType fetchType) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  clearOverlayItems();
   const bool onlyUnseen = fetchType == TutorialFetchType::data;
   if (currentReading)
     for (const char* key : {addMoreStep, shareStep, deleteStep})

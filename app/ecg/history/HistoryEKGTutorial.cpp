@@ -17,13 +17,7 @@ namespace vantaline {
 namespace historyekgtutorial {
 
 constexpr double kRowStepPadding = 120;
-constexpr double kFadeInSeconds = 0.5;
 constexpr double kCornerRadius = 5;
-
-std::shared_ptr<platform::ui::View> appWindow() {
-  auto host = AppHost::current();
-  return host ? host->window() : nullptr;
-}
 
 }  // namespace historyekgtutorial
 
@@ -218,21 +212,8 @@ void HistoryEKGViewController::showOverlay(const std::shared_ptr<platform::ui::V
   auto overlay = TutorialOverlayView::show<HistoryEKGViewController>(target, content);
   if (!overlay)
     return;
-  overlay->delegate = std::static_pointer_cast<TutorialOverlayDelegate>(self());
-  overlay->setAlpha(0);
-  window->addSubview(overlay);
-  auto app = ht::appWindow();
-  if (app)
-    app->setUserInteractionEnabled(false);
-  platform::ui::View::animate(
-      ht::kFadeInSeconds, [overlay] { overlay->setAlpha(1); },
-      [app](bool) {
-        if (app)
-          app->setUserInteractionEnabled(true);
-      });
-  pinEdges(overlay, window);
-  if (themedviews::appearanceIsRightToLeft())
-    overlay->setSemanticContentAttribute(platform::ui::SemanticContentAttribute::forceLeftToRight);
+  overlay->present(window, std::static_pointer_cast<TutorialOverlayDelegate>(self()),
+                   themedviews::appearanceIsRightToLeft());
   tutorialOverlayView = overlay;
 }
 

@@ -136,8 +136,7 @@ void LumetricCell::configure() {
 }
 
 void LumetricCell::learnToRecordLabelTapped(const platform::ui::TapGestureRecognizer& tap) {
-  if (!linkRange_ || !descriptionLabel ||
-      !didTapAttributedText(tap, *descriptionLabel, *linkRange_))
+  if (!linkRange_ || !descriptionLabel || !tapInLabelTextRange(tap, *descriptionLabel, *linkRange_))
     return;
   if (!delegate.lock())
     return;

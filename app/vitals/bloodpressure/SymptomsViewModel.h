@@ -39,7 +39,7 @@ class SymptomsViewModel {
   // The reading whose symptoms are shown (feature off).
   std::optional<BloodPressure> currentReading;
   // The symptoms page's tutorial steps still to show, and the step shown.
-  std::optional<std::vector<TutorialOverlayDetailItem>> symptomsTutorialOverlays;
+  std::optional<TutorialMessageStack<TutorialOverlayDetailItem>> symptomsTutorialOverlays;
   TutorialObserver<TutorialOverlayDetailItem> tutorialOverlayObserver;
 
   // The next pending tutorial step, or the end of the tutorial ("overlayEnded").

@@ -21,9 +21,9 @@ TemperatureDashboardTutorialManager& TemperatureDashboardTutorialManager::shared
 
 std::optional<std::vector<TutorialOverlayDetailItem>>
 TemperatureDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
-  addOverlayItem(manualReadingStep, onlyUnseen);
+  clearOverlayItems();
   addOverlayItem(startRecordingStep, onlyUnseen);
+  addOverlayItem(manualReadingStep, onlyUnseen);
   if (latestReading) {
     addOverlayItem(unitToggleStep, onlyUnseen);
     addOverlayItem(latestReadingStep, onlyUnseen);

@@ -1,7 +1,8 @@
 // TemperatureDashboardTutorialManager: the steps of the temperature tile's tutorial. Its one
 // instance, made on first use, names the screen temperatureDashboard. The tile takes its steps from
-// the end, so they are listed in the reverse of the order they show in: manual entry, recording,
-// then (with a latest reading) the unit switch and the latest reading. With onlyUnseen a step whose
+// the end, so they are listed in the reverse of the order they show in: recording, manual entry,
+// then (with a latest reading) the unit switch and the latest reading; so the latest reading shows
+// first and the recording step last. With onlyUnseen a step whose
 // shown mark is set is left out. Main thread only.
 #pragma once
 

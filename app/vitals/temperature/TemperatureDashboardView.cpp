@@ -1,4 +1,5 @@
 #include "vitals/temperature/TemperatureDashboardView.h"
+#include "vitals/temperature/TemperatureDashboardTutorialManager.h"
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "settings/TutorialStepQueue.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DashboardCard.h"
 #include "ui/Localization.h"
@@ -63,17 +65,8 @@ bool isTemperatureTileEnabled() {
 // --- View model
 
 void TemperatureStandardViewViewModel::nextTutorialOverlay(int fetchType, bool isDismissed) {
-  if (temperatureTutorialOverlays && !temperatureTutorialOverlays->empty()) {
-    auto item = temperatureTutorialOverlays->back();
-    temperatureTutorialOverlays->pop_back();
-    if (fetchType == 1 && isDismissed)
-      platform::UserDefaults::standard()->setBool(true, item.name);
-    tutorialOverlayObserver.publish(std::move(item));
-    return;
-  }
-  tutorialOverlayObserver.publish(std::nullopt);
-  platform::DispatchQueue::main()->async(
-      [] { platform::NotificationCenter::defaultCenter().post(notificationname::overlayEnded()); });
+  showNextTutorialStep(temperatureTutorialOverlays, tutorialOverlayObserver,
+                       static_cast<TutorialFetchType>(fetchType), isDismissed);
 }
 
 // --- Tile
@@ -266,15 +259,14 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   content.cornerRadius = radius;
   content.alignment = item.alignment;
   content.tutorialKey = item.name;
-  content.showsSkipButton = item.serialNumber == 0;
+  content.showsSkipButton = TemperatureDashboardTutorialManager::shared().showsSkipButton(item);
   auto overlay = TutorialOverlayView::show(
       target, [](const platform::ui::ViewController&) { return true; }, content);
   if (!overlay)
     return;
-  overlay->delegate = std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this());
   // The temperature's overlay follows the app's layout direction.
-  dashboardcard::fadeInOverlay(*window, overlay, false);
-  overlay->pinToEdges(window);
+  overlay->present(window, std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this()),
+                   false);
   tutorialOverlayView = overlay;
 }
 

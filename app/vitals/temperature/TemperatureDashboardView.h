@@ -36,7 +36,7 @@ class TemperatureStandardViewViewModel {
   std::optional<std::string> latestTemperatureReadingDate;
   int64_t temperatureUnit = 0;
   std::optional<Temperature> latestTemperature;
-  std::optional<std::vector<TutorialOverlayDetailItem>> temperatureTutorialOverlays;
+  std::optional<TutorialMessageStack<TutorialOverlayDetailItem>> temperatureTutorialOverlays;
   // Every step of the tour as it started: what Skip marks as seen.
   std::vector<TutorialOverlayDetailItem> tutorialItems;
   TutorialObserver<TutorialOverlayDetailItem> tutorialOverlayObserver;

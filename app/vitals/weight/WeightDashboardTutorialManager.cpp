@@ -4,7 +4,6 @@
 #include "platform/testing/Reset.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
-#include "settings/SyncDashboardTutorialManager.h"
 #include "user/UserProfileManager.h"
 #include "vitals/weight/WeightDataManager.h"
 
@@ -45,15 +44,6 @@ void WeightDashboardTutorialManager::loadTutorialData() {
 
 std::vector<Weight> WeightDashboardTutorialManager::dashboardWeightReadings() const {
   return WeightDataManager::shared().dashboardWeightReadings();
-}
-
-void WeightDashboardTutorialManager::appendSyncTutorialItem(bool onlyUnseen) {
-  auto sync = SyncDashboardTutorialManager::shared().prepareOverlays(onlyUnseen);
-  if (!sync || sync->empty() || !tutorialOverlayDetailItems)
-    return;
-  TutorialOverlayDetailItem item = sync->back();
-  item.serialNumber = static_cast<int64_t>(tutorialOverlayDetailItems->size());
-  tutorialOverlayDetailItems->push_back(std::move(item));
 }
 
 std::optional<std::vector<TutorialOverlayDetailItem>>

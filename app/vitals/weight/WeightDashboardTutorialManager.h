@@ -32,8 +32,6 @@ class WeightDashboardTutorialManager : public BaseTutorialOverlayManager {
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
   // The weight tile's readings (WeightDataManager::dashboardWeightReadings).
   std::vector<Weight> dashboardWeightReadings() const;
-  // Appends the data-sync step after this screen's steps, numbered after them.
-  void appendSyncTutorialItem(bool onlyUnseen);
 
   // The weight goal (kilograms) of the user's goals record; none without a record.
   std::optional<double> userGoals;

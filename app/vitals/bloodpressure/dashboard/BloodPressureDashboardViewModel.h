@@ -89,7 +89,7 @@ class BloodPressureDashboardViewModel
   double quorelAverageDia = 0;
   double quorelAveragePulse = 0;
   std::optional<AverageOfReadings> averageOfAllReadings;
-  std::optional<std::vector<TutorialOverlayDetailItem>> bloodPressureTutorialOverlays;
+  std::optional<TutorialMessageStack<TutorialOverlayDetailItem>> bloodPressureTutorialOverlays;
   TutorialObserver<TutorialOverlayDetailItem> tutorialOverlayObserver;
 
   // readingEndDate = readingStartDate + 1 day (unchanged when the calendar gives none).

@@ -21,7 +21,7 @@ SymptomsDashboardTutorialManager& SymptomsDashboardTutorialManager::shared() {
 
 std::optional<std::vector<TutorialOverlayDetailItem>>
 SymptomsDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  clearOverlayItems();
   addOverlayItem(todayStep, onlyUnseen);
   if (!unselectedSymptoms || !unselectedSymptoms->empty())
     addOverlayItem(availableStep, onlyUnseen);

@@ -60,7 +60,7 @@ void BloodPressureDashboardTutorialManager::addReadingSteps(const BloodPressure&
 
 std::optional<std::vector<TutorialOverlayDetailItem>>
 BloodPressureDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  clearOverlayItems();
   if (auto reading = storedLatestReading())
     addReadingSteps(*reading, onlyUnseen);
   if (RegionAppDisplaySettingsConfiguration::selected()->bloodPressureAddEnabled)

@@ -22,7 +22,7 @@ BPHistoryTutorialManager::BPHistoryTutorialManager() {
 
 std::optional<std::vector<TutorialOverlayDetailItem>> BPHistoryTutorialManager::prepareOverlays(
     bool onlyUnseen) {
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
+  clearOverlayItems();
   if (!isReadingExists)
     return pendingOverlayItems();
   if (extendedViewType == HistoryExtendedViewType::chart) {

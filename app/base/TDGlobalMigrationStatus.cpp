@@ -1,4 +1,4 @@
-#include "migration/TDGlobalMigrationStatus.h"
+#include "base/TDGlobalMigrationStatus.h"
 
 #include <mutex>
 

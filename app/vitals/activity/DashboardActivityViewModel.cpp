@@ -12,18 +12,29 @@ DashboardActivityViewModel::DashboardActivityViewModel() {
 
 void DashboardActivityViewModel::loadTodayActivity() {
   const platform::Date now = platform::Clock::now();
-  auto today = ActivityDataManager::shared().latestActivity(startOfDay(now),
-                                                            endOfDay(now).addingTimeInterval(1));
+  auto today = ActivityDataManager::shared().activities(startOfDay(now), endOfDay(now), false);
   isFromAppleHealth = false;
-  if (!today) {
-    stepsCount.reset();
-    calories.reset();
-    distance.reset();
+  stepsCount.reset();
+  calories.reset();
+  distance.reset();
+  if (!today || today->empty())
+    return;
+  const ActivityReading& reading = today->front();
+  if (const auto* device = std::get_if<Activity>(&reading)) {
+    stepsCount = device->stepsCount();
+    if (auto measure = device->calories())
+      calories = measure->measurement();
+    if (auto measure = device->distance())
+      distance = measure->measurement();
     return;
   }
-  stepsCount = today->steps();
-  calories = today->calories();
-  distance = today->distance();
+  const auto& health = std::get<HealthStoreActivity>(reading);
+  isFromAppleHealth = true;
+  stepsCount = health.stepsCount();
+  if (health.caloriesBurned)
+    calories = health.caloriesBurned->measurement();
+  if (health.distance)
+    distance = health.distance->measurement();
 }
 
 }  // namespace vantaline

@@ -7,8 +7,8 @@
 #include "ActivityTestSupport.h"
 #include "data/ActivityVitalDataModel.h"
 #include "data/CurrentAppVersion.h"
-#include "platform/db/Database.h"
 #include "platform/app/Device.h"
+#include "platform/db/Database.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
@@ -75,14 +75,20 @@ TEST_F(ActivityRecordsTest, ATransferredDayStoresTheDevicesValues) {
                             {"VELMODeviceInformationDisplayNameKey", Value("Watch 1")}};
   const Case cases[] = {
       {"a rate of 855 at exponent -1 is 85.5",
-       [](auto& m) { m.targetStepsAchievementRate = DataMeasurement{855, -1, 1, {}}; },
+       [](auto& m) {
+         m.targetStepsAchievementRate = DataMeasurement{855, -1, 1, {}};
+       },
        std::nullopt, [](const Activity& a) { EXPECT_EQ(a.targetStepAchievementRate(), 85.5); }},
       {"a rate without exponent is 0",
-       [](auto& m) { m.targetStepsAchievementRate = DataMeasurement{855, {}, 1, {}}; },
+       [](auto& m) {
+         m.targetStepsAchievementRate = DataMeasurement{855, {}, 1, {}};
+       },
        std::nullopt, [](const Activity& a) { EXPECT_EQ(a.targetStepAchievementRate(), 0.0); }},
       {"the step target ignores its exponent",
-       [](auto& m) { m.targetNumberSteps = DataMeasurement{8000, 1, 1, {}}; }, std::nullopt,
-       [](const Activity& a) { EXPECT_EQ(a.targetSteps(), 8000); }},
+       [](auto& m) {
+         m.targetNumberSteps = DataMeasurement{8000, 1, 1, {}};
+       },
+       std::nullopt, [](const Activity& a) { EXPECT_EQ(a.targetSteps(), 8000); }},
       {"no user is slot 1, no device information leaves the texts empty",
        [](auto& m) { m.userId.reset(); }, std::nullopt,
        [](const Activity& a) {
@@ -113,8 +119,7 @@ TEST_F(ActivityRecordsTest, ATransferredDayStoresTheDevicesValues) {
                    (std::vector<std::vector<int64_t>>{{0, 60, 400}}));
          EXPECT_EQ(a.stepsCount(), 8000.0);
        }},
-      {"a measure not sent is an object at start 0",
-       [](auto&) {}, std::nullopt,
+      {"a measure not sent is an object at start 0", [](auto&) {}, std::nullopt,
        [](const Activity& a) {
          ASSERT_TRUE(a.distance());
          EXPECT_EQ(a.distance()->startDate(), 0);
@@ -122,11 +127,15 @@ TEST_F(ActivityRecordsTest, ATransferredDayStoresTheDevicesValues) {
          EXPECT_EQ(a.steps()->startDate(), kDayMs);
        }},
       {"a distance is scaled when its unit is set",
-       [](auto& m) { m.distancePerDay = DataMeasurement{1234, -3, 0x1003, {}}; }, std::nullopt,
-       [](const Activity& a) { EXPECT_EQ(a.distance()->measurement(), 1.234); }},
+       [](auto& m) {
+         m.distancePerDay = DataMeasurement{1234, -3, 0x1003, {}};
+       },
+       std::nullopt, [](const Activity& a) { EXPECT_EQ(a.distance()->measurement(), 1.234); }},
       {"a distance without unit is the bare measurement",
-       [](auto& m) { m.distancePerDay = DataMeasurement{1234, -3, 0, {}}; }, std::nullopt,
-       [](const Activity& a) { EXPECT_EQ(a.distance()->measurement(), 1234.0); }},
+       [](auto& m) {
+         m.distancePerDay = DataMeasurement{1234, -3, 0, {}};
+       },
+       std::nullopt, [](const Activity& a) { EXPECT_EQ(a.distance()->measurement(), 1234.0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,15 +166,16 @@ TEST_F(ActivityRecordsTest, ADayStoredAgainKeepsOneRowPerMeasure) {
 
 // A downloaded day, read and sent back: each case one object of the cloud.
 TEST_F(ActivityRecordsTest, ADownloadedDayReadsAndUploadsItsValues) {
-  const Dictionary measure{{"startTime", Value(kDayMs)},
-                           {"total", Value(8000.0)},
-                           {"sequenceNumber", Value("4")},
-                           {"hourly", Value(platform::Array{Value(Dictionary{
-                                          {"startTime", Value(kDayMs)},
-                                          {"value", Value(500.0)},
-                                          {"periodLength", Value(int64_t{60})},
-                                          {"dividedData", Value(platform::Array{Value(
-                                                              platform::Array{Value(int64_t{1})})})}})})}};
+  const Dictionary measure{
+      {"startTime", Value(kDayMs)},
+      {"total", Value(8000.0)},
+      {"sequenceNumber", Value("4")},
+      {"hourly",
+       Value(platform::Array{Value(Dictionary{
+           {"startTime", Value(kDayMs)},
+           {"value", Value(500.0)},
+           {"periodLength", Value(int64_t{60})},
+           {"dividedData", Value(platform::Array{Value(platform::Array{Value(int64_t{1})})})}})})}};
   const Dictionary base{{"measurementDateFrom", Value(kDayMs)},
                         {"deviceLocalName", Value("BLEsmart_00AB")},
                         {"steps", Value(measure)}};
@@ -260,7 +270,8 @@ TEST_F(ActivityRecordsTest, ADayUploadsAsTheGoldenFile) {
   upload.erase("appVersion");
   auto text = platform::Json::serialize(Value(upload), {.prettyPrinted = true});
   ASSERT_TRUE(text);
-  auto golden = platform::files::readFile(platform::testing::fixturesFolder() / "ActivityUpload.json");
+  auto golden =
+      platform::files::readFile(platform::testing::fixturesFolder() / "ActivityUpload.json");
   ASSERT_TRUE(golden);
   EXPECT_EQ(*text + "\n", golden->toString());
 }
@@ -276,8 +287,8 @@ TEST_F(ActivityRecordsTest, QueriesSelectByStartStepsAndTomorrow) {
   constexpr int64_t day = 86400000;
   store(kDayMs - 2 * day, 4000);
   store(kDayMs - day, std::nullopt);
-  store(kDayMs, 0);                 // today, no steps
-  store(kDayMs + 2 * day, 7000);    // after tomorrow's start
+  store(kDayMs, 0);               // today, no steps
+  store(kDayMs + 2 * day, 7000);  // after tomorrow's start
   EXPECT_EQ(Activity::latestWithSteps(*database_)->startDate(), kDayMs - 2 * day)
       << "newer days without steps are skipped";
   EXPECT_EQ(Activity::latest(*database_)->startDate(), kDayMs + 2 * day);

@@ -27,11 +27,11 @@ platform::db::RecordSchema ActivityBase::measureSchema(std::string kind) {
       .primaryKey("startDate");
 }
 
-#define VANTALINE_MEASURE_SCHEMA(Name)                                                   \
-  platform::db::SchemaPtr Name::schema() {                                               \
-    static const platform::db::SchemaPtr schema =                                        \
-        platform::db::makeSchema(ActivityBase::measureSchema(#Name));                    \
-    return schema;                                                                       \
+#define VANTALINE_MEASURE_SCHEMA(Name)                                \
+  platform::db::SchemaPtr Name::schema() {                            \
+    static const platform::db::SchemaPtr schema =                     \
+        platform::db::makeSchema(ActivityBase::measureSchema(#Name)); \
+    return schema;                                                    \
   }
 
 VANTALINE_MEASURE_SCHEMA(ActivityBase)
@@ -103,8 +103,8 @@ std::vector<ActivityDividedData> ActivityBase::dividedData() const {
   std::vector<ActivityDividedData> out;
   for (const auto& slot : list(kDividedData)) {
     const auto* fields = slot.asDictionary();
-    out.emplace_back(platform::db::Object::fromDictionary(
-        ActivityDividedData::schema(), fields ? *fields : Dictionary()));
+    out.emplace_back(platform::db::Object::fromDictionary(ActivityDividedData::schema(),
+                                                          fields ? *fields : Dictionary()));
   }
   return out;
 }

@@ -89,13 +89,13 @@ class ActivityBase : public platform::db::Object {
 };
 
 // The measures of a device day.
-#define VANTALINE_ACTIVITY_MEASURE(Name, Base)                                  \
-  class Name : public Base {                                                    \
-   public:                                                                      \
-    static platform::db::SchemaPtr schema();                                    \
-    Name() : Base(schema()) {}                                                  \
-    explicit Name(platform::db::Object object) : Base(std::move(object)) {}     \
-    explicit Name(platform::db::SchemaPtr kind) : Base(std::move(kind)) {}      \
+#define VANTALINE_ACTIVITY_MEASURE(Name, Base)                              \
+  class Name : public Base {                                                \
+   public:                                                                  \
+    static platform::db::SchemaPtr schema();                                \
+    Name() : Base(schema()) {}                                              \
+    explicit Name(platform::db::Object object) : Base(std::move(object)) {} \
+    explicit Name(platform::db::SchemaPtr kind) : Base(std::move(kind)) {}  \
   };
 
 VANTALINE_ACTIVITY_MEASURE(ActivitySteps, ActivityBase)

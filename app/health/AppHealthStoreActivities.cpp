@@ -7,8 +7,11 @@
 #include "data/RealmProvider.h"
 #include "health/ActivityAHDBRepository.h"
 #include "health/AppleHealthActivity.h"
+#include "health/HealthAppManager.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
 #include "ui/LastSyncTimestamp.h"
 #include "ui/Utilities.h"
 
@@ -180,6 +183,16 @@ bool AppHealthStoreActivities::isUnchanged(int64_t startDate,
   if (!stored)
     return false;
   return comparable(*stored) == comparable(made);
+}
+
+bool AppHealthStoreActivities::needsLinking() {
+  if (!HealthAppManager::isAuthorised())
+    return true;
+  const auto stored = platform::UserDefaults::standard()->dataForKey("appleHealthErrorKey");
+  if (!stored)
+    return false;
+  auto errors = platform::Json::parse(stored->toString());
+  return errors && errors->isArray() && !errors->asArray()->empty();
 }
 
 }  // namespace vantaline

@@ -16,6 +16,8 @@ class AppHealthStoreActivities : public HealthStoreActivities {
   void markUploaded(const platform::Array& results) override;
   void saveDownloaded(const platform::Array& downloaded) override;
   bool isUnchanged(int64_t startDate, const platform::Dictionary& sample, bool exact) override;
+  // Not authorised, or errors stored under "appleHealthErrorKey" (a JSON list, not empty).
+  bool needsLinking() override;
 };
 
 }  // namespace vantaline

@@ -47,8 +47,7 @@ class ActivityDataManagerTest : public VitalDataTest {
     add(day);
   }
   void add(platform::db::Object record) {
-    ASSERT_TRUE(
-        database_->write([&] { database_->add(record, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(database_->write([&] { database_->add(record, platform::db::UpdatePolicy::all); }));
   }
   // The days of a list as (start, steps, from the health store).
   using Listed = std::vector<std::tuple<int64_t, double, bool>>;
@@ -75,7 +74,7 @@ TEST_F(ActivityDataManagerTest, TheListsPickOneDayPerCalendarDay) {
   };
   auto week = [] {
     return ActivityDataManager::shared().activities(at(kTodayMs - 6 * kDay),
-                                                   at(kTodayMs + kDay - 1000), true);
+                                                    at(kTodayMs + kDay - 1000), true);
   };
   const Case cases[] = {
       {"equal steps keep the device day",
@@ -83,37 +82,44 @@ TEST_F(ActivityDataManagerTest, TheListsPickOneDayPerCalendarDay) {
          t.storeDevice(kTodayMs, 5000);
          t.storeHealth(kTodayMs + 1000, 5000);
        },
-       week, {{kTodayMs, 5000, false}}},
+       week,
+       {{kTodayMs, 5000, false}}},
       {"the device day with the most steps, above the health store's",
        [](auto& t) {
          t.storeDevice(kTodayMs, 4000);
          t.storeDevice(kTodayMs + 3600000, 6000);
          t.storeHealth(kTodayMs + 1000, 5000);
        },
-       week, {{kTodayMs + 3600000, 6000, false}}},
-      {"more health-store steps win", [](auto& t) {
+       week,
+       {{kTodayMs + 3600000, 6000, false}}},
+      {"more health-store steps win",
+       [](auto& t) {
          t.storeDevice(kTodayMs, 4000);
          t.storeHealth(kTodayMs + 1000, 4500);
        },
-       week, {{kTodayMs + 1000, 4500, true}}},
+       week,
+       {{kTodayMs + 1000, 4500, true}}},
       {"a device day without steps gives way to a health-store day of 0",
        [](auto& t) {
          t.storeDevice(kTodayMs, std::nullopt);
          t.storeHealth(kTodayMs + 1000, 0);
        },
-       week, {{kTodayMs + 1000, 0, true}}},
+       week,
+       {{kTodayMs + 1000, 0, true}}},
       {"without a health-store day that day is left out",
        [](auto& t) {
          t.storeDevice(kTodayMs, std::nullopt);
          t.storeHealth(kTodayMs - kDay, 300);
        },
-       week, {{kTodayMs - kDay, 300, true}}},
+       week,
+       {{kTodayMs - kDay, 300, true}}},
       {"no health-store day: the device days unmerged",
        [](auto& t) {
          t.storeDevice(kTodayMs, 100);
          t.storeDevice(kTodayMs + 1000, 200);
        },
-       week, {{kTodayMs, 100, false}, {kTodayMs + 1000, 200, false}}},
+       week,
+       {{kTodayMs, 100, false}, {kTodayMs + 1000, 200, false}}},
       {"all days unmerged too",
        [](auto& t) {
          t.storeDevice(kTodayMs, 100);
@@ -126,18 +132,20 @@ TEST_F(ActivityDataManagerTest, TheListsPickOneDayPerCalendarDay) {
          t.storeHealth(kTodayMs - kDay, 300);
          t.storeHealth(kTodayMs - 10 * kDay, 900);
        },
-       week, {{kTodayMs - kDay, 300, true}}},
+       week,
+       {{kTodayMs - kDay, 300, true}}},
       {"a range ending at a day's last second leaves the next day out",
        [](auto& t) {
          t.storeDevice(kTodayMs - kDay, 100);
          t.storeDevice(kTodayMs, 200);
        },
        [] {
-         return ActivityDataManager::shared().activities(at(kTodayMs - kDay),
-                                                        at(kTodayMs - 1000), true);
+         return ActivityDataManager::shared().activities(at(kTodayMs - kDay), at(kTodayMs - 1000),
+                                                         true);
        },
        {{kTodayMs - kDay, 100, false}}},
-      {"from equal to to is none", [](auto& t) { t.storeDevice(kTodayMs, 100); },
+      {"from equal to to is none",
+       [](auto& t) { t.storeDevice(kTodayMs, 100); },
        [] { return ActivityDataManager::shared().activities(at(kTodayMs), at(kTodayMs), true); },
        {}},
   };
@@ -242,7 +250,7 @@ TEST_F(ActivityDataManagerTest, UploadsSendWaitingDaysAndMarkOnlyThoseUnchanged)
   platform::UserDefaults::standard()->setInteger(lastSync, "activityLastSync");
   for (int i = 0; i < 150; ++i)
     storeDevice(kTodayMs - int64_t{i + 1} * kDay, 100, lastSync + 1);
-  storeDevice(0, 100, lastSync + 1);  // never sent
+  storeDevice(0, 100, lastSync + 1);         // never sent
   storeDevice(kTodayMs, 100, lastSync - 1);  // changed before the last sync
   EXPECT_EQ(manager().activitiesForUpload(100, false).size(), 100u);
   const Array all = manager().activitiesForUpload(-1, false);
@@ -298,18 +306,17 @@ TEST_F(ActivityDataManagerTest, HealthStoreExportAndUploadWaitApart) {
 TEST_F(ActivityDataManagerTest, ADownloadKeepsADayWaitingForUpload) {
   const int64_t lastSync = kNowMs - 60000;
   platform::UserDefaults::standard()->setInteger(lastSync, "activityLastSync");
-  storeDevice(kTodayMs, 100, lastSync + 5);  // waiting
+  storeDevice(kTodayMs, 100, lastSync + 5);         // waiting
   storeDevice(kTodayMs - kDay, 200, lastSync - 5);  // not waiting
   ASSERT_TRUE(database_->write([&] { stored(kTodayMs - kDay)->setSyncTimestamp(lastSync - 5); }));
   auto cloud = [](int64_t start, double steps) {
-    return Value(Dictionary{{"measurementDateFrom", Value(start)},
-                            {"steps", Value(Dictionary{{"startTime", Value(start)},
-                                                       {"total", Value(steps)}})}});
+    return Value(Dictionary{
+        {"measurementDateFrom", Value(start)},
+        {"steps", Value(Dictionary{{"startTime", Value(start)}, {"total", Value(steps)}})}});
   };
-  manager().saveDownloadedActivities(
-      Array{cloud(kTodayMs, 999), cloud(kTodayMs - kDay, 888), cloud(kTodayMs - 2 * kDay, 777),
-            Value("not a day")},
-      false);
+  manager().saveDownloadedActivities(Array{cloud(kTodayMs, 999), cloud(kTodayMs - kDay, 888),
+                                           cloud(kTodayMs - 2 * kDay, 777), Value("not a day")},
+                                     false);
   EXPECT_EQ(stored(kTodayMs)->stepsCount(), 100.0) << "the local change is kept";
   EXPECT_EQ(stored(kTodayMs - kDay)->stepsCount(), 888.0);
   EXPECT_EQ(stored(kTodayMs - 2 * kDay)->stepsCount(), 777.0);
@@ -349,6 +356,7 @@ TEST_F(ActivityDataManagerTest, HealthStoreDaysSyncThroughTheirOwnRecords) {
   EXPECT_EQ(downloaded->steps()->startDate(), kTodayMs - kDay) << "a part at 0 takes the day's";
   EXPECT_FALSE(database_->object<AppleHealthActivity>(Value(kTodayMs - 2 * kDay)));
   EXPECT_TRUE(database_->object<AppleHealthActivity>(Value(kTodayMs - 3 * kDay)));
+  EXPECT_TRUE(manager().activitiesForUpload(-1, true).empty()) << "downloads are not sent back";
 
   // The day the import assembles again, in seconds, equals the stored one whatever the stamps.
   const Dictionary sample{{"startDate", Value(kTodayMs / 1000)},

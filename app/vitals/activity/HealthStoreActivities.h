@@ -61,6 +61,10 @@ class HealthStoreActivities {
   // false without a stored day.
   virtual bool isUnchanged(int64_t startDate, const platform::Dictionary& sample, bool exact) = 0;
 
+  // The app is not linked with the health store, or the health store reported errors: the
+  // dashboard offers to link it.
+  virtual bool needsLinking() = 0;
+
   static void install(std::shared_ptr<HealthStoreActivities> services);
   static std::shared_ptr<HealthStoreActivities> shared();
 };

@@ -109,7 +109,8 @@ TEST_F(DashboardActivityViewModelTest, TodaysFiguresFromEitherSource) {
       EXPECT_NEAR(*model.distance, *c.distance, 1e-6);
     EXPECT_EQ(model.briskSteps, c.brisk);
     EXPECT_EQ(model.isFromAppleHealth, c.fromHealth);
-    EXPECT_EQ(model.readingAppType, c.fromHealth ? std::nullopt : std::optional<std::string>("TDM"));
+    EXPECT_EQ(model.readingAppType,
+              c.fromHealth ? std::nullopt : std::optional<std::string>("TDM"));
     EXPECT_FALSE(model.isFirstTime);
     EXPECT_FALSE(model.hasLastReadingDate);
     EXPECT_EQ(model.updatedTime, today());
@@ -173,12 +174,12 @@ TEST_F(DashboardActivityViewModelTest, TheTutorialOffersItsStepsInOrder) {
   std::vector<std::string> names;
   for (const auto& item : *help)
     names.push_back(item.name);
-  EXPECT_EQ(names, (std::vector<std::string>{
-                       "TUTORIAL_OVERLAY_ACTIVITY_LINK_HEALTH_APP",
-                       "TUTORIAL_OVERLAY_ACTIVITY_EDIT_GOAL", "TUTORIAL_OVERLAY_ACTIVITY_GOAL_STEPS",
-                       "TUTORIAL_OVERLAY_ACTIVITY_DISTANCE_WALKED",
-                       "TUTORIAL_OVERLAY_ACTIVITY_CALORIES_BURNED",
-                       "TUTORIAL_OVERLAY_ACTIVITY_TOTAL_STEPS", "TUTORIAL_OVERLAY_SYNC"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{
+                "TUTORIAL_OVERLAY_ACTIVITY_LINK_HEALTH_APP", "TUTORIAL_OVERLAY_ACTIVITY_EDIT_GOAL",
+                "TUTORIAL_OVERLAY_ACTIVITY_GOAL_STEPS", "TUTORIAL_OVERLAY_ACTIVITY_DISTANCE_WALKED",
+                "TUTORIAL_OVERLAY_ACTIVITY_CALORIES_BURNED",
+                "TUTORIAL_OVERLAY_ACTIVITY_TOTAL_STEPS", "TUTORIAL_OVERLAY_SYNC"}));
 
   // Handed out last first; a dismissed data step is marked as shown when the next is handed out.
   // (The test's start marks every step as seen.)
@@ -198,7 +199,8 @@ TEST_F(DashboardActivityViewModelTest, TheTutorialOffersItsStepsInOrder) {
   EXPECT_EQ(shown[0], "TUTORIAL_OVERLAY_SYNC");
   EXPECT_EQ(shown[1], "TUTORIAL_OVERLAY_ACTIVITY_TOTAL_STEPS");
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("TUTORIAL_OVERLAY_SYNC"));
-  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("TUTORIAL_OVERLAY_ACTIVITY_TOTAL_STEPS"));
+  EXPECT_TRUE(
+      platform::UserDefaults::standard()->boolForKey("TUTORIAL_OVERLAY_ACTIVITY_TOTAL_STEPS"));
 
   // Every activity step seen: the sync step alone, then nothing.
   for (const auto& name : names)

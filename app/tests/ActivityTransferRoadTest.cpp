@@ -55,10 +55,10 @@ namespace {
 
 using platform::Dictionary;
 using platform::Value;
+using vantaline::Activity;
 using vantaline::ConnectedDevice;
 using vantaline::ConnectivityManager;
 using vantaline::ScanData;
-using vantaline::Activity;
 
 constexpr const char* kEmail = "walker@example.org";
 constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
@@ -331,12 +331,13 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
     waiting->setSyncTimestamp(0);
   }));
   auto cloudDay = [](int64_t start, double steps) {
-    return Dictionary{{"measurementDateFrom", Value(start)},
-                      {"timeZone", Value("32400")},
-                      {"steps", Value(Dictionary{{"startTime", Value(start)},
-                                                 {"total", Value(steps)}})}};
+    return Dictionary{
+        {"measurementDateFrom", Value(start)},
+        {"timeZone", Value("32400")},
+        {"steps", Value(Dictionary{{"startTime", Value(start)}, {"total", Value(steps)}})}};
   };
-  standIn_->storeRecords(kEmail, "/v2/sync/activity", {cloudDay(yesterday, 4321), cloudDay(today, 1)});
+  standIn_->storeRecords(kEmail, "/v2/sync/activity",
+                         {cloudDay(yesterday, 4321), cloudDay(today, 1)});
   vantaline::BaseViewController::showDashboardAsRoot();
   settleRunLoop(app(), 10);
   EXPECT_TRUE(runUntil([&] { return days().at(5).stepsCount() == 4321.0; }, 300))

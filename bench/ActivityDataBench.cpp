@@ -109,7 +109,8 @@ void BM_RawRange(benchmark::State& state) {
   for (auto _ : state) {
     auto database = *platform::db::Database::open();
     benchmark::DoNotOptimize(vantaline::Activity::activities(from, to, true, *database));
-    benchmark::DoNotOptimize(vantaline::AppleHealthActivity::records(from, to, true, database.get()));
+    benchmark::DoNotOptimize(
+        vantaline::AppleHealthActivity::records(from, to, true, database.get()));
   }
 }
 BENCHMARK(BM_RawRange)->Arg(7)->Arg(31)->Arg(kDays)->Unit(benchmark::kMillisecond);

@@ -45,7 +45,7 @@ class ActivityHistoryViewModelTest : public VitalsAppTest {
 
 TEST_F(ActivityHistoryViewModelTest, TheWeekListsDaysWithStepsMostRecentFirst) {
   device(today(), 4000);
-  device(today() - kHistoryDay, 0);              // no steps: not listed
+  device(today() - kHistoryDay, 0);                 // no steps: not listed
   device(today() - 2 * kHistoryDay, std::nullopt);  // no steps measure
   device(today() - 3 * kHistoryDay, 5000);
   ActivityHistoryViewModel model;

@@ -39,7 +39,8 @@ std::string stepsText(double steps) {
 }
 
 int64_t offsetSeconds(const std::string& timeZone) {
-  const auto offset = activityvalues::textInteger(platform::Dictionary{{"t", platform::Value(timeZone)}}, "t");
+  const auto offset =
+      activityvalues::textInteger(platform::Dictionary{{"t", platform::Value(timeZone)}}, "t");
   return offset.value_or(0);
 }
 
@@ -186,17 +187,19 @@ void ActivityHistoryViewModel::buildPeriodChart() {
     const platform::graphics::TextAttributes dateAttributes(WQFonts::latoBold12(), dark);
     label.append(day.dateText(false), dateAttributes);
     label.append("\n", dateAttributes);
-    label.append(stepsText(steps), platform::graphics::TextAttributes(fontNamed("Lato-Black", 14), dark));
+    label.append(stepsText(steps),
+                 platform::graphics::TextAttributes(fontNamed("Lato-Black", 14), dark));
     const double x = static_cast<double>(i);
     graphHighLights.push_back(Highlight{x, steps, 0});
-    entries.push_back(std::make_shared<BarEntry>(x, steps, platform::charts::ChartEntry::Data(label)));
+    entries.push_back(
+        std::make_shared<BarEntry>(x, steps, platform::charts::ChartEntry::Data(label)));
   }
   auto set = std::make_shared<BarDataSet>(entries, "");
   set->setColor(colorFromHexString("#AFCD54", 1.0));
   set->highlightColor = colorFromHexString("#AFCD54", 1.0);
   set->drawValuesEnabled = true;
-  barChartDataEntries = std::make_shared<platform::charts::BarData>(
-      std::vector<std::shared_ptr<BarDataSet>>{set});
+  barChartDataEntries =
+      std::make_shared<platform::charts::BarData>(std::vector<std::shared_ptr<BarDataSet>>{set});
 }
 
 void ActivityHistoryViewModel::startPaging() {

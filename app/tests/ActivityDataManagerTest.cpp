@@ -5,13 +5,19 @@
 #include <functional>
 
 #include "ActivityTestSupport.h"
+#include "data/DataManager.h"
 #include "health/AppleHealthActivity.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Reset.h"
+#include "shell/AppRecords.h"
+#include "shell/CompositionRoot.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/activity/ActivityDataManager.h"
+#include "vitals/activity/ActivityHistoryViewModel.h"
+#include "vitals/activity/DashboardActivityViewModel.h"
 
 namespace apptest {
 namespace {
@@ -370,6 +376,48 @@ TEST_F(ActivityDataManagerTest, HealthStoreDaysSyncThroughTheirOwnRecords) {
                                         {"measurement", Value(4001.0)}}));
   EXPECT_FALSE(manager().isAppleHealthActivityUnchanged(kTodayMs, changed, true));
   EXPECT_FALSE(manager().isAppleHealthActivityUnchanged(kTodayMs + 1, sample, true));
+}
+
+// A file that does not open (a wrong key) stops nothing: the lists are absent, uploads empty,
+// marks and downloads write nothing, and the screens' models show no day.
+TEST_F(ActivityDataManagerTest, AnUnopenableDatabaseStopsNothing) {
+  storeDevice(kTodayMs, 100);
+  database_.reset();
+  platform::db::Configuration configuration;
+  configuration.fileURL = root_ / "keyed.db";
+  configuration.schemaVersion = DataManager::schemaVersion;
+  configuration.registry = appRecordRegistry();
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  {
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    auto keyed = openDefault();
+    ASSERT_TRUE(keyed);
+  }
+  platform::testing::resetAll();
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  installServices();
+  ASSERT_FALSE(platform::db::Database::open());
+
+  EXPECT_FALSE(manager().latestActivity(true));
+  EXPECT_TRUE(listed(manager().allActivities(false)).empty());
+  EXPECT_TRUE(listed(manager().activities(at(0), at(kTodayMs + kDay), true)).empty());
+  EXPECT_TRUE(manager().activitiesForUpload(-1, false).empty());
+  EXPECT_TRUE(manager().activitiesForUpload(-1, true).empty());
+  EXPECT_FALSE(manager().hasUnsyncedActivities());
+  const Array answer{Value(Dictionary{{"measurementDateFrom", Value(kTodayMs)}})};
+  manager().markUploaded(false, answer);
+  manager().markUploaded(true, answer);
+  manager().saveDownloadedActivities(answer, false);
+  manager().saveDownloadedActivities(answer, true);
+  EXPECT_FALSE(manager().isAppleHealthActivityUnchanged(kTodayMs, Dictionary(), true));
+  EXPECT_TRUE(Activity::recordsForHealthExport(0).empty());
+  DashboardActivityViewModel dashboard;
+  EXPECT_FALSE(dashboard.stepsCount);
+  EXPECT_FALSE(signedInStepGoal());
+  ActivityHistoryViewModel history;
+  EXPECT_TRUE(history.readingsDataSource.empty());
+  EXPECT_FALSE(history.userGoals);
 }
 
 }  // namespace

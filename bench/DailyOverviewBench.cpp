@@ -95,9 +95,15 @@ const Fixture& fixture() {
         vantaline::Activity activity;
         activity.setStartDate(f.todayMs - day * kDayMs);
         activity.setTimeZone("0");
-        activity.setSteps(4000 + day % 9000);
-        activity.setDistance(3.2);
-        activity.setCalories(250);
+        const int64_t start = activity.startDate();
+        auto measure = [start]<class T>(T made, double value) {
+          made.setStartDate(start);
+          made.setMeasurement(value);
+          return made;
+        };
+        activity.setSteps(measure(vantaline::ActivitySteps(), 4000 + day % 9000));
+        activity.setDistance(measure(vantaline::ActivityDistance(), 3.2));
+        activity.setCalories(measure(vantaline::ActivityCalories(), 250));
         database->add(activity);
       }
     });

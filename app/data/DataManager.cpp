@@ -682,6 +682,43 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       }
       break;
     }
+    case 549: {
+      // Activity days gain their device, target, origin and health-store fields with a new
+      // record's values; the user slot moves from userId to userNumberInDevice, and each of the
+      // day's seven values becomes a measure of its day. Days read from the health store become
+      // keyed by their start (of two with one start the later change stays).
+      auto old = migration.oldSchema("Activity");
+      if (old && old->hasField("userId") && migration.newSchema("Activity")) {
+        static const std::pair<const char*, const char*> measures[] = {
+            {"steps", "ActivitySteps"},
+            {"aerobicSteps", "ActivityAerobicSteps"},
+            {"distance", "ActivityDistance"},
+            {"calories", "ActivityCalories"},
+            {"normalSteps", "ActivityNormalSteps"},
+            {"joggingSteps", "ActivityJoggingSteps"},
+            {"fastSteps", "ActivityFastSteps"}};
+        migration.enumerateObjects("Activity", [&](const Object& oldObject, Object& newObject) {
+          const Value user = oldObject.value("userId");
+          newObject.set("userNumberInDevice", user.isInteger() ? user : Value(int64_t{1}));
+          newObject.set("healthAppSyncTimestamp", Value(int64_t{0}));
+          const Value start = oldObject.value("startDate");
+          for (const auto& [name, kind] : measures) {
+            auto schema = migration.newSchema(kind);
+            if (!schema)
+              continue;
+            Object measure(schema);
+            measure.set("startDate", start.isInteger() ? start : Value(int64_t{0}));
+            const Value amount = oldObject.value(name);
+            measure.set("measurement", Value(amount.isNumber() ? amount.doubleValue() : 0.0));
+            measure.set("updatedTimestamp", oldObject.value("updatedTimestamp"));
+            if (auto field = newObject.schema().fieldIndex(name))
+              newObject.setLink(*field, measure);
+          }
+        });
+      }
+      keepLatestPerKey(migration, "AppleHealthActivity", "startDate");
+      break;
+    }
     default:
       break;
   }

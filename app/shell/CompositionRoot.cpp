@@ -11,6 +11,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "ecg/cardiogram/SivaroManager.h"
+#include "health/AppHealthStoreActivities.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/db/Configuration.h"
@@ -48,6 +49,7 @@
 #include "ui/TopViewController.h"
 #include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
+#include "vitals/activity/HealthStoreActivities.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
 
 namespace vantaline {
@@ -91,6 +93,7 @@ void installServices(const ServiceOverrides& overrides) {
       std::make_shared<AppBPDashboardLatestReadingServices>());
   WeightEntryServices::install(std::make_shared<AppWeightEntryServices>());
   HistoryWeightServices::install(std::make_shared<AppHistoryWeightServices>());
+  HealthStoreActivities::install(std::make_shared<AppHealthStoreActivities>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
@@ -127,6 +130,7 @@ void verifyApplicationServices() {
   CardiogramScreenServices::shared();
   EKGRecordingServices::shared();
   DashboardAccountServices::shared();
+  HealthStoreActivities::shared();
 }
 
 std::shared_ptr<AppDelegate> launchApplication(const ServiceOverrides& overrides) {

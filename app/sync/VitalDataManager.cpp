@@ -303,14 +303,18 @@ const std::vector<VitalKind>& vitalKinds() {
                         postNotification(notificationname::activityDataUpdated());
                     }};
           },
-          .pending = [](bool,
-                        int64_t limit) { return ActivityDataManager::shared().forUpload(limit); },
-          .hasUnsynced = [] { return ActivityDataManager::shared().hasUnsynced(); },
-          .applyResult = [](const platform::Array& records, bool alternate,
-                            bool) { ActivityDataManager::shared().markSynced(records, alternate); },
+          .pending =
+              [](bool, int64_t limit) {
+                return ActivityDataManager::shared().activitiesForUpload(limit, false);
+              },
+          .hasUnsynced = [] { return ActivityDataManager::shared().hasUnsyncedActivities(); },
+          .applyResult =
+              [](const platform::Array& records, bool alternate, bool) {
+                ActivityDataManager::shared().markUploaded(alternate, records);
+              },
           .saveDownloaded =
               [](Manager&, const platform::Array& records, bool appleHealth) {
-                ActivityDataManager::shared().saveAppleHealthActivities(records, appleHealth);
+                ActivityDataManager::shared().saveDownloadedActivities(records, appleHealth);
               },
       },
       {
@@ -469,13 +473,17 @@ const std::vector<VitalKind>& vitalKinds() {
                             bool) { MedicationManager::shared().markMedicationsSynced(records); },
       },
       {
-          // Activities read from the health store: no records of their own here.
+          // Activities read from the health store.
           .category = C::activityAH,
-          .applyResult = [](const platform::Array& records, bool alternate,
-                            bool) { ActivityDataManager::shared().markSynced(records, alternate); },
+          .pending =
+              [](bool, int64_t limit) {
+                return ActivityDataManager::shared().activitiesForUpload(limit, true);
+              },
+          .applyResult = [](const platform::Array& records, bool,
+                            bool) { ActivityDataManager::shared().markUploaded(true, records); },
           .saveDownloaded =
-              [](Manager&, const platform::Array& records, bool appleHealth) {
-                ActivityDataManager::shared().saveAppleHealthActivities(records, appleHealth);
+              [](Manager&, const platform::Array& records, bool) {
+                ActivityDataManager::shared().saveDownloadedActivities(records, true);
               },
       },
       {

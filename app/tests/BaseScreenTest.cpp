@@ -33,6 +33,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/BarButtons.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/ViewClasses.h"
 #include "ui/WQFonts.h"

@@ -216,7 +216,11 @@ TEST_F(CloudUploadTest, ActivityAndSleepLeftUnsyncedAreReported) {
          add(night, u, s);
        }},
       {VitalDataCategory::activityAH, "activityAppleHealthLastSync",
-       [&](int64_t u, int64_t s) { add(vantaline::AppleHealthActivity(), u, s); }},
+       [&](int64_t u, int64_t s) {
+         vantaline::AppleHealthActivity day;
+         day.setStartDate(u);
+         add(day, u, s);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(vantaline::rawValue(c.category)));

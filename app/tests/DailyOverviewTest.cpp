@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivityTestSupport.h"
 #include "analytics/WQAnalytics.h"
 #include "base/Milliseconds.h"
 #include "dashboard/DashboardViewController.h"
@@ -325,8 +326,10 @@ TEST_F(DailyOverviewTest, TheDashboardHostsTheOverviewBelowItsTiles) {
   store(reading);
   vantaline::Activity today;
   today.setStartDate(now - 3600000);
-  today.setSteps(8412);
-  today.setCalories(264);
+  today.setSteps(
+      vantaline::testing::activityMeasure<vantaline::ActivitySteps>(today.startDate(), 8412));
+  today.setCalories(
+      vantaline::testing::activityMeasure<vantaline::ActivityCalories>(today.startDate(), 264));
   store(today);
   platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
   // The onboarding a first reading opens would lie over the dashboard.

@@ -8,6 +8,7 @@
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/HistoryEKGViewModel.h"
+#include "health/AppleHealthActivity.h"
 #include "logging/CrashReporter.h"
 #include "medication/ReminderData.h"
 #include "platform/db/Connection.h"
@@ -17,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "shell/AppRecords.h"
 #include "tests/DataTestSupport.h"
+#include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
 
@@ -719,6 +721,90 @@ TEST_F(DataManagerMigrationTest, BloodOxygenNamesAndNewFields) {
   EXPECT_FALSE(reading->latitude());
   EXPECT_FALSE(reading->isHealthAppSynced());
   EXPECT_EQ(reading->errorCode(), 0);
+}
+
+// Files of 548 kept an activity day as twelve plain fields and a health-store day without a key:
+// the day opens with its values as measures of its day, its user slot and a new record's other
+// values; the health-store days keep one per start.
+TEST_F(DataManagerMigrationTest, ActivityDaysOf548OpenWithTheirMeasures) {
+  const std::set<std::string> added{"Activity",
+                                    "ActivityBase",
+                                    "ActivitySteps",
+                                    "ActivityAerobicSteps",
+                                    "ActivityDistance",
+                                    "ActivityCalories",
+                                    "ActivityNormalSteps",
+                                    "ActivityJoggingSteps",
+                                    "ActivityFastSteps",
+                                    "AppleHealthActivity",
+                                    "AppleHealthActivityBase",
+                                    "AppleHealthActivitySteps",
+                                    "AppleHealthActivityDistance",
+                                    "AppleHealthActivityCaloriesBurned",
+                                    "ActivityDividedData"};
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (!added.contains(schema->name()))
+      layout->add(schema);
+  layout->add(db::makeSchema(
+      db::RecordSchema("ActivityDividedData").embedded("measurementDetails", "ListInt", true)));
+  db::RecordSchema day("Activity");
+  day.field("updatedTimestamp", FieldType::integer)
+      .field("syncTimestamp", FieldType::integer)
+      .field("startDate", FieldType::integer)
+      .field("userId", FieldType::integer)
+      .field("timeZone", FieldType::string);
+  for (const char* measure : {"steps", "aerobicSteps", "distance", "calories", "normalSteps",
+                              "joggingSteps", "fastSteps"})
+    day.field(measure, FieldType::real);
+  layout->add(db::makeSchema(std::move(day.primaryKey("startDate"))));
+  layout->add(db::makeSchema(db::RecordSchema("AppleHealthActivity")
+                                 .field("updatedTimestamp", FieldType::integer)
+                                 .field("syncTimestamp", FieldType::integer)));
+  auto oldDay = [](int64_t start, int64_t user, double steps) {
+    return platform::Dictionary{{"updatedTimestamp", Value(int64_t{7})},
+                                {"syncTimestamp", Value(int64_t{6})},
+                                {"startDate", Value(start)},
+                                {"userId", Value(user)},
+                                {"timeZone", Value("32400")},
+                                {"steps", Value(steps)},
+                                {"distance", Value(3.25)},
+                                {"calories", Value(210.0)},
+                                {"fastSteps", Value(40.0)}};
+  };
+  writeOldFile(548, layout,
+               {{"Activity", oldDay(1699974000000, 2, 8123.0)},
+                {"Activity", oldDay(1700060400000, 1, 5000.0)},
+                {"AppleHealthActivity", {{"updatedTimestamp", Value(int64_t{1})}}},
+                {"AppleHealthActivity", {{"updatedTimestamp", Value(int64_t{2})}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  EXPECT_EQ(database->objects<vantaline::Activity>().count(), 2u);
+  auto first = database->object<vantaline::Activity>(Value(int64_t{1699974000000}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->userNumberInDevice(), 2);
+  EXPECT_EQ(first->timeZone(), "32400");
+  EXPECT_EQ(first->updatedTimestamp(), 7);
+  EXPECT_EQ(first->syncTimestamp(), 6);
+  EXPECT_EQ(first->healthAppSyncTimestamp(), 0);
+  EXPECT_FALSE(first->isHealthAppSynced());
+  EXPECT_EQ(first->stepsCount(), 8123.0);
+  ASSERT_TRUE(first->distance());
+  EXPECT_EQ(first->distance()->measurement(), 3.25);
+  EXPECT_EQ(first->distance()->startDate(), 1699974000000);
+  EXPECT_EQ(first->calories()->measurement(), 210.0);
+  EXPECT_EQ(first->fastSteps()->measurement(), 40.0);
+  EXPECT_EQ(first->joggingSteps()->measurement(), 0.0);
+  EXPECT_EQ(first->temperature(), std::nullopt);
+  auto second = database->object<vantaline::Activity>(Value(int64_t{1700060400000}));
+  ASSERT_TRUE(second);
+  EXPECT_EQ(second->stepsCount(), 5000.0) << "each day keeps its own measures";
+  EXPECT_EQ(database->objects<vantaline::ActivitySteps>().count(), 2u);
+  auto health = database->objects<vantaline::AppleHealthActivity>().toVector();
+  ASSERT_EQ(health.size(), 1u);
+  EXPECT_EQ(health[0].updatedTimestamp(), 2);
+  EXPECT_EQ(health[0].appData(), "AH");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivityTestSupport.h"
 #include "base/Milliseconds.h"
 #include "dashboard/MyDayMedicationCellViewModel.h"
 #include "dashboard/overview/Overview.h"
@@ -94,9 +95,10 @@ class OverviewTextsTest : public VitalsAppTest {
     vantaline::Activity day;
     day.setStartDate(vantaline::milliseconds(vantaline::startOfDay(platform::Clock::now())));
     day.setTimeZone("0");
-    day.setSteps(steps);
-    day.setDistance(kilometres);
-    day.setCalories(310);
+    using vantaline::testing::activityMeasure;
+    day.setSteps(activityMeasure<vantaline::ActivitySteps>(day.startDate(), steps));
+    day.setDistance(activityMeasure<vantaline::ActivityDistance>(day.startDate(), kilometres));
+    day.setCalories(activityMeasure<vantaline::ActivityCalories>(day.startDate(), 310));
     store(day);
   }
   // The run of the text that holds `part`, or null.

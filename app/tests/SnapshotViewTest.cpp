@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivityTestSupport.h"
 #include "analytics/WQAnalytics.h"
 #include "base/Milliseconds.h"
 #include "dashboard/DashboardViewController.h"
@@ -444,7 +445,8 @@ TEST_F(SnapshotViewTest, SectionHeightsFollowTodaysData) {
     vantaline::Activity day;
     day.setStartDate(vantaline::milliseconds(today(0)));
     day.setTimeZone("0");
-    day.setSteps(steps);
+    day.setSteps(
+        vantaline::testing::activityMeasure<vantaline::ActivitySteps>(day.startDate(), steps));
     store(day);
   };
   storeSteps(4000);

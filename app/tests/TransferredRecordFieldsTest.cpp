@@ -132,15 +132,16 @@ TEST_F(TransferredRecordFieldsTest, EveryKindStoresItsValuesUserAndTimeZone) {
       {"BloodOxygen", "isDeleted", Value(false)},
       {"BloodOxygen", "updatedTimestamp", Value(kNowMs)},
       {"Activity", "startDate", Value(kMorningMs)},
-      {"Activity", "userId", Value(int64_t{2})},
+      {"Activity", "userNumberInDevice", Value(int64_t{2})},
       {"Activity", "timeZone", Value("32400")},
-      {"Activity", "steps", Value(8000.0)},
-      {"Activity", "aerobicSteps", Value(3000.0)},
-      {"Activity", "normalSteps", Value(4000.0)},
-      {"Activity", "joggingSteps", Value(900.0)},
-      {"Activity", "fastSteps", Value(100.0)},
-      {"Activity", "calories", Value(250.0)},
-      {"Activity", "distance", Value(12.34)},
+      {"ActivitySteps", "measurement", Value(8000.0)},
+      {"ActivityAerobicSteps", "measurement", Value(3000.0)},
+      {"ActivityNormalSteps", "measurement", Value(0.0)},  // the sum of its (no) hours
+      {"ActivityJoggingSteps", "measurement", Value(0.0)},
+      {"ActivityFastSteps", "measurement", Value(0.0)},
+      {"ActivityCalories", "measurement", Value(250.0)},
+      {"ActivityDistance", "measurement", Value(12.34)},
+      {"ActivityDistance", "startDate", Value(kMorningMs)},
       {"Activity", "updatedTimestamp", Value(kNowMs)},
       {"Weight", "startDate", Value(kMorningMs)},
       {"Weight", "measurement", Value(72.5)},
@@ -185,23 +186,24 @@ TEST_F(TransferredRecordFieldsTest, SyncResultsMarkTheNamedRecords) {
   ASSERT_TRUE(saveTransfer(transfer(), Dictionary{}));
   ASSERT_EQ(SleepDataManager::shared().unsyncedSleepRecordDictionaries(-1).size(), 1u);
   ASSERT_EQ(BloodOxygenDataManager::shared().readingsForUpload(-1).size(), 1u);
-  ASSERT_EQ(ActivityDataManager::shared().forUpload(-1).size(), 1u);
+  ASSERT_EQ(ActivityDataManager::shared().activitiesForUpload(-1, false).size(), 1u);
 
   SleepDataManager::shared().markSleepRecordsSynced(
       Array{Value(Dictionary{{"measurementDateFrom", Value(kNightMs)}})});
   BloodOxygenDataManager::shared().markSynced(
       Array{Value(Dictionary{{"measurementDate", Value(kMorningMs + 1)}})});  // no such reading
-  ActivityDataManager::shared().markSynced(
-      Array{Value(Dictionary{{"measurementDateFrom", Value(kMorningMs)}})}, true);
+  ActivityDataManager::shared().markUploaded(
+      true, Array{Value(Dictionary{{"measurementDateFrom", Value(kMorningMs)}})});
 
   EXPECT_EQ(only("Sleep")->value("syncTimestamp"), Value(kNowMs));
   EXPECT_FALSE(SleepDataManager::shared().hasUnsyncedSleepRecords());
   EXPECT_TRUE(BloodOxygenDataManager::shared().hasUnsyncedReadings());
-  EXPECT_TRUE(ActivityDataManager::shared().hasUnsynced()) << "health-store answers mark nothing";
+  EXPECT_TRUE(ActivityDataManager::shared().hasUnsyncedActivities())
+      << "health-store answers mark nothing";
 
-  ActivityDataManager::shared().markSynced(
-      Array{Value(Dictionary{{"measurementDateFrom", Value(kMorningMs)}})}, false);
-  EXPECT_FALSE(ActivityDataManager::shared().hasUnsynced());
+  ActivityDataManager::shared().markUploaded(
+      false, Array{Value(Dictionary{{"measurementDateFrom", Value(kMorningMs)}})});
+  EXPECT_FALSE(ActivityDataManager::shared().hasUnsyncedActivities());
   BloodOxygenDataManager::shared().markSynced(
       Array{Value(Dictionary{{"measurementDate", Value(kMorningMs)}})});
   EXPECT_FALSE(BloodOxygenDataManager::shared().hasUnsyncedReadings());

@@ -129,9 +129,11 @@ TEST_F(VitalDataDownloadTest, ADownloadKeepsLocalChangesAndStoresTheRestAsSynchr
   }
   EXPECT_EQ(find("Sleep", kNew)->value("userNumberInDevice"), Value(int64_t{3}));
   EXPECT_EQ(Sleep(*find("Sleep", kNew)).bodyMotionLevel().size(), 1u);
-  EXPECT_EQ(find("Activity", kNew)->value("steps"), Value(8000.0));
-  EXPECT_EQ(find("Activity", kNew)->value("joggingSteps"), Value(900.0));
-  EXPECT_EQ(find("Activity", kNew)->value("fastSteps"), Value(0.0));
+  const Activity downloadedDay(*find("Activity", kNew));
+  EXPECT_EQ(downloadedDay.stepsCount(), 8000.0);
+  ASSERT_TRUE(downloadedDay.joggingSteps());
+  EXPECT_EQ(downloadedDay.joggingSteps()->measurement(), 900.0);
+  EXPECT_FALSE(downloadedDay.fastSteps()) << "a measure the cloud did not send stays absent";
   EXPECT_EQ(find("Weight", kNew)->value("measurement"), Value(72.5));
   EXPECT_EQ(find("Temperature", kNew)->value("temperatureInCelsius"), Value(36.6));
   EXPECT_EQ(find("BloodOxygen", kNew)->value("oxygenLevel"), Value(int64_t{97}));
@@ -184,7 +186,8 @@ TEST_F(VitalDataDownloadTest, TransferredAgainReplacesTheStoredRecord) {
   EXPECT_EQ(nights[0].endDate(), 1699997400000);  // 06:30 in Tokyo
   auto days = database_->objects<Activity>().toVector();
   ASSERT_EQ(days.size(), 1u);
-  EXPECT_EQ(days[0].steps(), 6000.0);
+  EXPECT_EQ(days[0].stepsCount(), 6000.0);
+  EXPECT_EQ(database_->objects<ActivitySteps>().toVector().size(), 1u) << "one row per measure";
 }
 
 // The kinds the switchboard reaches only for the upload: each answers its waiting records and

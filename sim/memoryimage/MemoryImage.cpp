@@ -235,9 +235,16 @@ MemoryImage buildWatch(const Watch& device) {
   MemoryImage image;
   Data& s = image.settingIndex;
   s = Data(device.user ? 32 : 18, 0);
-  putBE(s, 0, withParity(pointerValue(device.activity.size(), kWatchSlots), true), 2);
+  // A ring that went round once holds every slot: its pointer carries the full flag.
+  auto watchPointer = [](size_t count) {
+    uint16_t pointer = pointerValue(count, kWatchSlots);
+    if (count >= static_cast<size_t>(kWatchSlots))
+      pointer |= 0x4000;
+    return pointer;
+  };
+  putBE(s, 0, withParity(watchPointer(device.activity.size()), true), 2);
   putBE(s, 2, withParity(static_cast<uint16_t>(device.activityUnsent), true), 2);
-  putBE(s, 4, withParity(pointerValue(device.sleep.size(), kWatchSlots), true), 2);
+  putBE(s, 4, withParity(watchPointer(device.sleep.size()), true), 2);
   putBE(s, 6, withParity(static_cast<uint16_t>(device.sleepUnsent), true), 2);
   putDate(s, 8, device.clock, false);
   s[15] = static_cast<uint8_t>(device.timeFormat);

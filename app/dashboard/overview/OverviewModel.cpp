@@ -45,18 +45,32 @@ void OverviewModel::loadLatestActivity() {
   auto latest = ActivityDataManager::shared().latestActivity(true);
   if (!latest)
     return;
-  activityLatestReading = *latest;
-  isFromAppleHealth = false;
-  stepsCount = latest->steps();
-  calories = latest->calories();
-  const double kilometres = latest->distance();
+  std::optional<double> kilometres;
+  if (const auto* device = std::get_if<Activity>(&*latest)) {
+    activityLatestReading = *device;
+    isFromAppleHealth = false;
+    stepsCount = device->stepsCount().value_or(0);
+    calories = device->calories() ? device->calories()->measurement() : 0;
+    if (auto measure = device->distance())
+      kilometres = measure->measurement();
+  } else {
+    const auto& health = std::get<HealthStoreActivity>(*latest);
+    activityLatestReading = health;
+    isFromAppleHealth = true;
+    stepsCount = health.stepsCount().value_or(0);
+    calories = health.caloriesBurned ? health.caloriesBurned->measurement() : 0;
+    if (health.distance)
+      kilometres = health.distance->measurement();
+  }
+  if (!kilometres)
+    kilometres = 0;
   auto settings = UserWatchSettings::find(UserProfileManager::currentUserEmail());
   if (!settings)
     return;
   distance = settings->distanceUnit() == 1
                  ? static_cast<double>(Util::conversionKmMile(Util::unitKilometre, Util::unitMile,
-                                                              static_cast<float>(kilometres)))
-                 : kilometres;
+                                                              static_cast<float>(*kilometres)))
+                 : *kilometres;
 }
 
 void OverviewModel::loadLatestWeight() {

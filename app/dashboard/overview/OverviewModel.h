@@ -31,7 +31,7 @@ class OverviewModel {
   std::optional<double> distance;
   bool isFromAppleHealth = false;
   std::optional<Weight> weightLatestReading;
-  // An Activity (a device's day) when one was found.
+  // An Activity (a device's day) or a HealthStoreActivity when one was found.
   std::any activityLatestReading;
   std::optional<BloodPressure> bpLatestReading;
 

@@ -107,7 +107,7 @@ void SnapshotView::reloadView() {
       .setText(viewModel.overviewTitleText());
   viewModel.loadVitalTracking();
   viewModel.buildDailyOverviewList();
-  dashboardActivityViewModel.loadTodayActivity();
+  dashboardActivityViewModel.reloadData();
   // A goals record that cannot be read counts as none (its fetch logs why).
   activityUserGoals = currentUserGoals();
   for (const char* key : {"bp", "activity", "sleep", "weight", "ekg", "musclefat", "temperature",

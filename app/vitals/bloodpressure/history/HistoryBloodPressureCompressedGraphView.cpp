@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "base/NotificationExtensions.h"
 #include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "platform/charts/ChartData.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Screen.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"

@@ -1,0 +1,375 @@
+// A week of watch activity through the whole app as `vantaline` starts it: the composition root,
+// the web-service stand-in on loopback, the virtual clock in Tokyo and the simulated radio with a
+// watch-type monitor (a link device with the KV-592 memory image holding seven days). The watch
+// is paired for user 1 as the pairing screens pair it and transfers; the days are stored with
+// their measures and hourly series, the sync posts them to "/v2/sync/activity" and marks them, a
+// day the cloud changed replaces the stored one unless that one waits for upload, and the
+// dashboard's daily overview shows today's steps (drawn to build/app/gallery/ActivityOverview.png).
+// No app service is installed here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "VelmoCommunicationLib.h"
+#include "dashboard/DashboardViewController.h"
+#include "dashboard/overview/OverviewDashboardBaseView.h"
+#include "dashboard/overview/SnapshotView.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityDelegates.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/ScanData.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Snapshot.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/BaseViewController.h"
+#include "shell/AppClasses.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "sync/VitalDataManager.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "ui/Localization.h"
+#include "vitals/activity/Activity.h"
+#include "vitals/activity/ActivityDataManager.h"
+
+namespace apptest::activitytransferroadtest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::Activity;
+using vantaline::ConnectedDevice;
+using vantaline::ConnectivityManager;
+using vantaline::ScanData;
+
+constexpr const char* kEmail = "walker@example.org";
+constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
+const platform::Data kWatchSerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
+                                        0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+// 2026-12-10 12:00 in Tokyo.
+constexpr double kNowSeconds = 1'796'871'600.0;
+
+class WatchPairing : public vantaline::ZKMConnectivityManagerPairDelegate {
+ public:
+  void onScanResult(const std::optional<std::vector<std::shared_ptr<ScanData>>>&) override {}
+  void onConnectionStateChange(int64_t) override {}
+  void onPairingFailure(std::shared_ptr<velmo::ErrorInfo> error) override {
+    failure = error ? error->toString() : "nil";
+  }
+  void onPairingSuccess(const Dictionary& info) override { success = info; }
+  std::optional<std::string> failure;
+  std::optional<Dictionary> success;
+};
+
+class TransferDriver : public vantaline::ConnectivityManagerTransferDelegate {
+ public:
+  void onTransferSuccess() override { results.push_back("success"); }
+  void onTransferFailureWithError(const platform::Error& error) override {
+    results.push_back("failure " + std::to_string(error.code()));
+  }
+  void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override {
+    results.push_back("library " + (error ? error->toString() : std::string("nil")));
+  }
+  std::vector<std::string> results;
+};
+
+class ActivityTransferRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNowSeconds));
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    platform::Log::setMinimumLevel(platform::LogLevel::Verbose);
+    log_ = std::make_shared<platform::RecordingLogSink>();
+    platform::Log::addSink(log_);
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::Log::removeSink(log_);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::TimeZone::setDefault(std::nullopt);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    app().settle();
+    return reached;
+  }
+
+  void launchSignedIn() {
+    signInAtStandIn(*standIn_, kEmail, "Walk#Pass-11");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    profile.setHeightUnit("cms");
+    profile.setStrideUnit("cms");
+    profile.setWeightUnit("kg");
+    profile.setHeight("170.0");
+    profile.setWeight("70.0");
+    profile.setStride("77.0");
+    profile.setDateOfBirth("19800502");
+    profile.setGender("female");
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+
+  // The watch as it comes out of the box: its clock set, nothing measured yet.
+  void addWatch() {
+    watch_ = addLinkDevice(*radio_, "Watch", 0, kWatchModel, "W2",
+                           sim::ProprietaryCommands::watchMonitorLayout(), kWatchSerialPrefix,
+                           [this](const platform::Data& productIndex) {
+                             productIndex_ = productIndex;
+                             return sim::buildWatch(watchImage());
+                           });
+  }
+  sim::Watch watchImage() const {
+    sim::Watch image;
+    image.productIndex = productIndex_;
+    image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
+    image.user = sim::WatchUser{};
+    return image;
+  }
+  // After the pairing the watch counted a week of days up to today (watch clock, Tokyo): day i
+  // of the week walks 1000 x (i + 1) steps in its first two hours and 500 in the next two.
+  void walkWithTheWatch(int extraToday = 0) {
+    sim::Watch image = watchImage();
+    for (int i = 0; i < 7; ++i) {
+      sim::ActivityDay day;
+      day.date = sim::Clock{2026, 12, 4 + i, 0, 0, 0};
+      day.steps[0] = 1000 * (i + 1) + (i == 6 ? extraToday : 0);
+      day.steps[1] = 500;
+      day.calories = 100 + i;
+      image.activity.push_back(day);
+    }
+    image.activityUnsent = 7;
+    const sim::MemoryImage built = sim::buildWatch(image);
+    for (const auto& [offset, bytes] :
+         watch_->commands->placements(built.settingIndex, built.records))
+      watch_->device->writeMemory(offset, bytes);
+  }
+
+  ConnectedDevice pairWatch() {
+    auto model = vantaline::ConnectedDeviceManager::shared().pairDeviceModel(
+        ConnectedDevice::lowercasedLocalName(watch_->advertiser.localName()));
+    EXPECT_TRUE(model);
+    if (!model)
+      return ConnectedDevice();
+    auto manager = ConnectivityManager::create();
+    auto screen = std::make_shared<WatchPairing>();
+    manager->pairDelegateZKM = screen;
+    manager->startScan(model);
+    EXPECT_TRUE(runUntil([&] { return screen->success || screen->failure; }, 300));
+    EXPECT_FALSE(screen->failure) << screen->failure.value_or("");
+    if (!screen->success)
+      return ConnectedDevice();
+    auto scanData = screen->success->get("scanData").objectAs<ScanData>();
+    EXPECT_TRUE(scanData);
+    Dictionary record = *screen->success;
+    record.set("deviceLocalName", scanData->localName);
+    record.set("uuid", scanData->bdAdress);
+    ConnectedDevice paired;
+    paired.update(record);
+    paired.setDeviceLocalName(ConnectedDevice::lowercasedLocalName(scanData->localName));
+    paired.setUserNumberInDevice(1);
+    paired.setAutoSync(1);
+    paired.setIsActive(1);
+    paired.setApp("TDM");
+    paired.setName("Sample watch");
+    storeRecord(paired);
+    EXPECT_TRUE(runUntil(
+        [&] { return log_->contains("Connectivity: Received onSetDeviceSetting Callback"); }, 300));
+    runUntil([] { return false; }, 30);
+    watch_->advertiser.setFlags({});
+    watch_->advertiser.apply(*watch_->device);
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    (*database)->refresh();
+    auto stored = ConnectedDevice::device(paired.deviceLocalName(), true, **database);
+    EXPECT_TRUE(stored);
+    return stored ? ConnectedDevice(stored->detachedCopy()) : paired;
+  }
+
+  static std::vector<Activity> days() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    if (!database)
+      return {};
+    (*database)->refresh();
+    std::vector<Activity> out;
+    for (const auto& day : (*database)->objects<Activity>().sorted("startDate", true).toVector())
+      out.emplace_back(day.detachedCopy());
+    return out;
+  }
+
+  size_t activityPosts() const {
+    size_t count = 0;
+    for (const auto& sent : standIn_->journal())
+      count += sent.path == "/v2/sync/activity" && sent.method == "POST";
+    return count;
+  }
+
+  void transfer(const ConnectedDevice& device) {
+    auto manager = ConnectivityManager::create();
+    auto driver = std::make_shared<TransferDriver>();
+    manager->transferDelegate = driver;
+    manager->startManualTransfer(device);
+    ASSERT_TRUE(runUntil([&] { return !driver->results.empty(); }, 600));
+    EXPECT_EQ(driver->results.front(), "success");
+    runUntil([] { return false; }, 60);
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<platform::RecordingLogSink> log_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::optional<SimulatedLinkDevice> watch_;
+  platform::Data productIndex_;
+};
+
+TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDashboard) {
+  addWatch();
+  launchSignedIn();
+  const ConnectedDevice device = pairWatch();
+  ASSERT_FALSE(device.deviceLocalName().empty());
+  walkWithTheWatch();
+  transfer(device);
+
+  auto stored = days();
+  ASSERT_EQ(stored.size(), 7u) << "the watch's week";
+  // 4 December 00:00 in Tokyo.
+  const int64_t firstDay = 1'796'310'000'000;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    SCOPED_TRACE(i);
+    const Activity& day = stored[i];
+    EXPECT_EQ(day.startDate(), firstDay + static_cast<int64_t>(i) * 86'400'000);
+    // Every measure is linked; those the watch sends are keyed by the day.
+    ASSERT_TRUE(day.steps() && day.calories() && day.distance() && day.normalSteps() &&
+                day.joggingSteps() && day.fastSteps() && day.aerobicSteps());
+    EXPECT_EQ(day.steps()->startDate(), day.startDate());
+    EXPECT_EQ(day.calories()->startDate(), day.startDate());
+    EXPECT_EQ(day.calories()->measurement(), 100.0 + static_cast<double>(i));
+    EXPECT_EQ(day.steps()->deviceLocalName(), device.deviceLocalName());
+    EXPECT_EQ(day.userNumberInDevice(), 1);
+    EXPECT_EQ(day.deviceLocalName(), device.deviceLocalName());
+    EXPECT_FALSE(day.deviceSerialID().empty());
+    EXPECT_EQ(day.syncTimestamp(), 0);
+  }
+  const auto todaysSteps = stored.back().stepsCount();
+
+  // The dashboard's synchronisation posts the days and marks them.
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+  ASSERT_TRUE(runUntil([&] { return activityPosts() > 0; }, 120)) << "the days were posted";
+  std::string body;
+  for (const auto& sent : standIn_->journal())
+    if (sent.path == "/v2/sync/activity" && sent.method == "POST")
+      body += sent.body;
+  for (size_t i = 0; i < stored.size(); ++i)
+    EXPECT_NE(body.find("\"measurementDateFrom\":" + std::to_string(stored[i].startDate())),
+              std::string::npos)
+        << i;
+  EXPECT_NE(body.find("\"jogSteps\""), std::string::npos);
+  ASSERT_TRUE(runUntil(
+      [] {
+        for (const auto& day : days())
+          if (day.syncTimestamp() == 0)
+            return false;
+        return true;
+      },
+      60))
+      << "the accepted days are marked";
+  EXPECT_EQ(standIn_->records(kEmail, "/v2/sync/activity").size(), 7u);
+  EXPECT_TRUE(vantaline::ActivityDataManager::shared().activitiesForUpload(-1, false).empty())
+      << "again: nothing new to send";
+  EXPECT_FALSE(vantaline::ActivityDataManager::shared().hasUnsyncedActivities());
+
+  // The cloud's copy of yesterday replaces the stored day; a day changed here and waiting for
+  // upload keeps its local values.
+  const int64_t yesterday = stored[5].startDate();
+  const int64_t today = stored[6].startDate();
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] {
+    auto waiting = (*database)->object<Activity>(Value(today));
+    ASSERT_TRUE(waiting);
+    waiting->setUpdatedTimestamp(waiting->syncTimestamp() + 1000);
+    waiting->setSyncTimestamp(0);
+  }));
+  auto cloudDay = [](int64_t start, double steps) {
+    return Dictionary{
+        {"measurementDateFrom", Value(start)},
+        {"timeZone", Value("32400")},
+        {"steps", Value(Dictionary{{"startTime", Value(start)}, {"total", Value(steps)}})}};
+  };
+  standIn_->storeRecords(kEmail, "/v2/sync/activity",
+                         {cloudDay(yesterday, 4321), cloudDay(today, 1)});
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+  EXPECT_TRUE(runUntil([&] { return days().at(5).stepsCount() == 4321.0; }, 300))
+      << "the cloud's change came down";
+  stored = days();
+  ASSERT_EQ(stored.size(), 7u);
+  EXPECT_EQ(stored[6].stepsCount(), todaysSteps) << "the waiting day is kept";
+
+  // The dashboard's daily overview shows today's steps.
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      navigation->topViewController());
+  ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
+  std::shared_ptr<platform::ui::View> overviewTile;
+  for (const auto& tile : dashboard->dashBoardTilesView->tiles)
+    if (tile->tag() == 99 || tile->tag() == 100)
+      overviewTile = tile;
+  ASSERT_TRUE(overviewTile);
+  ASSERT_TRUE(app().tap(overviewTile));
+  settleRunLoop(app(), 5);
+  ASSERT_TRUE(dashboard->overView);
+  auto snapshot =
+      std::dynamic_pointer_cast<vantaline::SnapshotView>(dashboard->overView->overviewView);
+  ASSERT_TRUE(snapshot && snapshot->tableViewSnapshot);
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "ActivityOverview.png"));
+  snapshot->dashboardActivityViewModel.reloadData();
+  EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);
+  EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 106.0) << "today's calories";
+}
+
+}  // namespace
+}  // namespace apptest::activitytransferroadtest

@@ -1,0 +1,88 @@
+// ActivityHistoryViewModel: the model of the activity history screens, their graphs and cells:
+// the days of the current period that have steps (merged device and health-store days), the
+// list the screens show (most recent first; paged 50 days at a time outside the compact form),
+// the goal chart or the period chart with their highlights and labels, the period itself (type,
+// start, end, the custom range) and its display text, and the history tutorial's steps one at a
+// time. HistoryActivityData is one listed day. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/charts/ChartData.h"
+#include "platform/charts/Highlight.h"
+#include "platform/foundation/Date.h"
+#include "settings/TutorialObserver.h"
+#include "settings/TutorialOverlayManager.h"
+#include "ui/HistoryDates.h"
+#include "ui/HistoryExtendedViewType.h"
+#include "vitals/activity/HealthStoreActivities.h"
+
+namespace vantaline {
+
+class HistoryActivityData {
+ public:
+  explicit HistoryActivityData(std::optional<ActivityReading> activity = std::nullopt)
+      : activity(std::move(activity)) {}
+
+  bool isCollapsed = false;
+  std::optional<ActivityReading> activity;
+
+  // The steps measure's value; none without one.
+  std::optional<double> steps() const;
+  std::optional<double> calories() const;
+  // The day as "MM/dd/yyyy" (North America) or "dd/MM/yyyy", with its time on a second line when
+  // asked; empty without a steps measure.
+  std::string dateText(bool includingTime) const;
+  // The steps measure's start, ms; none without one.
+  std::optional<int64_t> stepsStart() const;
+};
+
+class ActivityHistoryViewModel {
+ public:
+  static constexpr int64_t pageSize = 50;
+
+  ActivityHistoryViewModel();
+
+  void loadReadings();
+  void buildReadings(const std::optional<std::vector<ActivityReading>>& readings);
+  void buildGoalChart();
+  void buildPeriodChart();
+  void startPaging();
+  void loadNextPage();
+  void moveToNextPeriod();
+  void moveToPreviousPeriod();
+  void setDefaultRange(ReadingFetchType type);
+  void setCustomRange(platform::Date start, platform::Date end);
+  std::string dateRangeText() const;
+  static bool hasActivityData();
+  void showNextTutorialOverlay();
+
+  std::vector<std::shared_ptr<HistoryActivityData>> activities;
+  std::vector<std::shared_ptr<HistoryActivityData>> readingsDataSource;
+  // The daily step goal.
+  std::optional<int64_t> userGoals;
+  std::shared_ptr<platform::charts::BarData> barChartDataEntries =
+      std::make_shared<platform::charts::BarData>();
+  std::vector<platform::charts::Highlight> graphHighLights;
+  std::optional<platform::Date> readingStartDate;
+  std::optional<platform::Date> readingEndDate;
+  ReadingFetchType readingType = ReadingFetchType::all;
+  bool isPaging = false;
+  int64_t pageIndex = 0;
+  bool isExpanded = false;
+  std::vector<std::shared_ptr<HistoryActivityData>> activityReadingList;
+  std::optional<std::vector<TutorialOverlayDetailItem>> historyTutorialOverlays;
+  TutorialObserver<TutorialOverlayDetailItem> historyTutorialOverlayObserver;
+  HistoryExtendedViewType extendedViewType = HistoryExtendedViewType::chart;
+
+ private:
+  void shiftPeriod(platform::Date (*step)(platform::Date, ReadingFetchType));
+  // The end a period without one has: the end of the start's period, never past now.
+  platform::Date endOrPeriodEnd(platform::Date start) const;
+};
+
+}  // namespace vantaline

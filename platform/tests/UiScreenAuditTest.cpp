@@ -507,6 +507,42 @@ TEST_F(ScreenAuditTest, TextAScrollViewCarriesOutFromUnderABarIsNotHidden) {
   }
 }
 
+// A screen presented over the whole of another (a recording screen over the dashboard) hides the
+// screen behind it with all its texts: those are not hidden text; an opaque view of the screen's
+// own over its title is.
+TEST_F(ScreenAuditTest, TextOfTheScreenBehindAPresentedScreenIsNotHiddenText) {
+  for (const bool presented : {true, false}) {
+    SCOPED_TRACE(presented ? "a presented screen" : "a view of the screen's own");
+    auto cover = std::make_shared<View>(Screen::main().bounds());
+    cover->setBackgroundColor(Color::whiteColor());
+    cover->addSubview(label("Record", {20, 40, 200, 30}));
+    std::shared_ptr<ViewController> recording;
+    if (presented) {
+      recording = std::make_shared<ViewController>();
+      recording->view()->setBackgroundColor(Color::whiteColor());
+      recording->view()->addSubview(label("Record", {20, 40, 200, 30}));
+      recording->modalPresentationStyle = ModalPresentationStyle::overFullScreen;
+    }
+    std::vector<std::shared_ptr<View>> views{label("Last reading", {20, 300, 250, 30})};
+    if (!presented)
+      views.push_back(cover);
+    audit(views);
+    if (recording) {
+      harness_.topViewController()->present(recording, false);
+      harness_.settle();
+    }
+    std::vector<std::string> hidden;
+    for (const auto& f : auditScreen())
+      if (f.kind == AuditKind::hiddenText)
+        hidden.push_back(f.view);
+    EXPECT_EQ(hidden, presented ? std::vector<std::string>{}
+                                : std::vector<std::string>{"Label \"Last reading\""});
+    if (recording)
+      recording->dismiss(false);
+    harness_.settle();
+  }
+}
+
 // A pop-up presented over a screen with a dimmed backdrop takes every touch outside its card: the
 // screen's small controls under it cannot be touched while it is shown and are not judged as
 // targets (they are on the screen itself); the pop-up's own small controls are.

@@ -289,6 +289,14 @@ bool underPresentedScreen(const Shown& s) {
   return over && over != presentedScreenOf(*s.view) && !s.view->isDescendantOf(over);
 }
 
+// Whether `cover` belongs to a screen presented over the one that shows `view`: text of the screen
+// behind a presented screen that covers it is out of sight with its whole screen, not hidden by a
+// fault of its own.
+bool onScreenBehind(const View& view, const View& cover) {
+  const View* over = presentedScreenOf(cover);
+  return over && over != presentedScreenOf(view) && !view.isDescendantOf(over);
+}
+
 bool isTarget(const Size& size) {
   return size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5;
 }
@@ -395,7 +403,8 @@ class Auditor {
     // menu's panel covers of it is covered on purpose.
     const bool dimmed = dimmedBy(s, rect);
     if (const Shown* cover = coveredBy(s, rect)) {
-      if (!dimmed && !scrollsOutFromUnder(s, rect, *cover))
+      if (!dimmed && !scrollsOutFromUnder(s, rect, *cover) &&
+          !onScreenBehind(*s.view, *cover->view))
         add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
       return;
     }

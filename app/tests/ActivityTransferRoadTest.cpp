@@ -379,6 +379,7 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "ActivityOverview.png"));
+  EXPECT_FALSE(log_->contains("image not found")) << "every card shows its picture";
   snapshot->dashboardActivityViewModel.reloadData();
   EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);
   EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 106.0) << "today's calories";

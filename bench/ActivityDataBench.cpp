@@ -3,7 +3,10 @@
 // encrypted file of the app's layout. Measured, in ms per call: every day merged oldest first
 // and newest first, and a week, a month and five years of the days of a range merged; beside
 // each range, the two raw range queries the merge reads (device days and health-store days), so
-// that the merge's cost over its reads is the ratio of the two figures.
+// that the merge's cost over its reads is the ratio of the two figures. The history screen's model
+// on the same ranges (a week, a month as custom periods, and every day): its load (the merge,
+// the days with steps, most recent first, and its chart or first page), and the period chart
+// built from the loaded days; each over BM_RawRange of its range gives its cost over the reads.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -19,6 +22,7 @@
 #include "shell/CompositionRoot.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/activity/ActivityDataManager.h"
+#include "vitals/activity/ActivityHistoryViewModel.h"
 
 namespace {
 
@@ -114,6 +118,46 @@ void BM_RawRange(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RawRange)->Arg(7)->Arg(31)->Arg(kDays)->Unit(benchmark::kMillisecond);
+
+// The history model on the last `days` days: a custom period ending today, or every day.
+void showRange(vantaline::ActivityHistoryViewModel& model, int days) {
+  if (days >= kDays) {
+    model.readingType = vantaline::ReadingFetchType::all;
+    return;
+  }
+  model.readingType = vantaline::ReadingFetchType::custom;
+  model.readingStartDate = daysAgo(days - 1);
+  model.readingEndDate = platform::Date(static_cast<double>(todayMs() + kDayMs - 1000) / 1000);
+}
+
+void BM_HistoryLoad(benchmark::State& state) {
+  prepare();
+  vantaline::ActivityHistoryViewModel model;
+  showRange(model, static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    model.loadReadings();
+    benchmark::DoNotOptimize(model.readingsDataSource.data());
+  }
+  state.counters["days"] = static_cast<double>(model.activities.size());
+}
+BENCHMARK(BM_HistoryLoad)->Arg(7)->Arg(31)->Arg(kDays)->Unit(benchmark::kMillisecond);
+
+void BM_PeriodChart(benchmark::State& state) {
+  prepare();
+  vantaline::ActivityHistoryViewModel model;
+  showRange(model, static_cast<int>(state.range(0)));
+  model.loadReadings();
+  if (model.readingsDataSource.empty()) {
+    state.SkipWithError("no day was loaded");
+    return;
+  }
+  for (auto _ : state) {
+    model.buildPeriodChart();
+    benchmark::DoNotOptimize(model.barChartDataEntries.get());
+  }
+  state.counters["bars"] = static_cast<double>(model.graphHighLights.size());
+}
+BENCHMARK(BM_PeriodChart)->Arg(7)->Arg(31)->Arg(kDays)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

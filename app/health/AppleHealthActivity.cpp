@@ -5,6 +5,7 @@
 #include "data/UploadFields.h"
 #include "platform/db/Database.h"
 #include "ui/Utilities.h"
+#include "vitals/activity/ActivityValues.h"
 
 namespace vantaline {
 
@@ -133,12 +134,14 @@ std::vector<AppleHealthActivity> AppleHealthActivity::all(bool ascending,
 
 std::optional<AppleHealthActivity> AppleHealthActivity::latestWithSteps(
     platform::db::Database* database) {
-  for (const auto& day : all(false, database)) {
-    auto measure = day.steps();
-    if (measure && measure->measurement() > 0)
-      return day;
-  }
-  return std::nullopt;
+  if (!database)
+    return std::nullopt;
+  return vantaline::activityvalues::firstKept(
+      database->objects<AppleHealthActivity>().sorted("startDate", false),
+      [](const AppleHealthActivity& day) {
+        auto measure = day.steps();
+        return measure && measure->measurement() > 0;
+      });
 }
 
 std::vector<AppleHealthActivity> AppleHealthActivity::records(int64_t from,

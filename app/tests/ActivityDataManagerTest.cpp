@@ -199,6 +199,26 @@ TEST_F(ActivityDataManagerTest, TheLatestDayWeighsBothSources) {
        },
        true, std::tuple{kTodayMs + 3 * kDay, 0.0, false}},
       {"nothing stored", [](auto&) {}, false, std::nullopt},
+      {"a device day behind 8 and 70 newer days without steps",
+       [](auto& t) {
+         for (int i = 0; i < 78; ++i)
+           t.storeDevice(kTodayMs - i * kDay, i == 8 || i == 77 ? 600 + i : 0);
+       },
+       false, std::tuple{kTodayMs - 8 * kDay, 608.0, false}},
+      {"a health-store day behind 600 newer days without steps",
+       [](auto& t) {
+         for (int i = 0; i <= 600; ++i)
+           t.storeHealth(kTodayMs - i * kDay, i == 600 ? 42 : std::optional<double>());
+       },
+       false, std::tuple{kTodayMs - 600 * kDay, 42.0, true}},
+      {"600 days of both sources, none with steps",
+       [](auto& t) {
+         for (int i = 0; i < 600; ++i) {
+           t.storeDevice(kTodayMs - i * kDay, 0);
+           t.storeHealth(kTodayMs - i * kDay, 0);
+         }
+       },
+       false, std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -283,6 +283,18 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
     EXPECT_EQ(day.steps()->startDate(), day.startDate());
     EXPECT_EQ(day.calories()->startDate(), day.startDate());
     EXPECT_EQ(day.calories()->measurement(), 100.0 + static_cast<double>(i));
+    // The day's steps and their two-hourly series, slot by slot from midnight.
+    const double firstHours = 1000.0 * static_cast<double>(i + 1);
+    EXPECT_EQ(day.stepsCount(), std::optional<double>(firstHours + 500.0));
+    EXPECT_EQ(day.steps()->measurement(), firstHours + 500.0);
+    const auto series = day.steps()->dividedData();
+    ASSERT_EQ(series.size(), 12u);
+    for (size_t k = 0; k < series.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(series[k].startDate(), day.startDate() + static_cast<int64_t>(k) * 7'200'000);
+      EXPECT_EQ(series[k].period(), 120);
+      EXPECT_EQ(series[k].measurement(), k == 0 ? firstHours : k == 1 ? 500.0 : 0.0);
+    }
     EXPECT_EQ(day.steps()->deviceLocalName(), device.deviceLocalName());
     EXPECT_EQ(day.userNumberInDevice(), 1);
     EXPECT_EQ(day.deviceLocalName(), device.deviceLocalName());
@@ -290,6 +302,7 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
     EXPECT_EQ(day.syncTimestamp(), 0);
   }
   const auto todaysSteps = stored.back().stepsCount();
+  ASSERT_EQ(todaysSteps, std::optional<double>(7500.0));
 
   // The dashboard's synchronisation posts the days and marks them.
   vantaline::BaseViewController::showDashboardAsRoot();
@@ -366,6 +379,7 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   EXPECT_TRUE(platform::ui::snapshot(folder / "ActivityOverview.png"));
+  EXPECT_FALSE(log_->contains("image not found")) << "every card shows its picture";
   snapshot->dashboardActivityViewModel.reloadData();
   EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);
   EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 106.0) << "today's calories";

@@ -29,6 +29,7 @@
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/ColorHelpers.h"
@@ -281,6 +282,34 @@ TEST_F(OverviewTextsTest, CardsShowTheLatestValuesOrDashes) {
   EXPECT_EQ(weight->bmiValueLabel->text(), "23.4");
   EXPECT_FALSE(weight->bmiTitleLabel->isHidden());
   EXPECT_DOUBLE_EQ(weight->weightValueHeightConstraints->constant(), 32);
+}
+
+TEST_F(OverviewTextsTest, CardIconsArePicturesOnAndOffInEveryRegion) {
+  pair(kPairedWatch336);
+  auto screen = std::make_shared<vantaline::BaseViewController>();
+  app().show(screen);
+  auto overview = Overview::create(platform::ui::Rect(0, 80, 375, 580));
+  screen->view()->addSubview(overview);
+  app().settle();
+  for (const char* country : {"US", "JP"})
+    for (bool enabled : {true, false}) {
+      SCOPED_TRACE(std::string(country) + (enabled ? " on" : " off"));
+      vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+      for (int row : {0, 1})
+        overview->overviewData[static_cast<size_t>(row)].set("isEnabled", Value(enabled));
+      overview->collectionViewOverviewData->reloadData();
+      app().settle();
+      auto item = [&](int row) {
+        return overview->collectionViewOverviewData->cellForItem(platform::ui::IndexPath(0, row));
+      };
+      auto bp = std::dynamic_pointer_cast<vantaline::OverviewBpCollectionCell>(item(0));
+      auto activity = std::dynamic_pointer_cast<vantaline::OverviewActivityCollectionCell>(item(1));
+      ASSERT_TRUE(bp && activity);
+      EXPECT_TRUE(bp->imageHeart->image()) << "heart";
+      EXPECT_TRUE(bp->imagePulse->image()) << "pulse";
+      EXPECT_TRUE(activity->imageSteps->image()) << "steps";
+      EXPECT_TRUE(activity->imageCalories->image()) << "calories";
+    }
 }
 
 // --- The snapshot section texts ---

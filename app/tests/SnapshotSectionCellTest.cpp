@@ -175,6 +175,19 @@ TEST_F(SnapshotSectionCellTest, HeaderAndRowsFollowTheVitalAndItsData) {
   }
 }
 
+TEST_F(SnapshotSectionCellTest, EveryVitalShowsAPictureSwitchedOnAndOff) {
+  const char* keys[] = {"bp",  "activity",  "medication",  "sleep",  "weight",
+                        "ekg", "musclefat", "temperature", "oxygen", "cardiogram"};
+  for (const char* key : keys)
+    for (bool enabled : {true, false}) {
+      SCOPED_TRACE(std::string(key) + (enabled ? " on" : " off"));
+      auto cell = makeCell();
+      configure(*cell, key, enabled);
+      EXPECT_TRUE(cell->sectionImageView->image())
+          << cell->sectionImageView->accessibilityIdentifier << " is not in the catalogue";
+    }
+}
+
 TEST_F(SnapshotSectionCellTest, RowsShowTheSectionsFigures) {
   // Blood pressure on with a reading today: morning with the edit button, then evening.
   vantaline::BloodPressure reading;

@@ -278,12 +278,10 @@ std::optional<Activity> Activity::latest(Database& database) {
 
 std::optional<Activity> Activity::latestWithSteps(Database& database) {
   auto days = database.objects<Activity>().filter(upToTomorrow()).sorted("startDate", false);
-  for (const auto& day : days.toVector()) {
+  return av::firstKept(days, [](const Activity& day) {
     auto count = day.stepsCount();
-    if (count && *count > 0)
-      return day;
-  }
-  return std::nullopt;
+    return count && *count > 0;
+  });
 }
 
 std::optional<std::vector<Activity>> Activity::activities(int64_t from,

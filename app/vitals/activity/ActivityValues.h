@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/Results.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline::activityvalues {
@@ -34,5 +35,21 @@ std::vector<std::vector<int64_t>> integerRows(const platform::Value& value);
 std::string doubleText(double value);
 // A finite double within the 64-bit integer range, cut toward zero; none otherwise.
 std::optional<int64_t> wholeNumber(double value);
+
+// The first of `days` that `keep` accepts, read a few rows at a time: the first day usually is the
+// one, so the whole list is loaded only when few or none are.
+template <class T, class Keep>
+std::optional<T> firstKept(const platform::db::Results<T>& days, Keep keep) {
+  size_t looked = 0;
+  for (size_t window = 8;; window *= 8) {
+    const std::vector<T> some = days.prefix(window).toVector();
+    for (size_t i = looked; i < some.size(); ++i)
+      if (keep(some[i]))
+        return some[i];
+    if (some.size() < window)
+      return std::nullopt;
+    looked = some.size();
+  }
+}
 
 }  // namespace vantaline::activityvalues

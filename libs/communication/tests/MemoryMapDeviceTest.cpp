@@ -624,14 +624,23 @@ TEST(MemoryMapDeviceTest, WatchActivityAndSleepWithMetadata) {
   Value activity = r->get("1");
   EXPECT_EQ(activity["startDate"], Value("20240702000000"));
   EXPECT_EQ(activity["0221"]["measurement"], Value(1850));
+  // The day's steps add up the twelve two-hourly counts; each count is a division of its own.
+  EXPECT_EQ(activity["0201"]["measurement"], Value(6600));  // 100 x (0 + 1 + ... + 11)
+  EXPECT_EQ(activity["0201"]["unit"], Value(0));
   Value meta = activity["0201"]["metaData"][0];
   EXPECT_EQ(meta["offsetStartDate"], Value("20240702000000"));
   EXPECT_EQ(meta["dividedInterval"], Value(120));
-  Value divided = meta["dividedData"][0];
-  EXPECT_EQ(divided["representMeasurement"], Value(6600));  // 100 x (0 + 1 + ... + 11)
-  EXPECT_EQ(divided["dividedDetails"].count(), 12u);
-  EXPECT_EQ(divided["dividedDetails"][5]["timeOffset"], Value(600));
-  EXPECT_EQ(divided["dividedDetails"][5]["detailMeasurement"], Value(500));
+  ASSERT_EQ(meta["dividedData"].count(), 12u);
+  for (size_t k = 0; k < 12; ++k) {
+    SCOPED_TRACE(k);
+    Value divided = meta["dividedData"][k];
+    EXPECT_EQ(divided["representMeasurement"], Value(static_cast<int64_t>(100 * k)));
+    ASSERT_EQ(divided["dividedDetails"].count(), 1u);
+    EXPECT_EQ(divided["dividedDetails"][0]["timeOffset"], Value(0));
+    EXPECT_EQ(divided["dividedDetails"][0]["timeLength"], Value(120));
+    EXPECT_EQ(divided["dividedDetails"][0]["detailMeasurement"],
+              Value(static_cast<int64_t>(100 * k)));
+  }
   EXPECT_TRUE(a->repeatCountDictionary().empty());
 
   const Data& night = image.records.at(2)[0];

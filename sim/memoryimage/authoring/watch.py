@@ -85,22 +85,24 @@ write_index = {"version": "1.1.0", "updateRequiredBlocks": [1], "updateOptionalB
                          "2000": {"value": {"addressOffset": 7, "size": 2, "startBit": 0,
                                             "bitSize": 8, "maxValue": 1}}}}
 
-# Activity: date 0-3, twelve two-hourly step counts 4-27, calories 28-29, CRC 30-31.
+# Activity: date 0-3, twelve two-hourly step counts 4-27, calories 28-29, CRC 30-31. The day's
+# steps are the sum of the twelve counts; each count is one two-hour division of the series.
+day_steps = {"addressOffset": 4, "size": 2,
+             "calculate": [{"operation": 0, "rightValue": {"addressOffset": 4 + 2 * k, "size": 2}}
+                           for k in range(1, 12)]}
 activity = {
     "userID": 1,
     "startDate": date_fields(0, with_time=False),
     "measurementData": {
-        "0201": {"metaData": [{
+        "0201": {"measurement": {"value": day_steps}, "unit": "0000", "metaData": [{
             "dividedInterval": {"literal": 120},
             "dividedData": [{
                 "dividedDetails": [{
-                    "timeOffset": {"variable": "slot",
-                                   "calculate": [{"operation": 2,
-                                                  "rightValue": {"literal": 120}}]},
+                    "timeOffset": {"literal": 0},
                     "timeLength": {"literal": 120},
                     "detailMeasurement": {"addressOffset": 4, "size": 2}}],
-                "dividedDetailsRepeat": {"count": 12, "addressStep": 2, "countKey": "slot"},
-                "representMeasurement": {"sumFlag": 1}}]}]},
+                "representMeasurement": {"sumFlag": 1}}],
+            "dividedDataRepeat": {"count": 12, "addressStep": 2}}]},
         "0221": {"measurement": {"value": {"addressOffset": 28, "size": 2}}, "unit": "0000"},
     },
 }

@@ -46,10 +46,9 @@ const char* LocationPermissionViewController::skipButtonTitleKey(PairingViewType
 }
 
 std::string LocationPermissionViewController::permissionExplanation() {
-  std::string text = replacingAppNamePlaceholder(
-      Utilities::formatted(localized("location_request_message_for_background"),
-                           {localized("location_while_using_app_ios"),
-                            localized("location_always_allow_ios")}));
+  std::string text = replacingAppNamePlaceholder(Utilities::formatted(
+      localized("location_request_message_for_background"),
+      {localized("location_while_using_app_ios"), localized("location_always_allow_ios")}));
   if (!text.empty())
     text += localized("location_request_message_for_allow_once");
   return text;

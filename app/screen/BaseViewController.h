@@ -281,8 +281,8 @@ class BaseViewController : public platform::ui::ViewController,
   virtual void showPairingDeviceSelection();
   virtual void showZLTShareData(ZLTShareViewType viewType);
   virtual void showZLTIntroduction();
-  // Presented full screen inside a new BaseNavigationController; no view type keeps the
-  // screen's own.
+  // Presented full screen inside a new BaseNavigationController; no view type, or a number that
+  // names no PairingViewType, keeps the screen's own (add).
   virtual void showLocationPermission(std::optional<int> viewType);
 
   // The cloud choice of sign-up (storyboard "Account"), pushed with the sign-up form model;

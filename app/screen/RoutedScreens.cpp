@@ -12,7 +12,6 @@ void registerRoutedScreens() {
       "TDMigratedDevicesListViewController");
   registry.registerClass<HistoryDataMigrateViewController>("HistoryDataMigrateViewController");
   registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
-  registry.registerClass<LocationPermissionViewController>("LocationPermissionViewController");
 }
 
 }  // namespace vantaline

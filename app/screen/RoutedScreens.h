@@ -43,12 +43,6 @@ class HistoryDataMigrateViewController : public BaseViewController {};
 
 class ZLTIntroductionViewController : public BaseViewController {};
 
-class LocationPermissionViewController : public BaseViewController {
- public:
-  // The screen's own default until the routing gives one.
-  int viewType = 0;
-};
-
 void registerRoutedScreens();
 
 }  // namespace vantaline

@@ -5,6 +5,7 @@
 #include "account/CloudNonCloudViewController.h"
 #include "account/LegalMenuViewControllers.h"
 #include "account/LicenseViewController.h"
+#include "account/LocationPermissionViewController.h"
 #include "account/PersonalDetailsViewController.h"
 #include "account/PilotStudyViewController.h"
 #include "account/PolicyDocumentViewControllers.h"
@@ -98,6 +99,7 @@ void registerAppClasses() {
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();
+  registerLocationPermissionClasses();
   registerPairingScreens();
   // The start-up's screens and views.
   registry.registerClass<WelcomeViewController>("WelcomeViewController");

@@ -3,6 +3,7 @@
 #include "devices/telehealth/ZLTShareDataViewController.h"
 #include "screen/BaseViewController.h"
 
+#include "account/LocationPermissionViewController.h"
 #include "account/PersonalDetailsViewController.h"
 #include "account/ProfileViewController.h"
 #include "analytics/WQAnalytics.h"
@@ -209,14 +210,26 @@ void BaseViewController::showLocationPermission(std::optional<int> viewType) {
                                                               "LocationPermissionViewController");
   if (!screen)
     return;
-  if (viewType)
-    screen->viewType = *viewType;
+  // A number that names no pairing flow leaves the screen's own.
+  if (viewType && *viewType >= static_cast<int>(PairingViewType::add) &&
+      *viewType <= static_cast<int>(PairingViewType::ppw))
+    screen->viewType = static_cast<PairingViewType>(*viewType);
   auto* navigation = navigationController();
   if (!navigation)
     return;
   auto wrapper = BaseNavigationController::make(screen);
   wrapper->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
-  navigation->present(wrapper, true, [] {});
+  if (navigation->window()) {
+    navigation->present(wrapper, true, [] {});
+    return;
+  }
+  // Asked while the calling screen is still loading (the dashboard's load runs this check before
+  // its tab bar is in the window): presented on the next turn of the main queue, once it is there.
+  std::weak_ptr<platform::ui::ViewController> weakNavigation = navigation->shared_from_this();
+  platform::DispatchQueue::main()->async([weakNavigation, wrapper] {
+    if (auto later = weakNavigation.lock())
+      later->present(wrapper, true, [] {});
+  });
 }
 
 // The reminder skip question

@@ -248,6 +248,7 @@ TEST_F(AppLanguageTest, TheAppNamePlaceholder) {
   };
   const Case cases[] = {
       {"VELMO {AppName}", "Tandry"},
+      {"Velmo {AppName} asks, {AppName} keeps it", "Tandry asks, Tandry keeps it"},
       {"{AppName}", "Tandry"},
       {"Welcome to VELMO {AppName}, {AppName} keeps it", "Welcome to Tandry, Tandry keeps it"},
       {"velmo {AppName}", "velmo Tandry"},

@@ -5,6 +5,7 @@
 // build/app/gallery/BaseScreen.png.
 #include <gtest/gtest.h>
 
+#include "account/LocationPermissionViewController.h"
 #include "account/PersonalDetailsViewController.h"
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
@@ -462,7 +463,7 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
   auto permission =
       std::dynamic_pointer_cast<LocationPermissionViewController>(presented->topViewController());
   ASSERT_TRUE(permission);
-  EXPECT_EQ(permission->viewType, 0);
+  EXPECT_EQ(permission->viewType, vantaline::PairingViewType::add);
 }
 
 TEST_F(BaseScreenTest, AlertsAndMail) {

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "account/LocationManager.h"
+#include "account/LocationPermissionViewController.h"
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -51,6 +53,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/location/LocationManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AnimatedImageView.h"
@@ -1243,6 +1246,56 @@ TEST_F(PairingRoadTest, TheCompleteSceneContinuesByFlow) {
   EXPECT_EQ(temperatureTiles, 1);
   platform::NotificationCenter::defaultCenter().removeObserver(tileToken);
   runUntil([] { return false; }, 1);
+}
+
+// A paired beacon device asks for location access only while the answer can still change: not
+// when it is granted already or was refused; the screen opened keeps the flow's button.
+TEST_F(PairingRoadTest, TheCompleteSceneAsksForLocationOnlyWhileItIsOpen) {
+  using Status = platform::location::AuthorizationStatus;
+  struct Case {
+    Status status;
+    bool beacon;
+    bool asks;
+  };
+  const Case cases[] = {
+      {Status::notDetermined, true, true},     {Status::restricted, true, true},
+      {Status::authorizedAlways, true, false}, {Status::authorizedWhenInUse, true, false},
+      {Status::denied, true, false},           {Status::notDetermined, false, false},
+  };
+  launchSignedIn();
+  auto monitorModel = model("VBP-200");
+  ASSERT_TRUE(monitorModel);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(platform::location::toString(c.status) + (c.beacon ? " beacon" : " no beacon"));
+    vantaline::LocationManager::shared().locationManager()->deliverAuthorizationStatus(c.status);
+    app().settle();
+    vantaline::ConnectedDevice device;
+    device.setDeviceLocalName("nodarvix_00000200a1");
+    if (c.beacon)
+      device.setProximityUUID("E2C56DB5-DFFB-48D2-B060-D0F5A71096E0");
+    auto complete = push<vantaline::PairingCompleteViewController>(
+        "Pairing", "PairingCompleteViewController",
+        [&](vantaline::PairingCompleteViewController& s) {
+          s.selectedDeviceModel = monitorModel;
+          s.isSuccessfulPairing = true;
+          s.viewType = PairingViewType::edit;
+          s.connectedDevice = device;
+        });
+    ASSERT_TRUE(complete);
+    runUntil([] { return false; }, 1);
+    auto permission = topAs<vantaline::LocationPermissionViewController>();
+    EXPECT_EQ(permission != nullptr, c.asks);
+    if (permission) {
+      auto item = permission->navigationItem().rightBarButtonItem();
+      ASSERT_TRUE(item);
+      EXPECT_EQ(item->title, vantaline::localized("def_cancel"));
+      permission->skipButtonAction();
+      runUntil([] { return false; }, 1);
+    }
+    EXPECT_EQ(top(), complete);
+    appNavigation()->popViewController(false);
+    app().settle();
+  }
 }
 
 TEST_F(PairingRoadTest, AFullOfflineUserHearsNoPairedPosts) {

@@ -165,11 +165,32 @@ AuthorizationStatus LocationManager::authorizationStatus() const {
 void LocationManager::requestWhenInUseAuthorization() {
   std::lock_guard lock(mutex_);
   requested_ = AuthorizationStatus::authorizedWhenInUse;
+  if (!prompt_ && status_ == AuthorizationStatus::notDetermined)
+    prompt_ = AuthorizationStatus::authorizedWhenInUse;
 }
 
 void LocationManager::requestAlwaysAuthorization() {
   std::lock_guard lock(mutex_);
   requested_ = AuthorizationStatus::authorizedAlways;
+  if (!prompt_ && (status_ == AuthorizationStatus::notDetermined ||
+                   status_ == AuthorizationStatus::authorizedWhenInUse))
+    prompt_ = AuthorizationStatus::authorizedAlways;
+}
+
+std::optional<AuthorizationStatus> LocationManager::shownPrompt() const {
+  std::lock_guard lock(mutex_);
+  return prompt_;
+}
+
+bool LocationManager::answerPrompt(AuthorizationStatus answer) {
+  {
+    std::lock_guard lock(mutex_);
+    if (!prompt_)
+      return false;
+    prompt_.reset();
+  }
+  deliverAuthorizationStatus(answer);
+  return true;
 }
 
 AuthorizationStatus LocationManager::requestedAuthorization() const {

@@ -4,11 +4,14 @@
 // stay monitored when the manager goes and a manager made later (after a relaunch) reports them.
 // It also carries the app's location authorisation and the locations the system delivers: on this
 // platform the system's side (a change of authorisation, delivered locations, a failure) is fed
-// by the program through the deliver calls, and the requests it makes are recorded.
+// by the program through the deliver calls, and the requests it makes are recorded. A request that
+// can change the authorisation puts up the system's permission prompt, which stays up until the
+// program answers it as the user would.
 #pragma once
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +57,13 @@ class LocationManager : public Object, public std::enable_shared_from_this<Locat
   void requestAlwaysAuthorization();
   // The last authorisation asked for (notDetermined when none was).
   AuthorizationStatus requestedAuthorization() const;
+  // The authorisation the system's prompt asks for while one is up. When-in-use is asked while
+  // the authorisation is not determined; always while it is not determined or only while in use.
+  // Any other request, or one made while a prompt is up, shows nothing.
+  std::optional<AuthorizationStatus> shownPrompt() const;
+  // The user's answer to the prompt up: it goes, and the answer becomes the authorisation, reported
+  // as deliverAuthorizationStatus() reports it. False (and nothing changes) when no prompt is up.
+  bool answerPrompt(AuthorizationStatus answer);
   void startUpdatingLocation();
   void stopUpdatingLocation();
   bool isUpdatingLocation() const;
@@ -80,6 +90,7 @@ class LocationManager : public Object, public std::enable_shared_from_this<Locat
   std::weak_ptr<LocationManagerDelegate> delegate_;
   AuthorizationStatus status_ = AuthorizationStatus::notDetermined;
   AuthorizationStatus requested_ = AuthorizationStatus::notDetermined;
+  std::optional<AuthorizationStatus> prompt_;
   bool updating_ = false;
 };
 

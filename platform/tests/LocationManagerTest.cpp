@@ -1,10 +1,13 @@
 // Region monitoring: the manager forwards the service's reports to its delegate on its queue, the
 // regions outlive the manager that registered them, and without a service a start is reported as
-// a failure.
+// a failure. The permission prompt a request puts up waits for the answer the test gives.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/location/LocationBackend.h"
@@ -54,6 +57,10 @@ class FakeService : public LocationBackend {
 
 class Recorder : public LocationManagerDelegate {
  public:
+  void locationManagerDidChangeAuthorization(const std::shared_ptr<LocationManager>&,
+                                             AuthorizationStatus status) override {
+    add("auth:" + toString(status));
+  }
   void locationManagerDidEnterRegion(const std::shared_ptr<LocationManager>&,
                                      const BeaconRegion& r) override {
     add("enter:" + r.identifier);
@@ -133,6 +140,61 @@ TEST_F(LocationManagerTest, WithoutServiceAStartFails) {
   clock->runUntilIdle();
   EXPECT_EQ(delegate->seen(), (std::vector<std::string>{"fail:dev:kCLErrorDomain"}));
   EXPECT_TRUE(manager->monitoredRegions().empty());
+}
+
+// Which request puts up a prompt from which authorisation, and what answering it reports.
+TEST_F(LocationManagerTest, APromptIsShownOnlyWhenTheRequestCanChangeTheAnswer) {
+  using S = AuthorizationStatus;
+  struct Case {
+    const char* name;
+    S before;
+    bool always;  // the request: always, else when in use
+    std::optional<S> prompt;
+  };
+  const Case cases[] = {
+      {"when in use, undecided", S::notDetermined, false, S::authorizedWhenInUse},
+      {"always, undecided", S::notDetermined, true, S::authorizedAlways},
+      {"always after when in use", S::authorizedWhenInUse, true, S::authorizedAlways},
+      {"when in use again", S::authorizedWhenInUse, false, std::nullopt},
+      {"when in use, denied", S::denied, false, std::nullopt},
+      {"always, denied", S::denied, true, std::nullopt},
+      {"always, restricted", S::restricted, true, std::nullopt},
+      {"always, already always", S::authorizedAlways, true, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto delegate = std::make_shared<Recorder>();
+    auto manager = LocationManager::create(delegate, queue);
+    if (c.before != S::notDetermined)
+      manager->deliverAuthorizationStatus(c.before);
+    clock->runUntilIdle();
+    delegate->events.clear();
+    c.always ? manager->requestAlwaysAuthorization() : manager->requestWhenInUseAuthorization();
+    EXPECT_EQ(manager->shownPrompt(), c.prompt);
+    EXPECT_EQ(manager->answerPrompt(S::denied), c.prompt.has_value());
+    clock->runUntilIdle();
+    EXPECT_FALSE(manager->shownPrompt());
+    EXPECT_EQ(manager->authorizationStatus(), c.prompt ? S::denied : c.before);
+    EXPECT_EQ(delegate->seen(),
+              c.prompt ? std::vector<std::string>{"auth:denied"} : std::vector<std::string>{});
+  }
+}
+
+// A prompt up takes no second request; the answer is what the user chose.
+TEST_F(LocationManagerTest, OnePromptAtATimeAndTheAnswerIsTheUsers) {
+  auto delegate = std::make_shared<Recorder>();
+  auto manager = LocationManager::create(delegate, queue);
+  manager->requestWhenInUseAuthorization();
+  manager->requestAlwaysAuthorization();
+  EXPECT_EQ(manager->shownPrompt(), AuthorizationStatus::authorizedWhenInUse);
+  EXPECT_TRUE(manager->answerPrompt(AuthorizationStatus::authorizedWhenInUse));
+  EXPECT_FALSE(manager->answerPrompt(AuthorizationStatus::authorizedAlways));
+  manager->requestAlwaysAuthorization();
+  EXPECT_TRUE(manager->answerPrompt(AuthorizationStatus::authorizedAlways));
+  clock->runUntilIdle();
+  EXPECT_EQ(manager->authorizationStatus(), AuthorizationStatus::authorizedAlways);
+  EXPECT_EQ(delegate->seen(),
+            (std::vector<std::string>{"auth:authorizedWhenInUse", "auth:authorizedAlways"}));
 }
 
 TEST(BeaconRegion, ContainsChecksOnlyTheValuesItSets) {

@@ -1,4 +1,5 @@
 #include "devices/pairing/PairingCompleteViewController.h"
+#include "platform/location/LocationManager.h"
 
 #include <algorithm>
 
@@ -226,8 +227,15 @@ void PairingCompleteViewController::addRightBarButton(const std::string& key) {
 
 void PairingCompleteViewController::setupSuccess() {
   const PairDeviceModel& model = *selectedDeviceModel;
-  if (connectedDevice && !connectedDevice->proximityUUID().empty())
-    showLocationPermission(static_cast<int>(viewType));
+  // A beacon device transfers in the background only with location access: ask unless it is
+  // granted already or the user has refused it.
+  if (connectedDevice && !connectedDevice->proximityUUID().empty()) {
+    using platform::location::AuthorizationStatus;
+    const AuthorizationStatus status = locationAuthorizationStatus();
+    if (status != AuthorizationStatus::authorizedAlways &&
+        status != AuthorizationStatus::authorizedWhenInUse && status != AuthorizationStatus::denied)
+      showLocationPermission(static_cast<int>(viewType));
+  }
   if (isThermometer()) {
     titleLabel->setText("");
     descriptionLabel->setText(localized(model.pairingSuccessMessage));

@@ -249,8 +249,9 @@ TEST_F(TutorialOverlayTest, TheTextNeverCoversSkipOnAnyPlacement) {
                           : direction == D::bottomCenter ? "TutorialOverlay-bottomCenter.png"
                           : direction == D::topLeft      ? "TutorialOverlay-topLeft.png"
                                                          : nullptr;
-      if (drawn && place.minY() == 90)
+      if (drawn && place.minY() == 90) {
         EXPECT_TRUE(platform::ui::snapshot(gallery / drawn).has_value());
+      }
       vantaline::TutorialOverlayView::dismissAll();
     }
   }

@@ -25,6 +25,7 @@ std::string localized(const std::string& key) {
 
 std::string replacingAppNamePlaceholder(std::string text) {
   localization::replaceEvery(text, "VELMO {AppName}", "Tandry");
+  localization::replaceEvery(text, "Velmo {AppName}", "Tandry");
   localization::replaceEvery(text, "{AppName}", "Tandry");
   return text;
 }

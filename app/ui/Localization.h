@@ -8,7 +8,8 @@ namespace vantaline {
 
 // The text of a key from the main bundle's default table, in the app language.
 std::string localized(const std::string& key);
-// The app name "Tandry" put in for "VELMO {AppName}" and then for every other "{AppName}".
+// The app name "Tandry" put in for "VELMO {AppName}" and "Velmo {AppName}", then for every other
+// "{AppName}".
 std::string replacingAppNamePlaceholder(std::string text);
 
 }  // namespace vantaline

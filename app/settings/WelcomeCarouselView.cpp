@@ -77,8 +77,8 @@ void WelcomeCarouselCellView::layoutSubviews() {
     return;
   }
   // Never drawn larger than the picture is made (it would blur).
-  const double scale = std::min(
-      {1.0, area.width() / image->size().width, area.height() / image->size().height});
+  const double scale =
+      std::min({1.0, area.width() / image->size().width, area.height() / image->size().height});
   const double w = image->size().width * scale, h = image->size().height * scale;
   imageView->setFrame({area.midX() - w / 2, area.maxY() - h, w, h});
 }
@@ -116,7 +116,8 @@ void WelcomeCarouselView::setUp() {
 
 void WelcomeCarouselView::setUpCollectionView() {
   auto self = std::dynamic_pointer_cast<WelcomeCarouselView>(shared_from_this());
-  collectionView->setDataSource(std::static_pointer_cast<platform::ui::CollectionViewDataSource>(self));
+  collectionView->setDataSource(
+      std::static_pointer_cast<platform::ui::CollectionViewDataSource>(self));
   collectionView->setDelegate(std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
   layout->animationMode = CarouselFlowLayoutAnimation::scale(sideItemScale, sideItemScaleY,
                                                              sideItemAlpha, sideItemShift);
@@ -258,6 +259,11 @@ std::shared_ptr<platform::ui::CollectionViewCell> WelcomeCarouselView::cellForIt
   cell->mainContentView = row < viewList.size() ? viewList[row] : nullptr;
   if (container && cell->mainContentView &&
       cell->mainContentView->superview().get() != container.get()) {
+    // A cell used again still holds the page of the item it showed before.
+    const auto held = container->subviews();
+    for (const auto& earlier : held)
+      if (std::dynamic_pointer_cast<WelcomeCarouselCellView>(earlier))
+        earlier->removeFromSuperview();
     cell->mainContentView->setFrame(container->bounds());
     cell->mainContentView->setAutoresizingMask(platform::ui::flexibleWidth |
                                                platform::ui::flexibleHeight);

@@ -21,6 +21,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CarouselFlowLayout.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomPageControlView.h"
 #include "ui/Localization.h"
@@ -46,8 +47,7 @@ class WelcomeScreenTest : public AnalyticsAppTest {
     return shown();
   }
   std::shared_ptr<WelcomeViewController> shown() {
-    auto navigation =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(rootScreen());
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(rootScreen());
     return navigation ? std::dynamic_pointer_cast<WelcomeViewController>(
                             navigation->viewControllers().front())
                       : nullptr;
@@ -69,8 +69,7 @@ class WelcomeScreenTest : public AnalyticsAppTest {
     auto title = screen.skipButton->attributedTitleForState(platform::ui::ControlState::normal);
     const auto ground = screen.skipButton->backgroundColor();
     return {screen.welcomeCarouselView->centredItem().value_or(-1),
-            screen.welcomeCarouselView->pageControl->currentPage,
-            title ? title->string() : "",
+            screen.welcomeCarouselView->pageControl->currentPage, title ? title->string() : "",
             ground && *ground == vantaline::colorFromHexString("469C6E", 1),
             title && !title->runs().empty() && title->runs().front().attributes.underline};
   }
@@ -118,6 +117,58 @@ TEST_F(WelcomeScreenTest, TheCarouselPagesEveryThreeSecondsWrapsAndStopsWhileCov
   EXPECT_EQ(state(*screen).item, 1);
 }
 
+// The cells of the strip are used again as it scrolls: each item in sight shows its own page and
+// no other page is left in its cell, beneath it or over it.
+TEST_F(WelcomeScreenTest, EveryItemInSightShowsItsOwnPageAsTheCellsAreUsedAgain) {
+  auto screen = launch();
+  ASSERT_TRUE(screen);
+  auto& carousel = *screen->welcomeCarouselView;
+  ASSERT_EQ(carousel.viewList.size(), 3u);
+  for (int item : {2, 0, 1, 2, 0, 1, 0}) {
+    carousel.pageControlSelectionAction(item);
+    app().settle();
+    ASSERT_EQ(carousel.centredItem(), item);
+    for (int shown = 0; shown < 3; ++shown) {
+      auto cell = std::dynamic_pointer_cast<vantaline::CarouselCollectionViewCell>(
+          carousel.collectionView->cellForItem({0, shown}));
+      if (!cell)
+        continue;
+      auto container = cell->containerView.lock();
+      ASSERT_TRUE(container);
+      std::vector<std::optional<std::string>> pages;
+      for (const auto& sub : container->subviews())
+        if (auto page = std::dynamic_pointer_cast<vantaline::WelcomeCarouselCellView>(sub))
+          pages.push_back(page->titleString);
+      const auto& own = std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(
+          carousel.viewList[size_t(shown)]);
+      EXPECT_EQ(pages, std::vector{own->titleString})
+          << "item " << shown << " after moving to " << item;
+    }
+  }
+}
+
+// A finger on a dot, from every other item: the strip goes there, the dot lights and the button
+// follows at once. The dot of the page shown leaves everything as it is.
+TEST_F(WelcomeScreenTest, ATapOnADotGoesToItsPage) {
+  auto screen = launch();
+  ASSERT_TRUE(screen);
+  auto& carousel = *screen->welcomeCarouselView;
+  const std::string skip = vantaline::localized("def_skip");
+  const std::string begin = vantaline::localized("def_lets_begin");
+  for (int from = 0; from < 3; ++from)
+    for (int dot = 0; dot < 3; ++dot) {
+      SCOPED_TRACE(::testing::Message() << "from " << from << " to " << dot);
+      carousel.pageControlSelectionAction(from);
+      app().settle();
+      ASSERT_EQ(carousel.pageControl->views.size(), 3u);
+      auto cell = carousel.pageControl->views[size_t(dot)]->superview();
+      ASSERT_TRUE(cell);
+      ASSERT_TRUE(app().tap(cell));
+      app().settle();
+      EXPECT_EQ(state(*screen), (State{dot, dot, dot == 2 ? begin : skip, dot == 2, dot != 2}));
+    }
+}
+
 TEST_F(WelcomeScreenTest, RightToLeftThePagesRunBackwardsFromTheLastItem) {
   auto screen = launch();
   ASSERT_TRUE(screen);
@@ -156,12 +207,11 @@ TEST_F(WelcomeScreenTest, EitherButtonStateLeadsToSignInAndNothingIsStored) {
       screen->welcomeCarouselView->pageControlSelectionAction(2);
     ASSERT_TRUE(app().tap(screen->skipButton));
     app().settle();
-    auto navigation =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(rootScreen());
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(rootScreen());
     ASSERT_TRUE(navigation);
     EXPECT_EQ(navigation->viewControllers().front()->className(), "SignInViewController");
-    EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey(
-        "WelcomeScreenLoadedAcknowledgementKey"));
+    EXPECT_FALSE(
+        platform::UserDefaults::standard()->objectForKey("WelcomeScreenLoadedAcknowledgementKey"));
     platform::ui::Application::shared().setDelegate(nullptr);
     delegate_.reset();
   }

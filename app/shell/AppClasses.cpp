@@ -103,6 +103,7 @@ void registerAppClasses() {
   registerPairingScreens();
   // The start-up's screens and views.
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
+  registry.registerClass<WelcomeCarouselView>("WelcomeCarouselView");
   registry.registerClass<SignInViewController>("SignInViewController");
   registry.registerClass<DashedView>("DashedView");
 

@@ -272,4 +272,21 @@ TEST(ScreenTapJudgementTest, TapsThatAreMeantToChangeNothingOrChangeWhatIsDrawnA
   }
 }
 
+// A pop-up over a dimmed background that a tap beside it closes (the country wheel of a fresh
+// install's sign-in) offers that tap: it is a way back, not a screen with nothing to tap.
+TEST(ScreenTargetsTest, ThePopUpsDimmedBackgroundIsATapBesideThePopUp) {
+  const std::vector<std::string> toCountries{"item 0.2 \"\" in WelcomeViewController",
+                                             "Button \"Let's begin\" in WelcomeViewController",
+                                             "Button \"Select country\" in SignInViewController"};
+  auto shown = screencrawl::visit(startNamed("fresh-phone-en"), toCountries);
+  ASSERT_EQ(shown.screen, "SignInViewController + CountryView")
+      << "taps left out: " << ::testing::PrintToString(shown.leftOut);
+  auto road = toCountries;
+  road.push_back("View \"\" in window");
+  auto closed = screencrawl::visit(startNamed("fresh-phone-en"), road);
+  EXPECT_EQ(closed.screen, "SignInViewController")
+      << "taps left out: " << ::testing::PrintToString(closed.leftOut);
+  EXPECT_TRUE(closed.leftOut.empty()) << ::testing::PrintToString(closed.leftOut);
+}
+
 }  // namespace

@@ -592,6 +592,25 @@ bool takesFinger(const std::shared_ptr<ui::View>& view) {
   return false;
 }
 
+// Where a finger meets the dimmed background of the pop-up on top, in the background's own
+// coordinates: the pop-up sits over its middle, so a person taps beside it, near an edge.
+std::optional<ui::Point> besidePopUp(const std::shared_ptr<ui::View>& view) {
+  auto presenter = ui::MessagePresenter::shared().window();
+  if (!presenter || !ui::MessagePresenter::shared().current() || view->window() != presenter.get())
+    return std::nullopt;
+  const auto b = view->bounds();
+  const double in = std::min({16.0, b.width() / 2, b.height() / 2});
+  for (const ui::Point p :
+       {ui::Point{b.midX(), b.minY() + in}, ui::Point{b.midX(), b.maxY() - in},
+        ui::Point{b.minX() + in, b.midY()}, ui::Point{b.maxX() - in, b.midY()}}) {
+    const auto at = view->convertPointTo(p, nullptr);
+    auto hit = presenter->hitTest(presenter->pointFromSuperview(at));
+    if (hit && (hit == view || hit->isDescendantOf(view.get())))
+      return p;
+  }
+  return std::nullopt;
+}
+
 // The control a finger at the centre of `view` meets (the segment of a segmented control), or
 // the view itself when it is one.
 std::shared_ptr<ui::Control> controlUnderFinger(const std::shared_ptr<ui::View>& view) {
@@ -886,8 +905,28 @@ std::vector<Target> targets(bool offerTabs = true) {
       if (!barName.empty() && ownerName(*view) == barName)
         return;
       for (const auto& g : view->gestureRecognizers()) {
-        if (g->isEnabled() && std::dynamic_pointer_cast<ui::TapGestureRecognizer>(g) &&
-            !isCell(*view) && inFirstRow(*view) && (beyondEdge || takesFinger(view))) {
+        if (!g->isEnabled() || !std::dynamic_pointer_cast<ui::TapGestureRecognizer>(g) ||
+            isCell(*view) || !inFirstRow(*view))
+          continue;
+        // The dimmed background a pop-up shows over: a tap beside the pop-up.
+        if (!beyondEdge && !takesFinger(view)) {
+          auto beside = besidePopUp(view);
+          if (!beside)
+            continue;
+          add(
+              view->className() + " \"" + labelOf(*view) + "\" in " + ownerName(*view),
+              labelOf(*view),
+              [weak = std::weak_ptr<ui::View>(view),
+               at = *beside](ui::AppHarness& app) -> platform::Result<void> {
+                auto v = weak.lock();
+                if (!v)
+                  return platform::fail("ScreenCrawl", 1, "the view is gone");
+                return app.tapAt(v, at);
+              },
+              std::string(), false, view);
+          break;
+        }
+        {
           std::string label = labelOf(*view);
           // Views of a class of their own that take a tap (the days of a calendar) are like
           // rows: a group. Not the steps of a tour: each leads on to the next.

@@ -101,4 +101,13 @@ void CustomPageControlView::tap(platform::ui::GestureRecognizer& recognizer) {
     tapEvent(view->tag());
 }
 
+bool CustomPageControlView::pointInside(platform::ui::Point point) const {
+  if (View::pointInside(point))
+    return true;
+  for (const auto& sub : subviews())
+    if (!sub->isHidden() && sub->pointInside(sub->pointFromSuperview(point)))
+      return true;
+  return false;
+}
+
 }  // namespace vantaline

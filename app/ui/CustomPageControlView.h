@@ -35,6 +35,9 @@ class CustomPageControlView : public platform::ui::View {
 
   void reloadPages();
   void tap(platform::ui::GestureRecognizer& recognizer);
+  // A finger on a dot drawn past the control's edge (its owner may enlarge the dots) still
+  // reaches it.
+  bool pointInside(platform::ui::Point point) const override;
 
  private:
   void setUpLayout();

@@ -1,0 +1,227 @@
+// The welcome screen of a fresh install in the launched app: the carousel paging by itself every
+// 3 seconds and wrapping round, the button's two states, the dots, covering the screen stopping
+// the paging, the right-to-left order, and either button state making the sign-in screen the root
+// without storing anything, so that a relaunch shows the welcome screen again until a sign-in.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "settings/WelcomeViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/CarouselFlowLayout.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomPageControlView.h"
+#include "ui/Localization.h"
+
+namespace apptest::welcomescreen {
+namespace {
+
+using vantaline::WelcomeViewController;
+
+class WelcomeScreenTest : public AnalyticsAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::View::setDefaultLayoutDirection(
+        platform::ui::UserInterfaceLayoutDirection::leftToRight);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    delegate_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+  // The app as it starts, and the welcome screen it shows (none when it shows another).
+  std::shared_ptr<WelcomeViewController> launch() {
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app(), 1);
+    return shown();
+  }
+  std::shared_ptr<WelcomeViewController> shown() {
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(rootScreen());
+    return navigation ? std::dynamic_pointer_cast<WelcomeViewController>(
+                            navigation->viewControllers().front())
+                      : nullptr;
+  }
+  std::shared_ptr<platform::ui::ViewController> rootScreen() {
+    return delegate_ && delegate_->window() ? delegate_->window()->rootViewController() : nullptr;
+  }
+  // The screen's state: the centred item, the lit dot, the button's title and whether it is on
+  // its green ground.
+  struct State {
+    int item;
+    int dot;
+    std::string title;
+    bool green;
+    bool underlined;
+    friend bool operator==(const State&, const State&) = default;
+  };
+  static State state(WelcomeViewController& screen) {
+    auto title = screen.skipButton->attributedTitleForState(platform::ui::ControlState::normal);
+    const auto ground = screen.skipButton->backgroundColor();
+    return {screen.welcomeCarouselView->centredItem().value_or(-1),
+            screen.welcomeCarouselView->pageControl->currentPage, title ? title->string() : "",
+            ground && *ground == vantaline::colorFromHexString("469C6E", 1),
+            title && !title->runs().empty() && title->runs().front().attributes.underline};
+  }
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+void drawWelcome(const std::string& name) {
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / name).has_value());
+}
+
+TEST_F(WelcomeScreenTest, TheCarouselPagesEveryThreeSecondsWrapsAndStopsWhileCovered) {
+  auto screen = launch();
+  ASSERT_TRUE(screen) << "a fresh install starts on the welcome screen";
+  EXPECT_EQ(screen->titleLabel->text(), "Welcome to Tandry");
+  EXPECT_EQ(screen->welcomeCarouselView->viewList.size(), 3u);
+  const std::string skip = vantaline::localized("def_skip");
+  const std::string begin = vantaline::localized("def_lets_begin");
+  EXPECT_EQ(state(*screen), (State{0, 0, skip, false, true}));
+  drawWelcome("Welcome-carousel.png");
+  const State expected[] = {
+      {1, 1, skip, false, true}, {2, 2, begin, true, false}, {0, 0, skip, false, true}};
+  for (const auto& next : expected) {
+    app().advance(WelcomeViewController::pagingInterval);
+    app().settle();
+    EXPECT_EQ(state(*screen), next) << next.item;
+  }
+  // A tap on the last dot goes there and turns the button at once.
+  screen->welcomeCarouselView->pageControlSelectionAction(2);
+  app().settle();
+  EXPECT_EQ(state(*screen), (State{2, 2, begin, true, false}));
+
+  // Covered, the carousel stands still; shown again, it starts over from the first page.
+  auto cover = std::make_shared<platform::ui::ViewController>();
+  screen->navigationController()->pushViewController(cover, false);
+  app().settle();
+  app().advance(3 * WelcomeViewController::pagingInterval);
+  EXPECT_FALSE(screen->timer);
+  screen->navigationController()->popViewController(false);
+  app().settle();
+  EXPECT_EQ(state(*screen), (State{0, 0, skip, false, true}));
+  app().advance(WelcomeViewController::pagingInterval);
+  app().settle();
+  EXPECT_EQ(state(*screen).item, 1);
+}
+
+// The cells of the strip are used again as it scrolls: each item in sight shows its own page and
+// no other page is left in its cell, beneath it or over it.
+TEST_F(WelcomeScreenTest, EveryItemInSightShowsItsOwnPageAsTheCellsAreUsedAgain) {
+  auto screen = launch();
+  ASSERT_TRUE(screen);
+  auto& carousel = *screen->welcomeCarouselView;
+  ASSERT_EQ(carousel.viewList.size(), 3u);
+  for (int item : {2, 0, 1, 2, 0, 1, 0}) {
+    carousel.pageControlSelectionAction(item);
+    app().settle();
+    ASSERT_EQ(carousel.centredItem(), item);
+    for (int shown = 0; shown < 3; ++shown) {
+      auto cell = std::dynamic_pointer_cast<vantaline::CarouselCollectionViewCell>(
+          carousel.collectionView->cellForItem({0, shown}));
+      if (!cell)
+        continue;
+      auto container = cell->containerView.lock();
+      ASSERT_TRUE(container);
+      std::vector<std::optional<std::string>> pages;
+      for (const auto& sub : container->subviews())
+        if (auto page = std::dynamic_pointer_cast<vantaline::WelcomeCarouselCellView>(sub))
+          pages.push_back(page->titleString);
+      const auto& own = std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(
+          carousel.viewList[size_t(shown)]);
+      EXPECT_EQ(pages, std::vector{own->titleString})
+          << "item " << shown << " after moving to " << item;
+    }
+  }
+}
+
+// A finger on a dot, from every other item: the strip goes there, the dot lights and the button
+// follows at once. The dot of the page shown leaves everything as it is.
+TEST_F(WelcomeScreenTest, ATapOnADotGoesToItsPage) {
+  auto screen = launch();
+  ASSERT_TRUE(screen);
+  auto& carousel = *screen->welcomeCarouselView;
+  const std::string skip = vantaline::localized("def_skip");
+  const std::string begin = vantaline::localized("def_lets_begin");
+  for (int from = 0; from < 3; ++from)
+    for (int dot = 0; dot < 3; ++dot) {
+      SCOPED_TRACE(::testing::Message() << "from " << from << " to " << dot);
+      carousel.pageControlSelectionAction(from);
+      app().settle();
+      ASSERT_EQ(carousel.pageControl->views.size(), 3u);
+      auto cell = carousel.pageControl->views[size_t(dot)]->superview();
+      ASSERT_TRUE(cell);
+      ASSERT_TRUE(app().tap(cell));
+      app().settle();
+      EXPECT_EQ(state(*screen), (State{dot, dot, dot == 2 ? begin : skip, dot == 2, dot != 2}));
+    }
+}
+
+TEST_F(WelcomeScreenTest, RightToLeftThePagesRunBackwardsFromTheLastItem) {
+  auto screen = launch();
+  ASSERT_TRUE(screen);
+  platform::ui::View::setDefaultLayoutDirection(
+      platform::ui::UserInterfaceLayoutDirection::rightToLeft);
+  // Shown again: the pages rebuilt in the right-to-left order.
+  auto cover = std::make_shared<platform::ui::ViewController>();
+  screen->navigationController()->pushViewController(cover, false);
+  screen->navigationController()->popViewController(false);
+  app().settle();
+  const auto& pages = screen->welcomeCarouselView->viewList;
+  ASSERT_EQ(pages.size(), 3u);
+  auto text = [&](size_t i) {
+    return std::static_pointer_cast<vantaline::WelcomeCarouselCellView>(pages[i])->titleString;
+  };
+  EXPECT_EQ(text(0), vantaline::localized("welcome_screen_third_message"));
+  EXPECT_EQ(text(2), vantaline::localized("welcome_screen_first_message"));
+  const std::string skip = vantaline::localized("def_skip");
+  const std::string begin = vantaline::localized("def_lets_begin");
+  EXPECT_EQ(state(*screen), (State{2, 0, skip, false, true})) << "page 1 lights the first dot";
+  const State expected[] = {
+      {1, 1, skip, false, true}, {0, 2, begin, true, false}, {2, 0, skip, false, true}};
+  for (const auto& next : expected) {
+    app().advance(WelcomeViewController::pagingInterval);
+    app().settle();
+    EXPECT_EQ(state(*screen), next) << next.item;
+  }
+}
+
+TEST_F(WelcomeScreenTest, EitherButtonStateLeadsToSignInAndNothingIsStored) {
+  for (bool onLastPage : {false, true}) {
+    SCOPED_TRACE(onLastPage);
+    auto screen = launch();
+    ASSERT_TRUE(screen);
+    if (onLastPage)
+      screen->welcomeCarouselView->pageControlSelectionAction(2);
+    ASSERT_TRUE(app().tap(screen->skipButton));
+    app().settle();
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(rootScreen());
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(navigation->viewControllers().front()->className(), "SignInViewController");
+    EXPECT_FALSE(
+        platform::UserDefaults::standard()->objectForKey("WelcomeScreenLoadedAcknowledgementKey"));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    delegate_.reset();
+  }
+  // Relaunched without a sign-in: the welcome screen again; once signed in, not.
+  EXPECT_TRUE(launch());
+  platform::ui::Application::shared().setDelegate(nullptr);
+  delegate_.reset();
+  platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+  EXPECT_FALSE(launch());
+}
+
+}  // namespace
+}  // namespace apptest::welcomescreen

@@ -63,6 +63,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"

@@ -92,8 +92,9 @@ TEST_F(CalendarDatesTest, WeeksStartOnTheCalendarsOrTheRegionsFirstWeekday) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.region.value_or("-") + " " + c.date);
     platform::Locale::setCurrent(platform::Locale(c.locale));
     EXPECT_EQ(text(vantaline::startOfWeek(at(c.date), c.region)), c.start);
-    if (!c.region)
+    if (!c.region) {
       EXPECT_EQ(text(vantaline::startOfWeek(at(c.date))), c.start);
+    }
   }
 }
 

@@ -105,8 +105,9 @@ TEST_F(DashboardActivityViewModelTest, TodaysFiguresFromEitherSource) {
     DashboardActivityViewModel model;
     EXPECT_EQ(model.stepsCount, c.steps);
     ASSERT_EQ(model.distance.has_value(), c.distance.has_value());
-    if (c.distance)
+    if (c.distance) {
       EXPECT_NEAR(*model.distance, *c.distance, 1e-6);
+    }
     EXPECT_EQ(model.briskSteps, c.brisk);
     EXPECT_EQ(model.isFromAppleHealth, c.fromHealth);
     EXPECT_EQ(model.readingAppType,

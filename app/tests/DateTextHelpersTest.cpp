@@ -80,8 +80,9 @@ TEST_F(DateTextHelpersTest, ADisplayedDateAndTimeReadsInTheDevicesZone) {
     inZone(c.zone);
     const auto date = parseDateTimeString(c.text, c.timeFormat, c.northAmerica);
     ASSERT_EQ(date.has_value(), c.expected.has_value());
-    if (date)
+    if (date) {
       EXPECT_EQ(wall(*date), *c.expected);
+    }
   }
 }
 

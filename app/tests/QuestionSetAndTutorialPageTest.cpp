@@ -30,9 +30,10 @@ class QuestionSetTest : public ::testing::Test {
   }
   // The bundle holds the file with these bytes (none: no file).
   void bundleWith(const std::optional<std::string>& bytes) {
-    if (bytes)
+    if (bytes) {
       ASSERT_TRUE(platform::files::writeTextAtomically(
           root_ / "PremiumReportNonMandatoryQuestions.plist", *bytes));
+    }
     platform::Bundle::setResourceRoot(root_);
   }
   static std::string plist(const Value& value) {

@@ -216,8 +216,9 @@ TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {
     EXPECT_LE(title.maxX(), rightEdge);
     const double needed = bar->titleLabel()->intrinsicContentSize().width;
     EXPECT_GE(title.width(), std::min(needed, rightEdge - leftEdge - 16));
-    if (c.centred)
+    if (c.centred) {
       EXPECT_DOUBLE_EQ(title.midX(), bar->bounds().midX());
+    }
   }
 }
 

@@ -403,21 +403,7 @@ TEST_F(ActivityDataManagerTest, HealthStoreDaysSyncThroughTheirOwnRecords) {
 TEST_F(ActivityDataManagerTest, AnUnopenableDatabaseStopsNothing) {
   storeDevice(kTodayMs, 100);
   database_.reset();
-  platform::db::Configuration configuration;
-  configuration.fileURL = root_ / "keyed.db";
-  configuration.schemaVersion = DataManager::schemaVersion;
-  configuration.registry = appRecordRegistry();
-  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
-  {
-    platform::db::Configuration::setDefaultConfiguration(configuration);
-    auto keyed = openDefault();
-    ASSERT_TRUE(keyed);
-  }
-  platform::testing::resetAll();
-  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
-  platform::db::Configuration::setDefaultConfiguration(configuration);
-  installServices();
-  ASSERT_FALSE(platform::db::Database::open());
+  ASSERT_NO_FATAL_FAILURE(useDatabaseOfAnotherKey());
 
   EXPECT_FALSE(manager().latestActivity(true));
   EXPECT_TRUE(listed(manager().allActivities(false)).empty());

@@ -479,23 +479,10 @@ TEST_F(BloodOxygenRecordTest, ReadingsOfTheOlderAppAndTheReminder) {
 // A database that does not open (a wrong key) is logged and answered as nothing.
 TEST_F(BloodOxygenRecordTest, AWrongDatabaseKeyStopsNothing) {
   database_.reset();
-  platform::db::Configuration configuration;
-  configuration.fileURL = root_ / "keyed.db";
-  configuration.schemaVersion = DataManager::schemaVersion;
-  configuration.registry = appRecordRegistry();
-  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
-  {
-    platform::db::Configuration::setDefaultConfiguration(configuration);
-    auto keyed = openDefault();
-    ASSERT_TRUE(keyed);
+  ASSERT_NO_FATAL_FAILURE(useDatabaseOfAnotherKey([&](platform::db::Database& keyed) {
     BloodOxygen reading;
-    ASSERT_TRUE(keyed->write([&] { keyed->add(reading); }));
-  }
-  platform::testing::resetAll();
-  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
-  platform::db::Configuration::setDefaultConfiguration(configuration);
-  installServices();
-  ASSERT_FALSE(platform::db::Database::open());
+    ASSERT_TRUE(keyed.write([&] { keyed.add(reading); }));
+  }));
 
   EXPECT_FALSE(oxygenManager().latestReading().has_value());
   EXPECT_TRUE(oxygenManager().readingsForUpload(-1).empty());

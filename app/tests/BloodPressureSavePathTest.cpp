@@ -237,23 +237,10 @@ TEST_F(BloodPressureSavePathTest, ADownloadKeepsNewerLocalEditsAndTheHealthStore
 // answer empty, the unit is logged, nothing stops.
 TEST_F(BloodPressureSavePathTest, AWrongKeyFailsSavesAndEmptiesQueries) {
   database_.reset();
-  platform::db::Configuration configuration;
-  configuration.fileURL = root_ / "keyed.db";
-  configuration.schemaVersion = DataManager::schemaVersion;
-  configuration.registry = appRecordRegistry();
-  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
-  {
-    platform::db::Configuration::setDefaultConfiguration(configuration);
-    auto keyed = openDefault();
-    ASSERT_TRUE(keyed);
+  ASSERT_NO_FATAL_FAILURE(useDatabaseOfAnotherKey([&](platform::db::Database& keyed) {
     auto r = reading(tokyoNov15(5));
-    ASSERT_TRUE(keyed->write([&] { keyed->add(r); }));
-  }
-  platform::testing::resetAll();
-  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
-  platform::db::Configuration::setDefaultConfiguration(configuration);
-  installServices();
-  ASSERT_FALSE(platform::db::Database::open());
+    ASSERT_TRUE(keyed.write([&] { keyed.add(r); }));
+  }));
   auto sink = std::make_shared<platform::RecordingLogSink>();
   platform::Log::addSink(sink);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -18,6 +19,7 @@
 #include "platform/keychain/Keychain.h"
 #include "platform/testing/Reset.h"
 #include "platform/testing/VirtualClockScope.h"
+#include "shell/AppRecords.h"
 #include "shell/CompositionRoot.h"
 
 namespace apptest {
@@ -78,6 +80,29 @@ class DataTest : public ::testing::Test {
     auto database = platform::db::Database::open();
     EXPECT_TRUE(database.has_value()) << (database ? "" : database.error().description());
     return database ? *database : nullptr;
+  }
+
+  // Leaves the default database a file written under one key (holding what `fill` adds) while
+  // another key is in force, as after a wrong key: every open of it fails. The app's services are
+  // installed again over it.
+  void useDatabaseOfAnotherKey(const std::function<void(platform::db::Database&)>& fill = {}) {
+    platform::db::Configuration configuration;
+    configuration.fileURL = root_ / "keyed.db";
+    configuration.schemaVersion = vantaline::DataManager::schemaVersion;
+    configuration.registry = vantaline::appRecordRegistry();
+    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+    {
+      platform::db::Configuration::setDefaultConfiguration(configuration);
+      auto keyed = openDefault();
+      ASSERT_TRUE(keyed);
+      if (fill)
+        fill(*keyed);
+    }
+    platform::testing::resetAll();
+    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    installServices();
+    ASSERT_FALSE(platform::db::Database::open());
   }
 
   // Names in the database folder that begin with `prefix`.

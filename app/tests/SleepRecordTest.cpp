@@ -413,24 +413,11 @@ TEST_F(SleepRecordTest, ANightOfThePreviousLayoutOpensWithItsValues) {
 
 TEST_F(SleepRecordTest, AWrongDatabaseKeyStopsNothing) {
   database_.reset();
-  platform::db::Configuration configuration;
-  configuration.fileURL = root_ / "keyed.db";
-  configuration.schemaVersion = DataManager::schemaVersion;
-  configuration.registry = appRecordRegistry();
-  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
-  {
-    platform::db::Configuration::setDefaultConfiguration(configuration);
-    auto keyed = openDefault();
-    ASSERT_TRUE(keyed);
+  ASSERT_NO_FATAL_FAILURE(useDatabaseOfAnotherKey([&](platform::db::Database& keyed) {
     Sleep night;
     night.setTotalSleepTime(1);
-    ASSERT_TRUE(keyed->write([&] { keyed->add(night); }));
-  }
-  platform::testing::resetAll();
-  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
-  platform::db::Configuration::setDefaultConfiguration(configuration);
-  installServices();
-  ASSERT_FALSE(platform::db::Database::open());
+    ASSERT_TRUE(keyed.write([&] { keyed.add(night); }));
+  }));
 
   EXPECT_TRUE(sleepManager().unsyncedSleepRecordDictionaries(-1).empty());
   EXPECT_FALSE(sleepManager().hasUnsyncedSleepRecords());

@@ -182,6 +182,32 @@ std::vector<std::string> argumentKeys(const std::string& code,
   return keys;
 }
 
+// The names of the top-level members of a JSON object text, in order and each as often as the
+// text spells it (a parsed table keeps one value per name, so a name given twice shows only here).
+std::vector<std::string> topLevelNames(const std::string& text) {
+  std::vector<std::string> names;
+  int depth = 0;
+  for (size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    if (c == '{' || c == '[') {
+      ++depth;
+    } else if (c == '}' || c == ']') {
+      --depth;
+    } else if (c == '"') {
+      std::string spelled;
+      for (++at; at < text.size() && text[at] != '"'; ++at) {
+        if (text[at] == '\\' && at + 1 < text.size())
+          spelled += text[at++];
+        spelled += text[at];
+      }
+      size_t next = text.find_first_not_of(" \t\r\n", at + 1);
+      if (depth == 1 && next != std::string::npos && text[next] == ':')
+        names.push_back(spelled);
+    }
+  }
+  return names;
+}
+
 // The text with every line that is only a comment left out.
 std::string withoutCommentLines(const std::string& text) {
   std::string out;
@@ -372,8 +398,8 @@ class LocalizationKeysTest : public ::testing::Test {
 
   Keys appCodeKeys() const {
     const std::vector<KeyCall> calls{
-        {"localized", freeFunction, ")"},
-        {"localizedString", member, "),"},
+        {"localized", freeFunction, ")", 0, {}},
+        {"localizedString", member, "),", 0, {}},
     };
     Keys keys;
     // A file that declares its own `localized` (a lambda over another table) is not read.
@@ -465,11 +491,11 @@ class LocalizationKeysTest : public ::testing::Test {
 
   Keys kitKeys() const {
     const std::vector<KeyCall> calls{
-        {"X", notPartOfAName, ")", 1},  // the kit's text list
-        {"themeText", notPartOfAName, "),"},
-        {"durationLabel", notPartOfAName, ")"},
-        {"durationAmount", notPartOfAName, ")", 1},
-        {"kvq_localizedStringForkey", notPartOfAName, ","},
+        {"X", notPartOfAName, ")", 1, {}},  // the kit's text list
+        {"themeText", notPartOfAName, "),", 0, {}},
+        {"durationLabel", notPartOfAName, ")", 0, {}},
+        {"durationAmount", notPartOfAName, ")", 1, {}},
+        {"kvq_localizedStringForkey", notPartOfAName, ",", 0, {}},
     };
     Keys keys;
     collect(sourceFiles(source_ / "libs/ecgkit"), calls, keys);
@@ -533,6 +559,26 @@ TEST_F(LocalizationKeysTest, EveryKeyTheAppNamesIsInEveryLanguageItShips) {
     SCOPED_TRACE(source.name);
     EXPECT_GE(source.keys.size(), source.atLeast);
     expectEveryKeyInEveryTable(source.keys, languages);
+  }
+}
+
+TEST_F(LocalizationKeysTest, NoTableGivesAKeyTwice) {
+  // A key given twice shows only its last text, wherever the first was meant.
+  const auto& bundle = platform::Bundle::main();
+  for (const auto& language : bundle.localizations()) {
+    auto path = bundle.pathForResource("Localizable", "json", language + ".lproj");
+    ASSERT_TRUE(path) << language;
+    const auto text = platform::files::readText(*path);
+    ASSERT_TRUE(text) << *path;
+    std::map<std::string, int> seen;
+    for (const auto& name : topLevelNames(*text))
+      ++seen[name];
+    std::string twice;
+    for (const auto& [name, count] : seen)
+      if (count > 1)
+        twice += " \"" + name + "\"";
+    EXPECT_TRUE(twice.empty()) << language << " gives more than once:" << twice;
+    EXPECT_GT(seen.size(), 1000u) << language;
   }
 }
 

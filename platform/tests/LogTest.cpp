@@ -191,8 +191,6 @@ TEST_F(LogTest, LinesFromManyThreadsArriveWhole) {
     EXPECT_EQ(count, kLines) << writer;
 }
 
-}  // namespace
-
 TEST_F(LogTest, AMissingImageIsLoggedOncePerNameAsAWarning) {
   auto root = platform::files::makeTemporaryDirectory();
   platform::graphics::Image icon(20, 10);
@@ -211,3 +209,5 @@ TEST_F(LogTest, AMissingImageIsLoggedOncePerNameAsAWarning) {
   platform::Bundle::setResourceRoot({});
   std::filesystem::remove_all(root);
 }
+
+}  // namespace

@@ -698,7 +698,6 @@ std::optional<Dictionary> MBRTVitalDataPlan::buildRecord(const Data& byteData,
     // compile) and, in lower case, from every fixed key, each of which has a capital letter.
     for (size_t i = 0; i < items_.size(); ++i) {
       const Item& item = items_[i];
-      const bool measured = item.hasValueKey && (item.value || item.date);
       record.add(item.key, itemValueMBRTVitalDataPlan(item, measurements.data()[i]));
     }
     if (isMain_) {

@@ -62,7 +62,7 @@ bool isSatisfied(const ImageReference& reference, const ImageCatalogue& catalogu
     if (known == kImagePatterns.end())
       return false;
     for (const auto& name : known->second)
-      if (!isSatisfied(ImageReference{name}, catalogue))
+      if (!isSatisfied(ImageReference{name, reference.where, false}, catalogue))
         return false;
     return true;
   }

@@ -304,6 +304,18 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   afib.setDeviceSeries("ppw");
   afib.setUserNumberInDevice(1);
   store(**database, afib);
+  // The monitor that records an ECG with its blood-pressure reading (the model of the user's
+  // region): its card on the dashboard, its quick tips and its introduction among the ECG devices.
+  const bool emea = vantaline::UserProfileManager::isEMEACountry(country);
+  vantaline::ConnectedDevice combined;
+  combined.setDeviceLocalName(emea ? "blesmart_00000251e5f6" : "blesmart_00000151e5f6");
+  combined.setUuid("crawl-combined-monitor");
+  combined.setIsActive(1);
+  combined.setApp("TDM");
+  combined.setName(emea ? "DT-593" : "DT-337");
+  combined.setModelName(emea ? "DT-593" : "DT-337");
+  combined.setUserNumberInDevice(1);
+  store(**database, combined);
   storeYearOfReadings(**database);
 }
 
@@ -664,6 +676,11 @@ bool onScreen(const std::shared_ptr<ui::View>& view) {
       return false;
   auto frame = view->convertRectTo(view->bounds(), nullptr);
   auto screen = ui::Screen::main().bounds().intersection(frame);
+  // Content that scrolls is cut at the edges of its scroll view (a card's buttons below the
+  // fold of the card's own table).
+  for (auto v = view->superview(); v; v = v->superview())
+    if (std::dynamic_pointer_cast<ui::ScrollView>(v))
+      screen = screen.intersection(v->convertRectTo(v->bounds(), nullptr));
   return screen.size.width >= 1 && screen.size.height >= 1;
 }
 

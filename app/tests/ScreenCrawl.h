@@ -28,8 +28,8 @@ namespace screencrawl {
 
 // A fresh install; a new phone whose user has passed the welcome screen and chosen a country (the
 // sign-in screen); a signed-in user keeping data in the cloud, with a paired monitor, a monitor
-// that detects AFib, a scale and a year of readings of every kind; a signed-in user keeping data
-// on the phone only.
+// that detects AFib, a monitor that records an ECG with its readings, a scale and a year of
+// readings of every kind; a signed-in user keeping data on the phone only.
 enum class User { freshInstall, pastWelcome, cloudUser, localUser };
 
 struct Start {

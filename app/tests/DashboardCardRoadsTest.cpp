@@ -67,6 +67,18 @@ TEST(EcgCardRoadsTest, TheCombinedMonitorsCardOpensItsScreens) {
   }
 }
 
+// A recording that came back with a clinician's over-read shows "Analysis reports" in its row of
+// the ECG history, and the button opens the report.
+TEST(EcgHistoryRoadsTest, ARecordingsOverReadOpensItsAnalysisReport) {
+  auto visit = screencrawl::visit(
+      startNamed("cloud-phone-en"),
+      {"CustomTileButton \"ECG\" in DashboardViewController",
+       "CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController",
+       "Button \"Skip\" in window", "Button \"Analysis reports\" in HistoryEKGViewController"});
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.screen, "AnalysisReportDetailsViewController");
+}
+
 // A card's tour step, once placed, stays where it is through the card's own layouts: it does not
 // fade in again and again with the window closed to touches, and the next tile takes the finger
 // (the weight card's tour; the blood-pressure card's morning and evening step of a user who has

@@ -192,6 +192,18 @@ void storeYearOfReadings(platform::db::Database& database) {
       evaluation.setPaiResult(day % 90 == 1 ? "afib" : "normal");
       evaluation.setAverageHeartRate(static_cast<float>(62 + day % 20));
       recording.setEvaluationResult(evaluation);
+      // The newest recording of each recorder came back with a clinician's over-read: its row in
+      // the ECG history offers the analysis report.
+      if (day < 60) {
+        vantaline::EKGOverReads overRead;
+        overRead.setReportAnalysis("Sinus rhythm.");
+        overRead.setDiagnosedSeverity("STABLE");
+        vantaline::EKGTokenizedAnalysis finding;
+        finding.setAnalysisName("sinus_rhythm");
+        overRead.setTokenizedAnalysis({finding});
+        overRead.setCreatedAt(start + 86'400'000);
+        recording.setOverReads({overRead});
+      }
       store(database, recording);
     }
     // Cardiograms of the partner heart-rhythm app, as its import stores them.

@@ -1313,6 +1313,22 @@ std::vector<Target>::iterator findTarget(std::vector<Target>& all, const std::st
   });
 }
 
+// A control's id without its label (the title a choice gives the button it picks for).
+std::string withoutLabel(const std::string& targetId) {
+  const auto open = targetId.find(" \"");
+  const auto close = targetId.rfind("\" in ");
+  if (open == std::string::npos || close == std::string::npos || close < open)
+    return targetId;
+  return targetId.substr(0, open) + targetId.substr(close + 1);
+}
+
+bool inCell(const ui::View& view) {
+  for (auto v = view.superview(); v; v = v->superview())
+    if (isCell(*v))
+      return true;
+  return false;
+}
+
 bool isTab(const std::string& targetId) {
   return targetId.rfind("tab ", 0) == 0;
 }
@@ -1543,6 +1559,21 @@ class Crawler {
     // lead to one screen are done.
     std::map<std::string, std::pair<std::string, int>> groupLanded;
     std::set<std::string> groupsDone;
+    // Choice lists: table sections whose row, chosen, puts a button beside the list in sight (the
+    // device choice's "Next"), which then goes where the chosen row says. Each later row of the
+    // section is chosen and followed by that button, every row once.
+    struct FollowUp {
+      std::weak_ptr<ui::View> view;
+      std::string key;  // its id without its label, for the same button on a screen made anew
+    };
+    std::map<std::string, FollowUp> choices;
+    auto followUpOf = [&](std::vector<Target>& now, const FollowUp& follow) {
+      auto view = follow.view.lock();
+      auto it = std::find_if(now.begin(), now.end(), [&](const Target& t) {
+        return view ? t.view.lock() == view : withoutLabel(t.id) == follow.key;
+      });
+      return it;
+    };
     if (ids.size() > size_t(limits_.targetsPerScreen))
       ids.resize(limits_.targetsPerScreen);
     // Taps that change the screen in place (a tile that shows another part) bring what they
@@ -1648,7 +1679,8 @@ class Crawler {
       const std::string landed = screenId();
       result_.taps.push_back({place.id, it->label.empty() ? id : it->label, landed});
       noteClasses(result_.classesReached);
-      if (!group.empty()) {
+      const auto choice = group.empty() ? choices.end() : choices.find(group);
+      if (!group.empty() && choice == choices.end()) {
         auto& last = groupLanded[group];
         last = {landed, last.first == landed ? last.second + 1 : 1};
         // The rest of a group that is done leaves the list, and makes room in it for what taps
@@ -1660,6 +1692,38 @@ class Crawler {
                                      return g != groupOf.end() && g->second == group;
                                    }),
                     ids.end());
+      }
+      if (choice != choices.end() && at(place)) {
+        if (keptInPlace(before, app()) && changedNothing(*it, before, app()))
+          addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
+        if (result_.tapsMade >= limits_.taps)
+          return;
+        auto now = listTargets(offerTabs);
+        auto follow = followUpOf(now, choice->second);
+        if (follow == now.end()) {
+          trace("  the choice of " + id + " offers no way on");
+          continue;
+        }
+        ++result_.tapsMade;
+        auto followPath = tapPath;
+        followPath.push_back(follow->id);
+        trace("  tap " + follow->id + " for the choice of " + id);
+        auto followed = tapSafely(*follow);
+        if (!followed)
+          continue;
+        if (!followed->empty()) {
+          addFinding(place.id, "throw", follow->id, *followed, followPath);
+          if (!replay(wayHere(), std::nullopt, true))
+            return;
+          continue;
+        }
+        settleAfterTap(app());
+        const std::string led = screenId();
+        result_.taps.push_back({place.id, follow->label.empty() ? follow->id : follow->label, led});
+        noteClasses(result_.classesReached);
+        if (!at(place))
+          arrive(followPath, depth + 1, false, entry.pastMain);
+        continue;
       }
       if (at(place)) {
         if (keptInPlace(before, app())) {
@@ -1674,8 +1738,14 @@ class Crawler {
               break;
             const bool another = listedPlaces.insert({t.id, t.place}).second;
             const bool uncovered = covered.erase(t.id) > 0;
-            if (listed.insert(t.id).second || another || uncovered)
+            if (listed.insert(t.id).second || another || uncovered) {
               fresh.push_back(t.id);
+              // A button beside the list that a row's choice put in sight: the list is a choice.
+              auto view = t.view.lock();
+              if (group.rfind("table ", 0) == 0 && !choices.count(group) && view &&
+                  std::dynamic_pointer_cast<ui::Button>(view) && !inCell(*view))
+                choices[group] = {view, withoutLabel(t.id)};
+            }
           }
           for (const auto& f : fresh)
             listedAt[f] = inPlace.size();

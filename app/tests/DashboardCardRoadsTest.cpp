@@ -79,6 +79,17 @@ TEST(EcgHistoryRoadsTest, ARecordingsOverReadOpensItsAnalysisReport) {
   EXPECT_EQ(visit.screen, "AnalysisReportDetailsViewController");
 }
 
+// A weight set aside as discarded: the weight card's "Check discarded readings" opens their list
+// (its rows' weight and time texts are built with the app's profile, language and units).
+TEST(WeightCardRoadsTest, CheckDiscardedReadingsOpensTheirList) {
+  auto visit = screencrawl::visit(
+      startNamed("cloud-phone-en"),
+      {"CustomTileButton \"Weight\" in DashboardViewController", "Button \"Skip\" in window",
+       "Button \"Check discarded readings\" in DashboardViewController"});
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.screen, "DiscardedReadingViewController");
+}
+
 // A card's tour step, once placed, stays where it is through the card's own layouts: it does not
 // fade in again and again with the window closed to touches, and the next tile takes the finger
 // (the weight card's tour; the blood-pressure card's morning and evening step of a user who has

@@ -224,6 +224,18 @@ void storeYearOfReadings(platform::db::Database& database) {
                {"measurementId", Value("crawl-cardiogram-" + std::to_string(day))}})}});
       store(database, cardiogram);
     }
+    // A weight the scale took for another person, which the user set aside: the weight card
+    // offers to check the discarded readings.
+    if (day == 4) {
+      vantaline::Weight other;
+      other.setStartDate(start);
+      other.setMeasurement(64.2);
+      other.setWeightInLbs(64.2 * 2.20462);
+      other.setUserNumberInDevice(1);
+      other.setIsDiscarded(true);
+      other.setTimeZone(std::to_string(offset));
+      store(database, other);
+    }
     if (day % 9 == 1) {
       vantaline::Temperature temperature;
       temperature.setStartDate(start);

@@ -298,8 +298,11 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   store(**database, profile);
   if (!cloud)
     return;
+  // Each device's local name carries its model's group and included group in hexadecimal (the
+  // device models' list gives them in decimal: the VBP-200 is 0 and 512), so that its card shows
+  // the model's name and picture.
   vantaline::ConnectedDevice monitor;
-  monitor.setDeviceLocalName("blesmart_00000190a1b2");
+  monitor.setDeviceLocalName("blesmart_00000200a1b2");
   monitor.setUuid("crawl-monitor");
   monitor.setIsActive(1);
   monitor.setApp("TDM");
@@ -319,12 +322,12 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // A second monitor, one that detects AFib: the AFib report of the side menu and the AFib
   // explanations are offered to its owner only.
   vantaline::ConnectedDevice afib;
-  afib.setDeviceLocalName("blesmart_00000191c3d4");
+  afib.setDeviceLocalName("blesmart_00000090c3d4");
   afib.setUuid("crawl-afib-monitor");
   afib.setIsActive(1);
   afib.setApp("TDM");
-  afib.setName("VBP-700");
-  afib.setModelName("VBP-700");
+  afib.setName("VBP-144");
+  afib.setModelName("VBP-144");
   afib.setDeviceSeries("ppw");
   afib.setUserNumberInDevice(1);
   store(**database, afib);

@@ -140,6 +140,36 @@ void EKGAndBpCell::build() {
   });
 }
 
+void EKGAndBpCell::layoutSubviews() {
+  EKGCombinedCell::layoutSubviews();
+  using platform::ui::Rect;
+  const double width = contentView()->bounds().size.width;
+  auto widen = [](platform::ui::View& view, double w) {
+    auto frame = view.frame();
+    frame.size.width = w;
+    view.setFrame(frame);
+  };
+  widen(*backgroundImageView, width);
+  widen(*readingDateTimeLabel, width - 32);
+  movementErrorImageView->setFrame(Rect(width - 100, 64, 24, 24));
+  heartBeatIcon->setFrame(Rect(width - 70, 64, 24, 24));
+  cuffWrapImageView->setFrame(Rect(width - 40, 64, 24, 24));
+  widen(*noReadingView, width - 32);
+  widen(*manualReadingButton, width - 32);
+  widen(*instructionBPAndEKGLabel, width - 32);
+  if (dashLineView->frame().size.width != width - 32) {
+    widen(*dashLineView, width - 32);
+    drawDashedLine(*dashLineView, colorFromHexString("#D3D3D3", 1), true);
+  }
+  widen(*ekgGraphContainerView, width);
+  widen(*ekgLabel, width - 32);
+  widen(*ekgFileView, width);
+  const double buttons =
+      (ekgGraphContainerView->isHidden() ? kTraceTop : ekgGraphContainerView->frame().maxY()) + 6;
+  howToRecordEKGBtn->setFrame(Rect(16, buttons, 180, 30));
+  quickTipButton->setFrame(Rect(width - 140, buttons, 124, 30));
+}
+
 void EKGAndBpCell::setTapTarget(platform::ui::View& view,
                                 std::function<void(EKGAndBpCell&)> action) {
   view.setUserInteractionEnabled(true);
@@ -271,7 +301,7 @@ void EKGAndBpCell::showEKG(const EKGRecord& record) {
   graphContainerViewHeightConstraint =
       std::max(platform::ui::Screen::main().bounds().size.height / 7, minimumHeightForEKGGraph);
   auto frame = ekgGraphContainerView->frame();
-  frame.size.height = graphContainerViewHeightConstraint + 54;
+  frame.size.height = graphContainerViewHeightConstraint + kTraceHeadingHeight;
   ekgGraphContainerView->setFrame(frame);
   auto strip = ekgFileView->frame();
   strip.size.height = graphContainerViewHeightConstraint;

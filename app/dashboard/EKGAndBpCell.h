@@ -25,6 +25,9 @@ class EKGAndBpCell : public EKGCombinedCell {
   static std::shared_ptr<EKGAndBpCell> create(platform::ui::Rect frame);
 
   void configure(BloodPressureDashboardViewModel* bpViewModel) override;
+  // Lays the card's parts out along the width of its row, and its two buttons under what is
+  // shown (the trace, or the blood-pressure part when no trace is drawn).
+  void layoutSubviews() override;
   std::shared_ptr<platform::ui::View> guideLinesView() const override {
     return bpLevelBackgroundView;
   }

@@ -42,6 +42,54 @@ TEST(EcgCardRoadsTest, TheCardsControlsOpenTheirScreens) {
   }
 }
 
+// The combined monitor's card (the user owns one) is as tall as its row and lays its buttons out
+// under its trace, on the phone (where its table scrolls it into sight) and on the wider pad: each
+// opens its screen. The card's tour is skipped on the way, as a person does.
+TEST(EcgCardRoadsTest, TheCombinedMonitorsCardOpensItsScreens) {
+  const std::string tile = "CustomTileButton \"Blood pressure + ECG\" in DashboardViewController";
+  const std::string skip = "Button \"Skip\" in window";
+  struct Case {
+    const char* start;
+    const char* control;
+    const char* screen;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"cloud-phone-en", "Button \"Quick tips\" in DashboardViewController",
+            "EKGInstructionViewController"},
+           {"cloud-phone-en", "Button \"How to record an ECG\" in DashboardViewController",
+            "VideoPlayListViewController"},
+           {"cloud-tablet-en", "Button \"Quick tips\" in DashboardViewController",
+            "EKGInstructionViewController"}}) {
+    SCOPED_TRACE(std::string(c.start) + ": " + c.control);
+    auto visit = screencrawl::visit(startNamed(c.start), {tile, skip, c.control});
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(visit.screen, c.screen);
+  }
+}
+
+// A recording that came back with a clinician's over-read shows "Analysis reports" in its row of
+// the ECG history, and the button opens the report.
+TEST(EcgHistoryRoadsTest, ARecordingsOverReadOpensItsAnalysisReport) {
+  auto visit = screencrawl::visit(
+      startNamed("cloud-phone-en"),
+      {"CustomTileButton \"ECG\" in DashboardViewController",
+       "CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController",
+       "Button \"Skip\" in window", "Button \"Analysis reports\" in HistoryEKGViewController"});
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.screen, "AnalysisReportDetailsViewController");
+}
+
+// A weight set aside as discarded: the weight card's "Check discarded readings" opens their list
+// (its rows' weight and time texts are built with the app's profile, language and units).
+TEST(WeightCardRoadsTest, CheckDiscardedReadingsOpensTheirList) {
+  auto visit = screencrawl::visit(
+      startNamed("cloud-phone-en"),
+      {"CustomTileButton \"Weight\" in DashboardViewController", "Button \"Skip\" in window",
+       "Button \"Check discarded readings\" in DashboardViewController"});
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.screen, "DiscardedReadingViewController");
+}
+
 // A card's tour step, once placed, stays where it is through the card's own layouts: it does not
 // fade in again and again with the window closed to touches, and the next tile takes the finger
 // (the weight card's tour; the blood-pressure card's morning and evening step of a user who has

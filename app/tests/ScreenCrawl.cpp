@@ -192,6 +192,18 @@ void storeYearOfReadings(platform::db::Database& database) {
       evaluation.setPaiResult(day % 90 == 1 ? "afib" : "normal");
       evaluation.setAverageHeartRate(static_cast<float>(62 + day % 20));
       recording.setEvaluationResult(evaluation);
+      // The newest recording of each recorder came back with a clinician's over-read: its row in
+      // the ECG history offers the analysis report.
+      if (day < 60) {
+        vantaline::EKGOverReads overRead;
+        overRead.setReportAnalysis("Sinus rhythm.");
+        overRead.setDiagnosedSeverity("STABLE");
+        vantaline::EKGTokenizedAnalysis finding;
+        finding.setAnalysisName("sinus_rhythm");
+        overRead.setTokenizedAnalysis({finding});
+        overRead.setCreatedAt(start + 86'400'000);
+        recording.setOverReads({overRead});
+      }
       store(database, recording);
     }
     // Cardiograms of the partner heart-rhythm app, as its import stores them.
@@ -211,6 +223,18 @@ void storeYearOfReadings(platform::db::Database& database) {
                {"deviceModel", Value("Phone")},
                {"measurementId", Value("crawl-cardiogram-" + std::to_string(day))}})}});
       store(database, cardiogram);
+    }
+    // A weight the scale took for another person, which the user set aside: the weight card
+    // offers to check the discarded readings.
+    if (day == 4) {
+      vantaline::Weight other;
+      other.setStartDate(start);
+      other.setMeasurement(64.2);
+      other.setWeightInLbs(64.2 * 2.20462);
+      other.setUserNumberInDevice(1);
+      other.setIsDiscarded(true);
+      other.setTimeZone(std::to_string(offset));
+      store(database, other);
     }
     if (day % 9 == 1) {
       vantaline::Temperature temperature;
@@ -274,8 +298,11 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   store(**database, profile);
   if (!cloud)
     return;
+  // Each device's local name carries its model's group and included group in hexadecimal (the
+  // device models' list gives them in decimal: the VBP-200 is 0 and 512), so that its card shows
+  // the model's name and picture.
   vantaline::ConnectedDevice monitor;
-  monitor.setDeviceLocalName("blesmart_00000190a1b2");
+  monitor.setDeviceLocalName("blesmart_00000200a1b2");
   monitor.setUuid("crawl-monitor");
   monitor.setIsActive(1);
   monitor.setApp("TDM");
@@ -295,15 +322,47 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // A second monitor, one that detects AFib: the AFib report of the side menu and the AFib
   // explanations are offered to its owner only.
   vantaline::ConnectedDevice afib;
-  afib.setDeviceLocalName("blesmart_00000191c3d4");
+  afib.setDeviceLocalName("blesmart_00000090c3d4");
   afib.setUuid("crawl-afib-monitor");
   afib.setIsActive(1);
   afib.setApp("TDM");
-  afib.setName("VBP-700");
-  afib.setModelName("VBP-700");
+  afib.setName("VBP-144");
+  afib.setModelName("VBP-144");
   afib.setDeviceSeries("ppw");
   afib.setUserNumberInDevice(1);
   store(**database, afib);
+  // The monitor that records an ECG with its blood-pressure reading (the model of the user's
+  // region): its card on the dashboard, its quick tips and its introduction among the ECG devices.
+  const bool emea = vantaline::UserProfileManager::isEMEACountry(country);
+  vantaline::ConnectedDevice combined;
+  combined.setDeviceLocalName(emea ? "blesmart_00000251e5f6" : "blesmart_00000151e5f6");
+  combined.setUuid("crawl-combined-monitor");
+  combined.setIsActive(1);
+  combined.setApp("TDM");
+  combined.setName(emea ? "DT-593" : "DT-337");
+  combined.setModelName(emea ? "DT-593" : "DT-337");
+  combined.setUserNumberInDevice(1);
+  store(**database, combined);
+  // A pulse oximeter and the sonic thermometer: the oxygen and temperature cards' record buttons
+  // open their recording screens.
+  vantaline::ConnectedDevice oximeter;
+  oximeter.setDeviceLocalName("blesmart_00060002a7b8");
+  oximeter.setUuid("crawl-oximeter");
+  oximeter.setIsActive(1);
+  oximeter.setApp("TDM");
+  oximeter.setName("VPO-62");
+  oximeter.setModelName("VPO-62");
+  oximeter.setUserNumberInDevice(1);
+  store(**database, oximeter);
+  vantaline::ConnectedDevice thermometer;
+  thermometer.setDeviceLocalName(vantaline::ConnectedDevice::thermometerLocalName);
+  thermometer.setUuid("crawl-thermometer");
+  thermometer.setIsActive(1);
+  thermometer.setApp("TDM");
+  thermometer.setName("TQ-415D");
+  thermometer.setModelName("TQ-415D");
+  thermometer.setUserNumberInDevice(1);
+  store(**database, thermometer);
   storeYearOfReadings(**database);
 }
 
@@ -664,6 +723,11 @@ bool onScreen(const std::shared_ptr<ui::View>& view) {
       return false;
   auto frame = view->convertRectTo(view->bounds(), nullptr);
   auto screen = ui::Screen::main().bounds().intersection(frame);
+  // Content that scrolls is cut at the edges of its scroll view (a card's buttons below the
+  // fold of the card's own table).
+  for (auto v = view->superview(); v; v = v->superview())
+    if (std::dynamic_pointer_cast<ui::ScrollView>(v))
+      screen = screen.intersection(v->convertRectTo(v->bounds(), nullptr));
   return screen.size.width >= 1 && screen.size.height >= 1;
 }
 
@@ -1284,6 +1348,22 @@ std::vector<Target>::iterator findTarget(std::vector<Target>& all, const std::st
   });
 }
 
+// A control's id without its label (the title a choice gives the button it picks for).
+std::string withoutLabel(const std::string& targetId) {
+  const auto open = targetId.find(" \"");
+  const auto close = targetId.rfind("\" in ");
+  if (open == std::string::npos || close == std::string::npos || close < open)
+    return targetId;
+  return targetId.substr(0, open) + targetId.substr(close + 1);
+}
+
+bool inCell(const ui::View& view) {
+  for (auto v = view.superview(); v; v = v->superview())
+    if (isCell(*v))
+      return true;
+  return false;
+}
+
 bool isTab(const std::string& targetId) {
   return targetId.rfind("tab ", 0) == 0;
 }
@@ -1514,6 +1594,21 @@ class Crawler {
     // lead to one screen are done.
     std::map<std::string, std::pair<std::string, int>> groupLanded;
     std::set<std::string> groupsDone;
+    // Choice lists: table sections whose row, chosen, puts a button beside the list in sight (the
+    // device choice's "Next"), which then goes where the chosen row says. Each later row of the
+    // section is chosen and followed by that button, every row once.
+    struct FollowUp {
+      std::weak_ptr<ui::View> view;
+      std::string key;  // its id without its label, for the same button on a screen made anew
+    };
+    std::map<std::string, FollowUp> choices;
+    auto followUpOf = [&](std::vector<Target>& now, const FollowUp& follow) {
+      auto view = follow.view.lock();
+      auto it = std::find_if(now.begin(), now.end(), [&](const Target& t) {
+        return view ? t.view.lock() == view : withoutLabel(t.id) == follow.key;
+      });
+      return it;
+    };
     if (ids.size() > size_t(limits_.targetsPerScreen))
       ids.resize(limits_.targetsPerScreen);
     // Taps that change the screen in place (a tile that shows another part) bring what they
@@ -1619,7 +1714,8 @@ class Crawler {
       const std::string landed = screenId();
       result_.taps.push_back({place.id, it->label.empty() ? id : it->label, landed});
       noteClasses(result_.classesReached);
-      if (!group.empty()) {
+      const auto choice = group.empty() ? choices.end() : choices.find(group);
+      if (!group.empty() && choice == choices.end()) {
         auto& last = groupLanded[group];
         last = {landed, last.first == landed ? last.second + 1 : 1};
         // The rest of a group that is done leaves the list, and makes room in it for what taps
@@ -1631,6 +1727,38 @@ class Crawler {
                                      return g != groupOf.end() && g->second == group;
                                    }),
                     ids.end());
+      }
+      if (choice != choices.end() && at(place)) {
+        if (keptInPlace(before, app()) && changedNothing(*it, before, app()))
+          addFinding(place.id, "no-change", id, "the tap changed nothing on screen", tapPath);
+        if (result_.tapsMade >= limits_.taps)
+          return;
+        auto now = listTargets(offerTabs);
+        auto follow = followUpOf(now, choice->second);
+        if (follow == now.end()) {
+          trace("  the choice of " + id + " offers no way on");
+          continue;
+        }
+        ++result_.tapsMade;
+        auto followPath = tapPath;
+        followPath.push_back(follow->id);
+        trace("  tap " + follow->id + " for the choice of " + id);
+        auto followed = tapSafely(*follow);
+        if (!followed)
+          continue;
+        if (!followed->empty()) {
+          addFinding(place.id, "throw", follow->id, *followed, followPath);
+          if (!replay(wayHere(), std::nullopt, true))
+            return;
+          continue;
+        }
+        settleAfterTap(app());
+        const std::string led = screenId();
+        result_.taps.push_back({place.id, follow->label.empty() ? follow->id : follow->label, led});
+        noteClasses(result_.classesReached);
+        if (!at(place))
+          arrive(followPath, depth + 1, false, entry.pastMain);
+        continue;
       }
       if (at(place)) {
         if (keptInPlace(before, app())) {
@@ -1645,8 +1773,14 @@ class Crawler {
               break;
             const bool another = listedPlaces.insert({t.id, t.place}).second;
             const bool uncovered = covered.erase(t.id) > 0;
-            if (listed.insert(t.id).second || another || uncovered)
+            if (listed.insert(t.id).second || another || uncovered) {
               fresh.push_back(t.id);
+              // A button beside the list that a row's choice put in sight: the list is a choice.
+              auto view = t.view.lock();
+              if (group.rfind("table ", 0) == 0 && !choices.count(group) && view &&
+                  std::dynamic_pointer_cast<ui::Button>(view) && !inCell(*view))
+                choices[group] = {view, withoutLabel(t.id)};
+            }
           }
           for (const auto& f : fresh)
             listedAt[f] = inPlace.size();

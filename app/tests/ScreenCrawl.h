@@ -10,7 +10,9 @@
 // start). Breadth first: the screens one tap from the start are crawled before those two taps
 // away, so the bound on taps leaves out the farthest. Bounded by depth and by taps; the ways
 // between the app's main parts (a tab, the side menu's button and its entries) cost no depth.
-// Typing is left to tests. Each distinct screen is audited (platform/ui/ScreenAudit.h) and drawn
+// A choice list (a table whose row, chosen, puts a button beside it in sight, as "Next" under the
+// device choice) has each of its rows chosen once and followed by that button. Typing is left to
+// tests. Each distinct screen is audited (platform/ui/ScreenAudit.h) and drawn
 // once.
 // A tap that throws, holds the main queue for more than 5 s of virtual time, lands on a screen
 // that offers nothing to tap, or changes nothing is a finding of its own.
@@ -28,8 +30,8 @@ namespace screencrawl {
 
 // A fresh install; a new phone whose user has passed the welcome screen and chosen a country (the
 // sign-in screen); a signed-in user keeping data in the cloud, with a paired monitor, a monitor
-// that detects AFib, a scale and a year of readings of every kind; a signed-in user keeping data
-// on the phone only.
+// that detects AFib, a monitor that records an ECG with its readings, a scale and a year of
+// readings of every kind; a signed-in user keeping data on the phone only.
 enum class User { freshInstall, pastWelcome, cloudUser, localUser };
 
 struct Start {
@@ -44,7 +46,7 @@ std::vector<Start> allStarts();
 
 struct Limits {
   int depth = 5;
-  int taps = 600;
+  int taps = 660;
   int targetsPerScreen = 30;
 };
 

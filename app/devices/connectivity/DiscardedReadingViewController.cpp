@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "base/AppLanguage.h"
+#include "base/units/Util.h"
+#include "data/UserProfile.h"
 #include "platform/db/Database.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/Button.h"
@@ -10,9 +13,11 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "sync/VitalDataManager.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 #include "vitals/weight/WeightDataManager.h"
 
 namespace vantaline {
@@ -121,7 +126,24 @@ bool DiscardedReadingViewModel::deleteSelectedReadings() {
 // --- Screen ---
 
 DiscardedReadingViewController::DiscardedReadingViewController() {
+  // The rows' texts ask the signed-in user's profile, the app's language and the weight units.
+  cellEnvironment.currentWeightUnit = []() -> std::optional<std::string> {
+    auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+    if (!profile)
+      return std::nullopt;
+    return profile->weightUnit();
+  };
   cellEnvironment.localized = [](const std::string& key) { return localized(key); };
+  cellEnvironment.conversionKgLbsStLb = [](float input, int fromUnit, int toUnit, int unitFlag) {
+    return Util::conversionKgLbsStLb(static_cast<uint32_t>(fromUnit), static_cast<uint32_t>(toUnit),
+                                     unitFlag, input);
+  };
+  cellEnvironment.appLocalizedLanguage = [] { return appLocalizedLanguage(); };
+  cellEnvironment.is24HourTime = [] { return UserProfileManager::is24HourTime(); };
+  cellEnvironment.convertTimeString = [](const std::string& time, std::optional<bool> to24Hour,
+                                         const std::string& localeIdentifier) {
+    return convertTimeString(time, to24Hour, localeIdentifier);
+  };
 }
 
 std::shared_ptr<DiscardedReadingViewController> DiscardedReadingViewController::create() {

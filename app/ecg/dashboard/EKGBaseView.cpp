@@ -243,7 +243,10 @@ double EKGBaseView::heightForRowAt(platform::ui::TableView&, platform::ui::Index
   // The recorder's card is as tall as it is drawn, so that its buttons and trace take touches.
   if (!(viewType == EKGViewType::bpAndEKG && isDuetraDeviceAvailable()))
     return EKGCell::dashboardRowHeight();
-  return -1;
+  // The combined card draws the trace with a reading linked to it, or when the reading is not
+  // the newer of the two.
+  return EKGCombinedCell::cardHeight(ekgViewModel->isLatestEKGLinkedToLatestBP() ||
+                                     !ekgViewModel->isLatestBPNewerThanLatestEKG());
 }
 
 std::shared_ptr<platform::ui::TableViewCell> EKGBaseView::noReadingCell(

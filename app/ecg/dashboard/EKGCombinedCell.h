@@ -25,6 +25,16 @@ class EKGCombinedCell : public platform::ui::TableViewCell {
   Action quickTipsButtonActionBlock;
 
   virtual void configure(BloodPressureDashboardViewModel* bpViewModel) = 0;
+
+  // The card's parts, top to bottom: the blood-pressure part, the trace (its heading and heart
+  // rate over the strip) when a recording is drawn, the row of its two buttons. The row that
+  // shows the card is as tall as they are, so that its buttons and trace take touches.
+  static constexpr double kTraceTop = 184;
+  static constexpr double kTraceHeadingHeight = 54;
+  static constexpr double kButtonsRowHeight = 46;
+  // The strip: a seventh of the screen's height, at least 113 pt (200 pt on the pad).
+  static double stripHeight();
+  static double cardHeight(bool showsTrace);
   // Shows the blood-pressure part with no space above it.
   virtual void showBloodPressureView() {}
   // The tutorial steps' targets; null when the card has none.

@@ -225,6 +225,8 @@ void HistoryEKGAndBPCell::configure(const std::optional<EKGRecord>& ekgRecord) {
       .setConstant(viewModel->analysisReportsViewHeight);
   auto& report = need(analysisReportButton, "analysisReportButton");
   report.setHidden(static_cast<int64_t>(viewModel->analysisReportsViewHeight) == 0);
+  // The button names what it opens: without a title it is drawn blank and sized to nothing.
+  report.setTitle(localized("ekg_history_analysis_reports"));
   report.accessibilityLabel = localized("ekg_history_analysis_reports");
   isVoiceNotesAvailable = !viewModel->audioFileURL.empty();
   configureBloodPressure(viewModel->associatedBPValue);

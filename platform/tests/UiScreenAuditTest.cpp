@@ -582,4 +582,36 @@ TEST_F(ScreenAuditTest, ControlsUnderAPresentedPopUpAreNotJudgedAsTargets) {
   }
 }
 
+// A small title drawn under a larger tap area that covers it (a "More" row whose title is a
+// button of its own) is reached through that tap area: a finger on the title acts, so the title
+// is neither dead nor a small target. The same title beside the tap area, or only partly under
+// it, is judged as itself.
+TEST_F(ScreenAuditTest, AControlUnderALargerControlThatTakesItsTouchIsJudgedByThatControl) {
+  struct Case {
+    const char* name;
+    Rect title;
+    bool judged;
+    int taps;  // of a tap on the title's middle
+  };
+  for (const auto& c : {Case{"under the tap area", {120, 110, 80, 30}, false, 1},
+                        Case{"beside the tap area", {120, 200, 80, 30}, true, 0},
+                        Case{"partly under the tap area", {120, 130, 80, 30}, true, 1}}) {
+    SCOPED_TRACE(c.name);
+    auto title = button(c.title, false);
+    title->setTitle(std::string("MORE"));
+    int taps = 0;
+    auto area = std::make_shared<Button>(Rect(0, 100, 320, 50));
+    area->addTarget(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
+    std::vector<std::string> titleFindings;
+    for (const auto& f : audit({title, area}))
+      if (f.view == "Button \"MORE\"")
+        titleFindings.push_back(auditKindName(f.kind));
+    const std::vector<std::string> judged{"dead-control", "touch-target"};
+    EXPECT_EQ(titleFindings, c.judged ? judged : std::vector<std::string>{});
+    // A finger on the title's middle, wherever it lands.
+    (void)harness_.tapAt(area, {c.title.midX(), c.title.midY() - 100});
+    EXPECT_EQ(taps, c.taps);
+  }
+}
+
 }  // namespace

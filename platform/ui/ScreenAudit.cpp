@@ -297,6 +297,26 @@ bool onScreenBehind(const View& view, const View& cover) {
   return over && over != presentedScreenOf(view) && !view.isDescendantOf(over);
 }
 
+// The control that takes a finger put on the visible middle of `s` in its place: a larger
+// control drawn over it that covers all of it (a title drawn under the tap area of the row it
+// names). The finger acts through that control, which is judged on its own; nullptr when the
+// finger meets `s` itself, a view inside it, or anything that is not such a control.
+const Control* coveringControl(const Shown& s) {
+  Window* window = s.view->window();
+  if (!window)
+    return nullptr;
+  const Point centre{s.visible.midX(), s.visible.midY()};
+  auto hit = window->hitTest(window->pointFromSuperview(centre));
+  if (!hit || hit.get() == s.view.get() || hit->isDescendantOf(s.view.get()) ||
+      s.view->isDescendantOf(hit.get()))
+    return nullptr;
+  const auto* control = dynamic_cast<const Control*>(hit.get());
+  if (!control || !control->isEnabled())
+    return nullptr;
+  const Rect covered = hit->convertRectTo(hit->bounds(), nullptr);
+  return area(intersect(covered, s.visible)) >= area(s.visible) - 0.5 ? control : nullptr;
+}
+
 bool isTarget(const Size& size) {
   return size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5;
 }
@@ -588,7 +608,8 @@ class Auditor {
   }
 
   void checkControl(const Shown& s, Control& control) {
-    if (!control.isEnabled() || !takesTouches(s) || isEmpty(s.visible) || underPresentedScreen(s))
+    if (!control.isEnabled() || !takesTouches(s) || isEmpty(s.visible) || underPresentedScreen(s) ||
+        coveringControl(s))
       return;
     if (dynamic_cast<TextField*>(&control))
       return;

@@ -10,7 +10,8 @@
 //    (a touch area larger than the frame counts as far as the superviews let touches through;
 //    a control under a screen presented over it, a pop-up's backdrop, is not judged there);
 //  - deadControl: a visible, enabled button or switch that sends no action and has no gesture
-//    that takes its touch;
+//    that takes its touch (a control wholly under a control drawn over it that takes the finger,
+//    a title under the tap area of its row, is judged by that control, for this and for size);
 //  - emptyImage: a visible, sized image view without an image; blurredImage: a bitmap drawn at
 //    more than twice its pixel size on the screen's scale;
 //  - rawText: a localisation key shown as text, "(null)", "nan" or "inf", or a number with more

@@ -13,6 +13,7 @@
 namespace {
 
 using platform::ui::AuditKind;
+using platform::ui::auditKindName;
 
 screencrawl::Start startNamed(const std::string& name) {
   for (const auto& start : screencrawl::allStarts())
@@ -136,6 +137,24 @@ TEST(ScreenTargetsTest, TheDeviceChoicesCloseCrossIsATargetAFingerHits) {
                      {"CustomBarButton \"Sync\" in BaseNavigationController"},
                      "DashboardViewController + CustomDeviceSelectionView",
                      {"Button in CustomDeviceSelectionView"}});
+}
+
+// The full ECG graph: its information button and the invert and enhance toggles take touches
+// 44 pt high (they were 36 and 40), and the "MORE" title lies under the panel's tap area, which
+// takes the finger for it (no dead title, no small target).
+TEST(ScreenTargetsTest, TheFullEcgGraphsButtonsAreTargetsAFingerHits) {
+  for (const char* start : {"cloud-phone-en", "cloud-tablet-en"}) {
+    SCOPED_TRACE(start);
+    auto visit = screencrawl::visit(startNamed(start),
+                                    {"CustomTileButton \"ECG\" in DashboardViewController",
+                                     "EKGFileView \"Chart\" in DashboardViewController"});
+    ASSERT_EQ(visit.screen, "DashboardViewController > EKGReadingGraphViewController")
+        << "taps left out: " << ::testing::PrintToString(visit.leftOut);
+    for (const auto& finding : visit.findings)
+      if (finding.kind == AuditKind::touchTarget || finding.kind == AuditKind::deadControl)
+        ADD_FAILURE() << auditKindName(finding.kind) << " " << finding.view << ": "
+                      << finding.detail;
+  }
 }
 
 // The side menu opens over the dashboard and dims it: the dashboard's values under the menu's

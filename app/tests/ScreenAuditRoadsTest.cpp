@@ -224,6 +224,21 @@ TEST(ScreenClippedTextAuditTest, ThePadsDeviceChoiceShowsItsTitleWhole) {
              AuditKind::clippedText);
 }
 
+// The recording screen is presented over the dashboard and covers the whole of it: the
+// dashboard's card under it (its pulse picture, its titles) was audited on the dashboard and is
+// not reported again under the recording screen.
+TEST(ScreenMenuAuditTest, TheDashboardUnderTheRecordingScreenIsNotAuditedAgain) {
+  auto visit = screencrawl::visit(startNamed("cloud-phone-en"),
+                                  {"CustomTileButton \"ECG\" in DashboardViewController",
+                                   "Label \"Record a new ECG\" in DashboardViewController"});
+  ASSERT_EQ(visit.screen, "DashboardViewController > EKGBaseKVQEcgMonitorViewController")
+      << "taps left out: " << ::testing::PrintToString(visit.leftOut);
+  for (const auto& finding : visit.findings)
+    if (finding.view.find("EKGCell") != std::string::npos ||
+        finding.view.find("Label \"Dashboard\"") != std::string::npos)
+      ADD_FAILURE() << auditKindName(finding.kind) << " " << finding.view << ": " << finding.detail;
+}
+
 // Account settings run on under the tab bar; the analytics choice at the foot of the screen is
 // scrolled out from under it and is not hidden text.
 TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {

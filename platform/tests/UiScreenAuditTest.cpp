@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -611,6 +612,43 @@ TEST_F(ScreenAuditTest, AControlUnderALargerControlThatTakesItsTouchIsJudgedByTh
     // A finger on the title's middle, wherever it lands.
     (void)harness_.tapAt(area, {c.title.midX(), c.title.midY() - 100});
     EXPECT_EQ(taps, c.taps);
+  }
+}
+
+// What a screen presented over the whole of the window's screen covers (a recording screen, a
+// pop-up's dimmed backdrop, each presented over the screen without hiding it) was audited on its
+// own screen: only the presented screen is audited while it is shown.
+TEST_F(ScreenAuditTest, WhatAScreenPresentedOverTheWholeScreenCoversIsNotAudited) {
+  struct Case {
+    const char* name;
+    std::optional<Color> background;  // of the presented screen; none: nothing presented
+  };
+  for (const auto& c :
+       {Case{"nothing presented", std::nullopt}, Case{"an opaque screen", Color::whiteColor()},
+        Case{"a dimmed backdrop", Color::black().withAlpha(0.4)}}) {
+    SCOPED_TRACE(c.name);
+    auto picture = std::make_shared<ImageView>(Rect(20, 100, 16, 16));
+    audit({picture, label("A title far too long for its frame", {20, 200, 60, 20})});
+    std::shared_ptr<ViewController> over;
+    if (c.background) {
+      over = std::make_shared<ViewController>();
+      over->view()->setBackgroundColor(*c.background);
+      auto card = std::make_shared<View>(Rect(20, 250, 335, 200));
+      card->setBackgroundColor(Color::whiteColor());
+      card->addSubview(label("Record", {20, 40, 200, 30}));
+      over->view()->addSubview(card);
+      over->modalPresentationStyle = ModalPresentationStyle::overFullScreen;
+      harness_.topViewController()->present(over, false);
+      harness_.settle();
+    }
+    const std::vector<std::string> underneath{
+        "empty-image: ImageView in Window",
+        "clipped-text: Label \"A title far too long for its frame\""};
+    const auto found = kindsFound(auditScreen());
+    EXPECT_EQ(found, c.background ? std::vector<std::string>{} : underneath);
+    if (over)
+      over->dismiss(false);
+    harness_.settle();
   }
 }
 

@@ -717,6 +717,16 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
       return a->windowLevel() < b->windowLevel();
     return a != key && b == key;
   });
+  // A pop-up over the whole screen (a dimmed background, a screen presented over another) is
+  // what a person sees and touches; what lies under it was seen before it came.
+  const Rect screen = Screen::main().bounds();
+  auto coversScreen = [&](const View& v) {
+    if (v.isHidden() || v.alpha() < 0.01)
+      return false;
+    Rect frame = v.convertRectTo(v.bounds(), nullptr);
+    return frame.minX() <= screen.minX() + 0.5 && frame.minY() <= screen.minY() + 0.5 &&
+           frame.maxX() >= screen.maxX() - 0.5 && frame.maxY() >= screen.maxY() - 0.5;
+  };
   std::vector<std::shared_ptr<View>> roots;
   for (const auto& window : windows) {
     auto root = window->rootViewController();
@@ -740,6 +750,13 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
         break;
       --first;
     }
+    // Every screen of the chain lets the window's screen show through: the highest that spreads
+    // over the whole screen is where the screens in sight begin, as above a screen that hides
+    // its presenter; without one, the window is in sight whole.
+    if (first == 0)
+      for (size_t i = chain.size(); i-- > 1 && first == 0;)
+        if (chain[i]->isViewLoaded() && coversScreen(*chain[i]->view()))
+          first = i;
     if (first == 0) {
       roots.push_back(window);
       continue;
@@ -748,16 +765,6 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
       if (chain[i]->isViewLoaded())
         roots.push_back(chain[i]->view());
   }
-  // A pop-up over the whole screen (a dimmed background, a screen presented over another) is
-  // what a person sees and touches; what lies under it was seen before it came.
-  const Rect screen = Screen::main().bounds();
-  auto coversScreen = [&](const View& v) {
-    if (v.isHidden() || v.alpha() < 0.01)
-      return false;
-    Rect frame = v.convertRectTo(v.bounds(), nullptr);
-    return frame.minX() <= screen.minX() + 0.5 && frame.minY() <= screen.minY() + 0.5 &&
-           frame.maxX() >= screen.maxX() - 0.5 && frame.maxY() >= screen.maxY() - 0.5;
-  };
   for (size_t i = roots.size(); i-- > 1;) {
     const auto& root = roots[i];
     bool covers = !dynamic_cast<const Window*>(root.get()) && coversScreen(*root);

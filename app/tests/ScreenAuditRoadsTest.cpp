@@ -239,6 +239,22 @@ TEST(ScreenMenuAuditTest, TheDashboardUnderTheRecordingScreenIsNotAuditedAgain) 
       ADD_FAILURE() << auditKindName(finding.kind) << " " << finding.view << ": " << finding.detail;
 }
 
+// The cloud user's paired monitors are of the catalogue: the connected devices and the device
+// choice before a sync show each one's picture.
+TEST(ScreenPicturesAuditTest, TheCloudUsersDevicesShowTheirPictures) {
+  for (const auto& road : {Road{"cloud-phone-en",
+                                {"Button \"More\" in DashboardTabBarViewController",
+                                 "item 2.0 \"Profile\" in MenuViewController",
+                                 "item 0.6 \"Connected Devices\" in ProfileViewController"},
+                                "ConnectedDeviceViewController",
+                                {"ImageView"}},
+                           Road{"cloud-phone-en",
+                                {"CustomBarButton \"Sync\" in BaseNavigationController"},
+                                "DashboardViewController + CustomDeviceSelectionView",
+                                {"ImageView"}}})
+    expectNone(road, AuditKind::emptyImage);
+}
+
 // Account settings run on under the tab bar; the analytics choice at the foot of the screen is
 // scrolled out from under it and is not hidden text.
 TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {

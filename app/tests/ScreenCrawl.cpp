@@ -275,7 +275,8 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   if (!cloud)
     return;
   vantaline::ConnectedDevice monitor;
-  monitor.setDeviceLocalName("blesmart_00000190a1b2");
+  // A local name carries the model's included group in its second four hex digits (0x0200: 512).
+  monitor.setDeviceLocalName("blesmart_00000200a1b2");
   monitor.setUuid("crawl-monitor");
   monitor.setIsActive(1);
   monitor.setApp("TDM");
@@ -295,12 +296,12 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // A second monitor, one that detects AFib: the AFib report of the side menu and the AFib
   // explanations are offered to its owner only.
   vantaline::ConnectedDevice afib;
-  afib.setDeviceLocalName("blesmart_00000191c3d4");
+  afib.setDeviceLocalName("blesmart_00000090c3d4");  // 0x0090: 144
   afib.setUuid("crawl-afib-monitor");
   afib.setIsActive(1);
   afib.setApp("TDM");
-  afib.setName("VBP-700");
-  afib.setModelName("VBP-700");
+  afib.setName("VBP-144");
+  afib.setModelName("VBP-144");
   afib.setDeviceSeries("ppw");
   afib.setUserNumberInDevice(1);
   store(**database, afib);

@@ -131,6 +131,47 @@ TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
     expectTargets(road);
 }
 
+// The ECG screens' links and small buttons take touches 44 pt high: "Buy an ECG device" and "How
+// to record an ECG" (28 pt lines), the history's filter bar (a 32 pt box in its 44 pt row) and the
+// cross of the sheet for a symptom not in the list (32 pt).
+TEST(ScreenTargetsTest, TheEcgScreensLinksAndCrossesAreTargetsAFingerHits) {
+  const std::vector<std::string> toRecording{
+      "CustomTileButton \"ECG\" in DashboardViewController",
+      "Label \"Record a new ECG\" in DashboardViewController",
+      "Button \"\" in BaseNavigationController#1",
+      "Button \"Change ECG device\" in AlertController"};
+  const std::vector<std::string> toHistory{
+      "CustomTileButton \"ECG\" in DashboardViewController",
+      "CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController"};
+  auto then = [](std::vector<std::string> road, const std::vector<std::string>& taps) {
+    road.insert(road.end(), taps.begin(), taps.end());
+    return road;
+  };
+  for (const auto& road :
+       {Road{"cloud-phone-en",
+             toRecording,
+             "DashboardViewController > EKGReadingViewController",
+             {"Button \"Buy an ECG device"}},
+        Road{"cloud-phone-en",
+             then(toRecording,
+                  {"row 0.0 \"Single-lead ECG recorder, button\" in EKGReadingViewController",
+                   "Button \"Proceed  \" in EKGReadingViewController"}),
+             "DashboardViewController > PulsorMobileViewController",
+             {"Button \"How to record an ECG"}},
+        Road{"cloud-phone-en", toHistory, "HistoryEKGViewController", {"EKGFiltersSelectionView"}},
+        Road{"cloud-phone-en",
+             then(toHistory,
+                  {"Button \"Favorite\" in HistoryEKGViewController",
+                   "Button \"\" in HistoryEKGViewController#1",
+                   "Button \"Symptoms (0)\" in HistoryEKGViewController",
+                   "CustomImageTextColorThemeButton \" Add a symptom not in the list\" in "
+                   "EKGSymptomsAndOtherOptionsViewController"}),
+             "HistoryEKGViewController > EKGSymptomsAndOtherOptionsViewController + "
+             "ManualSymptomView",
+             {"Button \"\u2715\""}}})
+    expectTargets(road);
+}
+
 // The device choice before a sync draws its close cross 36 pt square; it takes touches 44 pt.
 TEST(ScreenTargetsTest, TheDeviceChoicesCloseCrossIsATargetAFingerHits) {
   expectTargets(Road{"cloud-phone-en",

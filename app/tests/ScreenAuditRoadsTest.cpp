@@ -296,6 +296,16 @@ TEST(ScreenPicturesAuditTest, TheCloudUsersDevicesShowTheirPictures) {
     expectNone(road, AuditKind::emptyImage);
 }
 
+// The blood-pressure history opens with its tour: the step's text lies over the dimmed header
+// ("Understanding your readings") and reads above it, not into it.
+TEST(ScreenOverlapAuditTest, ATourStepsTextOverTheDimmedPageIsNotOverlappingText) {
+  expectNone(Road{"cloud-phone-en",
+                  kToHistoryBP,
+                  "HistoryBPExtendedViewController",
+                  {"Label \"Understanding your readings\"", "Label \"Tap here"}},
+             AuditKind::overlappingText);
+}
+
 // Account settings run on under the tab bar; the analytics choice at the foot of the screen is
 // scrolled out from under it and is not hidden text.
 TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {

@@ -652,4 +652,37 @@ TEST_F(ScreenAuditTest, WhatAScreenPresentedOverTheWholeScreenCoversIsNotAudited
   }
 }
 
+// A tour step's text lies over the page it dims: it reads above the dimmed page's text, not into
+// it. Two texts on the same side of the dim that meet still overlap.
+TEST_F(ScreenAuditTest, TextOverADimmedPageDoesNotOverlapThePagesText) {
+  struct Case {
+    const char* name;
+    bool dim;           // a tour's dim between the page and the step's text
+    bool stepOnTheDim;  // the step's text drawn over the dim (else on the page with its text)
+    bool overlaps;
+  };
+  for (const auto& c : {Case{"two texts of the page", false, false, true},
+                        Case{"a step's text over the dimmed page", true, true, false},
+                        Case{"two texts of the dimmed page", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    auto page = label("Understanding your readings", {20, 130, 250, 30});
+    auto step = label("Tap here to share a report", {40, 140, 250, 30}, Color::whiteColor());
+    std::vector<std::shared_ptr<View>> views{page};
+    if (!c.stepOnTheDim)
+      views.push_back(step);
+    if (c.dim) {
+      auto dim = std::make_shared<View>(Screen::main().bounds());
+      dim->setBackgroundColor(Color::fromHex("#21223A")->withAlpha(0.7));
+      dim->accessibilityViewIsModal = true;
+      if (c.stepOnTheDim)
+        dim->addSubview(step);
+      views.push_back(dim);
+    }
+    size_t overlapping = 0;
+    for (const auto& f : audit(views))
+      overlapping += f.kind == AuditKind::overlappingText;
+    EXPECT_EQ(overlapping > 0, c.overlaps) << ::testing::PrintToString(kindsFound(auditScreen()));
+  }
+}
+
 }  // namespace

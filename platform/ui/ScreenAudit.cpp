@@ -340,6 +340,9 @@ struct TextOnScreen {
   const Shown* shown;
   Rect rect;  // the drawn text, window coordinates, clipped
   std::string text;
+  // Under a layer that dims the page (a tour step, a menu's dim): read as the page behind what
+  // is shown over it.
+  bool dimmed = false;
 };
 
 class Auditor {
@@ -428,7 +431,7 @@ class Auditor {
         add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
       return;
     }
-    texts.push_back({&s, rect, text});
+    texts.push_back({&s, rect, text, dimmed});
     // The text of a control that is switched off (a button before its form is filled) is meant
     // to read as inactive, and no contrast is asked of it.
     if (!rendering || insideDisabledControl(label) || dimmed)
@@ -641,6 +644,9 @@ class Auditor {
         const auto& b = texts[j];
         if (a.shown->view->isDescendantOf(b.shown->view.get()) ||
             b.shown->view->isDescendantOf(a.shown->view.get()))
+          continue;
+        // A tour step's text over the dimmed page reads above it, not into its text.
+        if (a.dimmed != b.dimmed)
           continue;
         Rect both = intersect(a.rect, b.rect);
         if (both.size.width < 1 || both.size.height < 1 || area(both) < 4)

@@ -238,6 +238,17 @@ TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
              AuditKind::clippedText);
 }
 
+// In Arabic the dashboard's tile titles wrap onto their second line, which is drawn: the title
+// is measured as tall as its Arabic lines are laid out.
+TEST(ScreenClippedTextAuditTest, TheDashboardsArabicTileTitlesShowBothLines) {
+  expectNone(
+      Road{"cloud-phone-ar",
+           {},
+           "DashboardViewController",
+           {"Label \"\u0627\u0644\u0645\u0644\u062e\u0635 \u0627\u0644\u064a\u0648\u0645\u064a\""}},
+      AuditKind::clippedText);
+}
+
 // The body-fat bands' gender titles are turned a quarter beside the rows; each is laid out along
 // its half of the strip, so that "Male" and "Female" show whole (they were laid out 28 pt long).
 TEST(ScreenClippedTextAuditTest, TheBodyFatBandsShowTheirGenderTitlesWhole) {

@@ -238,15 +238,29 @@ TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
              AuditKind::clippedText);
 }
 
-// In Arabic the dashboard's tile titles wrap onto their second line, which is drawn: the title
-// is measured as tall as its Arabic lines are laid out.
-TEST(ScreenClippedTextAuditTest, TheDashboardsArabicTileTitlesShowBothLines) {
-  expectNone(
-      Road{"cloud-phone-ar",
-           {},
-           "DashboardViewController",
-           {"Label \"\u0627\u0644\u0645\u0644\u062e\u0635 \u0627\u0644\u064a\u0648\u0645\u064a\""}},
-      AuditKind::clippedText);
+// Arabic titles longer than the English ones their places are made for show whole: the
+// dashboard's tile titles and the history's entries wrap onto their second line, which is drawn
+// (a label is measured as tall as its Arabic lines are laid out); the ECG history's row titles
+// shrink to their widths.
+TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
+  const std::string overview =
+      "CustomTileButton \"\u0627\u0644\u0645\u0644\u062e\u0635 "
+      "\u0627\u0644\u064a\u0648\u0645\u064a\" in DashboardViewController";
+  for (const auto& road :
+       {Road{"cloud-phone-ar", {}, "DashboardViewController", {"Label"}},
+        Road{"cloud-phone-ar",
+             {"tab 3 \"\u0627\u0644\u0633\u062c\u0644\""},
+             "HistoryViewController",
+             {"Label"}},
+        Road{"cloud-phone-ar",
+             {overview,
+              "row 1.0 \"\u062a\u062e\u0637\u064a\u0637 \u0627\u0644\u0642\u0644\u0628\" in "
+              "DashboardViewController",
+              "CustomImageTextColorThemeButton \"  \u0627\u0639\u0631\u0636 "
+              "\u0627\u062a\u062c\u0627\u0647\u0643\" in DashboardViewController"},
+             "HistoryEKGViewController",
+             {"Label"}}})
+    expectNone(road, AuditKind::clippedText);
 }
 
 // The body-fat bands' gender titles are turned a quarter beside the rows; each is laid out along

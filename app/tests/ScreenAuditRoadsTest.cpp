@@ -198,6 +198,19 @@ TEST(ScreenTargetsTest, TheFullEcgGraphsButtonsAreTargetsAFingerHits) {
   }
 }
 
+// The ECG device list's "Proceed" is kept from touches and drawn faded until a device is chosen:
+// it reads as inactive, and no contrast is asked of its title.
+TEST(ScreenContrastAuditTest, AProceedWaitingForAChoiceNeedsNoContrast) {
+  expectNone(Road{"cloud-phone-en",
+                  {"CustomTileButton \"ECG\" in DashboardViewController",
+                   "Label \"Record a new ECG\" in DashboardViewController",
+                   "Button \"\" in BaseNavigationController#1",
+                   "Button \"Change ECG device\" in AlertController"},
+                  "DashboardViewController > EKGReadingViewController",
+                  {"Label \"Proceed"}},
+             AuditKind::contrast);
+}
+
 // The side menu opens over the dashboard and dims it: the dashboard's values under the menu's
 // panel are covered on purpose, not hidden text.
 TEST(ScreenMenuAuditTest, TheDashboardUnderTheSideMenuIsNotHiddenText) {

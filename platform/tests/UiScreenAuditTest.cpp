@@ -273,15 +273,29 @@ TEST_F(ScreenAuditTest, RawTextIsToldApartFromOrdinaryText) {
 // A switched-off control's pale title reads as inactive: no contrast is asked of it, while the
 // same title on an enabled button is a finding.
 TEST_F(ScreenAuditTest, TheTitleOfADisabledControlNeedsNoContrast) {
-  for (const bool enabled : {true, false}) {
-    SCOPED_TRACE(enabled);
+  // A control kept from touches and faded until a choice is made reads as switched off too; one
+  // kept from touches but drawn in full, or faded but taking touches, is read as it is.
+  struct Case {
+    const char* name;
+    bool enabled;
+    bool touches;
+    double alpha;
+    size_t found;
+  };
+  for (const auto& c : {Case{"enabled", true, true, 1, 1}, Case{"disabled", false, true, 1, 0},
+                        Case{"kept from touches and faded", true, false, 0.5, 0},
+                        Case{"kept from touches, drawn in full", true, false, 1, 1},
+                        Case{"faded, taking touches", true, true, 0.5, 1}}) {
+    SCOPED_TRACE(c.name);
     auto b = button({20, 100, 200, 44}, true);
     b->setTitleColor(Color::white(0.8));
-    b->setEnabled(enabled);
+    b->setEnabled(c.enabled);
+    b->setUserInteractionEnabled(c.touches);
+    b->setAlpha(c.alpha);
     size_t contrast = 0;
     for (const auto& f : audit({b}))
       contrast += f.kind == AuditKind::contrast;
-    EXPECT_EQ(contrast, enabled ? 1u : 0u);
+    EXPECT_EQ(contrast, c.found) << ::testing::PrintToString(kindsFound(auditScreen()));
   }
 }
 

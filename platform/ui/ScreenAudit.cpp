@@ -224,9 +224,12 @@ bool looksLikeKey(const std::string& token) {
 }
 
 bool insideDisabledControl(const View& view) {
+  // Switched off, or kept from touches and drawn faded until a choice is made (a "Proceed"
+  // waiting for a row): either reads as inactive.
   auto off = [](const View& v) {
     auto* control = dynamic_cast<const Control*>(&v);
-    return control && !control->isEnabled();
+    return control && (!control->isEnabled() ||
+                       (!control->isUserInteractionEnabled() && control->alpha() < 0.95));
   };
   if (off(view))
     return true;

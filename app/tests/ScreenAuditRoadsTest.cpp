@@ -344,6 +344,19 @@ TEST(ScreenOverlapAuditTest, ATourStepsTextOverTheDimmedPageIsNotOverlappingText
              AuditKind::overlappingText);
 }
 
+// The pairing search shows its Bluetooth picture 180 pt high from a bitmap of that size (it was
+// drawn up from 80 pt, blurred).
+TEST(ScreenPicturesAuditTest, ThePairingSearchsPictureIsSharp) {
+  expectNone(Road{"local-phone-en",
+                  {"row 0.0 \"All other blood pressure monitors\" in "
+                   "PairingDeviceSelectionViewController",
+                   "Button \"Next: pairing\" in PairingDeviceSelectionViewController",
+                   "Button \"Begin pairing\" in OtherDevicesPairingInstructionViewController"},
+                  "PairingScanViewController",
+                  {"ImageView"}},
+             AuditKind::blurredImage);
+}
+
 // Account settings run on under the tab bar; the analytics choice at the foot of the screen is
 // scrolled out from under it and is not hidden text.
 TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {

@@ -211,6 +211,17 @@ TEST(ScreenContrastAuditTest, AProceedWaitingForAChoiceNeedsNoContrast) {
              AuditKind::contrast);
 }
 
+// The full ECG graph writes its determination in the app's dark text on the determination's
+// colour (white on the kit's pale green read 2.2:1).
+TEST(ScreenContrastAuditTest, TheFullEcgGraphsDeterminationReads) {
+  expectNone(Road{"cloud-phone-en",
+                  {"CustomTileButton \"ECG\" in DashboardViewController",
+                   "EKGFileView \"Chart\" in DashboardViewController"},
+                  "DashboardViewController > EKGReadingGraphViewController",
+                  {"Label \"Normal\""}},
+             AuditKind::contrast);
+}
+
 // The side menu opens over the dashboard and dims it: the dashboard's values under the menu's
 // panel are covered on purpose, not hidden text.
 TEST(ScreenMenuAuditTest, TheDashboardUnderTheSideMenuIsNotHiddenText) {

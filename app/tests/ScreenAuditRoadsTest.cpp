@@ -172,6 +172,38 @@ TEST(ScreenTargetsTest, TheEcgScreensLinksAndCrossesAreTargetsAFingerHits) {
     expectTargets(road);
 }
 
+// A screen whose only control is the back button of its navigation bar (the ECG videos shown
+// over the recording tips) has a way back: it is not a screen that offers nothing to tap. A
+// blank screen presented on its own (the goal set-up, not built yet) still is.
+TEST(ScreenTargetsTest, ABackButtonIsAWayBack) {
+  struct Case {
+    std::vector<std::string> taps;
+    const char* screen;
+    bool nothingToTap;
+  };
+  for (const auto& c : std::vector<Case>{
+           {{"CustomTileButton \"ECG\" in DashboardViewController",
+             "Label \"Record a new ECG\" in DashboardViewController",
+             "Button \"\" in BaseNavigationController#1",
+             "Button \"Change ECG device\" in AlertController",
+             "row 0.0 \"Single-lead ECG recorder, button\" in EKGReadingViewController",
+             "Button \"Proceed  \" in EKGReadingViewController",
+             "Button \"How to record an ECG  \" in PulsorMobileViewController"},
+            "DashboardViewController > VideoPlayListViewController",
+            false},
+           {{"CustomTileButton \"Daily overview\" in DashboardViewController",
+             "row 3.0 \"\" in DashboardViewController",
+             "CustomImageTextColorThemeButton \"Edit goal\" in DashboardViewController"},
+            "DashboardViewController > GoalsViewController",
+            true}}) {
+    SCOPED_TRACE(c.screen);
+    auto visit = screencrawl::visit(startNamed("cloud-phone-en"), c.taps);
+    ASSERT_EQ(visit.screen, c.screen)
+        << "taps left out: " << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(visit.nothingToTap, c.nothingToTap);
+  }
+}
+
 // The device choice before a sync draws its close cross 36 pt square; it takes touches 44 pt.
 TEST(ScreenTargetsTest, TheDeviceChoicesCloseCrossIsATargetAFingerHits) {
   expectTargets(Road{"cloud-phone-en",

@@ -1067,6 +1067,19 @@ std::shared_ptr<ui::NavigationController> topNavigation() {
   return nullptr;
 }
 
+// Whether the screen offers nothing to tap, no way on and no way back: no target (with or
+// without the ways between the main parts) and no back button in sight (the crawl goes back
+// through it; it is not among the targets).
+bool offersNothingToTap() {
+  if (!targets(false).empty() || !targets(true).empty())
+    return false;
+  auto navigation = topNavigation();
+  if (!navigation || navigation->viewControllers().size() < 2)
+    return true;
+  auto back = navigation->navigationBar()->backButton();
+  return !(back && onScreen(back));
+}
+
 std::shared_ptr<ui::TabBarController> tabBar() {
   auto chain = presentationChain();
   if (chain.empty())
@@ -1445,7 +1458,7 @@ class Crawler {
     auto all = targets(!pastMain);
     trace("at " + place.id + " (depth " + std::to_string(depth) + ", " +
           std::to_string(all.size()) + " targets)");
-    if (all.empty() && targets(true).empty())
+    if (all.empty() && offersNothingToTap())
       addFinding(place.id, "nothing-to-tap", "the screen",
                  path.empty() ? "the start ends here: nothing on it can be tapped"
                               : "no way back: nothing on it can be tapped",
@@ -1768,6 +1781,7 @@ Visit visit(const Start& start, const std::vector<std::string>& path) {
       result.unchanged.push_back(step);
   }
   result.screen = screenId();
+  result.nothingToTap = offersNothingToTap();
   if (tracing())
     for (const auto& t : targets())
       trace("  offered at the end: " + t.id);

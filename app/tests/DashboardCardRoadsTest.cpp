@@ -28,7 +28,9 @@ TEST(EcgCardRoadsTest, TheCardsControlsOpenTheirScreens) {
            // The card is as tall as it is drawn: its trace and buttons take touches.
            {"CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController",
             "HistoryEKGViewController"},
-           {"Button \"\" in DashboardViewController", "VideoPlayListViewController"},
+           // The how-to button is titled (it was a blank button beside "See your trend").
+           {"Button \"How to record an ECG\" in DashboardViewController",
+            "VideoPlayListViewController"},
            // A finger on the trace reaches the card, not the kit's drawing.
            {"EKGFileView \"Chart\" in DashboardViewController",
             "DashboardViewController > EKGReadingGraphViewController"},

@@ -13,6 +13,7 @@
 namespace {
 
 using platform::ui::AuditKind;
+using platform::ui::auditKindName;
 
 screencrawl::Start startNamed(const std::string& name) {
   for (const auto& start : screencrawl::allStarts())
@@ -130,12 +131,127 @@ TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
     expectTargets(road);
 }
 
+// The ECG screens' links and small buttons take touches 44 pt high: "Buy an ECG device" and "How
+// to record an ECG" (28 pt lines), the history's filter bar (a 32 pt box in its 44 pt row) and the
+// cross of the sheet for a symptom not in the list (32 pt).
+TEST(ScreenTargetsTest, TheEcgScreensLinksAndCrossesAreTargetsAFingerHits) {
+  const std::vector<std::string> toRecording{
+      "CustomTileButton \"ECG\" in DashboardViewController",
+      "Label \"Record a new ECG\" in DashboardViewController",
+      "Button \"\" in BaseNavigationController#1",
+      "Button \"Change ECG device\" in AlertController"};
+  const std::vector<std::string> toHistory{
+      "CustomTileButton \"ECG\" in DashboardViewController",
+      "CustomImageTextColorThemeButton \"  See your trend\" in DashboardViewController"};
+  auto then = [](std::vector<std::string> road, const std::vector<std::string>& taps) {
+    road.insert(road.end(), taps.begin(), taps.end());
+    return road;
+  };
+  for (const auto& road :
+       {Road{"cloud-phone-en",
+             toRecording,
+             "DashboardViewController > EKGReadingViewController",
+             {"Button \"Buy an ECG device"}},
+        Road{"cloud-phone-en",
+             then(toRecording,
+                  {"row 0.0 \"Single-lead ECG recorder, button\" in EKGReadingViewController",
+                   "Button \"Proceed  \" in EKGReadingViewController"}),
+             "DashboardViewController > PulsorMobileViewController",
+             {"Button \"How to record an ECG"}},
+        Road{"cloud-phone-en", toHistory, "HistoryEKGViewController", {"EKGFiltersSelectionView"}},
+        Road{"cloud-phone-en",
+             then(toHistory,
+                  {"Button \"Favorite\" in HistoryEKGViewController",
+                   "Button \"\" in HistoryEKGViewController#1",
+                   "Button \"Symptoms (0)\" in HistoryEKGViewController",
+                   "CustomImageTextColorThemeButton \" Add a symptom not in the list\" in "
+                   "EKGSymptomsAndOtherOptionsViewController"}),
+             "HistoryEKGViewController > EKGSymptomsAndOtherOptionsViewController + "
+             "ManualSymptomView",
+             {"Button \"\u2715\""}}})
+    expectTargets(road);
+}
+
+// A screen whose only control is the back button of its navigation bar (the ECG videos shown
+// over the recording tips) has a way back: it is not a screen that offers nothing to tap. A
+// blank screen presented on its own (the goal set-up, not built yet) still is.
+TEST(ScreenTargetsTest, ABackButtonIsAWayBack) {
+  struct Case {
+    std::vector<std::string> taps;
+    const char* screen;
+    bool nothingToTap;
+  };
+  for (const auto& c : std::vector<Case>{
+           {{"CustomTileButton \"ECG\" in DashboardViewController",
+             "Label \"Record a new ECG\" in DashboardViewController",
+             "Button \"\" in BaseNavigationController#1",
+             "Button \"Change ECG device\" in AlertController",
+             "row 0.0 \"Single-lead ECG recorder, button\" in EKGReadingViewController",
+             "Button \"Proceed  \" in EKGReadingViewController",
+             "Button \"How to record an ECG  \" in PulsorMobileViewController"},
+            "DashboardViewController > VideoPlayListViewController",
+            false},
+           {{"CustomTileButton \"Daily overview\" in DashboardViewController",
+             "row 3.0 \"\" in DashboardViewController",
+             "CustomImageTextColorThemeButton \"Edit goal\" in DashboardViewController"},
+            "DashboardViewController > GoalsViewController",
+            true}}) {
+    SCOPED_TRACE(c.screen);
+    auto visit = screencrawl::visit(startNamed("cloud-phone-en"), c.taps);
+    ASSERT_EQ(visit.screen, c.screen)
+        << "taps left out: " << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(visit.nothingToTap, c.nothingToTap);
+  }
+}
+
 // The device choice before a sync draws its close cross 36 pt square; it takes touches 44 pt.
 TEST(ScreenTargetsTest, TheDeviceChoicesCloseCrossIsATargetAFingerHits) {
   expectTargets(Road{"cloud-phone-en",
                      {"CustomBarButton \"Sync\" in BaseNavigationController"},
                      "DashboardViewController + CustomDeviceSelectionView",
                      {"Button in CustomDeviceSelectionView"}});
+}
+
+// The full ECG graph: its information button and the invert and enhance toggles take touches
+// 44 pt high (they were 36 and 40), and the "MORE" title lies under the panel's tap area, which
+// takes the finger for it (no dead title, no small target).
+TEST(ScreenTargetsTest, TheFullEcgGraphsButtonsAreTargetsAFingerHits) {
+  for (const char* start : {"cloud-phone-en", "cloud-tablet-en"}) {
+    SCOPED_TRACE(start);
+    auto visit = screencrawl::visit(startNamed(start),
+                                    {"CustomTileButton \"ECG\" in DashboardViewController",
+                                     "EKGFileView \"Chart\" in DashboardViewController"});
+    ASSERT_EQ(visit.screen, "DashboardViewController > EKGReadingGraphViewController")
+        << "taps left out: " << ::testing::PrintToString(visit.leftOut);
+    for (const auto& finding : visit.findings)
+      if (finding.kind == AuditKind::touchTarget || finding.kind == AuditKind::deadControl)
+        ADD_FAILURE() << auditKindName(finding.kind) << " " << finding.view << ": "
+                      << finding.detail;
+  }
+}
+
+// The ECG device list's "Proceed" is kept from touches and drawn faded until a device is chosen:
+// it reads as inactive, and no contrast is asked of its title.
+TEST(ScreenContrastAuditTest, AProceedWaitingForAChoiceNeedsNoContrast) {
+  expectNone(Road{"cloud-phone-en",
+                  {"CustomTileButton \"ECG\" in DashboardViewController",
+                   "Label \"Record a new ECG\" in DashboardViewController",
+                   "Button \"\" in BaseNavigationController#1",
+                   "Button \"Change ECG device\" in AlertController"},
+                  "DashboardViewController > EKGReadingViewController",
+                  {"Label \"Proceed"}},
+             AuditKind::contrast);
+}
+
+// The full ECG graph writes its determination in the app's dark text on the determination's
+// colour (white on the kit's pale green read 2.2:1).
+TEST(ScreenContrastAuditTest, TheFullEcgGraphsDeterminationReads) {
+  expectNone(Road{"cloud-phone-en",
+                  {"CustomTileButton \"ECG\" in DashboardViewController",
+                   "EKGFileView \"Chart\" in DashboardViewController"},
+                  "DashboardViewController > EKGReadingGraphViewController",
+                  {"Label \"Normal\""}},
+             AuditKind::contrast);
 }
 
 // The side menu opens over the dashboard and dims it: the dashboard's values under the menu's
@@ -178,6 +294,31 @@ TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
              AuditKind::clippedText);
 }
 
+// Arabic titles longer than the English ones their places are made for show whole: the
+// dashboard's tile titles and the history's entries wrap onto their second line, which is drawn
+// (a label is measured as tall as its Arabic lines are laid out); the ECG history's row titles
+// shrink to their widths.
+TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
+  const std::string overview =
+      "CustomTileButton \"\u0627\u0644\u0645\u0644\u062e\u0635 "
+      "\u0627\u0644\u064a\u0648\u0645\u064a\" in DashboardViewController";
+  for (const auto& road :
+       {Road{"cloud-phone-ar", {}, "DashboardViewController", {"Label"}},
+        Road{"cloud-phone-ar",
+             {"tab 3 \"\u0627\u0644\u0633\u062c\u0644\""},
+             "HistoryViewController",
+             {"Label"}},
+        Road{"cloud-phone-ar",
+             {overview,
+              "row 1.0 \"\u062a\u062e\u0637\u064a\u0637 \u0627\u0644\u0642\u0644\u0628\" in "
+              "DashboardViewController",
+              "CustomImageTextColorThemeButton \"  \u0627\u0639\u0631\u0636 "
+              "\u0627\u062a\u062c\u0627\u0647\u0643\" in DashboardViewController"},
+             "HistoryEKGViewController",
+             {"Label"}}})
+    expectNone(road, AuditKind::clippedText);
+}
+
 // The body-fat bands' gender titles are turned a quarter beside the rows; each is laid out along
 // its half of the strip, so that "Male" and "Female" show whole (they were laid out 28 pt long).
 TEST(ScreenClippedTextAuditTest, TheBodyFatBandsShowTheirGenderTitlesWhole) {
@@ -203,6 +344,60 @@ TEST(ScreenClippedTextAuditTest, ThePadsDeviceChoiceShowsItsTitleWhole) {
                   "DashboardViewController + CustomDeviceSelectionView",
                   {"Label"}},
              AuditKind::clippedText);
+}
+
+// The recording screen is presented over the dashboard and covers the whole of it: the
+// dashboard's card under it (its pulse picture, its titles) was audited on the dashboard and is
+// not reported again under the recording screen.
+TEST(ScreenMenuAuditTest, TheDashboardUnderTheRecordingScreenIsNotAuditedAgain) {
+  auto visit = screencrawl::visit(startNamed("cloud-phone-en"),
+                                  {"CustomTileButton \"ECG\" in DashboardViewController",
+                                   "Label \"Record a new ECG\" in DashboardViewController"});
+  ASSERT_EQ(visit.screen, "DashboardViewController > EKGBaseKVQEcgMonitorViewController")
+      << "taps left out: " << ::testing::PrintToString(visit.leftOut);
+  for (const auto& finding : visit.findings)
+    if (finding.view.find("EKGCell") != std::string::npos ||
+        finding.view.find("Label \"Dashboard\"") != std::string::npos)
+      ADD_FAILURE() << auditKindName(finding.kind) << " " << finding.view << ": " << finding.detail;
+}
+
+// The cloud user's paired monitors are of the catalogue: the connected devices and the device
+// choice before a sync show each one's picture.
+TEST(ScreenPicturesAuditTest, TheCloudUsersDevicesShowTheirPictures) {
+  for (const auto& road : {Road{"cloud-phone-en",
+                                {"Button \"More\" in DashboardTabBarViewController",
+                                 "item 2.0 \"Profile\" in MenuViewController",
+                                 "item 0.6 \"Connected Devices\" in ProfileViewController"},
+                                "ConnectedDeviceViewController",
+                                {"ImageView"}},
+                           Road{"cloud-phone-en",
+                                {"CustomBarButton \"Sync\" in BaseNavigationController"},
+                                "DashboardViewController + CustomDeviceSelectionView",
+                                {"ImageView"}}})
+    expectNone(road, AuditKind::emptyImage);
+}
+
+// The blood-pressure history opens with its tour: the step's text lies over the dimmed header
+// ("Understanding your readings") and reads above it, not into it.
+TEST(ScreenOverlapAuditTest, ATourStepsTextOverTheDimmedPageIsNotOverlappingText) {
+  expectNone(Road{"cloud-phone-en",
+                  kToHistoryBP,
+                  "HistoryBPExtendedViewController",
+                  {"Label \"Understanding your readings\"", "Label \"Tap here"}},
+             AuditKind::overlappingText);
+}
+
+// The pairing search shows its Bluetooth picture 180 pt high from a bitmap of that size (it was
+// drawn up from 80 pt, blurred).
+TEST(ScreenPicturesAuditTest, ThePairingSearchsPictureIsSharp) {
+  expectNone(Road{"local-phone-en",
+                  {"row 0.0 \"All other blood pressure monitors\" in "
+                   "PairingDeviceSelectionViewController",
+                   "Button \"Next: pairing\" in PairingDeviceSelectionViewController",
+                   "Button \"Begin pairing\" in OtherDevicesPairingInstructionViewController"},
+                  "PairingScanViewController",
+                  {"ImageView"}},
+             AuditKind::blurredImage);
 }
 
 // Account settings run on under the tab bar; the analytics choice at the foot of the screen is

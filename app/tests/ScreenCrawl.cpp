@@ -302,6 +302,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // device models' list gives them in decimal: the VBP-200 is 0 and 512), so that its card shows
   // the model's name and picture.
   vantaline::ConnectedDevice monitor;
+  // A local name carries the model's included group in its second four hex digits (0x0200: 512).
   monitor.setDeviceLocalName("blesmart_00000200a1b2");
   monitor.setUuid("crawl-monitor");
   monitor.setIsActive(1);
@@ -322,7 +323,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // A second monitor, one that detects AFib: the AFib report of the side menu and the AFib
   // explanations are offered to its owner only.
   vantaline::ConnectedDevice afib;
-  afib.setDeviceLocalName("blesmart_00000090c3d4");
+  afib.setDeviceLocalName("blesmart_00000090c3d4");  // 0x0090: 144
   afib.setUuid("crawl-afib-monitor");
   afib.setIsActive(1);
   afib.setApp("TDM");
@@ -1130,6 +1131,19 @@ std::shared_ptr<ui::NavigationController> topNavigation() {
   return nullptr;
 }
 
+// Whether the screen offers nothing to tap, no way on and no way back: no target (with or
+// without the ways between the main parts) and no back button in sight (the crawl goes back
+// through it; it is not among the targets).
+bool offersNothingToTap() {
+  if (!targets(false).empty() || !targets(true).empty())
+    return false;
+  auto navigation = topNavigation();
+  if (!navigation || navigation->viewControllers().size() < 2)
+    return true;
+  auto back = navigation->navigationBar()->backButton();
+  return !(back && onScreen(back));
+}
+
 std::shared_ptr<ui::TabBarController> tabBar() {
   auto chain = presentationChain();
   if (chain.empty())
@@ -1524,7 +1538,7 @@ class Crawler {
     auto all = targets(!pastMain);
     trace("at " + place.id + " (depth " + std::to_string(depth) + ", " +
           std::to_string(all.size()) + " targets)");
-    if (all.empty() && targets(true).empty())
+    if (all.empty() && offersNothingToTap())
       addFinding(place.id, "nothing-to-tap", "the screen",
                  path.empty() ? "the start ends here: nothing on it can be tapped"
                               : "no way back: nothing on it can be tapped",
@@ -1901,6 +1915,7 @@ Visit visit(const Start& start, const std::vector<std::string>& path) {
       result.unchanged.push_back(step);
   }
   result.screen = screenId();
+  result.nothingToTap = offersNothingToTap();
   if (tracing())
     for (const auto& t : targets())
       trace("  offered at the end: " + t.id);

@@ -101,6 +101,8 @@ struct Visit {
   // The taps of the path that, as the crawl judges a tap, changed nothing they should have (a
   // "no-change" finding of the crawl).
   std::vector<std::string> unchanged;
+  // Where the taps led offers nothing to tap and no way back (a "nothing-to-tap" finding).
+  bool nothingToTap = false;
   std::vector<platform::ui::AuditFinding> findings;
 };
 Visit visit(const Start& start, const std::vector<std::string>& path);

@@ -1,11 +1,13 @@
 // The constraint solver and the stack view: frames computed from equalities to within 0.01 pt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/graphics/FontRegistry.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -186,6 +188,37 @@ TEST_F(UiLayoutTest, ALabelPinnedOnOneEdgeTakesItsIntrinsicSize) {
   root->layoutIfNeeded();
   EXPECT_NEAR(label->frame().maxX(), 300, 0.01);
   EXPECT_GT(label->frame().size.width, intrinsic.width);
+}
+
+// A label of a few lines is measured as tall as its lines are laid out: Arabic, drawn in a
+// fallback font, runs taller than the label's font's line height, and a frame of the measured
+// size draws every line (the second line was left out, the frame being two Latin lines high).
+// A text that needs more lines than the label has is measured at its lines and is cut.
+TEST_F(UiLayoutTest, ALabelOfSomeLinesIsMeasuredAsTallAsItsLinesAreLaidOut) {
+  auto font = platform::graphics::FontRegistry::shared().font("Lato-Bold", 13);
+  ASSERT_TRUE(font);
+  struct Case {
+    const char* text;
+    int lines;
+    bool cut;
+  };
+  for (const auto& c : {Case{"Daily overview of the day", 2, false},
+                        Case{"\u0627\u0644\u0645\u0644\u062e\u0635 "
+                             "\u0627\u0644\u064a\u0648\u0645\u064a",
+                             2, false},
+                        Case{"Daily overview of the day and the week", 2, true}}) {
+    SCOPED_TRACE(c.text);
+    auto label = std::make_shared<Label>();
+    label->setFont(*font);
+    label->setNumberOfLines(c.lines);
+    label->setLineBreakMode(LineBreakMode::byWordWrapping);
+    label->setText(c.text);
+    const Size fits = label->sizeThatFits({92, 200});
+    EXPECT_EQ(std::min(label->attributedText().lineCount(92), c.lines), 2);
+    label->setFrame(Rect(0, 0, 92, fits.height));
+    EXPECT_EQ(label->textIsCut(), c.cut);
+    EXPECT_NEAR(label->drawnTextRect().size.height, fits.height, 1);
+  }
 }
 
 TEST_F(UiLayoutTest, ChangingAConstantMovesTheViewAtTheNextLayout) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -272,15 +273,29 @@ TEST_F(ScreenAuditTest, RawTextIsToldApartFromOrdinaryText) {
 // A switched-off control's pale title reads as inactive: no contrast is asked of it, while the
 // same title on an enabled button is a finding.
 TEST_F(ScreenAuditTest, TheTitleOfADisabledControlNeedsNoContrast) {
-  for (const bool enabled : {true, false}) {
-    SCOPED_TRACE(enabled);
+  // A control kept from touches and faded until a choice is made reads as switched off too; one
+  // kept from touches but drawn in full, or faded but taking touches, is read as it is.
+  struct Case {
+    const char* name;
+    bool enabled;
+    bool touches;
+    double alpha;
+    size_t found;
+  };
+  for (const auto& c : {Case{"enabled", true, true, 1, 1}, Case{"disabled", false, true, 1, 0},
+                        Case{"kept from touches and faded", true, false, 0.5, 0},
+                        Case{"kept from touches, drawn in full", true, false, 1, 1},
+                        Case{"faded, taking touches", true, true, 0.5, 1}}) {
+    SCOPED_TRACE(c.name);
     auto b = button({20, 100, 200, 44}, true);
     b->setTitleColor(Color::white(0.8));
-    b->setEnabled(enabled);
+    b->setEnabled(c.enabled);
+    b->setUserInteractionEnabled(c.touches);
+    b->setAlpha(c.alpha);
     size_t contrast = 0;
     for (const auto& f : audit({b}))
       contrast += f.kind == AuditKind::contrast;
-    EXPECT_EQ(contrast, enabled ? 1u : 0u);
+    EXPECT_EQ(contrast, c.found) << ::testing::PrintToString(kindsFound(auditScreen()));
   }
 }
 
@@ -579,6 +594,108 @@ TEST_F(ScreenAuditTest, ControlsUnderAPresentedPopUpAreNotJudgedAsTargets) {
     if (popUp)
       popUp->dismiss(false);
     harness_.settle();
+  }
+}
+
+// A small title drawn under a larger tap area that covers it (a "More" row whose title is a
+// button of its own) is reached through that tap area: a finger on the title acts, so the title
+// is neither dead nor a small target. The same title beside the tap area, or only partly under
+// it, is judged as itself.
+TEST_F(ScreenAuditTest, AControlUnderALargerControlThatTakesItsTouchIsJudgedByThatControl) {
+  struct Case {
+    const char* name;
+    Rect title;
+    bool judged;
+    int taps;  // of a tap on the title's middle
+  };
+  for (const auto& c : {Case{"under the tap area", {120, 110, 80, 30}, false, 1},
+                        Case{"beside the tap area", {120, 200, 80, 30}, true, 0},
+                        Case{"partly under the tap area", {120, 130, 80, 30}, true, 1}}) {
+    SCOPED_TRACE(c.name);
+    auto title = button(c.title, false);
+    title->setTitle(std::string("MORE"));
+    int taps = 0;
+    auto area = std::make_shared<Button>(Rect(0, 100, 320, 50));
+    area->addTarget(ControlEvent::touchUpInside, [&](Control&) { ++taps; });
+    std::vector<std::string> titleFindings;
+    for (const auto& f : audit({title, area}))
+      if (f.view == "Button \"MORE\"")
+        titleFindings.push_back(auditKindName(f.kind));
+    const std::vector<std::string> judged{"dead-control", "touch-target"};
+    EXPECT_EQ(titleFindings, c.judged ? judged : std::vector<std::string>{});
+    // A finger on the title's middle, wherever it lands.
+    (void)harness_.tapAt(area, {c.title.midX(), c.title.midY() - 100});
+    EXPECT_EQ(taps, c.taps);
+  }
+}
+
+// What a screen presented over the whole of the window's screen covers (a recording screen, a
+// pop-up's dimmed backdrop, each presented over the screen without hiding it) was audited on its
+// own screen: only the presented screen is audited while it is shown.
+TEST_F(ScreenAuditTest, WhatAScreenPresentedOverTheWholeScreenCoversIsNotAudited) {
+  struct Case {
+    const char* name;
+    std::optional<Color> background;  // of the presented screen; none: nothing presented
+  };
+  for (const auto& c :
+       {Case{"nothing presented", std::nullopt}, Case{"an opaque screen", Color::whiteColor()},
+        Case{"a dimmed backdrop", Color::black().withAlpha(0.4)}}) {
+    SCOPED_TRACE(c.name);
+    auto picture = std::make_shared<ImageView>(Rect(20, 100, 16, 16));
+    audit({picture, label("A title far too long for its frame", {20, 200, 60, 20})});
+    std::shared_ptr<ViewController> over;
+    if (c.background) {
+      over = std::make_shared<ViewController>();
+      over->view()->setBackgroundColor(*c.background);
+      auto card = std::make_shared<View>(Rect(20, 250, 335, 200));
+      card->setBackgroundColor(Color::whiteColor());
+      card->addSubview(label("Record", {20, 40, 200, 30}));
+      over->view()->addSubview(card);
+      over->modalPresentationStyle = ModalPresentationStyle::overFullScreen;
+      harness_.topViewController()->present(over, false);
+      harness_.settle();
+    }
+    const std::vector<std::string> underneath{
+        "empty-image: ImageView in Window",
+        "clipped-text: Label \"A title far too long for its frame\""};
+    const auto found = kindsFound(auditScreen());
+    EXPECT_EQ(found, c.background ? std::vector<std::string>{} : underneath);
+    if (over)
+      over->dismiss(false);
+    harness_.settle();
+  }
+}
+
+// A tour step's text lies over the page it dims: it reads above the dimmed page's text, not into
+// it. Two texts on the same side of the dim that meet still overlap.
+TEST_F(ScreenAuditTest, TextOverADimmedPageDoesNotOverlapThePagesText) {
+  struct Case {
+    const char* name;
+    bool dim;           // a tour's dim between the page and the step's text
+    bool stepOnTheDim;  // the step's text drawn over the dim (else on the page with its text)
+    bool overlaps;
+  };
+  for (const auto& c : {Case{"two texts of the page", false, false, true},
+                        Case{"a step's text over the dimmed page", true, true, false},
+                        Case{"two texts of the dimmed page", true, false, true}}) {
+    SCOPED_TRACE(c.name);
+    auto page = label("Understanding your readings", {20, 130, 250, 30});
+    auto step = label("Tap here to share a report", {40, 140, 250, 30}, Color::whiteColor());
+    std::vector<std::shared_ptr<View>> views{page};
+    if (!c.stepOnTheDim)
+      views.push_back(step);
+    if (c.dim) {
+      auto dim = std::make_shared<View>(Screen::main().bounds());
+      dim->setBackgroundColor(Color::fromHex("#21223A")->withAlpha(0.7));
+      dim->accessibilityViewIsModal = true;
+      if (c.stepOnTheDim)
+        dim->addSubview(step);
+      views.push_back(dim);
+    }
+    size_t overlapping = 0;
+    for (const auto& f : audit(views))
+      overlapping += f.kind == AuditKind::overlappingText;
+    EXPECT_EQ(overlapping > 0, c.overlaps) << ::testing::PrintToString(kindsFound(auditScreen()));
   }
 }
 

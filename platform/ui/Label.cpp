@@ -107,9 +107,12 @@ Size Label::measure(double width) const {
     return {std::ceil(std::min(sz.width, width)), std::ceil(std::min(sz.height, lh))};
   }
   Size sz = s.boundingSize({width, kHuge});
+  // At most `lines_` lines, as tall as they are laid out: a line of a fallback font's script
+  // (Arabic) runs taller than the label's font's line height.
   if (lines_ > 0) {
-    double cap = font_.lineHeight() * lines_;
-    sz.height = std::min(sz.height, cap);
+    const int count = s.lineCount(width);
+    if (count > lines_)
+      sz.height = sz.height * lines_ / count;
   }
   return {std::ceil(sz.width), std::ceil(sz.height)};
 }
@@ -175,11 +178,9 @@ bool Label::textIsCut() const {
     double lineHeight = std::min(whole.height, font_.lineHeight() * scale);
     return whole.width > box.width + 0.5 || lineHeight > box.height + kSlack;
   }
-  double whole = s.boundingSize({box.width, kHuge}).height;
-  double room = box.height;
-  if (lines_ > 0)
-    room = std::min(room, font_.lineHeight() * scale * lines_ + kSlack);
-  return whole > room + kSlack;
+  if (lines_ > 0 && s.lineCount(box.width) > lines_)
+    return true;
+  return s.boundingSize({box.width, kHuge}).height > box.height + kSlack;
 }
 
 }  // namespace platform::ui

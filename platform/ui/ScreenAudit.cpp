@@ -224,9 +224,12 @@ bool looksLikeKey(const std::string& token) {
 }
 
 bool insideDisabledControl(const View& view) {
+  // Switched off, or kept from touches and drawn faded until a choice is made (a "Proceed"
+  // waiting for a row): either reads as inactive.
   auto off = [](const View& v) {
     auto* control = dynamic_cast<const Control*>(&v);
-    return control && !control->isEnabled();
+    return control && (!control->isEnabled() ||
+                       (!control->isUserInteractionEnabled() && control->alpha() < 0.95));
   };
   if (off(view))
     return true;
@@ -297,6 +300,26 @@ bool onScreenBehind(const View& view, const View& cover) {
   return over && over != presentedScreenOf(view) && !view.isDescendantOf(over);
 }
 
+// The control that takes a finger put on the visible middle of `s` in its place: a larger
+// control drawn over it that covers all of it (a title drawn under the tap area of the row it
+// names). The finger acts through that control, which is judged on its own; nullptr when the
+// finger meets `s` itself, a view inside it, or anything that is not such a control.
+const Control* coveringControl(const Shown& s) {
+  Window* window = s.view->window();
+  if (!window)
+    return nullptr;
+  const Point centre{s.visible.midX(), s.visible.midY()};
+  auto hit = window->hitTest(window->pointFromSuperview(centre));
+  if (!hit || hit.get() == s.view.get() || hit->isDescendantOf(s.view.get()) ||
+      s.view->isDescendantOf(hit.get()))
+    return nullptr;
+  const auto* control = dynamic_cast<const Control*>(hit.get());
+  if (!control || !control->isEnabled())
+    return nullptr;
+  const Rect covered = hit->convertRectTo(hit->bounds(), nullptr);
+  return area(intersect(covered, s.visible)) >= area(s.visible) - 0.5 ? control : nullptr;
+}
+
 bool isTarget(const Size& size) {
   return size.width >= kMinimumTarget - 0.5 && size.height >= kMinimumTarget - 0.5;
 }
@@ -320,6 +343,9 @@ struct TextOnScreen {
   const Shown* shown;
   Rect rect;  // the drawn text, window coordinates, clipped
   std::string text;
+  // Under a layer that dims the page (a tour step, a menu's dim): read as the page behind what
+  // is shown over it.
+  bool dimmed = false;
 };
 
 class Auditor {
@@ -408,7 +434,7 @@ class Auditor {
         add(AuditKind::hiddenText, label, text, "under " + describe(*cover->view, ""));
       return;
     }
-    texts.push_back({&s, rect, text});
+    texts.push_back({&s, rect, text, dimmed});
     // The text of a control that is switched off (a button before its form is filled) is meant
     // to read as inactive, and no contrast is asked of it.
     if (!rendering || insideDisabledControl(label) || dimmed)
@@ -588,7 +614,8 @@ class Auditor {
   }
 
   void checkControl(const Shown& s, Control& control) {
-    if (!control.isEnabled() || !takesTouches(s) || isEmpty(s.visible) || underPresentedScreen(s))
+    if (!control.isEnabled() || !takesTouches(s) || isEmpty(s.visible) || underPresentedScreen(s) ||
+        coveringControl(s))
       return;
     if (dynamic_cast<TextField*>(&control))
       return;
@@ -620,6 +647,9 @@ class Auditor {
         const auto& b = texts[j];
         if (a.shown->view->isDescendantOf(b.shown->view.get()) ||
             b.shown->view->isDescendantOf(a.shown->view.get()))
+          continue;
+        // A tour step's text over the dimmed page reads above it, not into its text.
+        if (a.dimmed != b.dimmed)
           continue;
         Rect both = intersect(a.rect, b.rect);
         if (both.size.width < 1 || both.size.height < 1 || area(both) < 4)
@@ -696,6 +726,16 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
       return a->windowLevel() < b->windowLevel();
     return a != key && b == key;
   });
+  // A pop-up over the whole screen (a dimmed background, a screen presented over another) is
+  // what a person sees and touches; what lies under it was seen before it came.
+  const Rect screen = Screen::main().bounds();
+  auto coversScreen = [&](const View& v) {
+    if (v.isHidden() || v.alpha() < 0.01)
+      return false;
+    Rect frame = v.convertRectTo(v.bounds(), nullptr);
+    return frame.minX() <= screen.minX() + 0.5 && frame.minY() <= screen.minY() + 0.5 &&
+           frame.maxX() >= screen.maxX() - 0.5 && frame.maxY() >= screen.maxY() - 0.5;
+  };
   std::vector<std::shared_ptr<View>> roots;
   for (const auto& window : windows) {
     auto root = window->rootViewController();
@@ -719,6 +759,13 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
         break;
       --first;
     }
+    // Every screen of the chain lets the window's screen show through: the highest that spreads
+    // over the whole screen is where the screens in sight begin, as above a screen that hides
+    // its presenter; without one, the window is in sight whole.
+    if (first == 0)
+      for (size_t i = chain.size(); i-- > 1 && first == 0;)
+        if (chain[i]->isViewLoaded() && coversScreen(*chain[i]->view()))
+          first = i;
     if (first == 0) {
       roots.push_back(window);
       continue;
@@ -727,16 +774,6 @@ std::vector<std::shared_ptr<View>> visibleScreenRoots() {
       if (chain[i]->isViewLoaded())
         roots.push_back(chain[i]->view());
   }
-  // A pop-up over the whole screen (a dimmed background, a screen presented over another) is
-  // what a person sees and touches; what lies under it was seen before it came.
-  const Rect screen = Screen::main().bounds();
-  auto coversScreen = [&](const View& v) {
-    if (v.isHidden() || v.alpha() < 0.01)
-      return false;
-    Rect frame = v.convertRectTo(v.bounds(), nullptr);
-    return frame.minX() <= screen.minX() + 0.5 && frame.minY() <= screen.minY() + 0.5 &&
-           frame.maxX() >= screen.maxX() - 0.5 && frame.maxY() >= screen.maxY() - 0.5;
-  };
   for (size_t i = roots.size(); i-- > 1;) {
     const auto& root = roots[i];
     bool covers = !dynamic_cast<const Window*>(root.get()) && coversScreen(*root);

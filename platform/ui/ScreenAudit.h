@@ -5,12 +5,14 @@
 //  - clippedText: a label whose text does not fit its frame (cut or truncated) although it does
 //    not ask for head or middle truncation; hiddenText: a text mostly covered by an opaque view
 //    drawn after it;
-//  - overlappingText: two visible texts whose drawn rectangles intersect;
+//  - overlappingText: two visible texts whose drawn rectangles intersect (a text over a layer
+//    that dims the page, a tour step's, is not read into the dimmed page's text);
 //  - touchTarget: a control under 44 x 44 pt that is not inside a larger touchable row or view
 //    (a touch area larger than the frame counts as far as the superviews let touches through;
 //    a control under a screen presented over it, a pop-up's backdrop, is not judged there);
 //  - deadControl: a visible, enabled button or switch that sends no action and has no gesture
-//    that takes its touch;
+//    that takes its touch (a control wholly under a control drawn over it that takes the finger,
+//    a title under the tap area of its row, is judged by that control, for this and for size);
 //  - emptyImage: a visible, sized image view without an image; blurredImage: a bitmap drawn at
 //    more than twice its pixel size on the screen's scale;
 //  - rawText: a localisation key shown as text, "(null)", "nan" or "inf", or a number with more

@@ -94,6 +94,8 @@ void EKGReadingViewController::viewDidLoad() {
   buyEKGDeviceButton = std::make_shared<platform::ui::Button>();
   buyEKGDeviceButton->setFrame(Rect(16, height - 162, width - 32, 28));
   buyEKGDeviceButton->setTitleColor(colorFromHexString("#2B66B0", 1));
+  // A text link on a line of 28 pt: the finger's target is 44 pt high.
+  buyEKGDeviceButton->minimumTouchSize = {44, 44};
   buyEKGDeviceButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [weak = std::weak_ptr<EKGReadingViewController>(self)](platform::ui::Control&) {

@@ -48,6 +48,9 @@ void EKGFiltersSelectionView::setUpContent() {
   addSubview(content);
   if (filterBackgroundImageView)
     filterBackgroundImageView->layer()->borderColor = colorFromHexString(borderColorHex, 1);
+  // The bar's box is 32 pt high in a row of 44: the whole row's height takes the finger.
+  if (filterButton)
+    filterButton->minimumTouchSize = {44, 44};
   if (filterLabel)
     filterLabel->setText(localized("ekg_filter_options_item_0_title"));
   if (filterByLabel)

@@ -347,6 +347,12 @@ void HistoryEKGAndBPCell::setStaticTexts() {
   need(diastolicUnitLabel, "diastolicUnitLabel").setText(localized("def_mm_hg"));
   need(bpmPulseUnitLabel, "bpmPulseUnitLabel").setText(localized("def_bpm_title"));
   need(ekgReadingTypeTitleLabel, "ekgReadingTypeTitleLabel").setText(localized("def_ekg") + ":");
+  // The row's titles have the widths of their English texts: a longer translation shrinks to
+  // fit them.
+  for (auto* title : {bpmPulseUnitLabel.get(), ekgReadingTypeTitleLabel.get()}) {
+    title->adjustsFontSizeToFitWidth = true;
+    title->minimumScaleFactor = 0.5;
+  }
   need(userTypeLabel, "userTypeLabel").setText(localized("ekg_history_guest_label"));
   updateAccessibilityElements();
 }

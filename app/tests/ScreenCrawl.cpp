@@ -302,7 +302,6 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   // device models' list gives them in decimal: the VBP-200 is 0 and 512), so that its card shows
   // the model's name and picture.
   vantaline::ConnectedDevice monitor;
-  // A local name carries the model's included group in its second four hex digits (0x0200: 512).
   monitor.setDeviceLocalName("blesmart_00000200a1b2");
   monitor.setUuid("crawl-monitor");
   monitor.setIsActive(1);

@@ -81,9 +81,10 @@ std::optional<SliceWrite> sliceWrite(double value,
 }  // namespace
 
 void ActivityPartialData::save() const {
-  platform::Dictionary fields{{"identifier", platform::Value(identifier)},
-                              {"date", platform::Value(date.timeIntervalSince1970 - kReferenceDate)},
-                              {"count", platform::Value(count)}};
+  platform::Dictionary fields{
+      {"identifier", platform::Value(identifier)},
+      {"date", platform::Value(date.timeIntervalSince1970 - kReferenceDate)},
+      {"count", platform::Value(count)}};
   auto json = platform::Json::serialize(platform::Value(fields));
   if (!json)
     return;
@@ -265,7 +266,8 @@ void ActivityHealthAppManager::writeSlices(T type,
   const auto stored = ActivityPartialData::load(identifier);
   for (const auto& slice : slices) {
     const platform::Date start(static_cast<double>(slice.startDate() / 1000));
-    const platform::Date end = start.addingTimeInterval(static_cast<double>(activitySliceDiffSeconds));
+    const platform::Date end =
+        start.addingTimeInterval(static_cast<double>(activitySliceDiffSeconds));
     const double value = slice.measurement();
     const bool current = start.timeIntervalSince1970 < now.timeIntervalSince1970 &&
                          now.timeIntervalSince1970 < end.timeIntervalSince1970;
@@ -284,10 +286,10 @@ void ActivityHealthAppManager::writeSlices(T type,
           // What did not reach the store is offered again by the next run.
           if (current && ok && !error)
             reached.save();
-          settle(ok ? error : error.value_or(platform::health::healthError(
-                                  static_cast<int64_t>(
-                                      platform::health::HealthErrorCode::invalidArgument),
-                                  "The sample was not saved.")));
+          settle(ok ? error
+                    : error.value_or(platform::health::healthError(
+                          static_cast<int64_t>(platform::health::HealthErrorCode::invalidArgument),
+                          "The sample was not saved.")));
         });
   }
 }
@@ -297,9 +299,8 @@ void ActivityHealthAppManager::finishActivity(const Activity& record,
                                               const std::function<void()>& continuation) {
   if (succeeded) {
     if (auto database = Activity::openDefaultDatabase("mark a day written to the health store"))
-      (void)database->writeSilently([&] {
-        Activity::storeSyncState(record, currentTimeMilliseconds(), true, *database);
-      });
+      (void)database->writeSilently(
+          [&] { Activity::storeSyncState(record, currentTimeMilliseconds(), true, *database); });
   }
   if (continuation)
     continuation();

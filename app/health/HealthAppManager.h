@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -178,6 +179,46 @@ class HealthAppManager {
   // Answers on the main queue whether protected data can be read; logs when it cannot.
   static void checkProtectedDataAvailable(const std::string& name,
                                           std::function<void(bool)> completion);
+
+  // --- Activity read from the store ---
+  // One daily statistics entry per local day with a sum: "Date" (the day's start, a date),
+  // "sum" (in the type's unit), "endDate" (whole seconds) and "source" (the source names joined
+  // with ","; absent without any).
+  using StatisticsCompletion = std::function<void(SampleTypeIdentifier type,
+                                                  std::vector<platform::Dictionary> days,
+                                                  std::optional<platform::Error> error)>;
+  // The day-by-day sums of the type from the day of `from` to the day of `to` (all sources).
+  // A failure is recorded as a "read" failure of the type and answered with one empty entry; a
+  // success clears the type's "read" entries. Answers once.
+  void readDailyStatistics(SampleTypeIdentifier type,
+                           platform::Date from,
+                           platform::Date to,
+                           StatisticsCompletion completion);
+  // Reads steps, distance and (when allowed) active energy from `from` to now, merges them per
+  // day and stores the days that changed. False when the switch is off or steps or distance may
+  // not be read; true otherwise, also when a read failed (nothing stored then; a failed energy
+  // read stores the days without calories).
+  void readDailyActivity(platform::Date from, std::function<void(bool)> completion);
+  // The days of a statistics list by the start of their local day (the first entry of a day).
+  using ActivityDays = std::map<int64_t, platform::Dictionary>;
+  static ActivityDays indexByDay(const std::vector<platform::Dictionary>& entries);
+  // Appends the day of the step entry ("startDate", "steps", "distance", "caloriesBurned",
+  // "dataSource", "createdDate"; seconds) unless the stored day holds the same values.
+  static void makeDailyActivityRecord(const platform::Dictionary& steps,
+                                      const ActivityDays& distances,
+                                      const ActivityDays& energies,
+                                      std::vector<platform::Dictionary>& into);
+  static void storeDailyActivityRecords(const std::vector<platform::Dictionary>& days,
+                                        const std::function<void(bool)>& completion);
+  // Where an activity import starts: 1 May 2021 with no day stored, else 7 days before now (not
+  // before 1 May 2021); none when the clock is before 1 May 2021.
+  static std::optional<platform::Date> activityImportStart();
+  // The sync's import: reads the window, then runs `followUp` (the upload of the health-store
+  // days). `followUp` runs once, also when nothing could be read.
+  void importActivity(std::function<void()> followUp);
+  // An observer's import: reads the window, then calls the observer's completion handler and
+  // `onFinish` with true; both once, also when nothing could be read.
+  void importActivity(std::function<void()> observerCompletion, std::function<void(bool)> onFinish);
 
   // Set while a blood-pressure import runs.
   std::atomic<bool> isSyncing{false};

@@ -15,8 +15,7 @@ platform::Error storeUnavailable() {
 }
 
 platform::Error notASample(const std::string& why) {
-  return platform::health::healthError(static_cast<int64_t>(HealthErrorCode::invalidArgument),
-                                       why);
+  return platform::health::healthError(static_cast<int64_t>(HealthErrorCode::invalidArgument), why);
 }
 
 HealthAppManager::Sample makeSample(T type,
@@ -78,17 +77,16 @@ void HealthAppManager::findSamplesInWindow(const Sample& sample, WindowCompletio
   platform::Date end = sample.endDate;
   if (end.timeIntervalSince1970 == sample.startDate.timeIntervalSince1970)
     end = sample.startDate.addingTimeInterval(1.0);
-  store->samplesInWindow(
-      sample.type, sample.startDate, end,
-      [completion = std::move(completion)](std::vector<Sample> found,
-                                           std::optional<platform::Error> error) {
-        if (!completion)
-          return;
-        if (error)
-          completion(std::nullopt, error);
-        else
-          completion(std::move(found), std::nullopt);
-      });
+  store->samplesInWindow(sample.type, sample.startDate, end,
+                         [completion = std::move(completion)](
+                             std::vector<Sample> found, std::optional<platform::Error> error) {
+                           if (!completion)
+                             return;
+                           if (error)
+                             completion(std::nullopt, error);
+                           else
+                             completion(std::move(found), std::nullopt);
+                         });
 }
 
 void HealthAppManager::writeUnlessPresent(Sample sample,
@@ -111,15 +109,15 @@ void HealthAppManager::writeUnlessPresent(Sample sample,
             completion(true, error);
           return;
         }
-        store->save(std::move(sample), [objectType, completion](
-                                           bool ok, std::optional<platform::Error> saveError) {
-          if (saveError)
-            recordError(saveError, AppleHealthErrorType::write, objectType);
-          else
-            clearErrors(AppleHealthErrorType::write, objectType);
-          if (completion)
-            completion(ok, saveError);
-        });
+        store->save(std::move(sample),
+                    [objectType, completion](bool ok, std::optional<platform::Error> saveError) {
+                      if (saveError)
+                        recordError(saveError, AppleHealthErrorType::write, objectType);
+                      else
+                        clearErrors(AppleHealthErrorType::write, objectType);
+                      if (completion)
+                        completion(ok, saveError);
+                    });
       });
 }
 
@@ -130,26 +128,26 @@ void HealthAppManager::deleteInWindow(Sample probe, Completion completion) {
       completion(false, storeUnavailable());
     return;
   }
-  findSamplesInWindow(probe, [store, completion = std::move(completion)](
-                                 std::optional<std::vector<Sample>> found,
-                                 std::optional<platform::Error> error) {
-    // A failed lookup deletes nothing, so it cannot be answered as done.
-    if (!found) {
-      if (completion)
-        completion(false, error ? error : storeUnavailable());
-      return;
-    }
-    if (found->empty()) {
-      if (completion)
-        completion(true, std::nullopt);
-      return;
-    }
-    store->deleteObjects(*found, [completion](bool ok, size_t,
-                                              std::optional<platform::Error> deleteError) {
-      if (completion)
-        completion(ok, deleteError);
-    });
-  });
+  findSamplesInWindow(
+      probe, [store, completion = std::move(completion)](std::optional<std::vector<Sample>> found,
+                                                         std::optional<platform::Error> error) {
+        // A failed lookup deletes nothing, so it cannot be answered as done.
+        if (!found) {
+          if (completion)
+            completion(false, error ? error : storeUnavailable());
+          return;
+        }
+        if (found->empty()) {
+          if (completion)
+            completion(true, std::nullopt);
+          return;
+        }
+        store->deleteObjects(
+            *found, [completion](bool ok, size_t, std::optional<platform::Error> deleteError) {
+              if (completion)
+                completion(ok, deleteError);
+            });
+      });
 }
 
 void HealthAppManager::saveQuantitySample(T type,

@@ -63,8 +63,7 @@ class HealthStoreGatewayTest : public DataTest {
   std::shared_ptr<Answers> saveQuantity(T type, double value, double at) {
     auto answers = std::make_shared<Answers>();
     HealthAppManager().saveQuantitySample(type, value, Date(at), std::nullopt,
-                                          platform::Dictionary{{"Sequence no", 3}},
-                                          into(answers));
+                                          platform::Dictionary{{"Sequence no", 3}}, into(answers));
     settle(answers);
     return answers;
   }
@@ -98,8 +97,8 @@ class HealthStoreGatewayTest : public DataTest {
   }
   static std::vector<std::string> kinds() {
     std::vector<std::string> out;
-    for (const auto& entry : HealthAppManager::storedErrors().value_or(
-             std::vector<AppleHealthError>{}))
+    for (const auto& entry :
+         HealthAppManager::storedErrors().value_or(std::vector<AppleHealthError>{}))
       out.push_back(entry.type + ":" + entry.objectType.value_or("-"));
     return out;
   }
@@ -108,11 +107,15 @@ class HealthStoreGatewayTest : public DataTest {
 };
 
 TEST_F(HealthStoreGatewayTest, DataTypeIdsAndUnits) {
-  const std::vector<std::pair<int64_t, std::optional<T>>> ids{
-      {0, T::bloodPressureSystolic}, {2, T::heartRate},      {3, T::activeEnergyBurned},
-      {4, T::stepCount},             {5, T::distanceWalkingRunning},
-      {9, T::sleepAnalysis},         {11, T::bodyTemperature}, {12, std::nullopt},
-      {-1, std::nullopt}};
+  const std::vector<std::pair<int64_t, std::optional<T>>> ids{{0, T::bloodPressureSystolic},
+                                                              {2, T::heartRate},
+                                                              {3, T::activeEnergyBurned},
+                                                              {4, T::stepCount},
+                                                              {5, T::distanceWalkingRunning},
+                                                              {9, T::sleepAnalysis},
+                                                              {11, T::bodyTemperature},
+                                                              {12, std::nullopt},
+                                                              {-1, std::nullopt}};
   for (const auto& [id, type] : ids)
     EXPECT_EQ(HealthAppManager::sampleType(id), type) << id;
 
@@ -217,8 +220,8 @@ TEST_F(HealthStoreGatewayTest, AWindowHoldingASampleOfTheTypeCountsAsWritten) {
                                         std::nullopt, into(sleep));
   settle(sleep);
   auto inside = std::make_shared<Answers>();
-  HealthAppManager().saveCategorySample(T::sleepAnalysis, 0, Date(kNoon + 1800),
-                                        Date(kNoon + 1900), std::nullopt, into(inside));
+  HealthAppManager().saveCategorySample(T::sleepAnalysis, 0, Date(kNoon + 1800), Date(kNoon + 1900),
+                                        std::nullopt, into(inside));
   settle(inside);
   EXPECT_TRUE(inside->ok);
   EXPECT_EQ(samples(T::sleepAnalysis).size(), 1u);
@@ -247,8 +250,9 @@ TEST_F(HealthStoreGatewayTest, ACorrelationIsWrittenOnceWithItsMembersJoinedForI
       std::nullopt, into(failed));
   settle(failed);
   EXPECT_FALSE(failed->ok);
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"write:HKQuantityTypeIdentifierBloodPressureSystolic,"
-                                               "HKQuantityTypeIdentifierBloodPressureDiastolic"}));
+  EXPECT_EQ(kinds(),
+            (std::vector<std::string>{"write:HKQuantityTypeIdentifierBloodPressureSystolic,"
+                                      "HKQuantityTypeIdentifierBloodPressureDiastolic"}));
 }
 
 TEST_F(HealthStoreGatewayTest, PathsWithoutAStoreOrMembersAnswerOnceWithFalse) {
@@ -279,8 +283,8 @@ TEST_F(HealthStoreGatewayTest, DeletesRemoveTheWindowAndAFailedLookupIsNoSuccess
   HealthStore::addSample(otherApp(T::bodyMass, 71, kNoon + 0.4));
   HealthStore::addSample(otherApp(T::bodyMass, 72, kNoon + 5));
   auto deleted = std::make_shared<Answers>();
-  HealthAppManager().deleteQuantitySamples(T::bodyMass, 0, Date(kNoon), std::nullopt,
-                                           std::nullopt, into(deleted));
+  HealthAppManager().deleteQuantitySamples(T::bodyMass, 0, Date(kNoon), std::nullopt, std::nullopt,
+                                           into(deleted));
   settle(deleted);
   EXPECT_TRUE(deleted->ok);
   ASSERT_EQ(samples(T::bodyMass).size(), 1u);  // both in the second went
@@ -328,16 +332,17 @@ TEST_F(HealthStoreGatewayTest, AFailureIsKeptOnceLoggedEachTimeAndReportedOnce) 
   EXPECT_EQ(kinds(), (std::vector<std::string>{"write:HKQuantityTypeIdentifierBodyMass",
                                                "read:HKQuantityTypeIdentifierBodyMass", "write:-",
                                                "authorization:-"}));
-  EXPECT_EQ(healthLines(),
-            (std::vector<std::string>{
-                "Apple Health Error - The disk is full., Error Type - write Object Type - "
-                "HKQuantityTypeIdentifierBodyMass",
-                "Apple Health Existing Error - The disk is full., Error Type - write Object "
-                "Type - HKQuantityTypeIdentifierBodyMass",
-                "Apple Health Error - The disk is full., Error Type - read Object Type - "
-                "HKQuantityTypeIdentifierBodyMass",
-                "Apple Health Error - The disk is full., Error Type - write Object Type - ",
-                "Apple Health Error - Not determined., Error Type - authorization Object Type - "}));
+  EXPECT_EQ(
+      healthLines(),
+      (std::vector<std::string>{
+          "Apple Health Error - The disk is full., Error Type - write Object Type - "
+          "HKQuantityTypeIdentifierBodyMass",
+          "Apple Health Existing Error - The disk is full., Error Type - write Object "
+          "Type - HKQuantityTypeIdentifierBodyMass",
+          "Apple Health Error - The disk is full., Error Type - read Object Type - "
+          "HKQuantityTypeIdentifierBodyMass",
+          "Apple Health Error - The disk is full., Error Type - write Object Type - ",
+          "Apple Health Error - Not determined., Error Type - authorization Object Type - "}));
   EXPECT_EQ(CrashReporter::shared().recordedErrors().size(), 4u);
   const auto stored = HealthAppManager::storedErrors();
   ASSERT_TRUE(stored);
@@ -392,20 +397,19 @@ TEST_F(HealthStoreGatewayTest, TheProtectedDataCheckAnswersOnTheMainQueue) {
     platform::ApplicationState::shared().setProtectedDataAvailable(available);
     std::optional<bool> answer;
     bool onMain = false;
-    HealthAppManager::checkProtectedDataAvailable("HKQuantityTypeIdentifierStepCount",
-                                                  [&](bool value) {
-                                                    answer = value;
-                                                    onMain = platform::DispatchQueue::currentLabel() ==
-                                                             platform::DispatchQueue::mainLabel;
-                                                  });
+    HealthAppManager::checkProtectedDataAvailable(
+        "HKQuantityTypeIdentifierStepCount", [&](bool value) {
+          answer = value;
+          onMain = platform::DispatchQueue::currentLabel() == platform::DispatchQueue::mainLabel;
+        });
     EXPECT_FALSE(answer);  // asynchronously
     platform::RunLoop::main().runUntilIdle();
     EXPECT_EQ(answer, available);
     EXPECT_TRUE(onMain);
   }
-  EXPECT_EQ(healthLines(), (std::vector<std::string>{
-                               "HealthAppManager: Protected Data Unavailable for "
-                               "HKQuantityTypeIdentifierStepCount"}));
+  EXPECT_EQ(healthLines(),
+            (std::vector<std::string>{"HealthAppManager: Protected Data Unavailable for "
+                                      "HKQuantityTypeIdentifierStepCount"}));
 }
 
 }  // namespace

@@ -20,11 +20,7 @@ void ActivityHealthAppOperation::main() {
 }
 
 void ActivityHealthAppOperation::loadAndExport() {
-  std::vector<Activity> days;
-  for (const auto& day :
-       Activity::recordsForHealthExport(lastSyncTimestamp(VitalDataCategory::activityAH)))
-    days.emplace_back(day.detachedCopy());
-  data = std::move(days);
+  data = Activity::recordsForHealthExport(lastSyncTimestamp(VitalDataCategory::activityAH));
   if (vitalIndex >= 0 && vitalIndex < static_cast<int64_t>(data.size())) {
     exportCurrent();
     return;

@@ -87,7 +87,8 @@ void HealthAppManager::readDailyStatistics(T type,
       });
 }
 
-HealthAppManager::ActivityDays HealthAppManager::indexByDay(const std::vector<Dictionary>& entries) {
+HealthAppManager::ActivityDays HealthAppManager::indexByDay(
+    const std::vector<Dictionary>& entries) {
   const platform::Calendar calendar = platform::Calendar::current();
   ActivityDays days;
   for (const auto& entry : entries) {
@@ -215,14 +216,13 @@ void HealthAppManager::importActivity(std::function<void()> followUp) {
       followUp();
     return;
   }
-  checkProtectedDataAvailable(
-      platform::health::identifierText(T::stepCount),
-      [this, start = *start, followUp = std::move(followUp)](bool) {
-        readDailyActivity(start, [followUp](bool) {
-          if (followUp)
-            followUp();
-        });
-      });
+  checkProtectedDataAvailable(platform::health::identifierText(T::stepCount),
+                              [this, start = *start, followUp = std::move(followUp)](bool) {
+                                readDailyActivity(start, [followUp](bool) {
+                                  if (followUp)
+                                    followUp();
+                                });
+                              });
 }
 
 void HealthAppManager::importActivity(std::function<void()> observerCompletion,

@@ -134,9 +134,9 @@ TEST_F(AppleHealthActivityTest, ADayUploadsAsTheGoldenFileAndReadsBackFromIt) {
   EXPECT_EQ(again, upload);
 
   // What a download leaves out takes the defaults, not the phone's values.
-  Dictionary sparse{{"measurementDateFrom", Value(kTodaySeconds * 1000)},
-                    {"steps", Value(Dictionary{{"startDate", Value(int64_t{0})},
-                                               {"measurement", Value(10.0)}})}};
+  Dictionary sparse{
+      {"measurementDateFrom", Value(kTodaySeconds * 1000)},
+      {"steps", Value(Dictionary{{"startDate", Value(int64_t{0})}, {"measurement", Value(10.0)}})}};
   auto plain = AppleHealthActivity::fromServerDictionary(sparse);
   EXPECT_EQ(plain.appData(), "AH");
   EXPECT_EQ(plain.timeZone(), "");
@@ -178,7 +178,8 @@ TEST_F(AppleHealthActivityTest, TheImportReadsFromTheFirstOfMayThenTheLastEightD
   auto start = HealthAppManager::activityImportStart();
   ASSERT_TRUE(start);
   EXPECT_EQ(start->timeIntervalSince1970, 1619794800);  // 2021-05-01 00:00 in Tokyo
-  ASSERT_TRUE(AppleHealthActivity::saveIfChanged(importedDay(kTodaySeconds - 20 * kDaySeconds, 5.0)));
+  ASSERT_TRUE(
+      AppleHealthActivity::saveIfChanged(importedDay(kTodaySeconds - 20 * kDaySeconds, 5.0)));
   start = HealthAppManager::activityImportStart();
   ASSERT_TRUE(start);
   EXPECT_EQ(start->timeIntervalSince1970, 1700000000 - 7 * kDaySeconds);
@@ -202,7 +203,8 @@ TEST_F(AppleHealthActivityTest, DaysAreMergedWithTheirSourcesAndUnchangedDaysSki
       otherApp(T::activeEnergyBurned, 20.0 * d, at, "Phone");
     }
   }
-  otherApp(T::distanceWalkingRunning, 9, static_cast<double>(kTodaySeconds - 5 * kDaySeconds), "Phone");
+  otherApp(T::distanceWalkingRunning, 9, static_cast<double>(kTodaySeconds - 5 * kDaySeconds),
+           "Phone");
   EXPECT_EQ(read(Date(static_cast<double>(kTodaySeconds - 10 * kDaySeconds))), true);
   database_->refresh();
   EXPECT_EQ(database_->objects<AppleHealthActivity>().count(), 3u) << "no steps, no day";
@@ -245,7 +247,8 @@ TEST_F(AppleHealthActivityTest, FailedReadsStoreNothingButAnswerTrue) {
   HealthStore::setFailure(Op::statistics, T::distanceWalkingRunning, failure);
   EXPECT_EQ(read(from), true);
   EXPECT_FALSE(stored(kTodaySeconds - kDaySeconds));
-  EXPECT_EQ(kinds(), (std::vector<std::string>{"read:HKQuantityTypeIdentifierDistanceWalkingRunning"}));
+  EXPECT_EQ(kinds(),
+            (std::vector<std::string>{"read:HKQuantityTypeIdentifierDistanceWalkingRunning"}));
   HealthStore::setFailure(Op::statistics, T::distanceWalkingRunning, std::nullopt);
 
   HealthStore::setFailure(Op::statistics, T::activeEnergyBurned, failure);
@@ -257,7 +260,8 @@ TEST_F(AppleHealthActivityTest, FailedReadsStoreNothingButAnswerTrue) {
   EXPECT_EQ(kinds(), (std::vector<std::string>{"read:HKQuantityTypeIdentifierActiveEnergyBurned"}))
       << "the distance read's success cleared its entry";
 
-  HealthStore::setAuthorizationStatus(T::distanceWalkingRunning, AuthorizationStatus::sharingDenied);
+  HealthStore::setAuthorizationStatus(T::distanceWalkingRunning,
+                                      AuthorizationStatus::sharingDenied);
   EXPECT_EQ(read(from), false);
 }
 
@@ -269,8 +273,7 @@ TEST_F(AppleHealthActivityTest, TheLaunchersFinishOnceAlsoWithTheClockBeforeTheW
     HealthAppManager::shared().importActivity([&] { ++followUps; });
     HealthAppManager::shared().importActivity([&] { ++handlers; },
                                               [&](bool ok) { finishes += ok ? 1 : 100; });
-    clock_->clock().runUntil(
-        [&] { return followUps.load() > 0 && finishes.load() > 0; }, 30.0);
+    clock_->clock().runUntil([&] { return followUps.load() > 0 && finishes.load() > 0; }, 30.0);
     platform::RunLoop::main().runUntilIdle();
     clock_->clock().runUntilIdle();
     return std::vector<int>{followUps.load(), handlers.load(), finishes.load()};

@@ -269,8 +269,9 @@ TEST_F(ActivityHealthAppExportTest, ThePartialStateSurvivesOnlyAsValidJson) {
   ASSERT_TRUE(json && json->asDictionary());
   EXPECT_EQ(json->asDictionary()->get("date").doubleValue(), 1000.0 - 978307200.0);
   EXPECT_EQ(partial(), std::make_pair(1000.0, 12.5));
-  platform::UserDefaults::standard()->setObject(Value(platform::Data::fromString("{\"count\":1}")),
-                                                "ActivityPartial_HKQuantityTypeIdentifierStepCount");
+  platform::UserDefaults::standard()->setObject(
+      Value(platform::Data::fromString("{\"count\":1}")),
+      "ActivityPartial_HKQuantityTypeIdentifierStepCount");
   EXPECT_FALSE(partial());
 }
 

@@ -75,15 +75,15 @@ void fillStore(int days) {
   for (int i = 0; i < 3; ++i)
     emptied.wait();
   for (int day = 0; day < days; ++day)
-    for (auto [type, value] : {std::pair{T::stepCount, 4000.0 + day % 3000},
-                               std::pair{T::distanceWalkingRunning, 3.1},
-                               std::pair{T::activeEnergyBurned, 250.0}}) {
+    for (auto [type, value] :
+         {std::pair{T::stepCount, 4000.0 + day % 3000}, std::pair{T::distanceWalkingRunning, 3.1},
+          std::pair{T::activeEnergyBurned, 250.0}}) {
       platform::health::Sample sample;
       sample.type = type;
       sample.value = value;
       sample.unit = platform::health::unitOf(type);
-      sample.startDate = platform::Date(static_cast<double>(todaySeconds() - day * kDaySeconds +
-                                                            9 * 3600));
+      sample.startDate =
+          platform::Date(static_cast<double>(todaySeconds() - day * kDaySeconds + 9 * 3600));
       sample.endDate = sample.startDate.addingTimeInterval(600);
       sample.source = {"Pedometer", "com.example.pedometer"};
       HealthStore::addSample(sample);
@@ -102,8 +102,7 @@ void importOnce() {
 
 void removeImportedDays() {
   auto database = *platform::db::Database::open();
-  auto removed = database->writeSilently(
-      [&] { database->removeAll("AppleHealthActivity"); });
+  auto removed = database->writeSilently([&] { database->removeAll("AppleHealthActivity"); });
   if (!removed)
     throw std::runtime_error("the imported days were not removed");
 }
@@ -129,9 +128,9 @@ void BM_FirstImport(benchmark::State& state) {
     importOnce();
   }
   // Seconds per imported day (shown with its prefix: 4m is 4 ms).
-  state.counters["s/day"] = benchmark::Counter(
-      static_cast<double>(days),
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["s/day"] =
+      benchmark::Counter(static_cast<double>(days), benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FirstImport)->Arg(180)->Arg(1800)->UseRealTime()->Unit(benchmark::kMillisecond);
 

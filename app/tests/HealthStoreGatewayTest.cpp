@@ -12,6 +12,7 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "platform/ui/Application.h"
 #include "tests/DataTestSupport.h"
 
 namespace apptest {
@@ -410,6 +411,28 @@ TEST_F(HealthStoreGatewayTest, TheProtectedDataCheckAnswersOnTheMainQueue) {
   EXPECT_EQ(healthLines(),
             (std::vector<std::string>{"HealthAppManager: Protected Data Unavailable for "
                                       "HKQuantityTypeIdentifierStepCount"}));
+}
+
+TEST_F(HealthStoreGatewayTest, TheHealthAppOpensOrElseItsStorePage) {
+  auto& application = platform::ui::Application::shared();
+  const auto opened = [&] { return application.openedURLs(); };
+  application.setOpenableSchemes({});
+  EXPECT_FALSE(HealthAppManager::canOpenHealthApp());
+  HealthAppManager::openHealthApp();
+  EXPECT_TRUE(opened().empty()) << "nothing when the app cannot be opened";
+
+  application.setOpenableSchemes({"health", "https"});
+  EXPECT_TRUE(HealthAppManager::canOpenHealthApp());
+  HealthAppManager::openHealthApp();
+  EXPECT_EQ(opened(), (std::vector<std::string>{HealthAppManager::healthAppURL()}));
+
+  application.setFailingOpenSchemes({"health"});
+  HealthAppManager::openHealthApp();
+  EXPECT_EQ(opened(), (std::vector<std::string>{HealthAppManager::healthAppURL(),
+                                                HealthAppManager::healthAppURL(),
+                                                HealthAppManager::healthAppStorePageURL()}));
+  application.setFailingOpenSchemes({});
+  application.setOpenableSchemes({});
 }
 
 }  // namespace

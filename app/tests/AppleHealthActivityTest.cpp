@@ -287,5 +287,24 @@ TEST_F(AppleHealthActivityTest, TheLaunchersFinishOnceAlsoWithTheClockBeforeTheW
   EXPECT_EQ(launch(), (std::vector<int>{1, 1, 1}));
 }
 
+TEST_F(AppleHealthActivityTest, AnUnopenableDatabaseAnswersNothingAndTheImportGoesOn) {
+  database_.reset();
+  useDatabaseOfAnotherKey();  // resets the phone: the link, the store and the time zone again
+  platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
+  platform::UserDefaults::standard()->setBool(true, "authorised");
+  for (auto type : {T::stepCount, T::distanceWalkingRunning, T::activeEnergyBurned})
+    HealthStore::setAuthorizationStatus(type, AuthorizationStatus::sharingAuthorized);
+  otherApp(T::stepCount, 500, static_cast<double>(kTodaySeconds - kDaySeconds + 3600), "Phone");
+  EXPECT_FALSE(AppleHealthActivity::saveIfChanged(importedDay(kTodaySeconds, 10.0)))
+      << "nothing was stored, so nothing is answered";
+  EXPECT_FALSE(AppleHealthActivity::save(AppleHealthActivity()));
+  EXPECT_FALSE(AppleHealthActivity::syncedRecords());
+  // Counted as no day stored: the import reads from 1 May 2021, and still answers.
+  auto start = HealthAppManager::activityImportStart();
+  ASSERT_TRUE(start);
+  EXPECT_EQ(start->timeIntervalSince1970, 1619794800);
+  EXPECT_EQ(read(*start), true);
+}
+
 }  // namespace
 }  // namespace apptest

@@ -719,6 +719,28 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       keepLatestPerKey(migration, "AppleHealthActivity", "startDate");
       break;
     }
+    case 550: {
+      setWhereMissing(migration, "AppleHealthActivity",
+                      {{"userNumberInDevice", [] { return Value(int64_t{1}); }},
+                       {"timeZone", emptyText},
+                       {"dataSource", emptyText},
+                       {"createdDate", zero}});
+      // A day already copied to the health store keeps that copy's time as its health-store
+      // mark, so the export does not offer it again.
+      if (migration.oldSchema("Activity") && migration.newSchema("Activity"))
+        migration.enumerateObjects("Activity", [&](const Object& oldObject, Object& newObject) {
+          const Value mark = newObject.value("healthAppSyncTimestamp");
+          if (mark.isInteger() && mark.longLongValue() != 0)
+            return;
+          const Value synced = oldObject.value("isHealthAppSynced");
+          const Value stamp = oldObject.value("syncTimestamp");
+          newObject.set("healthAppSyncTimestamp",
+                        synced.isBool() && synced.boolValue() && stamp.isInteger()
+                            ? stamp
+                            : Value(int64_t{0}));
+        });
+      break;
+    }
     default:
       break;
   }

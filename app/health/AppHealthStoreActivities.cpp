@@ -188,11 +188,8 @@ bool AppHealthStoreActivities::isUnchanged(int64_t startDate,
 bool AppHealthStoreActivities::needsLinking() {
   if (!HealthAppManager::isAuthorised())
     return true;
-  const auto stored = platform::UserDefaults::standard()->dataForKey("appleHealthErrorKey");
-  if (!stored)
-    return false;
-  auto errors = platform::Json::parse(stored->toString());
-  return errors && errors->isArray() && !errors->asArray()->empty();
+  const auto errors = HealthAppManager::storedAppleHealthErrors();
+  return errors && !errors->empty();
 }
 
 }  // namespace vantaline

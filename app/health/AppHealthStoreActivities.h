@@ -16,7 +16,7 @@ class AppHealthStoreActivities : public HealthStoreActivities {
   void markUploaded(const platform::Array& results) override;
   void saveDownloaded(const platform::Array& downloaded) override;
   bool isUnchanged(int64_t startDate, const platform::Dictionary& sample, bool exact) override;
-  // Not authorised, or errors stored under "appleHealthErrorKey" (a JSON list, not empty).
+  // Not authorised, or health-store failures kept (HealthAppManager::storedAppleHealthErrors()).
   bool needsLinking() override;
 };
 

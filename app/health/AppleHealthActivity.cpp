@@ -3,7 +3,9 @@
 #include "base/Milliseconds.h"
 #include "data/DownloadedRecords.h"
 #include "data/UploadFields.h"
+#include "data/UserProfile.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
 #include "ui/Utilities.h"
 #include "vitals/activity/ActivityValues.h"
 
@@ -44,26 +46,59 @@ std::vector<AppleHealthActivity> copies(platform::db::Results<AppleHealthActivit
   return results.toVector();
 }
 
+const platform::Logger& recordLogger() {
+  static const platform::Logger log("Vantaline/AppleHealthActivity");
+  return log;
+}
+
+std::shared_ptr<platform::db::Database> openDefault(const char* purpose) {
+  auto database = platform::db::Database::open();
+  if (!database || !*database) {
+    recordLogger().error(std::string("The database did not open (") + purpose +
+                         (database ? ")" : "): " + database.error().localizedDescription()));
+    return nullptr;
+  }
+  return *database;
+}
+
+std::optional<std::string> textOf(const Dictionary& d, const char* key) {
+  if (const auto* text = d.get(key).asString())
+    return *text;
+  return std::nullopt;
+}
+
+template <class T>
+bool sameMeasure(const std::optional<T>& a, const std::optional<T>& b) {
+  if (!a || !b)
+    return !a && !b;
+  return a->measurement() == b->measurement();
+}
+
 }  // namespace
 
 platform::db::SchemaPtr AppleHealthActivity::schema() {
   using platform::db::FieldType;
   const Value zero(int64_t{0});
-  static const platform::db::SchemaPtr schema =
-      platform::db::makeSchema(platform::db::RecordSchema("AppleHealthActivity")
-                                   .field("startDate", FieldType::integer, zero)
-                                   .field("updatedTimestamp", FieldType::integer, zero)
-                                   .field("syncTimestamp", FieldType::integer, zero)
-                                   .link("steps", "AppleHealthActivitySteps")
-                                   .link("distance", "AppleHealthActivityDistance")
-                                   .link("caloriesBurned", "AppleHealthActivityCaloriesBurned")
-                                   .field("appData", FieldType::string, Value("AH"))
-                                   .primaryKey("startDate"));
+  static const platform::db::SchemaPtr schema = platform::db::makeSchema(
+      platform::db::RecordSchema("AppleHealthActivity")
+          .field("startDate", FieldType::integer, zero)
+          .field("updatedTimestamp", FieldType::integer, zero)
+          .field("syncTimestamp", FieldType::integer, zero)
+          .link("steps", "AppleHealthActivitySteps")
+          .link("distance", "AppleHealthActivityDistance")
+          .link("caloriesBurned", "AppleHealthActivityCaloriesBurned")
+          .field("appData", FieldType::string, Value("AH"))
+          .field("userNumberInDevice", FieldType::integer, Value(int64_t{1}))
+          .field("timeZone", FieldType::string, Value(""))
+          .field("dataSource", FieldType::string, Value(""))
+          .field("createdDate", FieldType::integer, zero)
+          .primaryKey("startDate"));
   return schema;
 }
 
 AppleHealthActivity::AppleHealthActivity() : Object(schema()) {
   setUpdatedTimestamp(currentTimeMilliseconds());
+  setTimeZone(currentOffsetText());
 }
 
 AppleHealthActivity AppleHealthActivity::fromServerDictionary(const Dictionary& d) {
@@ -75,6 +110,12 @@ AppleHealthActivity AppleHealthActivity::fromServerDictionary(const Dictionary& 
   day.setCaloriesBurned(part<AppleHealthActivityCaloriesBurned>(d, "caloriesBurned", false, start));
   const Value appData = d.get("appData");
   day.setAppData(appData.isString() ? appData.stringValue() : "AH");
+  if (auto user = textOf(d, "userNumberInDevice"))
+    day.setUserNumberInDevice(std::atoll(user->c_str()));
+  day.setTimeZone(textOf(d, "timeZone").value_or(""));
+  day.setDataSource(textOf(d, "dataSource").value_or(""));
+  const Value created = d.get("createdDate");
+  day.setCreatedDate(created.isInteger() ? created.longLongValue() : 0);
   // The cloud holds the day already: it is not sent back.
   DownloadedRecords::markTakenFromCloud(day);
   return day;
@@ -87,12 +128,17 @@ AppleHealthActivity AppleHealthActivity::fromHealthStoreDictionary(const Diction
   day.setSteps(part<AppleHealthActivitySteps>(d, "steps", true, start));
   day.setDistance(part<AppleHealthActivityDistance>(d, "distance", true, start));
   day.setCaloriesBurned(part<AppleHealthActivityCaloriesBurned>(d, "caloriesBurned", true, start));
+  const Value created = d.get("createdDate");
+  day.setCreatedDate(created.isInteger() ? secondsInMilliseconds(created.longLongValue()) : 0);
+  day.setDataSource(textOf(d, "dataSource").value_or(""));
   return day;
 }
 
 Dictionary AppleHealthActivity::serverDictionary() const {
   Dictionary out;
   out.set("measurementDateFrom", Value(startDate()));
+  out.set("timeZone", Value(timeZone()));
+  out.set("userNumberInDevice", Value(std::to_string(userNumberInDevice())));
   if (auto measure = steps())
     out.set("steps", Value(measure->dictionary()));
   if (auto measure = distance())
@@ -100,6 +146,8 @@ Dictionary AppleHealthActivity::serverDictionary() const {
   if (auto measure = caloriesBurned())
     out.set("caloriesBurned", Value(measure->dictionary()));
   out.set("appData", Value(appData()));
+  out.set("dataSource", Value(dataSource()));
+  out.set("createdDate", Value(createdDate()));
   out.set("platform", Value("ios"));
   addPhoneFields(out);
   return out;
@@ -116,13 +164,49 @@ std::optional<AppleHealthActivity> AppleHealthActivity::find(int64_t startDate,
                                                              platform::db::Database* database) {
   if (!database)
     return std::nullopt;
-  if (exact)
-    return database->object<AppleHealthActivity>(Value(startDate));
-  const std::string wanted = std::to_string(startDate);
-  for (const auto& day : copies(database->objects<AppleHealthActivity>()))
-    if (std::to_string(day.startDate()).starts_with(wanted))
-      return day;
-  return std::nullopt;
+  if (auto day = database->object<AppleHealthActivity>(Value(startDate)))
+    return day;
+  const int64_t milliseconds = secondsInMilliseconds(startDate);
+  if (exact || milliseconds == 0)
+    return std::nullopt;
+  return database->object<AppleHealthActivity>(Value(milliseconds));
+}
+
+std::optional<AppleHealthActivity> AppleHealthActivity::saveIfChanged(const Dictionary& d) {
+  const auto made = fromHealthStoreDictionary(d);
+  {
+    auto database = openDefault("a health-store day to store");
+    // The uploaded day of that start, by its key (not a pass over every stored day).
+    auto stored = find(made.startDate(), true, database.get());
+    if (stored && stored->syncTimestamp() != 0 && sameMeasure(stored->steps(), made.steps()) &&
+        sameMeasure(stored->distance(), made.distance()) &&
+        sameMeasure(stored->caloriesBurned(), made.caloriesBurned()))
+      return std::nullopt;
+  }
+  return save(made);
+}
+
+std::optional<AppleHealthActivity> AppleHealthActivity::save(const AppleHealthActivity& day) {
+  auto database = openDefault("store a health-store day");
+  if (!database)
+    return std::nullopt;
+  AppleHealthActivity stored = day;
+  auto written =
+      database->writeSilently([&] { database->add(stored, platform::db::UpdatePolicy::all); });
+  if (!written) {
+    recordLogger().error("A health-store day was not stored: " +
+                         written.error().localizedDescription());
+    return std::nullopt;
+  }
+  return stored;
+}
+
+std::optional<std::vector<AppleHealthActivity>> AppleHealthActivity::syncedRecords() {
+  auto database = openDefault("uploaded health-store days");
+  if (!database)
+    return std::nullopt;
+  return copies(
+      database->objects<AppleHealthActivity>().filter(field("syncTimestamp") != Value(int64_t{0})));
 }
 
 std::vector<AppleHealthActivity> AppleHealthActivity::all(bool ascending,

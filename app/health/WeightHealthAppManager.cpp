@@ -17,24 +17,11 @@ namespace vantaline {
 
 namespace weighthealth {
 
-using platform::health::QuantitySample;
 using platform::health::QuantityTypeIdentifier;
 
 // The measurement time in whole seconds.
 platform::Date measurementTime(const Weight& reading) {
   return platform::Date(static_cast<double>(reading.startDate() / 1000));
-}
-
-QuantitySample makeSample(const Weight& reading, QuantityTypeIdentifier type, double value) {
-  QuantitySample sample;
-  sample.type = type;
-  sample.unit = platform::health::unitOf(type);
-  sample.value = value;
-  sample.startDate = measurementTime(reading);
-  sample.endDate = sample.startDate;
-  sample.metadata = platform::Dictionary{{"Sequence no", reading.sequenceNumber()},
-                                         {"Manufacturer", sdk::ZKMMakerCompanyName}};
-  return sample;
 }
 
 // The body-fat percentage as a fraction: rounded to two decimals (halves away from zero) first;
@@ -113,72 +100,61 @@ void WeightHealthAppManager::syncToHealthApp() {
 }
 
 void WeightHealthAppManager::saveToHealthApp(const Weight& reading, Completion completion) {
-  using weighthealth::makeSample;
   using Q = platform::health::QuantityTypeIdentifier;
-  auto store = HealthAppManager::shared().healthKitStore();
-  if (!store) {
+  if (!HealthAppManager::shared().healthKitStore()) {
     if (completion)
       completion(false, weighthealth::storeUnavailable());
     return;
   }
   const int64_t startDate = reading.startDate();
-  const platform::Date from = weighthealth::measurementTime(reading);
-  const platform::Date to = from.addingTimeInterval(1.0);
-  // Writes the sample unless one of its type lies in the window; `settled` gets the outcome.
-  auto writeIfAbsent = [this, store, from, to](platform::health::QuantitySample sample,
-                                               Completion settled) {
-    store->samples(
-        sample.type, from, to,
-        [this, store, sample, settled](std::vector<platform::health::QuantitySample> found,
-                                       std::optional<platform::Error>) mutable {
-          if (!found.empty()) {
-            if (settled)
-              settled(true, std::nullopt);
-            return;
-          }
-          store->save(std::move(sample),
-                      [this, settled](bool ok, std::optional<platform::Error> error) {
-                        if (!ok && error)
-                          recordError(*error);
-                        if (settled)
-                          settled(ok, error);
-                      });
+  const platform::Date at = weighthealth::measurementTime(reading);
+  const platform::Dictionary metadata{{"Sequence no", reading.sequenceNumber()},
+                                      {"Manufacturer", sdk::ZKMMakerCompanyName}};
+  // One short-lived gateway for the reading's writes; each looks into the reading's second first.
+  auto writer = std::make_shared<HealthAppManager>();
+  auto write = [this, writer, at, metadata](Q type, double value, Completion settled) {
+    writer->saveQuantitySample(
+        type, value, at, std::nullopt, metadata,
+        [this, writer, settled](bool ok, std::optional<platform::Error> error) {
+          if (!ok && error)
+            recordError(*error);
+          if (settled)
+            settled(ok, error);
         });
   };
-  writeIfAbsent(makeSample(reading, Q::bodyMass, reading.measurement()),
-                [startDate, completion](bool ok, std::optional<platform::Error> error) {
-                  if (ok && !error)
-                    weighthealth::markExported(startDate);
-                  if (completion)
-                    completion(ok, error);
-                });
-  writeIfAbsent(makeSample(reading, Q::bodyMassIndex, std::max(reading.bmi(), 0.0)), nullptr);
-  writeIfAbsent(makeSample(reading, Q::bodyFatPercentage,
-                           weighthealth::bodyFatFraction(reading.bodyFatPercentage())),
-                nullptr);
+  write(Q::bodyMass, reading.measurement(),
+        [startDate, completion](bool ok, std::optional<platform::Error> error) {
+          if (ok && !error)
+            weighthealth::markExported(startDate);
+          if (completion)
+            completion(ok, error);
+        });
+  write(Q::bodyMassIndex, std::max(reading.bmi(), 0.0), nullptr);
+  write(Q::bodyFatPercentage, weighthealth::bodyFatFraction(reading.bodyFatPercentage()), nullptr);
 }
 
 void WeightHealthAppManager::deleteFromHealthApp(const Weight& reading, Completion completion) {
   using Q = platform::health::QuantityTypeIdentifier;
-  auto store = HealthAppManager::shared().healthKitStore();
-  if (!store) {
+  if (!HealthAppManager::shared().healthKitStore()) {
     if (completion)
       completion(false, weighthealth::storeUnavailable());
     return;
   }
   const int64_t startDate = reading.startDate();
-  const platform::Date from = weighthealth::measurementTime(reading);
-  const platform::Date to = from.addingTimeInterval(1.0);
-  store->deleteSamples(
-      Q::bodyMass, from, to,
-      [startDate, completion](bool ok, size_t, std::optional<platform::Error> error) {
+  const platform::Date at = weighthealth::measurementTime(reading);
+  auto writer = std::make_shared<HealthAppManager>();
+  writer->deleteQuantitySamples(
+      Q::bodyMass, reading.measurement(), at, std::nullopt, std::nullopt,
+      [writer, startDate, completion](bool ok, std::optional<platform::Error> error) {
         if (ok && !error)
           weighthealth::markExported(startDate);
         if (completion)
           completion(ok, error);
       });
-  store->deleteSamples(Q::bodyMassIndex, from, to, nullptr);
-  store->deleteSamples(Q::bodyFatPercentage, from, to, nullptr);
+  writer->deleteQuantitySamples(Q::bodyMassIndex, 0, at, std::nullopt, std::nullopt,
+                                [writer](bool, std::optional<platform::Error>) {});
+  writer->deleteQuantitySamples(Q::bodyFatPercentage, 0, at, std::nullopt, std::nullopt,
+                                [writer](bool, std::optional<platform::Error>) {});
 }
 
 std::vector<platform::Error> WeightHealthAppManager::appleHealthErrors() const {

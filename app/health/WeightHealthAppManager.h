@@ -6,8 +6,9 @@
 // second later; a deleted reading instead has every sample of the three types in that window
 // removed. The completion comes exactly once per reading, when the body-mass sample is settled;
 // when that went without error the stored reading with the same startDate, if still there, is
-// marked isHealthAppSynced (updatedTimestamp now) before the completion is called. Failed saves
-// are kept in the manager's error list.
+// marked isHealthAppSynced (updatedTimestamp now) before the completion is called. The writes go
+// through the health-store gateway (HealthAppManager), which keeps their failures with the
+// others; the manager's own list keeps them too.
 //
 // syncToHealthApp() queues one WeightHealthAppOperation on the manager's one-at-a-time queue when
 // health data is available, the user linked the app, sharing of body mass is authorised and no

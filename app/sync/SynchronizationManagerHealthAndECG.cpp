@@ -4,6 +4,7 @@
 #include "ecg/EKGConnectivityManager.h"
 #include "ecg/EKGFileObject.h"
 #include "ecg/cardiogram/SivaroManager.h"
+#include "health/ActivityHealthAppManager.h"
 #include "health/HealthAppManager.h"
 #include "network/VitalDataRequestType.h"
 #include "platform/db/Database.h"
@@ -85,8 +86,14 @@ void SynchronizationManager::startHealthAppSync() {
   auto& health = HealthAppManager::shared();
   if (!health.healthKitStore() || !HealthAppManager::isAuthorised())
     return;
-  // The imports from the health store, and the upload of its activity that follows them, belong
-  // to the health subsystem's import jobs.
+  // The day-by-day activity the health store counts; its days then go to the cloud.
+  health.importActivity([] {
+    auto& sync = SynchronizationManager::shared();
+    if (sync.isCloudUser())
+      sync.syncVitalData({VitalDataCategory::activityAH}, HTTPMethod::post);
+  });
+  // The device's activity goes the other way as soon as a transfer stores it.
+  ActivityHealthAppManager::shared().startObserving();
 }
 
 void SynchronizationManager::syncPendingTemperatures() {

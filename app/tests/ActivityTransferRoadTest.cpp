@@ -5,9 +5,12 @@
 // their measures and hourly series, the sync posts them to "/v2/sync/activity" and marks them, a
 // day the cloud changed replaces the stored one unless that one waits for upload, and the
 // dashboard's daily overview shows today's steps (drawn to build/app/gallery/ActivityOverview.png).
+// For a user linked with the health store, the signed-in start imports the health store's days
+// (another app's) and the watch's transfer is written to the health store slice by slice.
 // No app service is installed here.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "base/ZKMUUIDs.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/SnapshotView.h"
@@ -26,6 +30,8 @@
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "health/ActivityHealthAppManager.h"
+#include "health/AppleHealthActivity.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -34,6 +40,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
@@ -383,6 +391,89 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   snapshot->dashboardActivityViewModel.reloadData();
   EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);
   EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 106.0) << "today's calories";
+}
+
+TEST_F(ActivityTransferRoadTest, TheHealthStoresDaysComeInAndTheWatchsSlicesGoOut) {
+  using platform::health::HealthStore;
+  using T = platform::health::SampleTypeIdentifier;
+  // A user who linked the app, and three days another app wrote (Tokyo afternoons).
+  platform::UserDefaults::standard()->setBool(true, "authorised");
+  for (auto type : {T::stepCount, T::distanceWalkingRunning, T::activeEnergyBurned})
+    HealthStore::setAuthorizationStatus(type,
+                                        platform::health::AuthorizationStatus::sharingAuthorized);
+  for (int d = 1; d <= 3; ++d) {
+    platform::health::Sample steps;
+    steps.type = T::stepCount;
+    steps.value = 1000.0 * d;
+    steps.unit = platform::health::Unit::count;
+    steps.startDate = platform::Date(kNowSeconds - d * 86400.0 + 3 * 3600.0);
+    steps.endDate = steps.startDate.addingTimeInterval(600);
+    steps.source = {"Pedometer", "com.example.pedometer"};
+    HealthStore::addSample(steps);
+  }
+  addWatch();
+  launchSignedIn();
+  const ConnectedDevice device = pairWatch();
+  ASSERT_FALSE(device.deviceLocalName().empty());
+  walkWithTheWatch();
+  transfer(device);
+  ASSERT_EQ(days().size(), 7u);
+  auto healthDays = [] {
+    auto database = platform::db::Database::open();
+    if (!database)
+      return std::vector<vantaline::AppleHealthActivity>{};
+    (*database)->refresh();
+    return vantaline::AppleHealthActivity::all(true, database->get());
+  };
+  // The dashboard of the signed-in start synchronises once the network is reachable.
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+  // The other app's days, read with whatever else the store holds for them (this app's own
+  // copies of the watch's days among it).
+  auto pedometerDays = [&] {
+    std::vector<vantaline::AppleHealthActivity> out;
+    for (const auto& day : healthDays())
+      if (day.dataSource().find("Pedometer") != std::string::npos)
+        out.push_back(day);
+    return out;
+  };
+  ASSERT_TRUE(runUntil([&] { return pedometerDays().size() == 3; }, 120))
+      << "the start's sync imported " << healthDays().size() << " days";
+  for (const auto& day : pedometerDays()) {
+    SCOPED_TRACE(day.startDate());
+    EXPECT_EQ(day.appData(), "AH");
+    ASSERT_TRUE(day.steps());
+    EXPECT_GE(day.steps()->measurement(), 1000.0);
+  }
+  // From now on each transfer's days go to the health store as they are stored.
+  EXPECT_TRUE(vantaline::ActivityHealthAppManager::shared().isObservingActivityUpdates());
+  auto written = [] {
+    std::vector<platform::health::Sample> mine;
+    std::atomic<bool> done{false};
+    HealthStore::create()->samples(T::stepCount, platform::Date(0), platform::Date(4e9),
+                                   [&](std::vector<platform::health::Sample> found, auto) {
+                                     for (auto& sample : found)
+                                       if (sample.source == HealthStore::appSource())
+                                         mine.push_back(std::move(sample));
+                                     done = true;
+                                   });
+    platform::RunLoop::main().runUntil([&] { return done.load(); }, std::chrono::seconds(10));
+    return mine;
+  };
+  // The start's export: each day of the week walked in two slices.
+  ASSERT_TRUE(runUntil([&] { return written().size() == 14; }, 300))
+      << written().size() << " slices written";
+  for (const auto& sample : written()) {
+    EXPECT_EQ(sample.endDate.timeIntervalSince1970 - sample.startDate.timeIntervalSince1970, 3599);
+    EXPECT_TRUE(sample.metadata.get("Sequence no").isInteger());
+    EXPECT_EQ(sample.metadata.get("Manufacturer"), Value(vantaline::sdk::ZKMMakerCompanyName));
+    EXPECT_TRUE(sample.metadata.get("Date").isString());
+  }
+  EXPECT_EQ(written().front().value, 1000.0);
+  // Asked again, the export writes nothing twice.
+  vantaline::ActivityHealthAppManager::shared().syncToHealthApp();
+  runUntil([] { return false; }, 30);
+  EXPECT_EQ(written().size(), 14u);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "shell/AppClasses.h"
 #include "ui/ColorHelpers.h"

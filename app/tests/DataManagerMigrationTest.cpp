@@ -809,3 +809,46 @@ TEST_F(DataManagerMigrationTest, ActivityDaysOf548OpenWithTheirMeasures) {
 
 }  // namespace
 }  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Files of 549 kept the health-store day without its user number, time zone, sources and
+// creation time, and gave every device day a health-store mark of 0: a day already copied to the
+// health store takes its sync time as that mark, so the export does not offer it again.
+TEST_F(DataManagerMigrationTest, DaysOf549KeepTheirHealthStoreCopy) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "AppleHealthActivity")
+      layout->add(schema);
+  layout->add(storedBefore(*vantaline::AppleHealthActivity::schema(),
+                           {"userNumberInDevice", "timeZone", "dataSource", "createdDate"}, {}));
+  auto day = [](int64_t start, bool copied) {
+    return platform::Dictionary{{"startDate", Value(start)},
+                                {"updatedTimestamp", Value(int64_t{7})},
+                                {"syncTimestamp", Value(int64_t{6})},
+                                {"isHealthAppSynced", Value(copied)},
+                                {"healthAppSyncTimestamp", Value(int64_t{0})}};
+  };
+  writeOldFile(549, layout,
+               {{"Activity", day(1699974000000, true)},
+                {"Activity", day(1700060400000, false)},
+                {"AppleHealthActivity", {{"startDate", Value(int64_t{1699974000000})}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto copied = database->object<vantaline::Activity>(Value(int64_t{1699974000000}));
+  auto waiting = database->object<vantaline::Activity>(Value(int64_t{1700060400000}));
+  ASSERT_TRUE(copied && waiting);
+  EXPECT_EQ(copied->healthAppSyncTimestamp(), 6);
+  EXPECT_EQ(waiting->healthAppSyncTimestamp(), 0);
+  EXPECT_EQ(copied->syncTimestamp(), 6);
+  auto health = database->object<vantaline::AppleHealthActivity>(Value(int64_t{1699974000000}));
+  ASSERT_TRUE(health);
+  EXPECT_EQ(health->userNumberInDevice(), 1);
+  EXPECT_EQ(health->dataSource(), "");
+  EXPECT_EQ(health->createdDate(), 0);
+}
+
+}  // namespace
+}  // namespace apptest

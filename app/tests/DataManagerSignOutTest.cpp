@@ -52,9 +52,14 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain)
   for (const char* key :
        {"isUserLoggedIn", "bloodPressureLastSyncTime", "ekgNextPageKey", "authorised",
         "isBCMDisclaimerDisplayed", "showForBPDashboard", "overViewDataOrderList",
-        "onlineConsentCachingKey", "savedMigrationStatus", "tdGlobalCurrentCopyingVital"})
+        "onlineConsentCachingKey", "savedMigrationStatus", "tdGlobalCurrentCopyingVital",
+        "ActivityPartial_HKQuantityTypeIdentifierStepCount",
+        "ActivityPartial_HKQuantityTypeIdentifierDistanceWalkingRunning"})
     defaults->setBool(true, key);
   defaults->setInteger(77, "tokenGeneratedTimestamp");
+  // The health store's kept failures outlive the user.
+  defaults->setObject(Value(platform::Data::fromString(R"([{"type":"read"}])")),
+                      "appleHealthErrorKey");
   ASSERT_TRUE(Keychain::setString("a", Authentication::keychainService(), "accessToken"));
   vantaline::TutorialOverlayDetails details;
   for (const char* name : {"overlayShownA", "overlayShownB"}) {
@@ -78,9 +83,12 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain)
        {"isUserLoggedIn", "bloodPressureLastSyncTime", "ekgNextPageKey", "authorised",
         "isBCMDisclaimerDisplayed", "showForBPDashboard", "overViewDataOrderList",
         "onlineConsentCachingKey", "savedMigrationStatus", "tdGlobalCurrentCopyingVital",
-        "overlayShownB", "tokenGeneratedTimestamp"})
+        "overlayShownB", "tokenGeneratedTimestamp",
+        "ActivityPartial_HKQuantityTypeIdentifierStepCount",
+        "ActivityPartial_HKQuantityTypeIdentifierDistanceWalkingRunning"})
     EXPECT_FALSE(hasKey(key)) << key;
   EXPECT_TRUE(hasKey("emailAddress"));
+  EXPECT_TRUE(hasKey("appleHealthErrorKey"));
   EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "accessToken"));
   EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "idToken"));
   EXPECT_FALSE(vantaline::ConsentManager::shared().isInitialized);

@@ -1,8 +1,9 @@
 // The weight export to the in-memory health store: pending readings written as body mass, BMI and
 // body fat (deleted ones removed), each marked once its body-mass sample is settled; a sample
-// already there within a second is not written again; a refused save does not stop the run; a
-// second run writes nothing; the manager queues a run only when the store, the user's link and
-// body-mass sharing allow it and none waits; a cancelled run finishes.
+// already there within a second is not written again; a refused save does not stop the run and
+// is kept with the health store's failures; a second run writes nothing; the manager queues a
+// run only when the store, the user's link and body-mass sharing allow it and none waits; a
+// cancelled run finishes.
 #include <atomic>
 
 #include "data/DataManager.h"
@@ -183,6 +184,12 @@ TEST_F(WeightHealthAppExportTest, ARefusedSaveLeavesTheReadingPendingAndTheRunGo
   EXPECT_FALSE(synced(1));
   EXPECT_EQ(WeightHealthAppManager::shared().appleHealthErrors().size(), 2u);
   EXPECT_EQ(samples(QuantityTypeIdentifier::bodyMassIndex).size(), 2u);
+  // The same refusal twice is kept once with the health store's other failures.
+  auto kept = vantaline::HealthAppManager::storedErrors();
+  ASSERT_TRUE(kept);
+  ASSERT_EQ(kept->size(), 1u);
+  EXPECT_EQ((*kept)[0].type, "write");
+  EXPECT_EQ((*kept)[0].objectType, "HKQuantityTypeIdentifierBodyMass");
 }
 
 TEST_F(WeightHealthAppExportTest, ARunIsQueuedOnlyWhenAllowedAndNoneWaits) {

@@ -88,6 +88,17 @@ void ApplicationState::reset() {
   tasks_.clear();
   nextTask_ = 1;
   badge_ = 0;
+  protectedDataAvailable_ = true;
+}
+
+bool ApplicationState::isProtectedDataAvailable() const {
+  std::lock_guard lock(mutex_);
+  return protectedDataAvailable_;
+}
+
+void ApplicationState::setProtectedDataAvailable(bool available) {
+  std::lock_guard lock(mutex_);
+  protectedDataAvailable_ = available;
 }
 
 int64_t ApplicationState::applicationIconBadgeNumber() const {

@@ -6,7 +6,8 @@
 // change sets the state, tells the transition observer (the UI application, which tells its
 // delegate) and then posts its notification once, on the calling thread. Background tasks are
 // recorded; the system may expire them, which calls their expiration handlers.
-// resetAll() returns it to inactive with no tasks and badge 0 (the observer stays).
+// resetAll() returns it to inactive with no tasks, badge 0 and protected data available (the
+// observer stays).
 #pragma once
 
 #include <cstdint>
@@ -70,6 +71,11 @@ class ApplicationState {
   int64_t applicationIconBadgeNumber() const;
   void setApplicationIconBadgeNumber(int64_t number);
 
+  // Whether the device's protected files (the health store's among them) can be read now: false
+  // while the device is locked with data protection on. True unless set otherwise.
+  bool isProtectedDataAvailable() const;
+  void setProtectedDataAvailable(bool available);
+
   void reset();
 
  private:
@@ -87,6 +93,7 @@ class ApplicationState {
   std::vector<Task> tasks_;
   BackgroundTaskIdentifier nextTask_ = 1;
   int64_t badge_ = 0;
+  bool protectedDataAvailable_ = true;
   TransitionObserver observer_;
 };
 

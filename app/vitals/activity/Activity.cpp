@@ -241,9 +241,14 @@ std::vector<Activity> Activity::recordsForHealthExport(int64_t since) {
   auto database = openDefaultDatabase("days for the health store");
   if (!database)
     return {};
-  return copies(database->objects<Activity>().filter(
-      field("updatedTimestamp") > Value(since) && field("healthAppSyncTimestamp") < Value(since) &&
-      upToTomorrow()));
+  // Free-standing copies: the handle opened here closes on return, and the export hands the days
+  // on to other threads.
+  std::vector<Activity> days;
+  for (const auto& day : database->objects<Activity>().filter(
+           field("updatedTimestamp") > Value(since) &&
+           field("healthAppSyncTimestamp") < Value(since) && upToTomorrow()))
+    days.emplace_back(day.detachedCopy());
+  return days;
 }
 
 bool Activity::storeSyncState(const Activity& copied,

@@ -86,7 +86,8 @@ class Activity : public platform::db::Object {
 
   // --- Queries (S is the start of tomorrow when the query runs) ---
   // The days waiting for the health store: changed after `since`, not copied there since, and
-  // starting at most at S (default database; empty when it does not open).
+  // starting at most at S (default database; empty when it does not open), as free-standing
+  // copies with their measures, for any thread.
   static std::vector<Activity> recordsForHealthExport(int64_t since);
   // Inside the caller's write transaction: marks the stored day of `copied` as written to the
   // health store at `syncTimestamp`, unless it changed after `copied` was read (then it keeps

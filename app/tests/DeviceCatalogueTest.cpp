@@ -406,7 +406,7 @@ TEST_F(DeviceCatalogueTest, TheCloudListStoresModelsTelehealthAndSmartCapsSilent
   auto teleHealth = ConnectedDevice::device(kTeleBP, false, *database_);
   EXPECT_TRUE(teleHealth->isTeleHealth());
   EXPECT_TRUE(teleHealth->userNumbers().empty());
-  auto cap = vantaline::SmartCapDevice::device("SMARTCAP_1");
+  auto cap = vantaline::SmartCapDevice::cap("SMARTCAP_1", *database_);
   ASSERT_TRUE(cap);
   EXPECT_EQ(cap->deviceModel(), "CAP");
   EXPECT_EQ(cap->connectedStatus(), 0);

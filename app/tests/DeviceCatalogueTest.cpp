@@ -410,6 +410,10 @@ TEST_F(DeviceCatalogueTest, TheCloudListStoresModelsTelehealthAndSmartCapsSilent
   ASSERT_TRUE(cap);
   EXPECT_EQ(cap->deviceModel(), "CAP");
   EXPECT_EQ(cap->connectedStatus(), 0);
+  EXPECT_TRUE(cap->isSynced());
+  EXPECT_EQ(cap->deviceLocalName(), "smartcap_1");
+  EXPECT_EQ(cap->uuid(), "cloud-smartcap_1") << "kept in lower case, as it is looked up";
+  EXPECT_TRUE(vantaline::SmartCapDevice::capWithUuid("CLOUD-SmartCap_1", *database_));
 }
 
 TEST_F(DeviceCatalogueTest, ADatabaseThatDoesNotOpenFindsNothingAndDeletesNothing) {

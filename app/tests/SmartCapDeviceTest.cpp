@@ -44,7 +44,8 @@ TEST_F(SmartCapDeviceTest, APairingDictionaryTakesItsTypedValuesAndDefaultsTheRe
     std::function<void(const SmartCapDevice&)> check;
   };
   const std::vector<Case> cases = {
-      {"empty", {},
+      {"empty",
+       {},
        [](const SmartCapDevice& cap) {
          EXPECT_EQ(cap.deviceLocalName(), "");
          EXPECT_EQ(cap.uuid(), "");
@@ -61,11 +62,14 @@ TEST_F(SmartCapDeviceTest, APairingDictionaryTakesItsTypedValuesAndDefaultsTheRe
          EXPECT_EQ(cap.name(), "Capwell");
          EXPECT_EQ(cap.updatedTimestamp(), kNowMs);
        }},
-      {"isActive as the text 1", {{"isActive", Value("1")}},
+      {"isActive as the text 1",
+       {{"isActive", Value("1")}},
        [](const SmartCapDevice& cap) { EXPECT_EQ(cap.isActive(), 1); }},
-      {"isActive as the text 0", {{"isActive", Value("0")}},
+      {"isActive as the text 0",
+       {{"isActive", Value("0")}},
        [](const SmartCapDevice& cap) { EXPECT_EQ(cap.isActive(), 1); }},
-      {"isActive out of range", {{"isActive", Value(7)}},
+      {"isActive out of range",
+       {{"isActive", Value(7)}},
        [](const SmartCapDevice& cap) { EXPECT_EQ(cap.isActive(), 7); }},
       {"every key",
        {{"deviceLocalName", Value("SmartCap-1-0A1B2C")},
@@ -122,13 +126,21 @@ TEST_F(SmartCapDeviceTest, ACloudDictionaryIsSyncedOnlyWithItsAttributes) {
   };
   const std::vector<Case> cases = {
       {"attributes and date",
-       {{"attributes", Value(attributes)}, {"modifiedDate", Value(int64_t{1234})}}, true, 1234,
+       {{"attributes", Value(attributes)}, {"modifiedDate", Value(int64_t{1234})}},
+       true,
+       1234,
        "cap_1"},
       {"attributes without date", {{"attributes", Value(attributes)}}, true, 0, "cap_1"},
       {"date of another type",
-       {{"attributes", Value(attributes)}, {"modifiedDate", Value("1234")}}, true, 0, "cap_1"},
-      {"no attributes", {{"deviceLocalName", Value("Cap_1")}, {"modifiedDate", Value(5)}}, false,
-       5, ""},
+       {{"attributes", Value(attributes)}, {"modifiedDate", Value("1234")}},
+       true,
+       0,
+       "cap_1"},
+      {"no attributes",
+       {{"deviceLocalName", Value("Cap_1")}, {"modifiedDate", Value(5)}},
+       false,
+       5,
+       ""},
       {"attributes of another type", {{"attributes", Value("Cap_1")}}, false, 0, ""},
   };
   for (const auto& c : cases) {
@@ -162,19 +174,18 @@ TEST_F(SmartCapDeviceTest, TheUploadFormSendsNoAddressAndReadsBackAsTheSameCap) 
   cap.set(SmartCapDevice::kMacAddress, Value("AA:BB:CC"));
   cap.set(SmartCapDevice::kDeviceLocalName, Value("CAP_7"));
   const Dictionary upload = cap.uploadDictionary();
-  EXPECT_EQ(upload,
-            (Dictionary{{"deviceLocalName", Value("cap_7")},
-                        {"uuid", Value("u7")},
-                        {"macAddress", Value("")},
-                        {"deviceSerialID", Value("SER7")},
-                        {"modelName", Value("Capwell One")},
-                        {"deviceModel", Value("CW1")},
-                        {"isActive", Value(0)},
-                        {"name", Value("Travel")},
-                        {"userSerialNumber", Value("SER7")},
-                        {"autoSync", Value(0)},
-                        {"userNumberInDevice", Value(3)},
-                        {"app", Value("TDM")}}));
+  EXPECT_EQ(upload, (Dictionary{{"deviceLocalName", Value("cap_7")},
+                                {"uuid", Value("u7")},
+                                {"macAddress", Value("")},
+                                {"deviceSerialID", Value("SER7")},
+                                {"modelName", Value("Capwell One")},
+                                {"deviceModel", Value("CW1")},
+                                {"isActive", Value(0)},
+                                {"name", Value("Travel")},
+                                {"userSerialNumber", Value("SER7")},
+                                {"autoSync", Value(0)},
+                                {"userNumberInDevice", Value(3)},
+                                {"app", Value("TDM")}}));
   clock_->clock().runFor(2.0);
   const auto back = SmartCapDevice::fromPairingDictionary(upload);
   EXPECT_EQ(back.uploadDictionary(), upload);

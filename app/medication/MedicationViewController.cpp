@@ -134,4 +134,9 @@ void MedicationViewController::capwellPairingIntroDidSkip() {
   CapwellLinkServices::shared()->bindBack();
 }
 
+void MedicationViewController::didConfirmCapwellAvailability(
+    const std::shared_ptr<BaseNavigationController>& navigationController) {
+  openCapwellPairing(PairingViewType::add, navigationController.get());
+}
+
 }  // namespace vantaline

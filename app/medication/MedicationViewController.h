@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
@@ -24,7 +25,8 @@ namespace vantaline {
 class CustomSegmentedControl;
 
 class MedicationViewController : public BaseViewController,
-                                 public CapwellPairingIntroViewControllerDelegate {
+                                 public CapwellPairingIntroViewControllerDelegate,
+                                 public CapwellAvailabilityControllerDelegate {
  public:
   bool isBackButtonVisible = false;
 
@@ -50,6 +52,9 @@ class MedicationViewController : public BaseViewController,
   void capwellDevicePaired(const platform::Notification& notification);
   void capwellDeviceRePaired();
   void capwellPairingIntroDidSkip() override;
+  // The user has a cap: its pairing intro (for a new cap) goes into that navigation controller.
+  void didConfirmCapwellAvailability(
+      const std::shared_ptr<BaseNavigationController>& navigationController) override;
 };
 
 }  // namespace vantaline

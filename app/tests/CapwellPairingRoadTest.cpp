@@ -19,25 +19,36 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "medication/MedicationViewController.h"
 #include "medication/SmartCapDevice.h"
+#include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingCompleteViewController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
 #include "medication/capwell/CapwellPairingViewController.h"
+#include "medication/capwell/CapwellPurchaseController.h"
+#include "medication/capwell/CapwellShippingAddressController.h"
+#include "medication/capwell/CapwellVerifyAddressController.h"
+#include "medication/capwell/ShippingAddressViewModel.h"
 #include "platform/bluetooth/BluetoothTypes.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -47,7 +58,11 @@
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DefaultTextField.h"
+#include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
 
 namespace apptest {
 namespace capwellroad {
@@ -73,10 +88,9 @@ class CapwellPairingRoadTest : public ::testing::Test {
     standIn_ = startStandIn();
     radio_ = sim::SimulatedRadio::create();
     radio_->install();
-    for (const std::string& name :
-         {vantaline::notificationname::capwellDevicePaired(),
-          vantaline::notificationname::capwellDeviceRePaired(),
-          vantaline::notificationname::capwellDeviceStateChanges()})
+    for (const std::string& name : {vantaline::notificationname::capwellDevicePaired(),
+                                    vantaline::notificationname::capwellDeviceRePaired(),
+                                    vantaline::notificationname::capwellDeviceStateChanges()})
       tokens_.push_back(platform::NotificationCenter::defaultCenter().addObserver(
           name, [this, name](const platform::Notification& n) {
             posts_.push_back({name, n.userInfo, presented() != nullptr});
@@ -226,7 +240,8 @@ TEST_F(CapwellPairingRoadTest, ACapPairsFromTheMedicationTabAndStaysLinked) {
   const std::string displayName = intro->selectedDeviceModel->displayName;
   EXPECT_EQ(intro->title(), localized("device_selection_device_pairing"));
   EXPECT_EQ(intro->titleLabel->text(), intro->selectedDeviceModel->introductionMessage);
-  EXPECT_EQ(intro->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""), "  " + localized("def_next_begin_pairing") + "  ");
+  EXPECT_EQ(intro->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+            "  " + localized("def_next_begin_pairing") + "  ");
   EXPECT_TRUE(intro->pairingIntroImageView->image());
   EXPECT_TRUE(platform::ui::snapshot(gallery("Intro")));
 
@@ -245,7 +260,8 @@ TEST_F(CapwellPairingRoadTest, ACapPairsFromTheMedicationTabAndStaysLinked) {
                              {"connectedStatus", Value(int64_t{1})}}));
   EXPECT_TRUE(result->isSuccessfulPairing);
   EXPECT_TRUE(result->firstTimePair);
-  EXPECT_EQ(result->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""), localized("daily_report_action_got_it"));
+  EXPECT_EQ(result->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+            localized("daily_report_action_got_it"));
   EXPECT_EQ(result->titleLabel->text(), intro->selectedDeviceModel->pairingSuccessMessage);
   EXPECT_TRUE(platform::ui::snapshot(gallery("Success")));
   auto record = stored();
@@ -268,7 +284,8 @@ TEST_F(CapwellPairingRoadTest, ACapPairsFromTheMedicationTabAndStaysLinked) {
   run(3);
   EXPECT_EQ(stored()->connectedStatus(), 1);
   EXPECT_FALSE(stored()->isSynced()) << "the connection state is the phone's own";
-  const size_t changes = postsNamed(vantaline::notificationname::capwellDeviceStateChanges()).size();
+  const size_t changes =
+      postsNamed(vantaline::notificationname::capwellDeviceStateChanges()).size();
   EXPECT_GE(changes, 1u);
   cap->setInRange(false);
   run(2);
@@ -310,7 +327,9 @@ TEST_F(CapwellPairingRoadTest, NotFoundFailuresAndCancelLeadBackToPairing) {
   EXPECT_EQ(pairing->title(), localized("device_selection_device_pairing"));
   EXPECT_EQ(pairing->titleLabel->text(), intro->selectedDeviceModel->searchingMessage);
   EXPECT_EQ(pairing->tipLabel->text(), CapwellPairingViewController::kTipText);
-  EXPECT_EQ(pairing->cancelPairButton->titleForState(platform::ui::ControlState::normal).value_or(""), localized("def_cancel"));
+  EXPECT_EQ(
+      pairing->cancelPairButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+      localized("def_cancel"));
   EXPECT_TRUE(pairing->pairingImageView->image()) << "Capwell-Open";
   EXPECT_TRUE(platform::ui::snapshot(gallery("Pairing")));
   run(29);
@@ -337,7 +356,8 @@ TEST_F(CapwellPairingRoadTest, NotFoundFailuresAndCancelLeadBackToPairing) {
   ASSERT_TRUE(result);
   EXPECT_FALSE(result->isSuccessfulPairing);
   EXPECT_EQ(result->titleLabel->text(), localized("def_pairing_unsuccessful"));
-  EXPECT_EQ(result->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""), localized("pairing_restart_pairing"));
+  EXPECT_EQ(result->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+            localized("pairing_restart_pairing"));
   EXPECT_TRUE(result->bottomDescriptionLabel->isHidden());
   ASSERT_TRUE(result->navigationItem().leftBarButtonItem()) << "Cancel";
   EXPECT_TRUE(platform::ui::snapshot(gallery("Failure")));
@@ -490,9 +510,9 @@ TEST_F(CapwellPairingRoadTest, TheIntroShowsPairingOrReconnectTextsByViewType) {
     const auto& model = *intro->selectedDeviceModel;
     EXPECT_EQ(intro->titleLabel->text(),
               c.pairingTexts ? model.introductionMessage : model.repairMessage);
-    EXPECT_EQ(intro->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""),
-              "  " + localized(c.pairingTexts ? "def_next_begin_pairing" : "def_next_reconnect") +
-                  "  ");
+    EXPECT_EQ(
+        intro->nextButton->titleForState(platform::ui::ControlState::normal).value_or(""),
+        "  " + localized(c.pairingTexts ? "def_next_begin_pairing" : "def_next_reconnect") + "  ");
     EXPECT_EQ(intro->title(), localized(c.pairingTexts ? "device_selection_device_pairing"
                                                        : "def_device_reconnect_label"));
     auto left = intro->navigationItem().leftBarButtonItem();
@@ -521,6 +541,300 @@ TEST_F(CapwellPairingRoadTest, AStoredCapIsLinkedAtASignedInStart) {
   cap->setInRange(false);
   run(2);
   EXPECT_EQ(stored()->connectedStatus(), 0);
+}
+
+// The order screens, shown by the test in a flow the medication tab presents (nothing in the app
+// opens them).
+class CapwellOrderRoadTest : public CapwellPairingRoadTest {
+ protected:
+  template <class T>
+  std::shared_ptr<T> presentFlow(
+      const std::string& identifier,
+      const std::function<void(T&)>& prepare = [](T&) {}) {
+    auto screen = platform::ui::Storyboard::named("Medication")->instantiate<T>(identifier);
+    EXPECT_TRUE(screen) << identifier;
+    if (!screen)
+      return nullptr;
+    prepare(*screen);
+    auto flow = vantaline::BaseNavigationController::make(screen);
+    flow->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+    vantaline::dashboardTabBarRoot()->present(flow, false);
+    settleRunLoop(app(), 1);
+    return screen;
+  }
+  struct RecordingDelegate : vantaline::CapwellAvailabilityControllerDelegate {
+    void didConfirmCapwellAvailability(
+        const std::shared_ptr<vantaline::BaseNavigationController>& navigation) override {
+      handed.push_back(navigation);
+    }
+    std::vector<std::shared_ptr<vantaline::BaseNavigationController>> handed;
+  };
+  static std::string titleOf(const std::shared_ptr<platform::ui::Button>& button) {
+    return button->titleForState(platform::ui::ControlState::normal).value_or("");
+  }
+};
+
+// The question form by default (both buttons, margins 40) and the order-placed form (done only,
+// margins 86); yes without a delegate does nothing, outside a BaseNavigationController it hands a
+// new, empty one, and the tab as delegate pushes the pairing intro onto the flow; no offers a cap.
+TEST_F(CapwellOrderRoadTest, TheAvailabilityScreenAsksOrConfirmsAndHandsOver) {
+  launchSignedIn();
+  auto tab = openMedicationTab();
+  ASSERT_TRUE(tab);
+  auto question =
+      presentFlow<vantaline::CapwellAvailabilityController>("CapwellAvailabilityController");
+  ASSERT_TRUE(question);
+  EXPECT_EQ(question->titleLabel->text(), localized("subscription_tracking_your_medication"));
+  EXPECT_EQ(question->descriptionLabel->text(), localized("smart_cap_availability_message"));
+  EXPECT_EQ(titleOf(question->yesButton), localized("def_yes"));
+  EXPECT_FALSE(question->noButton->isHidden());
+  EXPECT_EQ(question->stackViewLeftSpacingConstraints->constant(), 40);
+  EXPECT_EQ(question->stackViewRightSpacingConstraints->constant(), 40);
+  EXPECT_TRUE(question->navigationController()->isNavigationBarHidden());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Availability")));
+  ASSERT_TRUE(app().tap(question->yesButton));
+  EXPECT_EQ(topAs<vantaline::CapwellAvailabilityController>(), question) << "no delegate";
+
+  question->delegate = tab;
+  ASSERT_TRUE(app().tap(question->yesButton));
+  settleRunLoop(app(), 1);
+  auto intro = topAs<CapwellPairingIntroViewController>();
+  ASSERT_TRUE(intro) << "the tab pushes the intro onto the flow";
+  EXPECT_EQ(intro->viewType, vantaline::PairingViewType::add);
+  EXPECT_EQ(intro->navigationController(), question->navigationController());
+  intro->navigationController()->popViewController(false);
+  settleRunLoop(app(), 1);
+
+  ASSERT_TRUE(app().tap(question->noButton));
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(topAs<vantaline::CapwellPurchaseController>()) << "the offer";
+  presented()->dismiss(false);
+  settleRunLoop(app(), 1);
+
+  auto placed = presentFlow<vantaline::CapwellAvailabilityController>(
+      "CapwellAvailabilityController",
+      [](auto& screen) { screen.viewType = vantaline::CapwellViewType::successScreen; });
+  ASSERT_TRUE(placed);
+  EXPECT_TRUE(placed->noButton->isHidden());
+  EXPECT_EQ(titleOf(placed->yesButton), localized("def_done"));
+  EXPECT_EQ(placed->titleLabel->text(), localized("smart_cap_order_successfully_placed_title"));
+  EXPECT_EQ(placed->stackViewLeftSpacingConstraints->constant(), 86);
+  EXPECT_EQ(placed->stackViewRightSpacingConstraints->constant(), 86);
+  presented()->dismiss(false);
+  settleRunLoop(app(), 1);
+
+  // Outside a BaseNavigationController the delegate gets a new, empty one.
+  auto loose =
+      platform::ui::Storyboard::named("Medication")
+          ->instantiate<vantaline::CapwellAvailabilityController>("CapwellAvailabilityController");
+  ASSERT_TRUE(loose);
+  auto plain = std::make_shared<platform::ui::NavigationController>();
+  plain->setViewControllers({loose}, false);
+  auto recording = std::make_shared<RecordingDelegate>();
+  loose->delegate = recording;
+  loose->view();
+  loose->positiveAction();
+  ASSERT_EQ(recording->handed.size(), 1u);
+  ASSERT_TRUE(recording->handed[0]);
+  EXPECT_TRUE(recording->handed[0]->viewControllers().empty());
+}
+
+// The offer: its bar hidden (also back from the form), accept opens the shipping form, decline
+// closes the presented flow and leaves a flow nobody presented alone.
+TEST_F(CapwellOrderRoadTest, TheOfferOpensTheFormOrClosesThePresentedFlow) {
+  launchSignedIn();
+  ASSERT_TRUE(openMedicationTab());
+  auto offer = presentFlow<vantaline::CapwellPurchaseController>("CapwellPurchaseController");
+  ASSERT_TRUE(offer);
+  EXPECT_TRUE(offer->navigationController()->isNavigationBarHidden());
+  ASSERT_TRUE(app().tap(offer->acceptButton));
+  settleRunLoop(app(), 1);
+  auto form = topAs<vantaline::CapwellShippingAddressController>();
+  ASSERT_TRUE(form);
+  EXPECT_FALSE(form->navigationController()->isNavigationBarHidden());
+  form->navigationController()->popViewController(false);
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(topAs<vantaline::CapwellPurchaseController>(), offer);
+  EXPECT_TRUE(offer->navigationController()->isNavigationBarHidden());
+  ASSERT_TRUE(app().tap(offer->declineButton));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(presented());
+
+  // Pushed onto the tab's own stack, nothing presents it: declining moves nothing.
+  auto pushed =
+      platform::ui::Storyboard::named("Medication")
+          ->instantiate<vantaline::CapwellPurchaseController>("CapwellPurchaseController");
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  navigation->pushViewController(pushed, false);
+  settleRunLoop(app(), 1);
+  pushed->negativeAction();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(appTopScreen(), pushed);
+  EXPECT_FALSE(presented());
+}
+
+// The shipping form: every error at once, the name rules, the length limits in user-perceived
+// characters, the emptied field that keeps its value, the state picker, and a submission that
+// ends at once, not placed.
+TEST_F(CapwellOrderRoadTest, TheShippingFormValidatesLimitsAndEndsASubmissionAsNotPlaced) {
+  launchSignedIn();
+  ASSERT_TRUE(openMedicationTab());
+  auto form =
+      presentFlow<vantaline::CapwellShippingAddressController>("CapwellShippingAddressController");
+  ASSERT_TRUE(form);
+  EXPECT_EQ(form->title(), localized("smart_cap_your_shipping_address_title"));
+  EXPECT_EQ(form->fullnameTextfield->placeholder(),
+            localized("smart_cap_your_shipping_address_name_hint"));
+  EXPECT_EQ(form->addressLineTwoTextfield->placeholder(), "");
+  EXPECT_EQ(form->stateTextfield->placeholder(), localized("def_select"));
+
+  ASSERT_TRUE(app().tap(form->doneButton));
+  const std::vector<std::pair<std::shared_ptr<vantaline::ErrorView>, std::string>> errors = {
+      {form->fullnameErrorView, "smart_cap_name_empty_message"},
+      {form->addressLineOneErrorView, "smart_cap_address_empty_message"},
+      {form->cityErrorView, "smart_cap_city_empty_message"},
+      {form->stateErrorView, "smart_cap_state_field_validation"},
+      {form->zipErrorView, "smart_cap_zip_empty_message"}};
+  for (const auto& [error, key] : errors) {
+    EXPECT_FALSE(error->isHidden()) << key;
+    EXPECT_EQ(error->errorLabel->text(), localized(key));
+  }
+  EXPECT_EQ(form->view()->viewWithTag(vantaline::CapwellShippingAddressController::kFullName +
+                                      vantaline::ShippingAddressViewModel::tagOffset),
+            form->fullnameErrorView);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ShippingErrors")));
+  for (const auto& finding : platform::ui::auditScreen())
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+        << finding.view << ": " << finding.detail;
+
+  // Starting to edit a field hides its error.
+  ASSERT_TRUE(app().tap(form->cityTextfield));
+  EXPECT_TRUE(form->cityErrorView->isHidden());
+  EXPECT_FALSE(form->zipErrorView->isHidden());
+
+  struct NameCase {
+    std::string typed;
+    std::optional<std::string> error;
+  };
+  for (const auto& c : std::vector<NameCase>{{"Ada", "def_name_invalid_message"},
+                                             {"Ada Lovelace", std::nullopt},
+                                             {"Ada   Lovelace", std::nullopt},
+                                             {"   ", "smart_cap_name_empty_message"}}) {
+    SCOPED_TRACE(c.typed);
+    form->fullnameTextfield->setText(c.typed);
+    form->closeKeyboard();
+    form->validateForm();
+    EXPECT_EQ(form->fullnameErrorView->isHidden(), !c.error);
+    if (c.error) {
+      EXPECT_EQ(form->fullnameErrorView->errorLabel->text(), localized(*c.error));
+    }
+  }
+
+  struct LimitCase {
+    std::shared_ptr<vantaline::DefaultTextField> field;
+    size_t limit;
+  };
+  for (const auto& c : std::vector<LimitCase>{{form->addressLineOneTextfield, 100},
+                                              {form->zipTextfield, 10},
+                                              {form->cityTextfield, 30}}) {
+    SCOPED_TRACE(c.limit);
+    c.field->setText("");
+    ASSERT_TRUE(app().type(c.field, std::string(c.limit - 1, 'a')));
+    ASSERT_TRUE(app().type("\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA"));  // a flag: one character
+    EXPECT_EQ(platform::graphemeCount(c.field->text()), c.limit);
+    (void)app().type("b");
+    EXPECT_EQ(platform::graphemeCount(c.field->text()), c.limit) << "one more is refused";
+    c.field->setText(std::string(c.limit - 2, 'a'));
+    (void)app().paste("xyz");
+    EXPECT_EQ(c.field->text(), std::string(c.limit - 2, 'a')) << "a paste over the limit";
+  }
+  form->closeKeyboard();
+
+  // An emptied field keeps what was stored.
+  ASSERT_TRUE(app().tap(form->cityTextfield));
+  form->cityTextfield->setText("Springfield");
+  form->closeKeyboard();
+  EXPECT_EQ(form->viewModel->city, "Springfield");
+  ASSERT_TRUE(app().tap(form->cityTextfield));
+  form->cityTextfield->setText("");
+  form->closeKeyboard();
+  EXPECT_EQ(form->viewModel->city, "Springfield");
+
+  // The picker opens on the first state, filling the field and hiding the state error.
+  ASSERT_FALSE(form->viewModel->availabeStates.empty());
+  EXPECT_FALSE(form->stateErrorView->isHidden());
+  ASSERT_TRUE(app().tap(form->statePickerButton));
+  EXPECT_EQ(form->stateTextfield->text(), "AL");
+  EXPECT_EQ(form->viewModel->state, "Alabama");
+  EXPECT_TRUE(form->stateErrorView->isHidden());
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(picker);
+  EXPECT_EQ(picker->rowText(1), "AK - Alaska");
+  picker->didSelectRow(*picker->customSelectionPicker, 4, 0);
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(form->stateIndex, 4);
+  EXPECT_EQ(form->stateTextfield->text(), "CA");
+
+  // Online, a valid form: the order cannot be placed; the indicator stops and the form stays.
+  form->fullnameTextfield->setText("Ada Lovelace");
+  form->addressLineOneTextfield->setText("1 Main Street");
+  form->cityTextfield->setText("Springfield");
+  form->zipTextfield->setText("12345");
+  ASSERT_TRUE(app().tap(form->doneButton));
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(form->view()));
+  EXPECT_EQ(topAs<vantaline::CapwellShippingAddressController>(), form);
+  EXPECT_EQ(form->fullnameTextfield->text(), "Ada Lovelace");
+  EXPECT_FALSE(topAs<vantaline::CapwellAvailabilityController>()) << "no order-placed form";
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  // Offline: the no-network message.
+  setOnline(false);
+  ASSERT_TRUE(app().tap(form->doneButton));
+  EXPECT_TRUE(alertMessage());
+  EXPECT_NE(alertMessage(), localized("def_something_went_wrong"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  setOnline(true);
+
+  // An empty state table opens no picker.
+  form->viewModel->availabeStates.clear();
+  ASSERT_TRUE(app().tap(form->statePickerButton));
+  EXPECT_FALSE(std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+      platform::ui::MessagePresenter::shared().current()));
+}
+
+// The verification screen: no rows without a view model, a confirmation that ends as not placed,
+// and candidates emptied when it goes.
+TEST_F(CapwellOrderRoadTest, TheVerificationScreenListsAndForgetsTheCandidates) {
+  launchSignedIn();
+  ASSERT_TRUE(openMedicationTab());
+  auto bare =
+      presentFlow<vantaline::CapwellVerifyAddressController>("CapwellVerifyAddressController");
+  ASSERT_TRUE(bare);
+  EXPECT_EQ(bare->title(), localized("smart_cap_verify_your_address_title"));
+  EXPECT_EQ(bare->tableView->numberOfRowsInSection(0), 0);
+  ASSERT_TRUE(app().tap(bare->confirmAddressButton));
+  EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(bare->view()));
+  platform::ui::MessagePresenter::shared().hideAll();
+  presented()->dismiss(false);
+  settleRunLoop(app(), 1);
+
+  auto model = std::make_shared<vantaline::ShippingAddressViewModel>();
+  model->addressList = {Dictionary{{"line", Value("1 Main St")}},
+                        Dictionary{{"line", Value("1 Main Street")}}};
+  auto screen = presentFlow<vantaline::CapwellVerifyAddressController>(
+      "CapwellVerifyAddressController", [&](auto& s) { s.viewModel = model; });
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->tableView->numberOfRowsInSection(0), 2);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::VerificationAddressCell>(
+      screen->cellForRowAt(*screen->tableView, {0, 1})));
+  presented()->dismiss(false);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(model->addressList.empty());
 }
 
 }  // namespace capwellroad

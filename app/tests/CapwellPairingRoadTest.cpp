@@ -543,6 +543,95 @@ TEST_F(CapwellPairingRoadTest, AStoredCapIsLinkedAtASignedInStart) {
   EXPECT_EQ(stored()->connectedStatus(), 0);
 }
 
+// The pairing and result screens by view type: edit reconnects (its titles and texts), purchaseCap
+// keeps the pairing title and result texts but shows the reconnect texts and the half-open cap;
+// one result screen however often the success step runs; a failure closed with Cancel posts
+// nothing.
+TEST_F(CapwellPairingRoadTest, PairingScreensFollowTheViewTypeAndShowOneResult) {
+  launchSignedIn();
+  auto cap = addCap();
+  cap->setInRange(false);
+  auto tab = openMedicationTab();
+  ASSERT_TRUE(tab);
+  using vantaline::PairingViewType;
+  struct Case {
+    PairingViewType type;
+    const char* title;
+    bool searchingTexts;
+    bool pairingResultTexts;
+  };
+  for (const auto& c : std::vector<Case>{
+           {PairingViewType::add, "device_selection_device_pairing", true, true},
+           {PairingViewType::edit, "def_device_reconnect_label", false, false},
+           {PairingViewType::purchaseCap, "device_selection_device_pairing", false, true}}) {
+    SCOPED_TRACE(static_cast<int>(c.type));
+    tab->openCapwellPairing(c.type, nullptr);
+    settleRunLoop(app(), 1);
+    auto intro = topAs<CapwellPairingIntroViewController>();
+    ASSERT_TRUE(intro);
+    const auto model = *intro->selectedDeviceModel;
+    intro->startPairing();
+    auto pairing = waitFor<CapwellPairingViewController>(2);
+    ASSERT_TRUE(pairing);
+    EXPECT_EQ(pairing->title(), localized(c.title));
+    EXPECT_EQ(pairing->titleLabel->text(),
+              c.searchingTexts ? model.searchingMessage : model.reconnectingMessage);
+    EXPECT_EQ(pairing->cancelPairButton->isHidden(), false);
+
+    pairing->pairingSuccessStep();
+    pairing->pairingSuccessStep();
+    settleRunLoop(app(), 1);
+    auto navigation = pairing->navigationController();
+    ASSERT_TRUE(navigation);
+    EXPECT_EQ(navigation->viewControllers().size(), 3u) << "one result screen";
+    auto result = topAs<CapwellPairingCompleteViewController>();
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->title(), localized(c.title));
+    EXPECT_EQ(result->titleLabel->text(),
+              c.pairingResultTexts ? model.pairingSuccessMessage : model.reconnectSuccessMessage);
+    presented()->dismiss(false);
+    settleRunLoop(app(), 1);
+  }
+
+  // A failure left with Cancel closes the flow and posts nothing.
+  tab->openCapwellPairing(PairingViewType::add, nullptr);
+  settleRunLoop(app(), 1);
+  auto intro = topAs<CapwellPairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  intro->startPairing();
+  auto pairing = waitFor<CapwellPairingViewController>(2);
+  ASSERT_TRUE(pairing);
+  pairing->showResult(false);
+  settleRunLoop(app(), 1);
+  auto failed = topAs<CapwellPairingCompleteViewController>();
+  ASSERT_TRUE(failed);
+  const size_t before = posts_.size();
+  failed->skipButtonAction();
+  settleRunLoop(app(), 2);
+  EXPECT_FALSE(presented());
+  EXPECT_EQ(posts_.size(), before);
+}
+
+// On a tablet the result screen's side margins are 0.165 of the screen's width; on a phone 0.
+TEST_F(CapwellPairingRoadTest, TheResultMarginsFollowTheDevice) {
+  for (const auto& [profile, margin] :
+       std::vector<std::pair<std::string, double>>{{"tablet", 126.72}, {"phone", 0}}) {
+    SCOPED_TRACE(profile);
+    harness_.reset();
+    harness_.emplace(profile);
+    vantaline::registerApplicationClassesAndRecords();
+    auto result = platform::ui::Storyboard::named("CapwellPairing")
+                      ->instantiate<CapwellPairingCompleteViewController>(
+                          "CapwellPairingCompleteViewController");
+    ASSERT_TRUE(result);
+    result->view();
+    result->viewWillLayoutSubviews();
+    ASSERT_TRUE(result->spaceConstraints);
+    for (const auto& constraint : *result->spaceConstraints)
+      EXPECT_NEAR(constraint->constant(), margin, 1e-9);
+  }
+}
+
 // The order screens, shown by the test in a flow the medication tab presents (nothing in the app
 // opens them).
 class CapwellOrderRoadTest : public CapwellPairingRoadTest {

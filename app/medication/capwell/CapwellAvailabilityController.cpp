@@ -39,8 +39,7 @@ void CapwellAvailabilityController::viewDidLoad() {
   buttonStack_->addSubview(yesButton);
   buttonStack_->addSubview(noButton);
   for (const std::shared_ptr<platform::ui::View>& child :
-       std::vector<std::shared_ptr<platform::ui::View>>{titleLabel, descriptionLabel,
-                                                        buttonStack_})
+       std::vector<std::shared_ptr<platform::ui::View>>{titleLabel, descriptionLabel, buttonStack_})
     view()->addSubview(child);
   stackViewLeftSpacingConstraints = platform::ui::LayoutConstraint::constant(
       buttonStack_, platform::ui::LayoutAttribute::leading, 40);

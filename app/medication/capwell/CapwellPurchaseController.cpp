@@ -85,9 +85,9 @@ void CapwellPurchaseController::positiveAction() {
 
 void CapwellPurchaseController::showShippingAddress() {
   auto* navigation = navigationController();
-  auto form = platform::ui::Storyboard::named("Medication")
-                  ->instantiate<CapwellShippingAddressController>(
-                      "CapwellShippingAddressController");
+  auto form =
+      platform::ui::Storyboard::named("Medication")
+          ->instantiate<CapwellShippingAddressController>("CapwellShippingAddressController");
   if (!form || !navigation)
     return;
   navigation->pushViewController(form, true);

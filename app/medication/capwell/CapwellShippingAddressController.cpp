@@ -153,9 +153,8 @@ bool CapwellShippingAddressController::textFieldShouldBeginEditing(platform::ui:
 }
 
 void CapwellShippingAddressController::textFieldDidBeginEditing(platform::ui::TextField& field) {
-  if (auto error =
-          std::dynamic_pointer_cast<ErrorView>(view()->viewWithTag(
-              field.tag() + ShippingAddressViewModel::tagOffset)))
+  if (auto error = std::dynamic_pointer_cast<ErrorView>(
+          view()->viewWithTag(field.tag() + ShippingAddressViewModel::tagOffset)))
     error->setHidden(true);
   view()->setNeedsLayout();
 }
@@ -220,8 +219,7 @@ void CapwellShippingAddressController::showStatePickerAction() {
   picker->needsExtension = true;
   for (const auto& state : viewModel->availabeStates)
     picker->pickerListArrayExtension.push_back(platform::Value(state));
-  picker->delegate =
-      std::static_pointer_cast<CapwellShippingAddressController>(shared_from_this());
+  picker->delegate = std::static_pointer_cast<CapwellShippingAddressController>(shared_from_this());
   setPopupHeight(*picker, customSelectionViewHeight);
   platform::ui::MessageConfig config;
   config.position = platform::ui::MessagePosition::center;
@@ -301,8 +299,8 @@ void CapwellShippingAddressController::doneButtonAction() {
     return;
   auto monitor = platform::net::NetworkReachabilityManager::create();
   if (!monitor || !monitor->isReachable()) {
-    showAlert(localized(
-        CapwellLinkServices::shared()->errorMessageKey("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
+    showAlert(localized(CapwellLinkServices::shared()->errorMessageKey(
+        "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
     return;
   }
   startLoadingIndicator();

@@ -21,7 +21,8 @@ VerificationAddressCell::VerificationAddressCell() {
   addSubview(selectAddressButton);
   selectAddressButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
-      [this](platform::ui::Control&) { selectAddressButtonAction(); }, "selectAddressButtonAction:");
+      [this](platform::ui::Control&) { selectAddressButtonAction(); },
+      "selectAddressButtonAction:");
 }
 
 void VerificationAddressCell::selectAddressButtonAction() {
@@ -94,8 +95,8 @@ std::shared_ptr<platform::ui::TableViewCell> CapwellVerifyAddressController::cel
 void CapwellVerifyAddressController::confirmAddressButtonAction() {
   auto monitor = platform::net::NetworkReachabilityManager::create();
   if (!monitor || !monitor->isReachable()) {
-    showAlert(localized(
-        CapwellLinkServices::shared()->errorMessageKey("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
+    showAlert(localized(CapwellLinkServices::shared()->errorMessageKey(
+        "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
     return;
   }
   startLoadingIndicator();

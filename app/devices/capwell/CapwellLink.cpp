@@ -299,6 +299,9 @@ void CapwellLink::bindBack() {
   LogManager::addLog("CapwellLink: ", "start connecting and binding back to all caps");
   wanted_ = storedActiveCaps();
   bindingBack_ = true;
+  // Without caps the phone's Bluetooth is left alone.
+  if (wanted_.empty() && bound_.empty() && !central_)
+    return;
   for (auto it = bound_.begin(); it != bound_.end();) {
     if (!wanted_.contains(it->first)) {
       central()->cancelPeripheralConnection(it->second);

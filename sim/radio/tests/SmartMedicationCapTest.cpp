@@ -52,8 +52,14 @@ TEST_F(SmartMedicationCapTest, OpeningsStayUntilAcknowledgedAndComeOncePerSubscr
 
   r->peripheral->readValueForCharacteristic(r->characteristic(SmartMedicationCap::Identity));
   clock->runUntilIdle();
-  EXPECT_TRUE(r->contains("0a1b2c3d4e5f40618293a4b5c6d7e8f9" "05" "4357312d37" "03" "435731" "07" +
-                          Data::fromString("Capwell").hex()))
+  EXPECT_TRUE(
+      r->contains("0a1b2c3d4e5f40618293a4b5c6d7e8f9"
+                  "05"
+                  "4357312d37"
+                  "03"
+                  "435731"
+                  "07" +
+                  Data::fromString("Capwell").hex()))
       << "uuid, then serial, model code and name, each after its length";
   r->peripheral->readValueForCharacteristic(r->characteristic(SmartMedicationCap::State));
   clock->runUntilIdle();
@@ -63,8 +69,10 @@ TEST_F(SmartMedicationCapTest, OpeningsStayUntilAcknowledgedAndComeOncePerSubscr
   const std::string openings = "value " + SmartMedicationCap::Openings.UUIDString() + " ";
   r->peripheral->setNotifyValue(true, r->characteristic(SmartMedicationCap::Openings));
   clock->runUntilIdle();
-  EXPECT_TRUE(r->contains(openings + "01000000" "00f15365"));
-  EXPECT_TRUE(r->contains(openings + "02000000" "58f35365"));
+  EXPECT_TRUE(r->contains(openings + "01000000"
+                                     "00f15365"));
+  EXPECT_TRUE(r->contains(openings + "02000000"
+                                     "58f35365"));
   EXPECT_EQ(count(*r, openings), 2u);
 
   // Acknowledging the first: only the second stays, and comes again on a new subscription.

@@ -16,6 +16,7 @@
 #include "insights/InsightView.h"
 #include "logging/LogManager.h"
 #include "medication/ReminderViewModel.h"
+#include "medication/capwell/CapwellLinkServices.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -141,8 +142,11 @@ void DashboardViewController::viewDidLoad() {
   // The registered devices move into the communication library once; automatic transfer
   // restarts 3 s later. Without the user's database the devices cannot be read: the move is not
   // marked done with none of them, it waits for a load that can read them.
-  if (openDashboardDatabase("communication library"))
+  if (openDashboardDatabase("communication library")) {
     ConnectivityManager::shared().migrateCommunicationLibrary(std::nullopt);
+    // The user's smart caps are linked again.
+    CapwellLinkServices::shared()->bindBack();
+  }
   showAutoSyncFailedPopupIfNeeded();
   setUpContentDelegates();
   dataTransferDelegate = std::static_pointer_cast<DataTransferDelegate>(self);

@@ -741,6 +741,19 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
         });
       break;
     }
+    case 551: {
+      // Smart caps are looked up by their uuid in lower case: stored uuids are lower-cased.
+      auto old = migration.oldSchema("SmartCapDevice");
+      if (old && old->hasField("uuid") && migration.newSchema("SmartCapDevice"))
+        migration.enumerateObjects("SmartCapDevice", [](const Object&, Object& newObject) {
+          std::string uuid = newObject.value("uuid").stringOr("");
+          for (char& c : uuid)
+            if (c >= 'A' && c <= 'Z')
+              c = static_cast<char>(c - 'A' + 'a');
+          newObject.set("uuid", Value(uuid));
+        });
+      break;
+    }
     default:
       break;
   }

@@ -1,28 +1,60 @@
 // MedicationViewController: the medication screen (storyboard "Medication"), as far as other parts
-// of the app open it: a screen opened from elsewhere shows a back button.
+// of the app open it: a screen opened from elsewhere shows a back button. It opens the smart cap
+// pairing intro (presented in a navigation controller of its own, or pushed onto one it is given),
+// stores a cap whose pairing is announced ("capwellDevicePaired", heard while the tab lives, also
+// under other screens), and once a pairing flow has closed ("capwellDeviceRePaired") or the intro
+// was left, shows my day and links the user's caps again.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "medication/capwell/CapwellAvailabilityController.h"
+#include "medication/capwell/CapwellPairingIntroViewController.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
+#include "screen/PairingViewType.h"
+
+namespace platform::ui {
+class Button;
+class NavigationController;
+}  // namespace platform::ui
 
 namespace vantaline {
 
 class CustomSegmentedControl;
 
-class MedicationViewController : public BaseViewController {
+class MedicationViewController : public BaseViewController,
+                                 public CapwellPairingIntroViewControllerDelegate,
+                                 public CapwellAvailabilityControllerDelegate {
  public:
   bool isBackButtonVisible = false;
 
   // --- The pages (my day 1, my medications 2, history 3) ---
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void viewDidLayoutSubviews() override;
   // Shows the page the control's selected index names.
   void selectSegment(CustomSegmentedControl& control);
   // The page control, made when the view loads.
   std::shared_ptr<CustomSegmentedControl> segment;
   // The page shown; 1 (my day) until another is selected.
   int64_t shownSegment = 1;
+
+  // --- The smart cap ---
+  // Opens the cap's pairing intro: pushed onto the navigation controller when one is given,
+  // else presented in a new one, full screen.
+  void openCapwellPairing(PairingViewType viewType,
+                          platform::ui::NavigationController* navigationController);
+  // The tab's button that opens the intro for a new cap.
+  std::shared_ptr<platform::ui::Button> capwellPairingButton;
+  void capwellDevicePaired(const platform::Notification& notification);
+  void capwellDeviceRePaired();
+  void capwellPairingIntroDidSkip() override;
+  // The user has a cap: its pairing intro (for a new cap) goes into that navigation controller.
+  void didConfirmCapwellAvailability(
+      const std::shared_ptr<BaseNavigationController>& navigationController) override;
 };
 
 }  // namespace vantaline

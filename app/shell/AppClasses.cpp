@@ -27,6 +27,7 @@
 #include "insights/InsightsNavigation.h"
 #include "legal/ReadBeforeUseViewController.h"
 #include "medication/MedicationViewController.h"
+#include "medication/capwell/CapwellScreens.h"
 #include "platform/ui/ClassRegistry.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "rewards/ShopViewController.h"
@@ -101,6 +102,7 @@ void registerAppClasses() {
   registerRoutedScreens();
   registerLocationPermissionClasses();
   registerPairingScreens();
+  registerCapwellScreens();
   // The start-up's screens and views.
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<WelcomeCarouselView>("WelcomeCarouselView");

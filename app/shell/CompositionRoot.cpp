@@ -7,6 +7,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
+#include "devices/capwell/CapwellLink.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
@@ -98,6 +99,7 @@ void installServices(const ServiceOverrides& overrides) {
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
   DashboardAccountServices::install(std::make_shared<AppDashboardAccountServices>());
+  CapwellLinkServices::install(std::make_shared<CapwellLink>());
   SivaroManager::shared().setDashboardRefresh([] {
     if (auto dashboard = std::dynamic_pointer_cast<DashboardViewController>(
             topViewController(keyWindowRootViewController())))
@@ -130,6 +132,7 @@ void verifyApplicationServices() {
   CardiogramScreenServices::shared();
   EKGRecordingServices::shared();
   DashboardAccountServices::shared();
+  CapwellLinkServices::shared();
   HealthStoreActivities::shared();
 }
 

@@ -2,6 +2,7 @@
 // start, a plain start installs every one, and the started app's roads that go through them reach
 // the web-service stand-in on loopback (no app service is installed by these tests).
 #include <gtest/gtest.h>
+#include "devices/capwell/CapwellLink.h"
 
 #include <algorithm>
 #include <functional>
@@ -45,6 +46,7 @@ void removeEveryService() {
   vantaline::ConnectivityManager::setServices(nullptr);
   vantaline::ConnectedDeviceManager::shared().setServices(nullptr);
   vantaline::NotificationRequests::install(nullptr);
+  vantaline::CapwellLinkServices::install(nullptr);
 }
 
 class AppServicesTest : public ::testing::Test {
@@ -70,6 +72,7 @@ TEST_F(AppServicesTest, AServiceLeftOutIsAClearErrorAndAPlainStartInstallsEveryO
       {"DeviceRegistryServices",
        [] { vantaline::ConnectedDeviceManager::shared().setServices(nullptr); }},
       {"NotificationRequests", [] { vantaline::NotificationRequests::install(nullptr); }},
+      {"CapwellLinkServices", [] { vantaline::CapwellLinkServices::install(nullptr); }},
   };
   for (const auto& c : cases) {
     vantaline::installServices();
@@ -92,6 +95,8 @@ TEST_F(AppServicesTest, AServiceLeftOutIsAClearErrorAndAPlainStartInstallsEveryO
       vantaline::ConnectedDeviceManager::shared().services()));
   EXPECT_TRUE(dynamic_cast<vantaline::CloudNotificationRequests*>(
       &vantaline::NotificationRequests::shared()));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::CapwellLink>(vantaline::CapwellLinkServices::shared()));
   EXPECT_TRUE(vantaline::VitalDataManager::shared().services()->isCloudSyncEnabled() == false);
 }
 

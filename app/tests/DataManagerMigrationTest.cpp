@@ -11,6 +11,7 @@
 #include "health/AppleHealthActivity.h"
 #include "logging/CrashReporter.h"
 #include "medication/ReminderData.h"
+#include "medication/SmartCapDevice.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"
@@ -805,6 +806,21 @@ TEST_F(DataManagerMigrationTest, ActivityDaysOf548OpenWithTheirMeasures) {
   ASSERT_EQ(health.size(), 1u);
   EXPECT_EQ(health[0].updatedTimestamp(), 2);
   EXPECT_EQ(health[0].appData(), "AH");
+}
+
+TEST_F(DataManagerMigrationTest, SmartCapsOf549KeepTheirUuidsInLowerCase) {
+  writeOldFile(
+      549, std::const_pointer_cast<db::Registry>(vantaline::appRecordRegistry()),
+      {{"SmartCapDevice", {{"deviceLocalName", Value("cap_1")}, {"uuid", Value("AB12-Cd34")}}},
+       {"SmartCapDevice", {{"deviceLocalName", Value("cap_2")}, {"uuid", Value("")}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto found = vantaline::SmartCapDevice::capWithUuid("AB12-CD34", *database);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->uuid(), "ab12-cd34");
+  EXPECT_EQ(found->deviceLocalName(), "cap_1");
+  EXPECT_EQ(database->object<vantaline::SmartCapDevice>(Value("cap_2"))->uuid(), "");
 }
 
 }  // namespace

@@ -406,10 +406,14 @@ TEST_F(DeviceCatalogueTest, TheCloudListStoresModelsTelehealthAndSmartCapsSilent
   auto teleHealth = ConnectedDevice::device(kTeleBP, false, *database_);
   EXPECT_TRUE(teleHealth->isTeleHealth());
   EXPECT_TRUE(teleHealth->userNumbers().empty());
-  auto cap = vantaline::SmartCapDevice::device("SMARTCAP_1");
+  auto cap = vantaline::SmartCapDevice::cap("SMARTCAP_1", *database_);
   ASSERT_TRUE(cap);
   EXPECT_EQ(cap->deviceModel(), "CAP");
   EXPECT_EQ(cap->connectedStatus(), 0);
+  EXPECT_TRUE(cap->isSynced());
+  EXPECT_EQ(cap->deviceLocalName(), "smartcap_1");
+  EXPECT_EQ(cap->uuid(), "cloud-smartcap_1") << "kept in lower case, as it is looked up";
+  EXPECT_TRUE(vantaline::SmartCapDevice::capWithUuid("CLOUD-SmartCap_1", *database_));
 }
 
 TEST_F(DeviceCatalogueTest, ADatabaseThatDoesNotOpenFindsNothingAndDeletesNothing) {

@@ -288,7 +288,7 @@ TEST_F(DeviceRegistryTest, AnUploadedSmartCapIsMarked) {
   cap.setIsSynced(false);
   ASSERT_TRUE(database_->write([&] { database_->add(cap); }));
   registry().markDeviceSynced(Dictionary{{"deviceLocalName", "CAP_1"}});
-  EXPECT_TRUE(vantaline::SmartCapDevice::device("cap_1")->isSynced());
+  EXPECT_TRUE(vantaline::SmartCapDevice::cap("cap_1", *database_)->isSynced());
   registry().markDeviceSynced(Dictionary{{"name", "no local name"}});
 }
 

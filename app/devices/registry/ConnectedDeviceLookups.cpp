@@ -333,11 +333,9 @@ void ConnectedDeviceManager::saveCloudDeviceList(const platform::Array& deviceLi
       }
       includeOwnUserNumber(record);
     } else {
-      SmartCapDevice cap(*dictionary);
+      auto cap = SmartCapDevice::fromCloudDictionary(*dictionary);
       cap.setConnectedStatus(0);
-      auto written =
-          database->writeSilently([&] { database->add(cap, platform::db::UpdatePolicy::all); });
-      (void)written;  // a failing smart-cap write is ignored
+      SmartCapDevice::save(std::move(cap), *database);  // a failed write is logged
       continue;
     }
     if (auto stored = record.markUpdated(*database); !stored)

@@ -385,12 +385,7 @@ void ConnectedDeviceManager::markDeviceSynced(const platform::Dictionary& upload
     (void)written;  // not marked: the record is uploaded again next time
     return;
   }
-  if (SmartCapDevice::unsyncedDevices().empty())
-    return;
-  if (auto cap = SmartCapDevice::device(localName)) {
-    auto written = database->write([&] { cap->setIsSynced(true); });
-    (void)written;
-  }
+  SmartCapDevice::markSynced(localName);
 }
 
 // --- Transfers ---

@@ -13,6 +13,7 @@
 #include "platform/ui/Storyboard.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 

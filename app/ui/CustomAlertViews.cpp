@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomInfoAlertView.h"
@@ -223,27 +224,14 @@ void CustomAlertView::setupView() {
            orderedStackView, descriptionLabel, checkBox, acknowledgeMessageLabel, positiveButton,
            destructiveButton, closeButton})
     holderView->addSubview(view);
-  std::weak_ptr<CustomAlertView> weakSelf =
-      std::static_pointer_cast<CustomAlertView>(shared_from_this());
-  auto wire = [&weakSelf](const std::shared_ptr<platform::ui::Control>& control,
-                          platform::ui::ControlEvent event, void (CustomAlertView::*action)(),
-                          const char* name) {
-    control->addTarget(
-        event,
-        [weakSelf, action](platform::ui::Control&) {
-          if (auto self = weakSelf.lock())
-            ((*self).*action)();
-        },
-        name);
-  };
-  wire(closeButton, platform::ui::ControlEvent::touchUpInside, &CustomAlertView::closeButtonAction,
-       "closeButtonAction:");
-  wire(positiveButton, platform::ui::ControlEvent::touchUpInside,
-       &CustomAlertView::positiveButtonAction, "positiveButtonAction:");
-  wire(destructiveButton, platform::ui::ControlEvent::touchUpInside,
-       &CustomAlertView::negetiveButtonAction, "negetiveButtonAction:");
-  wire(checkBox, platform::ui::ControlEvent::valueChanged, &CustomAlertView::checkBoxAction,
-       "checkBoxAction:");
+  auto weakSelf = weakOf(*this);
+  onButtonTap(*closeButton, weakSelf, &CustomAlertView::closeButtonAction, "closeButtonAction:");
+  onButtonTap(*positiveButton, weakSelf, &CustomAlertView::positiveButtonAction,
+              "positiveButtonAction:");
+  onButtonTap(*destructiveButton, weakSelf, &CustomAlertView::negetiveButtonAction,
+              "negetiveButtonAction:");
+  onControlEvent(*checkBox, platform::ui::ControlEvent::valueChanged, weakSelf,
+                 &CustomAlertView::checkBoxAction, "checkBoxAction:");
   configurePopup("#21223A", 0.7);
   checkBox->isAccessibilityElement = false;
   holderView->isAccessibilityElement = false;

@@ -76,12 +76,6 @@ std::function<void()> whileAlive(const std::weak_ptr<Card>& card, void (Owner::*
       ((*alive).*method)();
   };
 }
-// A tap on the button runs the card's method while the card lives.
-template <class Card, class Owner>
-void onTap(platform::ui::Button& button, const std::weak_ptr<Card>& card, void (Owner::*method)()) {
-  button.addTarget(platform::ui::ControlEvent::touchUpInside,
-                   [run = whileAlive(card, method)](platform::ui::Control&) { run(); });
-}
 // Each post of the notification runs the card's method while the card lives.
 template <class Card, class Owner>
 platform::NotificationCenter::Token observe(const std::string& name,

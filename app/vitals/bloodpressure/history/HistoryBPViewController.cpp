@@ -28,6 +28,7 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/HistoryDates.h"
@@ -108,15 +109,9 @@ void HistoryBPViewController::viewDidLoad() {
   fetchTypeSegmentedControl->font = fontNamed("Lato-Bold", 13);
   fetchTypeSegmentedControl->updateView();
   fetchTypeSegmentedControl->setSelectedIndex(static_cast<int64_t>(viewModel->fetchType));
-  std::weak_ptr<HistoryBPViewController> weak = self();
-  fetchTypeSegmentedControl->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [weak](platform::ui::Control& control) {
-        auto screen = weak.lock();
-        if (auto* segments = dynamic_cast<CustomSegmentedControl*>(&control); screen && segments)
-          screen->didChangeHistoryReadingsOption(*segments);
-      },
-      "didChangeHistoryReadingsOption:");
+  onControlEvent(*fetchTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, self(),
+                 &HistoryBPViewController::didChangeHistoryReadingsOption,
+                 "didChangeHistoryReadingsOption:");
   readingsTableView->registerCell(IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL, [] {
     return std::static_pointer_cast<platform::ui::TableViewCell>(HistoryBPTableViewCell::create());
   });

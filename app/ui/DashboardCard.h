@@ -13,14 +13,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-
-namespace platform::ui {
-class ImageView;
-class Label;
-class LayoutConstraint;
-class View;
-class ViewController;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline::dashboardcard {
 

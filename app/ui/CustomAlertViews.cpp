@@ -394,37 +394,33 @@ platform::ui::Window* CustomAlertView::raiseWindowLevel(platform::ui::View& view
   return holder;
 }
 
-void CustomAlertView::tapped(const char* action) {
+void CustomAlertView::tapped(const char* action,
+                             const std::function<void()>& handler,
+                             void (CustomAlertViewActionDelegate::*answer)(CustomAlertView&)) {
+  // The alert outlives its hiding until the handler and the delegate have run.
+  auto self = std::static_pointer_cast<CustomAlertView>(shared_from_this());
   analyticsEvents().trackAction(action, "CUSTOM_ALERT_POPUP_SCREEN");
   platform::ui::MessagePresenter::shared().hide();
   CustomMessageOverlayViewController::dismissCurrent();
+  if (handler)
+    handler();
+  if (delegate)
+    ((*delegate).*answer)(*this);
 }
 
 void CustomAlertView::positiveButtonAction() {
-  auto self = std::static_pointer_cast<CustomAlertView>(shared_from_this());
-  tapped("CUSTOM_ALERT_CONFIRM_ACTION");
-  if (didPossitiveTap)
-    didPossitiveTap();
-  if (delegate)
-    delegate->positiveButtonActionInView(*this);
+  tapped("CUSTOM_ALERT_CONFIRM_ACTION", didPossitiveTap,
+         &CustomAlertViewActionDelegate::positiveButtonActionInView);
 }
 
 void CustomAlertView::negetiveButtonAction() {
-  auto self = std::static_pointer_cast<CustomAlertView>(shared_from_this());
-  tapped("CUSTOM_ALERT_CANCEL_ACTION");
-  if (didNegetiveTap)
-    didNegetiveTap();
-  if (delegate)
-    delegate->destructiveButtonActionInView(*this);
+  tapped("CUSTOM_ALERT_CANCEL_ACTION", didNegetiveTap,
+         &CustomAlertViewActionDelegate::destructiveButtonActionInView);
 }
 
 void CustomAlertView::closeButtonAction() {
-  auto self = std::static_pointer_cast<CustomAlertView>(shared_from_this());
-  tapped("CUSTOM_ALERT_CLOSE_ACTION");
-  if (didCloseTap)
-    didCloseTap();
-  if (delegate)
-    delegate->closeButtonActionInView(*this);
+  tapped("CUSTOM_ALERT_CLOSE_ACTION", didCloseTap,
+         &CustomAlertViewActionDelegate::closeButtonActionInView);
 }
 
 void CustomAlertView::checkBoxAction() {

@@ -2,7 +2,8 @@
 // while that owner lives. The control keeps only a weak reference, so an owner that holds its
 // controls is not kept alive by them. The method takes nothing, the sender as a `View*`, or the
 // sender as the class of control it is (a sender of another class is passed over). The action's
-// name is what `Control::actionsForEvent` reports. `weakOf(*this)` is the weak reference a view
+// name is what `Control::actionsForEvent` reports. `onViewTap` does the same for a tap on any
+// view, whose method may take the tap recogniser. `weakOf(*this)` is the weak reference a view
 // or a screen hands to its controls and to the steps it queues for later. Main thread only.
 #pragma once
 
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "platform/ui/Control.h"
+#include "platform/ui/GestureRecognizer.h"
 
 namespace vantaline {
 
@@ -22,8 +24,8 @@ std::weak_ptr<T> weakOf(T& object) {
 
 namespace controlactions {
 
-template <class Owner, class Base>
-void run(Owner& owner, void (Base::*method)(), platform::ui::Control&) {
+template <class Owner, class Base, class Sender>
+void run(Owner& owner, void (Base::*method)(), Sender&) {
   (owner.*method)();
 }
 
@@ -32,9 +34,9 @@ void run(Owner& owner, void (Base::*method)(platform::ui::View*), platform::ui::
   (owner.*method)(&sender);
 }
 
-template <class Owner, class Base, class Sender>
-void run(Owner& owner, void (Base::*method)(Sender&), platform::ui::Control& sender) {
-  if (auto* typed = dynamic_cast<Sender*>(&sender))
+template <class Owner, class Base, class Argument, class Sender>
+void run(Owner& owner, void (Base::*method)(Argument&), Sender& sender) {
+  if (auto* typed = dynamic_cast<Argument*>(&sender))
     (owner.*method)(*typed);
 }
 
@@ -64,6 +66,16 @@ void onButtonTap(platform::ui::Control& control,
                  std::string name = "") {
   onControlEvent(control, platform::ui::ControlEvent::touchUpInside, owner, method,
                  std::move(name));
+}
+
+// A tap on the view: a tap recogniser added to it.
+template <class Pointer, class Method>
+void onViewTap(platform::ui::View& view, const Pointer& owner, Method method) {
+  view.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak = std::weak_ptr(owner), method](platform::ui::GestureRecognizer& sender) {
+        if (auto alive = weak.lock())
+          controlactions::run(*alive, method, sender);
+      }));
 }
 
 }  // namespace vantaline

@@ -369,12 +369,7 @@ void BPDashboardLatestReadingView::updateAfibPlaceholder() {
     arrowImageView->setTintColor(colorFromHexString("#0168B5", 1));
     if (!trendTapWired_) {
       trendTapWired_ = true;
-      auto weak = weakOf(*this);
-      seeMyTrendButton->addGestureRecognizer(
-          std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
-            if (auto view = weak.lock())
-              view->heartImageTapped();
-          }));
+      onViewTap(*seeMyTrendButton, weakOf(*this), &BPDashboardLatestReadingView::heartImageTapped);
     }
     return;
   }
@@ -453,12 +448,8 @@ void BPDashboardLatestReadingView::updateEmptyState() {
     readingTopView->setHidden(false);
     if (!cardTapWired_ && card.backgroundImageView) {
       cardTapWired_ = true;
-      auto weak = weakOf(*this);
-      card.backgroundImageView->addGestureRecognizer(
-          std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
-            if (auto view = weak.lock())
-              view->heartImageTapped();
-          }));
+      onViewTap(*card.backgroundImageView, weakOf(*this),
+                &BPDashboardLatestReadingView::heartImageTapped);
     }
     if (card.backgroundImageView)
       card.backgroundImageView->setUserInteractionEnabled(true);

@@ -146,11 +146,7 @@ void BloodPressureGraphView::setUpChart() {
         if (auto graph = weak.lock())
           graph->longTap(sender);
       }));
-  chart.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak](platform::ui::GestureRecognizer& sender) {
-        if (auto graph = weak.lock())
-          graph->singleTapOnGraph(sender);
-      }));
+  onViewTap(chart, weak, &BloodPressureGraphView::singleTapOnGraph);
 }
 
 void BloodPressureGraphView::setUpMarker() {

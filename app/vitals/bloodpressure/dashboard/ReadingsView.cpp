@@ -208,12 +208,10 @@ void ReadingsView::setupView() {
   understandYourReadingButton->setTitle(localized("def_understanding_your_reading"));
 
   auto weak = weakOf(*this);
+  // A reload wires each button again in place of its earlier action.
   const auto wire = [&weak](platform::ui::Button& control, void (ReadingsView::*action)()) {
     control.removeAllTargets();
-    control.addTarget(platform::ui::ControlEvent::touchUpInside, [weak, action](auto&) {
-      if (auto view = weak.lock())
-        (view.get()->*action)();
-    });
+    onButtonTap(control, weak, action);
   };
   wire(*addReadingButton, &ReadingsView::addReadingAction);
   wire(*videoButton, &ReadingsView::videoAction);
@@ -225,11 +223,7 @@ void ReadingsView::setupView() {
     if (!icon->gestureRecognizers().empty())
       continue;
     icon->setUserInteractionEnabled(true);
-    icon->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-        [weak, action = action](platform::ui::GestureRecognizer&) {
-          if (auto view = weak.lock())
-            (view.get()->*action)();
-        }));
+    onViewTap(*icon, weak, action);
   }
   updateSpacing();
   updateTagYourDay();
@@ -341,12 +335,7 @@ void ReadingsView::showAlertIcon(platform::ui::View& icon,
   // One recogniser per icon, however often the reading is refreshed.
   if (!icon.gestureRecognizers().empty())
     return;
-  auto weak = weakOf(*this);
-  icon.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak, action](platform::ui::GestureRecognizer&) {
-        if (auto view = weak.lock())
-          (view.get()->*action)();
-      }));
+  onViewTap(icon, weakOf(*this), action);
 }
 
 void ReadingsView::showMovementError(bool show) {

@@ -143,11 +143,7 @@ void EditBPGoalPopUpViewController::viewDidLoad() {
     diastolicTextField->setText(std::to_string(*goalViewModel.diastolicValue));
   bloodPressureErrorView->setHidden(true);
   auto weak = weakOf(*this);
-  view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak](platform::ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-          self->tappedOnView();
-      }));
+  onViewTap(*view(), weak, &EditBPGoalPopUpViewController::tappedOnView);
   auto& center = platform::NotificationCenter::defaultCenter();
   keyboardShow_ = center.addObserver(platform::ui::keyboardWillShowNotification, platform::Value(),
                                      platform::DispatchQueue::main(),

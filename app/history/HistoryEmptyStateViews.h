@@ -76,6 +76,8 @@ class HistoryDailyReadingsTableViewCell : public platform::ui::TableViewCell,
  public:
   static constexpr const char* reuseIdentifier = "HistoryDailyReadingsTableViewCell";
   HistoryDailyReadingsTableViewCell();
+  // The table makes the cell from its nib of that name.
+  static void registerIn(platform::ui::TableView& table);
 
   std::shared_ptr<platform::ui::CollectionView> dailyReadingCollectionView;
   // Side spacing the host sets to its graph margin.

@@ -78,11 +78,7 @@ HistoryBPExtendedViewController::HistoryBPExtendedViewController()
       viewModel(HistoryBloodPressureViewModel::create()) {}
 
 void HistoryBPExtendedViewController::setUpReadingsList() {
-  readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
-    return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
-        platform::ui::Storyboard::nibNamed(HistoryDailyReadingsTableViewCell::reuseIdentifier)
-            ->instantiateNib(HistoryDailyReadingsTableViewCell::reuseIdentifier, nullptr));
-  });
+  HistoryDailyReadingsTableViewCell::registerIn(*readingsTableView);
   readingsTableView->registerCell(HistoryBPExtendedReadingTableViewCell::reuseIdentifier, [] {
     return std::static_pointer_cast<platform::ui::TableViewCell>(
         HistoryBPExtendedReadingTableViewCell::create());

@@ -23,7 +23,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/RoutedScreens.h"
@@ -115,11 +114,7 @@ void HistoryBPViewController::viewDidLoad() {
   readingsTableView->registerCell(IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL, [] {
     return std::static_pointer_cast<platform::ui::TableViewCell>(HistoryBPTableViewCell::create());
   });
-  readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
-    return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
-        platform::ui::Storyboard::nibNamed(HistoryDailyReadingsTableViewCell::reuseIdentifier)
-            ->instantiateNib(HistoryDailyReadingsTableViewCell::reuseIdentifier, nullptr));
-  });
+  HistoryDailyReadingsTableViewCell::registerIn(*readingsTableView);
   auto me = self();
   attachReadingsList(std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()),
                      std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));

@@ -1,8 +1,6 @@
 #include "data/Record.h"
 
-#include <cctype>
 #include <cmath>
-#include <limits>
 
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
@@ -12,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 #include "platform/foundation/TimeZone.h"
+#include "ui/HistoryDates.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
@@ -71,20 +70,7 @@ Record::Record() : Object(schema()) {
 }
 
 int64_t Record::integerFromText(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    int digit = text[i] - '0';
-    value = saturatingAdd(saturatingMultiply(value, 10), negative ? -digit : digit);
-  }
-  return value;
+  return integerValue(text);
 }
 
 Record Record::make(const std::optional<RecordVitalDataModel>& vitalData,

@@ -12,6 +12,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DateTextField.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedViewSupport.h"
@@ -139,7 +140,7 @@ CalendarView::CalendarView(platform::ui::Rect frame) : MessageView(frame) {}
 
 void CalendarView::setUpCalendar() {
   using platform::ui::Rect;
-  std::weak_ptr<CalendarView> weakSelf = std::static_pointer_cast<CalendarView>(shared_from_this());
+  auto weakSelf = weakOf(*this);
   calendarBack = std::make_shared<platform::ui::View>(Rect());
   calendarBack->setBackgroundColor(platform::graphics::Color::rgba(0, 0, 0, 0));
   calendarBack->isAccessibilityElement = true;
@@ -275,7 +276,7 @@ void CalendarView::page(const std::shared_ptr<platform::ui::Button>& tapped, boo
   // The arrows swap their images when right-to-left is forced, and so their directions.
   if (themedviews::appearanceIsRightToLeft())
     forward = !forward;
-  std::weak_ptr<CalendarView> weakSelf = std::static_pointer_cast<CalendarView>(shared_from_this());
+  auto weakSelf = weakOf(*this);
   std::weak_ptr<platform::ui::Button> weakButton = tapped;
   calendarCollectionView->scrollToSegment(
       forward ? platform::ui::CalendarMonthView::SegmentDestination::next

@@ -17,11 +17,7 @@
 
 #include "platform/ui/CalendarMonthView.h"
 #include "platform/ui/MessagePresenter.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

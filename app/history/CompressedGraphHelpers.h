@@ -16,10 +16,7 @@
 #include "platform/charts/ChartViewBase.h"
 #include "platform/ui/ActivityIndicatorView.h"
 #include "ui/HistoryDates.h"
-
-namespace platform::ui {
-class Button;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -17,6 +17,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -71,10 +72,7 @@ void CompressedGraphView::setUpChart() {
           : platform::ui::LayoutConstraint::constant(
                 chartView, platform::ui::LayoutAttribute::height, height - traits_.headerHeight);
   auto weak = weakAs<CompressedGraphView>();
-  expandButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->didClickExpandButton();
-  });
+  onButtonTap(*expandButton, weak, &CompressedGraphView::didClickExpandButton);
   chartView->clearValues();
   configureHistoryChart(*chartView, weak, platform::graphics::Color::clear(), true, true);
   chartView->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(

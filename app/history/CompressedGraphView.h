@@ -30,6 +30,7 @@
 #include "platform/charts/LineChartView.h"
 #include "platform/ui/View.h"
 #include "ui/HistoryDates.h"
+#include "ui/PlatformUiForward.h"
 
 namespace platform {
 class Timer;
@@ -38,12 +39,6 @@ namespace platform::charts {
 class LineDataSet;
 class LimitLine;
 }  // namespace platform::charts
-namespace platform::ui {
-class ActivityIndicatorView;
-class Button;
-class LayoutConstraint;
-}  // namespace platform::ui
-
 namespace vantaline {
 
 // What one vital's compressed graph sets differently.

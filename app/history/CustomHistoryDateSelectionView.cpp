@@ -14,6 +14,7 @@
 #include "platform/ui/StackView.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
@@ -98,28 +99,21 @@ void CustomHistoryDateSelectionView::setUp() {
   addSubview(dateFilterStackView);
   dateFilterStackViewHeightConstraint = platform::ui::LayoutConstraint::constant(
       dateFilterStackView, platform::ui::LayoutAttribute::height, datebar::headerHeight);
-  std::weak_ptr<CustomHistoryDateSelectionView> weakSelf =
-      std::static_pointer_cast<CustomHistoryDateSelectionView>(shared_from_this());
-  auto on = [weakSelf](const std::shared_ptr<platform::ui::Button>& button, auto action) {
-    button->addTarget(platform::ui::ControlEvent::touchUpInside,
-                      [weakSelf, action](platform::ui::Control&) {
-                        if (auto self = weakSelf.lock())
-                          action(*self);
-                      });
-  };
-  on(allButton, [](CustomHistoryDateSelectionView& self) { self.selectAll(); });
-  on(weeklyButton, [](CustomHistoryDateSelectionView& self) { self.selectWeekly(); });
-  on(monthlyButton, [](CustomHistoryDateSelectionView& self) { self.selectMonthly(); });
-  on(halfYearlyButton, [](CustomHistoryDateSelectionView& self) { self.selectHalfYearly(); });
-  on(yearlyButton, [](CustomHistoryDateSelectionView& self) { self.yearlyAction(); });
-  on(customButton, [](CustomHistoryDateSelectionView& self) { self.customAction(); });
+  auto weakSelf = weakOf(*this);
+  using Bar = CustomHistoryDateSelectionView;
+  onButtonTap(*allButton, weakSelf, &Bar::selectAll);
+  onButtonTap(*weeklyButton, weakSelf, &Bar::selectWeekly);
+  onButtonTap(*monthlyButton, weakSelf, &Bar::selectMonthly);
+  onButtonTap(*halfYearlyButton, weakSelf, &Bar::selectHalfYearly);
+  onButtonTap(*yearlyButton, weakSelf, &Bar::yearlyAction);
+  onButtonTap(*customButton, weakSelf, &Bar::customAction);
 
   customDateRangeView = std::make_shared<platform::ui::View>(Rect(0, 0, 10, 10));
   customDateRangeLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, 10, 10));
   customDateRangeLabel->setFont(appFont(FontStyle::regular, 13));
   calendarButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 30, 30));
   calendarButton->setTitle(localized("def_calendar"));
-  on(calendarButton, [](CustomHistoryDateSelectionView& self) { self.showCustomDateSelection(); });
+  onButtonTap(*calendarButton, weakSelf, &Bar::showCustomDateSelection);
   customDateRangeView->addSubview(customDateRangeLabel);
   customDateRangeView->addSubview(calendarButton);
   addSubview(customDateRangeView);
@@ -556,8 +550,7 @@ void CustomHistoryDateSelectionView::scrollViewDidScroll(platform::ui::ScrollVie
     firstTimeCountOfItems = static_cast<int>(monthsYearList.size());
     loadMoreMonths();
   }
-  std::weak_ptr<CustomHistoryDateSelectionView> weakSelf =
-      std::static_pointer_cast<CustomHistoryDateSelectionView>(shared_from_this());
+  auto weakSelf = weakOf(*this);
   platform::DispatchQueue::main()->async([weakSelf] {
     auto self = weakSelf.lock();
     if (!self)

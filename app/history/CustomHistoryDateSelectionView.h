@@ -16,13 +16,7 @@
 
 #include "platform/ui/CollectionView.h"
 #include "ui/HistoryDates.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-class StackView;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

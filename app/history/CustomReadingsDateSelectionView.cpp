@@ -9,6 +9,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Screen.h"
+#include "ui/ControlActions.h"
 #include "ui/DateHelpers.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -106,20 +107,11 @@ void CustomReadingsDateSelectionView::setupView() {
     calendar->setImage(platform::ui::imageNamed("HistoryCalendar"));
     calendar->accessibilityLabel = localized("def_calendar");
   }
-  std::weak_ptr<CustomReadingsDateSelectionView> weakSelf =
-      std::static_pointer_cast<CustomReadingsDateSelectionView>(shared_from_this());
-  auto on = [weakSelf](const std::shared_ptr<platform::ui::Button>& button,
-                       void (CustomReadingsDateSelectionView::*action)()) {
-    button->addTarget(platform::ui::ControlEvent::touchUpInside,
-                      [weakSelf, action](platform::ui::Control&) {
-                        if (auto self = weakSelf.lock())
-                          ((*self).*action)();
-                      });
-  };
-  on(cancelButton, &CustomReadingsDateSelectionView::cancelAction);
-  on(setButton, &CustomReadingsDateSelectionView::setAction);
-  on(startCalendarButton, &CustomReadingsDateSelectionView::startDateAction);
-  on(endCalendarButton, &CustomReadingsDateSelectionView::endDateAction);
+  auto weakSelf = weakOf(*this);
+  onButtonTap(*cancelButton, weakSelf, &CustomReadingsDateSelectionView::cancelAction);
+  onButtonTap(*setButton, weakSelf, &CustomReadingsDateSelectionView::setAction);
+  onButtonTap(*startCalendarButton, weakSelf, &CustomReadingsDateSelectionView::startDateAction);
+  onButtonTap(*endCalendarButton, weakSelf, &CustomReadingsDateSelectionView::endDateAction);
   setDateRange(std::nullopt, std::nullopt);
   auto tap = std::make_shared<platform::ui::TapGestureRecognizer>(
       [weakSelf](platform::ui::GestureRecognizer&) {
@@ -247,8 +239,7 @@ void CustomReadingsDateSelectionView::showCalendar(bool forEndDate) {
   SwiftCustomMessage::show(calendar, 360.0, nullptr);
   calendar->calendarCollectionView->scrollToDate(calendar->selectedDate.value_or(Date::now()), true,
                                                  false);
-  std::weak_ptr<CustomReadingsDateSelectionView> weakSelf =
-      std::static_pointer_cast<CustomReadingsDateSelectionView>(shared_from_this());
+  auto weakSelf = weakOf(*this);
   calendar->didSelectDate = [weakSelf, forEndDate](platform::Date picked) {
     auto self = weakSelf.lock();
     if (!self)

@@ -15,11 +15,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/ui/View.h"
 #include "ui/DateTextField.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -20,11 +20,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/ui/UiTypes.h"
 #include "ui/HistoryDates.h"
+#include "ui/PlatformUiForward.h"
 #include "ui/ThemedLabels.h"
-
-namespace platform::ui {
-class Label;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -15,6 +15,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationItem.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/WQFonts.h"
@@ -120,8 +121,7 @@ void HistoryAddNotesViewController::viewDidLoad() {
   }
   save.setTitle(localized("def_save"));
 
-  std::weak_ptr<HistoryAddNotesViewController> weak =
-      std::static_pointer_cast<HistoryAddNotesViewController>(shared_from_this());
+  auto weak = weakOf(*this);
   auto cancel = std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"),
                                                               [weak](platform::ui::BarButtonItem&) {
                                                                 if (auto self = weak.lock())
@@ -142,13 +142,7 @@ void HistoryAddNotesViewController::viewDidLoad() {
 
   text.setDelegate(std::static_pointer_cast<platform::ui::TextViewDelegate>(
       std::static_pointer_cast<HistoryAddNotesViewController>(shared_from_this())));
-  save.addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto self = weak.lock())
-          self->saveNotes();
-      },
-      "saveNotes:");
+  onButtonTap(save, weak, &HistoryAddNotesViewController::saveNotes, "saveNotes:");
   // Before the screen is on a window the focus waits for its appearance.
   focusPending_ = !text.becomeFirstResponder();
   updateCounter();
@@ -242,8 +236,7 @@ void HistoryAddNotesViewController::textViewDidChange(platform::ui::TextView&) {
 void HistoryAddNotesViewController::saveNotes() {
   startLoadingIndicator();
   const std::string text = addnotes::trimmed(textView ? textView->text() : std::string());
-  std::weak_ptr<HistoryAddNotesViewController> weak =
-      std::static_pointer_cast<HistoryAddNotesViewController>(shared_from_this());
+  auto weak = weakOf(*this);
   if (currentTileIndex == weightTile) {
     if (!weightReading || !viewModel.saveWeightNotes(*weightReading, text, weak))
       saveFailed();

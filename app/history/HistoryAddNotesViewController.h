@@ -17,12 +17,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/TextView.h"
 #include "screen/BaseViewController.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -22,12 +22,7 @@
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
-
-namespace platform::ui {
-class LayoutConstraint;
-class StackView;
-class View;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -1,6 +1,8 @@
 #include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/AppLanguage.h"
 #include "platform/foundation/Locale.h"
@@ -35,6 +37,29 @@ std::string currentUserMonthDayFormat() {
   if (code == "es" || code == "pt")
     return "d 'de' MMM";
   return "d MMM";
+}
+
+std::string readingAxisLabel(int64_t startDateMilliseconds,
+                             const std::string& timeZone,
+                             XValueFormat format,
+                             const std::function<std::string()>& datePattern) {
+  const platform::Date date(static_cast<double>(startDateMilliseconds / 1000));
+  const int offset = static_cast<int>(std::clamp<int64_t>(
+      integerValue(timeZone), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  const std::string language = appLocalizedLanguage();
+  const auto timeText = [&] {
+    return convertTimeString(timeString(date, offset), UserProfileManager::is24HourTime(),
+                             language);
+  };
+  switch (format) {
+    case XValueFormat::time:
+      return timeText();
+    case XValueFormat::date:
+      return dateString(date, offset, language, datePattern());
+    case XValueFormat::dateTime:
+      return timeText() + "\n" + dateString(date, offset, language, datePattern());
+  }
+  return "";
 }
 
 HistoryBloodPressureCompressedAxisLabelFormatter::HistoryBloodPressureCompressedAxisLabelFormatter(

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -32,6 +33,14 @@ enum class XValueFormat { time = 0, date = 1, dateTime = 2 };
 // The month-and-day pattern of the app language ("MMM d" in American English, "d. MMM" in German,
 // "d 'de' MMM" in Spanish and Portuguese, "d MMM" otherwise).
 std::string currentUserMonthDayFormat();
+// A reading's label under a list graph's x axis, read at the reading's own offset from GMT (its
+// stored time zone, whole seconds of the start): the time in the user's 12 or 24 hours, the date
+// in the pattern `datePattern` gives (asked only for a date), or the time over the date; texts in
+// the app language.
+std::string readingAxisLabel(int64_t startDateMilliseconds,
+                             const std::string& timeZone,
+                             XValueFormat format,
+                             const std::function<std::string()>& datePattern);
 
 class HistoryBloodPressureCompressedAxisLabelFormatter
     : public platform::charts::AxisValueFormatter {

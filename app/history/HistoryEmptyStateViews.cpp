@@ -92,6 +92,14 @@ DailyReadingsColectionCell::DailyReadingsColectionCell() {
   declareOutlet("dailyReadingImageView", dailyReadingImageView);
 }
 
+void HistoryDailyReadingsTableViewCell::registerIn(platform::ui::TableView& table) {
+  table.registerCell(reuseIdentifier, [] {
+    return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
+        platform::ui::Storyboard::nibNamed(reuseIdentifier)
+            ->instantiateNib(reuseIdentifier, nullptr));
+  });
+}
+
 HistoryDailyReadingsTableViewCell::HistoryDailyReadingsTableViewCell() {
   declareOutlet("dailyReadingCollectionView", dailyReadingCollectionView);
   declareOutletCollection("contentViewSpaceConstraints", contentViewSpaceConstraints);

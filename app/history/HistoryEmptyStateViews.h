@@ -17,12 +17,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class ImageView;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 
@@ -81,6 +76,8 @@ class HistoryDailyReadingsTableViewCell : public platform::ui::TableViewCell,
  public:
   static constexpr const char* reuseIdentifier = "HistoryDailyReadingsTableViewCell";
   HistoryDailyReadingsTableViewCell();
+  // The table makes the cell from its nib of that name.
+  static void registerIn(platform::ui::TableView& table);
 
   std::shared_ptr<platform::ui::CollectionView> dailyReadingCollectionView;
   // Side spacing the host sets to its graph margin.

@@ -20,10 +20,7 @@
 #include "screen/EKGBaseViewController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "ui/HistoryDates.h"
-
-namespace platform::ui {
-class LayoutConstraint;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

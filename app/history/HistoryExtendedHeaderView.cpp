@@ -8,6 +8,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/StackView.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedLabels.h"
@@ -134,24 +135,16 @@ void HistoryExtendedHeaderView::buildContent() {
        {goalStackView, chartStackView, nocturnalReadingStackView, temperatureStackView, notesRow})
     rows_->addArrangedSubview(stack);
 
-  std::weak_ptr<HistoryExtendedHeaderView> weakSelf =
-      std::static_pointer_cast<HistoryExtendedHeaderView>(shared_from_this());
-  auto on = [weakSelf](const std::shared_ptr<platform::ui::Button>& button,
-                       void (HistoryExtendedHeaderView::*action)(platform::ui::View*)) {
-    button->addTarget(platform::ui::ControlEvent::touchUpInside,
-                      [weakSelf, action](platform::ui::Control& sender) {
-                        if (auto self = weakSelf.lock())
-                          ((*self).*action)(&sender);
-                      });
-  };
-  on(goalEditButton, &HistoryExtendedHeaderView::actionGoalEditButtonPressed);
-  on(understandReadingButton, &HistoryExtendedHeaderView::actionShowUnderstandingReading);
-  on(selectionViewButton, &HistoryExtendedHeaderView::actionChangeSelectionView);
-  on(expandButton, &HistoryExtendedHeaderView::actionExpandButton);
-  on(nocturnalReadingButton, &HistoryExtendedHeaderView::actionNocturnalButton);
-  on(temperatureUnitToggleButton, &HistoryExtendedHeaderView::actionTemperatureUnitButton);
-  on(calenderButton, &HistoryExtendedHeaderView::calendarButtonPressed);
-  on(allNotesToggleButton, &HistoryExtendedHeaderView::allNotesToggleAction);
+  auto weakSelf = weakOf(*this);
+  using Header = HistoryExtendedHeaderView;
+  onButtonTap(*goalEditButton, weakSelf, &Header::actionGoalEditButtonPressed);
+  onButtonTap(*understandReadingButton, weakSelf, &Header::actionShowUnderstandingReading);
+  onButtonTap(*selectionViewButton, weakSelf, &Header::actionChangeSelectionView);
+  onButtonTap(*expandButton, weakSelf, &Header::actionExpandButton);
+  onButtonTap(*nocturnalReadingButton, weakSelf, &Header::actionNocturnalButton);
+  onButtonTap(*temperatureUnitToggleButton, weakSelf, &Header::actionTemperatureUnitButton);
+  onButtonTap(*calenderButton, weakSelf, &Header::calendarButtonPressed);
+  onButtonTap(*allNotesToggleButton, weakSelf, &Header::allNotesToggleAction);
 }
 
 void HistoryExtendedHeaderView::setupView() {

@@ -14,13 +14,7 @@
 
 #include "history/HistoryTutorialManager.h"
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-class StackView;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

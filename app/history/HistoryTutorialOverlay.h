@@ -10,10 +10,7 @@
 
 #include "platform/ui/Application.h"
 #include "settings/TutorialOverlayView.h"
-
-namespace platform::ui {
-class Window;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -14,11 +14,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/CollectionView.h"
 #include "screen/BaseViewController.h"
-
-namespace platform::ui {
-class ImageView;
-class Label;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -16,12 +16,7 @@
 #include "base/UserLocation.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/TextField.h"
-
-namespace platform::ui {
-class BarButtonItem;
-class Label;
-class View;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

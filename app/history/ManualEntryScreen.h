@@ -17,14 +17,8 @@
 #include "platform/ui/TextField.h"
 #include "screen/BaseViewController.h"
 #include "ui/DateTextField.h"
+#include "ui/PlatformUiForward.h"
 #include "ui/TimeSelectionView.h"
-
-namespace platform::ui {
-class BarButtonItem;
-class Label;
-class LayoutConstraint;
-class View;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -21,18 +21,11 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 
 namespace platform::db {
 class Database;
 }
-
-namespace platform::ui {
-class Button;
-class Label;
-class ScrollView;
-class TableView;
-class View;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -10,10 +10,7 @@
 #include <memory>
 
 #include "platform/foundation/Object.h"
-
-namespace platform::ui {
-class View;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

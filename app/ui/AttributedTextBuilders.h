@@ -13,11 +13,7 @@
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/UiTypes.h"
-
-namespace platform::ui {
-class Label;
-class TapGestureRecognizer;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

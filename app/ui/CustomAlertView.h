@@ -18,14 +18,7 @@
 #include "platform/graphics/AttributedString.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/MessagePresenter.h"
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-class StackView;
-class Window;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 
@@ -152,7 +145,10 @@ class CustomAlertView : public platform::ui::MessageView {
  private:
   void applyButtons(CustomAlertButtons buttons, bool accessibility);
   void applyImage(const std::optional<platform::graphics::Image>& image);
-  void tapped(const char* action);
+  // Counts the tap, hides the alert, then runs the handler and the delegate's answer.
+  void tapped(const char* action,
+              const std::function<void()>& handler,
+              void (CustomAlertViewActionDelegate::*answer)(CustomAlertView&));
   bool setUp_ = false;
 };
 

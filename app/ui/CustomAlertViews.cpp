@@ -12,6 +12,7 @@
 #include "platform/ui/Window.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomInfoAlertView.h"
@@ -223,27 +224,14 @@ void CustomAlertView::setupView() {
            orderedStackView, descriptionLabel, checkBox, acknowledgeMessageLabel, positiveButton,
            destructiveButton, closeButton})
     holderView->addSubview(view);
-  std::weak_ptr<CustomAlertView> weakSelf =
-      std::static_pointer_cast<CustomAlertView>(shared_from_this());
-  auto wire = [&weakSelf](const std::shared_ptr<platform::ui::Control>& control,
-                          platform::ui::ControlEvent event, void (CustomAlertView::*action)(),
-                          const char* name) {
-    control->addTarget(
-        event,
-        [weakSelf, action](platform::ui::Control&) {
-          if (auto self = weakSelf.lock())
-            ((*self).*action)();
-        },
-        name);
-  };
-  wire(closeButton, platform::ui::ControlEvent::touchUpInside, &CustomAlertView::closeButtonAction,
-       "closeButtonAction:");
-  wire(positiveButton, platform::ui::ControlEvent::touchUpInside,
-       &CustomAlertView::positiveButtonAction, "positiveButtonAction:");
-  wire(destructiveButton, platform::ui::ControlEvent::touchUpInside,
-       &CustomAlertView::negetiveButtonAction, "negetiveButtonAction:");
-  wire(checkBox, platform::ui::ControlEvent::valueChanged, &CustomAlertView::checkBoxAction,
-       "checkBoxAction:");
+  auto weakSelf = weakOf(*this);
+  onButtonTap(*closeButton, weakSelf, &CustomAlertView::closeButtonAction, "closeButtonAction:");
+  onButtonTap(*positiveButton, weakSelf, &CustomAlertView::positiveButtonAction,
+              "positiveButtonAction:");
+  onButtonTap(*destructiveButton, weakSelf, &CustomAlertView::negetiveButtonAction,
+              "negetiveButtonAction:");
+  onControlEvent(*checkBox, platform::ui::ControlEvent::valueChanged, weakSelf,
+                 &CustomAlertView::checkBoxAction, "checkBoxAction:");
   configurePopup("#21223A", 0.7);
   checkBox->isAccessibilityElement = false;
   holderView->isAccessibilityElement = false;
@@ -406,37 +394,33 @@ platform::ui::Window* CustomAlertView::raiseWindowLevel(platform::ui::View& view
   return holder;
 }
 
-void CustomAlertView::tapped(const char* action) {
+void CustomAlertView::tapped(const char* action,
+                             const std::function<void()>& handler,
+                             void (CustomAlertViewActionDelegate::*answer)(CustomAlertView&)) {
+  // The alert outlives its hiding until the handler and the delegate have run.
+  auto self = std::static_pointer_cast<CustomAlertView>(shared_from_this());
   analyticsEvents().trackAction(action, "CUSTOM_ALERT_POPUP_SCREEN");
   platform::ui::MessagePresenter::shared().hide();
   CustomMessageOverlayViewController::dismissCurrent();
+  if (handler)
+    handler();
+  if (delegate)
+    ((*delegate).*answer)(*this);
 }
 
 void CustomAlertView::positiveButtonAction() {
-  auto self = std::static_pointer_cast<CustomAlertView>(shared_from_this());
-  tapped("CUSTOM_ALERT_CONFIRM_ACTION");
-  if (didPossitiveTap)
-    didPossitiveTap();
-  if (delegate)
-    delegate->positiveButtonActionInView(*this);
+  tapped("CUSTOM_ALERT_CONFIRM_ACTION", didPossitiveTap,
+         &CustomAlertViewActionDelegate::positiveButtonActionInView);
 }
 
 void CustomAlertView::negetiveButtonAction() {
-  auto self = std::static_pointer_cast<CustomAlertView>(shared_from_this());
-  tapped("CUSTOM_ALERT_CANCEL_ACTION");
-  if (didNegetiveTap)
-    didNegetiveTap();
-  if (delegate)
-    delegate->destructiveButtonActionInView(*this);
+  tapped("CUSTOM_ALERT_CANCEL_ACTION", didNegetiveTap,
+         &CustomAlertViewActionDelegate::destructiveButtonActionInView);
 }
 
 void CustomAlertView::closeButtonAction() {
-  auto self = std::static_pointer_cast<CustomAlertView>(shared_from_this());
-  tapped("CUSTOM_ALERT_CLOSE_ACTION");
-  if (didCloseTap)
-    didCloseTap();
-  if (delegate)
-    delegate->closeButtonActionInView(*this);
+  tapped("CUSTOM_ALERT_CLOSE_ACTION", didCloseTap,
+         &CustomAlertViewActionDelegate::closeButtonActionInView);
 }
 
 void CustomAlertView::checkBoxAction() {

@@ -13,11 +13,8 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/ui/Control.h"
+#include "ui/PlatformUiForward.h"
 #include "ui/ThemeObservers.h"
-
-namespace platform::ui {
-class GestureRecognizer;
-}
 
 namespace vantaline {
 

@@ -1,4 +1,5 @@
 #include "ui/CustomDropDownPickerView.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomMessageOverlay.h"
 
 #include "base/AnalyticsEvents.h"
@@ -22,13 +23,8 @@ std::shared_ptr<CustomDropDownPickerView> CustomDropDownPickerView::create() {
   view->customSelectionPicker->setDelegate(
       std::static_pointer_cast<platform::ui::PickerViewDelegate>(view));
   std::weak_ptr<CustomDropDownPickerView> weakView = view;
-  view->closeButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weakView](platform::ui::Control&) {
-        if (auto self = weakView.lock())
-          self->closeButtonAction();
-      },
-      "closeButtonAction:");
+  onButtonTap(*view->closeButton, weakView, &CustomDropDownPickerView::closeButtonAction,
+              "closeButtonAction:");
   platform::DispatchQueue::main()->asyncAfter(0.2, [weakView] {
     if (auto self = weakView.lock())
       self->assignWindowLevel();

@@ -21,10 +21,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
-
-namespace platform::ui {
-class Button;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

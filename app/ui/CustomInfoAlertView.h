@@ -10,12 +10,7 @@
 
 #include "platform/graphics/Image.h"
 #include "platform/ui/MessagePresenter.h"
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

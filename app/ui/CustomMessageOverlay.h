@@ -15,10 +15,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
-
-namespace platform::ui {
-class Button;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "ui/ControlActions.h"
 
 namespace vantaline {
 
@@ -71,13 +72,7 @@ void CustomPageControlView::addPage(int index) {
   cell->setBackgroundColor(Color::clear());
   cell->setUserInteractionEnabled(true);
   cell->setTag(index);
-  std::weak_ptr<platform::ui::View> weakSelf =
-      std::static_pointer_cast<platform::ui::View>(shared_from_this());
-  cell->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weakSelf](platform::ui::GestureRecognizer& recognizer) {
-        if (auto self = std::static_pointer_cast<CustomPageControlView>(weakSelf.lock()))
-          self->tap(recognizer);
-      }));
+  onViewTap(*cell, weakOf(*this), &CustomPageControlView::tap);
   stackView->addArrangedSubview(cell);
   std::shared_ptr<platform::ui::View> stack = stackView;
   pagecontrol::tie(cell, stack, LayoutAttribute::height)->setActive(true);

@@ -10,10 +10,7 @@
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
-
-namespace platform::ui {
-class GestureRecognizer;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Layer.h"
 #include "platform/ui/StackView.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/SegmentStyles.h"
 #include "ui/ThemedViewSupport.h"
@@ -152,16 +153,8 @@ void CustomSegmentedControl::updateView() {
     button->setTitle(localized(title));
     button->setTitleColor(textColor_);
     button->titleLabel()->setFont(font);
-    std::weak_ptr<CustomSegmentedControl> weakSelf =
-        std::static_pointer_cast<CustomSegmentedControl>(shared_from_this());
-    button->addTarget(
-        platform::ui::ControlEvent::touchUpInside,
-        [weakSelf](platform::ui::Control& sender) {
-          auto self = weakSelf.lock();
-          if (auto* tapped = dynamic_cast<platform::ui::Button*>(&sender); self && tapped)
-            self->buttonTapped(*tapped);
-        },
-        "buttonTapped:");
+    onButtonTap(*button, std::static_pointer_cast<CustomSegmentedControl>(shared_from_this()),
+                &CustomSegmentedControl::buttonTapped, "buttonTapped:");
     button->layer()->borderWidth = buttonBorderWidth_;
     button->layer()->cornerRadius = borderRadius_;
     button->layer()->borderColor = ownBorder ? *ownBorder : selectorColor_.withAlpha(borderAlpha_);

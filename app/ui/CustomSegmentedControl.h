@@ -20,10 +20,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Control.h"
-
-namespace platform::ui {
-class Button;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -17,11 +17,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/TextView.h"
 #include "ui/NotesPopUpView.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

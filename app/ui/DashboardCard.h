@@ -13,14 +13,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-
-namespace platform::ui {
-class ImageView;
-class Label;
-class LayoutConstraint;
-class View;
-class ViewController;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline::dashboardcard {
 
@@ -75,12 +68,6 @@ std::function<void()> whileAlive(const std::weak_ptr<Card>& card, void (Owner::*
     if (auto alive = card.lock())
       ((*alive).*method)();
   };
-}
-// A tap on the button runs the card's method while the card lives.
-template <class Card, class Owner>
-void onTap(platform::ui::Button& button, const std::weak_ptr<Card>& card, void (Owner::*method)()) {
-  button.addTarget(platform::ui::ControlEvent::touchUpInside,
-                   [run = whileAlive(card, method)](platform::ui::Control&) { run(); });
 }
 // Each post of the notification runs the card's method while the card lives.
 template <class Card, class Owner>

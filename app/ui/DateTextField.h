@@ -17,14 +17,11 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/TextField.h"
+#include "ui/PlatformUiForward.h"
 
 namespace platform {
 class DateFormatter;
 }
-namespace platform::ui {
-class Label;
-}
-
 namespace vantaline {
 
 class DateTextField;

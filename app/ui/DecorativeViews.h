@@ -17,11 +17,8 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Layer.h"
+#include "ui/PlatformUiForward.h"
 #include "ui/ThemeObservers.h"
-
-namespace platform::ui {
-class MessageView;
-}
 
 namespace vantaline {
 

@@ -12,11 +12,7 @@
 #include <vector>
 
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -18,10 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/TableView.h"
-
-namespace platform::ui {
-class LayoutConstraint;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -3,9 +3,7 @@
 // applies it to every picker of the process; the app calls it once at start.
 #pragma once
 
-namespace platform::ui {
-class ImagePickerController;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

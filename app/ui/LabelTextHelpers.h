@@ -9,10 +9,7 @@
 #include <string>
 
 #include "platform/ui/UiTypes.h"
-
-namespace platform::ui {
-class Label;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

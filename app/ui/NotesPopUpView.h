@@ -13,11 +13,7 @@
 #include <string>
 
 #include "platform/ui/MessagePresenter.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

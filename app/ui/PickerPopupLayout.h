@@ -6,12 +6,7 @@
 #include <memory>
 
 #include "platform/ui/UiTypes.h"
-
-namespace platform::ui {
-class Button;
-class MessageView;
-class View;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline::pickerpopup {
 

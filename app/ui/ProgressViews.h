@@ -14,12 +14,7 @@
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/StripedProgressBar.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-class ProgressView;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -12,11 +12,7 @@
 
 #include "platform/ui/View.h"
 #include "ui/DaySelectionModel.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -9,9 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::ui {
-class ViewController;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

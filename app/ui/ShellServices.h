@@ -8,10 +8,7 @@
 #include <optional>
 #include <string>
 
-namespace platform::ui {
-class View;
-class MessageView;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -21,11 +21,8 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Switch.h"
 #include "platform/ui/TableView.h"
+#include "ui/PlatformUiForward.h"
 #include "ui/ThemeObservers.h"
-
-namespace platform::ui {
-class TextField;
-}
 
 namespace vantaline {
 

@@ -22,11 +22,8 @@
 #include <string>
 
 #include "platform/ui/Button.h"
+#include "ui/PlatformUiForward.h"
 #include "ui/ThemeObservers.h"
-
-namespace platform::ui {
-class LayoutConstraint;
-}
 
 namespace vantaline {
 

@@ -9,14 +9,11 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "ui/PlatformUiForward.h"
 
 namespace platform {
 class Value;
 }
-namespace platform::ui {
-class View;
-}
-
 namespace vantaline {
 
 enum class RegionImageFolder;

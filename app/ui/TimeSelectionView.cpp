@@ -3,6 +3,7 @@
 #include "base/TimeFormat.h"
 
 #include "platform/ui/DatePicker.h"
+#include "ui/ControlActions.h"
 #include "ui/PickerPopupLayout.h"
 
 namespace vantaline {
@@ -26,13 +27,8 @@ void TimeSelectionView::configure() {
   timePicker->removeTarget("valueChanged:");
   std::weak_ptr<TimeSelectionView> weakView =
       std::static_pointer_cast<TimeSelectionView>(MessageView::shared_from_this());
-  timePicker->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [weakView](platform::ui::Control&) {
-        if (auto self = weakView.lock())
-          self->valueChanged();
-      },
-      "valueChanged:");
+  onControlEvent(*timePicker, platform::ui::ControlEvent::valueChanged, weakView,
+                 &TimeSelectionView::valueChanged, "valueChanged:");
   // The user's clock: is24HourTimeFormat() answers whether the phone shows a 12-hour one.
   const bool twentyFourHour = !is24HourTimeFormat();
   timePicker->locale = platform::Locale(twentyFourHour ? "fr_FR" : "en_US_POSIX");

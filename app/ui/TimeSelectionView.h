@@ -11,10 +11,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/MessagePresenter.h"
-
-namespace platform::ui {
-class DatePicker;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

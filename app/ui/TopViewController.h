@@ -4,9 +4,7 @@
 
 #include <memory>
 
-namespace platform::ui {
-class ViewController;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -5,9 +5,7 @@
 
 #include <string>
 
-namespace platform::ui {
-class Button;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

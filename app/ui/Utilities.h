@@ -23,12 +23,8 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/UiTypes.h"
+#include "ui/PlatformUiForward.h"
 #include "ui/TopViewController.h"
-
-namespace platform::ui {
-class ViewController;
-class WindowScene;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -1,41 +1,15 @@
 // The free operations beside Utilities: the screen to present on, saved dates, region calendars,
 // received integers, consent fields and two questions about the user.
-#include <cctype>
 #include <cmath>
-#include <limits>
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/ViewController.h"
+#include "ui/HistoryDates.h"
 #include "ui/Utilities.h"
 
 namespace vantaline {
-
-namespace utilitiesshared {
-
-// The platform's integer reading of a text: leading white space, an optional sign and the digits
-// that follow; 0 when no digit comes; the largest or smallest integer when it does not fit.
-int64_t integerOfText(const std::string& text) {
-  size_t i = 0;
-  while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
-    ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  int64_t value = 0;
-  for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
-    int digit = text[i] - '0';
-    if (__builtin_mul_overflow(value, 10, &value) ||
-        __builtin_add_overflow(value, negative ? -digit : digit, &value))
-      return negative ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
-  }
-  return value;
-}
-
-}  // namespace utilitiesshared
 
 std::optional<platform::Date> savedDate(const std::string& key) {
   platform::Value stored = platform::UserDefaults::standard()->objectForKey(key);
@@ -75,7 +49,7 @@ std::optional<int64_t> intValue(const std::string& key, const platform::Value& r
     return std::nullopt;
   }
   if (const std::string* text = value.asString())
-    return utilitiesshared::integerOfText(*text);
+    return integerValue(*text);
   return std::nullopt;
 }
 

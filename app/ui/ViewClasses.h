@@ -3,9 +3,7 @@
 // command call it once.
 #pragma once
 
-namespace platform::ui {
-class ClassRegistry;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -23,10 +23,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/UiTypes.h"
-
-namespace platform::ui {
-class View;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -7,10 +7,7 @@
 #include <memory>
 
 #include "platform/ui/CalendarMonthView.h"
-
-namespace platform::ui {
-class Label;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

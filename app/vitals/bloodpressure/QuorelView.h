@@ -13,12 +13,8 @@
 
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/TableView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class Button;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -20,6 +20,7 @@
 #include "platform/ui/ViewController.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DashboardCard.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
@@ -130,9 +131,9 @@ void DashboardOxygenView::build() {
   seeYourTrendButton = addButton(*this);
   const auto weak =
       std::weak_ptr(std::static_pointer_cast<DashboardOxygenView>(shared_from_this()));
-  dashboardcard::onTap(*manualReadingButton, weak, &DashboardOxygenView::addManualReadingAction);
-  dashboardcard::onTap(*oxygenRecordButton, weak, &DashboardOxygenView::recordBloodOxygenAction);
-  dashboardcard::onTap(*seeYourTrendButton, weak, &DashboardOxygenView::seeYourTrendAction);
+  onButtonTap(*manualReadingButton, weak, &DashboardOxygenView::addManualReadingAction);
+  onButtonTap(*oxygenRecordButton, weak, &DashboardOxygenView::recordBloodOxygenAction);
+  onButtonTap(*seeYourTrendButton, weak, &DashboardOxygenView::seeYourTrendAction);
   spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
       platform::ui::LayoutConstraint::constant(latestReadingView,
                                                platform::ui::LayoutAttribute::leading, 16)};

@@ -11,6 +11,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -67,10 +68,8 @@ void HistoryBloodOxygenViewController::viewDidLoad() {
   graphTypeSegmentedControl->updateView();
   graphTypeSegmentedControl->setSelectedIndex(1);
   std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
-  graphTypeSegmentedControl->addTarget(platform::ui::ControlEvent::valueChanged, [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->didChangeBloodOxygenPulse();
-  });
+  onControlEvent(*graphTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, weak,
+                 &HistoryBloodOxygenViewController::didChangeBloodOxygenPulse);
   historyBloodOxygenCompressedGraphView->historyBloodOxygenViewModel = viewModel;
   historyBloodOxygenCompressedGraphView->onExpandStateApplied = nullptr;
   setUpReadingList();

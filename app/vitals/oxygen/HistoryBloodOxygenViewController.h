@@ -19,13 +19,10 @@
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/ReadingListScreen.h"
 #include "screen/RoutedScreens.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/oxygen/HistoryBloodOxygenCompressedGraphView.h"
 #include "vitals/oxygen/HistoryBloodOxygenViewModel.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
-
-namespace platform::ui {
-class LayoutConstraint;
-}
 
 namespace vantaline {
 

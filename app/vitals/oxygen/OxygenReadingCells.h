@@ -16,11 +16,7 @@
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

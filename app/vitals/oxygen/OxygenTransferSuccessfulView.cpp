@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -59,20 +60,10 @@ void OxygenTransferSuccessfulView::build() {
   doneButton->layer()->cornerRadius = 20;
   for (const auto& button : {cancelButton, checkBoxButton, doneButton})
     card->addSubview(button);
-  std::weak_ptr<OxygenTransferSuccessfulView> weak =
-      std::static_pointer_cast<OxygenTransferSuccessfulView>(shared_from_this());
-  cancelButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->closeButtonAction();
-  });
-  checkBoxButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->checkBoxButtonAction();
-  });
-  doneButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->doneButtonAction();
-  });
+  auto weak = weakOf(*this);
+  onButtonTap(*cancelButton, weak, &OxygenTransferSuccessfulView::closeButtonAction);
+  onButtonTap(*checkBoxButton, weak, &OxygenTransferSuccessfulView::checkBoxButtonAction);
+  onButtonTap(*doneButton, weak, &OxygenTransferSuccessfulView::doneButtonAction);
   popupConfig.position = platform::ui::MessagePosition::center;
   popupConfig.duration = std::nullopt;
   popupConfig.dimBackground = true;

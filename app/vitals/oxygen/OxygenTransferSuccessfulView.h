@@ -9,12 +9,7 @@
 #include <vector>
 
 #include "platform/ui/MessagePresenter.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

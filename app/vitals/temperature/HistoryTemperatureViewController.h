@@ -20,13 +20,10 @@
 #include "history/HistoryExtendedHeaderView.h"
 #include "history/ReadingListScreen.h"
 #include "screen/RoutedScreens.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/temperature/HistoryTemperatureCompressedGraphView.h"
 #include "vitals/temperature/HistoryTemperatureViewModel.h"
 #include "vitals/temperature/TemperatureReadingCells.h"
-
-namespace platform::ui {
-class LayoutConstraint;
-}
 
 namespace vantaline {
 

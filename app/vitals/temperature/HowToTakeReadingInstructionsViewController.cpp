@@ -6,6 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
@@ -38,11 +39,8 @@ void HowToTakeReadingInstructionsViewController::loadView() {
   audioPermissionDescriptionLabel = label(13, FontStyle::regular);
   startTransferButton = std::make_shared<DayGreenNightBlueButton>();
   std::weak_ptr<HowToTakeReadingInstructionsViewController> weak = self();
-  startTransferButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                 [weak](platform::ui::Control&) {
-                                   if (auto screen = weak.lock())
-                                     screen->startTransferButtonAcrion();
-                                 });
+  onButtonTap(*startTransferButton, weak,
+              &HowToTakeReadingInstructionsViewController::startTransferButtonAcrion);
   root->addSubview(startTransferButton);
   spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::leading, 0),

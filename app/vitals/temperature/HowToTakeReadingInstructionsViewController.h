@@ -10,11 +10,7 @@
 
 #include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -18,6 +18,7 @@
 #include "platform/ui/Window.h"
 #include "settings/TutorialStepQueue.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DashboardCard.h"
 #include "ui/Localization.h"
 #include "ui/UnderlinedTitle.h"
@@ -116,17 +117,15 @@ void TemperatureStandardView::build() {
   seeYourTrendButton = button(*this);
   const auto weak =
       std::weak_ptr(std::static_pointer_cast<TemperatureStandardView>(shared_from_this()));
-  dashboardcard::onTap(*switchButton, weak, &TemperatureStandardView::switchButtonAction);
-  dashboardcard::onTap(*manualReadingButton, weak,
-                       &TemperatureStandardView::addManualReadingAction);
-  dashboardcard::onTap(*seeYourTrendButton, weak, &TemperatureStandardView::seeYourTrendAction);
+  onButtonTap(*switchButton, weak, &TemperatureStandardView::switchButtonAction);
+  onButtonTap(*manualReadingButton, weak, &TemperatureStandardView::addManualReadingAction);
+  onButtonTap(*seeYourTrendButton, weak, &TemperatureStandardView::seeYourTrendAction);
   auto icon = std::make_shared<platform::ui::ImageView>();
   icon->setImage(platform::ui::imageNamed("VelmoThermometer"));
   icon->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   recordNewReadingView->addSubview(icon);
   // The whole row takes the tap.
-  dashboardcard::onTap(*button(*recordNewReadingView), weak,
-                       &TemperatureStandardView::takeNewReadingAction);
+  onButtonTap(*button(*recordNewReadingView), weak, &TemperatureStandardView::takeNewReadingAction);
   spaceConstraints = std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>{
       platform::ui::LayoutConstraint::constant(latestReadingView,
                                                platform::ui::LayoutAttribute::leading, 16)};
@@ -159,8 +158,7 @@ void TemperatureStandardView::updateTile() {
   dashboardcard::setLinkTitles(*seeYourTrendButton, *manualReadingButton);
   if (reading)
     dashboardcard::showHealthStoreMark(*appleHealthDataView, reading->appData());
-  std::weak_ptr<TemperatureStandardView> weak =
-      std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->asyncAfter(1, [weak] {
     auto self = weak.lock();
     if (self && self->tutorialOverlayView && self->currentTutorialOverlayItem)
@@ -309,8 +307,7 @@ void TemperatureStandardView::layoutSubviews() {
   recordTemperatureLabel->setFrame(platform::ui::Rect(64, 8, width - 72, 48));
   manualReadingButton->setFrame(platform::ui::Rect(margin, 248, width / 2, 40));
   seeYourTrendButton->setFrame(platform::ui::Rect(margin + width / 2, 248, width / 2, 40));
-  std::weak_ptr<TemperatureStandardView> weak =
-      std::static_pointer_cast<TemperatureStandardView>(shared_from_this());
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak] {
     auto self = weak.lock();
     if (self && self->tutorialOverlayView && self->currentTutorialOverlayItem)

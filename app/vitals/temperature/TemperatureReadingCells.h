@@ -13,11 +13,7 @@
 #include "data/Temperature.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -20,13 +20,10 @@
 #include "platform/ui/View.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/TutorialOverlayView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/DashboardWeightView.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
-
-namespace platform::ui {
-class Label;
-}
 
 namespace vantaline {
 

@@ -13,12 +13,8 @@
 
 #include "platform/ui/View.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
-
-namespace platform::ui {
-class Label;
-class ViewController;
-}  // namespace platform::ui
 
 namespace vantaline {
 

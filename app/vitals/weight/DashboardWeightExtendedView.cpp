@@ -16,6 +16,7 @@
 #include "platform/ui/ViewController.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomAlertView.h"
 #include "ui/DashboardCard.h"
 #include "ui/Localization.h"
@@ -122,21 +123,14 @@ DashboardWeightExtendedView::DashboardWeightExtendedView(Rect frame)
 }
 
 void DashboardWeightExtendedView::wireActions() {
-  std::weak_ptr<DashboardWeightExtendedView> weak =
-      std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this());
-  auto wire = [&](platform::ui::Button& button, void (DashboardWeightExtendedView::*action)()) {
-    button.addTarget(platform::ui::ControlEvent::touchUpInside, [weak, action](auto&) {
-      if (auto self = weak.lock())
-        ((*self).*action)();
-    });
-  };
-  wire(*checkDiscaredReadingButton,
-       &DashboardWeightExtendedView::actionCheckDiscardedReadingButton);
-  wire(*seeYourTrendButton, &DashboardWeightExtendedView::seeYourTrendAction);
-  wire(*editGoalButton, &DashboardWeightExtendedView::editGoalButtonPressed);
-  wire(*myDiaryButton, &DashboardWeightExtendedView::myDiaryButtonAction);
-  wire(*addWeightButton, &DashboardWeightExtendedView::addManualWeight);
-  wire(*readThisFirstButton, &DashboardWeightExtendedView::readThisFirstButtonAction);
+  auto weak = weakOf(*this);
+  using Card = DashboardWeightExtendedView;
+  onButtonTap(*checkDiscaredReadingButton, weak, &Card::actionCheckDiscardedReadingButton);
+  onButtonTap(*seeYourTrendButton, weak, &Card::seeYourTrendAction);
+  onButtonTap(*editGoalButton, weak, &Card::editGoalButtonPressed);
+  onButtonTap(*myDiaryButton, weak, &Card::myDiaryButtonAction);
+  onButtonTap(*addWeightButton, weak, &Card::addManualWeight);
+  onButtonTap(*readThisFirstButton, weak, &Card::readThisFirstButtonAction);
 }
 
 void DashboardWeightExtendedView::reloadView(bool, bool isManualReadingAdded) {
@@ -315,8 +309,7 @@ void DashboardWeightExtendedView::layoutSubviews() {
 // --- The card's tour ---
 
 void DashboardWeightExtendedView::bindTutorialObserver() {
-  std::weak_ptr<DashboardWeightExtendedView> weak =
-      std::static_pointer_cast<DashboardWeightExtendedView>(shared_from_this());
+  auto weak = weakOf(*this);
   viewModel->tutorialOverlayObserver.bind(
       [weak](const std::optional<TutorialOverlayDetailItem>& item) {
         if (!item)

@@ -25,14 +25,9 @@
 
 #include "platform/ui/View.h"
 #include "settings/TutorialOverlayView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class ScrollView;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -15,6 +15,7 @@
 #include "platform/ui/WindowScene.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/ViewExtensions.h"
@@ -176,13 +177,9 @@ void DashboardWeightGraphView::setupGraph() {
        rtl ? skeletalMuscleLegendColor : bodyFatLegendColor);
   fill(*skeletalMuscleButton, rtl ? fatKey : muscleKey,
        rtl ? bodyFatLegendColor : skeletalMuscleLegendColor);
-  std::weak_ptr<DashboardWeightGraphView> weak =
-      std::static_pointer_cast<DashboardWeightGraphView>(shared_from_this());
+  auto weak = weakOf(*this);
   for (auto* button : {expandButton.get(), expandButtonOnLeft.get()})
-    button->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-      if (auto self = weak.lock())
-        self->didClickExpandButton();
-    });
+    onButtonTap(*button, weak, &DashboardWeightGraphView::didClickExpandButton);
   chartView->clearValues();
   configureChart();
   configureMarker();
@@ -192,8 +189,7 @@ void DashboardWeightGraphView::setupGraph() {
 void DashboardWeightGraphView::configureChart() {
   auto& chart = *chartView;
   const bool standard = featureType == FeatureType::STANDARD;
-  std::weak_ptr<DashboardWeightGraphView> weak =
-      std::static_pointer_cast<DashboardWeightGraphView>(shared_from_this());
+  auto weak = weakOf(*this);
   if (!standard)
     chart.setDelegate(std::weak_ptr<platform::charts::ChartViewDelegate>(weak.lock()));
   chart.drawGridBackgroundEnabled = !standard;

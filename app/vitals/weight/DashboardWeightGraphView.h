@@ -17,12 +17,8 @@
 #include "platform/charts/ChartViewBase.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/WeightGraphViewModel.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-}  // namespace platform::ui
 
 namespace vantaline {
 

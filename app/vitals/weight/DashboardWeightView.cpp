@@ -14,6 +14,7 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "settings/BodyCompositionUser.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DashboardCard.h"
 #include "ui/DecorativeViews.h"
 #include "ui/Localization.h"
@@ -129,25 +130,18 @@ void DashboardWeightView::setUpView() {
       std::shared_ptr<WeightGraphViewModel>(viewModel, &viewModel->graphViewModel);
   graphView->delegate = std::static_pointer_cast<DashboardWeightView>(shared_from_this());
   graphView->graphType = WeightGraphType::dashboard;
-  std::weak_ptr<DashboardWeightView> weak =
-      std::static_pointer_cast<DashboardWeightView>(shared_from_this());
-  auto wire = [&](platform::ui::Button& button, void (DashboardWeightView::*action)()) {
-    button.addTarget(platform::ui::ControlEvent::touchUpInside, [weak, action](auto&) {
-      if (auto self = weak.lock())
-        ((*self).*action)();
-    });
-  };
-  wire(*addWeightButton, &DashboardWeightView::addWeightButtonClicked);
-  wire(*addWeightReadingImageButton, &DashboardWeightView::addWeightButtonClicked);
+  auto weak = weakOf(*this);
+  onButtonTap(*addWeightButton, weak, &DashboardWeightView::addWeightButtonClicked);
+  onButtonTap(*addWeightReadingImageButton, weak, &DashboardWeightView::addWeightButtonClicked);
   for (auto* button : {addGoalButton.get(), addGoalImageButton.get(),
                        addGoalBodyCompositionButton.get(), addGoalImageBodyCompositionButton.get()})
-    wire(*button, &DashboardWeightView::addGoalButtonClicked);
+    onButtonTap(*button, weak, &DashboardWeightView::addGoalButtonClicked);
   auto understand = std::make_shared<platform::ui::Button>(understandYourReadingView->bounds());
   understand->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   understand->setTitle(localized("def_understanding_your_reading"));
   understand->setTitleColor(colorFromHexString("#0168B5", 1));
   understandYourReadingView->addSubview(understand);
-  wire(*understand, &DashboardWeightView::understandingYourReadingButtonClicked);
+  onButtonTap(*understand, weak, &DashboardWeightView::understandingYourReadingButtonClicked);
   reloadView();
   applySpacing();
 }
@@ -395,16 +389,10 @@ void MuscleFatReadingView::setUpView() {
   seeYourTrendButton->setTitle("  " + localized("def_see_your_trend"));
   setUnderlinedTitle(*seeYourTrendButton, seeYourTrendButton->currentTitle());
   understandYourReadingButton->setTitle(localized("def_understanding_your_reading"));
-  std::weak_ptr<MuscleFatReadingView> weak =
-      std::static_pointer_cast<MuscleFatReadingView>(shared_from_this());
-  seeYourTrendButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->seeYourTrendAction();
-  });
-  understandYourReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->understandYourReadingAction();
-  });
+  auto weak = weakOf(*this);
+  onButtonTap(*seeYourTrendButton, weak, &MuscleFatReadingView::seeYourTrendAction);
+  onButtonTap(*understandYourReadingButton, weak,
+              &MuscleFatReadingView::understandYourReadingAction);
 }
 
 void MuscleFatReadingView::applySpacing() {

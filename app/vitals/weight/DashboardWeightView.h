@@ -17,15 +17,11 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/DashboardWeightViewDelegate.h"
 #include "vitals/weight/DashboardWeightViewModel.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -13,13 +13,8 @@
 #include <vector>
 
 #include "platform/ui/SwipeTableViewCell.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-}  // namespace platform::ui
 
 namespace vantaline {
 

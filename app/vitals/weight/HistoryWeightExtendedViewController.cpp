@@ -29,6 +29,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -141,10 +142,8 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
   } else {
     segmentControl->setSelectedIndex(1);
   }
-  segmentControl->addTarget(platform::ui::ControlEvent::valueChanged, [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->changeSegmentedControlAction();
-  });
+  onControlEvent(*segmentControl, platform::ui::ControlEvent::valueChanged, weak,
+                 &HistoryWeightExtendedViewController::changeSegmentedControlAction);
   // The first load follows the period the filter bar shows.
   const auto stored = platform::UserDefaults::standard()->integerForKey(selectedGraphChoiceKey);
   const bool known = stored == 2 || stored == 3 || stored == 5 || stored == 6;
@@ -198,10 +197,8 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
   refreshControl->setAttributedTitle(platform::graphics::AttributedString(
       localized("pull_to_refresh"),
       platform::graphics::TextAttributes(std::nullopt, platform::graphics::Color::black())));
-  refreshControl->addTarget(platform::ui::ControlEvent::valueChanged, [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->handlePullToRefresh();
-  });
+  onControlEvent(*refreshControl, platform::ui::ControlEvent::valueChanged, weak,
+                 &HistoryWeightExtendedViewController::handlePullToRefresh);
   setBackButton(colorFromHexString("#7D94AB", 1));
 }
 

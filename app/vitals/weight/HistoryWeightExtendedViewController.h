@@ -20,13 +20,9 @@
 #include "screen/GoalsViewControllerDelegate.h"
 #include "settings/TutorialOverlayView.h"
 #include "ui/CustomAlertView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/HistoryWeightCompressedGraphView.h"
 #include "vitals/weight/HistoryWeightCompressedViewModel.h"
-
-namespace platform::ui {
-class ClassRegistry;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

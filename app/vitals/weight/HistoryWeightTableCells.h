@@ -11,13 +11,8 @@
 #include <vector>
 
 #include "platform/ui/SwipeTableViewCell.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/HistroyWeightCellViewModel.h"
-
-namespace platform::ui {
-class ClassRegistry;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

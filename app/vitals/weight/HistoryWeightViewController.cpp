@@ -21,6 +21,7 @@
 #include "screen/BaseNavigationController.h"
 #include "settings/BodyCompositionUser.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
@@ -124,46 +125,19 @@ void HistoryWeightViewController::buildLayout() {
       for (auto edge : {LayoutAttribute::leading, LayoutAttribute::trailing})
         spaceConstraints.push_back(LayoutConstraint::constant(view, edge, hws::kSideMargin));
   }
-  dateSegmentControl->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [weak](platform::ui::Control& control) {
-        auto screen = weak.lock();
-        if (auto* segments = dynamic_cast<CustomSegmentedControl*>(&control); screen && segments)
-          screen->dateSelectionSegmentClicked(*segments);
-      },
-      "dateSelectionSegmentClicked:");
-  segmentControl->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->changeSegmentedControlAction();
-      },
-      "changeSegmentedControlAction:");
-  previousDateButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                [weak](platform::ui::Control&) {
-                                  if (auto screen = weak.lock())
-                                    screen->previousAction();
-                                });
-  nextDateButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                            [weak](platform::ui::Control&) {
-                              if (auto screen = weak.lock())
-                                screen->nextAction();
-                            });
-  editGoalButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                            [weak](platform::ui::Control&) {
-                              if (auto screen = weak.lock())
-                                screen->editGoalAction();
-                            });
-  understandYourReadingView->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                       [weak](platform::ui::Control&) {
-                                         if (auto screen = weak.lock())
-                                           screen->understandYourReadingAction();
-                                       });
-  customReadingsCalendarButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                          [weak](platform::ui::Control&) {
-                                            if (auto screen = weak.lock())
-                                              screen->customReadingDateAction();
-                                          });
+  onControlEvent(*dateSegmentControl, platform::ui::ControlEvent::valueChanged, weak,
+                 &HistoryWeightViewController::dateSelectionSegmentClicked,
+                 "dateSelectionSegmentClicked:");
+  onControlEvent(*segmentControl, platform::ui::ControlEvent::valueChanged, weak,
+                 &HistoryWeightViewController::changeSegmentedControlAction,
+                 "changeSegmentedControlAction:");
+  onButtonTap(*previousDateButton, weak, &HistoryWeightViewController::previousAction);
+  onButtonTap(*nextDateButton, weak, &HistoryWeightViewController::nextAction);
+  onButtonTap(*editGoalButton, weak, &HistoryWeightViewController::editGoalAction);
+  onButtonTap(*understandYourReadingView, weak,
+              &HistoryWeightViewController::understandYourReadingAction);
+  onButtonTap(*customReadingsCalendarButton, weak,
+              &HistoryWeightViewController::customReadingDateAction);
 }
 
 void HistoryWeightViewController::viewDidLoad() {

@@ -18,15 +18,9 @@
 #include "platform/ui/TableView.h"
 #include "screen/GoalsViewControllerDelegate.h"
 #include "ui/CustomAlertView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/DashboardWeightGraphView.h"
 #include "vitals/weight/HistoryWeightViewModel.h"
-
-namespace platform::ui {
-class Button;
-class ClassRegistry;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

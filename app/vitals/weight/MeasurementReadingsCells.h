@@ -22,11 +22,8 @@
 #include "platform/foundation/Value.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/UnderstandWeightReadingsViewModel.h"
-
-namespace platform::ui {
-class ClassRegistry;
-}
 
 namespace vantaline {
 

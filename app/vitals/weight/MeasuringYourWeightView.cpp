@@ -10,6 +10,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DispatchOnMain.h"
 #include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
@@ -145,8 +146,7 @@ void MeasuringYourWeightView::fillTexts() {
       {"BedTime", {{"title", bedTitleLabel.get()}}},
   };
   const bool pointerOnRight = themedviews::appearanceIsRightToLeft();
-  std::weak_ptr<MeasuringYourWeightView> weak =
-      std::static_pointer_cast<MeasuringYourWeightView>(shared_from_this());
+  auto weak = weakOf(*this);
   // Each moment's callout is drawn once the layout has given its tip view a size.
   auto queueDrawing = [&](const std::string& moment) {
     dispatchOnMain([weak, moment, pointerOnRight] {

@@ -17,12 +17,8 @@
 #include "platform/graphics/Path.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/weight/UnderstandWeightReadingsViewModel.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -4,6 +4,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -37,10 +38,8 @@ void UnderstandWeightReadingsViewController::loadView() {
       platform::ui::LayoutConstraint::constant(root, platform::ui::LayoutAttribute::trailing, 0)};
   std::weak_ptr<UnderstandWeightReadingsViewController> weak =
       std::dynamic_pointer_cast<UnderstandWeightReadingsViewController>(shared_from_this());
-  customSegmentView->addTarget(platform::ui::ControlEvent::valueChanged, [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->didChangeWeightReadingOptions();
-  });
+  onControlEvent(*customSegmentView, platform::ui::ControlEvent::valueChanged, weak,
+                 &UnderstandWeightReadingsViewController::didChangeWeightReadingOptions);
   setView(root);
 }
 

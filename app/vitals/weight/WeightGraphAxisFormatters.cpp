@@ -7,6 +7,7 @@
 #include "base/AppLanguage.h"
 #include "data/Record.h"
 #include "data/UserProfile.h"
+#include "history/HistoryBloodPressureCompressedAxisLabelFormatter.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -64,25 +65,7 @@ std::string WeightGraphXAxisFormatter::stringForValue(double value,
   const Weight& reading = (*dataSource)[static_cast<size_t>(index)];
   if (reading.isInvalidated())
     return "";
-  const platform::Date date(static_cast<double>(reading.startDate() / 1000));
-  const int offset = static_cast<int>(
-      std::clamp<int64_t>(Record::integerFromText(reading.timeZone()),
-                          std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-  const std::string language = appLocalizedLanguage();
-  const auto timeText = [&] {
-    return convertTimeString(timeString(date, offset), UserProfileManager::is24HourTime(),
-                             language);
-  };
-  const auto dateText = [&] { return dateString(date, offset, language, regionDatePattern()); };
-  switch (valueFormat) {
-    case XValueFormat::time:
-      return timeText();
-    case XValueFormat::date:
-      return dateText();
-    case XValueFormat::dateTime:
-      return timeText() + "\n" + dateText();
-  }
-  return "";
+  return readingAxisLabel(reading.startDate(), reading.timeZone(), valueFormat, regionDatePattern);
 }
 
 std::string BodyCompositionYAxisFormatter::stringForValue(double value,

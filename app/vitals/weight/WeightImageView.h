@@ -12,10 +12,7 @@
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/ImageView.h"
-
-namespace platform::ui {
-class Label;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -14,6 +14,7 @@
 #include "platform/ui/Layer.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DateHelpers.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/WQFonts.h"
@@ -73,8 +74,7 @@ AfibReportCalendarView::AfibReportCalendarView(platform::ui::Rect frame) : View(
 
 void AfibReportCalendarView::setUpView() {
   using platform::ui::Rect;
-  std::weak_ptr<AfibReportCalendarView> weakSelf =
-      std::static_pointer_cast<AfibReportCalendarView>(shared_from_this());
+  auto weakSelf = weakOf(*this);
   setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   monthLabel = std::make_shared<platform::ui::Label>(Rect());
   monthLabel->setTextAlignment(platform::ui::TextAlignment::center);
@@ -120,8 +120,7 @@ void AfibReportCalendarView::setUpView() {
 }
 
 void AfibReportCalendarView::reloadCalendar() {
-  std::weak_ptr<AfibReportCalendarView> weakSelf =
-      std::static_pointer_cast<AfibReportCalendarView>(shared_from_this());
+  auto weakSelf = weakOf(*this);
   platform::DispatchQueue::main()->async([weakSelf] {
     auto self = weakSelf.lock();
     if (!self)

@@ -14,12 +14,8 @@
 #include <vector>
 
 #include "platform/ui/CalendarMonthView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/AfibReportCalendarCell.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DateHelpers.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -65,18 +66,9 @@ void AfibReportViewController::buildViews() {
   learnMoreButton->setIsAdd(false);
   learnMoreButton->setShowUnderline(true);
   shareReportButton = std::make_shared<DayGreenNightBlueButton>(Rect(16, 524, width - 32, 44));
-  std::weak_ptr<AfibReportViewController> weakSelf =
-      std::static_pointer_cast<AfibReportViewController>(shared_from_this());
-  learnMoreButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                             [weakSelf](platform::ui::Control&) {
-                               if (auto self = weakSelf.lock())
-                                 self->learnMoreButtonAction();
-                             });
-  shareReportButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                               [weakSelf](platform::ui::Control&) {
-                                 if (auto self = weakSelf.lock())
-                                   self->shareReportButtonAction();
-                               });
+  auto weakSelf = weakOf(*this);
+  onButtonTap(*learnMoreButton, weakSelf, &AfibReportViewController::learnMoreButtonAction);
+  onButtonTap(*shareReportButton, weakSelf, &AfibReportViewController::shareReportButtonAction);
   root->addSubview(learnMoreButton);
   root->addSubview(shareReportButton);
 }
@@ -103,8 +95,7 @@ void AfibReportViewController::setUpCalendar() {
                                                 false);
   calendar.selectedDate = selectedDate;
   calendar.delegate = std::static_pointer_cast<AfibReportViewController>(shared_from_this());
-  std::weak_ptr<AfibReportViewController> weakSelf =
-      std::static_pointer_cast<AfibReportViewController>(shared_from_this());
+  auto weakSelf = weakOf(*this);
   calendar.didSelectDate = [weakSelf](Date date) {
     if (auto self = weakSelf.lock())
       self->showHistory(date);
@@ -126,8 +117,7 @@ void AfibReportViewController::refreshCalendar() {
     target = platform::Calendar::current()
                  .dateByAdding(platform::Calendar::Component::day, 1, *shown)
                  .value_or(target);
-  std::weak_ptr<AfibReportViewController> weakSelf =
-      std::static_pointer_cast<AfibReportViewController>(shared_from_this());
+  auto weakSelf = weakOf(*this);
   platform::DispatchQueue::main()->asyncAfter(rescrollDelay, [weakSelf, target] {
     if (auto self = weakSelf.lock())
       self->scrollCalendar(target);

@@ -16,14 +16,7 @@
 #include <memory>
 
 #include "platform/ui/MessagePresenter.h"
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-class LayoutConstraint;
-class StackView;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -18,11 +18,8 @@
 #include <string>
 
 #include "history/ManualEntryScreen.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class Button;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -8,10 +8,7 @@
 #include <memory>
 
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class Button;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

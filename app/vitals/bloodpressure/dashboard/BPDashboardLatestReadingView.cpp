@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "ui/ControlActions.h"
 #include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
@@ -211,16 +212,9 @@ void BPDashboardLatestReadingView::wireTaps() {
   if (tapsWired_)
     return;
   tapsWired_ = true;
-  std::weak_ptr<BPDashboardLatestReadingView> weak =
-      std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
-  manualReadingButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto view = weak.lock())
-      view->addManualReadingAction();
-  });
-  myDiaryButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto view = weak.lock())
-      view->myDiaryButtonAction();
-  });
+  auto weak = weakOf(*this);
+  onButtonTap(*manualReadingButton, weak, &BPDashboardLatestReadingView::addManualReadingAction);
+  onButtonTap(*myDiaryButton, weak, &BPDashboardLatestReadingView::myDiaryButtonAction);
 }
 
 bool BPDashboardLatestReadingView::ppwConsentRequired() const {
@@ -308,8 +302,7 @@ void BPDashboardLatestReadingView::reloadView(bool isUpdate) {
   afibModeReadingView->setHidden(true);
   updateModeViews();
 
-  std::weak_ptr<BPDashboardLatestReadingView> weak =
-      std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
+  auto weak = weakOf(*this);
   // Repeated means two pulse-wave readings with AFib detected: only two such readings are read.
   BloodPressure::fetchValidReadingsAsync({.filter = BloodPressure::ppwAfibFilter(), .limit = 2},
                                          [weak](std::vector<BloodPressure> readings) {
@@ -376,13 +369,7 @@ void BPDashboardLatestReadingView::updateAfibPlaceholder() {
     arrowImageView->setTintColor(colorFromHexString("#0168B5", 1));
     if (!trendTapWired_) {
       trendTapWired_ = true;
-      std::weak_ptr<BPDashboardLatestReadingView> weak =
-          std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
-      seeMyTrendButton->addGestureRecognizer(
-          std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
-            if (auto view = weak.lock())
-              view->heartImageTapped();
-          }));
+      onViewTap(*seeMyTrendButton, weakOf(*this), &BPDashboardLatestReadingView::heartImageTapped);
     }
     return;
   }
@@ -461,13 +448,8 @@ void BPDashboardLatestReadingView::updateEmptyState() {
     readingTopView->setHidden(false);
     if (!cardTapWired_ && card.backgroundImageView) {
       cardTapWired_ = true;
-      std::weak_ptr<BPDashboardLatestReadingView> weak =
-          std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
-      card.backgroundImageView->addGestureRecognizer(
-          std::make_shared<platform::ui::TapGestureRecognizer>([weak](auto&) {
-            if (auto view = weak.lock())
-              view->heartImageTapped();
-          }));
+      onViewTap(*card.backgroundImageView, weakOf(*this),
+                &BPDashboardLatestReadingView::heartImageTapped);
     }
     if (card.backgroundImageView)
       card.backgroundImageView->setUserInteractionEnabled(true);
@@ -659,8 +641,7 @@ void BPDashboardLatestReadingView::showMorningEveningTutorial() {
 }
 
 void BPDashboardLatestReadingView::observeTutorialOverlay() {
-  std::weak_ptr<BPDashboardLatestReadingView> weak =
-      std::static_pointer_cast<BPDashboardLatestReadingView>(shared_from_this());
+  auto weak = weakOf(*this);
   auto listener = [weak](const std::optional<TutorialOverlayDetailItem>& item) {
     auto view = weak.lock();
     if (!view || !item)

@@ -22,20 +22,13 @@
 #include "platform/ui/View.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/TutorialOverlayView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/afib/AfibView.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
 
 namespace platform {
 class DispatchWorkItem;
 }
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-class LayoutConstraint;
-class ScrollView;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -6,10 +6,7 @@
 #include <memory>
 
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class Label;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"
+#include "ui/ControlActions.h"
 #include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 
@@ -283,10 +284,8 @@ void BPDashboardReadingView::setupView() {
     bpLevelButton->addTarget(platform::ui::ControlEvent::touchUpInside, guidelines);
     guidelinesDisplayLabel->addGestureRecognizer(
         std::make_shared<platform::ui::TapGestureRecognizer>(guidelines));
-    morningEveningEditButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-      if (auto view = weak.lock())
-        view->editMorningEveningWindows();
-    });
+    onButtonTap(*morningEveningEditButton, weak,
+                &BPDashboardReadingView::editMorningEveningWindows);
   }
 }
 

@@ -14,12 +14,8 @@
 #include <string>
 
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -12,10 +12,7 @@
 #include <memory>
 
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class ViewController;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -2,9 +2,7 @@
 // that scenes and tables can build them.
 #pragma once
 
-namespace platform::ui {
-class ClassRegistry;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -11,13 +11,9 @@
 #include <memory>
 
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "ui/SelectionView.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class LayoutConstraint;
-class ScrollView;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -21,6 +21,7 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WindowScene.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
@@ -138,19 +139,14 @@ bool BloodPressureGraphView::showsUserGoals() const {
 
 void BloodPressureGraphView::setUpChart() {
   auto& chart = *chartView;
-  std::weak_ptr<BloodPressureGraphView> weak =
-      std::static_pointer_cast<BloodPressureGraphView>(shared_from_this());
+  auto weak = weakOf(*this);
   configureHistoryChart(chart, weak, platform::graphics::Color::whiteColor(), false, false);
   chart.addGestureRecognizer(std::make_shared<platform::ui::LongPressGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer& sender) {
         if (auto graph = weak.lock())
           graph->longTap(sender);
       }));
-  chart.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak](platform::ui::GestureRecognizer& sender) {
-        if (auto graph = weak.lock())
-          graph->singleTapOnGraph(sender);
-      }));
+  onViewTap(chart, weak, &BloodPressureGraphView::singleTapOnGraph);
 }
 
 void BloodPressureGraphView::setUpMarker() {
@@ -265,8 +261,7 @@ void BloodPressureGraphView::setUpXAxis() {
 
 void BloodPressureGraphView::whenAverageArrives(
     std::function<void(BloodPressureGraphView&, int64_t, int64_t)> apply) {
-  std::weak_ptr<BloodPressureGraphView> weak =
-      std::static_pointer_cast<BloodPressureGraphView>(shared_from_this());
+  auto weak = weakOf(*this);
   const uint64_t generation = reloadGeneration_;
   bloodPressureViewModel->calculateAverage(
       true, [weak, generation, apply = std::move(apply)](int64_t systolic, int64_t diastolic) {

@@ -27,13 +27,8 @@
 #include "platform/charts/ChartViewBase.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
-
-namespace platform::ui {
-class Button;
-class GestureRecognizer;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace platform::charts {
 class LineDataSet;

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
@@ -40,14 +41,8 @@ void CustomTimeSelectionView::wire() {
     if (auto view = weak.lock())
       view->moved_ = true;
   });
-  setButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto view = weak.lock())
-      view->setAction();
-  });
-  cancelButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto view = weak.lock())
-      view->cancelAction();
-  });
+  onButtonTap(*setButton, weak, &CustomTimeSelectionView::setAction);
+  onButtonTap(*cancelButton, weak, &CustomTimeSelectionView::cancelAction);
 }
 
 void CustomTimeSelectionView::setTime(platform::Date time) {

@@ -9,11 +9,7 @@
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/MessagePresenter.h"
-
-namespace platform::ui {
-class Button;
-class DatePicker;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -7,6 +7,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/ErrorView.h"
 #include "ui/HistoryDates.h"
@@ -149,14 +150,8 @@ void MorningEveningPopUpViewController::viewDidLoad() {
             screen->didPressTime(type);
         }));
   }
-  saveButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->positiveButton();
-  });
-  cancelButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto screen = weak.lock())
-      screen->destructiveButton();
-  });
+  onButtonTap(*saveButton, weak, &MorningEveningPopUpViewController::positiveButton);
+  onButtonTap(*cancelButton, weak, &MorningEveningPopUpViewController::destructiveButton);
 }
 
 void MorningEveningPopUpViewController::viewWillAppear(bool animated) {

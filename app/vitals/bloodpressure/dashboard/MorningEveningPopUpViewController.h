@@ -12,13 +12,9 @@
 #include <string>
 
 #include "screen/BaseViewController.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/dashboard/CustomTimeSelectionView.h"
 #include "vitals/bloodpressure/dashboard/MorningEveningViewModel.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-}  // namespace platform::ui
 
 namespace vantaline {
 

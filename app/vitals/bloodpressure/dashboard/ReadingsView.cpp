@@ -17,6 +17,7 @@
 #include "region/AppIconsManager.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
@@ -206,13 +207,11 @@ void ReadingsView::setupView() {
   tellUsAboutYourDayButton->setTitle(localized("def_tag_your_day"));
   understandYourReadingButton->setTitle(localized("def_understanding_your_reading"));
 
-  std::weak_ptr<ReadingsView> weak = std::static_pointer_cast<ReadingsView>(shared_from_this());
+  auto weak = weakOf(*this);
+  // A reload wires each button again in place of its earlier action.
   const auto wire = [&weak](platform::ui::Button& control, void (ReadingsView::*action)()) {
     control.removeAllTargets();
-    control.addTarget(platform::ui::ControlEvent::touchUpInside, [weak, action](auto&) {
-      if (auto view = weak.lock())
-        (view.get()->*action)();
-    });
+    onButtonTap(control, weak, action);
   };
   wire(*addReadingButton, &ReadingsView::addReadingAction);
   wire(*videoButton, &ReadingsView::videoAction);
@@ -224,11 +223,7 @@ void ReadingsView::setupView() {
     if (!icon->gestureRecognizers().empty())
       continue;
     icon->setUserInteractionEnabled(true);
-    icon->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-        [weak, action = action](platform::ui::GestureRecognizer&) {
-          if (auto view = weak.lock())
-            (view.get()->*action)();
-        }));
+    onViewTap(*icon, weak, action);
   }
   updateSpacing();
   updateTagYourDay();
@@ -340,12 +335,7 @@ void ReadingsView::showAlertIcon(platform::ui::View& icon,
   // One recogniser per icon, however often the reading is refreshed.
   if (!icon.gestureRecognizers().empty())
     return;
-  std::weak_ptr<ReadingsView> weak = std::static_pointer_cast<ReadingsView>(shared_from_this());
-  icon.addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak, action](platform::ui::GestureRecognizer&) {
-        if (auto view = weak.lock())
-          (view.get()->*action)();
-      }));
+  onViewTap(icon, weakOf(*this), action);
 }
 
 void ReadingsView::showMovementError(bool show) {

@@ -6,6 +6,7 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "settings/TutorialOverlayView.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -89,13 +90,8 @@ void VitalBPDashboardView::setUp() {
   segmentedControl->selectedFont = fontNamed("Lato-Bold", 15);
   segmentedControl->updateView();
   std::weak_ptr<VitalBPDashboardView> weak = std::static_pointer_cast<VitalBPDashboardView>(self);
-  segmentedControl->addTarget(platform::ui::ControlEvent::valueChanged,
-                              [weak](platform::ui::Control& sender) {
-                                auto view = weak.lock();
-                                auto* control = dynamic_cast<CustomSegmentedControl*>(&sender);
-                                if (view && control)
-                                  view->segmentControlValueChanged(*control);
-                              });
+  onControlEvent(*segmentedControl, platform::ui::ControlEvent::valueChanged, weak,
+                 &VitalBPDashboardView::segmentControlValueChanged);
 }
 
 void VitalBPDashboardView::showLatestReading(bool latest) {

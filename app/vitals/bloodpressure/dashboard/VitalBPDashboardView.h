@@ -12,10 +12,7 @@
 
 #include "platform/ui/View.h"
 #include "settings/TutorialOverlayManager.h"
-
-namespace platform::ui {
-class LayoutConstraint;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

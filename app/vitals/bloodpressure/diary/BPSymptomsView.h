@@ -19,16 +19,12 @@
 #include "platform/foundation/Date.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/MessagePresenter.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/DiaryGridLayout.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 #include "vitals/bloodpressure/diary/MyDiaryOptionType.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

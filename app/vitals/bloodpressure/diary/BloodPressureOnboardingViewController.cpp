@@ -12,6 +12,7 @@
 #include "platform/ui/StackView.h"
 #include "region/AppIconsManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/UnderlinedTitle.h"
@@ -182,8 +183,7 @@ void BloodPressureOnboardingViewController::openMyReminders() {
 
 void BloodPressureOnboardingViewController::setupReminderButtonAction() {
   analyticsEvents().trackAction("BP_CONGRATULATIONS_SET_UP_REMINDER", screenName);
-  std::weak_ptr<BloodPressureOnboardingViewController> weak =
-      std::static_pointer_cast<BloodPressureOnboardingViewController>(shared_from_this());
+  auto weak = weakOf(*this);
   dismiss(true, [weak] {
     if (auto self = weak.lock())
       self->openMyReminders();
@@ -192,8 +192,7 @@ void BloodPressureOnboardingViewController::setupReminderButtonAction() {
 
 void BloodPressureOnboardingViewController::iWillDoThisLaterButtonAction() {
   analyticsEvents().trackAction("BP_CONGRATULATIONS_DO_LATER", screenName);
-  std::weak_ptr<BloodPressureOnboardingViewController> weak =
-      std::static_pointer_cast<BloodPressureOnboardingViewController>(shared_from_this());
+  auto weak = weakOf(*this);
   dismiss(true, [weak] {
     auto self = weak.lock();
     if (!self || !self->delegate)

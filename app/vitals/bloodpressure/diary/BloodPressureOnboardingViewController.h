@@ -10,15 +10,8 @@
 #include <optional>
 
 #include "screen/BaseViewController.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class Button;
-class ImageView;
-class Label;
-class LayoutConstraint;
-class StackView;
-}  // namespace platform::ui
 
 namespace vantaline {
 

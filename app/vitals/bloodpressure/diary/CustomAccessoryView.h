@@ -13,11 +13,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Path.h"
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class Button;
-}
 
 namespace vantaline {
 

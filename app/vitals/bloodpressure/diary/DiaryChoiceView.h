@@ -13,11 +13,7 @@
 
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class Button;
-class TextField;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

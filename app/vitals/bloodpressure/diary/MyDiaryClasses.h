@@ -1,9 +1,7 @@
 // Registers the diary's screens and views by the names the storyboards use.
 #pragma once
 
-namespace platform::ui {
-class ClassRegistry;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

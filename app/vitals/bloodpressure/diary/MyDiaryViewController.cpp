@@ -12,6 +12,7 @@
 #include "platform/ui/TextView.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
@@ -112,8 +113,7 @@ void MyDiaryViewController::viewDidLoad() {
       view->setHidden(!showSymptoms);
   setSaveEnabled(hasAnyUpdate);
 
-  std::weak_ptr<MyDiaryViewController> weak =
-      std::static_pointer_cast<MyDiaryViewController>(shared_from_this());
+  auto weak = weakOf(*this);
   const std::pair<std::shared_ptr<platform::ui::Button>, void (MyDiaryViewController::*)()>
       actions[] = {{notesButton, &MyDiaryViewController::notesAction},
                    {mySymtomsButton, &MyDiaryViewController::mySymptomsAction},
@@ -121,11 +121,7 @@ void MyDiaryViewController::viewDidLoad() {
                    {saveButton, &MyDiaryViewController::saveAction}};
   for (const auto& [button, action] : actions)
     if (button)
-      button->addTarget(platform::ui::ControlEvent::touchUpInside,
-                        [weak, action](platform::ui::Control&) {
-                          if (auto self = weak.lock())
-                            ((*self).*action)();
-                        });
+      onButtonTap(*button, weak, action);
   if (myDiaryNotesView) {
     myDiaryNotesView->delegate = std::static_pointer_cast<MyDiaryNotesViewDelegate>(
         std::static_pointer_cast<MyDiaryViewController>(shared_from_this()));

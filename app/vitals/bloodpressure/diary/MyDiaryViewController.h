@@ -16,14 +16,9 @@
 #include "data/Weight.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/diary/MyDiaryViews.h"
-
-namespace platform::ui {
-class Button;
-class LayoutConstraint;
-class View;
-}  // namespace platform::ui
 
 namespace vantaline {
 

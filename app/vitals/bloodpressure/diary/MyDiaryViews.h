@@ -16,13 +16,10 @@
 #include "data/SymptomInfo.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 #include "vitals/bloodpressure/diary/DiaryChoiceView.h"
-
-namespace platform::ui {
-class Label;
-}
 
 namespace vantaline {
 

@@ -14,12 +14,7 @@
 #include "data/SymptomInfo.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/CollectionView.h"
-
-namespace platform::ui {
-class ImageView;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

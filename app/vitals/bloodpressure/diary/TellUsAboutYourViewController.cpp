@@ -10,6 +10,7 @@
 #include "platform/ui/Screen.h"
 #include "region/AppIconsManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -39,8 +40,7 @@ DailyTagTableViewCell::DailyTagTableViewCell() {
 void DailyTagTableViewCell::layoutSubviews() {
   if (!wired_) {
     wired_ = true;
-    std::weak_ptr<DailyTagTableViewCell> weak =
-        std::static_pointer_cast<DailyTagTableViewCell>(shared_from_this());
+    auto weak = weakOf(*this);
     yesButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
       if (auto cell = weak.lock())
         cell->answer(1);

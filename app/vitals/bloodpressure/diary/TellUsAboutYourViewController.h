@@ -12,13 +12,8 @@
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 #include "ui/HeaderViews.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

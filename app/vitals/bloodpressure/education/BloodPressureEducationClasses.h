@@ -2,9 +2,7 @@
 // names, so that scenes and nibs can build them.
 #pragma once
 
-namespace platform::ui {
-class ClassRegistry;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TextField.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -141,13 +142,8 @@ void EditBPGoalPopUpViewController::viewDidLoad() {
   if (goalViewModel.diastolicValue)
     diastolicTextField->setText(std::to_string(*goalViewModel.diastolicValue));
   bloodPressureErrorView->setHidden(true);
-  std::weak_ptr<EditBPGoalPopUpViewController> weak =
-      std::static_pointer_cast<EditBPGoalPopUpViewController>(shared_from_this());
-  view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-      [weak](platform::ui::GestureRecognizer&) {
-        if (auto self = weak.lock())
-          self->tappedOnView();
-      }));
+  auto weak = weakOf(*this);
+  onViewTap(*view(), weak, &EditBPGoalPopUpViewController::tappedOnView);
   auto& center = platform::NotificationCenter::defaultCenter();
   keyboardShow_ = center.addObserver(platform::ui::keyboardWillShowNotification, platform::Value(),
                                      platform::DispatchQueue::main(),

@@ -16,14 +16,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-class TextField;
-class View;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

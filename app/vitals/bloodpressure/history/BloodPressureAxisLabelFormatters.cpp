@@ -171,27 +171,8 @@ std::string BloodPressureAxisLabelFormatter::stringForValue(double value,
   const BloodPressure& reading = (*dataSource)[static_cast<size_t>(index)];
   if (reading.isInvalidated())
     return "";
-  const platform::Date date(static_cast<double>(reading.startDate() / 1000));
-  const int offset = static_cast<int>(std::clamp<int64_t>(integerValue(reading.timeZone()),
-                                                          std::numeric_limits<int>::min(),
-                                                          std::numeric_limits<int>::max()));
-  const std::string language = appLocalizedLanguage();
-  const auto timeText = [&] {
-    return convertTimeString(timeString(date, offset), UserProfileManager::is24HourTime(),
-                             language);
-  };
-  const auto dateText = [&] {
-    return dateString(date, offset, language, localized(currentUserMonthDayFormat()));
-  };
-  switch (valueFormat) {
-    case XValueFormat::time:
-      return timeText();
-    case XValueFormat::date:
-      return dateText();
-    case XValueFormat::dateTime:
-      return timeText() + "\n" + dateText();
-  }
-  return "";
+  return readingAxisLabel(reading.startDate(), reading.timeZone(), valueFormat,
+                          [] { return localized(currentUserMonthDayFormat()); });
 }
 
 }  // namespace vantaline

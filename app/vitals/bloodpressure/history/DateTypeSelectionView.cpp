@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
@@ -56,23 +57,13 @@ void DateTypeSelectionView::build() {
   for (int i = 0; i < 2; ++i)
     spaceConstraints.push_back(platform::ui::LayoutConstraint::constant(
         previousDateButton, platform::ui::LayoutAttribute::leading, 16));
-  std::weak_ptr<DateTypeSelectionView> weakSelf =
-      std::static_pointer_cast<DateTypeSelectionView>(shared_from_this());
-  auto on = [weakSelf](const std::shared_ptr<platform::ui::Control>& control,
-                       platform::ui::ControlEvent event,
-                       void (DateTypeSelectionView::*action)(platform::ui::View*)) {
-    control->addTarget(event, [weakSelf, action](platform::ui::Control& sender) {
-      if (auto self = weakSelf.lock())
-        ((*self).*action)(&sender);
-    });
-  };
-  using platform::ui::ControlEvent;
-  on(previousDateButton, ControlEvent::touchUpInside, &DateTypeSelectionView::previousAction);
-  on(nextDateButton, ControlEvent::touchUpInside, &DateTypeSelectionView::nextAction);
-  on(customReadingsCalendarButton, ControlEvent::touchUpInside,
-     &DateTypeSelectionView::customReadingDateAction);
-  on(graphTypeSegmentedControl, ControlEvent::valueChanged,
-     &DateTypeSelectionView::didChangeBloodPressurePulse);
+  auto weakSelf = weakOf(*this);
+  onButtonTap(*previousDateButton, weakSelf, &DateTypeSelectionView::previousAction);
+  onButtonTap(*nextDateButton, weakSelf, &DateTypeSelectionView::nextAction);
+  onButtonTap(*customReadingsCalendarButton, weakSelf,
+              &DateTypeSelectionView::customReadingDateAction);
+  onControlEvent(*graphTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, weakSelf,
+                 &DateTypeSelectionView::didChangeBloodPressurePulse);
   configureButtons();
 }
 

@@ -15,13 +15,8 @@
 #include "platform/foundation/Date.h"
 #include "platform/ui/View.h"
 #include "ui/CustomDropDownPickerView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
-
-namespace platform::ui {
-class Button;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -21,19 +21,10 @@
 
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/UiTypes.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/diary/MyDiaryOptionType.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
-
-namespace platform::ui {
-class Button;
-class ClassRegistry;
-class GestureRecognizer;
-class ImageView;
-class Label;
-class LayoutConstraint;
-class StackView;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -35,6 +35,7 @@
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
@@ -77,11 +78,7 @@ HistoryBPExtendedViewController::HistoryBPExtendedViewController()
       viewModel(HistoryBloodPressureViewModel::create()) {}
 
 void HistoryBPExtendedViewController::setUpReadingsList() {
-  readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
-    return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
-        platform::ui::Storyboard::nibNamed(HistoryDailyReadingsTableViewCell::reuseIdentifier)
-            ->instantiateNib(HistoryDailyReadingsTableViewCell::reuseIdentifier, nullptr));
-  });
+  HistoryDailyReadingsTableViewCell::registerIn(*readingsTableView);
   readingsTableView->registerCell(HistoryBPExtendedReadingTableViewCell::reuseIdentifier, [] {
     return std::static_pointer_cast<platform::ui::TableViewCell>(
         HistoryBPExtendedReadingTableViewCell::create());
@@ -922,27 +919,13 @@ void HistoryBPExtendedViewController::viewDidLoad() {
     if (auto screen = weak.lock())
       screen->refreshGraph(true);
   });
-  graphTypeSegmentedControl->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [weak](platform::ui::Control& control) {
-        if (auto screen = weak.lock())
-          screen->didChangeBloodPressurePulse(static_cast<CustomSegmentedControl&>(control));
-      },
-      "didChangeBloodPressurePulse:");
-  goalsAndAverageSegment->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [weak](platform::ui::Control& control) {
-        if (auto screen = weak.lock())
-          screen->didChangeGoalsAndAverage(static_cast<CustomSegmentedControl&>(control));
-      },
-      "didChangeGoalsAndAverage:");
-  editGoalBtn->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->pressEditBtn();
-      },
-      "pressEditBtn:");
+  onControlEvent(*graphTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, me,
+                 &HistoryBPExtendedViewController::didChangeBloodPressurePulse,
+                 "didChangeBloodPressurePulse:");
+  onControlEvent(*goalsAndAverageSegment, platform::ui::ControlEvent::valueChanged, me,
+                 &HistoryBPExtendedViewController::didChangeGoalsAndAverage,
+                 "didChangeGoalsAndAverage:");
+  onButtonTap(*editGoalBtn, me, &HistoryBPExtendedViewController::pressEditBtn, "pressEditBtn:");
   headerView->allNotesToggleActionBlock = [weak](bool on) {
     auto screen = weak.lock();
     if (!screen)
@@ -971,14 +954,8 @@ void HistoryBPExtendedViewController::viewDidLoad() {
 }
 
 void HistoryBPExtendedViewController::setUpRefreshControl() {
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  refreshControl->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->handlePullToRefresh();
-      },
-      "handlePullToRefresh");
+  onControlEvent(*refreshControl, platform::ui::ControlEvent::valueChanged, self(),
+                 &HistoryBPExtendedViewController::handlePullToRefresh, "handlePullToRefresh");
   readingsTableView->addSubview(refreshControl);
   refreshControl->setTintColor(platform::graphics::Color::black());
   refreshControl->setAttributedTitle(platform::graphics::AttributedString(

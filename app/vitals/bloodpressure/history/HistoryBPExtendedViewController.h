@@ -26,6 +26,7 @@
 #include "platform/ui/TableView.h"
 #include "settings/TutorialOverlayView.h"
 #include "ui/CustomAlertView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
@@ -33,15 +34,6 @@
 namespace platform {
 class Notification;
 }
-
-namespace platform::ui {
-class ClassRegistry;
-class GestureRecognizer;
-class LayoutConstraint;
-class StackView;
-class Label;
-class Button;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -7,6 +7,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
@@ -70,8 +71,7 @@ void HistoryBPGraphView::setUp() {
   showGoalsViewHeightConstraint = platform::ui::LayoutConstraint::constant(
       showGoalsView, LayoutAttribute::height, showGoalsView->frame().size.height);
   bloodPressureGraphView->enableLongPressPopupAction = false;
-  std::weak_ptr<HistoryBPGraphView> weak =
-      std::static_pointer_cast<HistoryBPGraphView>(shared_from_this());
+  auto weak = weakOf(*this);
   understandYourReadingView->addGestureRecognizer(
       std::make_shared<platform::ui::TapGestureRecognizer>(
           [weak](platform::ui::GestureRecognizer&) {

@@ -13,11 +13,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/View.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

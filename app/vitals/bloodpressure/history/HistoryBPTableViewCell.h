@@ -15,17 +15,9 @@
 
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/SwipeTableViewCell.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
-
-namespace platform::ui {
-class Button;
-class ClassRegistry;
-class GestureRecognizer;
-class ImageView;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

@@ -23,11 +23,11 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
-#include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/HistoryDates.h"
@@ -108,23 +108,13 @@ void HistoryBPViewController::viewDidLoad() {
   fetchTypeSegmentedControl->font = fontNamed("Lato-Bold", 13);
   fetchTypeSegmentedControl->updateView();
   fetchTypeSegmentedControl->setSelectedIndex(static_cast<int64_t>(viewModel->fetchType));
-  std::weak_ptr<HistoryBPViewController> weak = self();
-  fetchTypeSegmentedControl->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [weak](platform::ui::Control& control) {
-        auto screen = weak.lock();
-        if (auto* segments = dynamic_cast<CustomSegmentedControl*>(&control); screen && segments)
-          screen->didChangeHistoryReadingsOption(*segments);
-      },
-      "didChangeHistoryReadingsOption:");
+  onControlEvent(*fetchTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, self(),
+                 &HistoryBPViewController::didChangeHistoryReadingsOption,
+                 "didChangeHistoryReadingsOption:");
   readingsTableView->registerCell(IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL, [] {
     return std::static_pointer_cast<platform::ui::TableViewCell>(HistoryBPTableViewCell::create());
   });
-  readingsTableView->registerCell(HistoryDailyReadingsTableViewCell::reuseIdentifier, [] {
-    return std::dynamic_pointer_cast<platform::ui::TableViewCell>(
-        platform::ui::Storyboard::nibNamed(HistoryDailyReadingsTableViewCell::reuseIdentifier)
-            ->instantiateNib(HistoryDailyReadingsTableViewCell::reuseIdentifier, nullptr));
-  });
+  HistoryDailyReadingsTableViewCell::registerIn(*readingsTableView);
   auto me = self();
   attachReadingsList(std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()),
                      std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));

@@ -23,15 +23,10 @@
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
 #include "ui/CustomAlertView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
-
-namespace platform::ui {
-class ClassRegistry;
-class LayoutConstraint;
-class StackView;
-}  // namespace platform::ui
 
 namespace vantaline {
 

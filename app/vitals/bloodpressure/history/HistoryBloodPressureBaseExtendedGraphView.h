@@ -11,11 +11,8 @@
 #include <memory>
 
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
-
-namespace platform::ui {
-class ClassRegistry;
-}
 
 namespace vantaline {
 

@@ -18,11 +18,8 @@
 #include <vector>
 
 #include "history/CompressedGraphView.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"
-
-namespace platform::ui {
-class Label;
-}  // namespace platform::ui
 
 namespace vantaline {
 

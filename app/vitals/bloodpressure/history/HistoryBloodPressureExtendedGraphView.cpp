@@ -10,6 +10,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -68,12 +69,8 @@ HistoryBloodPressureExtendedGraphView::HistoryBloodPressureExtendedGraphView(Rec
 void HistoryBloodPressureExtendedGraphView::setUp() {
   heightConstraint = platform::ui::LayoutConstraint::constant(
       shared_from_this(), platform::ui::LayoutAttribute::height, bounds().height());
-  std::weak_ptr<HistoryBloodPressureExtendedGraphView> weak =
-      std::static_pointer_cast<HistoryBloodPressureExtendedGraphView>(shared_from_this());
-  expandButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](auto&) {
-    if (auto self = weak.lock())
-      self->didClickExpandButton();
-  });
+  auto weak = weakOf(*this);
+  onButtonTap(*expandButton, weak, &HistoryBloodPressureExtendedGraphView::didClickExpandButton);
   chartView->clearValues();
   setUpChart();
   setUpMarker();

@@ -13,12 +13,8 @@
 #include "platform/charts/ChartViewBase.h"
 #include "platform/charts/LineChartView.h"
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
-
-namespace platform::ui {
-class Button;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

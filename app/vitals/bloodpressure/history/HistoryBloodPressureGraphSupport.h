@@ -9,12 +9,7 @@
 #include <optional>
 
 #include "platform/ui/UiTypes.h"
-
-namespace platform::ui {
-class Button;
-class View;
-class ViewController;
-}  // namespace platform::ui
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

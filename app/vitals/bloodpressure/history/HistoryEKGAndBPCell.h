@@ -19,15 +19,8 @@
 
 #include "data/EKGRecord.h"
 #include "platform/ui/SwipeTableViewCell.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
-
-namespace platform::ui {
-class ActivityIndicatorView;
-class Button;
-class ClassRegistry;
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

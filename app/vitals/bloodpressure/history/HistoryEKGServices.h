@@ -13,10 +13,7 @@
 #include "data/EKGRecord.h"
 #include "platform/db/Object.h"
 #include "platform/graphics/Color.h"
-
-namespace platform::ui {
-class View;
-}
+#include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 

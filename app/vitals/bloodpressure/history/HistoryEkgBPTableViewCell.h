@@ -14,13 +14,8 @@
 #include <vector>
 
 #include "platform/ui/SwipeTableViewCell.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/history/HistoryEKGAndBPCellViewModel.h"
-
-namespace platform::ui {
-class Button;
-class ClassRegistry;
-class Label;
-}  // namespace platform::ui
 
 namespace vantaline {
 

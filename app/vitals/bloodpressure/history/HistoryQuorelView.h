@@ -8,12 +8,8 @@
 #include <vector>
 
 #include "platform/ui/View.h"
+#include "ui/PlatformUiForward.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-
-namespace platform::ui {
-class Label;
-class LayoutConstraint;
-}  // namespace platform::ui
 
 namespace vantaline {
 

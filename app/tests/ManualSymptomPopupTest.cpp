@@ -10,6 +10,7 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "data/DiaryEntries.h"
+#include "data/Symptoms.h"
 #include "ecg/symptoms/ManualSymptomView.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
@@ -90,7 +91,15 @@ TEST_F(ManualSymptomPopupTest, NamesAcceptedOrRefusedByMode) {
   auto symptoms =
       std::make_shared<vantaline::SymptomsViewModel>(vantaline::SymptomsViewModel::Empty{});
   symptoms->currentReading = readingWith("Headache_MANUAL_1700000000000", "Tea_MANUAL_1");
-  auto consumed = std::make_shared<vantaline::ConsumedViewModel>();
+  // The shipped region keeps symptoms by day: the day's record is what the pop-up checks.
+  vantaline::Symptoms day;
+  vantaline::ManualSymptom headache;
+  headache.setKey("Headache_MANUAL_1700000000000");
+  headache.setIsSelected(true);
+  day.setManualSymptoms({headache});
+  symptoms->currentSymptoms = day;
+  auto consumed =
+      std::make_shared<vantaline::ConsumedViewModel>(vantaline::ConsumedViewModel::Empty{});
   consumed->currentConsumed = readingWith("Nausea_MANUAL_1", "Green tea_MANUAL_1700000000000");
   struct Case {
     int mode;

@@ -56,15 +56,17 @@ class RecordDataManagerTest : public DataTest {
     model.event = code;
     return model;
   }
-  static void waitForWrites() { vantaline::TransferWriter::queue()->sync([] {}); }
+  static void waitForWrites() {
+    vantaline::TransferWriter::queue()->sync([] {});
+  }
   static RecordDataManager& records() { return RecordDataManager::shared(); }
 
   std::shared_ptr<platform::db::Database> database_;
 };
 
 TEST_F(RecordDataManagerTest, PendingEventsGoUpInStoredOrderUpToTheLimit) {
-  for (int64_t start : {kNow - 1 * kHour, kNow - 5 * kHour, kNow - 3 * kHour, kNow - 2 * kHour,
-                        kNow - 4 * kHour})
+  for (int64_t start :
+       {kNow - 1 * kHour, kNow - 5 * kHour, kNow - 3 * kHour, kNow - 2 * kHour, kNow - 4 * kHour})
     store(start, kNow, 0);
   store(kNow + 48 * kHour, kNow, 0);  // measured after tomorrow's start: never
   store(kNow - 6 * kHour, kNow, 5);   // uploaded after the last sync: not again
@@ -103,8 +105,8 @@ TEST_F(RecordDataManagerTest, MarkingSkipsEventsChangedSinceTheirBatch) {
 TEST_F(RecordDataManagerTest, AReadAllTransferKeepsStoredEventsAndTheirPendingNotes) {
   const int64_t seven = 1699945200000;  // 2023-11-14 07:00 UTC
   const int64_t eight = seven + kHour;
-  store(seven, 10, 10);                      // uploaded
-  store(eight, 20, 0, "felt dizzy");         // its note is not uploaded yet
+  store(seven, 10, 10);               // uploaded
+  store(eight, 20, 0, "felt dizzy");  // its note is not uploaded yet
   bool answered = false;
   EXPECT_TRUE(records().saveTransferredRecords(
       {event("20231114070000", 3), event("20231114080000", 4), event("20231114090000", 5)},
@@ -140,8 +142,8 @@ TEST_F(RecordDataManagerTest, ADownloadLeavesAnEventWithAnUnsentNote) {
   store(kNow - 2 * kHour, 5, 5, "old");       // synchronised
   records().saveDownloadedRecords(
       {Value(Dictionary{{"measurementDateFrom", Value(kNow - kHour)}, {"notes", Value("cloud")}}),
-       Value(Dictionary{{"measurementDateFrom", Value(kNow - 2 * kHour)},
-                        {"notes", Value("cloud")}}),
+       Value(
+           Dictionary{{"measurementDateFrom", Value(kNow - 2 * kHour)}, {"notes", Value("cloud")}}),
        Value("not a record")});
   EXPECT_EQ(stored(kNow - kHour)->notes(), "mine");
   EXPECT_EQ(stored(kNow - kHour)->syncTimestamp(), 0);

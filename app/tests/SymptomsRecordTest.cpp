@@ -57,22 +57,22 @@ TEST_F(SymptomsRecordTest, ANewRecordHasItsDefaults) {
 
 TEST_F(SymptomsRecordTest, DownloadedDictionaries) {
   const std::string nausea = "Nausea_MANUAL_1699999999000";
-  Symptoms full(Dictionary{
-      {"symptomDate", Value(int64_t{1699990000000})},
-      {"timeZone", Value("-18000")},
-      {"deviceType", Value("android")},
-      {"symptom", Value(Dictionary{{"headache", Value(int64_t{1})},
-                                   {"dizziness", Value(int64_t{2})},  // non-zero: ticked
-                                   {nausea, Value(int64_t{1})},
-                                   {"MANUAL", Value(int64_t{0})}})}});
+  Symptoms full(
+      Dictionary{{"symptomDate", Value(int64_t{1699990000000})},
+                 {"timeZone", Value("-18000")},
+                 {"deviceType", Value("android")},
+                 {"symptom", Value(Dictionary{{"headache", Value(int64_t{1})},
+                                              {"dizziness", Value(int64_t{2})},  // non-zero: ticked
+                                              {nausea, Value(int64_t{1})},
+                                              {"MANUAL", Value(int64_t{0})}})}});
   EXPECT_EQ(full.createdDate(), 1699990000000);
   EXPECT_EQ(full.timeZone(), "-18000");
   EXPECT_EQ(full.deviceType(), "android");
   EXPECT_EQ(full.updatedTimestamp(), kNowMs);
   EXPECT_EQ(full.syncTimestamp(), 0);
-  const std::map<std::string, bool> all{{"dryCough", false},    {"headache", true},
-                                        {"dizziness", true},    {"palpitation", false},
-                                        {"hotFlash", false},    {"swollenness", false}};
+  const std::map<std::string, bool> all{{"dryCough", false}, {"headache", true},
+                                        {"dizziness", true}, {"palpitation", false},
+                                        {"hotFlash", false}, {"swollenness", false}};
   EXPECT_EQ(flags(full), all) << "every standard key, the missing ones unticked";
   ASSERT_EQ(full.manualSymptoms().size(), 2u);
   EXPECT_EQ(full.manualSymptoms()[0].key(), nausea);
@@ -123,11 +123,11 @@ TEST_F(SymptomsRecordTest, TheUploadDictionary) {
   EXPECT_EQ(upload.get("timeZone"), Value("3600"));
   EXPECT_EQ(upload.get("deviceType"), Value("iOS"));
   EXPECT_EQ(upload.get("platform"), Value("ios"));
-  EXPECT_EQ(upload.get("symptom"), Value(Dictionary{{"headache", Value(int64_t{1})},
-                                                    {"", Value(int64_t{1})},
-                                                    {"dryCough", Value(int64_t{0})},
-                                                    {"Nausea_MANUAL_1699999999000",
-                                                     Value(int64_t{1})}}));
+  EXPECT_EQ(upload.get("symptom"),
+            Value(Dictionary{{"headache", Value(int64_t{1})},
+                             {"", Value(int64_t{1})},
+                             {"dryCough", Value(int64_t{0})},
+                             {"Nausea_MANUAL_1699999999000", Value(int64_t{1})}}));
   // What goes up comes back whole.
   Symptoms back(upload);
   EXPECT_EQ(back.createdDate(), 1699990000000);

@@ -149,8 +149,7 @@ class ReadingSymptomsTest : public BPDashboardAppTest {
     BPDashboardAppTest::SetUp();
     platform::Bundle::setResourceRoot(
         shippedResourcesWithRegion("diary-reading-mode", [](platform::Dictionary& configuration) {
-          platform::Dictionary display =
-              *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
+          platform::Dictionary display = *configuration.get("DISPLAY_CONFIGURATION").asDictionary();
           display.set("SYMPTOMS_FEATURE", platform::Value(false));
           configuration.set("DISPLAY_CONFIGURATION", platform::Value(display));
         }));

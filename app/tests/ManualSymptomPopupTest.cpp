@@ -11,7 +11,6 @@
 #include "analytics/AnalyticsClient.h"
 #include "data/DiaryEntries.h"
 #include "data/Symptoms.h"
-#include "ecg/symptoms/ManualSymptomView.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -24,6 +23,7 @@
 #include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 
 namespace apptest::manualsymptompopuptest {
 namespace {
@@ -33,7 +33,7 @@ using vantaline::ManualSymptomView;
 class Collector : public vantaline::AddSymptomDelegate {
  public:
   std::vector<std::string> names;
-  void didAddManualEntry(const std::string& name) override { names.push_back(name); }
+  void addSymptom(const std::string& name) override { names.push_back(name); }
 };
 
 class ManualSymptomPopupTest : public EcgRecordingAppTest {
@@ -86,8 +86,6 @@ class ManualSymptomPopupTest : public EcgRecordingAppTest {
 };
 
 TEST_F(ManualSymptomPopupTest, NamesAcceptedOrRefusedByMode) {
-  auto recorded = std::make_shared<vantaline::EKGSymptomsAndOtherOptionInfo>(
-      "Symptoms", "symptoms_dizziness", "Dizziness", true);
   auto symptoms =
       std::make_shared<vantaline::SymptomsViewModel>(vantaline::SymptomsViewModel::Empty{});
   symptoms->currentReading = readingWith("Headache_MANUAL_1700000000000", "Tea_MANUAL_1");
@@ -120,7 +118,7 @@ TEST_F(ManualSymptomPopupTest, NamesAcceptedOrRefusedByMode) {
   for (const auto& c : cases) {
     collector_->names.clear();
     auto popup = show(c.mode);
-    popup->symptomsOtherOptions = {recorded};
+    popup->symptomsOtherOptions = {"Dizziness"};
     popup->viewModel = symptoms;
     popup->consumedViewModel = consumed;
     present(popup);
@@ -236,6 +234,9 @@ TEST_F(ManualSymptomPopupTest, LengthLimitPlaceholdersAndBackgroundTap) {
   app().advance(0.5);
   ASSERT_TRUE(popup->window());
   EXPECT_DOUBLE_EQ(popup->window()->windowLevel(), platform::ui::WindowLevel::alert + 1.2);
+  // The close button is a whole finger's target.
+  EXPECT_GE(popup->closeButton->frame().size.width, 44);
+  EXPECT_GE(popup->closeButton->frame().size.height, 44);
 }
 
 }  // namespace

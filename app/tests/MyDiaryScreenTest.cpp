@@ -29,6 +29,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
@@ -49,6 +50,7 @@
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 #include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
@@ -295,8 +297,16 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
   ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
   ASSERT_TRUE(chip(diary->symptomsView, 0, vantaline::localized("symptom_headache")));
-  ASSERT_TRUE(app().type(diary->symptomsView->manualEntryField, "Nausea"));
-  ASSERT_TRUE(app().tap(diary->symptomsView->addManualButton));
+  // The add row opens the name pop-up; its name joins the typed symptoms.
+  ASSERT_TRUE(app().tap(diary->symptomsView->addSymptomView));
+  app().advance(0.5);
+  auto popup = std::dynamic_pointer_cast<vantaline::ManualSymptomView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(app().type(popup->symptomNameTextField, "Nausea"));
+  ASSERT_TRUE(app().tap(popup->positiveButton));
+  app().advance(0.5);
+  EXPECT_NE(platform::ui::MessagePresenter::shared().current(), popup);
   EXPECT_FALSE(diary->symptomsView->addManualItem("nausea")) << "listed already";
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
   // A chosen chip's picture reads on its blue: it is drawn in white.

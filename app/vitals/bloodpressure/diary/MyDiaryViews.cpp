@@ -1,10 +1,14 @@
 #include "vitals/bloodpressure/diary/MyDiaryViews.h"
 
+#include "analytics/WQAnalytics.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/TopViewController.h"
 #include "ui/WQFonts.h"
-#include "vitals/bloodpressure/diary/MyDiaryManager.h"
 
 namespace vantaline {
 
@@ -63,19 +67,94 @@ void MyDiaryNotesView::textViewDidChange(platform::ui::TextView& view) {
     didChangeNotes(view.text());
 }
 
+namespace mydiaryviews {
+
+bool symptomFeatureOn() {
+  return RegionAppDisplaySettingsConfiguration::selected()->symptomFeatureAvailable;
+}
+
+void showPopup(const std::shared_ptr<ManualSymptomView>& popup) {
+  if (auto top = topViewController(keyWindowRootViewController()))
+    popup->popupConfig.shouldAutorotate = top->shouldAutorotate();
+  platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
+}
+
+}  // namespace mydiaryviews
+
+SymptomsView::SymptomsView()
+    : DiaryChoiceView("symptoms_not_in_list_button"),
+      sharedViewModel(std::make_shared<SymptomsViewModel>()),
+      viewModel(*sharedViewModel) {}
+
+void SymptomsView::updateView() {
+  if (mydiaryviews::symptomFeatureOn())
+    viewModel.loadSymptoms(platform::Date::now());
+  else
+    viewModel.loadSymptomsForLatestReading();
+  reload();
+}
+
+void SymptomsView::addManualSymptomViewClicked() {
+  WQAnalytics::shared().trackAction("BP_ADD_MANUAL_SYMPTOMS_ACTION", screenName, {});
+  auto popup = ManualSymptomView::create();
+  popup->configure(localized("ekg_symptom_name"), localized("def_save"), localized("def_cancel"));
+  popup->delegate = std::dynamic_pointer_cast<AddSymptomDelegate>(shared_from_this());
+  popup->viewModel = sharedViewModel;
+  mydiaryviews::showPopup(popup);
+}
+
+void SymptomsView::didRedraw() {
+  WQAnalytics::shared().trackAction("BP_TODAY_SYMPTOMS_ACTION", screenName, {});
+}
+
 void SymptomsView::report(const SymptomInfo& item, bool typed) {
+  const bool added = typed && item.selected;
+  if (!added)
+    WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
+  if (mydiaryviews::symptomFeatureOn()) {
+    // The list shows the change already; the day's record takes it now.
+    isSymptomsUpdated = true;
+    viewModel.saveSymptom(item);
+    return;
+  }
+  if (added)
+    isSymptomsUpdated = true;
   const auto& callback = typed ? didChangeSymptomsManual : didChangeSymptoms;
   if (callback)
     callback(item);
 }
 
 SymptomsAndConsumedView::SymptomsAndConsumedView()
-    : DiaryChoiceView("diary_add_consumed_placeholder"),
-      viewModel(MyDiaryManager::shared().loadConsumedItems()) {
+    : DiaryChoiceView("my_diary_item_not_listed_add_label"),
+      sharedViewModel(std::make_shared<ConsumedViewModel>()),
+      viewModel(*sharedViewModel) {}
+
+void SymptomsAndConsumedView::updateView() {
   viewModel.loadConsumedItems();
+  reload();
+}
+
+void SymptomsAndConsumedView::addManualSymptomViewClicked() {
+  WQAnalytics::shared().trackAction("BP_ADD_MANUAL_SYMPTOMS_ACTION", screenName, {});
+  auto popup = ManualSymptomView::create();
+  popup->tagValue = 2;
+  popup->configure(localized("ekg_other_option_name"), localized("def_save"),
+                   localized("def_cancel"));
+  popup->delegate = std::dynamic_pointer_cast<AddSymptomDelegate>(shared_from_this());
+  popup->consumedViewModel = sharedViewModel;
+  mydiaryviews::showPopup(popup);
+}
+
+void SymptomsAndConsumedView::didRedraw() {
+  WQAnalytics::shared().trackAction("BP_TODAY_SYMPTOMS_ACTION", screenName, {});
 }
 
 void SymptomsAndConsumedView::report(const WhatIConsumed& item, bool typed) {
+  const bool added = typed && item.selected;
+  if (added)
+    isConsumedUpdated = true;
+  else
+    WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
   const auto& callback = typed ? didChangeWhatIConsumedManual : didChangeWhatIConsumed;
   if (callback)
     callback(item);

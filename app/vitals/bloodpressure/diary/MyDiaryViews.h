@@ -19,6 +19,7 @@
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 #include "vitals/bloodpressure/diary/DiaryChoiceView.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 
 namespace platform::ui {
 class Label;
@@ -60,34 +61,54 @@ class MyDiaryNotesView : public platform::ui::View, public platform::ui::TextVie
   bool wired_ = false;
 };
 
-class SymptomsView : public DiaryChoiceView<SymptomInfo> {
+// With the region's symptom feature the symptoms are the day's: every tap and every added name is
+// written into the day's record at once and marks the page for upload (isSymptomsUpdated, which
+// the host reads, uploads and clears). Without it they are the latest reading's: each change goes
+// to the host through the callbacks, and only an added name marks the page.
+class SymptomsView : public DiaryChoiceView<SymptomInfo>, public AddSymptomDelegate {
  public:
-  SymptomsView() : DiaryChoiceView("diary_add_symptom_placeholder") {}
-  SymptomsViewModel viewModel;
+  static constexpr const char* screenName = "DASHBOARD_SYMPTOMS_SCREEN";
+  SymptomsView();
+  // Shared with the name pop-up, which checks a new name against it.
+  std::shared_ptr<SymptomsViewModel> sharedViewModel;
+  SymptomsViewModel& viewModel;
   bool isSymptomsUpdated = false;
   // How the page's tutorial was started (set by its host).
   TutorialFetchType tutorialFetchType = TutorialFetchType::data;
   std::function<void(const SymptomInfo&)> didChangeSymptoms;
   std::function<void(const SymptomInfo&)> didChangeSymptomsManual;
 
+  // Reloads the day's record or the latest reading, by the region's mode, and redraws.
+  void updateView();
+  void addManualSymptomViewClicked() override;
+  void addSymptom(const std::string& name) override { addManualItem(name); }
+
  protected:
   std::vector<SymptomInfo>& offeredItems() override { return viewModel.availableSymptoms; }
   std::vector<SymptomInfo>& typedItems() override { return viewModel.manualSymptoms; }
   void report(const SymptomInfo& item, bool typed) override;
+  void didRedraw() override;
 };
 
-class SymptomsAndConsumedView : public DiaryChoiceView<WhatIConsumed> {
+class SymptomsAndConsumedView : public DiaryChoiceView<WhatIConsumed>, public AddSymptomDelegate {
  public:
+  static constexpr const char* screenName = "MY_DIARY_SCREEN";
   SymptomsAndConsumedView();
-  ConsumedViewModel viewModel;
+  std::shared_ptr<ConsumedViewModel> sharedViewModel;
+  ConsumedViewModel& viewModel;
   bool isConsumedUpdated = false;
   std::function<void(const WhatIConsumed&)> didChangeWhatIConsumed;
   std::function<void(const WhatIConsumed&)> didChangeWhatIConsumedManual;
+
+  void updateView();
+  void addManualSymptomViewClicked() override;
+  void addSymptom(const std::string& name) override { addManualItem(name); }
 
  protected:
   std::vector<WhatIConsumed>& offeredItems() override { return viewModel.availableConsumed; }
   std::vector<WhatIConsumed>& typedItems() override { return viewModel.manualConsumed; }
   void report(const WhatIConsumed& item, bool typed) override;
+  void didRedraw() override;
 };
 
 }  // namespace vantaline

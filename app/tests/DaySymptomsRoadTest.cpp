@@ -4,20 +4,21 @@
 #include <gtest/gtest.h>
 
 #include "base/Milliseconds.h"
-#include "tabs/DashboardTabBarViewController.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/Symptoms.h"
 #include "medication/SymptomDataManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayView.h"
 #include "sync/SynchronizationManager.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
-#include "settings/TutorialOverlayView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/VitalBPDashboardView.h"
 #include "vitals/bloodpressure/diary/ManualSymptomView.h"
@@ -171,6 +172,59 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0].createdDate(), stored[0].createdDate());
   EXPECT_EQ(back[0].uploadDictionary().get("symptom"), sent[0].get("symptom"));
+}
+
+// The page's tutorial, from the last step of its list (the sync button, the offered symptoms,
+// today's symptoms, which offers no skip), each over its target; dismissing a step of the once-only
+// tutorial marks it, skipping marks them all, and the help tutorial marks none.
+TEST_F(DaySymptomsRoadTest, TheTutorialWalksItsStepsAndMarksThemOnlyWhenShownOnce) {
+  launch("US", true);
+  markTutorialsSeen();
+  auto tile = openSymptomsPage();
+  ASSERT_TRUE(tile);
+  auto& page = *tile->symptomsView;
+  auto defaults = platform::UserDefaults::standard();
+  const std::vector<std::string> steps{"TUTORIAL_OVERLAY_SYMPTOMS_TODAY",
+                                       "TUTORIAL_OVERLAY_SYMPTOMS_AVAILABLE",
+                                       "TUTORIAL_OVERLAY_SYNC"};
+  for (const auto& step : steps)
+    defaults->removeObjectForKey(step);
+
+  tile->showTutorial(vantaline::TutorialFetchType::help);
+  app().settle();
+  std::vector<std::string> shown;
+  for (int i = 0; i < 3 && page.tutorialOverlayView; ++i) {
+    ASSERT_TRUE(page.currentTutorialOverlayItem);
+    shown.push_back(page.currentTutorialOverlayItem->name);
+    const bool offersSkip =
+        page.tutorialOverlayView->skipButton && !page.tutorialOverlayView->skipButton->isHidden();
+    EXPECT_EQ(offersSkip, i != 2) << shown.back();
+    if (i == 2) {
+      EXPECT_EQ(page.tutorialOverlayView->arrowDirection, vantaline::ArrowDirection::bottomLeft);
+      draw("SymptomsTutorial");
+    }
+    page.tutorialOverlayView->dismiss(false, 0);
+    app().settle();
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{steps[2], steps[1], steps[0]}));
+  for (const auto& step : steps)
+    EXPECT_FALSE(defaults->boolForKey(step)) << "help marks nothing: " << step;
+
+  defaults->removeObjectForKey("showForSymptomsView");  // the automatic one not started yet
+  tile->showTutorial(vantaline::TutorialFetchType::data);
+  app().settle();
+  ASSERT_TRUE(page.tutorialOverlayView);
+  page.tutorialOverlayView->dismiss(false, 0);
+  app().settle();
+  EXPECT_TRUE(defaults->boolForKey(steps[2]));
+  EXPECT_TRUE(defaults->boolForKey(steps[1])) << "the step shown next is marked as it comes";
+  EXPECT_FALSE(defaults->boolForKey(steps[0]));
+  ASSERT_TRUE(page.tutorialOverlayView);
+  page.tutorialOverlayView->dismissAfterSkip(false, 0);
+  app().settle();
+  for (const auto& step : steps)
+    EXPECT_TRUE(defaults->boolForKey(step)) << "a skip marks every step: " << step;
+  EXPECT_FALSE(page.currentTutorialOverlayItem);
 }
 
 }  // namespace

@@ -2,13 +2,18 @@
 
 #include "analytics/WQAnalytics.h"
 #include "platform/foundation/Graphemes.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/TopViewController.h"
 #include "ui/WQFonts.h"
+#include "vitals/bloodpressure/dashboard/SymptomsDashboardTutorialManager.h"
 
 namespace vantaline {
 
@@ -85,6 +90,84 @@ SymptomsView::SymptomsView()
     : DiaryChoiceView("symptoms_not_in_list_button"),
       sharedViewModel(std::make_shared<SymptomsViewModel>()),
       viewModel(*sharedViewModel) {}
+
+void SymptomsView::layoutSubviews() {
+  DiaryChoiceView::layoutSubviews();
+  if (viewModel.tutorialOverlayObserver.listener)
+    return;
+  std::weak_ptr<SymptomsView> weak = std::static_pointer_cast<SymptomsView>(shared_from_this());
+  viewModel.tutorialOverlayObserver.listener =
+      [weak](const std::optional<TutorialOverlayDetailItem>& item) {
+        auto view = weak.lock();
+        if (view && item)
+          view->showTutorialOverlay(*item);
+      };
+  if (viewModel.tutorialOverlayObserver.value)
+    showTutorialOverlay(*viewModel.tutorialOverlayObserver.value);
+}
+
+void SymptomsView::getNextTutorialOverlay(bool isDismissed) {
+  viewModel.getNextTutorialOverlay(tutorialFetchType, isDismissed);
+}
+
+void SymptomsView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
+  TutorialOverlayView::takeAway(tutorialOverlayView);
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window)
+    return;
+  TutorialOverlayDetailItem item = step;
+  item.alignment = OverlayTextAlignment::left;
+  currentTutorialOverlayItem = item;
+  TutorialOverlayContent content;
+  content.title = item.title.empty() ? std::nullopt : std::optional<std::string>(item.title);
+  content.description = item.description;
+  content.secondDescription = item.secondDescription;
+  content.cornerRadius = static_cast<double>(item.cornerRadius);
+  content.descriptionStackViewSpacing = 0;
+  content.arrowSpacing = 8;
+  content.alignment = item.alignment;
+  content.tutorialKey = item.name;
+  const auto& steps = SymptomsDashboardTutorialManager::shared().tutorialOverlayDetailItems;
+  content.showsSkipButton = !(steps && !steps->empty() && steps->front().name == item.name);
+  std::shared_ptr<platform::ui::View> target;
+  if (item.name == SymptomsDashboardTutorialManager::todayStep) {
+    choicesCollectionView->setContentOffset({0, 0}, false);
+    target = choicesCollectionView;
+    content.arrowDirection = ArrowDirection::bottomLeft;
+  } else if (item.name == SymptomsDashboardTutorialManager::availableStep) {
+    target = choicesCollectionView;
+    content.arrowDirection = ArrowDirection::bottomLeftCenter;
+  } else if (item.name == "TUTORIAL_OVERLAY_SYNC") {
+    target = dashboardcard::rightBarButtonView(*this);
+    content.padding = 120;
+    content.arrowDirection =
+        themedviews::appearanceIsRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
+  }
+  if (!target)
+    return;
+  tutorialOverlayView = TutorialOverlayView::showOverDashboard(
+      window, target, content, std::static_pointer_cast<SymptomsView>(shared_from_this()));
+}
+
+void SymptomsView::didDismissOverlay() {
+  if (tutorialFetchType == TutorialFetchType::data)
+    platform::UserDefaults::standard()->setBool(
+        true, currentTutorialOverlayItem ? currentTutorialOverlayItem->name : std::string());
+  currentTutorialOverlayItem.reset();
+  tutorialOverlayView.reset();
+  viewModel.getNextTutorialOverlay(tutorialFetchType, true);
+}
+
+void SymptomsView::didDismissOverlayOnSkipTutorialButton() {
+  if (tutorialFetchType == TutorialFetchType::data)
+    for (const auto& step :
+         SymptomsDashboardTutorialManager::shared().tutorialOverlayDetailItems.value_or(
+             std::vector<TutorialOverlayDetailItem>{}))
+      platform::UserDefaults::standard()->setBool(true, step.name);
+  currentTutorialOverlayItem.reset();
+  tutorialOverlayView.reset();
+  viewModel.tutorialOverlayObserver.publish(std::nullopt);
+}
 
 void SymptomsView::updateView() {
   if (mydiaryviews::symptomFeatureOn())

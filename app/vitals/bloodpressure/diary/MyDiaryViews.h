@@ -16,6 +16,7 @@
 #include "data/SymptomInfo.h"
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
+#include "settings/TutorialOverlayView.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 #include "vitals/bloodpressure/diary/DiaryChoiceView.h"
@@ -65,7 +66,9 @@ class MyDiaryNotesView : public platform::ui::View, public platform::ui::TextVie
 // written into the day's record at once and marks the page for upload (isSymptomsUpdated, which
 // the host reads, uploads and clears). Without it they are the latest reading's: each change goes
 // to the host through the callbacks, and only an added name marks the page.
-class SymptomsView : public DiaryChoiceView<SymptomInfo>, public AddSymptomDelegate {
+class SymptomsView : public DiaryChoiceView<SymptomInfo>,
+                     public AddSymptomDelegate,
+                     public TutorialOverlayDelegate {
  public:
   static constexpr const char* screenName = "DASHBOARD_SYMPTOMS_SCREEN";
   SymptomsView();
@@ -82,6 +85,16 @@ class SymptomsView : public DiaryChoiceView<SymptomInfo>, public AddSymptomDeleg
   void updateView();
   void addManualSymptomViewClicked() override;
   void addSymptom(const std::string& name) override { addManualItem(name); }
+
+  // The page's tutorial: the view model publishes the steps, the page shows each over its target
+  // (today's symptoms, the offered ones, the sync button) until the user dismisses or skips it.
+  std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
+  std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
+  void getNextTutorialOverlay(bool isDismissed);
+  void showTutorialOverlay(const TutorialOverlayDetailItem& step);
+  void didDismissOverlay() override;
+  void didDismissOverlayOnSkipTutorialButton() override;
+  void layoutSubviews() override;
 
  protected:
   std::vector<SymptomInfo>& offeredItems() override { return viewModel.availableSymptoms; }

@@ -419,6 +419,37 @@ TEST_F(MyDiaryScreenTest, ASymptomRegionHidesTheSymptomsAndSavesNotesAndConsumed
   EXPECT_EQ(saved->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
 }
 
+// The notes counter counts what the user sees (ten emoji of several code points each count ten),
+// and a notes view without its delegate refuses every edit, deleting too.
+TEST_F(MyDiaryScreenTest, TheNotesCounterCountsCharactersAndNoDelegateRefusesEdits) {
+  auto delegate = launchSignedIn();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  auto& notes = *diary->myDiaryNotesView;
+  EXPECT_EQ(notes.textLimitLabel->text(), "0/200");
+  typeAtEnd(*diary, "Slept well today.");
+  EXPECT_EQ(notes.textLimitLabel->text(), "17/200");
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("notes-17")));
+  std::string family;
+  for (int i = 0; i < 10; ++i)
+    family += "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  notes.notesTextView->replaceCharacters({0, notes.notesTextView->text().size()}, family);
+  EXPECT_EQ(notes.textLimitLabel->text(), "10/200");
+
+  auto alone = std::make_shared<vantaline::MyDiaryNotesView>();
+  alone->noteText = "kept as it is";
+  alone->refreshNoteText();
+  EXPECT_EQ(alone->textLimitLabel->text(), "13/200");
+  auto& view = *alone->notesTextView;
+  EXPECT_FALSE(alone->shouldChangeTextIn(view, {13, 0}, "!"));
+  EXPECT_FALSE(alone->shouldChangeTextIn(view, {0, 4}, ""));
+}
+
 // Cancel after edits writes nothing and only tells the analytics.
 TEST_F(MyDiaryScreenTest, CancelWritesNothing) {
   auto delegate = launchSignedIn();

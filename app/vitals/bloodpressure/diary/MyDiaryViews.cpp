@@ -12,6 +12,7 @@
 #include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/TopViewController.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/dashboard/SymptomsDashboardTutorialManager.h"
 
@@ -28,7 +29,7 @@ MyDiaryNotesView::MyDiaryNotesView() : View(platform::ui::Rect(0, 0, 343, 200)) 
   textLimitLabel->setTextAlignment(platform::graphics::TextAlignment::right);
   addSubview(notesTextView);
   addSubview(textLimitLabel);
-  showCount(std::string());
+  showCount(std::string(), true);
 }
 
 void MyDiaryNotesView::layoutSubviews() {
@@ -43,14 +44,18 @@ void MyDiaryNotesView::layoutSubviews() {
   textLimitLabel->setFrame(platform::ui::Rect(8, b.size.height - 28, b.size.width - 16, 20));
 }
 
-void MyDiaryNotesView::showCount(const std::string& text) {
-  textLimitLabel->setText(std::to_string(platform::graphemeCount(text)) + "/" +
-                          std::to_string(noteCharactersLimit));
+void MyDiaryNotesView::showCount(const std::string& text, bool localeDigits) {
+  const auto count = static_cast<int64_t>(platform::graphemeCount(text));
+  if (localeDigits)
+    textLimitLabel->setText(Utilities::formattedNumber(count) + "/" +
+                            Utilities::formattedNumber(static_cast<int64_t>(noteCharactersLimit)));
+  else
+    textLimitLabel->setText(std::to_string(count) + "/200");
 }
 
-void MyDiaryNotesView::showNoteText() {
-  notesTextView->setText(noteText);
-  showCount(noteText);
+void MyDiaryNotesView::refreshNoteText() {
+  notesTextView->setText(noteText.value_or(std::string()));
+  showCount(noteText.value_or(std::string()), true);
 }
 
 bool MyDiaryNotesView::shouldChangeTextIn(platform::ui::TextView& view,
@@ -63,11 +68,11 @@ bool MyDiaryNotesView::shouldChangeTextIn(platform::ui::TextView& view,
   if (range.location > next.size() || range.length > next.size() - range.location)
     return false;
   next.replace(range.location, range.length, replacement);
-  return listener->shouldChangeNotes(next, noteCharactersLimit, std::nullopt);
+  return listener->shouldAcceptNotes(next, 200, std::nullopt);
 }
 
 void MyDiaryNotesView::textViewDidChange(platform::ui::TextView& view) {
-  showCount(view.text());
+  showCount(view.text(), false);
   if (didChangeNotes)
     didChangeNotes(view.text());
 }

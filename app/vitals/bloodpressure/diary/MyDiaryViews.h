@@ -32,7 +32,7 @@ class MyDiaryNotesViewDelegate {
  public:
   virtual ~MyDiaryNotesViewDelegate() = default;
   // Whether the edit giving `text` is allowed.
-  virtual bool shouldChangeNotes(const std::string& text,
+  virtual bool shouldAcceptNotes(const std::string& text,
                                  size_t limit,
                                  const std::optional<std::string>& storedText) = 0;
 };
@@ -45,11 +45,13 @@ class MyDiaryNotesView : public platform::ui::View, public platform::ui::TextVie
   std::shared_ptr<platform::ui::Label> textLimitLabel;
   std::weak_ptr<MyDiaryNotesViewDelegate> delegate;
   size_t noteCharactersLimit = 200;
-  std::string noteText;
+  // The saved notes refreshNoteText() shows; not changed while the user types.
+  std::optional<std::string> noteText;
   std::function<void(const std::string&)> didChangeNotes;
 
-  // Puts noteText into the text view and shows its count.
-  void showNoteText();
+  // Puts noteText into the text view (nothing when absent) and shows its count in the locale's
+  // digits; while the user types the count is plain decimal "n/200".
+  void refreshNoteText();
 
   bool shouldChangeTextIn(platform::ui::TextView& view,
                           platform::ui::TextRange range,
@@ -58,7 +60,7 @@ class MyDiaryNotesView : public platform::ui::View, public platform::ui::TextVie
   void layoutSubviews() override;
 
  private:
-  void showCount(const std::string& text);
+  void showCount(const std::string& text, bool localeDigits);
   bool wired_ = false;
 };
 

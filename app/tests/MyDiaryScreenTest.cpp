@@ -352,7 +352,7 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_TRUE(
       vantaline::BloodPressure::manualKeyMatches(toggled->manualSymptoms()[0].key(), "Nausea"));
   EXPECT_EQ(toggled->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
-  EXPECT_FALSE(posts().empty()) << "the stand-in received the upload";
+  EXPECT_EQ(posts(), std::vector<std::string>{"/v2/sync/bp"}) << "the reading goes up once";
 }
 
 // A weight diary: no symptoms tab, an invisible consumed tab, only the weight's notes written.

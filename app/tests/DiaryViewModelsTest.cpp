@@ -5,7 +5,9 @@
 
 #include "base/Milliseconds.h"
 #include "data/Symptoms.h"
+#include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
@@ -130,6 +132,7 @@ TEST_F(DaySymptomsTest, TheNextTutorialStepAndItsEnd) {
   };
   vantaline::TutorialOverlayDetailItem step;
   step.name = "TUTORIAL_OVERLAY_SYMPTOMS_TODAY";
+  platform::UserDefaults::standard()->removeObjectForKey(step.name);
   model.symptomsTutorialOverlays.emplace(std::vector<vantaline::TutorialOverlayDetailItem>{step});
   model.getNextTutorialOverlay(vantaline::TutorialFetchType::help, true);
   EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey(step.name)) << "help stores none";
@@ -140,6 +143,38 @@ TEST_F(DaySymptomsTest, TheNextTutorialStepAndItsEnd) {
   EXPECT_EQ(shown, (std::vector<std::string>{step.name, "none", "none"}));
   EXPECT_EQ(ended, 2) << "once per call without a step";
   platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+// A database that does not open (a key other than the one it was written with): the panels load
+// empty, a tap writes nothing and is logged, and nothing stops.
+TEST_F(DaySymptomsTest, AnUnopenableDatabaseGivesEmptyPanelsAndWritesNothing) {
+  auto configuration = platform::db::Configuration::defaultConfiguration();
+  configuration.fileURL = app().sandbox() / "keyed.db";
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  ASSERT_TRUE(platform::db::Database::open());
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  auto sink = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(sink);
+  SymptomsViewModel symptoms;
+  EXPECT_FALSE(symptoms.currentSymptoms);
+  EXPECT_TRUE(symptoms.manualSymptoms.empty());
+  SymptomInfo* headache = offered(symptoms, "headache");
+  ASSERT_TRUE(headache);
+  headache->selected = true;
+  symptoms.saveSymptom(*headache);
+  EXPECT_FALSE(symptoms.currentSymptoms);
+  ConsumedViewModel consumed;
+  EXPECT_FALSE(consumed.currentConsumed);
+  EXPECT_TRUE(consumed.manualConsumed.empty());
+  platform::Log::removeSink(sink);
+  EXPECT_TRUE(sink->contains("symptoms not loaded"));
+  configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
+  platform::db::Configuration::setDefaultConfiguration(configuration);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  EXPECT_EQ((*database)->objects<Symptoms>().count(), 0u) << "nothing written";
 }
 
 // A region without the symptom feature: the latest valid reading's lists, in memory only.

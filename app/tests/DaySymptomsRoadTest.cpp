@@ -172,6 +172,17 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
   ASSERT_EQ(back.size(), 1u);
   EXPECT_EQ(back[0].createdDate(), stored[0].createdDate());
   EXPECT_EQ(back[0].uploadDictionary().get("symptom"), sent[0].get("symptom"));
+
+  // The next day's reload shows a fresh day; its first tap makes the new day's record.
+  navigation_->popViewController(false);
+  settleRunLoop(app());
+  setWallTime(kNow + 86400);
+  dashboard_->bloodPressureDashboardView->reloadView(true);
+  app().settle();
+  EXPECT_FALSE(page.viewModel.currentSymptoms);
+  EXPECT_TRUE(page.viewModel.manualSymptoms.empty());
+  ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_dizziness")));
+  EXPECT_EQ(days().size(), 2u);
 }
 
 // The page's tutorial, from the last step of its list (the sync button, the offered symptoms,

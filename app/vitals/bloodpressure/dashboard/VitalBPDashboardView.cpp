@@ -116,6 +116,8 @@ void VitalBPDashboardView::reloadView(bool isUpdate) {
   segmentedControl->setSelectedIndex(bpDashboardView->isHidden() ? 2 : 1);
   segmentedControl->updateView();
   bpDashboardView->reloadView(isUpdate);
+  // The symptoms page follows the day (or the latest reading) at every reload.
+  symptomsView->updateView();
 }
 
 void VitalBPDashboardView::segmentControlValueChanged(CustomSegmentedControl& control) {

@@ -41,7 +41,8 @@ class VitalBPDashboardView : public platform::ui::View {
 
   // The pages, the control's titles and fonts; the latest reading shown.
   void setUp();
-  // Selects the visible page's segment, then reloads the latest-reading page.
+  // Selects the visible page's segment, then reloads the latest-reading page and the symptoms
+  // page.
   void reloadView(bool isUpdate);
   void segmentControlValueChanged(CustomSegmentedControl& control);
   void showTutorial(TutorialFetchType fetchType);

@@ -7,12 +7,15 @@
 #include "data/Symptoms.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
+#include "vitals/bloodpressure/diary/MyDiaryManager.h"
 
 namespace apptest::diaryviewmodels {
 namespace {
@@ -333,6 +336,49 @@ TEST(DiaryGridCountsTest, AStoredReadingCountsItsTickedEntries) {
   EXPECT_EQ(SymptomsViewModel::symptom(0, 2, reading), std::nullopt);
   EXPECT_EQ(SymptomsViewModel::symptom(1, 1, reading), std::nullopt);
   EXPECT_EQ(SymptomsViewModel::symptom(2, 0, reading), std::nullopt);
+}
+
+// The consumed catalogue file: one item per object in file order, with the defaults of missing
+// or mistyped keys; anything but a list of objects (or no file) gives no catalogue.
+TEST(ConsumedCatalogueTest, ItemsFromTheFileAndTheirDefaults) {
+  const auto item = [](const char* json) {
+    return vantaline::MyDiaryManager::consumedItem(*platform::Json::parse(json));
+  };
+  const WhatIConsumed full = item(R"({"id":"coffee","image":"Cup","selected":true})");
+  EXPECT_EQ(full.id, "coffee");
+  EXPECT_EQ(full.image, std::optional<std::string>("Cup"));
+  EXPECT_TRUE(full.selected);
+  const WhatIConsumed sparse = item(R"({"selected":"true"})");
+  EXPECT_EQ(sparse.id, "");
+  EXPECT_EQ(sparse.title, "");
+  EXPECT_EQ(sparse.image, std::optional<std::string>("")) << "no image: the empty text";
+  EXPECT_FALSE(sparse.selected) << "a text is no Boolean";
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> file;
+    size_t items;
+  };
+  const Case cases[] = {
+      {"a list", R"([{"id":"a"},{"id":"b"}])", 2},
+      {"an object", R"({"id":"a"})", 0},
+      {"no JSON", "not json", 0},
+      {"a list holding a text", R"([{"id":"a"},"b"])", 0},
+      {"no file", std::nullopt, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto folder = platform::files::makeTemporaryDirectory("consumed-catalogue");
+    if (c.file)
+      ASSERT_TRUE(platform::files::writeTextAtomically(folder / "WhatIConsumed.json", *c.file));
+    platform::Bundle::setResourceRoot(folder);
+    const auto items = vantaline::MyDiaryManager::shared().loadConsumedItems();
+    platform::Bundle::setResourceRoot({});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(items.size(), c.items);
+    if (c.items == 2)
+      EXPECT_EQ(items[1].id, "b");
+  }
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
-#include "medication/Symptoms.h"
+#include "data/Symptoms.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"

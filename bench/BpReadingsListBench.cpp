@@ -14,8 +14,8 @@
 
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
+#include "data/Symptoms.h"
 #include "history/HistoryNotesServices.h"
-#include "medication/Symptoms.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"

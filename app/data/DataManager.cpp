@@ -754,6 +754,15 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
         });
       break;
     }
+    case 552:
+      // A day's symptom record gains its zone, its two lists of entries and its origin: stored
+      // days have no zone, no entries and were made on this phone.
+      setWhereMissing(migration, "Symptoms",
+                      {{"timeZone", emptyText},
+                       {"normalSymptoms", [] { return Value(platform::Array()); }},
+                       {"manualSymptoms", [] { return Value(platform::Array()); }},
+                       {"deviceType", [] { return Value("iOS"); }}});
+      break;
     default:
       break;
   }

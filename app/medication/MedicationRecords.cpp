@@ -2,12 +2,12 @@
 
 #include "data/DiaryEntries.h"
 #include "data/ReminderDay.h"
+#include "data/Symptoms.h"
 #include "data/UserReminder.h"
 #include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
 #include "medication/SmartCapDevice.h"
-#include "medication/Symptoms.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Registry.h"
 

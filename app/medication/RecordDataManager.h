@@ -18,17 +18,23 @@ class RecordDataManager {
   static RecordDataManager& shared();
 
   // Queues the records of the transferred models for writing; true exactly when the list was not
-  // empty. `written` gets the write's answer (TransferWriter::Completion).
+  // empty. An event whose start is stored already is not written again; when the transfer re-read
+  // every event of the device (readAllData), such a stored event counts as synchronised now unless
+  // it holds a change not uploaded yet. `written` gets the write's answer
+  // (TransferWriter::Completion).
   bool saveTransferredRecords(const std::vector<RecordVitalDataModel>& models,
                               const std::optional<platform::Dictionary>& deviceInfo,
+                              bool readAllData,
                               TransferWriter::Completion written = nullptr);
 
-  // Records waiting for upload, latest first (all when limit < 0).
-  platform::Array forUpload(int64_t limit);
-  bool hasUnsynced();
-  // Marks the records named by the server's answers as synchronised, unless they changed since
-  // they were handed out for upload.
-  void markSynced(const platform::Array& results);
+  // The upload dictionaries of the records waiting for upload, in stored order (all when
+  // limit < 0): changed after the last sync ("recordLastSync"), not uploaded since, measured
+  // before the start of tomorrow.
+  platform::Array recordsForUpload(int64_t limit);
+  bool hasRecordsForUpload();
+  // Marks the records named by the server's answers ("measurementDateFrom") as synchronised,
+  // unless they changed since they were handed out for upload.
+  void markRecordsSynced(const platform::Array& results);
   // Stores downloaded device events, each replacing the stored event with its start unless that
   // one holds a local change not uploaded yet; the stored events count as synchronised.
   void saveDownloadedRecords(const platform::Array& downloaded);

@@ -1,6 +1,8 @@
 #include "medication/SymptomDataManager.h"
 
 #include "base/Milliseconds.h"
+#include "data/DownloadedRecords.h"
+#include "data/PendingSync.h"
 #include "data/RealmProvider.h"
 #include "logging/LogManager.h"
 #include "medication/SymptomsDBRepository.h"
@@ -40,37 +42,43 @@ std::vector<platform::Dictionary> SymptomDataManager::symptomsForUpload(int64_t 
   if (!pending)
     return out;
   out.reserve(pending->size());
-  for (const Symptoms& entry : *pending)
+  for (const Symptoms& entry : *pending) {
+    PendingSync::handOut("Symptoms", platform::Value(entry.createdDate()),
+                         entry.updatedTimestamp());
     out.push_back(entry.uploadDictionary());
+  }
   return out;
 }
 
 void SymptomDataManager::markSymptomsSynced(const std::vector<platform::Dictionary>& results) {
+  platform::Array answers;
+  for (const platform::Dictionary& result : results)
+    answers.push_back(platform::Value(result));
+  const auto named = PendingSync::takeHandedOutStarts("Symptoms", answers, "createdDate");
+  if (named.empty())
+    return;
   auto database = openSymptomDatabase();
   if (!database)
     return;
-  for (const platform::Dictionary& result : results) {
-    platform::Value created = result.get("createdDate");
-    if (!created.isInteger())
+  for (const auto& [created, handed] : named) {
+    auto entry = database->object<Symptoms>(platform::Value(created));
+    // A record changed while its batch was in flight stays pending.
+    if (!entry || entry->updatedTimestamp() != handed)
       continue;
-    auto entry =
-        database->objects<Symptoms>().filter(platform::db::field("createdDate") == created).first();
-    if (!entry)
-      continue;
-    const int64_t now = currentTimeMilliseconds();
-    (void)database->write([&] { entry->setSyncTimestamp(now); });
+    (void)database->writeSilently([&] { entry->setSyncTimestamp(handed); });
   }
 }
 
 void SymptomDataManager::saveDownloadedSymptoms(
     const std::vector<platform::Dictionary>& downloaded) {
-  auto database = openSymptomDatabase();
-  if (!database)
-    return;
-  for (const platform::Dictionary& dictionary : downloaded) {
-    Symptoms entry = Symptoms::make(dictionary);
-    (void)database->write([&] { database->add(entry, platform::db::UpdatePolicy::all); });
-  }
+  platform::Array records;
+  for (const platform::Dictionary& dictionary : downloaded)
+    records.push_back(platform::Value(dictionary));
+  DownloadedRecords::save(records, [](const platform::Dictionary& dictionary) {
+    platform::db::Object record = Symptoms(dictionary);
+    DownloadedRecords::markTakenFromCloud(record);
+    return record;
+  });
 }
 
 std::vector<Symptoms> SymptomDataManager::symptoms(platform::Date from,
@@ -79,7 +87,7 @@ std::vector<Symptoms> SymptomDataManager::symptoms(platform::Date from,
   auto database = openSymptomDatabase();
   if (!database)
     return {};
-  return Symptoms::fetch(milliseconds(from), milliseconds(to), ascending, *database)
+  return Symptoms::symptoms(milliseconds(from), milliseconds(to), ascending, *database)
       .value_or(std::vector<Symptoms>{});
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "medication/Symptoms.h"
+#include "data/Symptoms.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 
@@ -19,9 +19,11 @@ class SymptomDataManager {
 
   // The upload dictionaries of the entries waiting for upload (all when limit < 0).
   std::vector<platform::Dictionary> symptomsForUpload(int64_t limit);
-  // Sets syncTimestamp to now on each entry named by an integer "createdDate".
+  // Marks the entries named by an integer "createdDate" as synchronised, unless they changed
+  // since they were handed out for upload.
   void markSymptomsSynced(const std::vector<platform::Dictionary>& results);
-  // Stores downloaded entries, replacing stored ones with the same createdDate.
+  // Stores downloaded entries (synchronised now), replacing stored ones with the same
+  // createdDate unless those hold a newer change not uploaded yet.
   void saveDownloadedSymptoms(const std::vector<platform::Dictionary>& downloaded);
   // The entries created between the two instants (both included), ordered by createdDate.
   std::vector<Symptoms> symptoms(platform::Date from, platform::Date to, bool ascending);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "data/DBRepository.h"
-#include "medication/Symptoms.h"
+#include "data/Symptoms.h"
 
 namespace vantaline {
 

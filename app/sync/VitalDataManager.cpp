@@ -402,15 +402,17 @@ const std::vector<VitalKind>& vitalKinds() {
             const auto* models = transferredModels<RecordVitalDataModel>(value);
             if (!models)
               return nothingTransferred(written);
-            return {RecordDataManager::shared().saveTransferredRecords(*models, transfer.deviceInfo,
-                                                                       std::move(written)),
+            return {RecordDataManager::shared().saveTransferredRecords(
+                        *models, transfer.deviceInfo, transfer.readAllData, std::move(written)),
                     nullptr};
           },
-          .pending = [](bool,
-                        int64_t limit) { return RecordDataManager::shared().forUpload(limit); },
-          .hasUnsynced = [] { return RecordDataManager::shared().hasUnsynced(); },
+          .pending =
+              [](bool, int64_t limit) {
+                return RecordDataManager::shared().recordsForUpload(limit);
+              },
+          .hasUnsynced = [] { return RecordDataManager::shared().hasRecordsForUpload(); },
           .applyResult = [](const platform::Array& records, bool,
-                            bool) { RecordDataManager::shared().markSynced(records); },
+                            bool) { RecordDataManager::shared().markRecordsSynced(records); },
           .saveDownloaded =
               [](Manager&, const platform::Array& records, bool) {
                 RecordDataManager::shared().saveDownloadedRecords(records);

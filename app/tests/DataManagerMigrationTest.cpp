@@ -3,6 +3,7 @@
 
 #include "data/BloodOxygen.h"
 #include "data/EKGRecord.h"
+#include "data/Symptoms.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "ecg/EKGDevice.h"
@@ -864,6 +865,40 @@ TEST_F(DataManagerMigrationTest, DaysOf549KeepTheirHealthStoreCopy) {
   EXPECT_EQ(health->userNumberInDevice(), 1);
   EXPECT_EQ(health->dataSource(), "");
   EXPECT_EQ(health->createdDate(), 0);
+}
+
+// Files of 549 kept a day's symptom record as its three times: the day opens with no zone, no
+// entries and this phone as its origin, its times as they were, and takes entries afterwards.
+TEST_F(DataManagerMigrationTest, SymptomDaysOf549OpenWithTheirNewFields) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "Symptoms")
+      layout->add(schema);
+  layout->add(db::makeSchema(db::RecordSchema("Symptoms")
+                                 .field("createdDate", FieldType::integer)
+                                 .field("updatedTimestamp", FieldType::integer)
+                                 .field("syncTimestamp", FieldType::integer)
+                                 .primaryKey("createdDate")));
+  writeOldFile(549, layout,
+               {{"Symptoms",
+                 {{"createdDate", Value(int64_t{1699999000000})},
+                  {"updatedTimestamp", Value(int64_t{7})},
+                  {"syncTimestamp", Value(int64_t{6})}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto day = database->object<vantaline::Symptoms>(Value(int64_t{1699999000000}));
+  ASSERT_TRUE(day);
+  EXPECT_EQ(day->timeZone(), "");
+  EXPECT_EQ(day->deviceType(), "iOS");
+  EXPECT_TRUE(day->normalSymptoms().empty());
+  EXPECT_TRUE(day->manualSymptoms().empty());
+  EXPECT_EQ(day->updatedTimestamp(), 7);
+  EXPECT_EQ(day->syncTimestamp(), 6);
+  ASSERT_TRUE(database->write([&] { day->update({"headache", "Headache", std::nullopt, true}); }));
+  auto changed = database->object<vantaline::Symptoms>(Value(int64_t{1699999000000}));
+  ASSERT_EQ(changed->normalSymptoms().size(), 1u);
+  EXPECT_TRUE(changed->normalSymptoms()[0].isSelected());
 }
 
 }  // namespace

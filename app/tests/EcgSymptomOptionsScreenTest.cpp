@@ -15,7 +15,6 @@
 #include "ecg/history/HistoryEKGViewController.h"
 #include "ecg/symptoms/EKGOptionsCollectionViewCell.h"
 #include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewController.h"
-#include "ecg/symptoms/ManualSymptomView.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -30,6 +29,7 @@
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 
 namespace apptest::ecgsymptomoptionsscreentest {
 namespace {

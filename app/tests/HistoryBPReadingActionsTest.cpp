@@ -8,10 +8,10 @@
 
 #include "base/AnalyticsEvents.h"
 #include "base/NotificationExtensions.h"
+#include "data/Symptoms.h"
 #include "devices/registry/DeviceModelAlertView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryViewController.h"
-#include "medication/Symptoms.h"
 #include "platform/db/Configuration.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -556,12 +556,12 @@ class HistoryBPCompactScreenTest : public HistoryBPReadingActionsTest {
         compact_->cellForRowAt(*compact_->readingsTableView, path));
   }
   static void storeSymptoms(int64_t seconds, int manualCount) {
-    platform::Array manual;
+    platform::Dictionary manual;
     for (int i = 0; i < manualCount; ++i)
-      manual.push_back(platform::Value("symptom " + std::to_string(i)));
-    auto record = vantaline::Symptoms::make(
-        platform::Dictionary{{"createdDate", platform::Value(seconds * 1000)},
-                             {"manualSymptoms", platform::Value(manual)}});
+      manual.set("symptom " + std::to_string(i) + "_MANUAL_" + std::to_string(i),
+                 platform::Value(int64_t{1}));
+    vantaline::Symptoms record(platform::Dictionary{
+        {"symptomDate", platform::Value(seconds * 1000)}, {"symptom", platform::Value(manual)}});
     storeRecord(record);
   }
   void choose(RF type) {
@@ -601,14 +601,16 @@ TEST_F(HistoryBPCompactScreenTest, RowsOfDaysWithSymptomsAreHigherAndLookedUpOnc
   auto& table = *compact_->readingsTableView;
   ASSERT_EQ(table.numberOfSections(), 4) << "graph, today, Tuesday, Monday";
   EXPECT_EQ(compact_->heightForHeaderInSection(table, 1), 30);
-  // The diary records hold no symptom lists yet: every row is 90 points high, the
-  // symptoms-only day among them.
-  for (const platform::ui::IndexPath path : {platform::ui::IndexPath{1, 0}, {2, 0}, {2, 1}, {3, 0}})
-    EXPECT_EQ(compact_->heightForRowAt(table, path), 90);
+  // Rows of a day with symptoms are 130 points high, the symptoms-only day among them.
+  EXPECT_EQ(compact_->heightForRowAt(table, {1, 0}), 90);
+  for (const platform::ui::IndexPath path : {platform::ui::IndexPath{2, 0}, {2, 1}, {3, 0}})
+    EXPECT_EQ(compact_->heightForRowAt(table, path), 130);
   auto symptomsOnly = row({3, 0});
   ASSERT_TRUE(symptomsOnly);
   EXPECT_FALSE(symptomsOnly->bloodPressureReading);
   EXPECT_TRUE(symptomsOnly->rightButtons().empty()) << "a symptoms-only day cannot be swiped";
+  ASSERT_TRUE(symptomsOnly->symptomsView);
+  EXPECT_FALSE(symptomsOnly->symptomsView->isHidden()) << "the day's symptoms marker shows";
   auto reading = row({2, 0});
   ASSERT_TRUE(reading && reading->bloodPressureReading);
   ASSERT_EQ(reading->rightButtons().size(), 2u) << "delete, then edit note";

@@ -10,7 +10,7 @@
 
 #include "analytics/AnalyticsClient.h"
 #include "data/DiaryEntries.h"
-#include "ecg/symptoms/ManualSymptomView.h"
+#include "data/Symptoms.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -23,6 +23,7 @@
 #include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 
 namespace apptest::manualsymptompopuptest {
 namespace {
@@ -32,7 +33,7 @@ using vantaline::ManualSymptomView;
 class Collector : public vantaline::AddSymptomDelegate {
  public:
   std::vector<std::string> names;
-  void didAddManualEntry(const std::string& name) override { names.push_back(name); }
+  void addSymptom(const std::string& name) override { names.push_back(name); }
 };
 
 class ManualSymptomPopupTest : public EcgRecordingAppTest {
@@ -85,12 +86,18 @@ class ManualSymptomPopupTest : public EcgRecordingAppTest {
 };
 
 TEST_F(ManualSymptomPopupTest, NamesAcceptedOrRefusedByMode) {
-  auto recorded = std::make_shared<vantaline::EKGSymptomsAndOtherOptionInfo>(
-      "Symptoms", "symptoms_dizziness", "Dizziness", true);
   auto symptoms =
       std::make_shared<vantaline::SymptomsViewModel>(vantaline::SymptomsViewModel::Empty{});
   symptoms->currentReading = readingWith("Headache_MANUAL_1700000000000", "Tea_MANUAL_1");
-  auto consumed = std::make_shared<vantaline::ConsumedViewModel>();
+  // The shipped region keeps symptoms by day: the day's record is what the pop-up checks.
+  vantaline::Symptoms day;
+  vantaline::ManualSymptom headache;
+  headache.setKey("Headache_MANUAL_1700000000000");
+  headache.setIsSelected(true);
+  day.setManualSymptoms({headache});
+  symptoms->currentSymptoms = day;
+  auto consumed =
+      std::make_shared<vantaline::ConsumedViewModel>(vantaline::ConsumedViewModel::Empty{});
   consumed->currentConsumed = readingWith("Nausea_MANUAL_1", "Green tea_MANUAL_1700000000000");
   struct Case {
     int mode;
@@ -111,7 +118,7 @@ TEST_F(ManualSymptomPopupTest, NamesAcceptedOrRefusedByMode) {
   for (const auto& c : cases) {
     collector_->names.clear();
     auto popup = show(c.mode);
-    popup->symptomsOtherOptions = {recorded};
+    popup->symptomsOtherOptions = {"Dizziness"};
     popup->viewModel = symptoms;
     popup->consumedViewModel = consumed;
     present(popup);
@@ -227,6 +234,9 @@ TEST_F(ManualSymptomPopupTest, LengthLimitPlaceholdersAndBackgroundTap) {
   app().advance(0.5);
   ASSERT_TRUE(popup->window());
   EXPECT_DOUBLE_EQ(popup->window()->windowLevel(), platform::ui::WindowLevel::alert + 1.2);
+  // The close button is a whole finger's target.
+  EXPECT_GE(popup->closeButton->frame().size.width, 44);
+  EXPECT_GE(popup->closeButton->frame().size.height, 44);
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
@@ -49,6 +50,7 @@
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/UserDailyTags.h"
 #include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
@@ -295,8 +297,16 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
   ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
   ASSERT_TRUE(chip(diary->symptomsView, 0, vantaline::localized("symptom_headache")));
-  ASSERT_TRUE(app().type(diary->symptomsView->manualEntryField, "Nausea"));
-  ASSERT_TRUE(app().tap(diary->symptomsView->addManualButton));
+  // The add row opens the name pop-up; its name joins the typed symptoms.
+  ASSERT_TRUE(app().tap(diary->symptomsView->addSymptomView));
+  app().advance(0.5);
+  auto popup = std::dynamic_pointer_cast<vantaline::ManualSymptomView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(popup);
+  ASSERT_TRUE(app().type(popup->symptomNameTextField, "Nausea"));
+  ASSERT_TRUE(app().tap(popup->positiveButton));
+  app().advance(0.5);
+  EXPECT_NE(platform::ui::MessagePresenter::shared().current(), popup);
   EXPECT_FALSE(diary->symptomsView->addManualItem("nausea")) << "listed already";
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
   // A chosen chip's picture reads on its blue: it is drawn in white.
@@ -342,7 +352,7 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   EXPECT_TRUE(
       vantaline::BloodPressure::manualKeyMatches(toggled->manualSymptoms()[0].key(), "Nausea"));
   EXPECT_EQ(toggled->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
-  EXPECT_FALSE(posts().empty()) << "the stand-in received the upload";
+  EXPECT_EQ(posts(), std::vector<std::string>{"/v2/sync/bp"}) << "the reading goes up once";
 }
 
 // A weight diary: no symptoms tab, an invisible consumed tab, only the weight's notes written.
@@ -407,6 +417,37 @@ TEST_F(MyDiaryScreenTest, ASymptomRegionHidesTheSymptomsAndSavesNotesAndConsumed
   EXPECT_EQ(saved->notes(), "calm");
   EXPECT_TRUE(saved->symptomsDictionary().empty());
   EXPECT_EQ(saved->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
+}
+
+// The notes counter counts what the user sees (ten emoji of several code points each count ten),
+// and a notes view without its delegate refuses every edit, deleting too.
+TEST_F(MyDiaryScreenTest, TheNotesCounterCountsCharactersAndNoDelegateRefusesEdits) {
+  auto delegate = launchSignedIn();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  auto& notes = *diary->myDiaryNotesView;
+  EXPECT_EQ(notes.textLimitLabel->text(), "0/200");
+  typeAtEnd(*diary, "Slept well today.");
+  EXPECT_EQ(notes.textLimitLabel->text(), "17/200");
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("notes-17")));
+  std::string family;
+  for (int i = 0; i < 10; ++i)
+    family += "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+  notes.notesTextView->replaceCharacters({0, notes.notesTextView->text().size()}, family);
+  EXPECT_EQ(notes.textLimitLabel->text(), "10/200");
+
+  auto alone = std::make_shared<vantaline::MyDiaryNotesView>();
+  alone->noteText = "kept as it is";
+  alone->refreshNoteText();
+  EXPECT_EQ(alone->textLimitLabel->text(), "13/200");
+  auto& view = *alone->notesTextView;
+  EXPECT_FALSE(alone->shouldChangeTextIn(view, {13, 0}, "!"));
+  EXPECT_FALSE(alone->shouldChangeTextIn(view, {0, 4}, ""));
 }
 
 // Cancel after edits writes nothing and only tells the analytics.

@@ -50,33 +50,65 @@ TEST_F(SymptomDataManagerTest, PendingEntriesGoOutAfterTheLastSync) {
   EXPECT_EQ(symptoms().symptomsForUpload(-1).size(), 2u);
 }
 
-TEST_F(SymptomDataManagerTest, MarkingSynchronisedTouchesOnlyNamedStoredEntries) {
+// Only entries handed out for upload and unchanged since are marked; a change made while the
+// batch was in flight stays pending.
+TEST_F(SymptomDataManagerTest, MarkingSynchronisedTouchesOnlyHandedOutUnchangedEntries) {
   store(1, 150, 0);
   store(2, 150, 0);
+  store(3, 150, 0);
+  ASSERT_EQ(symptoms().symptomsForUpload(-1).size(), 3u);
+  {
+    auto database = openDefault();
+    auto edited = database->object<Symptoms>(Value(int64_t{3}));
+    ASSERT_TRUE(database->write([&] { edited->setUpdatedTimestamp(160); }));
+  }
+  store(4, 150, 0);  // stored after the batch was read: not handed out
   symptoms().markSymptomsSynced({Dictionary{{"createdDate", Value(int64_t{1})}},
                                  Dictionary{{"createdDate", Value("2")}},         // text: skipped
-                                 Dictionary{{"createdDate", Value(int64_t{3})}},  // not stored
+                                 Dictionary{{"createdDate", Value(int64_t{3})}},  // changed
+                                 Dictionary{{"createdDate", Value(int64_t{4})}},
+                                 Dictionary{{"createdDate", Value(int64_t{9})}},  // not stored
                                  Dictionary{}});
-  EXPECT_EQ(stored(1)->syncTimestamp(), kSymptomNow);
-  EXPECT_EQ(stored(1)->updatedTimestamp(), 150);  // a later change stays pending
+  EXPECT_EQ(stored(1)->syncTimestamp(), 150);
   EXPECT_EQ(stored(2)->syncTimestamp(), 0);
-  EXPECT_FALSE(stored(3));
+  EXPECT_EQ(stored(3)->syncTimestamp(), 0) << "a change made in flight stays pending";
+  EXPECT_EQ(stored(4)->syncTimestamp(), 0);
+  EXPECT_FALSE(stored(9));
+  // An answer is used once: a second one for entry 1 after a new change leaves it pending.
+  {
+    auto database = openDefault();
+    auto edited = database->object<Symptoms>(Value(int64_t{1}));
+    ASSERT_TRUE(database->write([&] { edited->setUpdatedTimestamp(170); }));
+  }
+  symptoms().markSymptomsSynced({Dictionary{{"createdDate", Value(int64_t{1})}}});
+  EXPECT_EQ(stored(1)->syncTimestamp(), 150);
 }
 
-TEST_F(SymptomDataManagerTest, DownloadsReplaceAndRangesIncludeBothEnds) {
-  store(5, 1, 0);
-  symptoms().saveDownloadedSymptoms({Dictionary{{"createdDate", Value(int64_t{5})}},
-                                     Dictionary{{"createdDate", Value(int64_t{9000})}}});
-  EXPECT_EQ(stored(5)->syncTimestamp(), kSymptomNow);  // replaced by the downloaded entry
-  EXPECT_EQ(openDefault()->objects<Symptoms>().count(), 2u);
+// A download replaces a stored entry unless that one holds a newer change not uploaded yet; what
+// it stores counts as synchronised.
+TEST_F(SymptomDataManagerTest, DownloadsReplaceAllButNewerPendingEntriesAndRangesIncludeBothEnds) {
+  store(5, 1, 1);                // synchronised: replaced
+  store(6, kSymptomNow - 1, 0);  // changed here, not uploaded: kept
+  auto day = [](int64_t created) {
+    return Dictionary{{"symptomDate", Value(created)},
+                      {"symptom", Value(Dictionary{{"headache", Value(int64_t{1})}})}};
+  };
+  symptoms().saveDownloadedSymptoms({day(5), day(6), day(9000)});
+  EXPECT_EQ(stored(5)->syncTimestamp(), kSymptomNow);
+  EXPECT_EQ(stored(5)->updatedTimestamp(), kSymptomNow);
+  EXPECT_EQ(stored(5)->normalSymptoms().size(), 6u);
+  EXPECT_EQ(stored(6)->syncTimestamp(), 0);
+  EXPECT_TRUE(stored(6)->normalSymptoms().empty()) << "the pending local entry stays";
+  EXPECT_EQ(openDefault()->objects<Symptoms>().count(), 3u);
+  EXPECT_TRUE(symptoms().symptomsForUpload(-1).size() == 1u) << "only the pending one goes up";
 
   auto range = symptoms().symptoms(platform::Date(0.005), platform::Date(9.0), true);
-  ASSERT_EQ(range.size(), 2u);
+  ASSERT_EQ(range.size(), 3u);
   EXPECT_EQ(range[0].createdDate(), 5);
-  EXPECT_EQ(range[1].createdDate(), 9000);
+  EXPECT_EQ(range[2].createdDate(), 9000);
   EXPECT_EQ(symptoms().symptoms(platform::Date(0.005), platform::Date(9.0), false)[0].createdDate(),
             9000);
-  EXPECT_EQ(symptoms().symptoms(platform::Date(0.006), platform::Date(8.999), true).size(), 0u);
+  EXPECT_EQ(symptoms().symptoms(platform::Date(0.007), platform::Date(8.999), true).size(), 0u);
 }
 
 TEST_F(SymptomDataManagerTest, AnEmptyTableGivesEmptyAnswers) {

@@ -410,13 +410,16 @@ void EKGSymptomsAndOtherOptionsViewController::addManualOptionsAction() {
   popup->configure(text, localized("def_save"), localized("def_cancel"));
   popup->delegate =
       std::static_pointer_cast<EKGSymptomsAndOtherOptionsViewController>(shared_from_this());
-  popup->symptomsOtherOptions = viewModel->selectedOptions;
+  popup->symptomsOtherOptions.clear();
+  for (const auto& option : viewModel->selectedOptions)
+    if (option)
+      popup->symptomsOtherOptions.push_back(option->title);
   if (auto top = topViewController(keyWindowRootViewController()))
     popup->popupConfig.shouldAutorotate = top->shouldAutorotate();
   platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
 }
 
-void EKGSymptomsAndOtherOptionsViewController::didAddManualEntry(const std::string& name) {
+void EKGSymptomsAndOtherOptionsViewController::addSymptom(const std::string& name) {
   ekgoptionsscreen::track("EKG_ADD_CUSTOM_OPTION_SAVE_ACTION", "EKG_ADD_CUSTOM_OPTION_POPUP");
   auto option = std::make_shared<EKGSymptomsAndOtherOptionInfo>(
       rawValue(viewType), EKGSymptomsAndOtherOptionInfo::kManualID, name, true);

@@ -16,9 +16,9 @@
 
 #include "ecg/symptoms/EKGRecordingAssociatesTypes.h"
 #include "ecg/symptoms/EKGSymptomsAndOtherOptionsViewModel.h"
-#include "ecg/symptoms/ManualSymptomView.h"
 #include "platform/ui/CollectionView.h"
 #include "screen/BaseViewController.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 
 namespace platform::ui {
 class BarButtonItem;
@@ -98,7 +98,7 @@ class EKGSymptomsAndOtherOptionsViewController : public BaseViewController,
   void didSelectItemAt(platform::ui::CollectionView& collectionView,
                        platform::ui::IndexPath indexPath) override;
 
-  void didAddManualEntry(const std::string& name) override;
+  void addSymptom(const std::string& name) override;
 
  private:
   // The item the list shows at the row; none past its end.

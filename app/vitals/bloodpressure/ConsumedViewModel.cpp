@@ -3,8 +3,35 @@
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "vitals/bloodpressure/DiaryEntryLists.h"
+#include "vitals/bloodpressure/diary/MyDiaryManager.h"
 
 namespace vantaline {
+
+ConsumedViewModel::ConsumedViewModel()
+    : availableConsumed(MyDiaryManager::shared().loadConsumedItems()) {
+  loadConsumedItems();
+}
+
+void ConsumedViewModel::updateManualConsumed(const WhatIConsumed& item) {
+  if (item.selected) {
+    if (currentConsumed)
+      currentConsumed->setManualConsumed(manualConsumedList(item, currentConsumed));
+    manualConsumed.push_back(item);
+    return;
+  }
+  if (!currentConsumed)
+    return;
+  const auto found = indexOfManualConsumed(item.title, *currentConsumed);
+  if (!found)
+    return;
+  std::vector<ManualConsumed> kept;
+  for (const auto& entry : currentConsumed->manualConsumed())
+    if (BloodPressure::manualKeyDiffers(entry.key(), item.title))
+      kept.emplace_back(entry.detachedCopy());
+  currentConsumed->setManualConsumed(kept);
+  if (*found < manualConsumed.size())
+    manualConsumed.erase(manualConsumed.begin() + static_cast<std::ptrdiff_t>(*found));
+}
 
 void ConsumedViewModel::loadConsumedItems() {
   currentConsumed.reset();
@@ -27,12 +54,16 @@ DiaryGridLayout ConsumedViewModel::layout() const {
   return DiaryGridLayout{diarylists::chosen(availableConsumed).size(), manualConsumed.size()};
 }
 
-int ConsumedViewModel::numberOfSections(bool forAvailable) const {
-  return diarylists::itemSections(availableConsumed, manualConsumed, forAvailable);
+int ConsumedViewModel::numberOfSections(bool isAvailableList) const {
+  return diarylists::itemSections(availableConsumed, manualConsumed, isAvailableList);
 }
 
-int ConsumedViewModel::numberOfItems(int section, bool forAvailable) const {
-  return diarylists::itemsInSection(availableConsumed, manualConsumed, section, forAvailable);
+int ConsumedViewModel::numberOfItems(int section, bool isAvailableList) const {
+  return diarylists::itemsInSection(availableConsumed, manualConsumed, section, isAvailableList);
+}
+
+int ConsumedViewModel::numberOfRows(bool isAvailableList) const {
+  return diarylists::rowCount(availableConsumed, manualConsumed, isAvailableList);
 }
 
 std::optional<WhatIConsumed> ConsumedViewModel::consumedItem(int section, int row) const {

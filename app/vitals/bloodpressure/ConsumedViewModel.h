@@ -18,7 +18,11 @@ namespace vantaline {
 
 class ConsumedViewModel {
  public:
-  ConsumedViewModel() = default;
+  // The catalogue (MyDiaryManager), then the latest valid reading's items (loadConsumedItems).
+  ConsumedViewModel();
+  // Nothing loaded: for callers that fill the lists themselves.
+  struct Empty {};
+  explicit ConsumedViewModel(Empty) {}
   explicit ConsumedViewModel(std::vector<WhatIConsumed> available)
       : availableConsumed(std::move(available)) {}
 
@@ -30,9 +34,16 @@ class ConsumedViewModel {
   // its typed-in items listed.
   void loadConsumedItems();
 
+  // A typed-in item the view has just flipped: ticked, it joins the typed-in list and the reading's
+  // list (unless its title is there, letter case aside); unticked, every reading entry of its title
+  // and the item leave. The reading changes in memory only: the diary screen stores it.
+  void updateManualConsumed(const WhatIConsumed& item);
+
   DiaryGridLayout layout() const;
-  int numberOfSections(bool forAvailable) const;
-  int numberOfItems(int section, bool forAvailable) const;
+  int numberOfSections(bool isAvailableList) const;
+  int numberOfItems(int section, bool isAvailableList) const;
+  // Rows for the grid's height (as SymptomsViewModel::numberOfRows).
+  int numberOfRows(bool isAvailableList) const;
   // The chosen item at the position of the chosen grid; none past an end.
   std::optional<WhatIConsumed> consumedItem(int section, int row) const;
 

@@ -107,6 +107,18 @@ int itemSections(const std::vector<Item>& available,
       DiaryGridLayout{chosen(available).size(), manual.size()}.numberOfSections());
 }
 
+// Rows for a grid's height: the unchosen offered items three to a row (forAvailable), or the
+// chosen ones three to a row and one row per typed item.
+template <class Item>
+int rowCount(const std::vector<Item>& available,
+             const std::vector<Item>& manual,
+             bool forAvailable) {
+  const size_t picked = chosen(available).size();
+  if (forAvailable)
+    return static_cast<int>((available.size() - picked + 2) / 3);
+  return static_cast<int>((picked + 2) / 3 + manual.size());
+}
+
 template <class Item>
 int itemsInSection(const std::vector<Item>& available,
                    const std::vector<Item>& manual,

@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 
+#include "base/Milliseconds.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Bundle.h"
@@ -27,30 +28,18 @@ std::optional<std::shared_ptr<platform::db::Database>> openDatabase() {
   return *database;
 }
 
-// Key and selection of the entries of a record's list field (dictionaries of "key" and
-// "isSelected").
-std::vector<std::pair<std::string, bool>> recordFlags(const platform::db::Object& record,
-                                                      const char* field) {
-  std::vector<std::pair<std::string, bool>> flags;
-  const platform::Value list = record.value(field);
-  if (!list.isArray())
-    return flags;
-  for (const auto& entry : *list.asArray()) {
-    const std::string* key = entry["key"].asString();
-    if (key)
-      flags.emplace_back(*key, entry["isSelected"].boolValue());
-  }
-  return flags;
+bool symptomFeatureOn() {
+  return RegionAppDisplaySettingsConfiguration::selected()->symptomFeatureAvailable;
 }
 
 }  // namespace symptomsviewmodel
 
 SymptomsViewModel::SymptomsViewModel() {
   loadAvailableSymptoms();
-  if (RegionAppDisplaySettingsConfiguration::selected()->symptomFeatureAvailable)
+  if (symptomsviewmodel::symptomFeatureOn())
     loadSymptoms(platform::Date::now());
   else
-    loadSymptomsOfLatestReading();
+    loadSymptomsForLatestReading();
 }
 
 SymptomInfo SymptomsViewModel::symptomInfo(const platform::Value& dictionary) {
@@ -58,7 +47,7 @@ SymptomInfo SymptomsViewModel::symptomInfo(const platform::Value& dictionary) {
   return SymptomInfo::fromDictionary(entry ? *entry : platform::Dictionary());
 }
 
-std::vector<platform::Value> SymptomsViewModel::defaultSymptomDictionaries() {
+std::vector<platform::Value> SymptomsViewModel::symptomDictionaries() {
   auto path = platform::Bundle::main().pathForResource("Symptoms", "plist");
   if (!path)
     return {};
@@ -75,7 +64,7 @@ std::vector<platform::Value> SymptomsViewModel::defaultSymptomDictionaries() {
 }
 
 void SymptomsViewModel::loadAvailableSymptoms() {
-  const auto dictionaries = defaultSymptomDictionaries();
+  const auto dictionaries = symptomDictionaries();
   if (dictionaries.empty())
     return;
   availableSymptoms.clear();
@@ -88,32 +77,20 @@ void SymptomsViewModel::apply(const std::vector<std::pair<std::string, bool>>& s
   diarylists::applyEntries(availableSymptoms, manualSymptoms, standard, typed);
 }
 
-void SymptomsViewModel::loadSymptoms(platform::Date forReading) {
+void SymptomsViewModel::loadSymptoms(platform::Date forDayOf) {
   currentSymptoms.reset();
-  auto database = symptomsviewmodel::openDatabase();
-  if (database && (*database)->configuration().records()->find("Symptoms")) {
-    const platform::Date start = platform::Calendar::current().startOfDay(forReading);
-    const auto from = static_cast<int64_t>(start.timeIntervalSince1970 * 1000);
-    using platform::Value;
-    using platform::db::field;
-    auto found = (*database)
-                     ->objects("Symptoms")
-                     .filter(field("createdDate") >= Value(from) &&
-                             field("createdDate") < Value(from + 86'400'000))
-                     .sorted("createdDate", true)
-                     .toVector();
-    if (!found.empty())
-      currentSymptoms = found.front().detachedCopy();
-  }
+  if (auto database = symptomsviewmodel::openDatabase())
+    if (auto found = Symptoms::symptoms(forDayOf, **database))
+      currentSymptoms = Symptoms(found->detachedCopy());
   if (!currentSymptoms) {
     manualSymptoms.clear();
     return;
   }
-  apply(symptomsviewmodel::recordFlags(*currentSymptoms, "normalSymptoms"),
-        symptomsviewmodel::recordFlags(*currentSymptoms, "manualSymptoms"));
+  apply(diarylists::keyedFlags(currentSymptoms->normalSymptoms()),
+        diarylists::keyedFlags(currentSymptoms->manualSymptoms()));
 }
 
-void SymptomsViewModel::loadSymptomsOfLatestReading() {
+void SymptomsViewModel::loadSymptomsForLatestReading() {
   currentReading.reset();
   if (auto database = symptomsviewmodel::openDatabase())
     if (auto latest = BloodPressure::fetchLatestValidReading(**database))
@@ -130,12 +107,16 @@ DiaryGridLayout SymptomsViewModel::layout() const {
   return DiaryGridLayout{diarylists::chosen(availableSymptoms).size(), manualSymptoms.size()};
 }
 
-int SymptomsViewModel::numberOfSections(bool forAvailable) const {
-  return diarylists::itemSections(availableSymptoms, manualSymptoms, forAvailable);
+int SymptomsViewModel::numberOfSections(bool isAvailableList) const {
+  return diarylists::itemSections(availableSymptoms, manualSymptoms, isAvailableList);
 }
 
-int SymptomsViewModel::numberOfItems(int section, bool forAvailable) const {
-  return diarylists::itemsInSection(availableSymptoms, manualSymptoms, section, forAvailable);
+int SymptomsViewModel::numberOfItems(int section, bool isAvailableList) const {
+  return diarylists::itemsInSection(availableSymptoms, manualSymptoms, section, isAvailableList);
+}
+
+int SymptomsViewModel::numberOfRows(bool isAvailableList) const {
+  return diarylists::rowCount(availableSymptoms, manualSymptoms, isAvailableList);
 }
 
 std::optional<SymptomInfo> SymptomsViewModel::symptom(int section, int row) const {
@@ -171,16 +152,79 @@ std::optional<size_t> SymptomsViewModel::indexOfManualSymptom(const std::string&
 }
 
 std::optional<size_t> SymptomsViewModel::indexOfManualSymptom(const std::string& name) const {
-  if (currentSymptoms) {
-    const auto typed = symptomsviewmodel::recordFlags(*currentSymptoms, "manualSymptoms");
-    for (size_t i = 0; i < typed.size(); ++i)
-      if (BloodPressure::manualKeyMatches(typed[i].first, name))
-        return i;
-    return std::nullopt;
-  }
+  if (symptomsviewmodel::symptomFeatureOn())
+    return currentSymptoms ? currentSymptoms->indexOfManualSymptom(name) : std::nullopt;
   if (currentReading)
     return indexOfManualSymptom(name, *currentReading);
   return std::nullopt;
+}
+
+void SymptomsViewModel::updateManualSymptoms(const SymptomInfo& item) {
+  const bool dayMode = symptomsviewmodel::symptomFeatureOn();
+  if (item.selected) {
+    if (!dayMode && currentReading)
+      currentReading->setManualSymptoms(manualSymptomList(item, currentReading));
+    manualSymptoms.push_back(item);
+    return;
+  }
+  const auto found = indexOfManualSymptom(item.title);
+  if (!found)
+    return;
+  if (!dayMode && currentReading) {
+    std::vector<ManualSymptom> kept;
+    for (const auto& entry : currentReading->manualSymptoms())
+      if (BloodPressure::manualKeyDiffers(entry.key(), item.title))
+        kept.emplace_back(entry.detachedCopy());
+    currentReading->setManualSymptoms(kept);
+  }
+  if (*found < manualSymptoms.size())
+    manualSymptoms.erase(manualSymptoms.begin() + static_cast<std::ptrdiff_t>(*found));
+}
+
+void SymptomsViewModel::saveSymptom(const SymptomInfo& item) {
+  auto opened = symptomsviewmodel::openDatabase();
+  if (!opened)
+    return;
+  auto& database = **opened;
+  // The day's record, read again: after a failed write the view model holds none, and making a
+  // second record of the day would leave the first one answering the day's look-up.
+  std::optional<Symptoms> stored;
+  if (currentSymptoms)
+    stored = database.object<Symptoms>(platform::Value(currentSymptoms->createdDate()));
+  if (!stored)
+    stored = Symptoms::symptoms(platform::Date::now(), database);
+  if (stored) {
+    auto written = database.writeSilently([&] { stored->update(item); });
+    if (!written) {
+      platform::Log::write(platform::LogLevel::Error, symptomsviewmodel::kUnit,
+                           "the day's symptom was not stored: " + written.error().description());
+      currentSymptoms.reset();
+      return;
+    }
+    currentSymptoms = Symptoms(stored->detachedCopy());
+    return;
+  }
+  Symptoms record;
+  record.setCreatedDate(currentTimeMilliseconds());
+  std::vector<NormalSymptom> normal;
+  for (const auto& symptom : availableSymptoms) {
+    NormalSymptom entry;
+    entry.setKey(symptom.id);
+    entry.setIsSelected(symptom.selected);
+    normal.push_back(entry);
+  }
+  record.setNormalSymptoms(normal);
+  if (item.id == "MANUAL")
+    record.setManualSymptoms({makeManualDiaryEntry<ManualSymptom>(item)});
+  auto written =
+      database.writeSilently([&] { database.add(record, platform::db::UpdatePolicy::all); });
+  if (!written) {
+    platform::Log::write(platform::LogLevel::Error, symptomsviewmodel::kUnit,
+                         "the day's symptoms were not stored: " + written.error().description());
+    currentSymptoms.reset();
+    return;
+  }
+  currentSymptoms = Symptoms(record.detachedCopy());
 }
 
 std::vector<ManualSymptom> SymptomsViewModel::manualSymptomList(

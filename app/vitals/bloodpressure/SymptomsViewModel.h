@@ -13,6 +13,7 @@
 
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
+#include "data/Symptoms.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
@@ -34,8 +35,8 @@ class SymptomsViewModel {
 
   std::vector<SymptomInfo> availableSymptoms;
   std::vector<SymptomInfo> manualSymptoms;
-  // The day's symptom-diary record (feature on).
-  std::optional<platform::db::Object> currentSymptoms;
+  // The day's symptom record (feature on), as last read or written.
+  std::optional<Symptoms> currentSymptoms;
   // The reading whose symptoms are shown (feature off).
   std::optional<BloodPressure> currentReading;
   // The symptoms page's tutorial steps still to show, and the step shown.
@@ -48,19 +49,31 @@ class SymptomsViewModel {
   // The symptom of one dictionary of the "Symptoms" table (title localised).
   static SymptomInfo symptomInfo(const platform::Value& dictionary);
   // The dictionaries of the bundle's "Symptoms" table; empty when missing or malformed.
-  static std::vector<platform::Value> defaultSymptomDictionaries();
+  static std::vector<platform::Value> symptomDictionaries();
   void loadAvailableSymptoms();
   // The record of the calendar day of `date`: its chosen symptoms flagged, its typed-in symptoms
   // listed. Without a record the flags stay and the typed-in list empties.
-  void loadSymptoms(platform::Date forReading);
+  void loadSymptoms(platform::Date forDayOf);
   // The latest valid blood-pressure reading, applied the same way.
-  void loadSymptomsOfLatestReading();
+  void loadSymptomsForLatestReading();
+
+  // A typed-in item the view has just flipped: ticked, it joins the typed-in list (and, without
+  // the symptom feature, the reading's list unless its title is there); unticked, it leaves both.
+  void updateManualSymptoms(const SymptomInfo& item);
+  // Writes a tapped item (its flag flipped) into the day's record at once (symptom feature on):
+  // the record of today, looked up again when none is held, or else a new one holding every
+  // offered symptom with its flag and the tapped typed-in item. A failed write drops the held
+  // record; a database that cannot be opened writes nothing (logged).
+  void saveSymptom(const SymptomInfo& item);
 
   // The grid of the view model's lists: with forAvailable one section of the unchosen offered
   // symptoms, else the chosen ones in rows of three and then the typed-in ones.
   DiaryGridLayout layout() const;
-  int numberOfSections(bool forAvailable) const;
-  int numberOfItems(int section, bool forAvailable) const;
+  int numberOfSections(bool isAvailableList) const;
+  int numberOfItems(int section, bool isAvailableList) const;
+  // Rows for the grid's height: the available list's rows of three, or the chosen list's rows of
+  // three plus one row per typed-in symptom.
+  int numberOfRows(bool isAvailableList) const;
   // The chosen symptom at the position of the chosen grid; none past an end.
   std::optional<SymptomInfo> symptom(int section, int row) const;
 
@@ -78,8 +91,8 @@ class SymptomsViewModel {
   // (BloodPressure::manualKeyMatches).
   static std::optional<size_t> indexOfManualSymptom(const std::string& title,
                                                     const BloodPressure& reading);
-  // The same in what the view model shows: the day's record when it has one, else the reading;
-  // none without either.
+  // The same in what the view model shows: with the symptom feature the day's record, else the
+  // reading; none without it.
   std::optional<size_t> indexOfManualSymptom(const std::string& name) const;
   // New unmanaged entries: the reading's typed entries, and a new one for the item unless one
   // matches its title already; empty without a reading.

@@ -112,6 +112,10 @@ void VitalBPDashboardView::reloadView(bool isUpdate) {
   segmentedControl->setSelectedIndex(bpDashboardView->isHidden() ? 2 : 1);
   segmentedControl->updateView();
   bpDashboardView->reloadView(isUpdate);
+  // The symptoms page on screen follows the day (or the latest reading) at every reload; a hidden
+  // one when it is shown again.
+  if (!symptomsView->isHidden())
+    symptomsView->updateView();
 }
 
 void VitalBPDashboardView::segmentControlValueChanged(CustomSegmentedControl& control) {
@@ -125,6 +129,7 @@ void VitalBPDashboardView::segmentControlValueChanged(CustomSegmentedControl& co
   analytics.trackAction("BP_LAST_SYMPTOMS_ACTION", screenName, {});
   analytics.trackScreen("DASHBOARD_SYMPTOMS_SCREEN");
   showLatestReading(false);
+  symptomsView->updateView();
   showTutorial(TutorialFetchType::data);
 }
 

@@ -38,7 +38,8 @@ class VitalBPDashboardView : public platform::ui::View {
 
   // The pages, the control's titles and fonts; the latest reading shown.
   void setUp();
-  // Selects the visible page's segment, then reloads the latest-reading page.
+  // Selects the visible page's segment, then reloads the latest-reading page and, when it shows,
+  // the symptoms page (which also reloads whenever its segment is chosen).
   void reloadView(bool isUpdate);
   void segmentControlValueChanged(CustomSegmentedControl& control);
   void showTutorial(TutorialFetchType fetchType);

@@ -2,8 +2,8 @@
 
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TextField.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
@@ -24,7 +24,7 @@ std::string trimmed(const std::string& text) {
 }  // namespace diarychoice
 
 template <class Item>
-DiaryChoiceView<Item>::DiaryChoiceView(const std::string& placeholder)
+DiaryChoiceView<Item>::DiaryChoiceView(const std::string& addLabel)
     : View(platform::ui::Rect(0, 0, 343, 260)) {
   auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
   layout->minimumInteritemSpacing = 4;
@@ -33,15 +33,16 @@ DiaryChoiceView<Item>::DiaryChoiceView(const std::string& placeholder)
   choicesCollectionView =
       std::make_shared<platform::ui::CollectionView>(platform::ui::Rect(), layout);
   choicesCollectionView->accessibilityIdentifier = "diaryChoices";
-  manualEntryField = std::make_shared<platform::ui::TextField>();
-  manualEntryField->setPlaceholder(localized(placeholder));
-  addManualButton = std::make_shared<platform::ui::Button>();
-  addManualButton->setTitle("+");
-  addManualButton->setTitleColor(colorFromHexString("#0168B5", 1));
-  addManualButton->titleLabel()->setFont(fontNamed("Lato-Bold", 22));
+  addSymptomView = std::make_shared<platform::ui::View>();
+  addSymptomView->accessibilityIdentifier = "diaryAddItem";
+  addSymptomLabel = std::make_shared<platform::ui::Label>();
+  addSymptomLabel->setText("+  " + localized(addLabel));
+  addSymptomLabel->setFont(fontNamed("Lato-Bold", 16));
+  addSymptomLabel->setTextColor(colorFromHexString("#0168B5", 1));
+  addSymptomLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  addSymptomView->addSubview(addSymptomLabel);
   addSubview(choicesCollectionView);
-  addSubview(manualEntryField);
-  addSubview(addManualButton);
+  addSubview(addSymptomView);
 }
 
 template <class Item>
@@ -56,15 +57,12 @@ void DiaryChoiceView<Item>::wire() {
       std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
   SymptomCollectionViewCell::registerIn(*choicesCollectionView);
   std::weak_ptr<DiaryChoiceView<Item>> weak = self;
-  addManualButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                             [weak](platform::ui::Control&) {
-                               auto view = weak.lock();
-                               if (!view)
-                                 return;
-                               if (view->addManualItem(view->manualEntryField->text()))
-                                 view->manualEntryField->setText(std::string());
-                               view->manualEntryField->resignFirstResponder();
-                             });
+  addSymptomView->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
+        if (auto view = weak.lock())
+          view->addManualSymptomViewClicked();
+      }));
+  addSymptomView->setUserInteractionEnabled(true);
 }
 
 template <class Item>
@@ -73,11 +71,9 @@ void DiaryChoiceView<Item>::layoutSubviews() {
   View::layoutSubviews();
   const platform::ui::Rect b = bounds();
   const double inset = 8;
-  // The typed entry on top, where the keyboard and the Save button above it leave it in sight.
-  manualEntryField->setFrame(
-      platform::ui::Rect(inset, inset, b.size.width - 3 * inset - entryHeight, entryHeight));
-  addManualButton->setFrame(
-      platform::ui::Rect(b.size.width - inset - entryHeight, inset, entryHeight, entryHeight));
+  // The add row on top, in sight above the grid however long it grows.
+  addSymptomView->setFrame(platform::ui::Rect(inset, inset, b.size.width - 2 * inset, entryHeight));
+  addSymptomLabel->setFrame(platform::ui::Rect(0, 0, b.size.width - 2 * inset, entryHeight));
   choicesCollectionView->setFrame(platform::ui::Rect(inset, entryHeight + 2 * inset,
                                                      b.size.width - 2 * inset,
                                                      b.size.height - entryHeight - 3 * inset));
@@ -86,7 +82,9 @@ void DiaryChoiceView<Item>::layoutSubviews() {
 template <class Item>
 void DiaryChoiceView<Item>::reload() {
   wire();
+  addSymptomView->setHidden(typedItems().size() >= maximumTypedItems);
   choicesCollectionView->reloadData();
+  didRedraw();
 }
 
 template <class Item>
@@ -154,7 +152,7 @@ void DiaryChoiceView<Item>::toggle(platform::ui::IndexPath indexPath) {
 template <class Item>
 bool DiaryChoiceView<Item>::addManualItem(const std::string& title) {
   const std::string text = diarychoice::trimmed(title);
-  if (text.empty() || text.find("_MANUAL_") != std::string::npos)
+  if (text.empty() || typedItems().size() >= maximumTypedItems)
     return false;
   for (const auto& item : typedItems())
     if (BloodPressure::manualKeyMatches(item.title, text))

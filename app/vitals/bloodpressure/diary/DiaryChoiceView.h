@@ -1,9 +1,9 @@
 // DiaryChoiceView: what the diary's symptom and consumed views share: a grid of chips, the
-// offered items (section 0, a chosen one highlighted) and the typed items (section 1), and a
-// field with an add button for a typed item above the grid. A tap flips an item and reports it; a
-// typed item that is switched off leaves the list; a typed title that is empty or already listed
-// (letter case aside) is not added. Item is SymptomInfo or WhatIConsumed. Built in code; main
-// thread.
+// offered items (section 0, a chosen one highlighted) and the typed items (section 1), and an add
+// row above the grid that opens the name pop-up (hidden while three typed items are listed). A tap
+// flips an item and reports it; a typed item that is switched off leaves the list; a typed title
+// that is empty or already listed (letter case aside) is not added. Item is SymptomInfo or
+// WhatIConsumed. Built in code; main thread.
 #pragma once
 
 #include <functional>
@@ -24,18 +24,24 @@ class DiaryChoiceView : public platform::ui::View,
  public:
   static constexpr double chipHeight = 60;
   static constexpr double entryHeight = 44;
+  // Typed items a view lists at most: the add row hides at this count.
+  static constexpr size_t maximumTypedItems = 3;
 
-  // `placeholder`: the localisation key of the typed entry's placeholder.
-  explicit DiaryChoiceView(const std::string& placeholder);
+  // `addLabel`: the localisation key of the add row's text.
+  explicit DiaryChoiceView(const std::string& addLabel);
 
   std::shared_ptr<platform::ui::CollectionView> choicesCollectionView;
-  std::shared_ptr<platform::ui::TextField> manualEntryField;
-  std::shared_ptr<platform::ui::Button> addManualButton;
+  // The add row: a tap opens the name pop-up.
+  std::shared_ptr<platform::ui::View> addSymptomView;
+  std::shared_ptr<platform::ui::Label> addSymptomLabel;
 
   // Flips the item at the position and reports it; nothing past an end.
   void toggle(platform::ui::IndexPath indexPath);
-  // Adds a typed item (selected) and reports it; false when the title is empty or listed.
+  // Adds a typed item (selected) and reports it; false when the title is empty or listed, or three
+  // typed items are listed.
   bool addManualItem(const std::string& title);
+  // The add row's tap: the name pop-up.
+  virtual void addManualSymptomViewClicked() = 0;
   void reload();
 
   void layoutSubviews() override;
@@ -51,6 +57,8 @@ class DiaryChoiceView : public platform::ui::View,
   virtual std::vector<Item>& offeredItems() = 0;
   virtual std::vector<Item>& typedItems() = 0;
   virtual void report(const Item& item, bool typed) = 0;
+  // After every redraw.
+  virtual void didRedraw() {}
 
  private:
   void wire();

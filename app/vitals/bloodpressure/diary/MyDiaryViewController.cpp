@@ -160,7 +160,7 @@ void MyDiaryViewController::viewDidLoad() {
       myDiaryNotesView->noteText = bloodPressure->notes();
     else if (!bloodPressureMode && weight)
       myDiaryNotesView->noteText = weight->notes();
-    myDiaryNotesView->showNoteText();
+    myDiaryNotesView->refreshNoteText();
     myDiaryNotesView->didChangeNotes = [weak](const std::string& text) {
       if (auto self = weak.lock())
         self->didChangeNotes(text);
@@ -305,7 +305,7 @@ void MyDiaryViewController::didChangeNotes(const std::string& text) {
   (currentTileIndex == bloodPressureTile ? bloodPressureNotes : weightNotes) = text;
 }
 
-bool MyDiaryViewController::shouldChangeNotes(const std::string& text,
+bool MyDiaryViewController::shouldAcceptNotes(const std::string& text,
                                               size_t limit,
                                               const std::optional<std::string>& storedText) {
   std::string compared;

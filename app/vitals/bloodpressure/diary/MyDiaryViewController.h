@@ -98,7 +98,7 @@ class MyDiaryViewController : public BaseViewController, public MyDiaryNotesView
   // The notes view's report of its final text.
   void didChangeNotes(const std::string& text);
   // Asked by the notes view before every edit with the text as it would be after it.
-  bool shouldChangeNotes(const std::string& text,
+  bool shouldAcceptNotes(const std::string& text,
                          size_t limit,
                          const std::optional<std::string>& storedText) override;
 

@@ -1,10 +1,20 @@
 #include "vitals/bloodpressure/diary/MyDiaryViews.h"
 
+#include "analytics/WQAnalytics.h"
 #include "platform/foundation/Graphemes.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DashboardCard.h"
+#include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
+#include "ui/TopViewController.h"
+#include "ui/Utilities.h"
 #include "ui/WQFonts.h"
-#include "vitals/bloodpressure/diary/MyDiaryManager.h"
+#include "vitals/bloodpressure/dashboard/SymptomsDashboardTutorialManager.h"
 
 namespace vantaline {
 
@@ -19,7 +29,7 @@ MyDiaryNotesView::MyDiaryNotesView() : View(platform::ui::Rect(0, 0, 343, 200)) 
   textLimitLabel->setTextAlignment(platform::graphics::TextAlignment::right);
   addSubview(notesTextView);
   addSubview(textLimitLabel);
-  showCount(std::string());
+  showCount(std::string(), true);
 }
 
 void MyDiaryNotesView::layoutSubviews() {
@@ -34,14 +44,18 @@ void MyDiaryNotesView::layoutSubviews() {
   textLimitLabel->setFrame(platform::ui::Rect(8, b.size.height - 28, b.size.width - 16, 20));
 }
 
-void MyDiaryNotesView::showCount(const std::string& text) {
-  textLimitLabel->setText(std::to_string(platform::graphemeCount(text)) + "/" +
-                          std::to_string(noteCharactersLimit));
+void MyDiaryNotesView::showCount(const std::string& text, bool localeDigits) {
+  const auto count = static_cast<int64_t>(platform::graphemeCount(text));
+  if (localeDigits)
+    textLimitLabel->setText(Utilities::formattedNumber(count) + "/" +
+                            Utilities::formattedNumber(static_cast<int64_t>(noteCharactersLimit)));
+  else
+    textLimitLabel->setText(std::to_string(count) + "/200");
 }
 
-void MyDiaryNotesView::showNoteText() {
-  notesTextView->setText(noteText);
-  showCount(noteText);
+void MyDiaryNotesView::refreshNoteText() {
+  notesTextView->setText(noteText.value_or(std::string()));
+  showCount(noteText.value_or(std::string()), true);
 }
 
 bool MyDiaryNotesView::shouldChangeTextIn(platform::ui::TextView& view,
@@ -54,28 +68,181 @@ bool MyDiaryNotesView::shouldChangeTextIn(platform::ui::TextView& view,
   if (range.location > next.size() || range.length > next.size() - range.location)
     return false;
   next.replace(range.location, range.length, replacement);
-  return listener->shouldChangeNotes(next, noteCharactersLimit, std::nullopt);
+  return listener->shouldAcceptNotes(next, 200, std::nullopt);
 }
 
 void MyDiaryNotesView::textViewDidChange(platform::ui::TextView& view) {
-  showCount(view.text());
+  showCount(view.text(), false);
   if (didChangeNotes)
     didChangeNotes(view.text());
 }
 
+namespace mydiaryviews {
+
+bool symptomFeatureOn() {
+  return RegionAppDisplaySettingsConfiguration::selected()->symptomFeatureAvailable;
+}
+
+void showPopup(const std::shared_ptr<ManualSymptomView>& popup) {
+  if (auto top = topViewController(keyWindowRootViewController()))
+    popup->popupConfig.shouldAutorotate = top->shouldAutorotate();
+  platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
+}
+
+}  // namespace mydiaryviews
+
+SymptomsView::SymptomsView()
+    : DiaryChoiceView("symptoms_not_in_list_button"),
+      sharedViewModel(std::make_shared<SymptomsViewModel>()),
+      viewModel(*sharedViewModel) {}
+
+void SymptomsView::layoutSubviews() {
+  DiaryChoiceView::layoutSubviews();
+  if (viewModel.tutorialOverlayObserver.listener)
+    return;
+  std::weak_ptr<SymptomsView> weak = std::static_pointer_cast<SymptomsView>(shared_from_this());
+  viewModel.tutorialOverlayObserver.listener =
+      [weak](const std::optional<TutorialOverlayDetailItem>& item) {
+        auto view = weak.lock();
+        if (view && item)
+          view->showTutorialOverlay(*item);
+      };
+  if (viewModel.tutorialOverlayObserver.value)
+    showTutorialOverlay(*viewModel.tutorialOverlayObserver.value);
+}
+
+void SymptomsView::getNextTutorialOverlay(bool isDismissed) {
+  viewModel.getNextTutorialOverlay(tutorialFetchType, isDismissed);
+}
+
+void SymptomsView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
+  TutorialOverlayView::takeAway(tutorialOverlayView);
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!window)
+    return;
+  TutorialOverlayDetailItem item = step;
+  item.alignment = OverlayTextAlignment::left;
+  currentTutorialOverlayItem = item;
+  TutorialOverlayContent content;
+  content.title = item.title.empty() ? std::nullopt : std::optional<std::string>(item.title);
+  content.description = item.description;
+  content.secondDescription = item.secondDescription;
+  content.cornerRadius = static_cast<double>(item.cornerRadius);
+  content.descriptionStackViewSpacing = 0;
+  content.arrowSpacing = 8;
+  content.alignment = item.alignment;
+  content.tutorialKey = item.name;
+  const auto& steps = SymptomsDashboardTutorialManager::shared().tutorialOverlayDetailItems;
+  content.showsSkipButton = !(steps && !steps->empty() && steps->front().name == item.name);
+  std::shared_ptr<platform::ui::View> target;
+  if (item.name == SymptomsDashboardTutorialManager::todayStep) {
+    choicesCollectionView->setContentOffset({0, 0}, false);
+    target = choicesCollectionView;
+    content.arrowDirection = ArrowDirection::bottomLeft;
+  } else if (item.name == SymptomsDashboardTutorialManager::availableStep) {
+    target = choicesCollectionView;
+    content.arrowDirection = ArrowDirection::bottomLeftCenter;
+  } else if (item.name == "TUTORIAL_OVERLAY_SYNC") {
+    target = dashboardcard::rightBarButtonView(*this);
+    content.padding = 120;
+    content.arrowDirection =
+        themedviews::appearanceIsRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;
+  }
+  if (!target)
+    return;
+  tutorialOverlayView = TutorialOverlayView::showOverDashboard(
+      window, target, content, std::static_pointer_cast<SymptomsView>(shared_from_this()));
+}
+
+void SymptomsView::didDismissOverlay() {
+  if (tutorialFetchType == TutorialFetchType::data)
+    platform::UserDefaults::standard()->setBool(
+        true, currentTutorialOverlayItem ? currentTutorialOverlayItem->name : std::string());
+  currentTutorialOverlayItem.reset();
+  tutorialOverlayView.reset();
+  viewModel.getNextTutorialOverlay(tutorialFetchType, true);
+}
+
+void SymptomsView::didDismissOverlayOnSkipTutorialButton() {
+  if (tutorialFetchType == TutorialFetchType::data)
+    for (const auto& step :
+         SymptomsDashboardTutorialManager::shared().tutorialOverlayDetailItems.value_or(
+             std::vector<TutorialOverlayDetailItem>{}))
+      platform::UserDefaults::standard()->setBool(true, step.name);
+  currentTutorialOverlayItem.reset();
+  tutorialOverlayView.reset();
+  viewModel.tutorialOverlayObserver.publish(std::nullopt);
+}
+
+void SymptomsView::updateView() {
+  if (mydiaryviews::symptomFeatureOn())
+    viewModel.loadSymptoms(platform::Date::now());
+  else
+    viewModel.loadSymptomsForLatestReading();
+  reload();
+}
+
+void SymptomsView::addManualSymptomViewClicked() {
+  WQAnalytics::shared().trackAction("BP_ADD_MANUAL_SYMPTOMS_ACTION", screenName, {});
+  auto popup = ManualSymptomView::create();
+  popup->configure(localized("ekg_symptom_name"), localized("def_save"), localized("def_cancel"));
+  popup->delegate = std::dynamic_pointer_cast<AddSymptomDelegate>(shared_from_this());
+  popup->viewModel = sharedViewModel;
+  mydiaryviews::showPopup(popup);
+}
+
+void SymptomsView::didRedraw() {
+  WQAnalytics::shared().trackAction("BP_TODAY_SYMPTOMS_ACTION", screenName, {});
+}
+
 void SymptomsView::report(const SymptomInfo& item, bool typed) {
+  const bool added = typed && item.selected;
+  if (!added)
+    WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
+  if (mydiaryviews::symptomFeatureOn()) {
+    // The list shows the change already; the day's record takes it now.
+    isSymptomsUpdated = true;
+    viewModel.saveSymptom(item);
+    return;
+  }
+  if (added)
+    isSymptomsUpdated = true;
   const auto& callback = typed ? didChangeSymptomsManual : didChangeSymptoms;
   if (callback)
     callback(item);
 }
 
 SymptomsAndConsumedView::SymptomsAndConsumedView()
-    : DiaryChoiceView("diary_add_consumed_placeholder"),
-      viewModel(MyDiaryManager::shared().loadConsumedItems()) {
+    : DiaryChoiceView("my_diary_item_not_listed_add_label"),
+      sharedViewModel(std::make_shared<ConsumedViewModel>()),
+      viewModel(*sharedViewModel) {}
+
+void SymptomsAndConsumedView::updateView() {
   viewModel.loadConsumedItems();
+  reload();
+}
+
+void SymptomsAndConsumedView::addManualSymptomViewClicked() {
+  WQAnalytics::shared().trackAction("BP_ADD_MANUAL_SYMPTOMS_ACTION", screenName, {});
+  auto popup = ManualSymptomView::create();
+  popup->tagValue = 2;
+  popup->configure(localized("ekg_other_option_name"), localized("def_save"),
+                   localized("def_cancel"));
+  popup->delegate = std::dynamic_pointer_cast<AddSymptomDelegate>(shared_from_this());
+  popup->consumedViewModel = sharedViewModel;
+  mydiaryviews::showPopup(popup);
+}
+
+void SymptomsAndConsumedView::didRedraw() {
+  WQAnalytics::shared().trackAction("BP_TODAY_SYMPTOMS_ACTION", screenName, {});
 }
 
 void SymptomsAndConsumedView::report(const WhatIConsumed& item, bool typed) {
+  const bool added = typed && item.selected;
+  if (added)
+    isConsumedUpdated = true;
+  else
+    WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
   const auto& callback = typed ? didChangeWhatIConsumedManual : didChangeWhatIConsumed;
   if (callback)
     callback(item);

@@ -17,9 +17,11 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/View.h"
 #include "ui/PlatformUiForward.h"
+#include "settings/TutorialOverlayView.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 #include "vitals/bloodpressure/diary/DiaryChoiceView.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 
 namespace vantaline {
 
@@ -27,7 +29,7 @@ class MyDiaryNotesViewDelegate {
  public:
   virtual ~MyDiaryNotesViewDelegate() = default;
   // Whether the edit giving `text` is allowed.
-  virtual bool shouldChangeNotes(const std::string& text,
+  virtual bool shouldAcceptNotes(const std::string& text,
                                  size_t limit,
                                  const std::optional<std::string>& storedText) = 0;
 };
@@ -40,11 +42,13 @@ class MyDiaryNotesView : public platform::ui::View, public platform::ui::TextVie
   std::shared_ptr<platform::ui::Label> textLimitLabel;
   std::weak_ptr<MyDiaryNotesViewDelegate> delegate;
   size_t noteCharactersLimit = 200;
-  std::string noteText;
+  // The saved notes refreshNoteText() shows; not changed while the user types.
+  std::optional<std::string> noteText;
   std::function<void(const std::string&)> didChangeNotes;
 
-  // Puts noteText into the text view and shows its count.
-  void showNoteText();
+  // Puts noteText into the text view (nothing when absent) and shows its count in the locale's
+  // digits; while the user types the count is plain decimal "n/200".
+  void refreshNoteText();
 
   bool shouldChangeTextIn(platform::ui::TextView& view,
                           platform::ui::TextRange range,
@@ -53,38 +57,70 @@ class MyDiaryNotesView : public platform::ui::View, public platform::ui::TextVie
   void layoutSubviews() override;
 
  private:
-  void showCount(const std::string& text);
+  void showCount(const std::string& text, bool localeDigits);
   bool wired_ = false;
 };
 
-class SymptomsView : public DiaryChoiceView<SymptomInfo> {
+// With the region's symptom feature the symptoms are the day's: every tap and every added name is
+// written into the day's record at once and marks the page for upload (isSymptomsUpdated, which
+// the host reads, uploads and clears). Without it they are the latest reading's: each change goes
+// to the host through the callbacks, and only an added name marks the page.
+class SymptomsView : public DiaryChoiceView<SymptomInfo>,
+                     public AddSymptomDelegate,
+                     public TutorialOverlayDelegate {
  public:
-  SymptomsView() : DiaryChoiceView("diary_add_symptom_placeholder") {}
-  SymptomsViewModel viewModel;
+  static constexpr const char* screenName = "DASHBOARD_SYMPTOMS_SCREEN";
+  SymptomsView();
+  // Shared with the name pop-up, which checks a new name against it.
+  std::shared_ptr<SymptomsViewModel> sharedViewModel;
+  SymptomsViewModel& viewModel;
   bool isSymptomsUpdated = false;
   // How the page's tutorial was started (set by its host).
   TutorialFetchType tutorialFetchType = TutorialFetchType::data;
   std::function<void(const SymptomInfo&)> didChangeSymptoms;
   std::function<void(const SymptomInfo&)> didChangeSymptomsManual;
 
+  // Reloads the day's record or the latest reading, by the region's mode, and redraws.
+  void updateView();
+  void addManualSymptomViewClicked() override;
+  void addSymptom(const std::string& name) override { addManualItem(name); }
+
+  // The page's tutorial: the view model publishes the steps, the page shows each over its target
+  // (today's symptoms, the offered ones, the sync button) until the user dismisses or skips it.
+  std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
+  std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
+  void getNextTutorialOverlay(bool isDismissed);
+  void showTutorialOverlay(const TutorialOverlayDetailItem& step);
+  void didDismissOverlay() override;
+  void didDismissOverlayOnSkipTutorialButton() override;
+  void layoutSubviews() override;
+
  protected:
   std::vector<SymptomInfo>& offeredItems() override { return viewModel.availableSymptoms; }
   std::vector<SymptomInfo>& typedItems() override { return viewModel.manualSymptoms; }
   void report(const SymptomInfo& item, bool typed) override;
+  void didRedraw() override;
 };
 
-class SymptomsAndConsumedView : public DiaryChoiceView<WhatIConsumed> {
+class SymptomsAndConsumedView : public DiaryChoiceView<WhatIConsumed>, public AddSymptomDelegate {
  public:
+  static constexpr const char* screenName = "MY_DIARY_SCREEN";
   SymptomsAndConsumedView();
-  ConsumedViewModel viewModel;
+  std::shared_ptr<ConsumedViewModel> sharedViewModel;
+  ConsumedViewModel& viewModel;
   bool isConsumedUpdated = false;
   std::function<void(const WhatIConsumed&)> didChangeWhatIConsumed;
   std::function<void(const WhatIConsumed&)> didChangeWhatIConsumedManual;
+
+  void updateView();
+  void addManualSymptomViewClicked() override;
+  void addSymptom(const std::string& name) override { addManualItem(name); }
 
  protected:
   std::vector<WhatIConsumed>& offeredItems() override { return viewModel.availableConsumed; }
   std::vector<WhatIConsumed>& typedItems() override { return viewModel.manualConsumed; }
   void report(const WhatIConsumed& item, bool typed) override;
+  void didRedraw() override;
 };
 
 }  // namespace vantaline

@@ -62,7 +62,7 @@ void SymptomCollectionViewCell::configure(const std::string& key, bool isSymptom
     return show(key.substr(0, key.find('_')), std::string());
   if (isSymptom) {
     symptoms.clear();
-    for (const auto& dictionary : SymptomsViewModel::defaultSymptomDictionaries()) {
+    for (const auto& dictionary : SymptomsViewModel::symptomDictionaries()) {
       SymptomInfo info = SymptomsViewModel::symptomInfo(dictionary);
       if (info.id == key)
         symptoms.push_back(std::move(info));

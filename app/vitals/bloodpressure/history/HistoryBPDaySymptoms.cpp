@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/history/HistoryBPDaySymptoms.h"
 
+#include "data/Symptoms.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Log.h"
@@ -32,15 +33,7 @@ std::vector<HistorySymptom> fetchAll() {
 using historybpdaysymptoms::fetchAll;
 
 int64_t HistoryBPDaySymptoms::symptomCount(const HistorySymptom& record) {
-  int64_t count = 0;
-  const platform::Value available = record.record.value("availableSymptoms");
-  for (size_t i = 0; i < available.count() && available.isArray(); ++i)
-    if (available[i]["selected"].boolValue())
-      ++count;
-  const platform::Value manual = record.record.value("manualSymptoms");
-  if (manual.isArray())
-    count += static_cast<int64_t>(manual.count());
-  return count;
+  return static_cast<int64_t>(Symptoms(record.record).noted());
 }
 
 const HistoryBPDaySymptoms::Day& HistoryBPDaySymptoms::day(platform::Date date) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "ecg/symptoms/EKGSymptomsAndOtherOptionInfo.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/TextField.h"
 
@@ -31,7 +30,7 @@ class SymptomsViewModel;
 class AddSymptomDelegate {
  public:
   virtual ~AddSymptomDelegate() = default;
-  virtual void didAddManualEntry(const std::string& name) = 0;
+  virtual void addSymptom(const std::string& name) = 0;
 };
 
 class ManualSymptomView : public platform::ui::MessageView, public platform::ui::TextFieldDelegate {
@@ -60,7 +59,8 @@ class ManualSymptomView : public platform::ui::MessageView, public platform::ui:
   std::string textFieldPlaceholder;
   // 1: recording options, 2: diary consumed items and tags, anything else: diary symptoms.
   int tagValue = 0;
-  std::vector<EKGOptionPtr> symptomsOtherOptions;
+  // Mode 1: the titles of the options recorded already.
+  std::vector<std::string> symptomsOtherOptions;
 
   // Set tagValue and textFieldPlaceholder first.
   void configure(const std::string& title,

@@ -1,4 +1,4 @@
-#include "ecg/symptoms/ManualSymptomView.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
 
 #include <cmath>
 
@@ -200,8 +200,8 @@ std::optional<std::string> ManualSymptomView::refusal(const std::string& name) c
   switch (tagValue) {
     case 1: {
       const std::string lower = platform::lowercased(name);
-      for (const auto& option : symptomsOtherOptions)
-        if (option && platform::lowercased(option->title) == lower)
+      for (const auto& title : symptomsOtherOptions)
+        if (platform::lowercased(title) == lower)
           return manualsymptomview::formatted(localized("manual_symptom_error_message"), name);
       return std::nullopt;
     }
@@ -232,7 +232,7 @@ void ManualSymptomView::constructiveButtonAction() {
   // The presenter may let the pop-up go as it hides: keep it until the delegate has the name.
   auto self = shared_from_this();
   if (auto listener = delegate.lock())
-    listener->didAddManualEntry(name);
+    listener->addSymptom(name);
   platform::ui::MessagePresenter::shared().hide();
 }
 

@@ -1,0 +1,242 @@
+// The day's symptoms on the dashboard of the started app, in a region with the symptom feature: the
+// blood-pressure tile's symptoms page writes each tap and each added name into today's one record,
+// leaving the dashboard uploads it, and the cloud's copy comes back whole.
+#include <gtest/gtest.h>
+
+#include "base/Milliseconds.h"
+#include "dashboard/DashboardViewController.h"
+#include "data/Symptoms.h"
+#include "medication/SymptomDataManager.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayView.h"
+#include "sync/SynchronizationManager.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/BloodPressureDashboardTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
+#include "vitals/bloodpressure/dashboard/VitalBPDashboardView.h"
+#include "vitals/bloodpressure/diary/ManualSymptomView.h"
+#include "vitals/bloodpressure/diary/MyDiaryViews.h"
+#include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
+
+namespace apptest::daysymptomsroad {
+namespace {
+
+using vantaline::Symptoms;
+using vantaline::VitalBPDashboardView;
+
+class DaySymptomsRoadTest : public BPDashboardAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::TutorialOverlayView::dismissAll();
+    dashboard_.reset();
+    tabs_.reset();
+    BPDashboardAppTest::TearDown();
+  }
+  // The storyboard's dashboard as the first tab of the home's tab bar; its tile's symptoms page.
+  std::shared_ptr<VitalBPDashboardView> openSymptomsPage() {
+    dashboard_ = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiateViewController("DashboardViewController"));
+    EXPECT_TRUE(dashboard_);
+    if (!dashboard_)
+      return nullptr;
+    navigation_ = vantaline::BaseNavigationController::make(dashboard_);
+    tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
+    tabs_->setViewControllers({navigation_}, false);
+    app().show(tabs_);
+    app().settle();
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::TutorialOverlayView::dismissAll();
+    dashboard_->hideNotificationBanner();
+    app().settle();
+    auto tile = dashboard_->bloodPressureDashboardView
+                    ? std::dynamic_pointer_cast<VitalBPDashboardView>(
+                          dashboard_->bloodPressureDashboardView->bpView)
+                    : nullptr;
+    EXPECT_TRUE(tile) << "the symptoms tile";
+    if (!tile)
+      return nullptr;
+    EXPECT_TRUE(app().tap(tile->segmentedControl->buttons[1]));
+    app().settle();
+    return tile;
+  }
+  // Taps the chip of that title in the page's grid.
+  bool tapChip(vantaline::SymptomsView& page, const std::string& title) {
+    auto& grid = *page.choicesCollectionView;
+    grid.layoutIfNeeded();
+    for (int section = 0; section < grid.numberOfSections(); ++section)
+      for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
+        auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+            grid.cellForItem({section, row}));
+        if (cell && cell->shownTitle() == title)
+          return app().tap(cell).has_value();
+      }
+    return false;
+  }
+  // Adds a name through the add row's pop-up.
+  bool addName(vantaline::SymptomsView& page, const std::string& name) {
+    if (!app().tap(page.addSymptomView))
+      return false;
+    app().advance(0.5);
+    auto popup = std::dynamic_pointer_cast<vantaline::ManualSymptomView>(
+        platform::ui::MessagePresenter::shared().current());
+    if (!popup || !app().type(popup->symptomNameTextField, name))
+      return false;
+    draw("SymptomNamePopup");
+    if (!app().tap(popup->positiveButton))
+      return false;
+    app().advance(0.5);
+    return platform::ui::MessagePresenter::shared().current() != popup;
+  }
+  static std::vector<Symptoms> days() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    return database ? (*database)->objects<Symptoms>().toVector() : std::vector<Symptoms>{};
+  }
+  std::vector<platform::Dictionary> symptomUploads() const {
+    std::vector<platform::Dictionary> sent;
+    for (const auto& entry : standIn_->journal()) {
+      if (entry.method != "POST" || entry.path != "/v2/symptom-sync")
+        continue;
+      auto body = platform::Json::parse(entry.body);
+      const auto* object = body ? body->asDictionary() : nullptr;
+      const auto* list = object ? object->get("symptoms").asArray() : nullptr;
+      EXPECT_TRUE(list) << entry.body;
+      if (list)
+        for (const auto& item : *list)
+          if (const auto* record = item.asDictionary())
+            sent.push_back(*record);
+    }
+    return sent;
+  }
+
+  std::shared_ptr<vantaline::DashboardViewController> dashboard_;
+  std::shared_ptr<vantaline::BaseNavigationController> navigation_;
+  std::shared_ptr<vantaline::DashboardTabBarViewController> tabs_;
+};
+
+TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndComeBackWhole) {
+  launch("US", true);
+  markTutorialsSeen();
+  auto tile = openSymptomsPage();
+  ASSERT_TRUE(tile);
+  auto& page = *tile->symptomsView;
+  EXPECT_FALSE(page.isHidden());
+  ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_headache")));
+  ASSERT_TRUE(addName(page, "Nausea"));
+  EXPECT_TRUE(page.isSymptomsUpdated);
+  draw("SymptomsOfTheDay");
+
+  auto stored = days();
+  ASSERT_EQ(stored.size(), 1u) << "one record of today";
+  const auto today = Symptoms::symptoms(platform::Date::now(), **platform::db::Database::open());
+  ASSERT_TRUE(today);
+  EXPECT_EQ(today->createdDate(), stored[0].createdDate());
+  ASSERT_EQ(stored[0].manualSymptoms().size(), 1u);
+  const std::string nausea = stored[0].manualSymptoms()[0].key();
+  EXPECT_EQ(vantaline::manualEntryTitle(nausea), "Nausea");
+  EXPECT_TRUE(symptomUploads().empty()) << "nothing goes up while the dashboard shows";
+
+  // Leaving the dashboard sends the day.
+  navigation_->pushViewController(std::make_shared<platform::ui::ViewController>(), false);
+  settleRunLoop(app());
+  EXPECT_FALSE(page.isSymptomsUpdated);
+  auto sent = symptomUploads();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].get("symptomDate"), platform::Value(stored[0].createdDate()));
+  EXPECT_EQ(sent[0].get("symptom"),
+            platform::Value(platform::Dictionary{{"dryCough", platform::Value(int64_t{0})},
+                                                 {"headache", platform::Value(int64_t{1})},
+                                                 {"dizziness", platform::Value(int64_t{0})},
+                                                 {"palpitation", platform::Value(int64_t{0})},
+                                                 {"hotFlash", platform::Value(int64_t{0})},
+                                                 {"swollenness", platform::Value(int64_t{0})},
+                                                 {nausea, platform::Value(int64_t{1})}}));
+
+  // The cloud's copy, downloaded into an empty table, is the day as it was.
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("Symptoms"); }));
+  }
+  vantaline::SymptomDataManager::shared().saveDownloadedSymptoms(sent);
+  auto back = days();
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].createdDate(), stored[0].createdDate());
+  EXPECT_EQ(back[0].uploadDictionary().get("symptom"), sent[0].get("symptom"));
+
+  // The next day's reload shows a fresh day; its first tap makes the new day's record.
+  navigation_->popViewController(false);
+  settleRunLoop(app());
+  setWallTime(kNow + 86400);
+  dashboard_->bloodPressureDashboardView->reloadView(true);
+  app().settle();
+  EXPECT_FALSE(page.viewModel.currentSymptoms);
+  EXPECT_TRUE(page.viewModel.manualSymptoms.empty());
+  ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_dizziness")));
+  EXPECT_EQ(days().size(), 2u);
+}
+
+// The page's tutorial, from the last step of its list (the sync button, the offered symptoms,
+// today's symptoms, which offers no skip), each over its target; dismissing a step of the once-only
+// tutorial marks it, skipping marks them all, and the help tutorial marks none.
+TEST_F(DaySymptomsRoadTest, TheTutorialWalksItsStepsAndMarksThemOnlyWhenShownOnce) {
+  launch("US", true);
+  markTutorialsSeen();
+  auto tile = openSymptomsPage();
+  ASSERT_TRUE(tile);
+  auto& page = *tile->symptomsView;
+  auto defaults = platform::UserDefaults::standard();
+  const std::vector<std::string> steps{"TUTORIAL_OVERLAY_SYMPTOMS_TODAY",
+                                       "TUTORIAL_OVERLAY_SYMPTOMS_AVAILABLE",
+                                       "TUTORIAL_OVERLAY_SYNC"};
+  for (const auto& step : steps)
+    defaults->removeObjectForKey(step);
+
+  tile->showTutorial(vantaline::TutorialFetchType::help);
+  app().settle();
+  std::vector<std::string> shown;
+  for (int i = 0; i < 3 && page.tutorialOverlayView; ++i) {
+    ASSERT_TRUE(page.currentTutorialOverlayItem);
+    shown.push_back(page.currentTutorialOverlayItem->name);
+    const bool offersSkip =
+        page.tutorialOverlayView->skipButton && !page.tutorialOverlayView->skipButton->isHidden();
+    EXPECT_EQ(offersSkip, i != 2) << shown.back();
+    if (i == 2) {
+      EXPECT_EQ(page.tutorialOverlayView->arrowDirection, vantaline::ArrowDirection::bottomLeft);
+      draw("SymptomsTutorial");
+    }
+    page.tutorialOverlayView->dismiss(false, 0);
+    app().settle();
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{steps[2], steps[1], steps[0]}));
+  for (const auto& step : steps)
+    EXPECT_FALSE(defaults->boolForKey(step)) << "help marks nothing: " << step;
+
+  defaults->removeObjectForKey("showForSymptomsView");  // the automatic one not started yet
+  tile->showTutorial(vantaline::TutorialFetchType::data);
+  app().settle();
+  ASSERT_TRUE(page.tutorialOverlayView);
+  page.tutorialOverlayView->dismiss(false, 0);
+  app().settle();
+  EXPECT_TRUE(defaults->boolForKey(steps[2]));
+  EXPECT_TRUE(defaults->boolForKey(steps[1])) << "the step shown next is marked as it comes";
+  EXPECT_FALSE(defaults->boolForKey(steps[0]));
+  ASSERT_TRUE(page.tutorialOverlayView);
+  page.tutorialOverlayView->dismissAfterSkip(false, 0);
+  app().settle();
+  for (const auto& step : steps)
+    EXPECT_TRUE(defaults->boolForKey(step)) << "a skip marks every step: " << step;
+  EXPECT_FALSE(page.currentTutorialOverlayItem);
+}
+
+}  // namespace
+}  // namespace apptest::daysymptomsroad

@@ -24,6 +24,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "health/HealthAppManager.h"
 #include "history/HistoryViewController.h"
+#include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -35,6 +36,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
@@ -402,6 +404,123 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
     EXPECT_FALSE(vantaline::isTutorialOverlayShown());
     platform::ui::Application::shared().setDelegate(nullptr);
   }
+}
+
+// The tutorial marks belong to the phone's last user: a sign-out keeps them (the one forced by a
+// refused refresh as well as the profile's), so the same user signing in again is not shown the
+// steps he has seen; another user signing in sees them again.
+TEST_F(AppRoadsTest, TutorialMarksStayForTheSameUserAndGoForAnother) {
+  const std::string first = "sam.same@example.org";
+  const std::string other = "oli.other@example.org";
+  for (const std::string& email : {first, other}) {
+    standIn().addUser(email, "Mark#Pass-11");
+    standIn().updateProfile(email, {{"country", Value("US")}});
+    // A device listed at the web service: the first route is the dashboard.
+    standIn().storeRecords(email, "/user-device",
+                           {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                                       {"uuid", Value("U-" + email)},
+                                       {"app", Value("TDM")}}});
+  }
+  auto window = [] { return platform::ui::Application::shared().keyWindow(); };
+  auto shownOverlay = [&]() -> std::shared_ptr<vantaline::TutorialOverlayView> {
+    std::shared_ptr<vantaline::TutorialOverlayView> shown;
+    for (const auto& view : window()->subviews())
+      if (auto found = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(view))
+        shown = found;
+    return shown;
+  };
+  auto signOutOnTheProfile = [&] {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs) << topIdentifier();
+    auto profile =
+        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
+            "ProfileViewController");
+    ASSERT_TRUE(profile);
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->selectedViewController());
+    ASSERT_TRUE(stack);
+    stack->pushViewController(profile, false);
+    app().settle();
+    auto button = profile->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(button && button->action);
+    button->action(*button);
+    app().settle();
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert && alert->positiveButton);
+    alert->positiveButtonAction();
+    settleRunLoop(app(), 5);
+    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  };
+  // The access token runs out and the refresh token is refused: the app signs the user out.
+  auto forcedSignOut = [&] {
+    ASSERT_TRUE(platform::Keychain::setString(
+        "refused-refresh", vantaline::Authentication::keychainService(), "refreshToken"));
+    app().advance(3600);
+    vantaline::CloudDataManager::performProfileRequest(
+        vantaline::ProfileRequestType(vantaline::ProfileRequestType::Case::getUser));
+    for (int step = 0; step < 24 && vantaline::Authentication::isUserLoggedIn(); ++step) {
+      settleRunLoop(app());
+      app().advance(5);
+    }
+    settleRunLoop(app(), 5);
+    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  };
+  auto signInOnTheScreen = [&](const std::string& email) {
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+    ASSERT_TRUE(screen) << "signed out, the sign-in screen is shown, not " << topIdentifier();
+    auto cell = screen->signInCell();
+    ASSERT_TRUE(cell);
+    // The last user's address is filled in; another user deletes it and types his own.
+    if (cell->emailTextField->text() != email) {
+      ASSERT_TRUE(app().tap(cell->emailTextField));
+      while (!cell->emailTextField->text().empty())
+        ASSERT_TRUE(app().deleteBackward());
+      ASSERT_TRUE(app().type(email));
+    }
+    ASSERT_TRUE(app().type(cell->passwordTextField, "Mark#Pass-11"));
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(1);
+    // Another address than the phone's last one is confirmed first.
+    if (auto alert = shownAlert();
+        alert && alert->tag() == vantaline::SignInViewController::differentEmailAlertTag)
+      alert->positiveButtonAction();
+    app().advance(0.81);
+    settleRunLoop(app(), 10);
+    app().advance(3);
+    settleRunLoop(app(), 10);
+    ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  };
+
+  markTutorialsUnseen();
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  signInThroughTheStartedApp(first, "Mark#Pass-11");
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  ASSERT_TRUE(vantaline::isTutorialOverlayShown()) << "a first use shows the dashboard's steps";
+  std::vector<std::string> seen;
+  for (int step = 0; step < 8 && vantaline::isTutorialOverlayShown(); ++step) {
+    auto shown = shownOverlay();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(app().tapAt(shown, {4, shown->bounds().maxY() - 4}));
+    app().advance(1);
+  }
+  ASSERT_FALSE(vantaline::isTutorialOverlayShown());
+  for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const auto& item : screen.messages)
+      if (platform::UserDefaults::standard()->boolForKey(item.name))
+        seen.push_back(item.name);
+  ASSERT_FALSE(seen.empty()) << "tapping through the steps marks them";
+
+  forcedSignOut();
+  for (const auto& key : seen)
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(key))
+        << key << " stays marked after the sign-out";
+  signInOnTheScreen(first);
+  EXPECT_FALSE(vantaline::isTutorialOverlayShown()) << "the same user has seen the steps";
+
+  signOutOnTheProfile();
+  signInOnTheScreen(other);
+  EXPECT_TRUE(vantaline::isTutorialOverlayShown()) << "another user is shown the steps again";
 }
 
 // The started app's synchronisation follows the network from the dashboard's load: the network

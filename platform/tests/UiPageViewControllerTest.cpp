@@ -34,7 +34,7 @@ class Pages : public PageViewControllerDataSource, public PageViewControllerDele
                                                       ViewController& page) override {
     const int i = indexOf(page);
     return i >= 0 && i + 1 < static_cast<int>(pages.size()) ? pages[static_cast<size_t>(i + 1)]
-                                                             : nullptr;
+                                                            : nullptr;
   }
   void didFinishAnimating(PageViewController& pager,
                           bool,
@@ -63,8 +63,8 @@ TEST(UiPageViewController, ADragPastHalfAPageTurnsToTheOfferedPageAndNoFurther) 
   pager->delegate = pages;
   app.show(pager);
   bool placed = false;
-  pager->setViewControllers({pages->pages[0]}, PageViewControllerNavigationDirection::forward,
-                            true, [&](bool done) { placed = done; });
+  pager->setViewControllers({pages->pages[0]}, PageViewControllerNavigationDirection::forward, true,
+                            [&](bool done) { placed = done; });
   app.settle();
   EXPECT_TRUE(placed) << "the completion runs";
   ASSERT_EQ(pager->viewControllers().size(), 1u);
@@ -78,13 +78,11 @@ TEST(UiPageViewController, ADragPastHalfAPageTurnsToTheOfferedPageAndNoFurther) 
     double drag;  // the finger's move: negative towards the next page
     int shown;
   };
-  for (const Case& c : {Case{"a short drag stays", -width * 0.3, 0},
-                        Case{"past half a page turns", -width * 0.7, 1},
-                        Case{"back to the first", width * 0.8, 0},
-                        Case{"nothing before the first", width * 0.9, 0},
-                        Case{"on to the second", -width * 0.9, 1},
-                        Case{"and the last", -width * 0.9, 2},
-                        Case{"nothing after the last", -width * 0.9, 2}}) {
+  for (const Case& c :
+       {Case{"a short drag stays", -width * 0.3, 0},
+        Case{"past half a page turns", -width * 0.7, 1}, Case{"back to the first", width * 0.8, 0},
+        Case{"nothing before the first", width * 0.9, 0}, Case{"on to the second", -width * 0.9, 1},
+        Case{"and the last", -width * 0.9, 2}, Case{"nothing after the last", -width * 0.9, 2}}) {
     SCOPED_TRACE(c.name);
     ASSERT_TRUE(app.drag(pager->scrollView(), {width / 2, 100}, {c.drag, 0}, 4));
     app.settle();

@@ -29,8 +29,8 @@ ProductIntroViewController::pages() {
 }
 
 std::shared_ptr<ProductIntroVideoViewController> ProductIntroViewController::makePage() {
-  auto scene = platform::ui::Storyboard::named("ProductIntro")->instantiateViewController(
-      "ProductIntroVC");
+  auto scene =
+      platform::ui::Storyboard::named("ProductIntro")->instantiateViewController("ProductIntroVC");
   auto page = std::dynamic_pointer_cast<ProductIntroVideoViewController>(scene);
   if (!page) {
     platform::Log::write(platform::LogLevel::Error, "ProductIntro",
@@ -103,14 +103,16 @@ void ProductIntroViewController::setUpViews() {
     container->addSubview(part);
   view()->addSubview(container);
 
-  setViewControllers({pages().front()}, platform::ui::PageViewControllerNavigationDirection::forward,
-                     true, [weak](bool) {
+  setViewControllers({pages().front()},
+                     platform::ui::PageViewControllerNavigationDirection::forward, true,
+                     [weak](bool) {
                        if (auto pager = weak.lock())
                          pager->updateSkipVisibility();
                      });
   for (const auto& sub : view()->subviews())
     if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(sub)) {
-      scroll->setScrollViewDelegate(std::static_pointer_cast<platform::ui::ScrollViewDelegate>(self()));
+      scroll->setScrollViewDelegate(
+          std::static_pointer_cast<platform::ui::ScrollViewDelegate>(self()));
       break;
     }
 }
@@ -191,7 +193,7 @@ std::shared_ptr<platform::ui::ViewController> ProductIntroViewController::viewCo
     platform::ui::ViewController& page) {
   const int i = indexOf(page);
   return i >= 0 && i + 1 < static_cast<int>(pages().size()) ? pages()[static_cast<size_t>(i + 1)]
-                                                           : nullptr;
+                                                            : nullptr;
 }
 
 void ProductIntroViewController::didFinishAnimating(

@@ -56,10 +56,11 @@ class ProductIntroViewController : public platform::ui::PageViewController,
   std::shared_ptr<platform::ui::ViewController> viewControllerAfter(
       platform::ui::PageViewController&,
       platform::ui::ViewController& page) override;
-  void didFinishAnimating(platform::ui::PageViewController&,
-                          bool finished,
-                          const std::vector<std::shared_ptr<platform::ui::ViewController>>& previous,
-                          bool completed) override;
+  void didFinishAnimating(
+      platform::ui::PageViewController&,
+      bool finished,
+      const std::vector<std::shared_ptr<platform::ui::ViewController>>& previous,
+      bool completed) override;
   void scrollViewDidScroll(platform::ui::ScrollView& scroll) override;
   void scrollViewWillEndDragging(platform::ui::ScrollView& scroll,
                                  platform::ui::Point velocity,

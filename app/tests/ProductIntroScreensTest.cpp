@@ -76,7 +76,8 @@ class ProductIntroScreensTest : public AnalyticsAppTest {
     vantaline::YouTubeSettingsManager::shared().setConfiguration(
         std::make_shared<vantaline::YoutubeConfiguration>(platform::Dictionary{
             {"IOS", platform::Value(platform::Dictionary{{"API_KEY", platform::Value("key")}})},
-            {"KORVANE_VIDEO_ID", platform::Value(platform::Dictionary{{"FALLBACK", platform::Value(id)}})}}));
+            {"KORVANE_VIDEO_ID",
+             platform::Value(platform::Dictionary{{"FALLBACK", platform::Value(id)}})}}));
   }
   size_t screenViews(const std::string& name) const {
     size_t n = 0;
@@ -90,8 +91,9 @@ class ProductIntroScreensTest : public AnalyticsAppTest {
 TEST_F(ProductIntroScreensTest, TheVideoScreenWaitsForThePlayerAndTellsItsOwner) {
   // Without a video the overlay goes at once: nothing would ever answer.
   {
-    auto video = platform::ui::Storyboard::named("ProductIntro")
-                     ->instantiate<ProductIntroVideoViewController>("ProductIntroVideoViewController");
+    auto video =
+        platform::ui::Storyboard::named("ProductIntro")
+            ->instantiate<ProductIntroVideoViewController>("ProductIntroVideoViewController");
     ASSERT_TRUE(video);
     show(video);
     EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(video->view()));
@@ -99,8 +101,9 @@ TEST_F(ProductIntroScreensTest, TheVideoScreenWaitsForThePlayerAndTellsItsOwner)
     EXPECT_TRUE(video->videoPlayer->isHidden()) << "the page stays empty";
   }
 
-  auto video = platform::ui::Storyboard::named("ProductIntro")
-                   ->instantiate<ProductIntroVideoViewController>("ProductIntroVideoViewController");
+  auto video =
+      platform::ui::Storyboard::named("ProductIntro")
+          ->instantiate<ProductIntroVideoViewController>("ProductIntroVideoViewController");
   ASSERT_TRUE(video);
   auto owner = std::make_shared<Owner>();
   video->delegate = owner;
@@ -153,8 +156,9 @@ TEST_F(ProductIntroScreensTest, TheVideoScreenWaitsForThePlayerAndTellsItsOwner)
   auto presenter = std::make_shared<vantaline::BaseViewController>();
   delegate_->window()->setRootViewController(presenter);
   app().settle();
-  auto failing = platform::ui::Storyboard::named("ProductIntro")
-                     ->instantiate<ProductIntroVideoViewController>("ProductIntroVideoViewController");
+  auto failing =
+      platform::ui::Storyboard::named("ProductIntro")
+          ->instantiate<ProductIntroVideoViewController>("ProductIntroVideoViewController");
   failing->selectedVideoId = "vid-7";
   auto flow = vantaline::BaseNavigationController::make(failing);
   presenter->present(flow, false);
@@ -190,8 +194,8 @@ TEST_F(ProductIntroScreensTest, ThePagerTurnsItsFourVideosAndEndsInSignIn) {
   EXPECT_EQ(dots->numberOfPages(), 4);
   EXPECT_FALSE(dots->isEnabled()) << "the dots take no touches";
   EXPECT_EQ(dots->currentPageIndicatorTintColor, vantaline::colorFromHexString("#0168B5", 1));
-  auto skipText =
-      std::dynamic_pointer_cast<platform::ui::Label>(bar->viewWithTag(ProductIntroViewController::skipLabelTag));
+  auto skipText = std::dynamic_pointer_cast<platform::ui::Label>(
+      bar->viewWithTag(ProductIntroViewController::skipLabelTag));
   ASSERT_TRUE(skipText);
   EXPECT_EQ(skipText->text(), vantaline::localized("def_skip"));
   auto next = std::dynamic_pointer_cast<platform::ui::Button>(

@@ -295,8 +295,13 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
   ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
   ASSERT_TRUE(chip(diary->symptomsView, 0, vantaline::localized("symptom_headache")));
+  EXPECT_FALSE(diary->symptomsView->addManualButton->isEnabled()) << "nothing typed to add";
+  ASSERT_TRUE(app().type(diary->symptomsView->manualEntryField, "  "));
+  EXPECT_FALSE(diary->symptomsView->addManualButton->isEnabled()) << "blanks are nothing";
   ASSERT_TRUE(app().type(diary->symptomsView->manualEntryField, "Nausea"));
+  EXPECT_TRUE(diary->symptomsView->addManualButton->isEnabled());
   ASSERT_TRUE(app().tap(diary->symptomsView->addManualButton));
+  EXPECT_FALSE(diary->symptomsView->addManualButton->isEnabled()) << "added, the entry is empty";
   EXPECT_FALSE(diary->symptomsView->addManualItem("nausea")) << "listed already";
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
   // A chosen chip's picture reads on its blue: it is drawn in white.

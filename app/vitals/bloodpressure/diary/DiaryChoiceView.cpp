@@ -56,14 +56,24 @@ void DiaryChoiceView<Item>::wire() {
       std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
   SymptomCollectionViewCell::registerIn(*choicesCollectionView);
   std::weak_ptr<DiaryChoiceView<Item>> weak = self;
+  // "+" adds what was typed: with nothing typed there is nothing to add, and it says so.
+  auto followEntry = [weak] {
+    if (auto view = weak.lock())
+      view->addManualButton->setEnabled(
+          !diarychoice::trimmed(view->manualEntryField->text()).empty());
+  };
+  followEntry();
+  manualEntryField->addTarget(platform::ui::ControlEvent::editingChanged,
+                              [followEntry](platform::ui::Control&) { followEntry(); });
   addManualButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                             [weak](platform::ui::Control&) {
+                             [weak, followEntry](platform::ui::Control&) {
                                auto view = weak.lock();
                                if (!view)
                                  return;
                                if (view->addManualItem(view->manualEntryField->text()))
                                  view->manualEntryField->setText(std::string());
                                view->manualEntryField->resignFirstResponder();
+                               followEntry();
                              });
 }
 

@@ -30,8 +30,7 @@ Size PageControl::intrinsicContentSize() const {
 
 void PageControl::draw(graphics::GraphicsContext& context, const Rect&) {
   for (int page = 0; page < pages_; ++page) {
-    context.setFillColor(page == current_ ? currentPageIndicatorTintColor
-                                          : pageIndicatorTintColor);
+    context.setFillColor(page == current_ ? currentPageIndicatorTintColor : pageIndicatorTintColor);
     context.fillEllipse(dotFrame(page));
   }
 }

@@ -6,6 +6,7 @@
 // owner, an error closing it, the screen view of every appearance).
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -59,6 +60,8 @@ class ProductIntroScreensTest : public AnalyticsAppTest {
   }
   void TearDown() override {
     platform::Bundle::setResourceRoot({});
+    if (!resources_.empty())
+      std::filesystem::remove_all(resources_);
     platform::ui::Application::shared().setDelegate(nullptr);
     delegate_.reset();
     AnalyticsAppTest::TearDown();
@@ -86,6 +89,7 @@ class ProductIntroScreensTest : public AnalyticsAppTest {
     return n;
   }
   std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::filesystem::path resources_;
 };
 
 TEST_F(ProductIntroScreensTest, TheVideoScreenWaitsForThePlayerAndTellsItsOwner) {
@@ -265,9 +269,9 @@ TEST_F(ProductIntroScreensTest, ThePagerTurnsItsFourVideosAndEndsInSignIn) {
 
   // Without the video settings the pages stay empty, with no overlay turning over them, and next
   // still leads on (a configuration made from no settings would end the app).
-  auto folder = shippedResourcesWithRegion(
+  resources_ = shippedResourcesWithRegion(
       "no-videos", [](platform::Dictionary& c) { c.erase("YOUTUBE_CONFIGURATION"); });
-  platform::Bundle::setResourceRoot(folder);
+  platform::Bundle::setResourceRoot(resources_);
   vantaline::RegionSettingsManager::shared().setSelectedCountry(std::nullopt);
   selectCountry("US");
   vantaline::YouTubeSettingsManager::shared().setConfiguration(nullptr);

@@ -26,7 +26,6 @@
 #include "region/RegionSettingsManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "reports/ShareReportManager.h"
-#include "settings/TutorialOverlayManager.h"
 #include "sync/ViewManager.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
@@ -113,11 +112,9 @@ void DataManager::clearSignedInState(bool reopen) {
   removeUserSettings();
   defaults->removeObjectForKey("overViewDataOrderList");
   defaults->removeObjectForKey("rewardsBenefitsIntroduction");
+  // The tutorial steps' already-shown marks stay: the same user signing in again has seen them,
+  // and the sign-in of another user removes them (SignInCompletion).
   removeTutorialFlags();
-  for (const TutorialOverlayDetails& entry :
-       TutorialOverlayManager::shared().tutorialOverlayDetailList)
-    for (const TutorialOverlayDetailItem& item : entry.messages)
-      defaults->removeObjectForKey(item.name);
   ConnectedDeviceManager::shared().skippedMigratedDevices.clear();
   resetBadgeCount();
   TDGlobalMigrationManager::clearMigrationState();

@@ -419,6 +419,10 @@ void SignInTableViewCell::focusPasswordIfNeeded() {
   if (platform::UserDefaults::standard()->boolForKey("enabledBiometric") ||
       emailTextField->text().empty() || Authentication::isUserLoggedIn())
     return;
+  // A user who has moved to the address field (to sign in as someone else) keeps it: the rule
+  // runs after every layout, and editing the address lays the cell out again.
+  if (emailTextField->isFirstResponder())
+    return;
   if (!passwordTextField->isFirstResponder() && window())
     passwordTextField->becomeFirstResponder();
 }

@@ -647,7 +647,7 @@ class DashboardViewController : public BaseViewController,
   // The video is done: portrait again where the extended blood-pressure tile was turned, the
   // video dismissed, then insights and medication 0.5 s later and the pending tutorial.
   void productIntroVideoDidFinish();
-  void productIntroVideoDidClose() override { productIntroVideoDidFinish(); }
+  void videoDidFinish() override { productIntroVideoDidFinish(); }
 
  private:
   // The ECG view's requests, forwarded to this screen without keeping it.

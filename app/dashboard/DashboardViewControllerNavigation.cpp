@@ -38,10 +38,10 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/YoutubeConfiguration.h"
-#include "rewards/YouTubeSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/PairingViewType.h"
 #include "settings/VideoPlayListViewController.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "tabs/MenuViewModel.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -459,10 +459,7 @@ void DashboardViewController::presentWatchIntroVideo() {
   changeOrientationAfterVideo = true;
   video->delegate = std::static_pointer_cast<ProductIntroVideoViewControllerProtocol>(
       std::static_pointer_cast<DashboardViewController>(shared_from_this()));
-  auto configuration = YouTubeSettingsManager::shared().configuration();
-  video->selectedVideoId = configuration
-                               ? configuration->korvaneVideoId
-                               : YoutubeConfiguration(platform::Dictionary()).korvaneVideoId;
+  video->selectedVideoId = YouTubeSettingsManager::shared().korvaneVideoId();
   presentScreen(video, Presentation::fullScreen);
 }
 

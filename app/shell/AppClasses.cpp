@@ -36,6 +36,7 @@
 #include "screen/BaseViewController.h"
 #include "screen/InsightNotificationSectionView.h"
 #include "screen/RoutedScreens.h"
+#include "settings/ProductIntroViewController.h"
 #include "settings/WelcomeViewController.h"
 #include "shell/DeepLinkScreens.h"
 #include "shell/PresentedScreens.h"
@@ -106,6 +107,8 @@ void registerAppClasses() {
   // The start-up's screens and views.
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<WelcomeCarouselView>("WelcomeCarouselView");
+  registry.registerClass<ProductIntroViewController>("ProductIntroViewController");
+  registry.registerClass<ProductIntroVideoViewController>("ProductIntroVideoViewController");
   registry.registerClass<SignInViewController>("SignInViewController");
   registry.registerClass<DashedView>("DashedView");
 

@@ -7,7 +7,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
-#include "rewards/YouTubeSettingsManager.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "sync/VitalDataManager.h"
 
 namespace vantaline {

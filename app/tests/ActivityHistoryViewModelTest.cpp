@@ -132,5 +132,32 @@ TEST_F(ActivityHistoryViewModelTest, PeriodsStayBeforeNowAndEndWhereTheyMust) {
   EXPECT_FALSE(model.dateRangeText().empty());
 }
 
+// A day's text: the numeric date (month first in the US region), and with the time its steps'
+// start at the record's own offset from GMT (none, or one that is not a number, is GMT).
+TEST_F(ActivityHistoryViewModelTest, TheDayTextCarriesTheTimeAtTheRecordsOffset) {
+  const int64_t start = 1'700'000'000'000;  // 14 Nov 2023, 22:13:20 GMT
+  struct Case {
+    const char* timeZone;
+    bool withTime;
+    const char* text;
+  };
+  for (const Case& c :
+       {Case{"32400", false, "11/14/2023"}, Case{"32400", true, "11/14/2023\n7:13 AM"},
+        Case{"", true, "11/14/2023\n10:13 PM"}, Case{"-18000", true, "11/14/2023\n5:13 PM"},
+        Case{"abc", true, "11/14/2023\n10:13 PM"}}) {
+    SCOPED_TRACE(c.timeZone);
+    Activity day;
+    day.setStartDate(start);
+    day.setTimeZone(std::string(c.timeZone));
+    day.setSteps(activityMeasure<ActivitySteps>(start, 4000));
+    const HistoryActivityData data{ActivityReading(day)};
+    EXPECT_EQ(data.dateText(c.withTime), c.text);
+  }
+  EXPECT_EQ(HistoryActivityData().dateText(true), "") << "no day";
+  Activity stepless;
+  stepless.setStartDate(start);
+  EXPECT_EQ(HistoryActivityData(ActivityReading(stepless)).dateText(true), "") << "no steps";
+}
+
 }  // namespace
 }  // namespace apptest

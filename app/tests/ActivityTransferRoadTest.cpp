@@ -1,7 +1,8 @@
 // A week of watch activity through the whole app as `vantaline` starts it: the composition root,
 // the web-service stand-in on loopback, the virtual clock in Tokyo and the simulated radio with a
 // watch-type monitor (a link device with the KV-592 memory image holding seven days). The watch
-// is paired for user 1 as the pairing screens pair it and transfers; the days are stored with
+// is paired for user 1 as the pairing screens pair it and the dashboard's automatic transfer
+// brings its week; the days are stored with
 // their measures and hourly series, the sync posts them to "/v2/sync/activity" and marks them, a
 // day the cloud changed replaces the stored one unless that one waits for upload, and the
 // dashboard's daily overview shows today's steps (drawn to build/app/gallery/ActivityOverview.png).
@@ -85,18 +86,6 @@ class WatchPairing : public vantaline::ZKMConnectivityManagerPairDelegate {
   void onPairingSuccess(const Dictionary& info) override { success = info; }
   std::optional<std::string> failure;
   std::optional<Dictionary> success;
-};
-
-class TransferDriver : public vantaline::ConnectivityManagerTransferDelegate {
- public:
-  void onTransferSuccess() override { results.push_back("success"); }
-  void onTransferFailureWithError(const platform::Error& error) override {
-    results.push_back("failure " + std::to_string(error.code()));
-  }
-  void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override {
-    results.push_back("library " + (error ? error->toString() : std::string("nil")));
-  }
-  std::vector<std::string> results;
 };
 
 class ActivityTransferRoadTest : public ::testing::Test {
@@ -251,16 +240,6 @@ class ActivityTransferRoadTest : public ::testing::Test {
     return count;
   }
 
-  void transfer(const ConnectedDevice& device) {
-    auto manager = ConnectivityManager::create();
-    auto driver = std::make_shared<TransferDriver>();
-    manager->transferDelegate = driver;
-    manager->startManualTransfer(device);
-    ASSERT_TRUE(runUntil([&] { return !driver->results.empty(); }, 600));
-    EXPECT_EQ(driver->results.front(), "success");
-    runUntil([] { return false; }, 60);
-  }
-
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<platform::RecordingLogSink> log_;
@@ -275,7 +254,12 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   const ConnectedDevice device = pairWatch();
   ASSERT_FALSE(device.deviceLocalName().empty());
   walkWithTheWatch();
-  transfer(device);
+  // The dashboard's automatic transfer finds the paired watch and brings its week.
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 5);
+  ASSERT_TRUE(runUntil([] { return days().size() == 7; }, 900))
+      << "the automatic transfer stored " << days().size() << " days";
+  runUntil([] { return false; }, 60);
 
   auto stored = days();
   ASSERT_EQ(stored.size(), 7u) << "the watch's week";
@@ -307,14 +291,11 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
     EXPECT_EQ(day.userNumberInDevice(), 1);
     EXPECT_EQ(day.deviceLocalName(), device.deviceLocalName());
     EXPECT_FALSE(day.deviceSerialID().empty());
-    EXPECT_EQ(day.syncTimestamp(), 0);
   }
   const auto todaysSteps = stored.back().stepsCount();
   ASSERT_EQ(todaysSteps, std::optional<double>(7500.0));
 
-  // The dashboard's synchronisation posts the days and marks them.
-  vantaline::BaseViewController::showDashboardAsRoot();
-  settleRunLoop(app(), 10);
+  // The transfer's end has the dashboard post the days and mark them.
   ASSERT_TRUE(runUntil([&] { return activityPosts() > 0; }, 120)) << "the days were posted";
   std::string body;
   for (const auto& sent : standIn_->journal())

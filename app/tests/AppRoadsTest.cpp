@@ -17,6 +17,9 @@
 #include "analytics/WQNotifications.h"
 #include "base/AppLanguage.h"
 #include "base/Authentication.h"
+#include "dashboard/CustomTileButton.h"
+#include "dashboard/DashboardTilesView.h"
+#include "dashboard/DashboardViewController.h"
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
 #include "data/Temperature.h"
@@ -24,6 +27,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "health/HealthAppManager.h"
 #include "history/HistoryViewController.h"
+#include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -35,6 +39,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "platform/keychain/Keychain.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
@@ -44,6 +49,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -68,6 +74,7 @@
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
+#include "vitals/temperature/TemperatureDashboardView.h"
 
 namespace apptest {
 namespace {
@@ -174,6 +181,81 @@ class AppRoadsTest : public ::testing::Test {
     profile.setLocale(locale);
     profile.setIsSynced(true);
     storeRecord(profile);
+  }
+
+  static constexpr const char* kRoadPassword = "Mark#Pass-11";
+  // The tutorial step on the key window, if any.
+  static std::shared_ptr<vantaline::TutorialOverlayView> shownOverlay() {
+    std::shared_ptr<vantaline::TutorialOverlayView> shown;
+    for (const auto& view : platform::ui::Application::shared().keyWindow()->subviews())
+      if (auto found = std::dynamic_pointer_cast<vantaline::TutorialOverlayView>(view))
+        shown = found;
+    return shown;
+  }
+  // The profile screen as its menu entry opens it, its sign-out button and the confirmation.
+  void signOutOnTheProfile() {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs) << topIdentifier();
+    auto profile =
+        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
+            "ProfileViewController");
+    ASSERT_TRUE(profile);
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->selectedViewController());
+    ASSERT_TRUE(stack);
+    stack->pushViewController(profile, false);
+    app().settle();
+    auto button = profile->navigationItem().rightBarButtonItem();
+    ASSERT_TRUE(button && button->action);
+    button->action(*button);
+    app().settle();
+    auto alert = shownAlert();
+    ASSERT_TRUE(alert && alert->positiveButton);
+    alert->positiveButtonAction();
+    settleRunLoop(app(), 5);
+    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  }
+  // The access token runs out and the refresh token is refused: the app signs the user out.
+  void forcedSignOut() {
+    ASSERT_TRUE(platform::Keychain::setString(
+        "refused-refresh", vantaline::Authentication::keychainService(), "refreshToken"));
+    app().advance(3600);
+    vantaline::CloudDataManager::performProfileRequest(
+        vantaline::ProfileRequestType(vantaline::ProfileRequestType::Case::getUser));
+    for (int step = 0; step < 24 && vantaline::Authentication::isUserLoggedIn(); ++step) {
+      settleRunLoop(app());
+      app().advance(5);
+    }
+    settleRunLoop(app(), 5);
+    ASSERT_FALSE(vantaline::Authentication::isUserLoggedIn());
+  }
+  // The signed-out app's sign-in screen: the user signs in (with kRoadPassword) and reaches the
+  // dashboard.
+  void signInOnTheScreen(const std::string& email) {
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
+    ASSERT_TRUE(screen) << "signed out, the sign-in screen is shown, not " << topIdentifier();
+    auto cell = screen->signInCell();
+    ASSERT_TRUE(cell);
+    // The last user's address is filled in; another user deletes it and types his own.
+    if (cell->emailTextField->text() != email) {
+      ASSERT_TRUE(app().tap(cell->emailTextField));
+      while (!cell->emailTextField->text().empty())
+        ASSERT_TRUE(app().deleteBackward());
+      ASSERT_TRUE(app().type(email));
+    }
+    ASSERT_TRUE(app().type(cell->passwordTextField, kRoadPassword));
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(1);
+    // Another address than the phone's last one is confirmed first.
+    if (auto alert = shownAlert();
+        alert && alert->tag() == vantaline::SignInViewController::differentEmailAlertTag)
+      alert->positiveButtonAction();
+    app().advance(0.81);
+    settleRunLoop(app(), 10);
+    app().advance(3);
+    settleRunLoop(app(), 10);
+    ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
   }
 
   std::optional<platform::ui::AppHarness> harness_;
@@ -402,6 +484,188 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
     EXPECT_FALSE(vantaline::isTutorialOverlayShown());
     platform::ui::Application::shared().setDelegate(nullptr);
   }
+}
+
+// The tutorial marks belong to the phone's last user: a sign-out keeps them (the one forced by a
+// refused refresh as well as the profile's), so the same user signing in again is not shown the
+// steps he has seen; another user signing in sees them again.
+TEST_F(AppRoadsTest, TutorialMarksStayForTheSameUserAndGoForAnother) {
+  const std::string first = "sam.same@example.org";
+  const std::string other = "oli.other@example.org";
+  for (const std::string& email : {first, other}) {
+    standIn().addUser(email, kRoadPassword);
+    standIn().updateProfile(email, {{"country", Value("US")}});
+    // A device listed at the web service: the first route is the dashboard.
+    standIn().storeRecords(email, "/user-device",
+                           {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                                       {"uuid", Value("U-" + email)},
+                                       {"app", Value("TDM")}}});
+  }
+  markTutorialsUnseen();
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  signInThroughTheStartedApp(first, kRoadPassword);
+  ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << topIdentifier();
+  ASSERT_TRUE(vantaline::isTutorialOverlayShown()) << "a first use shows the dashboard's steps";
+  std::vector<std::string> seen;
+  for (int step = 0; step < 8 && vantaline::isTutorialOverlayShown(); ++step) {
+    auto shown = shownOverlay();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(app().tapAt(shown, {4, shown->bounds().maxY() - 4}));
+    app().advance(1);
+  }
+  ASSERT_FALSE(vantaline::isTutorialOverlayShown());
+  for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+    for (const auto& item : screen.messages)
+      if (platform::UserDefaults::standard()->boolForKey(item.name))
+        seen.push_back(item.name);
+  ASSERT_FALSE(seen.empty()) << "tapping through the steps marks them";
+
+  forcedSignOut();
+  for (const auto& key : seen)
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(key))
+        << key << " stays marked after the sign-out";
+  signInOnTheScreen(first);
+  EXPECT_FALSE(vantaline::isTutorialOverlayShown()) << "the same user has seen the steps";
+
+  signOutOnTheProfile();
+  signInOnTheScreen(other);
+  EXPECT_TRUE(vantaline::isTutorialOverlayShown()) << "another user is shown the steps again";
+}
+
+// The temperature tile's steps as a user meets them: with a reading, the latest reading, the unit
+// switch, manual entry and recording in turn, each tap marking its step; none at the next launch;
+// the help button replays all four and marks nothing; another user signing in is shown them.
+TEST_F(AppRoadsTest, TheTemperatureTilesStepsShowOnceReplayFromHelpAndReturnForAnotherUser) {
+  using D = vantaline::DashboardViewController;
+  const std::string first = "tom.temp@example.org";
+  const std::string other = "una.next@example.org";
+  standIn().addUser(other, kRoadPassword);
+  standIn().updateProfile(other, {{"country", Value("US")}});
+  standIn().storeRecords(other, "/user-device",
+                         {Dictionary{{"deviceLocalName", Value("bpm_00000151_aa")},
+                                     {"uuid", Value("U-next")},
+                                     {"app", Value("TDM")}}});
+  signedInAtTheStandIn(first);
+  vantaline::Temperature reading;
+  reading.setStartDate(static_cast<int64_t>(platform::Clock::now().timeIntervalSince1970 * 1000) -
+                       3'600'000);
+  reading.setTimeZone("0");
+  reading.setTemperatureInCelsius(36.8);
+  reading.setTemperature(36.8);
+  reading.setLevelKey(-1);
+  storeRecord(reading);
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  const std::vector<std::string> steps{"TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING",
+                                       "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON",
+                                       "TUTORIAL_OVERLAY_TEMPERATURE_MANUALLY_READING",
+                                       "TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING"};
+  for (const auto& step : steps)
+    platform::UserDefaults::standard()->removeObjectForKey(step);
+  auto marked = [] {
+    std::vector<std::string> names;
+    for (const auto& screen : vantaline::TutorialOverlayManager::shared().tutorialOverlayDetailList)
+      if (screen.screenName == "TEMPERATURE_DASHBOARD")
+        for (const auto& item : screen.messages)
+          if (platform::UserDefaults::standard()->boolForKey(item.name))
+            names.push_back(item.name);
+    return names;
+  };
+  auto dashboard = []() -> std::shared_ptr<D> {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    auto stack = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
+                            tabs->selectedViewController())
+                      : nullptr;
+    return stack ? std::dynamic_pointer_cast<D>(stack->viewControllers().front()) : nullptr;
+  };
+  // The user taps the temperature tile in the tile bar.
+  auto openTemperature = [&] {
+    auto screen = dashboard();
+    ASSERT_TRUE(screen) << topIdentifier();
+    std::shared_ptr<vantaline::CustomTileButton> tile;
+    for (const auto& t : screen->dashBoardTilesView->tiles)
+      if (t->tag() == D::temperatureTile)
+        tile = t;
+    ASSERT_TRUE(tile) << "the region offers the temperature tile";
+    // The bar scrolls: the user brings the tile into sight first.
+    for (auto up = tile->superview(); up; up = up->superview())
+      if (auto bar = std::dynamic_pointer_cast<platform::ui::ScrollView>(up)) {
+        bar->scrollRectToVisible(tile->convertRectTo(tile->bounds(), bar.get()), false);
+        break;
+      }
+    auto tapped = app().tap(tile);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    app().advance(1.5);
+    settleRunLoop(app());
+    ASSERT_EQ(screen->currentTileIndex, D::temperatureTile);
+  };
+  // The steps shown one after the other as the user taps each away; after each tap, the marks.
+  auto tapThrough = [&](std::vector<std::vector<std::string>>* marks) {
+    std::vector<std::string> shown;
+    auto screen = dashboard();
+    auto tile = screen && screen->temperatureDashboardView
+                    ? screen->temperatureDashboardView->temperatureView
+                    : nullptr;
+    for (int step = 0; step < 8 && tile; ++step) {
+      auto overlay = shownOverlay();
+      if (!overlay || !tile->currentTutorialOverlayItem)
+        break;
+      shown.push_back(tile->currentTutorialOverlayItem->name);
+      EXPECT_TRUE(app().tapAt(overlay, {4, overlay->bounds().maxY() - 4}));
+      app().advance(1);
+      if (marks)
+        marks->push_back(marked());
+    }
+    return shown;
+  };
+
+  launch();
+  openTemperature();
+  std::vector<std::vector<std::string>> marks;
+  EXPECT_EQ(tapThrough(&marks), steps);
+  ASSERT_EQ(marks.size(), 4u);
+  // A tap marks its step, and the step it brings up counts as seen once shown.
+  for (size_t i = 0; i < marks.size(); ++i)
+    EXPECT_EQ(marks[i].size(), std::min<size_t>(i + 2, 4)) << "after the tap on step " << i;
+  EXPECT_FALSE(vantaline::isTutorialOverlayShown());
+
+  // The next launch: the tile shows no step; its help button replays the four all the same.
+  platform::ui::Application::shared().setDelegate(nullptr);
+  launch();
+  openTemperature();
+  EXPECT_FALSE(vantaline::isTutorialOverlayShown()) << "every step was seen";
+  ASSERT_TRUE(dashboard());
+  dashboard()->tutorialHelpAction();
+  app().advance(1.5);
+  EXPECT_EQ(tapThrough(nullptr), steps) << "help replays every step";
+  EXPECT_FALSE(vantaline::isTutorialOverlayShown());
+
+  // Another user signs in: the marks are gone, and his tile shows the steps again (with the
+  // other screens' steps behind him, and a reading of his own).
+  signOutOnTheProfile();
+  signInOnTheScreen(other);
+  EXPECT_TRUE(marked().empty()) << "another user's sign-in takes the marks away";
+  // His first dashboard shows its own steps: he taps them away.
+  for (int step = 0; step < 8 && vantaline::isTutorialOverlayShown(); ++step) {
+    auto overlay = shownOverlay();
+    ASSERT_TRUE(overlay);
+    ASSERT_TRUE(app().tapAt(overlay, {4, overlay->bounds().maxY() - 4}));
+    app().advance(1);
+  }
+  markTutorialsSeen();
+  for (const auto& step : steps)
+    platform::UserDefaults::standard()->removeObjectForKey(step);
+  vantaline::Temperature his;
+  his.setStartDate(reading.startDate());
+  his.setTimeZone("0");
+  his.setTemperatureInCelsius(37.1);
+  his.setTemperature(37.1);
+  his.setLevelKey(-1);
+  storeRecord(his);
+  platform::ui::Application::shared().setDelegate(nullptr);
+  launch();
+  openTemperature();
+  EXPECT_EQ(tapThrough(nullptr), steps);
 }
 
 // The started app's synchronisation follows the network from the dashboard's load: the network

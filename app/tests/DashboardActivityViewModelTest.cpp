@@ -136,6 +136,27 @@ TEST_F(DashboardActivityViewModelTest, NoReadingTodayKeepsTheNewestDaysStart) {
   EXPECT_TRUE(hasActivityReading());
 }
 
+// Where the region shows the extended activity tile, a day without a reading shows no earlier
+// day's start; today's reading is read as in the standard tile.
+TEST_F(DashboardActivityViewModelTest, TheExtendedTileShowsNoEarlierDayWithoutAReadingToday) {
+  useRegion([](platform::Dictionary& c) {
+    setDisplay(c, "DASHBOARD_FEATURE",
+               platform::Value(platform::Dictionary{{"ACTIVITY", platform::Value("EXTENDED")}}));
+  });
+  ASSERT_EQ(activityDashboardFeatureType(), FeatureType::EXTENDED);
+  device(today() - kDay, 5000);
+  DashboardActivityViewModel model;
+  EXPECT_FALSE(model.stepsCount);
+  EXPECT_FALSE(model.updatedTime) << "no earlier day on the extended tile";
+  EXPECT_TRUE(model.hasLastReadingDate);
+  EXPECT_TRUE(hasActivityReading());
+  device(today(), 6000);
+  model.reloadData();
+  EXPECT_EQ(model.stepsCount, 6000.0);
+  EXPECT_EQ(model.updatedTime, today());
+  EXPECT_FALSE(model.hasLastReadingDate);
+}
+
 TEST_F(DashboardActivityViewModelTest, GoalDistanceAndReach) {
   struct Case {
     std::optional<int64_t> goal;

@@ -733,7 +733,7 @@ TEST_F(DashboardNavigationTest, TheFinishedVideoTurnsBackAndGoesOnWithInsightsAn
   auto& notifications = vantaline::WQNotifications::shared();
   notifications.notificationCenter.setDelegate({});
   // As the video screen tells its delegate.
-  video->delegate.lock()->productIntroVideoDidClose();
+  video->delegate.lock()->videoDidFinish();
   app().settle();
   EXPECT_EQ(platform::DeviceOrientationSensor::orientation(), platform::DeviceOrientation::portrait)
       << "the extended blood-pressure tile on a phone";

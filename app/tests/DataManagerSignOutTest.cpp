@@ -83,12 +83,13 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain)
        {"isUserLoggedIn", "bloodPressureLastSyncTime", "ekgNextPageKey", "authorised",
         "isBCMDisclaimerDisplayed", "showForBPDashboard", "overViewDataOrderList",
         "onlineConsentCachingKey", "savedMigrationStatus", "tdGlobalCurrentCopyingVital",
-        "overlayShownB", "tokenGeneratedTimestamp",
+        "tokenGeneratedTimestamp",
         "ActivityPartial_HKQuantityTypeIdentifierStepCount",
         "ActivityPartial_HKQuantityTypeIdentifierDistanceWalkingRunning"})
     EXPECT_FALSE(hasKey(key)) << key;
   EXPECT_TRUE(hasKey("emailAddress"));
   EXPECT_TRUE(hasKey("appleHealthErrorKey"));
+  EXPECT_TRUE(hasKey("overlayShownB")) << "a tutorial step's mark stays for the same user";
   EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "accessToken"));
   EXPECT_FALSE(Keychain::string(Authentication::keychainService(), "idToken"));
   EXPECT_FALSE(vantaline::ConsentManager::shared().isInitialized);

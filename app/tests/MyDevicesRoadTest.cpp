@@ -54,6 +54,8 @@
 #include "platform/ui/TableView.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/ProductIntroVideoViewController.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
@@ -505,6 +507,49 @@ constexpr const char* kScaleName = "nodarvix_00010110b2";
 // Unpair: the confirmation has its own tag; "def_yes" tells the cloud 0.2 s later ("isActive" 0).
 // A refusal keeps the device and says so; an acceptance deletes its records, drops the saved
 // overview order and asks for a rescan. OK on another alert unpairs nothing.
+// A watch paired from my devices: its introduction video opens full screen in the player with
+// the region's video and the player's options, and the video's end closes it again.
+TEST_F(MyDevicesRoadTest, APairedWatchPlaysItsVideoUntilItEnds) {
+  launchSignedIn();
+  auto screen = openMyDevices();
+  ASSERT_TRUE(screen);
+  std::shared_ptr<vantaline::PairDeviceModel> watch;
+  for (const auto& model : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+    if (model && model->isKorvaneWatch())
+      watch = model;
+  ASSERT_TRUE(watch) << "the catalogue lists a watch";
+  // As the pairing's end tells it.
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::devicePaired(),
+      platform::Value(std::make_shared<vantaline::PairedDeviceModelObject>(watch)));
+  app().settle();
+  if (auto alert = shownAlert()) {
+    alert->positiveButtonAction();
+    app().settle();
+  }
+  auto flow = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      screen->navigationController()->presentedViewController());
+  ASSERT_TRUE(flow) << "the video is presented";
+  auto video = std::dynamic_pointer_cast<vantaline::ProductIntroVideoViewController>(
+      flow->topViewController());
+  ASSERT_TRUE(video);
+  EXPECT_EQ(video->delegate.lock().get(),
+            static_cast<vantaline::ProductIntroVideoViewControllerProtocol*>(screen.get()));
+  const auto id = vantaline::YouTubeSettingsManager::shared().korvaneVideoId();
+  ASSERT_TRUE(id && !id->empty()) << "the region's video settings name the watch's video";
+  EXPECT_EQ(video->videoPlayer->loadedVideoId(), id);
+  EXPECT_EQ(video->videoPlayer->playerVars(),
+            vantaline::ProductIntroVideoViewController::playerOptions());
+  video->videoPlayer->reportReady();
+  EXPECT_EQ(video->videoPlayer->commands(), std::vector<std::string>{"play"});
+  EXPECT_FALSE(video->videoPlayer->isHidden());
+  video->videoPlayer->reportState(platform::ui::WebVideoPlayerState::playing);
+  video->videoPlayer->reportState(platform::ui::WebVideoPlayerState::ended);
+  app().settle();
+  EXPECT_FALSE(screen->navigationController()->presentedViewController())
+      << "the end of the video closes it";
+}
+
 TEST_F(MyDevicesRoadTest, UnpairTellsTheCloudAndCleansUpOnlyOnItsAcceptance) {
   launchSignedIn();
   storeDevice(kMonitorName, "VBP-200", "SER-M", 2000, {2});

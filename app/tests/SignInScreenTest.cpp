@@ -239,6 +239,22 @@ TEST_F(SignInScreenTest, AnotherSpellingOfTheStoredAddressAsksFirst) {
   EXPECT_TRUE(cell->passwordTextField->isEnabled());
 }
 
+// With the last user's address filled in, the password field has the focus; a user who taps the
+// address field to sign in as someone else types there, and the focus stays with him.
+TEST_F(SignInScreenTest, TheFilledInAddressCanBeChangedForAnotherUser) {
+  vantaline::UserProfileManager::setCurrentUserEmail(kSignInUser);
+  auto screen = showSignIn("US");
+  auto cell = cellOf(screen);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->emailTextField->text(), kSignInUser);
+  EXPECT_TRUE(cell->passwordTextField->isFirstResponder());
+  ASSERT_TRUE(app().type(cell->emailTextField, ".uk"));
+  EXPECT_TRUE(cell->emailTextField->isFirstResponder());
+  EXPECT_EQ(cell->emailTextField->text(), std::string(kSignInUser) + ".uk");
+  app().settle();
+  EXPECT_TRUE(cell->emailTextField->isFirstResponder()) << "a later layout leaves the focus";
+}
+
 // The failure answers of "/login", each on a fresh screen.
 TEST_F(SignInScreenTest, FailedAnswersShowTheirMessages) {
   namespace a11y = platform::ui;

@@ -161,5 +161,29 @@ TEST_F(TemperatureDashboardTileTest, TutorialStepsComeFromTheEndAndSkipMarksThem
   EXPECT_GE(posts("overlayEnded"), 1);
 }
 
+// The tile is filled again while a step is up: a second later the step whose control has not
+// moved stays as it is, and the window goes on taking touches (put up anew, it would fade in
+// again with the window deaf).
+TEST_F(TemperatureDashboardTileTest, AStepStaysPutWhenTheTileIsFilledAgain) {
+  auto tile = showTile();
+  auto& view = *tile->temperatureView;
+  vantaline::TutorialOverlayDetailItem step;
+  step.name = "TUTORIAL_OVERLAY_TEMPERATURE_MANUALLY_READING";
+  markTutorialsUnseen();
+  view.startTutorial({step}, 1);
+  // The first fill lays the tile out as its reading asks: the step follows it there.
+  tile->reloadData();
+  app().advance(2);
+  auto shown = view.tutorialOverlayView;
+  ASSERT_TRUE(shown && shown->superview());
+  for (int i = 0; i < 3; ++i) {
+    tile->reloadData();
+    app().advance(1);
+    EXPECT_EQ(view.tutorialOverlayView, shown) << "the same step, not put up again";
+    EXPECT_TRUE(delegate_->window()->isUserInteractionEnabled());
+  }
+  shown->removeFromSuperview();
+}
+
 }  // namespace
 }  // namespace apptest::temperature

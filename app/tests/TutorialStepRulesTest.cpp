@@ -28,6 +28,7 @@
 #include "vitals/bloodpressure/dashboard/SymptomsDashboardTutorialManager.h"
 #include "vitals/bloodpressure/education/BloodPressureDashboardTutorialManager.h"
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
+#include "vitals/sleep/history/SleepHistoryTutorialManager.h"
 #include "vitals/temperature/TemperatureDashboardTutorialManager.h"
 #include "vitals/weight/WeightDashboardTutorialManager.h"
 
@@ -108,6 +109,16 @@ Steps shownOrder(const std::optional<std::vector<TutorialOverlayDetailItem>>& li
   return shown;
 }
 
+// The sleep history's automatic pass on the face, with nights or without.
+std::optional<std::vector<TutorialOverlayDetailItem>> sleepHistory(
+    vantaline::HistoryExtendedViewType face,
+    bool nights) {
+  auto& manager = vantaline::SleepHistoryTutorialManager::shared();
+  manager.extendedViewType = face;
+  manager.isReadingExists = nights;
+  return manager.prepareOverlays(true);
+}
+
 vantaline::Temperature aTemperature() {
   vantaline::Temperature reading;
   return reading;
@@ -186,6 +197,23 @@ TEST_F(TutorialStepRulesTest, EachManagerListsTheStepsItsStateAsksForInTheOrderS
       {"weight history",
        [] { return vantaline::WeightHistoryTutorialManager::shared().prepareOverlays(true); },
        {"TUTORIAL_OVERLAY_WEIGHT_HISTORY_SEGMENT"}},
+      {"sleep history chart with nights",
+       [] { return sleepHistory(vantaline::HistoryExtendedViewType::chart, true); },
+       {"TUTORIAL_OVERLAY_SLEEP_TAP_BAR"}},
+      {"sleep history chart without nights",
+       [] { return sleepHistory(vantaline::HistoryExtendedViewType::chart, false); },
+       {}},
+      {"sleep history list",
+       [] { return sleepHistory(vantaline::HistoryExtendedViewType::list, true); },
+       {}},
+      {"sleep history chart, the bar step seen",
+       [] {
+         platform::UserDefaults::standard()->setBool(true, "TUTORIAL_OVERLAY_SLEEP_TAP_BAR");
+         auto steps = sleepHistory(vantaline::HistoryExtendedViewType::chart, true);
+         platform::UserDefaults::standard()->removeObjectForKey("TUTORIAL_OVERLAY_SLEEP_TAP_BAR");
+         return steps;
+       },
+       {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -242,6 +270,9 @@ TEST_F(TutorialStepRulesTest, TheStackPrintsItsStepsFromTheNextOneShown) {
 std::vector<std::pair<std::string, std::optional<std::vector<TutorialOverlayDetailItem>>>>
 everyManagersSteps() {
   vantaline::TemperatureDashboardTutorialManager::shared().latestReading = aTemperature();
+  auto& sleep = vantaline::SleepHistoryTutorialManager::shared();
+  sleep.extendedViewType = vantaline::HistoryExtendedViewType::chart;
+  sleep.isReadingExists = true;
   return {
       {"sync", vantaline::SyncDashboardTutorialManager::shared().prepareOverlays(false)},
       {"edit menu", vantaline::EditMenuTutorialManager::shared().prepareOverlays(false)},
@@ -260,6 +291,7 @@ everyManagersSteps() {
        vantaline::BPHistoryTutorialManager::shared().prepareOverlays(false)},
       {"ECG history",
        vantaline::EKGHistoryTutorialManager::shared().prepareOverlays(TutorialFetchType::help)},
+      {"sleep history", sleep.prepareOverlays(false)},
   };
 }
 

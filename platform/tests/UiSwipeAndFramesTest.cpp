@@ -1,9 +1,11 @@
-// Swipe recognisers driven by the harness, and an image view's frame animation.
+// Swipe recognisers driven by the harness, an image view's frame animation, and a scroll view
+// brought to a rect along either axis.
 #include <gtest/gtest.h>
 
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
@@ -54,6 +56,31 @@ TEST(UiImageViewFrames, AnimatingNeedsFramesAndShowsTheFirst) {
   EXPECT_FALSE(view.image());
   view.stopAnimating();
   EXPECT_FALSE(view.isAnimating());
+}
+
+// A 100 x 100 window on 400 x 400 of content: the least move that shows the rect, within the
+// content, horizontally as well as vertically (a bar of tiles scrolls sideways).
+TEST(UiScrollView, ScrollingToARectMovesTheLeastAlongEitherAxis) {
+  struct Case {
+    const char* name;
+    Point from;
+    Rect rect;
+    Point to;
+  };
+  for (const Case& c : {Case{"in sight", {0, 0}, Rect(10, 10, 20, 20), {0, 0}},
+                        Case{"right", {0, 0}, Rect(150, 10, 30, 20), {80, 0}},
+                        Case{"below", {0, 0}, Rect(10, 200, 20, 30), {0, 130}},
+                        Case{"left, from the end", {300, 0}, Rect(120, 0, 40, 10), {120, 0}},
+                        Case{"both", {0, 0}, Rect(250, 250, 20, 20), {170, 170}},
+                        Case{"past the content", {0, 0}, Rect(390, 0, 60, 10), {300, 0}}}) {
+    SCOPED_TRACE(c.name);
+    auto scroll = std::make_shared<ScrollView>(Rect(0, 0, 100, 100));
+    scroll->setContentSize({400, 400});
+    scroll->setContentOffset(c.from);
+    scroll->scrollRectToVisible(c.rect, false);
+    EXPECT_EQ(scroll->contentOffset().x, c.to.x);
+    EXPECT_EQ(scroll->contentOffset().y, c.to.y);
+  }
 }
 
 }  // namespace

@@ -14,14 +14,22 @@ void ScrollView::setContentOffset(Point p, bool animated) {
 }
 
 void ScrollView::scrollRectToVisible(const Rect& rect, bool animated) {
+  // Along each axis the least move that brings the rect into sight (its start when it is larger
+  // than the bounds), kept within the content.
   Rect b = bounds();
   Point o = b.origin;
   if (rect.maxY() > b.maxY())
     o.y = rect.maxY() - b.size.height;
   if (rect.minY() < o.y)
     o.y = rect.minY();
+  if (rect.maxX() > b.maxX())
+    o.x = rect.maxX() - b.size.width;
+  if (rect.minX() < o.x)
+    o.x = rect.minX();
   double maxY = std::max(0.0, contentSize_.height + contentInset.bottom - b.size.height);
   o.y = std::clamp(o.y, -contentInset.top, maxY);
+  double maxX = std::max(0.0, contentSize_.width + contentInset.right - b.size.width);
+  o.x = std::clamp(o.x, -contentInset.left, maxX);
   setContentOffset(o, animated);
 }
 

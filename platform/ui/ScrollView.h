@@ -14,6 +14,8 @@ class ScrollViewDelegate {
  public:
   virtual ~ScrollViewDelegate() = default;
   virtual void scrollViewDidScroll(ScrollView&) {}
+  // A drag ends: the offset the view is about to settle at, which the delegate may change.
+  virtual void scrollViewWillEndDragging(ScrollView&, Point /*velocity*/, Point& /*target*/) {}
 };
 
 class ScrollView : public View {
@@ -39,6 +41,7 @@ class ScrollView : public View {
   void setScrollViewDelegate(std::weak_ptr<ScrollViewDelegate> d) {
     scrollDelegate_ = std::move(d);
   }
+  std::shared_ptr<ScrollViewDelegate> scrollViewDelegate() const { return scrollDelegate_.lock(); }
 
   // Moves the offset so that `rect` (content coordinates) is visible.
   void scrollRectToVisible(const Rect& rect, bool animated);

@@ -43,8 +43,8 @@
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "rewards/YouTubeSettingsManager.h"
 #include "screen/BaseNavigationController.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "ui/AppHost.h"
 #include "ui/AttributedTextBuilders.h"
@@ -936,16 +936,13 @@ void ConnectedDeviceViewController::playProductVideo() {
   if (!video || !navigation)
     return;
   video->delegate = std::static_pointer_cast<ProductIntroVideoViewControllerProtocol>(self());
-  auto configuration = YouTubeSettingsManager::shared().configuration();
-  video->selectedVideoId = configuration
-                               ? configuration->korvaneVideoId
-                               : YoutubeConfiguration(platform::Dictionary()).korvaneVideoId;
+  video->selectedVideoId = YouTubeSettingsManager::shared().korvaneVideoId();
   auto flow = BaseNavigationController::make(video);
   flow->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   navigation->present(flow, true);
 }
 
-void ConnectedDeviceViewController::productIntroVideoDidClose() {
+void ConnectedDeviceViewController::videoDidFinish() {
   if (auto* tabs = tabBarController())
     tabs->isTabBarHidden = false;
   if (auto host = AppHost::current())

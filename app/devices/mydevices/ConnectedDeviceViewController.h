@@ -141,7 +141,7 @@ class ConnectedDeviceViewController : public BaseViewController,
   void syncAllDataRequested(platform::ui::IndexPath at) override;
 
   // ProductIntroVideoViewControllerProtocol.
-  void productIntroVideoDidClose() override;
+  void videoDidFinish() override;
 
   // DeviceRepairViewModelImplDelegate.
   DeviceRepairViewModel& deviceRepairViewModel() override { return repairViewModel; }

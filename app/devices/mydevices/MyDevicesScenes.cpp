@@ -13,7 +13,6 @@ void registerMyDevicesScreens() {
       "DataTransferInstructionViewController");
   registry.registerClass<TeleHealthPairingDeviceSelectionViewController>(
       "TeleHealthPairingDeviceSelectionViewController");
-  registry.registerClass<ProductIntroVideoViewController>("ProductIntroVideoViewController");
   registry.registerClass<WatchSettingsViewController>("WatchSettingsViewController");
   registry.registerClass<FilterSelectionViewController>("FilterSelectionViewController");
 }

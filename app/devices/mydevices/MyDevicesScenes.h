@@ -11,25 +11,12 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/weightfilter/FilterSelectionViewController.h"
 #include "screen/BaseViewController.h"
+#include "settings/ProductIntroVideoViewController.h"
 
 namespace vantaline {
 
-// The closing of the product video.
-class ProductIntroVideoViewControllerProtocol {
- public:
-  virtual ~ProductIntroVideoViewControllerProtocol() = default;
-  virtual void productIntroVideoDidClose() = 0;
-};
-
 // The telehealth device list (storyboard "TeleHealthPairing").
 class TeleHealthPairingDeviceSelectionViewController : public BaseViewController {};
-
-// A product's introduction video (storyboard "ProductIntro").
-class ProductIntroVideoViewController : public BaseViewController {
- public:
-  std::weak_ptr<ProductIntroVideoViewControllerProtocol> delegate;
-  std::string selectedVideoId;
-};
 
 // The watch's settings (storyboard "Profile").
 class WatchSettingsViewController : public BaseViewController {};

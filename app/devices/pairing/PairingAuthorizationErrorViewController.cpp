@@ -21,7 +21,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
-#include "rewards/YouTubeSettingsManager.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomPageControlView.h"

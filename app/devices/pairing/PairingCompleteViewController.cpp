@@ -33,7 +33,7 @@
 #include "platform/ui/StackView.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
-#include "rewards/YouTubeSettingsManager.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/ViewManager.h"

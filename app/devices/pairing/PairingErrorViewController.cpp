@@ -22,7 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
-#include "rewards/YouTubeSettingsManager.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/ViewManager.h"

@@ -22,7 +22,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "region/RegionSettingsManager.h"
-#include "rewards/YouTubeSettingsManager.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/ViewManager.h"
 #include "ui/Localization.h"

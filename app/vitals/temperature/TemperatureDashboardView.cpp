@@ -55,6 +55,16 @@ struct OverlayPlacement {
   int style;
 };
 
+// The view's frame in the key window; none outside it.
+std::optional<platform::graphics::Rect> frameInWindow(
+    const std::shared_ptr<platform::ui::View>& view) {
+  auto window = platform::ui::Application::shared().keyWindow();
+  if (!view || !view->superview() || !window)
+    return std::nullopt;
+  return platform::graphics::Rect(
+      view->superview()->convertPointTo(view->frame().origin, window.get()), view->bounds().size);
+}
+
 }  // namespace temperaturetile
 
 bool isTemperatureTileEnabled() {
@@ -159,6 +169,7 @@ void TemperatureStandardView::updateTile() {
   if (reading)
     dashboardcard::showHealthStoreMark(*appleHealthDataView, reading->appData());
   auto weak = weakOf(*this);
+  // A second later the step on screen follows the tile's new layout.
   platform::DispatchQueue::main()->asyncAfter(1, [weak] {
     auto self = weak.lock();
     if (self && self->tutorialOverlayView && self->currentTutorialOverlayItem)
@@ -223,6 +234,11 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   using temperaturetile::OverlayPlacement;
   if (auto parent = superview(); parent && parent->isHidden())
     return;
+  // The step on screen whose control has not moved stays as it is: put up again (at every fill of
+  // the tile and a second later) it would fade in anew, the window taking no touches meanwhile.
+  if (tutorialOverlayView && tutorialOverlayView->superview() && currentTutorialOverlayItem &&
+      currentTutorialOverlayItem->name == item.name && !tutorialStepMoved())
+    return;
   TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
   if (!window)
@@ -251,6 +267,7 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   }
   if (!target)
     return;
+  shownTargetFrame_ = temperaturetile::frameInWindow(target);
   TutorialOverlayContent content;
   content.title = item.title;
   content.description = item.description;
@@ -266,6 +283,21 @@ void TemperatureStandardView::showTutorialOverlay(const TutorialOverlayDetailIte
   overlay->present(window, std::dynamic_pointer_cast<TutorialOverlayDelegate>(shared_from_this()),
                    false);
   tutorialOverlayView = overlay;
+}
+
+bool TemperatureStandardView::tutorialStepMoved() const {
+  const auto& item = *currentTutorialOverlayItem;
+  std::shared_ptr<platform::ui::View> target;
+  if (item.name == "TUTORIAL_OVERLAY_TEMPERATURE_MANUALLY_READING")
+    target = manualReadingButton;
+  else if (item.name == "TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING")
+    target = latestReadingView;
+  else if (item.name == "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON")
+    target = toggleButtonView;
+  else if (item.name == "TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING")
+    target = recordNewReadingView;
+  const auto frame = temperaturetile::frameInWindow(target);
+  return !frame || frame != shownTargetFrame_;
 }
 
 void TemperatureStandardView::didDismissOverlay() {

@@ -96,6 +96,9 @@ class TemperatureStandardView : public platform::ui::View,
   void startTutorial(std::vector<TutorialOverlayDetailItem> items, int fetchType);
   void getNextTutorialOverlay(bool isDismissed);
   void showTutorialOverlay(const TutorialOverlayDetailItem& item);
+  // Whether the control the step on screen points at lies elsewhere now than its cut-out.
+  bool tutorialStepMoved() const;
+  std::optional<platform::graphics::Rect> shownTargetFrame_;
   void didDismissOverlay() override;
   void didDismissOverlayOnSkipTutorialButton() override;
   void positiveButtonActionInView(CustomAlertView&) override {}

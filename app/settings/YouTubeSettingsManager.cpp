@@ -1,4 +1,4 @@
-#include "rewards/YouTubeSettingsManager.h"
+#include "settings/YouTubeSettingsManager.h"
 
 #include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
@@ -16,6 +16,13 @@ YouTubeSettingsManager& YouTubeSettingsManager::shared() {
     return made;
   }();
   return *instance;
+}
+
+std::optional<std::string> YouTubeSettingsManager::korvaneVideoId() const {
+  auto current = configuration();
+  if (!current)
+    return std::nullopt;
+  return current->korvaneVideoId;
 }
 
 std::shared_ptr<const YoutubeConfiguration> YouTubeSettingsManager::configuration() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "region/YoutubeConfiguration.h"
@@ -18,6 +19,9 @@ class YouTubeSettingsManager {
 
   std::shared_ptr<const YoutubeConfiguration> configuration() const;
   void setConfiguration(std::shared_ptr<const YoutubeConfiguration> configuration);
+  // The watch line's introduction video, none without a configuration (a configuration made from
+  // no settings lacks its key and would end the app).
+  std::optional<std::string> korvaneVideoId() const;
 
   // The region's display settings switch the pairing video on, the category is 0 (blood-pressure
   // monitors) and a pairing video is configured. Settings without a display section sign the

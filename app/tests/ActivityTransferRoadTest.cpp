@@ -88,6 +88,18 @@ class WatchPairing : public vantaline::ZKMConnectivityManagerPairDelegate {
   std::optional<Dictionary> success;
 };
 
+class TransferDriver : public vantaline::ConnectivityManagerTransferDelegate {
+ public:
+  void onTransferSuccess() override { results.push_back("success"); }
+  void onTransferFailureWithError(const platform::Error& error) override {
+    results.push_back("failure " + std::to_string(error.code()));
+  }
+  void onTransferFailureForZKMWithError(std::shared_ptr<velmo::ErrorInfo> error) override {
+    results.push_back("library " + (error ? error->toString() : std::string("nil")));
+  }
+  std::vector<std::string> results;
+};
+
 class ActivityTransferRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -238,6 +250,16 @@ class ActivityTransferRoadTest : public ::testing::Test {
     for (const auto& sent : standIn_->journal())
       count += sent.path == "/v2/sync/activity" && sent.method == "POST";
     return count;
+  }
+
+  void transfer(const ConnectedDevice& device) {
+    auto manager = ConnectivityManager::create();
+    auto driver = std::make_shared<TransferDriver>();
+    manager->transferDelegate = driver;
+    manager->startManualTransfer(device);
+    ASSERT_TRUE(runUntil([&] { return !driver->results.empty(); }, 600));
+    EXPECT_EQ(driver->results.front(), "success");
+    runUntil([] { return false; }, 60);
   }
 
   std::optional<platform::ui::AppHarness> harness_;

@@ -83,8 +83,7 @@ TEST_F(DataManagerSignOutTest, KeepingTheDatabaseTheSameUserFindsHisRecordAgain)
        {"isUserLoggedIn", "bloodPressureLastSyncTime", "ekgNextPageKey", "authorised",
         "isBCMDisclaimerDisplayed", "showForBPDashboard", "overViewDataOrderList",
         "onlineConsentCachingKey", "savedMigrationStatus", "tdGlobalCurrentCopyingVital",
-        "tokenGeneratedTimestamp",
-        "ActivityPartial_HKQuantityTypeIdentifierStepCount",
+        "tokenGeneratedTimestamp", "ActivityPartial_HKQuantityTypeIdentifierStepCount",
         "ActivityPartial_HKQuantityTypeIdentifierDistanceWalkingRunning"})
     EXPECT_FALSE(hasKey(key)) << key;
   EXPECT_TRUE(hasKey("emailAddress"));

@@ -148,7 +148,9 @@ TEST_F(ReminderStoreTest, StampingOnSaveUpdateAndUpload) {
 
   // update replaces the times in the given order and the physician only when one is given.
   advance(1);
-  write([&] { stored->update({timeOfDay(20, false), timeOfDay(7, true)}, std::nullopt, *database_); });
+  write([&] {
+    stored->update({timeOfDay(20, false), timeOfDay(7, true)}, std::nullopt, *database_);
+  });
   stored = database_->object<Reminder>(Value("r"));
   ASSERT_EQ(stored->reminderList().size(), 2u);
   EXPECT_EQ(stored->reminderList()[0].hour(), 20);
@@ -166,7 +168,8 @@ TEST_F(ReminderStoreTest, StampingOnSaveUpdateAndUpload) {
   user.setSyncTimestamp(77);
   advance(1);
   write([&] { UserReminder::save(user, false, *database_); });
-  EXPECT_EQ(std::pair(user.updatedTimestamp(), user.syncTimestamp()), std::pair(kRecordsNow + 3000, 0L));
+  EXPECT_EQ(std::pair(user.updatedTimestamp(), user.syncTimestamp()),
+            std::pair(kRecordsNow + 3000, 0L));
   advance(1);
   write([&] { UserReminder::save(user, true, *database_); });
   EXPECT_EQ(user.syncTimestamp(), kRecordsNow + 4000);
@@ -231,12 +234,14 @@ TEST(UserReminderChanges, DisableAndResetToDefault) {
   EXPECT_EQ(bare.metaData(), "kept");
 
   UserReminder week;
-  week.setDays({weekdayEntry("sunday", true), weekdayEntry("monday", false), weekdayEntry("friday", true)});
+  week.setDays(
+      {weekdayEntry("sunday", true), weekdayEntry("monday", false), weekdayEntry("friday", true)});
   week.resetToDefault();
   std::map<std::string, bool> on;
   for (const ReminderDay& d : week.days())
     on[d.day()] = d.enable();
-  EXPECT_EQ(on, (std::map<std::string, bool>{{"sunday", false}, {"monday", true}, {"friday", false}}));
+  EXPECT_EQ(on,
+            (std::map<std::string, bool>{{"sunday", false}, {"monday", true}, {"friday", false}}));
 
   UserReminder medication;
   medication.setType("medication");
@@ -288,9 +293,9 @@ TEST(ReminderCloudForms, AReceivedReminderReadsEachKeyInItsOwnKind) {
     Value flag;
     bool deleted;
   };
-  const std::vector<Case> flags{{"text 1", Value("1"), true},    {"integer 1", Value(1), true},
-                                {"text 0", Value("0"), false},   {"integer 0", Value(0), false},
-                                {"missing", Value(), false},     {"boolean", Value(true), false},
+  const std::vector<Case> flags{{"text 1", Value("1"), true},  {"integer 1", Value(1), true},
+                                {"text 0", Value("0"), false}, {"integer 0", Value(0), false},
+                                {"missing", Value(), false},   {"boolean", Value(true), false},
                                 {"text 12", Value("12"), true}};
   for (const Case& c : flags) {
     SCOPED_TRACE(c.name);
@@ -301,12 +306,12 @@ TEST(ReminderCloudForms, AReceivedReminderReadsEachKeyInItsOwnKind) {
   }
 
   // No "type": "measure" for the reminder and every time, whatever the times' names say.
-  const Reminder untyped = Reminder::fromDictionary(Dictionary{
-      {"id", 5},
-      {"reminderDate", "1234"},
-      {"physician", 3},
-      {"reminderList", Array{Value(Dictionary{{"name", "weight"}, {"minute", 5}}),
-                             Value("not a time"), Value(Dictionary{{"hour", 9}})}}});
+  const Reminder untyped = Reminder::fromDictionary(
+      Dictionary{{"id", 5},
+                 {"reminderDate", "1234"},
+                 {"physician", 3},
+                 {"reminderList", Array{Value(Dictionary{{"name", "weight"}, {"minute", 5}}),
+                                        Value("not a time"), Value(Dictionary{{"hour", 9}})}}});
   EXPECT_EQ(untyped.id(), "");
   EXPECT_EQ(untyped.type(), "measure");
   EXPECT_EQ(untyped.startDate(), 0);
@@ -317,7 +322,8 @@ TEST(ReminderCloudForms, AReceivedReminderReadsEachKeyInItsOwnKind) {
   EXPECT_EQ(std::pair(list[0].hour(), list[0].minute()), std::pair(-1L, 5L))
       << "no hour: no time set";
   EXPECT_EQ(list[1].hour(), 9);
-  EXPECT_EQ(std::pair(untyped.updatedTimestamp(), untyped.syncTimestamp()), std::pair(kRecordsNow, kRecordsNow))
+  EXPECT_EQ(std::pair(untyped.updatedTimestamp(), untyped.syncTimestamp()),
+            std::pair(kRecordsNow, kRecordsNow))
       << "a received reminder counts as synchronised";
 
   const Reminder typed = Reminder::fromDictionary(
@@ -357,12 +363,11 @@ TEST_F(ReminderUploadFormTest, TheUploadedReminder) {
   upload.erase("appVersion");
   platform::JsonWritingOptions sorted;
   sorted.sortedKeys = true;
-  EXPECT_EQ(
-      *platform::Json::serialize(Value(upload), sorted),
-      R"({"app":"TDM","createdDate":1000,"deleteFlag":"1","deviceType":"iOS","id":"R-1",)"
-      R"("physician":"Dr A","platform":"ios","reminderDate":1234,"reminderList":[)"
-      R"({"days":{"monday":1,"tuesday":0},"enabled":1,"hour":8,"minute":5},)"
-      R"({"days":{},"enabled":0,"hour":20,"minute":0}],"type":"weight"})");
+  EXPECT_EQ(*platform::Json::serialize(Value(upload), sorted),
+            R"({"app":"TDM","createdDate":1000,"deleteFlag":"1","deviceType":"iOS","id":"R-1",)"
+            R"("physician":"Dr A","platform":"ios","reminderDate":1234,"reminderList":[)"
+            R"({"days":{"monday":1,"tuesday":0},"enabled":1,"hour":8,"minute":5},)"
+            R"({"days":{},"enabled":0,"hour":20,"minute":0}],"type":"weight"})");
   reminder.setIsDeleted(false);
   EXPECT_EQ(reminder.toDictionary().get("deleteFlag"), Value("0"));
 
@@ -381,7 +386,8 @@ TEST(ReminderCloudForms, UserReminderForms) {
   EXPECT_EQ(bare.hour(), 0) << "not the record's 12";
   EXPECT_EQ(bare.type(), "measure");
   EXPECT_FALSE(bare.enabled());
-  EXPECT_EQ(std::pair(bare.updatedTimestamp(), bare.syncTimestamp()), std::pair(kRecordsNow, kRecordsNow));
+  EXPECT_EQ(std::pair(bare.updatedTimestamp(), bare.syncTimestamp()),
+            std::pair(kRecordsNow, kRecordsNow));
 
   const UserReminder read = UserReminder::fromCloudDictionary(
       Dictionary{{"reminderID", 7},

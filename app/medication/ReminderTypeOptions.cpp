@@ -100,9 +100,10 @@ ReminderTypeOptions& ReminderTypeOptions::shared() {
 std::vector<ReminderTypeOption> ReminderTypeOptions::options() const {
   std::vector<ReminderTypeOption> options = bundledOptions();
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  const RegionDevicesConfiguration devices = settings && settings->devicesConfiguration
-                                                 ? *settings->devicesConfiguration
-                                                 : RegionDevicesConfiguration(platform::Dictionary{});
+  const RegionDevicesConfiguration devices =
+      settings && settings->devicesConfiguration
+          ? *settings->devicesConfiguration
+          : RegionDevicesConfiguration(platform::Dictionary{});
   const bool cloudUser = UserProfileManager::isCloudFeatureEnabled();
   std::erase_if(options, [&](const ReminderTypeOption& option) {
     return (option.id == kTemperatureOption && !devices.isTemperatureAvailable) ||

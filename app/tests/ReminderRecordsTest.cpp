@@ -10,11 +10,13 @@
 #include "data/SaveObject.h"
 #include "data/UserReminder.h"
 #include "medication/Reminder.h"
+#include "medication/ReminderDataManager.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/TimeZone.h"
+#include "sync/VitalDataManager.h"
 #include "tests/DataTestSupport.h"
 
 namespace apptest {
@@ -421,6 +423,117 @@ TEST_F(UserReminderUploadTest, TheEnvelopeHoldsAllButTheEcgReminderByAscendingId
   for (const Value& entry : *upload["reminderList"].asArray())
     ids.push_back(entry["reminderID"]);
   EXPECT_EQ(ids, (std::vector<Value>{Value(int64_t{2}), Value(int64_t{9})}));
+}
+
+// --- Downloads
+
+Dictionary cloudReminder(const char* id,
+                         const char* type,
+                         int hour,
+                         std::vector<std::pair<const char*, int>> days,
+                         Value deleteFlag = Value("0")) {
+  Dictionary week;
+  for (const auto& [name, on] : days)
+    week.set(name, Value(int64_t{on}));
+  return Dictionary{{"id", id},
+                    {"type", type},
+                    {"deleteFlag", deleteFlag},
+                    {"reminderDate", 1234},
+                    {"reminderList",
+                     Array{Value(Dictionary{
+                         {"hour", hour}, {"minute", 0}, {"enabled", 1}, {"days", Value(week)}})}}};
+}
+
+class ReminderDownloadTest : public ReminderStoreTest {
+ protected:
+  void save(const std::vector<Dictionary>& objects) {
+    Array records;
+    for (const Dictionary& d : objects)
+      records.push_back(Value(d));
+    vantaline::VitalDataManager::shared().saveDownloadedRecords(
+        records, vantaline::VitalDataCategory::reminder, false);
+    database_->refresh();
+  }
+  std::optional<Reminder> stored(const char* id) { return database_->object<Reminder>(Value(id)); }
+};
+
+// Two reminders of a kind become the first one with both times, stored as changed so that the
+// times reach the cloud; the second is stored deleted for upload; another kind stays as received.
+TEST_F(ReminderDownloadTest, RemindersOfOneKindAreMergedIntoTheFirst) {
+  save({cloudReminder("A", "measure", 8, {{"monday", 1}, {"friday", 0}}),
+        cloudReminder("W", "weight", 18, {{"sunday", 1}}),
+        cloudReminder("B", "measure", 20, {{"tuesday", 1}}),
+        cloudReminder("C", "measure", 8, {{"friday", 1}})});
+  auto a = stored("A");
+  ASSERT_TRUE(a);
+  EXPECT_FALSE(a->isDeleted());
+  const auto times = a->reminderList();
+  ASSERT_EQ(times.size(), 2u) << "08:00 once, 20:00";
+  EXPECT_EQ(std::pair(times[0].hour(), times[1].hour()), std::pair(8L, 20L));
+  auto week = [](const ReminderData& t) {
+    std::vector<std::string> out;
+    for (const ReminderDay& d : t.days()) {
+      EXPECT_EQ(d.skipState(), ReminderSkipState::none);
+      out.push_back(std::string(d.day()) + (d.enable() ? "+" : "-"));
+    }
+    return out;
+  };
+  EXPECT_EQ(week(times[0]),
+            (std::vector<std::string>{"sunday-", "monday+", "tuesday-", "wednesday-", "thursday-",
+                                      "friday+", "saturday-"}))
+      << "the weekdays of both reminders at 08:00";
+  EXPECT_EQ(week(times[1]),
+            (std::vector<std::string>{"sunday-", "monday-", "tuesday+", "wednesday-", "thursday-",
+                                      "friday-", "saturday-"}));
+  EXPECT_EQ(a->syncTimestamp(), 0) << "the gathered times wait for upload";
+  for (const char* gone : {"B", "C"}) {
+    auto deleted = stored(gone);
+    ASSERT_TRUE(deleted) << gone;
+    EXPECT_TRUE(deleted->isDeleted());
+    EXPECT_EQ(deleted->syncTimestamp(), 0);
+  }
+  auto w = stored("W");
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->syncTimestamp(), w->updatedTimestamp()) << "a lone reminder is stored synchronised";
+  EXPECT_EQ(w->reminderList().size(), 1u);
+  std::string listed;
+  for (const Reminder& r : Reminder::allReminders(true))
+    listed += r.id();
+  EXPECT_EQ(listed, "AW");
+
+  // The next upload carries the merged reminder with both times and the deletions.
+  std::map<std::string, Value> uploaded;
+  for (const Value& entry : vantaline::ReminderDataManager::remindersForUpload(-1))
+    uploaded[entry["id"].stringValue()] = entry;
+  ASSERT_EQ(uploaded.size(), 3u);
+  EXPECT_EQ(uploaded["A"]["reminderList"].asArray()->size(), 2u);
+  EXPECT_EQ(uploaded["A"]["deleteFlag"], Value("0"));
+  EXPECT_EQ(uploaded["B"]["deleteFlag"], Value("1"));
+}
+
+TEST_F(ReminderDownloadTest, DeletionsMedicationAndPendingLocalChanges) {
+  // Deleted in the cloud, or medication: nothing stored here.
+  save({cloudReminder("D", "measure", 8, {}, Value(1)),
+        cloudReminder("E", "measure", 9, {}, Value("1")),
+        cloudReminder("M", "medication", 7, {{"monday", 1}})});
+  EXPECT_EQ(database_->objects<Reminder>().count(), 0u);
+
+  // A local change waiting for upload is kept; a synchronised one is replaced.
+  for (auto [id, pending] : {std::pair{"L", true}, std::pair{"S", false}}) {
+    Reminder local;
+    local.setId(id);
+    local.setPhysician("local");
+    local.setUpdatedTimestamp(kRecordsNow - 10);
+    local.setSyncTimestamp(pending ? 0 : kRecordsNow - 10);
+    write([&] { vantaline::saveObject(local, false, *database_); });
+  }
+  Dictionary l = cloudReminder("L", "oxygen", 8, {});
+  l.set("physician", "cloud");
+  Dictionary c = cloudReminder("S", "weight", 8, {});
+  c.set("physician", "cloud");
+  save({l, c});
+  EXPECT_EQ(stored("L")->physician(), "local");
+  EXPECT_EQ(stored("S")->physician(), "cloud");
 }
 
 }  // namespace

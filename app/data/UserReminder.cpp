@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "base/FatalError.h"
 #include "base/Milliseconds.h"
 #include "data/SaveObject.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 
@@ -14,10 +14,13 @@ namespace {
 
 using platform::Value;
 
-std::shared_ptr<platform::db::Database> openOrStop() {
+// The user's database; null, logged, when it does not open, so that the readings answer empty.
+std::shared_ptr<platform::db::Database> openLogged() {
   auto database = platform::db::Database::open();
-  if (!database)
-    fatalError("UserReminder: the user's database did not open: " + database.error().description());
+  if (!database) {
+    LogManager::addError(database.error(), "UserReminder: the user's database did not open");
+    return nullptr;
+  }
   return *database;
 }
 
@@ -60,7 +63,10 @@ void UserReminder::setDays(const std::vector<ReminderDay>& days) {
 }
 
 std::optional<std::vector<UserReminder>> UserReminder::allReminders(bool ascending) {
-  auto reminders = openOrStop()->objects<UserReminder>().sorted("id", ascending).toVector();
+  auto database = openLogged();
+  if (!database)
+    return std::nullopt;
+  auto reminders = database->objects<UserReminder>().sorted("id", ascending).toVector();
   if (reminders.empty())
     return std::nullopt;
   return reminders;
@@ -76,8 +82,10 @@ std::optional<std::vector<UserReminder>> UserReminder::remindersExceptECG(bool a
 
 std::vector<UserReminder> UserReminder::pendingReminders(int64_t since) {
   using platform::db::field;
-  return openOrStop()
-      ->objects<UserReminder>()
+  auto database = openLogged();
+  if (!database)
+    return {};
+  return database->objects<UserReminder>()
       .filter(field("updatedTimestamp") > Value(since) && field("syncTimestamp") < Value(since))
       .toVector();
 }
@@ -148,8 +156,8 @@ void UserReminder::markAllUploaded(platform::db::Database& database) {
       markUploaded(reminder, database);
   });
   if (!written)
-    fatalError("UserReminder: the reminders were not marked synchronised: " +
-               written.error().description());
+    LogManager::addError(written.error(),
+                         "UserReminder: the reminders were not marked synchronised");
 }
 
 void UserReminder::disable() {

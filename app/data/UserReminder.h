@@ -39,11 +39,12 @@ class UserReminder : public platform::db::Object {
   explicit UserReminder(platform::db::Object object) : Object(std::move(object)) {}
 
   // Every stored reminder by id in the given direction; none (not an empty list) when none is
-  // stored. The user's database failing to open stops the app.
+  // stored, or, logged, when the user's database does not open.
   static std::optional<std::vector<UserReminder>> allReminders(bool ascending);
   // The same without the ECG recording reminder.
   static std::optional<std::vector<UserReminder>> remindersExceptECG(bool ascending);
-  // Reminders changed after `since` and synchronised before it.
+  // Reminders changed after `since` and synchronised before it (none, logged, when the database
+  // does not open).
   static std::vector<UserReminder> pendingReminders(int64_t since);
 
   // The cloud's form: "reminderID", "hour", "minute", "name" (the type), "enabled" (1 or 0) and
@@ -58,7 +59,8 @@ class UserReminder : public platform::db::Object {
   // Stores the record stamped changed now; synchronised as well when `touch`.
   static void save(UserReminder& reminder, bool touch, platform::db::Database& database);
   static void markUploaded(UserReminder& reminder, platform::db::Database& database);
-  // Marks every stored reminder synchronised in one write; a failing write stops the app.
+  // Marks every stored reminder synchronised in one write without change notifications; a failing
+  // write is logged.
   static void markAllUploaded(platform::db::Database& database);
   // Off, as a measuring reminder.
   void disable();

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "base/FatalError.h"
 #include "base/Milliseconds.h"
 #include "data/Record.h"
 #include "data/UploadFields.h"
+#include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
 
@@ -50,8 +50,10 @@ Reminder::Reminder() : Object(schema()) {
 std::vector<Reminder> Reminder::allReminders(bool ascending) {
   using platform::db::field;
   auto database = platform::db::Database::open();
-  if (!database)
-    fatalError("Reminder: the user's database did not open: " + database.error().description());
+  if (!database) {
+    LogManager::addError(database.error(), "Reminder: the user's database did not open");
+    return {};
+  }
   return (*database)
       ->objects<Reminder>()
       .filter(field("isDeleted") != Value(true))

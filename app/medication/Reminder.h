@@ -37,8 +37,8 @@ class Reminder : public platform::db::Object {
   Reminder();
   explicit Reminder(platform::db::Object object) : Object(std::move(object)) {}
 
-  // The stored reminders not marked deleted, by startDate in the given direction. The user's
-  // database failing to open stops the app.
+  // The stored reminders not marked deleted, by startDate in the given direction; none, logged,
+  // when the user's database does not open.
   static std::vector<Reminder> allReminders(bool ascending);
 
   // A received reminder: "id", "type" (default "measure", also given to every time of

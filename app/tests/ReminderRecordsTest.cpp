@@ -425,6 +425,28 @@ TEST_F(UserReminderUploadTest, TheEnvelopeHoldsAllButTheEcgReminderByAscendingId
   EXPECT_EQ(ids, (std::vector<Value>{Value(int64_t{2}), Value(int64_t{9})}));
 }
 
+// A database that does not open with the key in force: the readings answer empty and nothing
+// stops.
+class ReminderUnopenableTest : public DataTest {};
+
+TEST_F(ReminderUnopenableTest, ReadingsAnswerEmpty) {
+  ASSERT_NO_FATAL_FAILURE(useDatabaseOfAnotherKey([](platform::db::Database& keyed) {
+    Reminder reminder;
+    reminder.setId("R");
+    UserReminder user;
+    user.setId(7);
+    ASSERT_TRUE(keyed.write([&] {
+      keyed.add(reminder);
+      keyed.add(user);
+    }));
+  }));
+  EXPECT_TRUE(Reminder::allReminders(true).empty());
+  EXPECT_FALSE(UserReminder::allReminders(true));
+  EXPECT_FALSE(UserReminder::remindersExceptECG(true));
+  EXPECT_TRUE(UserReminder::pendingReminders(0).empty());
+  EXPECT_EQ(UserReminder::uploadDictionary(), (Dictionary{{"reminderList", Array{}}}));
+}
+
 // --- Downloads
 
 Dictionary cloudReminder(const char* id,

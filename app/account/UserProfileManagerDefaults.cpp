@@ -82,7 +82,7 @@ platform::Array bundledReminders() {
 
 UserReminder defaultReminder(const platform::Dictionary& entry) {
   UserReminder reminder;
-  reminder.setId(std::to_string(wholeNumber(entry, "id").value_or(0)));
+  reminder.setId(wholeNumber(entry, "id").value_or(0));
   reminder.setHour(wholeNumber(entry, "hour").value_or(0));
   reminder.setMinute(wholeNumber(entry, "minute").value_or(0));
   const std::string* type = entry.get("type").asString();
@@ -95,7 +95,7 @@ UserReminder defaultReminder(const platform::Dictionary& entry) {
       day.setId(platform::UUID().uuidString());
       day.setDay(name);
       day.setEnable(value.isBool() && value.boolValue());
-      day.setSkippable(false);
+      day.setSkipState(ReminderSkipState::none);
       days.push_back(day);
     }
   reminder.setDays(days);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/Milliseconds.h"
+#include "data/Record.h"
 #include "data/ReminderDay.h"
 #include "data/UserMedicalConditions.h"
 #include "data/UserQuestionnaire.h"
@@ -41,12 +42,19 @@ std::shared_ptr<platform::db::Database> openProfileDatabase() {
 UserReminder reminderFromDictionary(const platform::Dictionary& values) {
   platform::Dictionary fields = values;
   fields.erase("days");
+  // Older answers name a reminder by its number as text, and a day's skip state as a flag.
+  if (const std::string* id = values["id"].asString())
+    fields.set("id", platform::Value(Record::integerFromText(*id)));
   UserReminder reminder(platform::db::Object::fromDictionary(UserReminder::schema(), fields));
   std::vector<ReminderDay> days;
   if (const platform::Array* list = values["days"].asArray())
     for (const platform::Value& entry : *list)
-      if (const platform::Dictionary* day = entry.asDictionary())
-        days.emplace_back(platform::db::Object::fromDictionary(ReminderDay::schema(), *day));
+      if (const platform::Dictionary* day = entry.asDictionary()) {
+        platform::Dictionary dayFields = *day;
+        if (const platform::Value skippable = (*day)["skippable"]; skippable.isBool())
+          dayFields.set("skippable", platform::Value(int64_t{skippable.boolValue() ? 1 : 0}));
+        days.emplace_back(platform::db::Object::fromDictionary(ReminderDay::schema(), dayFields));
+      }
   reminder.setDays(days);
   return reminder;
 }

@@ -23,7 +23,10 @@ std::string reminderTimeText(const ReminderTime& time) {
   const platform::Date now = platform::Clock::now();
   auto calendar = platform::Calendar::current();
   const platform::Date today =
-      calendar.dateBySettingHour(time.hour, time.minute, 0, calendar.startOfDay(now)).value_or(now);
+      calendar
+          .dateBySettingHour(static_cast<int>(time.hour()), static_cast<int>(time.minute()), 0,
+                             calendar.startOfDay(now))
+          .value_or(now);
   platform::DateFormatter formatter;
   formatter.setLocale(platform::Locale("en_US_POSIX"));
   formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm" : "h:mm a");

@@ -9,18 +9,11 @@
 #include <optional>
 #include <string>
 
+#include "data/ReminderTime.h"
 #include "platform/foundation/Object.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
-
-// The time of day of an intake's reminder, local time.
-class ReminderTime : public platform::Object {
- public:
-  ReminderTime(int hour, int minute) : hour(hour), minute(minute) {}
-  int hour;
-  int minute;
-};
 
 // The reminder's display time today: "HH:mm" for a user who chose 24-hour time, else the
 // 12-hour form ("h:mm a").

@@ -413,7 +413,7 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       setWhereMissing(migration, "UserProfile", {{"state", emptyText}, {"oneTrustUser", no}});
       break;
     case 530:
-      setWhereMissing(migration, "ReminderDay", {{"skippable", no}, {"id", newIdentifier}});
+      setWhereMissing(migration, "ReminderDay", {{"skippable", zero}, {"id", newIdentifier}});
       setWhereMissing(migration, "ReminderData", {{"id", newIdentifier}});
       setWhereMissing(migration, "ConnectedDevice", {{"deviceSeries", emptyText}});
       setWhereMissing(migration, "BloodPressure", {{"deviceSeries", emptyText}});
@@ -763,6 +763,33 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
                        {"manualSymptoms", [] { return Value(platform::Array()); }},
                        {"deviceType", [] { return Value("iOS"); }}});
       break;
+    case 553: {
+      // Reminders gain their kind, deletion flag, dates and times, and are keyed by id; a user
+      // reminder's id becomes its number ("200" is 200) and it gains its metaData; a weekday's
+      // skip flag becomes its skip state (off 0, on 1).
+      keepLatestPerKey(migration, "Reminder", "id");
+      setWhereMissing(migration, "Reminder",
+                      {{"type", [] { return Value("measure"); }},
+                       {"isDeleted", no},
+                       {"startDate", zero},
+                       {"createdDate", zero}});
+      setWhereMissing(migration, "UserReminder", {{"metaData", emptyText}});
+      if (auto old = migration.oldSchema("UserReminder");
+          old && old->hasField("id") && migration.newSchema("UserReminder"))
+        migration.enumerateObjects("UserReminder", [](const Object& oldObject, Object& newObject) {
+          const Value id = oldObject.value("id");
+          if (const std::string* text = id.asString())
+            newObject.set("id", Value(Record::integerFromText(*text)));
+        });
+      if (auto old = migration.oldSchema("ReminderDay");
+          old && old->hasField("skippable") && migration.newSchema("ReminderDay"))
+        migration.enumerateObjects("ReminderDay", [](const Object& oldObject, Object& newObject) {
+          const Value skippable = oldObject.value("skippable");
+          newObject.set("skippable",
+                        Value(int64_t{skippable.isBool() && skippable.boolValue() ? 1 : 0}));
+        });
+      break;
+    }
     default:
       break;
   }

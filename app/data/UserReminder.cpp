@@ -1,21 +1,54 @@
 #include "data/UserReminder.h"
 
+#include <algorithm>
+
+#include "base/Milliseconds.h"
+#include "data/SaveObject.h"
+#include "logging/LogManager.h"
+#include "platform/db/Database.h"
+#include "platform/db/Predicate.h"
+
 namespace vantaline {
+
+namespace {
+
+using platform::Value;
+
+// The user's database; null, logged, when it does not open, so that the readings answer empty.
+std::shared_ptr<platform::db::Database> openLogged() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "UserReminder: the user's database did not open");
+    return nullptr;
+  }
+  return *database;
+}
+
+bool isOn(const Value& number) {
+  return number.doubleValue() != 0;
+}
+
+}  // namespace
 
 platform::db::SchemaPtr UserReminder::schema() {
   using platform::db::FieldType;
   static const platform::db::SchemaPtr schema =
       platform::db::makeSchema(platform::db::RecordSchema("UserReminder")
                                    .field("enabled", FieldType::boolean)
-                                   .field("type", FieldType::string)
+                                   .field("type", FieldType::string, Value("measure"))
                                    .link("days", "ReminderDay", true)
-                                   .field("hour", FieldType::integer)
+                                   .field("hour", FieldType::integer, Value(int64_t{12}))
                                    .field("minute", FieldType::integer)
-                                   .field("id", FieldType::string)
+                                   .field("id", FieldType::integer, Value(int64_t{100}))
                                    .field("updatedTimestamp", FieldType::integer)
                                    .field("syncTimestamp", FieldType::integer)
+                                   .field("metaData", FieldType::string)
                                    .primaryKey("id"));
   return schema;
+}
+
+UserReminder::UserReminder() : Object(schema()) {
+  setUpdatedTimestamp(currentTimeMilliseconds());
 }
 
 std::vector<ReminderDay> UserReminder::days() const {
@@ -27,6 +60,121 @@ std::vector<ReminderDay> UserReminder::days() const {
 
 void UserReminder::setDays(const std::vector<ReminderDay>& days) {
   setLinks(kDays, std::vector<platform::db::Object>(days.begin(), days.end()));
+}
+
+std::optional<std::vector<UserReminder>> UserReminder::allReminders(bool ascending) {
+  auto database = openLogged();
+  if (!database)
+    return std::nullopt;
+  auto reminders = database->objects<UserReminder>().sorted("id", ascending).toVector();
+  if (reminders.empty())
+    return std::nullopt;
+  return reminders;
+}
+
+std::optional<std::vector<UserReminder>> UserReminder::remindersExceptECG(bool ascending) {
+  auto reminders = allReminders(ascending);
+  if (reminders)
+    std::erase_if(*reminders,
+                  [](const UserReminder& reminder) { return reminder.id() == ecgReminderId; });
+  return reminders;
+}
+
+std::vector<UserReminder> UserReminder::pendingReminders(int64_t since) {
+  using platform::db::field;
+  auto database = openLogged();
+  if (!database)
+    return {};
+  return database->objects<UserReminder>()
+      .filter(field("updatedTimestamp") > Value(since) && field("syncTimestamp") < Value(since))
+      .toVector();
+}
+
+UserReminder UserReminder::fromCloudDictionary(const platform::Dictionary& d) {
+  UserReminder reminder;
+  auto integerOr = [&](const char* key, int64_t fallback) {
+    const Value value = d[key];
+    return value.isInteger() ? value.longLongValue() : fallback;
+  };
+  reminder.setId(integerOr("reminderID", 0));
+  reminder.setHour(integerOr("hour", 0));
+  reminder.setMinute(integerOr("minute", 0));
+  if (const std::string* name = d["name"].asString())
+    reminder.setType(*name);
+  if (const Value enabled = d["enabled"]; enabled.isNumber())
+    reminder.setEnabled(isOn(enabled));
+  const int64_t now = currentTimeMilliseconds();
+  reminder.setUpdatedTimestamp(now);
+  reminder.setSyncTimestamp(now);
+  std::vector<ReminderDay> days;
+  if (const platform::Dictionary* named = d["days"].asDictionary())
+    for (const auto& [day, value] : *named)
+      days.emplace_back(std::nullopt, day, value.isNumber() && isOn(value),
+                        ReminderSkipState::none);
+  reminder.setDays(days);
+  return reminder;
+}
+
+platform::Dictionary UserReminder::toCloudDictionary() const {
+  platform::Dictionary days;
+  for (const ReminderDay& day : this->days())
+    days.set(day.day(), Value(int64_t{day.enable() ? 1 : 0}));
+  return platform::Dictionary{{"reminderID", Value(id())},
+                              {"hour", Value(hour())},
+                              {"minute", Value(minute())},
+                              {"name", Value(type())},
+                              {"enabled", Value(int64_t{enabled() ? 1 : 0})},
+                              {"days", Value(std::move(days))}};
+}
+
+platform::Dictionary UserReminder::uploadDictionary() {
+  platform::Array list;
+  if (auto reminders = remindersExceptECG(true))
+    for (const UserReminder& reminder : *reminders)
+      list.push_back(Value(reminder.toCloudDictionary()));
+  return platform::Dictionary{{"reminderList", Value(std::move(list))}};
+}
+
+void UserReminder::save(UserReminder& reminder, bool touch, platform::db::Database& database) {
+  const int64_t now = currentTimeMilliseconds();
+  reminder.setUpdatedTimestamp(now);
+  reminder.setSyncTimestamp(touch ? now : 0);
+  database.add(reminder, platform::db::UpdatePolicy::all);
+}
+
+void UserReminder::markUploaded(UserReminder& reminder, platform::db::Database& database) {
+  const int64_t now = currentTimeMilliseconds();
+  reminder.setUpdatedTimestamp(now);
+  reminder.setSyncTimestamp(now);
+  database.add(reminder, platform::db::UpdatePolicy::all);
+}
+
+void UserReminder::markAllUploaded(platform::db::Database& database) {
+  auto reminders = database.objects<UserReminder>().toVector();
+  auto written = database.writeSilently([&] {
+    for (UserReminder& reminder : reminders)
+      markUploaded(reminder, database);
+  });
+  if (!written)
+    LogManager::addError(written.error(),
+                         "UserReminder: the reminders were not marked synchronised");
+}
+
+void UserReminder::disable() {
+  setEnabled(false);
+  setType("measure");
+}
+
+void UserReminder::resetToDefault() {
+  disable();
+  setHour(10);
+  setMinute(0);
+  std::vector<ReminderDay> entries = days();
+  if (entries.empty())
+    return;
+  for (ReminderDay& day : entries)
+    day.setEnable(day.day() == "monday");
+  setDays(entries);
 }
 
 }  // namespace vantaline

@@ -2,6 +2,7 @@
 
 #include "data/DiaryEntries.h"
 #include "data/ReminderDay.h"
+#include "data/ReminderTime.h"
 #include "data/Symptoms.h"
 #include "data/UserReminder.h"
 #include "medication/MedicationReading.h"
@@ -21,6 +22,7 @@ void registerRecords(platform::db::Registry& registry) {
   registry.add(ReminderDay::schema());
   registry.add(ReminderData::schema());
   registry.add(UserReminder::schema());
+  registry.add(ReminderTime::schema());
   registry.add(SmartCapDevice::schema());
   registerDiaryEntries(registry);
 }

@@ -1,6 +1,17 @@
 #include "medication/ReminderDataManager.h"
 
+#include <array>
+#include <map>
+#include <set>
+
+#include "base/Milliseconds.h"
 #include "data/KindSync.h"
+#include "data/Record.h"
+#include "data/SaveObject.h"
+#include "logging/LogManager.h"
+#include "medication/Reminder.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/UUID.h"
 
 namespace vantaline {
 
@@ -12,14 +23,139 @@ const KindSync& reminderSync() {
   return sync;
 }
 
+constexpr std::array<const char*, 7> kWeekdays{"sunday",   "monday", "tuesday", "wednesday",
+                                               "thursday", "friday", "saturday"};
+
+bool isDeletedInCloud(const platform::Value& flag) {
+  if (flag.isInteger())
+    return flag.longLongValue() != 0;
+  if (const std::string* text = flag.asString())
+    return Record::integerFromText(*text) != 0;
+  return false;
+}
+
+// Writes one reminder in a transaction of its own, unless the stored one has a local change
+// still waiting for upload: that change goes up first, the download does not undo it.
+void storeUnlessPendingLocally(platform::db::Database& database, Reminder& reminder, bool touch) {
+  auto written = database.writeSilently([&] {
+    if (auto stored = database.object<Reminder>(platform::Value(reminder.id()));
+        stored && stored->updatedTimestamp() > stored->syncTimestamp())
+      return;
+    saveObject(reminder, touch, database);
+  });
+  if (!written)
+    LogManager::addError(written.error(), "Reminder: a downloaded reminder was not stored");
+}
+
+// The first reminder of a kind with the first time of every member of the group, one per time of
+// day; a kept time is on for the weekdays any member's first time at that hour and minute is on.
+Reminder mergedReminder(const std::vector<Reminder>& group) {
+  struct Gathered {
+    ReminderData time;
+    std::set<std::string> days;
+  };
+  std::vector<Gathered> gathered;
+  for (const Reminder& member : group) {
+    const bool kept = &member == &group.front();
+    const std::vector<ReminderData> list = member.reminderList();
+    if (list.empty())
+      continue;
+    const ReminderData& first = list.front();
+    auto same = std::find_if(gathered.begin(), gathered.end(), [&](const Gathered& g) {
+      return g.time.hour() == first.hour() && g.time.minute() == first.minute();
+    });
+    if (same == gathered.end()) {
+      // A time taken from another member becomes one of its own: that member keeps its entry,
+      // and is stored deleted after this one.
+      ReminderData time(first.detachedCopy());
+      if (!kept)
+        time.setId(platform::UUID().uuidString());
+      same = gathered.insert(gathered.end(), Gathered{std::move(time), {}});
+    }
+    for (const ReminderDay& day : first.days())
+      if (day.enable())
+        same->days.insert(day.day());
+  }
+  std::vector<ReminderData> times;
+  for (Gathered& g : gathered) {
+    std::vector<ReminderDay> week;
+    for (const char* name : kWeekdays)
+      week.emplace_back(std::nullopt, name, g.days.contains(name), ReminderSkipState::none);
+    g.time.setDays(week);
+    times.push_back(g.time);
+  }
+  Reminder merged(group.front().detachedCopy());
+  merged.setReminderList(times);
+  return merged;
+}
+
 }  // namespace
 
 platform::Array ReminderDataManager::remindersForUpload(int64_t limit) {
-  return reminderSync().forUpload(limit);
+  // The shared pending query also notes what was handed out, for the marking of the answer.
+  const platform::Array pending = reminderSync().forUpload(limit);
+  platform::Array out;
+  if (pending.empty())
+    return out;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "Reminder: the reminders for upload were not read");
+    return out;
+  }
+  for (const platform::Value& record : pending)
+    if (auto stored = (*database)->object<Reminder>(record["id"]))
+      out.push_back(platform::Value(stored->toDictionary()));
+  return out;
 }
 
 void ReminderDataManager::markSynced(const platform::Array& results) {
   reminderSync().markSynced(results);
+}
+
+void ReminderDataManager::saveDownloadedReminders(const platform::Array& records, bool touch) {
+  std::vector<Reminder> others;
+  for (const platform::Value& record : records) {
+    const platform::Dictionary* values = record.asDictionary();
+    if (!values || isDeletedInCloud((*values)["deleteFlag"]))
+      continue;
+    // Medication reminders become medication schedules there; nothing of them is stored here.
+    if (const std::string* type = (*values)["type"].asString(); type && *type == "medication")
+      continue;
+    others.push_back(Reminder::fromDictionary(*values));
+  }
+  if (others.empty())
+    return;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "Reminder: the downloaded reminders were not stored");
+    return;
+  }
+  // Groups by kind, in the order the kinds first occur.
+  std::vector<std::vector<Reminder>> groups;
+  std::map<std::string, size_t> groupOfType;
+  for (Reminder& reminder : others) {
+    auto [it, added] = groupOfType.try_emplace(reminder.type(), groups.size());
+    if (added)
+      groups.emplace_back();
+    groups[it->second].push_back(std::move(reminder));
+  }
+  for (std::vector<Reminder>& group : groups) {
+    if (group.size() == 1) {
+      storeUnlessPendingLocally(**database, group.front(), touch);
+      continue;
+    }
+    Reminder merged = mergedReminder(group);
+    // Changed here: the gathered times are uploaded with the next reminder upload.
+    merged.setUpdatedTimestamp(currentTimeMilliseconds());
+    merged.setSyncTimestamp(0);
+    storeUnlessPendingLocally(**database, merged, false);
+    for (size_t i = 1; i < group.size(); ++i) {
+      if (group[i].id() == merged.id())
+        continue;
+      group[i].markDeleted();
+      storeUnlessPendingLocally(**database, group[i], false);
+    }
+  }
 }
 
 }  // namespace vantaline

@@ -336,7 +336,7 @@ void WQNotifications::scheduleEKGReminderFromSettings() {
     day.setId(platform::UUID().uuidString());
     day.setDay(name);
     day.setEnable(true);
-    day.setSkippable(false);
+    day.setSkipState(ReminderSkipState::none);
     week.push_back(day);
   }
   for (const ReminderDay& stored : reminder->days()) {

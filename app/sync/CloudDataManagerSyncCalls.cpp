@@ -38,7 +38,7 @@ void CloudDataManager::uploadReminderSettings(ResponseCompletion completion) {
   if (auto database = platform::db::Database::open())
     for (const UserReminder& reminder : (*database)
                                             ->objects<UserReminder>()
-                                            .filter(field("id") != platform::Value("1"))
+                                            .filter(field("id") != platform::Value(int64_t{1}))
                                             .toVector())
       reminders.push_back(platform::Value(cloudsynccalls::reminderDictionary(reminder)));
   ProfileRequestType::Payload payload;

@@ -34,7 +34,7 @@ void ReminderManager::refreshReminders() {
     return;
   auto reminders = (*database)
                        ->objects<UserReminder>()
-                       .filter(field("id") != platform::Value("200"))
+                       .filter(field("id") != platform::Value(UserReminder::ecgReminderId))
                        .sorted("id", true)
                        .toVector();
   bool changed = false;

@@ -494,6 +494,10 @@ const std::vector<VitalKind>& vitalKinds() {
                         int64_t limit) { return ReminderDataManager::remindersForUpload(limit); },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { ReminderDataManager::markSynced(records); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                ReminderDataManager::saveDownloadedReminders(records, true);
+              },
       },
       {
           .category = C::ppwData,

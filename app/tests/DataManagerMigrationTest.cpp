@@ -5,12 +5,14 @@
 #include "data/EKGRecord.h"
 #include "data/Symptoms.h"
 #include "data/UserProfile.h"
+#include "data/UserReminder.h"
 #include "data/Weight.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/HistoryEKGViewModel.h"
 #include "health/AppleHealthActivity.h"
 #include "logging/CrashReporter.h"
+#include "medication/Reminder.h"
 #include "medication/ReminderData.h"
 #include "medication/SmartCapDevice.h"
 #include "platform/db/Connection.h"
@@ -184,7 +186,7 @@ TEST_F(DataManagerMigrationTest, AFileAt526GetsEveryStepAndTheOldFieldsAreSeen) 
 
   auto day = all(*database, "ReminderDay");  // 530
   ASSERT_EQ(day.size(), 1u);
-  EXPECT_EQ(day[0].value("skippable"), Value(false));
+  EXPECT_EQ(day[0].value("skippable"), Value(int64_t{0}));
   auto id = day[0].value("id").stringValue();
   ASSERT_TRUE(platform::UUID::fromString(id)) << id;
   EXPECT_EQ(id, platform::UUID::fromString(id)->uuidString());  // upper case
@@ -899,6 +901,83 @@ TEST_F(DataManagerMigrationTest, SymptomDaysOf549OpenWithTheirNewFields) {
   auto changed = database->object<vantaline::Symptoms>(Value(int64_t{1699999000000}));
   ASSERT_EQ(changed->normalSymptoms().size(), 1u);
   EXPECT_TRUE(changed->normalSymptoms()[0].isSelected());
+}
+
+// Files of 549 kept reminders without a key, user reminders named by text and a weekday's skip
+// state as a flag; they open with every row, keyed and typed as now.
+TEST_F(DataManagerMigrationTest, RemindersOf549OpenWithTheirRowsKeyedAndTyped) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "Reminder" && schema->name() != "UserReminder" &&
+        schema->name() != "ReminderDay")
+      layout->add(schema);
+  layout->add(db::makeSchema(db::RecordSchema("Reminder")
+                                 .field("physician", FieldType::string)
+                                 .field("updatedTimestamp", FieldType::integer)
+                                 .field("syncTimestamp", FieldType::integer)
+                                 .field("id", FieldType::string)));
+  layout->add(db::makeSchema(db::RecordSchema("ReminderDay")
+                                 .field("id", FieldType::string)
+                                 .field("skippable", FieldType::boolean)
+                                 .field("day", FieldType::string)
+                                 .field("enable", FieldType::boolean)
+                                 .primaryKey("id")));
+  layout->add(db::makeSchema(db::RecordSchema("UserReminder")
+                                 .field("enabled", FieldType::boolean)
+                                 .field("type", FieldType::string)
+                                 .link("days", "ReminderDay", true)
+                                 .field("hour", FieldType::integer)
+                                 .field("minute", FieldType::integer)
+                                 .field("id", FieldType::string)
+                                 .field("updatedTimestamp", FieldType::integer)
+                                 .field("syncTimestamp", FieldType::integer)
+                                 .primaryKey("id")));
+  auto reminder = [](const char* id, const char* physician, int64_t updated) {
+    return std::pair<std::string, platform::Dictionary>{
+        "Reminder",
+        {{"id", Value(id)}, {"physician", Value(physician)}, {"updatedTimestamp", Value(updated)}}};
+  };
+  writeOldFile(549, layout,
+               {reminder("R", "older", 5),
+                reminder("R", "newer", 9),
+                reminder("S", "", 1),
+                {"ReminderDay", {{"id", Value("on")}, {"skippable", Value(true)}}},
+                {"ReminderDay", {{"id", Value("off")}, {"skippable", Value(false)}}},
+                {"UserReminder",
+                 {{"id", Value("200")}, {"hour", Value(int64_t{20})}, {"type", Value("measure")}}},
+                {"UserReminder", {{"id", Value("7")}, {"hour", Value(int64_t{6})}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+
+  auto kept = database->object<vantaline::Reminder>(Value("R"));
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->physician(), "newer") << "of two copies the later change stays";
+  EXPECT_EQ(kept->type(), "measure");
+  EXPECT_FALSE(kept->isDeleted());
+  EXPECT_EQ(database->objects<vantaline::Reminder>().count(), 2u);
+  std::vector<std::string> listed;
+  for (const auto& r : vantaline::Reminder::allReminders(true))
+    listed.push_back(r.id());
+  EXPECT_EQ(listed.size(), 2u) << "no migrated reminder reads as deleted";
+
+  std::map<std::string, int64_t> skip;
+  for (const auto& day : database->objects<vantaline::ReminderDay>().toVector())
+    skip[day.id()] = day.skippable();
+  EXPECT_EQ(skip, (std::map<std::string, int64_t>{{"on", 1}, {"off", 0}}));
+
+  auto ecg = database->object<vantaline::UserReminder>(Value(int64_t{200}));
+  ASSERT_TRUE(ecg);
+  EXPECT_EQ(ecg->hour(), 20);
+  EXPECT_EQ(ecg->metaData(), "");
+  auto other = database->object<vantaline::UserReminder>(Value(int64_t{7}));
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->hour(), 6);
+  auto rest = vantaline::UserReminder::remindersExceptECG(true);
+  ASSERT_TRUE(rest);
+  ASSERT_EQ(rest->size(), 1u);
+  EXPECT_EQ(rest->front().id(), 7);
 }
 
 }  // namespace

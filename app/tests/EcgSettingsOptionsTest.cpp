@@ -31,7 +31,7 @@ class EcgSettingsOptionsTest : public EcgRecordingAppTest {
     UserEKGSettings copy(settings->detachedCopy());
     if (withReminder) {
       UserReminder reminder;
-      reminder.setId("200");
+      reminder.setId(200);
       reminder.setHour(8);
       reminder.setMinute(30);
       reminder.setEnabled(enabled);
@@ -201,7 +201,7 @@ TEST_F(EcgSettingsOptionsTest, SavingSchedulesOrRemovesTheReminder) {
   auto stored = UserEKGSettings::current();
   ASSERT_TRUE(stored && stored->reminders());
   EXPECT_FALSE(stored->reminders()->enabled());
-  EXPECT_EQ(stored->reminders()->id(), "200");
+  EXPECT_EQ(stored->reminders()->id(), 200);
   EXPECT_EQ(stored->reminders()->hour(), 8);
   EXPECT_EQ(stored->reminders()->minute(), 30);
   int enabled = 0;

@@ -120,7 +120,7 @@ TEST_F(EcgSettingsRecordTest, SaveKeysByTheUserAndReplacesEveryField) {
   UserEKGSettings first;
   first.set(UserEKGSettings::kMaxDuration, Value(int64_t{180}));
   vantaline::UserReminder reminder;
-  reminder.setId("200");
+  reminder.setId(200);
   reminder.setHour(8);
   reminder.setMinute(30);
   first.setReminders(reminder);

@@ -148,7 +148,7 @@ TEST_F(NotificationSchedulingTest, MedicationAndEcgRemindersFollowTheNotificatio
 TEST_F(NotificationSchedulingTest, TheEcgReminderFromTheSettingsTurnsOnTheDaysNotStored) {
   signIn("e@example.com");
   vantaline::UserReminder reminder;
-  reminder.setId("ecg-reminder");
+  reminder.setId(vantaline::UserReminder::ecgReminderId);
   reminder.setHour(20);
   reminder.setMinute(30);
   reminder.setDays(days({{"sunday", false},

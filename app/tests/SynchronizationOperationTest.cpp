@@ -294,7 +294,7 @@ TEST_F(SynchronizationOperationTest, ProfileAndReminderJobsUploadWhatChangedElse
 
   EXPECT_EQ(run(reminders), std::vector<std::string>{"GET /settings"});
   vantaline::UserReminder changed;
-  changed.setId("7");
+  changed.setId(7);
   changed.setType("weight");
   changed.setUpdatedTimestamp(platform::Clock::now().timeIntervalSince1970 * 1000);
   ASSERT_TRUE(database_->write([&] { database_->add(changed, platform::db::UpdatePolicy::all); }));

@@ -214,7 +214,7 @@ TEST_F(UserProfileDefaultsTest, DefaultsAreCreatedOnceFromTheTables) {
 
   auto reminders = database_->objects<vantaline::UserReminder>().toVector();
   ASSERT_EQ(reminders.size(), 1u);
-  EXPECT_EQ(reminders[0].id(), "1");
+  EXPECT_EQ(reminders[0].id(), 1);
   EXPECT_EQ(reminders[0].hour(), 7);
   EXPECT_EQ(reminders[0].minute(), 45);
   EXPECT_EQ(reminders[0].syncTimestamp(), reminders[0].updatedTimestamp());
@@ -256,7 +256,7 @@ TEST_F(UserProfileDefaultsTest, BloodPressureTargetsFollowTheRegion) {
 TEST_F(UserProfileDefaultsTest, AnyStoredReminderKeepsTheDefaultsOut) {
   writeTables();
   vantaline::UserReminder ekgReminder;
-  ekgReminder.setId("200");
+  ekgReminder.setId(200);
   storeRecord(ekgReminder);
   UserProfileManager::createDefaultUserRecords();
   database_->refresh();
@@ -266,7 +266,7 @@ TEST_F(UserProfileDefaultsTest, AnyStoredReminderKeepsTheDefaultsOut) {
 // A downloaded reminder replaces a synced one but not a local change still waiting for upload;
 // what it stores counts as uploaded.
 TEST_F(UserProfileDefaultsTest, ADownloadedReminderKeepsAPendingLocalChange) {
-  for (const auto& [id, pending] : {std::pair{"5", true}, std::pair{"6", false}}) {
+  for (const auto& [id, pending] : {std::pair{5, true}, std::pair{6, false}}) {
     vantaline::UserReminder local;
     local.setId(id);
     local.setHour(6);
@@ -281,14 +281,14 @@ TEST_F(UserProfileDefaultsTest, ADownloadedReminderKeepsAPendingLocalChange) {
   UserProfileManager::storeDownloadedReminders(
       Array{Value(Dictionary{{"reminderList", Value(list)}}), Value(Dictionary{})});
   database_->refresh();
-  std::map<std::string, int64_t> hours;
+  std::map<int64_t, int64_t> hours;
   for (const auto& reminder : database_->objects<vantaline::UserReminder>().toVector()) {
     hours[reminder.id()] = reminder.hour();
-    if (reminder.id() != "5") {
+    if (reminder.id() != 5) {
       EXPECT_EQ(reminder.syncTimestamp(), reminder.updatedTimestamp()) << reminder.id();
     }
   }
-  EXPECT_EQ(hours, (std::map<std::string, int64_t>{{"5", 6}, {"6", 21}, {"7", 21}}));
+  EXPECT_EQ(hours, (std::map<int64_t, int64_t>{{5, 6}, {6, 21}, {7, 21}}));
 }
 
 // --- Watch settings

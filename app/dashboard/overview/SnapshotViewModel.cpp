@@ -193,7 +193,10 @@ std::string SnapshotViewModel::reminderTimeText(const ReminderTime& time) const 
   auto calendar = platform::Calendar::current();
   const platform::Date now = platform::Clock::now();
   const platform::Date at =
-      calendar.dateBySettingHour(time.hour, time.minute, 0, calendar.startOfDay(now)).value_or(now);
+      calendar
+          .dateBySettingHour(static_cast<int>(time.hour()), static_cast<int>(time.minute()), 0,
+                             calendar.startOfDay(now))
+          .value_or(now);
   return snapshotmodel::userTimeText(at);
 }
 

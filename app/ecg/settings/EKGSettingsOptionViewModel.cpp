@@ -27,7 +27,7 @@ EKGSettingsOptionViewModel::EKGSettingsOptionViewModel()
 
 UserReminder EKGSettingsOptionViewModel::newReminder() {
   UserReminder reminder;
-  reminder.setId("100");
+  reminder.setId(100);
   reminder.setHour(12);
   reminder.setMinute(0);
   reminder.setEnabled(false);
@@ -68,7 +68,7 @@ void EKGSettingsOptionViewModel::applyDays(const std::vector<ReminderDay>& remin
   for (const auto& entry : reminderDays)
     for (size_t i = 0; i < kDayNames.size(); ++i)
       if (entry.day() == kDayNames[i])
-        days[i] = {entry.enable(), entry.skippable() ? 1 : 0};
+        days[i] = {entry.enable(), static_cast<int>(entry.skippable())};
 }
 
 std::vector<ReminderDay> EKGSettingsOptionViewModel::reminderDays() const {
@@ -78,7 +78,7 @@ std::vector<ReminderDay> EKGSettingsOptionViewModel::reminderDays() const {
     day.setId(platform::UUID().uuidString());
     day.setDay(kDayNames[i]);
     day.setEnable(days[i].enable);
-    day.setSkippable(days[i].skippable != 0);
+    day.setSkippable(days[i].skippable);
     out.push_back(day);
   }
   return out;

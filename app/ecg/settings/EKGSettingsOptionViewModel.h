@@ -23,7 +23,7 @@ class EKGSettingsOptionViewModel {
     bool enable = true;
     int skippable = 0;
   };
-  static constexpr const char* kReminderId = "200";
+  static constexpr int64_t kReminderId = UserReminder::ecgReminderId;
   static constexpr std::array<const char*, 7> kDayNames = {
       "sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"};
 

@@ -343,17 +343,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   combined.setModelName(emea ? "DT-593" : "DT-337");
   combined.setUserNumberInDevice(1);
   store(**database, combined);
-  // A pulse oximeter and the sonic thermometer: the oxygen and temperature cards' record buttons
-  // open their recording screens.
-  vantaline::ConnectedDevice oximeter;
-  oximeter.setDeviceLocalName("blesmart_00060002a7b8");
-  oximeter.setUuid("crawl-oximeter");
-  oximeter.setIsActive(1);
-  oximeter.setApp("TDM");
-  oximeter.setName("VPO-62");
-  oximeter.setModelName("VPO-62");
-  oximeter.setUserNumberInDevice(1);
-  store(**database, oximeter);
+  // The sonic thermometer: the temperature card's record button opens its recording screen.
   vantaline::ConnectedDevice thermometer;
   thermometer.setDeviceLocalName(vantaline::ConnectedDevice::thermometerLocalName);
   thermometer.setUuid("crawl-thermometer");

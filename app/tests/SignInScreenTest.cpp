@@ -314,22 +314,8 @@ TEST_F(SignInScreenTest, AWrongPasswordInTheUSOffersTheContactPage) {
   EXPECT_FALSE(shown.runs().front().attributes.underline);
 
   // The fields have no frame on the blue form: a light line runs along the bottom of each.
-  auto underlined = [&](const platform::ui::View& field) {
-    const auto box = field.convertRectTo(field.bounds(), nullptr);
-    for (const auto& view : cell->contentView()->subviews()) {
-      const auto colour = view->backgroundColor();
-      if (view->isHidden() || !colour || colour->alpha < 0.5 || colour->blue < 0.9 ||
-          colour->red < 0.9 || view->frame().height() > 2)
-        continue;
-      const auto line = view->convertRectTo(view->bounds(), nullptr);
-      if (std::abs(line.maxY() - box.maxY()) <= 1 && line.minX() <= box.minX() + 1 &&
-          line.maxX() >= box.maxX() - 1)
-        return true;
-    }
-    return false;
-  };
-  EXPECT_TRUE(underlined(*cell->emailTextField));
-  EXPECT_TRUE(underlined(*cell->passwordStackView));
+  EXPECT_TRUE(hasLightLineAlongBottom(*cell->emailTextField, *cell->contentView()));
+  EXPECT_TRUE(hasLightLineAlongBottom(*cell->passwordStackView, *cell->contentView()));
   const auto picture = gallery("ErrorArea");
   auto written = platform::ui::snapshot(picture);
   EXPECT_TRUE(written) << written.error().description();

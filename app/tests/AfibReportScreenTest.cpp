@@ -10,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -147,6 +148,21 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
   EXPECT_EQ(cell(*screen, january(2))->dateLabel->backgroundColor(),
             vantaline::colorFromHexString("#BF1919", 1));
   picture(*navigation_->view(), "AfibReportMonth");
+  // The legend's white texts keep clear of the sides of their coloured boxes.
+  for (const auto& legend : {screen->possibleAfibLabel, screen->noPossibleAfibLabel}) {
+    SCOPED_TRACE(legend->text());
+    auto image = platform::ui::snapshotImage(*legend, 1);
+    ASSERT_TRUE(image);
+    const int width = image->pixelWidth();
+    int textAtTheSides = 0;
+    for (int y = 0; y < image->pixelHeight(); ++y)
+      for (int x : {0, 1, 2, 3, width - 4, width - 3, width - 2, width - 1}) {
+        const auto pixel = image->pixel(x, y);
+        if (pixel && pixel->red > 200 && pixel->green > 200 && pixel->blue > 200)
+          ++textAtTheSides;
+      }
+    EXPECT_EQ(textAtTheSides, 0);
+  }
 
   // Tomorrow cannot be tapped; a past day opens the history for that day.
   auto& month = *screen->afibReportCalendarView->calendarCollectionView;

@@ -47,8 +47,13 @@ void AfibReportViewController::buildViews() {
   root->addSubview(numberOfAfibDetection);
   afibReportCalendarView = AfibReportCalendarView::create({8, 48, width - 16, 380});
   root->addSubview(afibReportCalendarView);
-  possibleAfibLabel = std::make_shared<DefaultLabel>();
-  noPossibleAfibLabel = std::make_shared<DefaultLabel>();
+  // The legend's texts keep a margin inside their coloured boxes.
+  for (auto* legend : {&possibleAfibLabel, &noPossibleAfibLabel}) {
+    auto padded = std::make_shared<PaddingLabel>();
+    padded->padding = {0, 8, 0, 8};
+    padded->defaultPadding = {0, 8, 0, 8};
+    *legend = padded;
+  }
   possibleAfibLabel->setFrame({16, 440, (width - 40) / 2, 40});
   noPossibleAfibLabel->setFrame({24 + (width - 40) / 2, 440, (width - 40) / 2, 40});
   possibleAfibLabel->setText(localized("bp_dashboard_possible_afib_detected_text"));

@@ -10,7 +10,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -151,17 +150,15 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
   // The legend's white texts keep clear of the sides of their coloured boxes.
   for (const auto& legend : {screen->possibleAfibLabel, screen->noPossibleAfibLabel}) {
     SCOPED_TRACE(legend->text());
-    auto image = platform::ui::snapshotImage(*legend, 1);
-    ASSERT_TRUE(image);
-    const int width = image->pixelWidth();
-    int textAtTheSides = 0;
-    for (int y = 0; y < image->pixelHeight(); ++y)
-      for (int x : {0, 1, 2, 3, width - 4, width - 3, width - 2, width - 1}) {
-        const auto pixel = image->pixel(x, y);
-        if (pixel && pixel->red > 200 && pixel->green > 200 && pixel->blue > 200)
-          ++textAtTheSides;
-      }
-    EXPECT_EQ(textAtTheSides, 0);
+    const platform::ui::View* box = legend.get();
+    while (box && !(box->backgroundColor() && box->backgroundColor()->alpha > 0))
+      box = box->superview().get();
+    ASSERT_TRUE(box);
+    const auto colour = box->convertRectTo(box->bounds(), nullptr);
+    const auto text = legend->convertRectTo(legend->drawnTextRect(), nullptr);
+    EXPECT_GE(text.minX() - colour.minX(), 4);
+    EXPECT_GE(colour.maxX() - text.maxX(), 4);
+    EXPECT_FALSE(legend->textIsCut());
   }
 
   // Tomorrow cannot be tapped; a past day opens the history for that day.

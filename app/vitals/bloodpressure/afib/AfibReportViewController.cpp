@@ -1,6 +1,8 @@
 #include "vitals/bloodpressure/afib/AfibReportViewController.h"
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -47,24 +49,23 @@ void AfibReportViewController::buildViews() {
   root->addSubview(numberOfAfibDetection);
   afibReportCalendarView = AfibReportCalendarView::create({8, 48, width - 16, 380});
   root->addSubview(afibReportCalendarView);
-  // The legend's texts keep a margin inside their coloured boxes.
-  for (auto* legend : {&possibleAfibLabel, &noPossibleAfibLabel}) {
-    auto padded = std::make_shared<PaddingLabel>();
-    padded->padding = {0, 8, 0, 8};
-    padded->defaultPadding = {0, 8, 0, 8};
-    *legend = padded;
-  }
-  possibleAfibLabel->setFrame({16, 440, (width - 40) / 2, 40});
-  noPossibleAfibLabel->setFrame({24 + (width - 40) / 2, 440, (width - 40) / 2, 40});
+  possibleAfibLabel = std::make_shared<DefaultLabel>();
+  noPossibleAfibLabel = std::make_shared<DefaultLabel>();
   possibleAfibLabel->setText(localized("bp_dashboard_possible_afib_detected_text"));
   noPossibleAfibLabel->setText(localized("cardiogram_no_afib_detected"));
-  possibleAfibLabel->setBackgroundColor(colorFromHexString("#BF1919", 1));
-  noPossibleAfibLabel->setBackgroundColor(colorFromHexString("#009E6A", 1));
-  for (auto* legend : {&possibleAfibLabel, &noPossibleAfibLabel}) {
-    (*legend)->setTextAlignment(platform::ui::TextAlignment::center);
-    (*legend)->setNumberOfLines(2);
-    (*legend)->setFont(appFont(FontStyle::regular, 13));
-    root->addSubview(*legend);
+  // Each legend text stands in its coloured box with a margin of 8 points at the sides.
+  const double legendWidth = (width - 40) / 2;
+  for (const auto& [legend, x, colour] :
+       {std::tuple{possibleAfibLabel, 16.0, "#BF1919"},
+        std::tuple{noPossibleAfibLabel, 24 + legendWidth, "#009E6A"}}) {
+    auto box = std::make_shared<platform::ui::View>(Rect(x, 440, legendWidth, 40));
+    box->setBackgroundColor(colorFromHexString(colour, 1));
+    legend->setFrame({8, 0, std::max(0.0, legendWidth - 16), 40});
+    legend->setTextAlignment(platform::ui::TextAlignment::center);
+    legend->setNumberOfLines(2);
+    legend->setFont(appFont(FontStyle::regular, 13));
+    box->addSubview(legend);
+    root->addSubview(box);
   }
   learnMoreButton = std::make_shared<CustomAddOrEditButton>(Rect(16, 480, width - 32, 32));
   learnMoreButton->setIsAdd(false);

@@ -92,6 +92,43 @@ void captionOverField(const std::shared_ptr<View>& caption, const std::shared_pt
   stackBelow(field, caption, 4);
 }
 
+// The form's content: the rows stacked from the top, each its top gap below the one before and
+// its height, as their constraints give them; a hidden row takes no space, so the rows after it
+// move up (the constraints keep the values the screen gives them).
+class FormContentView : public View {
+ public:
+  using View::View;
+
+  void addRow(const std::shared_ptr<View>& row,
+              std::shared_ptr<LayoutConstraint> top,
+              std::shared_ptr<LayoutConstraint> height) {
+    rows_.push_back({row, std::move(top), std::move(height)});
+  }
+
+  void layoutSubviews() override {
+    View::layoutSubviews();
+    double y = 0;
+    for (const auto& row : rows_) {
+      auto frame = row.view->frame();
+      if (row.view->isHidden()) {
+        row.view->setFrame({frame.origin.x, y, frame.size.width, 0});
+        continue;
+      }
+      y += row.top->constant();
+      row.view->setFrame({frame.origin.x, y, frame.size.width, row.height->constant()});
+      y += row.height->constant();
+    }
+  }
+
+ private:
+  struct Row {
+    std::shared_ptr<View> view;
+    std::shared_ptr<LayoutConstraint> top;
+    std::shared_ptr<LayoutConstraint> height;
+  };
+  std::vector<Row> rows_;
+};
+
 }  // namespace accountsettingslayout
 
 namespace accountsettingsscreen {
@@ -149,7 +186,8 @@ void AccountSettingsViewController::buildViews() {
   scrollView = std::make_shared<platform::ui::ScrollView>(root->bounds());
   scrollView->setAutoresizingMask(0x12);  // flexible width and height
   root->addSubview(scrollView);
-  auto content = std::make_shared<View>(Rect(0, 0, width, kAccountSettingsContentHeight));
+  auto content =
+      std::make_shared<FormContentView>(Rect(0, 0, width, kAccountSettingsContentHeight));
   // The form follows the scroll view's width (a pad's, not the storyboard's phone width).
   content->setAutoresizingMask(platform::ui::flexibleWidth);
   scrollView->addSubview(content);
@@ -182,6 +220,7 @@ void AccountSettingsViewController::buildViews() {
                                             content, LayoutAttribute::top, 1, top));
     auto heightConstraint =
         activated(LayoutConstraint::constant(row, LayoutAttribute::height, height));
+    content->addRow(row, topConstraint, heightConstraint);
     if (fullWidth) {
       spaceConstraints.push_back(activated(
           LayoutConstraint::create(row, LayoutAttribute::leading, LayoutRelation::equal, content,

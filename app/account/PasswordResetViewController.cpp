@@ -143,11 +143,25 @@ void PasswordResetViewController::buildViews() {
   errorView->setHidden(true);
   resetButton = std::make_shared<platform::ui::Button>(Rect(20, 200, width - 40, 48));
   resetButton->setTitleColor(passwordreset::white());
+  // On the blue screen the button is outlined and each field underlined in white, as they have no
+  // colour of their own.
+  resetButton->layer()->borderWidth = 1;
+  resetButton->layer()->borderColor = passwordreset::white();
+  resetButton->layer()->cornerRadius = 4;
   messageLabel = std::make_shared<platform::ui::Label>(Rect(20, 264, width - 40, 120));
   messageLabel->setNumberOfLines(0);
   for (const auto& child : std::vector<std::shared_ptr<platform::ui::View>>{
            emailTextField, countryView, errorView, resetButton, messageLabel})
     root->addSubview(child);
+  auto underline = [](platform::ui::View& parent, const platform::ui::Rect& field) {
+    auto line = std::make_shared<platform::ui::View>(
+        Rect(field.minX(), field.maxY() - 1, field.width(), 1));
+    line->setBackgroundColor(passwordreset::white().withAlpha(0.7));
+    line->setUserInteractionEnabled(false);
+    parent.addSubview(line);
+  };
+  underline(*root, emailTextField->frame());
+  underline(*countryView, countryTextField->frame());
 }
 
 void PasswordResetViewController::viewDidLoad() {

@@ -146,6 +146,14 @@ SignInTableViewCell::SignInTableViewCell() {
            dashboardButton, getStartedButton, howDataBeUsedButton, forgotPasswordButton,
            signUpOuterView, biometricContainer})
     contentView()->addSubview(view);
+  for (const std::shared_ptr<View>& field : std::initializer_list<std::shared_ptr<View>>{
+           countryTextField, emailTextField, passwordStackView}) {
+    auto line = std::make_shared<View>();
+    line->setBackgroundColor(platform::graphics::Color::whiteColor().withAlpha(0.7));
+    line->setUserInteractionEnabled(false);
+    contentView()->addSubview(line);
+    fieldLines_.emplace_back(field, line);
+  }
 }
 
 void SignInTableViewCell::awakeFromNib() {
@@ -708,6 +716,14 @@ void SignInTableViewCell::layoutSubviews() {
     biometricContainer->setFrame(platform::ui::Rect(margin, y, inner, 40));
     biometricImageView->setFrame(platform::ui::Rect(inner / 2 - 80, 8, 24, 24));
     biometricTitleButton->setFrame(platform::ui::Rect(inner / 2 - 50, 0, 140, 40));
+  }
+  for (const auto& [field, line] : fieldLines_) {
+    bool shown = true;
+    for (const View* v = field.get(); v && v != contentView().get(); v = v->superview().get())
+      shown = shown && !v->isHidden();
+    const auto box = field->convertRectTo(field->bounds(), contentView().get());
+    line->setHidden(!shown);
+    line->setFrame(platform::ui::Rect(box.minX(), box.maxY() - 1, box.width(), 1));
   }
   // Focusing begins editing, which closes the error area: an open one stays until the user acts.
   if (heightConstraintForErrorView == 0)

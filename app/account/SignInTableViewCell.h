@@ -153,6 +153,10 @@ class SignInTableViewCell : public platform::ui::TableViewCell,
   void clearPlaceholder(platform::ui::TextField& field);
   std::optional<Country> listedCountry(const std::optional<std::string>& code);
   bool awoken_ = false;
+  // The lines along the bottom of the country, e-mail and password fields, which have no frame of
+  // their own on the blue form.
+  std::vector<std::pair<std::shared_ptr<platform::ui::View>, std::shared_ptr<platform::ui::View>>>
+      fieldLines_;
 };
 
 }  // namespace vantaline

@@ -332,6 +332,17 @@ TEST_F(AccountSettingsScreenTest, RowsFollowConsentPlatformAndFullOfflineAccount
     EXPECT_EQ(screen->biometricView->isHidden(), c.fullOffline);
     EXPECT_EQ(screen->promotionViewHeightConstraints->constant(), c.promotionHeight);
     EXPECT_EQ(screen->cloudOptInViewHeightConstraints->constant(), c.cloudShown ? 42 : 0);
+    // The rows hidden for this account leave no room: the rows shown follow one another, none
+    // more than 24 points under the one before.
+    std::optional<platform::ui::Rect> above;
+    for (const auto& row : screen->scrollView->subviews().front()->subviews()) {
+      if (row->isHidden() || row->frame().height() == 0)
+        continue;
+      if (above)
+        EXPECT_LE(row->frame().minY() - above->maxY(), 24)
+            << "a gap above a row at " << row->frame().minY();
+      above = row->frame();
+    }
     if (!c.oneTrust && !c.fullOffline) {
       EXPECT_EQ(blankTabs(*tabs_), std::vector<size_t>{})
           << "every tab shows its title and picture";

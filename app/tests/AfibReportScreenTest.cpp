@@ -147,6 +147,19 @@ TEST_F(AfibReportScreenTest, DaysAreColouredByTheirReadingsAndPastDaysOpenTheirH
   EXPECT_EQ(cell(*screen, january(2))->dateLabel->backgroundColor(),
             vantaline::colorFromHexString("#BF1919", 1));
   picture(*navigation_->view(), "AfibReportMonth");
+  // The legend's white texts keep clear of the sides of their coloured boxes.
+  for (const auto& legend : {screen->possibleAfibLabel, screen->noPossibleAfibLabel}) {
+    SCOPED_TRACE(legend->text());
+    const platform::ui::View* box = legend.get();
+    while (box && !(box->backgroundColor() && box->backgroundColor()->alpha > 0))
+      box = box->superview().get();
+    ASSERT_TRUE(box);
+    const auto colour = box->convertRectTo(box->bounds(), nullptr);
+    const auto text = legend->convertRectTo(legend->drawnTextRect(), nullptr);
+    EXPECT_GE(text.minX() - colour.minX(), 4);
+    EXPECT_GE(colour.maxX() - text.maxX(), 4);
+    EXPECT_FALSE(legend->textIsCut());
+  }
 
   // Tomorrow cannot be tapped; a past day opens the history for that day.
   auto& month = *screen->afibReportCalendarView->calendarCollectionView;

@@ -219,6 +219,13 @@ TEST_F(AfibViewTest, NoAfibShowsTwoInlineIconsAndOkOnlyCloses) {
                                         view->dontShowDialogLabel.get(), view->linkStackView.get()})
     EXPECT_TRUE(hidden->isHidden());
   EXPECT_DOUBLE_EQ(view->linkStackViewHeight->constant(), 0);
+  // The hidden title, links and check box leave no room in the card: OK follows the message's
+  // last line.
+  const auto& label = view->messageLabel;
+  const double textBottom =
+      label->frame().minY() + label->sizeThatFits({label->frame().width(), 10'000}).height;
+  EXPECT_LE(view->okButton->frame().minY() - textBottom, 24);
+  EXPECT_EQ(view->okButton->superview(), label->superview());
   EXPECT_EQ(view->okButton->currentTitle(), localized("def_ok"));
   ASSERT_TRUE(app().tap(view->okButton).has_value());
   app().settle();

@@ -1,5 +1,7 @@
 #include "tests/AppTestSupport.h"
 
+#include <cmath>
+
 #include "base/Authentication.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -137,6 +139,21 @@ std::filesystem::path shippedResourcesWithRegion(
   EXPECT_TRUE(platform::files::writeTextAtomically(
       folder / kRegionFile, *platform::Json::serialize(platform::Value(configuration))));
   return folder;
+}
+
+bool hasLightLineAlongBottom(const platform::ui::View& field, const platform::ui::View& container) {
+  const auto box = field.convertRectTo(field.bounds(), nullptr);
+  for (const auto& view : container.subviews()) {
+    const auto colour = view->backgroundColor();
+    if (view->isHidden() || !colour || colour->alpha < 0.5 || colour->red < 0.9 ||
+        colour->green < 0.9 || colour->blue < 0.9 || view->frame().height() > 2)
+      continue;
+    const auto line = view->convertRectTo(view->bounds(), nullptr);
+    if (std::abs(line.maxY() - box.maxY()) <= 1 && line.minX() <= box.minX() + 1 &&
+        line.maxX() >= box.maxX() - 1)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace apptest

@@ -70,6 +70,11 @@ void storeRecord(Record& record) {
   ASSERT_TRUE(written) << written.error().description();
 }
 
+// Whether a light line (a view at most 2 points high, mostly opaque white) among the subviews of
+// `container` runs along the whole bottom edge of `field`: how a field without a frame of its own
+// shows on a coloured form.
+bool hasLightLineAlongBottom(const platform::ui::View& field, const platform::ui::View& container);
+
 // A new temporary folder (its name begins with `prefix`) that holds links to the shipped
 // resources, except the files named in `leftOut`, and the North-American region file of the
 // shipped resources as `changeRegion` changes its configuration. The main bundle is left on the

@@ -158,6 +158,16 @@ TEST_F(DashboardWeightCardsTest, StandardCardWithoutReadingsShowsPlaceholders) {
   EXPECT_TRUE(card->addGoalButton->isAdd());
   EXPECT_FALSE(card->graphView->noReadingsView->isHidden());
   EXPECT_TRUE(drawToGallery(*card, "standard-card-empty"));
+  // The words of each link stand right after its picture.
+  const auto gapAfter = [&](platform::ui::View& picture, platform::ui::Button& link) {
+    const auto words = link.titleLabel()->convertRectTo(link.titleLabel()->bounds(), nullptr);
+    return words.minX() - picture.convertRectTo(picture.bounds(), nullptr).maxX();
+  };
+  for (const double gap : {gapAfter(*card->addWeightReadingImageButton, *card->addWeightButton),
+                           gapAfter(*card->addGoalImageButton, *card->addGoalButton)}) {
+    EXPECT_GE(gap, 0);
+    EXPECT_LE(gap, 12);
+  }
 }
 
 TEST_F(DashboardWeightCardsTest, ExtendedCardShowsCurrentPreviousStartingAndProgress) {

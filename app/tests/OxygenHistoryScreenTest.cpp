@@ -10,6 +10,7 @@
 #include "base/AnalyticsEvents.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
@@ -222,6 +223,26 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
             actions_.end());
   ASSERT_EQ(screen_->viewModel->historyBOReadings.size(), 8u);
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("list")));
+
+  // Each row: the date and time too long for the time column break before the time of day, and
+  // the values stand under the middle of their column titles.
+  auto header = std::dynamic_pointer_cast<vantaline::HistoryWeightExtendedTableHeader>(
+      screen_->readingsTableView->headerViewForSection(0));
+  ASSERT_TRUE(header);
+  auto middle = [](const platform::ui::Label& label) {
+    const auto text = label.convertRectTo(label.drawnTextRect(), nullptr);
+    return text.midX();
+  };
+  for (const auto& shown : screen_->readingsTableView->visibleCells()) {
+    auto cell = std::dynamic_pointer_cast<vantaline::HistoryBloodOxygenTableViewCell>(shown);
+    ASSERT_TRUE(cell);
+    const std::string& time = cell->timeLabel->text();
+    ASSERT_NE(time.find('\n'), std::string::npos) << time;
+    EXPECT_EQ(time.substr(time.find('\n') + 1), "8:00 AM");
+    EXPECT_FALSE(cell->timeLabel->textIsCut()) << time;
+    EXPECT_NEAR(middle(*cell->oxygenLabel), middle(*header->weightLabel), 1);
+    EXPECT_NEAR(middle(*cell->pulseLabel), middle(*header->bmiLabel), 1);
+  }
 
   // Share from the list: the oldest and the newest reading on screen.
   const auto visible = screen_->readingsTableView->indexPathsForVisibleRows();

@@ -249,6 +249,18 @@ TEST_P(SideMenuTest, FiveEntriesMakeTwoRowsWithTheShortRowCentred) {
   std::filesystem::create_directories(folder);
   EXPECT_EQ(blankTabs(*tabs), std::vector<size_t>{}) << "every tab shows its title and picture";
   EXPECT_TRUE(platform::ui::snapshot(folder / (std::string("SideMenu-") + GetParam() + ".png")));
+  // The sheet's More button, in the tab bar's place, shows its dots clear of the sheet's edge
+  // and its title under them inside the bar.
+  ASSERT_TRUE(menu->moreButton);
+  auto& more = *menu->moreButton;
+  auto box = [](platform::ui::View& part) { return part.convertRectTo(part.bounds(), nullptr); };
+  const auto bar = box(more);
+  const auto dots = box(*more.imageView());
+  const auto title = box(*more.titleLabel());
+  EXPECT_GE(dots.midY(), bar.minY() + 6);
+  EXPECT_LT(dots.midY(), title.minY());
+  EXPECT_GT(title.height(), 0);
+  EXPECT_LE(title.maxY(), bar.maxY());
 
   // No badge while the app icon has none.
   platform::ui::Application::shared().setApplicationIconBadgeNumber(0);

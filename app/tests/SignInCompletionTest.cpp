@@ -537,6 +537,12 @@ TEST_F(PasswordResetTest, TheLinkOpensOneCharacterLate) {
     return platform::graphics::Point{rect->midX(), top + rect->midY()};
   };
   drawGallery("PasswordReset-Confirmation");
+  // On the blue screen the e-mail field is underlined and the button outlined in white.
+  EXPECT_TRUE(apptest::hasLightLineAlongBottom(*screen->emailTextField, *screen->view()));
+  const auto& button = *screen->resetButton->layer();
+  EXPECT_GE(button.borderWidth, 1);
+  ASSERT_TRUE(button.borderColor);
+  EXPECT_EQ(*button.borderColor, platform::graphics::Color::whiteColor());
   auto& application = platform::ui::Application::shared();
   application.setOpenableSchemes({"https"});
   const size_t before = application.openedURLs().size();

@@ -329,6 +329,9 @@ TEST_F(SignInScreenTest, AWrongPasswordInTheUSOffersTheContactPage) {
   EXPECT_TRUE(shown.runs().back().attributes.underline);
   EXPECT_FALSE(shown.runs().front().attributes.underline);
 
+  // The fields have no frame on the blue form: a light line runs along the bottom of each.
+  EXPECT_TRUE(hasLightLineAlongBottom(*cell->emailTextField, *cell->contentView()));
+  EXPECT_TRUE(hasLightLineAlongBottom(*cell->passwordStackView, *cell->contentView()));
   const auto picture = gallery("ErrorArea");
   auto written = platform::ui::snapshot(picture);
   EXPECT_TRUE(written) << written.error().description();

@@ -224,6 +224,24 @@ TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {
 
 // The buttons a bar makes are targets a finger hits however short their title or small their
 // picture: the back button, a picture and a short title.
+// A title label hugs its text: a picture stacked over the title by insets computed from the
+// label's height moves by a line, not by the button's height.
+TEST_F(UiControlsTest, AButtonsTitleLabelIsAsHighAsItsTextAndMovesByItsInsets) {
+  auto button = std::make_shared<Button>(Rect(0, 0, 64, 49));
+  button->setTitle("More");
+  button->layoutIfNeeded();
+  const double line = button->titleLabel()->intrinsicContentSize().height;
+  ASSERT_GT(line, 0);
+  ASSERT_LT(line, 49);
+  EXPECT_DOUBLE_EQ(button->titleLabel()->frame().height(), line);
+  EXPECT_DOUBLE_EQ(button->titleLabel()->frame().midY(), 24.5);
+  button->titleEdgeInsets = {10, 0, -10, 0};
+  button->setNeedsLayout();
+  button->layoutIfNeeded();
+  EXPECT_DOUBLE_EQ(button->titleLabel()->frame().midY(), 34.5);
+  EXPECT_DOUBLE_EQ(button->titleLabel()->frame().height(), line);
+}
+
 TEST_F(UiControlsTest, BarButtonsAreTargetsAFingerHits) {
   auto nav = NavigationController::create(screen("Readings"));
   app.show(nav);

@@ -197,8 +197,10 @@ void Button::layoutSubviews() {
                 r.size.width, r.size.height);
   };
   imageView_->setFrame(moved(Rect(x, content.midY() - ih / 2, iw, ih), imageEdgeInsets));
-  titleLabel_->setFrame(
-      moved(Rect(x + iw, content.origin.y, tw, content.size.height), titleEdgeInsets));
+  // The title label is as high as its text, centred in the content (taller text keeps the
+  // content's height), so insets computed from its height move the parts by what a line takes.
+  const double th = t.height > 0 ? std::min(t.height, content.size.height) : content.size.height;
+  titleLabel_->setFrame(moved(Rect(x + iw, content.midY() - th / 2, tw, th), titleEdgeInsets));
   View::layoutSubviews();
 }
 

@@ -4,6 +4,7 @@
 
 #include "history/ReadingList.h"
 #include "platform/foundation/Value.h"
+#include "platform/graphics/AttributedString.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
@@ -42,6 +43,8 @@ HistoryBloodOxygenTableViewCell::HistoryBloodOxygenTableViewCell() {
 void HistoryBloodOxygenTableViewCell::configure() {
   using platform::graphics::Color;
   if (!bloodOxygenReading) {
+    timeOnOneLine_.clear();
+    timeOnTwoLines_.clear();
     for (auto* label : {timeLabel.get(), oxygenLabel.get(), pulseLabel.get()}) {
       label->setAttributedText(std::nullopt);
       label->setText("--");
@@ -63,9 +66,11 @@ void HistoryBloodOxygenTableViewCell::configure() {
                       colorFromHexString(oxygenStatusColor(reading.oxygenLevel(), stored), 1),
                       appFont(FontStyle::black, 30)));
   timeLabel->setAttributedText(std::nullopt);
-  timeLabel->setText(readingDateTimeText(
-      static_cast<int>(platform::Value(reading.timeZone()).integerValue()), reading.startDate(),
-      " ", historyBloodOxygenViewModel->rowsTimeIn24Hours()));
+  const int timeZone = static_cast<int>(platform::Value(reading.timeZone()).integerValue());
+  const auto in24Hours = historyBloodOxygenViewModel->rowsTimeIn24Hours();
+  timeOnOneLine_ = readingDateTimeText(timeZone, reading.startDate(), " ", in24Hours);
+  timeOnTwoLines_ = readingDateTimeText(timeZone, reading.startDate(), "\n", in24Hours);
+  timeLabel->setText(timeOnOneLine_);
   timeLabel->setFont(appFont(FontStyle::bold, 12));
   showReadingMarks(&reading, *manualReadingLabel, *appleHealthDataView);
   pulseLabel->setAttributedText(oxygenValueText(reading.pulse(), true,
@@ -79,9 +84,18 @@ void HistoryBloodOxygenTableViewCell::layoutSubviews() {
   const auto bounds = contentView()->bounds();
   const double column = bounds.width() / 3;
   timeLabel->setFrame(platform::ui::Rect(16, 8, column - 8, 32));
+  if (!timeOnOneLine_.empty()) {
+    const double oneLine =
+        platform::graphics::AttributedString(timeOnOneLine_, {timeLabel->font()}).size().width;
+    timeLabel->setText(oneLine <= timeLabel->bounds().width() ? timeOnOneLine_ : timeOnTwoLines_);
+  }
   manualReadingLabel->setFrame(platform::ui::Rect(16, 40, column - 8, 16));
-  oxygenLabel->setFrame(platform::ui::Rect(column, 8, column, 48));
-  pulseLabel->setFrame(platform::ui::Rect(2 * column, 8, column - 30, 48));
+  // The header's columns: 8 points in from each side, 4 between.
+  const double headerColumn = (bounds.width() - 2 * 8 - 2 * 4) / 3;
+  oxygenLabel->setFrame(platform::ui::Rect(8 + headerColumn + 4, 8, headerColumn, 48));
+  pulseLabel->setFrame(platform::ui::Rect(8 + 2 * (headerColumn + 4), 8, headerColumn, 48));
+  for (auto* label : {oxygenLabel.get(), pulseLabel.get()})
+    label->setTextAlignment(platform::ui::TextAlignment::center);
   appleHealthDataView->setFrame(platform::ui::Rect(bounds.width() - 26, 25, 14, 14));
 }
 

@@ -40,7 +40,13 @@ class HistoryBloodOxygenTableViewCell : public platform::ui::SwipeTableViewCell 
 
   // Every label from the reading; with a reading and no view model a programming error.
   void configure();
+  // The columns of the list's header: the values centred under their titles; the date and time
+  // on one line where they fit, else the time of day whole on the second line.
   void layoutSubviews() override;
+
+ private:
+  std::string timeOnOneLine_;
+  std::string timeOnTwoLines_;
 };
 
 class OverviewOxygenCollectionCell : public platform::ui::TableViewCell {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "interface/KVQLocalizedString.h"
 #include "interface/KVQStringFormat.h"
 #include "interface/ZQCurrentDevice.h"
@@ -157,8 +159,10 @@ std::shared_ptr<PRJMapping> VXQUnlockOverreadRecordingView::mappingInBounds(cons
   spinner.setLeft(b.minX());
   spinner.setRight(b.maxX());
   spinner.setHeight(24);
+  // The texts run below the progress strip.
   PRJRect run;
-  run.setFrame(b.insetBy(16, 4));
+  run.setFrame(Rect(b.minX() + 16, b.minY() + 24 + 4, std::max(0.0, b.width() - 32),
+                    std::max(0.0, b.height() - 24 - 8)));
   auto* self = const_cast<VXQUnlockOverreadRecordingView*>(this);
   if (b.height() < kCompactHeight) {
     infoImageView->removeFromSuperview();

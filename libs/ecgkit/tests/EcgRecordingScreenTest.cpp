@@ -416,6 +416,10 @@ TEST_F(EcgRecordingScreen, AHiddenTraceShowsTheOverreadViewsWhileRecording) {
   EXPECT_EQ(view.unlockOverreadInstructionsView->alpha(), 0);
   EXPECT_TRUE(platform::ui::Application::shared().isIdleTimerDisabled);
   picture("ecg-recording-trace-hidden.png");
+  // The progress strip runs above "Recording in progress…", not through it.
+  const auto& recording = *view.unlockOverreadRecordingView;
+  EXPECT_LE(recording.horizontalSpinnerImageView->frame().maxY(),
+            recording.recordingInProgressLabel->frame().minY());
 
   // Leaving the recording hides it again, its progress strip after the fade.
   screen->monitorView->showRecordingView(false, true);

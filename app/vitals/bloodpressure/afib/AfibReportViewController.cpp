@@ -1,6 +1,8 @@
 #include "vitals/bloodpressure/afib/AfibReportViewController.h"
 
+#include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -50,17 +52,21 @@ void AfibReportViewController::buildViews() {
   root->addSubview(afibReportCalendarView);
   possibleAfibLabel = std::make_shared<DefaultLabel>();
   noPossibleAfibLabel = std::make_shared<DefaultLabel>();
-  possibleAfibLabel->setFrame({16, 440, (width - 40) / 2, 40});
-  noPossibleAfibLabel->setFrame({24 + (width - 40) / 2, 440, (width - 40) / 2, 40});
   possibleAfibLabel->setText(localized("bp_dashboard_possible_afib_detected_text"));
   noPossibleAfibLabel->setText(localized("cardiogram_no_afib_detected"));
-  possibleAfibLabel->setBackgroundColor(colorFromHexString("#BF1919", 1));
-  noPossibleAfibLabel->setBackgroundColor(colorFromHexString("#009E6A", 1));
-  for (auto* legend : {&possibleAfibLabel, &noPossibleAfibLabel}) {
-    (*legend)->setTextAlignment(platform::ui::TextAlignment::center);
-    (*legend)->setNumberOfLines(2);
-    (*legend)->setFont(appFont(FontStyle::regular, 13));
-    root->addSubview(*legend);
+  // Each legend text stands in its coloured box with a margin of 8 points at the sides.
+  const double legendWidth = (width - 40) / 2;
+  for (const auto& [legend, x, colour] :
+       {std::tuple{possibleAfibLabel, 16.0, "#BF1919"},
+        std::tuple{noPossibleAfibLabel, 24 + legendWidth, "#009E6A"}}) {
+    auto box = std::make_shared<platform::ui::View>(Rect(x, 440, legendWidth, 40));
+    box->setBackgroundColor(colorFromHexString(colour, 1));
+    legend->setFrame({8, 0, std::max(0.0, legendWidth - 16), 40});
+    legend->setTextAlignment(platform::ui::TextAlignment::center);
+    legend->setNumberOfLines(2);
+    legend->setFont(appFont(FontStyle::regular, 13));
+    box->addSubview(legend);
+    root->addSubview(box);
   }
   learnMoreButton = std::make_shared<CustomAddOrEditButton>(Rect(16, 480, width - 32, 32));
   learnMoreButton->setIsAdd(false);

@@ -1,6 +1,7 @@
 #include "vitals/bloodpressure/afib/AfibView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -125,6 +126,47 @@ void AfibView::configure(bool showsDontShowOption) {
     checkboxButton->setHidden(true);
     dontShowDialogLabel->setHidden(true);
   }
+  setNeedsLayout();
+}
+
+void AfibView::layoutSubviews() {
+  platform::ui::MessageView::layoutSubviews();
+  auto card = okButton->superview();
+  if (!card)
+    return;
+  constexpr double inset = 20;
+  const double width = card->bounds().size.width - 2 * inset;
+  auto place = [&](platform::ui::View& view, double x, double y, double w, double h) {
+    view.setFrame({x, y, w, h});
+  };
+  double y = 44;
+  if (!title->isHidden()) {
+    place(*title, inset, y, width, 48);
+    y += 48 + 4;
+  }
+  const double messageHeight = std::ceil(messageLabel->sizeThatFits({width, 10000}).height);
+  place(*messageLabel, inset, y, width, messageHeight);
+  y += messageHeight;
+  bool under = false;
+  if (!linkStackView->isHidden() && linkStackViewHeight->constant() > 0) {
+    y += 4;
+    place(*linkStackView, inset, y, width, linkStackViewHeight->constant());
+    y += linkStackViewHeight->constant();
+    under = true;
+  }
+  if (!checkboxButton->isHidden() || !dontShowDialogLabel->isHidden()) {
+    y += 10;
+    place(*checkboxButton, inset, y, 32, 32);
+    place(*dontShowDialogLabel, inset + 40, y, width - 40, 32);
+    y += 32;
+    under = true;
+  }
+  y += under ? 14 : 24;
+  place(*okButton, inset, y, width, 44);
+  const double cardHeight = y + 44 + 16;
+  const auto frame = card->frame();
+  const double top = std::max(0.0, std::round((bounds().size.height - cardHeight) / 2));
+  card->setFrame({frame.origin.x, top, frame.size.width, cardHeight});
 }
 
 void AfibView::checkboxTapped() {

@@ -62,6 +62,10 @@ class AfibView : public platform::ui::MessageView {
   // Fills the pop-up from the flags; the option flag says whether the check box may be offered.
   void configure(bool showsDontShowOption);
 
+  // The card fits its visible parts: the hidden title, links or check box leave no space, the
+  // message is as high as its text, and the card stands centred.
+  void layoutSubviews() override;
+
   void checkboxTapped();
   void okTapped();
   void cancelTapped();

@@ -369,15 +369,17 @@ TEST(ConsumedCatalogueTest, ItemsFromTheFileAndTheirDefaults) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto folder = platform::files::makeTemporaryDirectory("consumed-catalogue");
-    if (c.file)
+    if (c.file) {
       ASSERT_TRUE(platform::files::writeTextAtomically(folder / "WhatIConsumed.json", *c.file));
+    }
     platform::Bundle::setResourceRoot(folder);
     const auto items = vantaline::MyDiaryManager::shared().loadConsumedItems();
     platform::Bundle::setResourceRoot({});
     std::filesystem::remove_all(folder);
     EXPECT_EQ(items.size(), c.items);
-    if (c.items == 2)
+    if (c.items == 2) {
       EXPECT_EQ(items[1].id, "b");
+    }
   }
 }
 

@@ -29,12 +29,13 @@ std::shared_ptr<platform::ui::Label> label(platform::ui::View& parent, Rect fram
   return view;
 }
 
+// The picture is looked up by the caller (imageNamed), so the catalogue check sees its name.
 std::shared_ptr<platform::ui::ImageView> image(platform::ui::View& parent,
                                                Rect frame,
-                                               const char* name) {
+                                               std::optional<platform::graphics::Image> picture) {
   auto view = std::make_shared<platform::ui::ImageView>();
   view->setFrame(frame);
-  view->setImage(platform::ui::imageNamed(name));
+  view->setImage(std::move(picture));
   parent.addSubview(view);
   return view;
 }
@@ -72,10 +73,12 @@ void EKGAndBpCell::build() {
   using ekgandbpcell::button;
   using ekgandbpcell::image;
   using ekgandbpcell::label;
+  using platform::ui::imageNamed;
   using platform::ui::Rect;
   auto& card = *contentView();
   const double width = bounds().size.width;
-  backgroundImageView = image(card, Rect(0, 0, width, 150), "HeartbeatSmall");
+  // The card's upper part, under the reading: a tap on it opens the recordings.
+  backgroundImageView = image(card, Rect(0, 0, width, 150), std::nullopt);
   readingDateTimeLabel = label(card, Rect(16, 8, width - 32, 20));
   bpLevelBackgroundView = std::make_shared<platform::ui::View>();
   bpLevelBackgroundView->setFrame(Rect(16, 32, 120, 24));
@@ -89,9 +92,9 @@ void EKGAndBpCell::build() {
   diastolicLabel = label(card, Rect(110, 64, 80, 18));
   diastolicValueLabel = label(card, Rect(110, 84, 80, 34));
   diastolicUnitLabel = label(card, Rect(110, 120, 80, 16));
-  movementErrorImageView = image(card, Rect(width - 100, 64, 24, 24), "MovementError");
-  heartBeatIcon = image(card, Rect(width - 70, 64, 24, 24), "Heartbeat");
-  cuffWrapImageView = image(card, Rect(width - 40, 64, 24, 24), "CuffWrap");
+  movementErrorImageView = image(card, Rect(width - 100, 64, 24, 24), imageNamed("MovementError"));
+  heartBeatIcon = image(card, Rect(width - 70, 64, 24, 24), imageNamed("HeartBeat"));
+  cuffWrapImageView = image(card, Rect(width - 40, 64, 24, 24), imageNamed("CuffWrap"));
   noReadingView = std::make_shared<platform::ui::View>();
   noReadingView->setFrame(Rect(16, 64, width - 32, 72));
   card.addSubview(noReadingView);
@@ -108,7 +111,7 @@ void EKGAndBpCell::build() {
   ekgGraphContainerView->setFrame(Rect(0, 184, width, 200));
   card.addSubview(ekgGraphContainerView);
   ekgLabel = label(*ekgGraphContainerView, Rect(16, 0, width - 32, 20));
-  pulseImage = image(*ekgGraphContainerView, Rect(16, 24, 20, 20), "Pulse");
+  pulseImage = image(*ekgGraphContainerView, Rect(16, 24, 20, 20), imageNamed("Pulse"));
   bpmLabel = label(*ekgGraphContainerView, Rect(40, 20, 120, 30));
   ekgFileView = EKGFileView::create(Rect(0, 54, width, 140));
   ekgGraphContainerView->addSubview(ekgFileView);

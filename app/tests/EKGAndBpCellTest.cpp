@@ -162,6 +162,10 @@ TEST_F(EKGAndBpCellTest, ALinkedReadingShowsTheRecordingDateAndTheClassifiedValu
   EXPECT_FALSE(cell->bpLevelBackgroundView->isHidden());
   EXPECT_TRUE(cell->noReadingView->isHidden());
   EXPECT_TRUE(cell->heartBeatIcon->isHidden());
+  // Each icon has its picture, shown or not.
+  for (const auto& icon : {cell->movementErrorImageView, cell->heartBeatIcon,
+                           cell->cuffWrapImageView, cell->pulseImage})
+    EXPECT_TRUE(icon->image());
   // The strip draws the recording's file.
   ASSERT_FALSE(cell->ekgFileView->subviews().empty());
   auto trace =

@@ -14,6 +14,7 @@
 #include "analytics/AnalyticsClient.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -21,6 +22,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
@@ -209,6 +211,11 @@ TEST_F(ProductIntroScreensTest, ThePagerTurnsItsFourVideosAndEndsInSignIn) {
   EXPECT_TRUE(bar->viewWithTag(ProductIntroViewController::nextImageTag));
   EXPECT_EQ(bar->viewWithTag(ProductIntroViewController::skipButtonTag)->accessibilityIdentifier,
             "skipButton");
+  // What the first page shows: the bar over the page's foot, with skip and the page dots.
+  EXPECT_TRUE(app().isShowingText(vantaline::localized("def_skip")));
+  const auto gallery = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(gallery);
+  EXPECT_TRUE(platform::ui::snapshot(gallery / "ProductIntroPager.png"));
 
   auto shownPage = [&] {
     return pager->viewControllers().empty() ? -1 : [&] {

@@ -1377,6 +1377,27 @@ std::string topOf(const std::string& id) {
   return at == std::string::npos ? id : id.substr(at + 3);
 }
 
+// The screen classes the app registers, gathered while a started app is up: some screens read
+// the user's records when made, and the registry is reset between starts.
+std::set<std::string>& registeredInApp() {
+  static std::set<std::string> names;
+  return names;
+}
+
+void noteRegisteredScreens() {
+  auto& registry = ui::ClassRegistry::shared();
+  for (const auto& name : registry.names()) {
+    if (registeredInApp().count(name))
+      continue;
+    try {
+      if (std::dynamic_pointer_cast<ui::ViewController>(registry.instantiate(name)))
+        registeredInApp().insert(name);
+    } catch (const std::exception&) {
+      // Made only in a state this start is not in; another start's pass may make it.
+    }
+  }
+}
+
 class Crawler {
  public:
   Crawler(const Start& start, const Limits& limits, std::filesystem::path folder)
@@ -1394,6 +1415,7 @@ class Crawler {
       queue_.pop_front();
       explore(next);
     }
+    noteRegisteredScreens();
     session_.reset();
     return result_;
   }
@@ -1939,10 +1961,7 @@ std::set<std::string> registeredScreenClasses() {
       if (auto fields = scene.asDictionary())
         names.insert(fields->get("class").stringOr(identifier));
   }
-  for (const auto& name : ui::ClassRegistry::shared().names())
-    if (std::dynamic_pointer_cast<ui::ViewController>(
-            ui::ClassRegistry::shared().instantiate(name)))
-      names.insert(name);
+  names.insert(registeredInApp().begin(), registeredInApp().end());
   for (const char* builtIn : {"ViewController", "NavigationController", "TabBarController",
                               "TableViewController", "CollectionViewController"})
     names.erase(builtIn);

@@ -310,13 +310,17 @@ TEST_F(UiStandInsTest, AFlowLayoutFillsLinesAndReusesCells) {
   grid->setDelegate(tiles);
   root->view()->addSubview(grid);
   app.settle();
-  // 335 points of line hold three 100-point items with 10 between them.
+  // 335 points of line hold three 100-point items at least 10 apart: the line spreads them from
+  // edge to edge, the 15 points left over going between them.
   auto frame = [&](int item) {
     return grid->collectionViewLayout()->layoutAttributesForItem({0, item})->frame;
   };
   EXPECT_EQ(frame(0), Rect(20, 10, 100, 100));
-  EXPECT_EQ(frame(2), Rect(240, 10, 100, 100));
+  EXPECT_EQ(frame(1), Rect(137.5, 10, 100, 100));
+  EXPECT_EQ(frame(2), Rect(255, 10, 100, 100));
   EXPECT_EQ(frame(3), Rect(20, 130, 100, 100));
+  // The last line keeps its two items at the minimum spacing from the leading edge.
+  EXPECT_EQ(frame(199), Rect(130, 10 + 66 * 120, 100, 100));
   EXPECT_EQ(grid->contentSize().height, 10 + 67 * 100 + 66 * 20 + 10);
   size_t first = grid->cellsCreated();
   EXPECT_EQ(first, 15u);
@@ -332,6 +336,37 @@ TEST_F(UiStandInsTest, AFlowLayoutFillsLinesAndReusesCells) {
   ASSERT_TRUE(app.tap(cell));
   EXPECT_EQ(tiles->selected, (std::vector<IndexPath>{IndexPath{0, 150}}));
   EXPECT_THROW(grid->dequeueReusableCell("Unregistered", {0, 0}), platform::Exception);
+}
+
+TEST_F(UiStandInsTest, AFlowLayoutCentresALoneItemAndShortItemsInTheirLine) {
+  // Sized tiles: a line of a 200 and a 100 by 50 point item, one 300 points wide alone, and the
+  // last line.
+  class SizedTiles : public Tiles {
+   public:
+    Size sizeForItemAt(CollectionView&, IndexPath ip) override {
+      static const Size sizes[] = {{200, 100}, {100, 50}, {300, 80}, {100, 100}};
+      return sizes[ip.item()];
+    }
+  };
+  auto layout = std::make_shared<CollectionViewFlowLayout>();
+  layout->minimumInteritemSpacing = 10;
+  layout->minimumLineSpacing = 20;
+  layout->sectionInset = {0, 0, 0, 0};
+  auto grid = std::make_shared<CollectionView>(Rect(0, 64, 375, 603), layout);
+  grid->registerCell("Tile", [] { return std::make_shared<CollectionViewCell>(); });
+  auto tiles = std::make_shared<SizedTiles>();
+  tiles->count = 4;
+  grid->setDataSource(tiles);
+  grid->setDelegate(tiles);
+  root->view()->addSubview(grid);
+  app.settle();
+  auto frame = [&](int item) {
+    return grid->collectionViewLayout()->layoutAttributesForItem({0, item})->frame;
+  };
+  EXPECT_EQ(frame(0), Rect(0, 0, 200, 100));
+  EXPECT_EQ(frame(1), Rect(275, 25, 100, 50));
+  EXPECT_EQ(frame(2), Rect(37.5, 120, 300, 80));
+  EXPECT_EQ(frame(3), Rect(0, 220, 100, 100));
 }
 
 TEST_F(UiStandInsTest, ACustomLayoutPlacesItemsAndPages) {

@@ -51,7 +51,6 @@ void CollectionViewFlowLayout::prepare() {
   // Positions along the line (across) and along the scrolling axis (depth).
   double depth = 0, extentAcross = vertical ? bounds.width : bounds.height;
   int sections = ds ? std::max(0, ds->numberOfSections(*cv)) : 0;
-  double maxAcross = 0;
   for (int s = 0; s < sections; ++s) {
     std::optional<EdgeInsets> own = d ? d->insetForSectionAt(*cv, s) : std::nullopt;
     const EdgeInsets sectionInset = own.value_or(this->sectionInset);
@@ -59,6 +58,29 @@ void CollectionViewFlowLayout::prepare() {
     double startAcross = vertical ? sectionInset.left : sectionInset.top;
     double endAcross = extentAcross - (vertical ? sectionInset.right : sectionInset.bottom);
     double across = startAcross, lineDepth = 0;
+    // The items of the line being filled (indexes into all_) and their extent across.
+    size_t lineStart = all_.size();
+    double lineItems = 0;
+    // In a vertical grid, as the platform's flow layout does: a row that another follows spreads
+    // its items from edge to edge, the room left over going between them equally, and centres an
+    // item alone on it; the section's last row keeps its items at the minimum spacing from the
+    // leading edge; items shorter than their row sit at its middle. Horizontal layouts keep their
+    // items at the minimum spacing from the top of each column.
+    auto closeLine = [&](bool last) {
+      const size_t n = all_.size() - lineStart;
+      if (!vertical || n == 0)
+        return;
+      const double room = std::max(0.0, (endAcross - startAcross) - lineItems);
+      const double gap = last    ? minimumInteritemSpacing
+                         : n > 1 ? room / static_cast<double>(n - 1)
+                                 : 0;
+      double x = last || n > 1 ? startAcross : startAcross + room / 2;
+      for (size_t k = lineStart; k < all_.size(); ++k) {
+        Rect& f = all_[k].frame;
+        f = Rect(x, f.minY() + (lineDepth - f.height()) / 2, f.width(), f.height());
+        x += f.width() + gap;
+      }
+    };
     int items = std::max(0, ds->numberOfItemsInSection(*cv, s));
     for (int i = 0; i < items; ++i) {
       Size size = d ? d->sizeForItemAt(*cv, {s, i}) : Size{-1, -1};
@@ -67,9 +89,12 @@ void CollectionViewFlowLayout::prepare() {
       double a = vertical ? size.width : size.height;
       double dp = vertical ? size.height : size.width;
       if (across > startAcross && across + a > endAcross + 1e-9) {
+        closeLine(false);
         depth += lineDepth + minimumLineSpacing;
         across = startAcross;
         lineDepth = 0;
+        lineStart = all_.size();
+        lineItems = 0;
       }
       Rect f = vertical ? Rect(across, depth, size.width, size.height)
                         : Rect(depth, across, size.width, size.height);
@@ -78,9 +103,10 @@ void CollectionViewFlowLayout::prepare() {
       attrs.frame = f;
       all_.push_back(attrs);
       across += a + minimumInteritemSpacing;
+      lineItems += a;
       lineDepth = std::max(lineDepth, dp);
-      maxAcross = std::max(maxAcross, across - minimumInteritemSpacing);
     }
+    closeLine(true);
     depth += lineDepth + (vertical ? sectionInset.bottom : sectionInset.right);
   }
   contentSize_ = vertical ? Size{bounds.width, depth} : Size{depth, bounds.height};

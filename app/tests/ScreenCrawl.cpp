@@ -364,6 +364,12 @@ bool& firstUseTutorialPassed() {
   return passed;
 }
 
+// What the last tutorial step that took no tap left (empty when none did).
+std::string& refusedTutorialStep() {
+  static std::string refused;
+  return refused;
+}
+
 // On first use the dashboard walks the user through its tutorial; a person skips it or taps
 // through it before using the app, and so does the crawl (the overlay's own pictures are drawn
 // by its tests).
@@ -391,8 +397,12 @@ void skipFirstUseTutorial(ui::AppHarness& app) {
         overlay->skipButton && !overlay->skipButton->isHidden() && overlay->skipButton->superview();
     const auto& bounds = overlay->bounds();
     const platform::graphics::Point corner{bounds.minX() + 4, bounds.maxY() - 4};
-    if (!(skip ? app.tap(overlay->skipButton) : app.tapAt(overlay, corner)))
+    if (!(skip ? app.tap(overlay->skipButton) : app.tapAt(overlay, corner))) {
+      // A person is stuck here too: the next screen recorded carries it as a finding.
+      refusedTutorialStep() = skip ? "the step's Skip took no tap; the step stayed up"
+                                   : "the dimmed page of the step took no tap; the step stayed up";
       return;
+    }
     // A step fades out, and the next one in, over half a second each, and the window takes no
     // touches while they do: as for a person, time passes before the next look.
     app.settle();
@@ -401,6 +411,7 @@ void skipFirstUseTutorial(ui::AppHarness& app) {
 }
 
 std::unique_ptr<Session> launch(const Start& start) {
+  refusedTutorialStep().clear();
   auto session = std::make_unique<Session>();
   session->harness = std::make_unique<ui::AppHarness>(start.profile);
   // Every start is a phone's first use: no tutorial was seen (whatever the test program's
@@ -1516,6 +1527,11 @@ class Crawler {
     options.rendering = image ? &*image : nullptr;
     for (const auto& f : ui::auditScreen(options))
       screen.findings.push_back({id, ui::auditKindName(f.kind), f.view, f.detail, path});
+    if (!refusedTutorialStep().empty()) {
+      screen.findings.push_back(
+          {id, "tutorial-stuck", "TutorialOverlayView", refusedTutorialStep(), path});
+      refusedTutorialStep().clear();
+    }
     if (!folder_.empty() && image) {
       auto name = std::to_string(result_.screens.size() + 1) + "-" + fileName(id) + ".png";
       std::filesystem::create_directories(folder_ / start_.name);

@@ -58,7 +58,8 @@ Limits limitsFor(const Start& start);
 struct Finding {
   std::string screen;
   // An audit kind ("contrast", ...) or "throw", "hang", "nothing-to-tap" (a screen that offers
-  // no way on or back), "no-change" (a tap that changed nothing).
+  // no way on or back), "no-change" (a tap that changed nothing), "tutorial-stuck" (a tutorial
+  // step that took no tap to go on).
   std::string kind;
   std::string view;
   std::string detail;

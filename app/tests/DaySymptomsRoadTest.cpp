@@ -68,21 +68,37 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
     app().settle();
     return tile;
   }
-  // Taps the chip of that title in the page's grid.
+  // Scrolls the page until the view shows, as the user does before touching it.
+  static void reveal(vantaline::SymptomsView& page, const platform::ui::View& view) {
+    page.layoutIfNeeded();
+    page.scrollView->scrollRectToVisible(view.convertRectTo(view.bounds(), page.scrollView.get()),
+                                         false);
+    page.layoutIfNeeded();
+  }
+  // Taps the chip of that title in either of the page's grids.
   bool tapChip(vantaline::SymptomsView& page, const std::string& title) {
-    auto& grid = *page.choicesCollectionView;
-    grid.layoutIfNeeded();
-    for (int section = 0; section < grid.numberOfSections(); ++section)
-      for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
-        auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
-            grid.cellForItem({section, row}));
-        if (cell && cell->shownTitle() == title)
-          return app().tap(cell).has_value();
-      }
+    page.layoutIfNeeded();
+    for (const auto& shown :
+         {page.todaysSymptomsCollectionView, page.defaultSymptomsCollectionView}) {
+      auto& grid = *shown;
+      if (grid.isHidden())
+        continue;
+      grid.layoutIfNeeded();
+      for (int section = 0; section < grid.numberOfSections(); ++section)
+        for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
+          auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+              grid.cellForItem({section, row}));
+          if (cell && cell->shownTitle() == title) {
+            reveal(page, *cell);
+            return app().tap(cell).has_value();
+          }
+        }
+    }
     return false;
   }
   // Adds a name through the add row's pop-up.
   bool addName(vantaline::SymptomsView& page, const std::string& name) {
+    reveal(page, *page.addSymptomView);
     if (!app().tap(page.addSymptomView))
       return false;
     app().advance(0.5);
@@ -133,6 +149,8 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
   ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_headache")));
   ASSERT_TRUE(addName(page, "Nausea"));
   EXPECT_TRUE(page.isSymptomsUpdated);
+  page.scrollView->setContentOffset({0, 0}, false);
+  app().settle();
   draw("SymptomsOfTheDay");
 
   auto stored = days();

@@ -281,23 +281,41 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
                                                 "BP_TODAY_TAGS_ACTION @MY_DIARY_SCREEN"}));
 
   // The chips of the two views: dizziness twice, headache once, a typed symptom, salt.
-  auto chip = [&](const auto& view, int section, const std::string& title) {
-    auto& grid = *view->choicesCollectionView;
-    grid.layoutIfNeeded();
-    for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
-      auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
-          grid.cellForItem({section, row}));
-      if (cell && cell->shownTitle() == title)
-        return app().tap(cell).has_value();
+  // Scrolls the view's panels until the part shows, as the user does before touching it.
+  auto reveal = [&](const auto& view, const platform::ui::View& part) {
+    view->layoutIfNeeded();
+    view->scrollView->scrollRectToVisible(part.convertRectTo(part.bounds(), view->scrollView.get()),
+                                          false);
+    view->layoutIfNeeded();
+  };
+  // Taps the chip of that title in either grid of the view.
+  auto chip = [&](const auto& view, const std::string& title) {
+    view->layoutIfNeeded();
+    for (const auto& shown :
+         {view->todaysSymptomsCollectionView, view->defaultSymptomsCollectionView}) {
+      auto& grid = *shown;
+      if (grid.isHidden())
+        continue;
+      grid.layoutIfNeeded();
+      for (int section = 0; section < grid.numberOfSections(); ++section)
+        for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
+          auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+              grid.cellForItem({section, row}));
+          if (cell && cell->shownTitle() == title) {
+            reveal(view, *cell);
+            return app().tap(cell).has_value();
+          }
+        }
     }
     return false;
   };
   ASSERT_TRUE(app().tap(diary->mySymtomsButton));
   const std::string dizziness = vantaline::localized("symptom_dizziness");
-  ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
-  ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
-  ASSERT_TRUE(chip(diary->symptomsView, 0, vantaline::localized("symptom_headache")));
+  ASSERT_TRUE(chip(diary->symptomsView, dizziness));
+  ASSERT_TRUE(chip(diary->symptomsView, dizziness));
+  ASSERT_TRUE(chip(diary->symptomsView, vantaline::localized("symptom_headache")));
   // The add row opens the name pop-up; its name joins the typed symptoms.
+  reveal(diary->symptomsView, *diary->symptomsView->addSymptomView);
   ASSERT_TRUE(app().tap(diary->symptomsView->addSymptomView));
   app().advance(0.5);
   auto popup = std::dynamic_pointer_cast<vantaline::ManualSymptomView>(
@@ -311,7 +329,7 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
   // A chosen chip's picture reads on its blue: it is drawn in white.
   {
-    auto& grid = *diary->symptomsView->choicesCollectionView;
+    auto& grid = *diary->symptomsView->todaysSymptomsCollectionView;
     int chosen = 0;
     for (int row = 0; row < grid.numberOfItemsInSection(0); ++row) {
       auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
@@ -327,7 +345,7 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
     EXPECT_EQ(chosen, 1);
   }
   ASSERT_TRUE(app().tap(diary->whatIConsumedButton));
-  ASSERT_TRUE(chip(diary->consumedView, 0, vantaline::localized("consumed_salty_food")));
+  ASSERT_TRUE(chip(diary->consumedView, vantaline::localized("consumed_salty_food")));
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed-chosen")));
   ASSERT_EQ(diary->selectedSymptoms.size(), 3u);
   EXPECT_TRUE(diary->selectedSymptoms[0].selected);

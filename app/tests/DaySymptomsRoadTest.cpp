@@ -146,6 +146,8 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
   ASSERT_TRUE(tile);
   auto& page = *tile->symptomsView;
   EXPECT_FALSE(page.isHidden());
+  EXPECT_EQ(page.todaysSymptomsLabel->text(), vantaline::localized("my_symptoms_today_message"))
+      << "the title a user of the United States reads";
   ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_headache")));
   ASSERT_TRUE(addName(page, "Nausea"));
   EXPECT_TRUE(page.isSymptomsUpdated);

@@ -551,6 +551,127 @@ TEST_F(MyDiaryScreenTest, TheSymptomGridsFollowWhatIsNoted) {
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-grids")));
 }
 
+// The consumed panel: its own texts, each tap handed to the diary with the item as it now is, a
+// typed name handed over before the panel lists it, and three typed names at most.
+TEST_F(MyDiaryScreenTest, TheConsumedPanelHandsEachChangeToTheDiary) {
+  EXPECT_EQ(vantaline::SymptomsAndConsumedView::availableTitle("OPTIONS"), "Options");
+  EXPECT_EQ(vantaline::SymptomsAndConsumedView::availableTitle("OPTIONEN ÜBER"), "Optionen über");
+  EXPECT_EQ(vantaline::SymptomsAndConsumedView::availableTitle(""), "");
+
+  auto delegate = launchSignedIn();
+  symptomsOffRegion();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  ASSERT_TRUE(app().tap(diary->whatIConsumedButton));
+  auto& view = *diary->consumedView;
+  view.layoutIfNeeded();
+  EXPECT_EQ(view.todaysSymptomsLabel->text(),
+            vantaline::localized("my_diary_what_did_you_consume_message"));
+  EXPECT_EQ(view.availableSymptomsLabel->text(), "Options");
+  EXPECT_TRUE(view.todaysSymptomsCollectionView->isHidden());
+  EXPECT_EQ(view.todaysSymptomsCollectionViewHeightConstraint->constant(), 50);
+  EXPECT_EQ(view.noDiscomfortLabel->text(),
+            vantaline::localized("my_diary_no_recorded_items_yet_message"));
+  EXPECT_EQ(view.todaysSymptomsView->layer()->borderColor,
+            vantaline::colorFromHexString("EFF5FA", 1));
+
+  // Every change reaches the diary's callbacks (the diary's own are wrapped, so they still run).
+  std::vector<std::pair<std::string, bool>> handed;
+  std::vector<size_t> listedWhenHanded;
+  auto tapped = view.didChangeWhatIConsumed;
+  view.didChangeWhatIConsumed = [&](const vantaline::WhatIConsumed& item) {
+    handed.emplace_back(item.title, item.selected);
+    tapped(item);
+  };
+  auto typed = view.didChangeWhatIConsumedManual;
+  view.didChangeWhatIConsumedManual = [&](const vantaline::WhatIConsumed& item) {
+    handed.emplace_back(item.title, item.selected);
+    listedWhenHanded.push_back(view.viewModel.manualConsumed.size());
+    typed(item);
+  };
+  const std::string coffee = vantaline::localized("consumed_coffee");
+  ASSERT_TRUE(tapChip(view, coffee));
+  ASSERT_TRUE(tapChip(view, coffee));
+  EXPECT_EQ(handed, (std::vector<std::pair<std::string, bool>>{{coffee, true}, {coffee, false}}));
+  EXPECT_FALSE(view.isConsumedUpdated) << "a tap does not mark the panel";
+  handed.clear();
+  for (const char* name : {"Green tea", "Water", "Juice"})
+    ASSERT_TRUE(addName(view, name)) << name;
+  EXPECT_EQ(listedWhenHanded, (std::vector<size_t>{0, 1, 2})) << "handed over before listed";
+  EXPECT_TRUE(view.isConsumedUpdated);
+  EXPECT_TRUE(view.addSymptomView->isHidden()) << "three typed names";
+  EXPECT_FALSE(view.todaysSymptomsCollectionView->isHidden());
+  EXPECT_EQ(view.todaysSymptomsView->layer()->borderColor,
+            vantaline::colorFromHexString("B0BECC", 1));
+  EXPECT_EQ(view.todaysSymptomsCollectionViewHeightConstraint->constant(), 3 * 50 + 4 * 2);
+  view.scrollView->setContentOffset({0, 0}, false);
+  app().settle();
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed-typed")));
+  ASSERT_TRUE(tapChip(view, "Water"));
+  EXPECT_EQ(handed.back(), (std::pair<std::string, bool>{"Water", false}));
+  EXPECT_FALSE(view.addSymptomView->isHidden());
+  ASSERT_EQ(view.viewModel.manualConsumed.size(), 2u);
+  EXPECT_EQ(view.viewModel.manualConsumed[1].title, "Juice");
+
+  ASSERT_TRUE(app().tap(diary->saveButton));
+  settleRunLoop(app());
+  auto saved = stored(kReadingStart);
+  ASSERT_TRUE(saved);
+  std::vector<std::string> names;
+  for (const auto& entry : saved->manualConsumed())
+    names.push_back(vantaline::manualEntryTitle(entry.key()));
+  EXPECT_EQ(names, (std::vector<std::string>{"Green tea", "Juice"}));
+}
+
+class MyDiaryTabletTest : public MyDiaryScreenTest {
+ protected:
+  MyDiaryTabletTest() { deviceProfile = "tablet"; }
+};
+
+// On a tablet the symptom panels take half the screen's width upright and 0.4 of it on its side,
+// at every layout; the consumed panels keep their own width.
+TEST_F(MyDiaryTabletTest, TheSymptomPanelsFollowTheTabletsOrientation) {
+  auto delegate = launchSignedIn();
+  symptomsOffRegion();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  ASSERT_TRUE(app().tap(diary->mySymtomsButton));
+  auto& view = *diary->symptomsView;
+  auto& consumed = *diary->consumedView;
+  const double consumedWidth = consumed.todaysSymptomsViewWidthConstraint->constant();
+  struct Case {
+    platform::ui::InterfaceOrientation orientation;
+    double share;
+  };
+  for (const Case& c : {Case{platform::ui::InterfaceOrientation::portrait, 0.5},
+                        Case{platform::ui::InterfaceOrientation::landscapeLeft, 0.4},
+                        Case{platform::ui::InterfaceOrientation::portrait, 0.5}}) {
+    app().rotate(c.orientation);
+    app().settle();
+    view.layoutIfNeeded();
+    const double width = platform::ui::Screen::main().bounds().width() * c.share;
+    SCOPED_TRACE(width);
+    EXPECT_DOUBLE_EQ(view.todaysSymptomsViewWidthConstraint->constant(), width);
+    EXPECT_DOUBLE_EQ(view.defaultSymptomsViewWidthConstraint->constant(), width);
+    EXPECT_DOUBLE_EQ(view.todaysSymptomsView->frame().width(), width);
+    EXPECT_DOUBLE_EQ(view.defaultSymptomsView->frame().width(), width);
+    EXPECT_NEAR(view.todaysSymptomsView->frame().midX(), view.bounds().width() / 2, 1e-6);
+    EXPECT_EQ(consumed.todaysSymptomsViewWidthConstraint->constant(), consumedWidth);
+    if (c.orientation != platform::ui::InterfaceOrientation::portrait)
+      ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tablet-symptoms-landscape")));
+  }
+}
+
 // A weight diary: no symptoms tab, an invisible consumed tab, only the weight's notes written.
 TEST_F(MyDiaryScreenTest, AWeightDiaryWritesOnlyTheNotes) {
   auto delegate = launchSignedIn();

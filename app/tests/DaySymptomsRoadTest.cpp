@@ -20,6 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkSettings.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
@@ -270,6 +271,34 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
   EXPECT_EQ(back[0].uploadDictionary().get("symptom"), sent[0].get("symptom"));
   ASSERT_EQ(back[0].manualSymptoms().size(), 1u);
   EXPECT_EQ(back[0].manualSymptoms()[0].key(), nausea);
+}
+
+// In German, for a user outside the United States: the page's own texts, each whole in its
+// panel, with ticked, typed and offered symptoms.
+TEST_F(DaySymptomsRoadTest, ThePageReadsInGermanWithEveryTextWhole) {
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"de-DE"});
+  launch("DE", true);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
+  markTutorialsSeen();
+  auto tile = openSymptomsPage();
+  ASSERT_TRUE(tile);
+  auto& page = *tile->symptomsView;
+  EXPECT_EQ(page.todaysSymptomsLabel->text(), "Symptome heute");
+  EXPECT_EQ(page.noDiscomfortLabel->text(), "Sie haben heute keine Beschwerden notiert.");
+  ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_dizziness")));
+  ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_hot_flash")));
+  ASSERT_TRUE(addName(page, "Übelkeit"));
+  page.scrollView->setContentOffset({0, 0}, false);
+  app().settle();
+  for (const auto& label :
+       {std::static_pointer_cast<platform::ui::Label>(page.todaysSymptomsLabel),
+        std::static_pointer_cast<platform::ui::Label>(page.availableSymptomsLabel),
+        page.addSymptomLabel}) {
+    SCOPED_TRACE(label->text());
+    EXPECT_FALSE(label->textIsCut());
+  }
+  EXPECT_FALSE(page.noDiscomfortLabel->isHidden() && page.noDiscomfortLabel->textIsCut());
+  draw("SymptomsOfTheDay-de");
 }
 
 // The page's tutorial, from the last step of its list (the sync button, the offered symptoms,

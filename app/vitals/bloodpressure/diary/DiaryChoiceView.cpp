@@ -86,6 +86,7 @@ DiaryChoiceView<Item>::DiaryChoiceView() : View(platform::ui::Rect(0, 0, 343, 26
   addSymptomLabel = std::make_shared<platform::ui::Label>();
   addSymptomLabel->setFont(fontNamed("Lato-Bold", 16));
   addSymptomLabel->setTextColor(colorFromHexString("#0168B5", 1));
+  addSymptomLabel->setNumberOfLines(2);
   addSymptomView->addSubview(addSymptomLabel);
 
   scrollView->addSubview(todaysSymptomsView);
@@ -234,8 +235,12 @@ void DiaryChoiceView<Item>::placeViews() {
                    panelWidth(defaultSymptomsViewWidthConstraint), bottom + diarychoice::panelGap,
                    defaultSymptomsCollectionViewHeightConstraint->constant());
   if (!addSymptomView->isHidden()) {
-    addSymptomView->setFrame(Rect((width - addWidth) / 2, bottom + 4, addWidth, addRowHeight));
-    addSymptomLabel->setFrame(Rect(inset, 0, std::max(0.0, addWidth - 2 * inset), addRowHeight));
+    // One line in most languages; a longer text takes a second one.
+    const double labelWidth = std::max(0.0, addWidth - 2 * inset);
+    const double rowHeight = std::max(
+        addRowHeight, std::ceil(addSymptomLabel->sizeThatFits({labelWidth, 1000}).height) + 8);
+    addSymptomView->setFrame(Rect((width - addWidth) / 2, bottom + 4, addWidth, rowHeight));
+    addSymptomLabel->setFrame(Rect(inset, 0, labelWidth, rowHeight));
     bottom = addSymptomView->frame().maxY();
   }
   scrollView->setContentSize({width, bottom + diarychoice::panelGap});

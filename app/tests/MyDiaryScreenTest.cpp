@@ -428,7 +428,11 @@ TEST_F(MyDiaryScreenTest, TheSymptomGridsFollowWhatIsNoted) {
   const double w = (W - 4) / 3;
   ASSERT_GT(w, 0);
   EXPECT_DOUBLE_EQ(offered.bounds().width(), W);
-  EXPECT_EQ(view.accessibilityElements.size(), 3u);
+  ASSERT_EQ(view.accessibilityElements.size(), 3u);
+  EXPECT_EQ(view.accessibilityElements[0].lock(), view.todaysSymptomsView);
+  EXPECT_EQ(view.accessibilityElements[1].lock(), view.defaultSymptomsView);
+  EXPECT_EQ(view.accessibilityElements[2].lock(),
+            std::static_pointer_cast<platform::ui::View>(view.addSymptomLabel));
   EXPECT_EQ(view.todaysSymptomsLabel->text(), vantaline::localized("symptoms_today"));
 
   // Nothing noted: the line in place of the grid, the light border, every symptom offered.

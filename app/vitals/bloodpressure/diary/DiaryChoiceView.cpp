@@ -229,11 +229,8 @@ void DiaryChoiceView<Item>::placeViews() {
                         panelWidth(todaysSymptomsViewWidthConstraint), diarychoice::panelGap / 2,
                         todaysSymptomsCollectionViewHeightConstraint->constant());
   noDiscomfortLabel->setFrame(todaysSymptomsCollectionView->frame());
+  // The add row right under the noted items, in sight however many are offered below.
   const double addWidth = panelWidth(todaysSymptomsViewWidthConstraint);
-  if (!defaultSymptomsView->isHidden())
-    bottom = place(*defaultSymptomsView, *availableSymptomsLabel, *defaultSymptomsCollectionView,
-                   panelWidth(defaultSymptomsViewWidthConstraint), bottom + diarychoice::panelGap,
-                   defaultSymptomsCollectionViewHeightConstraint->constant());
   if (!addSymptomView->isHidden()) {
     // One line in most languages; a longer text takes a second one.
     const double labelWidth = std::max(0.0, addWidth - 2 * inset);
@@ -241,8 +238,12 @@ void DiaryChoiceView<Item>::placeViews() {
         addRowHeight, std::ceil(addSymptomLabel->sizeThatFits({labelWidth, 1000}).height) + 8);
     addSymptomView->setFrame(Rect((width - addWidth) / 2, bottom + 4, addWidth, rowHeight));
     addSymptomLabel->setFrame(Rect(inset, 0, labelWidth, rowHeight));
-    bottom = addSymptomView->frame().maxY();
+    bottom = addSymptomView->frame().maxY() - diarychoice::panelGap / 2;
   }
+  if (!defaultSymptomsView->isHidden())
+    bottom = place(*defaultSymptomsView, *availableSymptomsLabel, *defaultSymptomsCollectionView,
+                   panelWidth(defaultSymptomsViewWidthConstraint), bottom + diarychoice::panelGap,
+                   defaultSymptomsCollectionViewHeightConstraint->constant());
   scrollView->setContentSize({width, bottom + diarychoice::panelGap});
 }
 

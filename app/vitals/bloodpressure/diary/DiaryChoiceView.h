@@ -1,10 +1,10 @@
 // DiaryChoiceView: what the diary's symptom and consumed panels share. In a scroll view, a bordered
 // panel of the noted items (the ticked catalogue items three to a row, each short row centred, then
-// the typed-in items in wide chips; a line saying nothing is noted in place of an empty grid), a
-// panel of the catalogue items not ticked (hidden when there is none), and an add row that opens
-// the name pop-up (hidden while three typed items are listed). A tap on a catalogue item ticks or
-// unticks it, moving it between the grids; a tap on a typed item removes it. Item is SymptomInfo
-// or WhatIConsumed. Built in code; main thread.
+// the typed-in items in wide chips; a line saying nothing is noted in place of an empty grid),
+// under it an add row that opens the name pop-up (hidden while three typed items are listed), and a
+// panel of the catalogue items not ticked (hidden when there is none). A tap on a catalogue item
+// ticks or unticks it, moving it between the grids; a tap on a typed item removes it. Item is
+// SymptomInfo or WhatIConsumed. Built in code; main thread.
 //
 // Grid geometry, W the width of a grid and w = (W - 4) / 3: a catalogue chip is w by 90; a typed
 // chip 50 high and 2w + 1 wide, or 3w + 2 when it follows a full row of three. Each section of the

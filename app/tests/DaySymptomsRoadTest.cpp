@@ -1,6 +1,7 @@
 // The day's symptoms on the dashboard of the started app, in a region with the symptom feature: the
 // blood-pressure tile's symptoms page writes each tap and each added name into today's one record,
-// leaving the dashboard uploads it, and the cloud's copy comes back whole.
+// leaving the dashboard uploads it, and another phone (an empty sandbox whose user signs in) gets
+// the cloud's copy whole. The page's texts in German, and its tutorial.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The diary of one reading, started by the whole app against the web-service stand-in on the
 // virtual clock: the notes rule, the change lists and their write, the keyboard, Save and Cancel
-// in both modes, and a database that does not open. The notes tab is drawn to
-// build/app/gallery/MyDiary-*.
+// in both modes, a database that does not open, and the symptom and consumed panels' grids on the
+// phone and the tablet. The tabs are drawn to build/app/gallery/MyDiary-*.
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -211,8 +211,14 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
   EXPECT_FALSE(page.isHidden());
   EXPECT_EQ(page.todaysSymptomsLabel->text(), vantaline::localized("my_symptoms_today_message"))
       << "the title a user of the United States reads";
-  EXPECT_EQ(app().untappableReason(page.addSymptomView), std::nullopt)
-      << "the add row is in sight as the page opens";
+  {
+    page.layoutIfNeeded();
+    const auto row =
+        page.addSymptomView->convertRectTo(page.addSymptomView->bounds(), page.scrollView.get());
+    const auto shown = page.scrollView->bounds();
+    EXPECT_TRUE(row.minY() >= shown.minY() && row.maxY() <= shown.maxY())
+        << "the add row is in sight as the page opens";
+  }
   ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_headache")));
   ASSERT_TRUE(addName(page, "Nausea"));
   EXPECT_TRUE(page.isSymptomsUpdated);

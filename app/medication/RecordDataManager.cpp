@@ -1,11 +1,10 @@
 #include "medication/RecordDataManager.h"
 
 #include "base/Milliseconds.h"
-#include "base/StartOfTomorrow.h"
 #include "data/DownloadedRecords.h"
 #include "data/PendingSync.h"
+#include "data/RealmProvider.h"
 #include "data/Record.h"
-#include "data/RepositoryPredicates.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -18,11 +17,6 @@ namespace {
 const SyncKind& recordSync() {
   static const SyncKind kind{"Record", "startDate", "measurementDateFrom"};
   return kind;
-}
-
-platform::db::Predicate pendingPredicate() {
-  return unsyncedRecordsPredicate(lastSyncTimestamp(VitalDataCategory::record),
-                                  startOfTomorrowMilliseconds());
 }
 
 // Whether a stored record holds a change the cloud has not seen.
@@ -82,20 +76,34 @@ bool RecordDataManager::saveTransferredRecords(
   return true;
 }
 
+std::vector<Record> RecordDataManager::unsyncedRecords(int64_t limit,
+                                                       int64_t since,
+                                                       const RecordDBRepository& repository) const {
+  if (limit == 0)
+    return {};
+  return repository.fetchUnsyncedRecords(limit, since).value_or(std::vector<Record>{});
+}
+
+namespace {
+
+// The events waiting for upload, at most `limit` (all when negative), with the cursor of the
+// record category; empty (logged) when the database cannot be opened.
+std::vector<Record> pendingRecords(const RecordDataManager& manager, int64_t limit) {
+  auto provider = RealmProvider::open();
+  if (!provider) {
+    platform::Log::write(platform::LogLevel::Error, "RecordDataManager",
+                         "events not read for upload: " + provider.error().description());
+    return {};
+  }
+  const RecordDBRepository repository(*provider);
+  return manager.unsyncedRecords(limit, lastSyncTimestamp(VitalDataCategory::record), repository);
+}
+
+}  // namespace
+
 platform::Array RecordDataManager::recordsForUpload(int64_t limit) {
   platform::Array out;
-  if (limit == 0)
-    return out;
-  auto database = platform::db::Database::open();
-  if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "RecordDataManager",
-                         "events not read for upload: " + database.error().description());
-    return out;
-  }
-  auto pending = (*database)->objects<Record>().filter(pendingPredicate());
-  if (limit > 0)
-    pending = pending.prefix(static_cast<size_t>(limit));
-  for (const Record& record : pending.toVector()) {
+  for (const Record& record : pendingRecords(*this, limit)) {
     PendingSync::handOut(recordSync().kind, platform::Value(record.startDate()),
                          record.updatedTimestamp());
     out.push_back(platform::Value(record.uploadDictionary()));
@@ -104,7 +112,7 @@ platform::Array RecordDataManager::recordsForUpload(int64_t limit) {
 }
 
 bool RecordDataManager::hasRecordsForUpload() {
-  return PendingSync::hasPending(recordSync(), pendingPredicate());
+  return !pendingRecords(*this, 1).empty();
 }
 
 void RecordDataManager::markRecordsSynced(const platform::Array& results) {

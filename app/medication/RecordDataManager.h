@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "data/Record.h"
+#include "data/RecordDBRepository.h"
 #include "data/RecordVitalDataModel.h"
 #include "data/TransferWriter.h"
 #include "platform/foundation/Value.h"
@@ -32,6 +34,13 @@ class RecordDataManager {
   // before the start of tomorrow.
   platform::Array recordsForUpload(int64_t limit);
   bool hasRecordsForUpload();
+  // The pending records themselves in the repository's database: changed after `since`, not
+  // uploaded since (syncTimestamp below it or 0), measured no later than the repository's
+  // tomorrowTime; every one when limit < 0, else the first `limit` in stored order. Empty when
+  // the repository has no database.
+  std::vector<Record> unsyncedRecords(int64_t limit,
+                                      int64_t since,
+                                      const RecordDBRepository& repository) const;
   // Marks the records named by the server's answers ("measurementDateFrom") as synchronised,
   // unless they changed since they were handed out for upload.
   void markRecordsSynced(const platform::Array& results);

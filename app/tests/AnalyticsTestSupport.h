@@ -39,8 +39,10 @@ namespace apptest {
 
 class AnalyticsAppTest : public ::testing::Test {
  protected:
+  // The phone unless the test names another device profile ("tablet").
+  std::string deviceProfile = "phone";
   void SetUp() override {
-    harness_.emplace();
+    harness_.emplace(deviceProfile);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     // The app's default file, as the notification routes open it on their own.
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());

@@ -1,20 +1,36 @@
 // The day's symptoms on the dashboard of the started app, in a region with the symptom feature: the
 // blood-pressure tile's symptoms page writes each tap and each added name into today's one record,
-// leaving the dashboard uploads it, and the cloud's copy comes back whole.
+// leaving the dashboard uploads it, and another phone (an empty sandbox whose user signs in) gets
+// the cloud's copy whole. The page's texts in German, and its tutorial.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "account/SignInTableViewCell.h"
+#include "account/SignInViewController.h"
 #include "base/Milliseconds.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/Symptoms.h"
-#include "medication/SymptomDataManager.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkSettings.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayView.h"
+#include "shell/AppDelegate.h"
 #include "sync/SynchronizationManager.h"
+#include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
@@ -33,6 +49,8 @@ using vantaline::VitalBPDashboardView;
 
 class DaySymptomsRoadTest : public BPDashboardAppTest {
  protected:
+  // The password launch() gives the user at the stand-in.
+  static constexpr const char* kPassword = "Pressure#Cuff-21";
   void TearDown() override {
     platform::ui::MessagePresenter::shared().hideAll();
     vantaline::TutorialOverlayView::dismissAll();
@@ -68,21 +86,37 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
     app().settle();
     return tile;
   }
-  // Taps the chip of that title in the page's grid.
+  // Scrolls the page until the view shows, as the user does before touching it.
+  static void reveal(vantaline::SymptomsView& page, const platform::ui::View& view) {
+    page.layoutIfNeeded();
+    page.scrollView->scrollRectToVisible(view.convertRectTo(view.bounds(), page.scrollView.get()),
+                                         false);
+    page.layoutIfNeeded();
+  }
+  // Taps the chip of that title in either of the page's grids.
   bool tapChip(vantaline::SymptomsView& page, const std::string& title) {
-    auto& grid = *page.choicesCollectionView;
-    grid.layoutIfNeeded();
-    for (int section = 0; section < grid.numberOfSections(); ++section)
-      for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
-        auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
-            grid.cellForItem({section, row}));
-        if (cell && cell->shownTitle() == title)
-          return app().tap(cell).has_value();
-      }
+    page.layoutIfNeeded();
+    for (const auto& shown :
+         {page.todaysSymptomsCollectionView, page.defaultSymptomsCollectionView}) {
+      auto& grid = *shown;
+      if (grid.isHidden())
+        continue;
+      grid.layoutIfNeeded();
+      for (int section = 0; section < grid.numberOfSections(); ++section)
+        for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
+          auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+              grid.cellForItem({section, row}));
+          if (cell && cell->shownTitle() == title) {
+            reveal(page, *cell);
+            return app().tap(cell).has_value();
+          }
+        }
+    }
     return false;
   }
   // Adds a name through the add row's pop-up.
   bool addName(vantaline::SymptomsView& page, const std::string& name) {
+    reveal(page, *page.addSymptomView);
     if (!app().tap(page.addSymptomView))
       return false;
     app().advance(0.5);
@@ -118,6 +152,51 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
     return sent;
   }
 
+  // Leaves the first phone's app and sandbox behind; a new harness (an empty sandbox) reaches the
+  // same web-service stand-in at the wall time given.
+  void startOnANewPhone(double wallTime) {
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::TutorialOverlayView::dismissAll();
+    dashboard_.reset();
+    navigation_.reset();
+    tabs_.reset();
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    host_.reset();
+    delegate_.reset();
+    harness_.reset();
+    harness_.emplace(deviceProfile);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
+    setWallTime(wallTime);
+    platform::net::NetworkSettings::setWebServiceBaseURL(standIn_->baseURL());
+    setOnline(true);
+  }
+  // The started app's sign-in screen: the user types the address and password and reaches the
+  // dashboard, whose first synchronisation then runs.
+  void signInOnTheStartedApp() {
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+    auto root = delegate_->window() ? delegate_->window()->topViewController() : nullptr;
+    while (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root))
+      root = navigation->topViewController();
+    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(root);
+    ASSERT_TRUE(screen) << "a new phone starts on the sign-in screen";
+    auto cell = screen->signInCell();
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().type(cell->emailTextField, kEmail));
+    ASSERT_TRUE(app().type(cell->passwordTextField, kPassword));
+    ASSERT_TRUE(app().tap(cell->dashboardButton));
+    app().advance(0.81);
+    settleRunLoop(app(), 10);
+    app().advance(3);
+    settleRunLoop(app(), 10);
+    ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "signed in, the dashboard shows";
+  }
+
   std::shared_ptr<vantaline::DashboardViewController> dashboard_;
   std::shared_ptr<vantaline::BaseNavigationController> navigation_;
   std::shared_ptr<vantaline::DashboardTabBarViewController> tabs_;
@@ -130,9 +209,21 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
   ASSERT_TRUE(tile);
   auto& page = *tile->symptomsView;
   EXPECT_FALSE(page.isHidden());
+  EXPECT_EQ(page.todaysSymptomsLabel->text(), vantaline::localized("my_symptoms_today_message"))
+      << "the title a user of the United States reads";
+  {
+    page.layoutIfNeeded();
+    const auto row =
+        page.addSymptomView->convertRectTo(page.addSymptomView->bounds(), page.scrollView.get());
+    const auto shown = page.scrollView->bounds();
+    EXPECT_TRUE(row.minY() >= shown.minY() && row.maxY() <= shown.maxY())
+        << "the add row is in sight as the page opens";
+  }
   ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_headache")));
   ASSERT_TRUE(addName(page, "Nausea"));
   EXPECT_TRUE(page.isSymptomsUpdated);
+  page.scrollView->setContentOffset({0, 0}, false);
+  app().settle();
   draw("SymptomsOfTheDay");
 
   auto stored = days();
@@ -161,18 +252,6 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
                                                  {"swollenness", platform::Value(int64_t{0})},
                                                  {nausea, platform::Value(int64_t{1})}}));
 
-  // The cloud's copy, downloaded into an empty table, is the day as it was.
-  {
-    auto database = platform::db::Database::open();
-    ASSERT_TRUE(database);
-    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("Symptoms"); }));
-  }
-  vantaline::SymptomDataManager::shared().saveDownloadedSymptoms(sent);
-  auto back = days();
-  ASSERT_EQ(back.size(), 1u);
-  EXPECT_EQ(back[0].createdDate(), stored[0].createdDate());
-  EXPECT_EQ(back[0].uploadDictionary().get("symptom"), sent[0].get("symptom"));
-
   // The next day's reload shows a fresh day; its first tap makes the new day's record.
   navigation_->popViewController(false);
   settleRunLoop(app());
@@ -183,6 +262,52 @@ TEST_F(DaySymptomsRoadTest, TheDaysSymptomsAreStoredAtOnceUploadedOnLeavingAndCo
   EXPECT_TRUE(page.viewModel.manualSymptoms.empty());
   ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_dizziness")));
   EXPECT_EQ(days().size(), 2u);
+
+  // Another phone: the app starts on an empty sandbox, the user signs in on its sign-in screen,
+  // and the day that went up comes down whole.
+  const size_t firstPhone = standIn_->journal().size();
+  startOnANewPhone(kNow + 86400);
+  signInOnTheStartedApp();
+  std::vector<std::string> asked;
+  const auto journal = standIn_->journal();
+  for (size_t i = firstPhone; i < journal.size(); ++i)
+    asked.push_back(journal[i].method + " " + journal[i].path);
+  for (const char* request : {"POST /login", "GET /v2/symptom-sync"})
+    EXPECT_NE(std::find(asked.begin(), asked.end(), request), asked.end()) << request;
+  auto back = days();
+  ASSERT_EQ(back.size(), 1u) << "the uploaded day, not the one kept on the first phone";
+  EXPECT_EQ(back[0].createdDate(), stored[0].createdDate());
+  EXPECT_EQ(back[0].uploadDictionary().get("symptom"), sent[0].get("symptom"));
+  ASSERT_EQ(back[0].manualSymptoms().size(), 1u);
+  EXPECT_EQ(back[0].manualSymptoms()[0].key(), nausea);
+}
+
+// In German, for a user outside the United States: the page's own texts, each whole in its
+// panel, with ticked, typed and offered symptoms.
+TEST_F(DaySymptomsRoadTest, ThePageReadsInGermanWithEveryTextWhole) {
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"de-DE"});
+  launch("DE", true);
+  vantaline::RegionSettingsManager::shared().setAppLanguage("de-DE");
+  markTutorialsSeen();
+  auto tile = openSymptomsPage();
+  ASSERT_TRUE(tile);
+  auto& page = *tile->symptomsView;
+  EXPECT_EQ(page.todaysSymptomsLabel->text(), "Symptome heute");
+  EXPECT_EQ(page.noDiscomfortLabel->text(), "Sie haben heute keine Beschwerden notiert.");
+  ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_dizziness")));
+  ASSERT_TRUE(tapChip(page, vantaline::localized("symptom_hot_flash")));
+  ASSERT_TRUE(addName(page, "Übelkeit"));
+  page.scrollView->setContentOffset({0, 0}, false);
+  app().settle();
+  for (const auto& label :
+       {std::static_pointer_cast<platform::ui::Label>(page.todaysSymptomsLabel),
+        std::static_pointer_cast<platform::ui::Label>(page.availableSymptomsLabel),
+        page.addSymptomLabel}) {
+    SCOPED_TRACE(label->text());
+    EXPECT_FALSE(label->textIsCut());
+  }
+  EXPECT_FALSE(page.noDiscomfortLabel->isHidden() && page.noDiscomfortLabel->textIsCut());
+  draw("SymptomsOfTheDay-de");
 }
 
 // The page's tutorial, from the last step of its list (the sync button, the offered symptoms,

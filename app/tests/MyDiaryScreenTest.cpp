@@ -1,7 +1,7 @@
 // The diary of one reading, started by the whole app against the web-service stand-in on the
 // virtual clock: the notes rule, the change lists and their write, the keyboard, Save and Cancel
-// in both modes, and a database that does not open. The notes tab is drawn to
-// build/app/gallery/MyDiary-*.
+// in both modes, a database that does not open, and the symptom and consumed panels' grids on the
+// phone and the tablet. The tabs are drawn to build/app/gallery/MyDiary-*.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +30,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
@@ -52,6 +53,7 @@
 #include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
 #include "vitals/bloodpressure/diary/ManualSymptomView.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
+#include "vitals/bloodpressure/diary/MyDiaryViews.h"
 #include "vitals/bloodpressure/diary/SymptomCollectionViewCell.h"
 #include "vitals/bloodpressure/diary/TagADayViewModel.h"
 #include "vitals/bloodpressure/diary/TellUsAboutYourViewController.h"
@@ -215,6 +217,59 @@ class MyDiaryScreenTest : public AnalyticsAppTest {
         {diary.myDiaryNotesView->notesTextView->text().size(), 0}, text);
   }
 
+  // Scrolls a diary panel until the part shows, as the user does before touching it.
+  template <class Panel>
+  static void reveal(Panel& view, const platform::ui::View& part) {
+    view.layoutIfNeeded();
+    view.scrollView->scrollRectToVisible(part.convertRectTo(part.bounds(), view.scrollView.get()),
+                                         false);
+    view.layoutIfNeeded();
+  }
+  // The chip of that title in either grid of a diary panel, if it shows.
+  template <class Panel>
+  static std::shared_ptr<vantaline::SymptomCollectionViewCell> chipOf(Panel& view,
+                                                                      const std::string& title) {
+    view.layoutIfNeeded();
+    for (const auto& grid :
+         {view.todaysSymptomsCollectionView, view.defaultSymptomsCollectionView}) {
+      if (grid->isHidden())
+        continue;
+      grid->layoutIfNeeded();
+      for (int section = 0; section < grid->numberOfSections(); ++section)
+        for (int row = 0; row < grid->numberOfItemsInSection(section); ++row) {
+          auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
+              grid->cellForItem({section, row}));
+          if (cell && cell->shownTitle() == title)
+            return cell;
+        }
+    }
+    return nullptr;
+  }
+  // Taps the chip of that title.
+  template <class Panel>
+  bool tapChip(Panel& view, const std::string& title) {
+    auto cell = chipOf(view, title);
+    if (!cell)
+      return false;
+    reveal(view, *cell);
+    return app().tap(cell).has_value();
+  }
+  // Adds a name through the panel's add row and its pop-up.
+  template <class Panel>
+  bool addName(Panel& view, const std::string& name) {
+    reveal(view, *view.addSymptomView);
+    if (!app().tap(view.addSymptomView))
+      return false;
+    app().advance(0.5);
+    auto popup = std::dynamic_pointer_cast<vantaline::ManualSymptomView>(
+        platform::ui::MessagePresenter::shared().current());
+    if (!popup || !app().type(popup->symptomNameTextField, name) ||
+        !app().tap(popup->positiveButton))
+      return false;
+    app().advance(0.5);
+    return platform::ui::MessagePresenter::shared().current() != popup;
+  }
+
   std::function<void(const std::string&, const std::string&)> savedAction_;
   std::vector<std::string> actions_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
@@ -281,23 +336,14 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
                                                 "BP_TODAY_TAGS_ACTION @MY_DIARY_SCREEN"}));
 
   // The chips of the two views: dizziness twice, headache once, a typed symptom, salt.
-  auto chip = [&](const auto& view, int section, const std::string& title) {
-    auto& grid = *view->choicesCollectionView;
-    grid.layoutIfNeeded();
-    for (int row = 0; row < grid.numberOfItemsInSection(section); ++row) {
-      auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
-          grid.cellForItem({section, row}));
-      if (cell && cell->shownTitle() == title)
-        return app().tap(cell).has_value();
-    }
-    return false;
-  };
+  auto chip = [&](const auto& view, const std::string& title) { return tapChip(*view, title); };
   ASSERT_TRUE(app().tap(diary->mySymtomsButton));
   const std::string dizziness = vantaline::localized("symptom_dizziness");
-  ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
-  ASSERT_TRUE(chip(diary->symptomsView, 0, dizziness));
-  ASSERT_TRUE(chip(diary->symptomsView, 0, vantaline::localized("symptom_headache")));
+  ASSERT_TRUE(chip(diary->symptomsView, dizziness));
+  ASSERT_TRUE(chip(diary->symptomsView, dizziness));
+  ASSERT_TRUE(chip(diary->symptomsView, vantaline::localized("symptom_headache")));
   // The add row opens the name pop-up; its name joins the typed symptoms.
+  reveal(*diary->symptomsView, *diary->symptomsView->addSymptomView);
   ASSERT_TRUE(app().tap(diary->symptomsView->addSymptomView));
   app().advance(0.5);
   auto popup = std::dynamic_pointer_cast<vantaline::ManualSymptomView>(
@@ -311,7 +357,7 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-chosen")));
   // A chosen chip's picture reads on its blue: it is drawn in white.
   {
-    auto& grid = *diary->symptomsView->choicesCollectionView;
+    auto& grid = *diary->symptomsView->todaysSymptomsCollectionView;
     int chosen = 0;
     for (int row = 0; row < grid.numberOfItemsInSection(0); ++row) {
       auto cell = std::dynamic_pointer_cast<vantaline::SymptomCollectionViewCell>(
@@ -327,7 +373,7 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
     EXPECT_EQ(chosen, 1);
   }
   ASSERT_TRUE(app().tap(diary->whatIConsumedButton));
-  ASSERT_TRUE(chip(diary->consumedView, 0, vantaline::localized("consumed_salty_food")));
+  ASSERT_TRUE(chip(diary->consumedView, vantaline::localized("consumed_salty_food")));
   ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed-chosen")));
   ASSERT_EQ(diary->selectedSymptoms.size(), 3u);
   EXPECT_TRUE(diary->selectedSymptoms[0].selected);
@@ -353,6 +399,281 @@ TEST_F(MyDiaryScreenTest, ABloodPressureDiarySavesNotesAndTogglesAndUploads) {
       vantaline::BloodPressure::manualKeyMatches(toggled->manualSymptoms()[0].key(), "Nausea"));
   EXPECT_EQ(toggled->consumedDictionary(), (platform::Dictionary{{"salt", platform::Value(1)}}));
   EXPECT_EQ(posts(), std::vector<std::string>{"/v2/sync/bp"}) << "the reading goes up once";
+}
+
+// The symptom panel's two grids as the user fills them: which grid a chip is in, where it sits
+// (short rows centred, typed names in wide chips), how high each grid is, the nothing-noted line,
+// the border and the add row; every redraw is counted.
+TEST_F(MyDiaryScreenTest, TheSymptomGridsFollowWhatIsNoted) {
+  auto delegate = launchSignedIn(
+      [](vantaline::UserProfile& profile) { profile.setCountry(std::string("de")); });
+  symptomsOffRegion();
+  optIn();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  ASSERT_TRUE(app().tap(diary->mySymtomsButton));
+  auto& view = *diary->symptomsView;
+  view.layoutIfNeeded();
+  auto& noted = *view.todaysSymptomsCollectionView;
+  auto& offered = *view.defaultSymptomsCollectionView;
+  const double screenWidth = platform::ui::Screen::main().bounds().width();
+  EXPECT_DOUBLE_EQ(view.todaysSymptomsView->frame().width(), 0.9 * screenWidth);
+  EXPECT_DOUBLE_EQ(view.defaultSymptomsView->frame().width(), 0.9 * screenWidth);
+  const double W = noted.bounds().width();
+  const double w = (W - 4) / 3;
+  ASSERT_GT(w, 0);
+  EXPECT_DOUBLE_EQ(offered.bounds().width(), W);
+  ASSERT_EQ(view.accessibilityElements.size(), 3u);
+  EXPECT_EQ(view.accessibilityElements[0].lock(), view.todaysSymptomsView);
+  EXPECT_EQ(view.accessibilityElements[1].lock(), view.defaultSymptomsView);
+  EXPECT_EQ(view.accessibilityElements[2].lock(),
+            std::static_pointer_cast<platform::ui::View>(view.addSymptomLabel));
+  EXPECT_EQ(view.todaysSymptomsLabel->text(), vantaline::localized("symptoms_today"));
+
+  // Nothing noted: the line in place of the grid, the light border, every symptom offered.
+  EXPECT_TRUE(noted.isHidden());
+  EXPECT_EQ(view.todaysSymptomsCollectionViewHeightConstraint->constant(), 50);
+  EXPECT_FALSE(view.noDiscomfortLabel->isHidden());
+  EXPECT_EQ(view.noDiscomfortLabel->text(),
+            vantaline::localized("symptom_you_have_not_noted_any_discomfort_today_label"));
+  EXPECT_EQ(view.todaysSymptomsView->layer()->borderColor,
+            vantaline::colorFromHexString("EFF5FA", 1));
+  EXPECT_EQ(view.defaultSymptomsCollectionViewHeightConstraint->constant(), 2 * 92 + 2);
+  EXPECT_DOUBLE_EQ(offered.frame().height(), 2 * 92 + 2);
+
+  const auto title = [](const char* key) { return vantaline::localized(key); };
+  const auto redraws = [&] {
+    const auto names = eventNames();
+    return std::count(names.begin(), names.end(), "BP_TODAY_SYMPTOMS_ACTION");
+  };
+  using Rect = platform::ui::Rect;
+  struct Step {
+    const char* name;
+    std::function<bool()> act;
+    std::vector<int> sections;  // items of each section of the noted grid
+    double height;              // of the noted grid
+    std::vector<std::pair<platform::ui::IndexPath, Rect>> chips;  // where chips of it sit
+    bool addRowShown;
+    bool offeredShown;
+  };
+  const std::vector<Step> steps{
+      {"four ticked: a row of three, one centred",
+       [&] {
+         for (const char* key :
+              {"symptom_dry_cough", "symptom_headache", "symptom_dizziness", "symptom_palpitation"})
+           if (!tapChip(view, title(key)))
+             return false;
+         return true;
+       },
+       {3, 1},
+       2 * 90 + 3 * 2,
+       {{{0, 2}, Rect(2 * w + 2, 2, w, 90)}, {{1, 0}, Rect((W - w) / 2, 94, w, 90)}},
+       true,
+       true},
+      {"three ticked and a typed name: the name fills the row",
+       [&] { return tapChip(view, title("symptom_palpitation")) && addName(view, "Nausea"); },
+       {3, 1},
+       90 + 50 + 3 * 2,
+       {{{1, 0}, Rect(1, 94, 3 * w + 2, 50)}},
+       true,
+       true},
+      {"two ticked and a typed name: the name is two chips wide, centred",
+       [&] { return tapChip(view, title("symptom_dizziness")); },
+       {2, 1},
+       90 + 50 + 3 * 2,
+       {{{0, 0}, Rect((W - (2 * w + 1)) / 2, 2, w, 90)},
+        {{1, 0}, Rect((W - (2 * w + 1)) / 2, 94, 2 * w + 1, 50)}},
+       true,
+       true},
+      {"three typed names: no add row",
+       [&] { return addName(view, "Chills") && addName(view, "Fever"); },
+       {2, 3},
+       90 + 3 * 50 + 5 * 2,
+       {{{1, 2}, Rect((W - (2 * w + 1)) / 2, 94 + 2 * 52, 2 * w + 1, 50)}},
+       false,
+       true},
+      {"a tapped typed name leaves",
+       [&] { return tapChip(view, "Chills"); },
+       {2, 2},
+       90 + 2 * 50 + 4 * 2,
+       {},
+       true,
+       true},
+      {"all six ticked: nothing offered",
+       [&] {
+         for (const char* key : {"symptom_dizziness", "symptom_palpitation", "symptom_hot_flash",
+                                 "symptom_swollenness"})
+           if (!tapChip(view, title(key)))
+             return false;
+         return true;
+       },
+       {3, 3, 2},
+       2 * 90 + 2 * 50 + 5 * 2,
+       {{{2, 1}, Rect(1, 2 * 92 + 2 + 52, 3 * w + 2, 50)}},
+       true,
+       false},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    const auto before = redraws();
+    ASSERT_TRUE(step.act());
+    EXPECT_GT(redraws(), before);
+    view.layoutIfNeeded();
+    noted.layoutIfNeeded();
+    EXPECT_FALSE(noted.isHidden());
+    EXPECT_TRUE(view.noDiscomfortLabel->isHidden());
+    EXPECT_EQ(view.todaysSymptomsView->layer()->borderColor,
+              vantaline::colorFromHexString("B0BECC", 1));
+    std::vector<int> sections;
+    for (int section = 0; section < noted.numberOfSections(); ++section)
+      sections.push_back(noted.numberOfItemsInSection(section));
+    EXPECT_EQ(sections, step.sections);
+    EXPECT_DOUBLE_EQ(view.todaysSymptomsCollectionViewHeightConstraint->constant(), step.height);
+    EXPECT_DOUBLE_EQ(noted.frame().height(), step.height);
+    for (const auto& [at, frame] : step.chips) {
+      auto cell = noted.cellForItem(at);
+      ASSERT_TRUE(cell) << at.section << "," << at.row;
+      EXPECT_NEAR(cell->frame().minX(), frame.minX(), 1e-6) << at.section << "," << at.row;
+      EXPECT_NEAR(cell->frame().minY(), frame.minY(), 1e-6) << at.section << "," << at.row;
+      EXPECT_NEAR(cell->frame().width(), frame.width(), 1e-6) << at.section << "," << at.row;
+      EXPECT_NEAR(cell->frame().height(), frame.height(), 1e-6) << at.section << "," << at.row;
+    }
+    EXPECT_EQ(!view.addSymptomView->isHidden(), step.addRowShown);
+    EXPECT_EQ(!view.defaultSymptomsView->isHidden(), step.offeredShown);
+    if (step.offeredShown) {
+      const auto left = offered.numberOfItemsInSection(0);
+      EXPECT_DOUBLE_EQ(offered.frame().height(), ((left + 2) / 3) * 92 + 2);
+    }
+  }
+  view.scrollView->setContentOffset({0, 0}, false);
+  app().settle();
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("symptoms-grids")));
+}
+
+// The consumed panel: its own texts, each tap handed to the diary with the item as it now is, a
+// typed name handed over before the panel lists it, and three typed names at most.
+TEST_F(MyDiaryScreenTest, TheConsumedPanelHandsEachChangeToTheDiary) {
+  EXPECT_EQ(vantaline::SymptomsAndConsumedView::availableTitle("OPTIONS"), "Options");
+  EXPECT_EQ(vantaline::SymptomsAndConsumedView::availableTitle("OPTIONEN ÜBER"), "Optionen über");
+  EXPECT_EQ(vantaline::SymptomsAndConsumedView::availableTitle(""), "");
+
+  auto delegate = launchSignedIn();
+  symptomsOffRegion();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  ASSERT_TRUE(app().tap(diary->whatIConsumedButton));
+  auto& view = *diary->consumedView;
+  view.layoutIfNeeded();
+  EXPECT_EQ(view.todaysSymptomsLabel->text(),
+            vantaline::localized("my_diary_what_did_you_consume_message"));
+  EXPECT_EQ(view.availableSymptomsLabel->text(), "Options");
+  EXPECT_TRUE(view.todaysSymptomsCollectionView->isHidden());
+  EXPECT_EQ(view.todaysSymptomsCollectionViewHeightConstraint->constant(), 50);
+  EXPECT_EQ(view.noDiscomfortLabel->text(),
+            vantaline::localized("my_diary_no_recorded_items_yet_message"));
+  EXPECT_EQ(view.todaysSymptomsView->layer()->borderColor,
+            vantaline::colorFromHexString("EFF5FA", 1));
+
+  // Every change reaches the diary's callbacks (the diary's own are wrapped, so they still run).
+  std::vector<std::pair<std::string, bool>> handed;
+  std::vector<size_t> listedWhenHanded;
+  auto tapped = view.didChangeWhatIConsumed;
+  view.didChangeWhatIConsumed = [&](const vantaline::WhatIConsumed& item) {
+    handed.emplace_back(item.title, item.selected);
+    tapped(item);
+  };
+  auto typed = view.didChangeWhatIConsumedManual;
+  view.didChangeWhatIConsumedManual = [&](const vantaline::WhatIConsumed& item) {
+    handed.emplace_back(item.title, item.selected);
+    listedWhenHanded.push_back(view.viewModel.manualConsumed.size());
+    typed(item);
+  };
+  const std::string coffee = vantaline::localized("consumed_coffee");
+  ASSERT_TRUE(tapChip(view, coffee));
+  ASSERT_TRUE(tapChip(view, coffee));
+  EXPECT_EQ(handed, (std::vector<std::pair<std::string, bool>>{{coffee, true}, {coffee, false}}));
+  EXPECT_FALSE(view.isConsumedUpdated) << "a tap does not mark the panel";
+  handed.clear();
+  for (const char* name : {"Green tea", "Water", "Juice"})
+    ASSERT_TRUE(addName(view, name)) << name;
+  EXPECT_EQ(listedWhenHanded, (std::vector<size_t>{0, 1, 2})) << "handed over before listed";
+  EXPECT_TRUE(view.isConsumedUpdated);
+  EXPECT_TRUE(view.addSymptomView->isHidden()) << "three typed names";
+  EXPECT_FALSE(view.todaysSymptomsCollectionView->isHidden());
+  EXPECT_EQ(view.todaysSymptomsView->layer()->borderColor,
+            vantaline::colorFromHexString("B0BECC", 1));
+  EXPECT_EQ(view.todaysSymptomsCollectionViewHeightConstraint->constant(), 3 * 50 + 4 * 2);
+  view.scrollView->setContentOffset({0, 0}, false);
+  app().settle();
+  ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("consumed-typed")));
+  ASSERT_TRUE(tapChip(view, "Water"));
+  EXPECT_EQ(handed.back(), (std::pair<std::string, bool>{"Water", false}));
+  EXPECT_FALSE(view.addSymptomView->isHidden());
+  ASSERT_EQ(view.viewModel.manualConsumed.size(), 2u);
+  EXPECT_EQ(view.viewModel.manualConsumed[1].title, "Juice");
+
+  ASSERT_TRUE(app().tap(diary->saveButton));
+  settleRunLoop(app());
+  auto saved = stored(kReadingStart);
+  ASSERT_TRUE(saved);
+  std::vector<std::string> names;
+  for (const auto& entry : saved->manualConsumed())
+    names.push_back(vantaline::manualEntryTitle(entry.key()));
+  EXPECT_EQ(names, (std::vector<std::string>{"Green tea", "Juice"}));
+}
+
+class MyDiaryTabletTest : public MyDiaryScreenTest {
+ protected:
+  MyDiaryTabletTest() { deviceProfile = "tablet"; }
+};
+
+// On a tablet the symptom panels take half the screen's width upright and 0.4 of it on its side,
+// at every layout; the consumed panels keep their own width.
+TEST_F(MyDiaryTabletTest, TheSymptomPanelsFollowTheTabletsOrientation) {
+  auto delegate = launchSignedIn();
+  symptomsOffRegion();
+  auto latest = bloodPressure(kReadingStart, "");
+  storeRecord(latest);
+  auto diary = presentDiary([&](MyDiaryViewController& d) {
+    d.bloodPressure = latest;
+    d.currentTileIndex = MyDiaryViewController::bloodPressureTile;
+  });
+  ASSERT_TRUE(diary);
+  ASSERT_TRUE(app().tap(diary->mySymtomsButton));
+  auto& view = *diary->symptomsView;
+  auto& consumed = *diary->consumedView;
+  const double consumedWidth = consumed.todaysSymptomsViewWidthConstraint->constant();
+  struct Case {
+    platform::ui::InterfaceOrientation orientation;
+    double share;
+  };
+  for (const Case& c : {Case{platform::ui::InterfaceOrientation::portrait, 0.5},
+                        Case{platform::ui::InterfaceOrientation::landscapeLeft, 0.4},
+                        Case{platform::ui::InterfaceOrientation::portrait, 0.5}}) {
+    app().rotate(c.orientation);
+    app().settle();
+    view.layoutIfNeeded();
+    const double width = platform::ui::Screen::main().bounds().width() * c.share;
+    SCOPED_TRACE(width);
+    EXPECT_DOUBLE_EQ(view.todaysSymptomsViewWidthConstraint->constant(), width);
+    EXPECT_DOUBLE_EQ(view.defaultSymptomsViewWidthConstraint->constant(), width);
+    EXPECT_DOUBLE_EQ(view.todaysSymptomsView->frame().width(), width);
+    EXPECT_DOUBLE_EQ(view.defaultSymptomsView->frame().width(), width);
+    EXPECT_NEAR(view.todaysSymptomsView->frame().midX(), view.bounds().width() / 2, 1e-6);
+    EXPECT_EQ(consumed.todaysSymptomsViewWidthConstraint->constant(), consumedWidth);
+    if (c.orientation != platform::ui::InterfaceOrientation::portrait)
+      ASSERT_TRUE(platform::ui::snapshot(*app().window(), gallery("tablet-symptoms-landscape")));
+  }
 }
 
 // A weight diary: no symptoms tab, an invisible consumed tab, only the weight's notes written.

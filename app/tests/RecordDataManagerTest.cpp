@@ -1,4 +1,6 @@
+#include "data/RealmProvider.h"
 #include "data/Record.h"
+#include "data/RecordDBRepository.h"
 #include "data/RecordVitalDataModel.h"
 #include "data/TransferWriter.h"
 #include "medication/RecordDataManager.h"
@@ -84,6 +86,33 @@ TEST_F(RecordDataManagerTest, PendingEventsGoUpInStoredOrderUpToTheLimit) {
   ASSERT_EQ(upload.size(), 1u);
   EXPECT_EQ(upload[0]["platform"], Value("ios"));
   EXPECT_FALSE(upload[0].asDictionary()->contains("startDate")) << "the upload form, not fields";
+}
+
+// The pending events of a repository follow the cursor and the upper bound they are asked with,
+// not the stored cursor or the present day.
+TEST_F(RecordDataManagerTest, PendingEventsOfARepositoryFollowItsCursorAndBound) {
+  store(kNow - 3 * kHour, 50, 0);   // changed at 50 ms
+  store(kNow - 2 * kHour, 500, 0);  // changed at 500 ms
+  store(kNow - 1 * kHour, 500, 0);
+  store(kNow + 1 * kHour, 500, 0);  // measured after the bound below
+  platform::UserDefaults::standard()->setInteger(1000, "recordLastSync");
+  vantaline::RecordDBRepository repository(std::make_shared<vantaline::RealmProvider>(database_));
+  repository.tomorrowTime = kNow;
+  auto startsOf = [](const std::vector<Record>& list) {
+    std::vector<int64_t> out;
+    for (const auto& record : list)
+      out.push_back(record.startDate());
+    return out;
+  };
+  EXPECT_EQ(startsOf(records().unsyncedRecords(-1, 100, repository)),
+            (std::vector<int64_t>{kNow - 2 * kHour, kNow - 1 * kHour}));
+  EXPECT_EQ(startsOf(records().unsyncedRecords(1, 1, repository)),
+            (std::vector<int64_t>{kNow - 3 * kHour}));
+  EXPECT_TRUE(records().unsyncedRecords(0, 1, repository).empty());
+  EXPECT_TRUE(records().recordsForUpload(-1).empty()) << "the stored cursor is 1000 ms";
+  EXPECT_FALSE(records().hasRecordsForUpload());
+  repository.provider->setDatabase(nullptr);
+  EXPECT_TRUE(records().unsyncedRecords(-1, 1, repository).empty());
 }
 
 TEST_F(RecordDataManagerTest, MarkingSkipsEventsChangedSinceTheirBatch) {

@@ -1,10 +1,14 @@
 #include "vitals/bloodpressure/diary/DiaryChoiceView.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -15,47 +19,123 @@ namespace vantaline {
 namespace diarychoice {
 
 std::string trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\n");
+  const auto first = text.find_first_not_of(" \t\n\r");
   if (first == std::string::npos)
     return {};
-  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+  return text.substr(first, text.find_last_not_of(" \t\n\r") - first + 1);
 }
+
+std::shared_ptr<platform::ui::CollectionView> makeGrid(const std::string& identifier) {
+  auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
+  // Three chips of (W - 4) / 3 and their two gaps leave 2 points of the row over.
+  layout->minimumInteritemSpacing = 1;
+  layout->minimumLineSpacing = 2;
+  layout->sectionInset = platform::ui::EdgeInsets{0, 0, 0, 0};
+  auto grid = std::make_shared<platform::ui::CollectionView>(platform::ui::Rect(), layout);
+  grid->accessibilityIdentifier = identifier;
+  grid->setBackgroundColor(platform::graphics::Color::white(1));
+  return grid;
+}
+
+std::shared_ptr<DefaultLabel> makeTitle() {
+  auto label = std::make_shared<DefaultLabel>();
+  label->setFont(fontNamed("Lato-Bold", 16));
+  label->setNumberOfLines(2);
+  return label;
+}
+
+constexpr double panelInset = 12;
+constexpr double gridInset = 8;
+constexpr double panelGap = 16;
+// A panel's width before its host gives one.
+constexpr double defaultPanelWidth = 335;
 
 }  // namespace diarychoice
 
 template <class Item>
-DiaryChoiceView<Item>::DiaryChoiceView(const std::string& addLabel)
-    : View(platform::ui::Rect(0, 0, 343, 260)) {
-  auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
-  layout->minimumInteritemSpacing = 4;
-  layout->minimumLineSpacing = 4;
-  layout->sectionInset = platform::ui::EdgeInsets{4, 0, 4, 0};
-  choicesCollectionView =
-      std::make_shared<platform::ui::CollectionView>(platform::ui::Rect(), layout);
-  choicesCollectionView->accessibilityIdentifier = "diaryChoices";
+DiaryChoiceView<Item>::DiaryChoiceView() : View(platform::ui::Rect(0, 0, 343, 260)) {
+  using platform::ui::LayoutAttribute;
+  using platform::ui::LayoutConstraint;
+  scrollView = std::make_shared<platform::ui::ScrollView>(platform::ui::Rect());
+  scrollView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  scrollView->setClipsToBounds(true);
+  todaysSymptomsView = std::make_shared<platform::ui::View>();
+  todaysSymptomsView->accessibilityIdentifier = "diaryNoted";
+  todaysSymptomsView->layer()->borderWidth = 1;
+  todaysSymptomsView->layer()->cornerRadius = 8;
+  todaysSymptomsLabel = diarychoice::makeTitle();
+  todaysSymptomsCollectionView = diarychoice::makeGrid("diaryNotedGrid");
+  noDiscomfortLabel = std::make_shared<platform::ui::Label>();
+  noDiscomfortLabel->setFont(fontNamed("Lato-Regular", 14));
+  noDiscomfortLabel->setTextColor(colorFromHexString("#53627C", 1));
+  noDiscomfortLabel->setTextAlignment(platform::graphics::TextAlignment::center);
+  noDiscomfortLabel->setNumberOfLines(2);
+  todaysSymptomsView->addSubview(todaysSymptomsLabel);
+  todaysSymptomsView->addSubview(todaysSymptomsCollectionView);
+  todaysSymptomsView->addSubview(noDiscomfortLabel);
+
+  defaultSymptomsView = std::make_shared<platform::ui::View>();
+  defaultSymptomsView->accessibilityIdentifier = "diaryAvailable";
+  availableSymptomsLabel = diarychoice::makeTitle();
+  defaultSymptomsCollectionView = diarychoice::makeGrid("diaryAvailableGrid");
+  defaultSymptomsView->addSubview(availableSymptomsLabel);
+  defaultSymptomsView->addSubview(defaultSymptomsCollectionView);
+
   addSymptomView = std::make_shared<platform::ui::View>();
   addSymptomView->accessibilityIdentifier = "diaryAddItem";
   addSymptomLabel = std::make_shared<platform::ui::Label>();
-  addSymptomLabel->setText("+  " + localized(addLabel));
   addSymptomLabel->setFont(fontNamed("Lato-Bold", 16));
   addSymptomLabel->setTextColor(colorFromHexString("#0168B5", 1));
-  addSymptomLabel->setTextAlignment(platform::graphics::TextAlignment::left);
+  addSymptomLabel->setNumberOfLines(2);
   addSymptomView->addSubview(addSymptomLabel);
-  addSubview(choicesCollectionView);
-  addSubview(addSymptomView);
+
+  scrollView->addSubview(todaysSymptomsView);
+  scrollView->addSubview(defaultSymptomsView);
+  scrollView->addSubview(addSymptomView);
+  addSubview(scrollView);
+
+  todaysSymptomsCollectionViewHeightConstraint = LayoutConstraint::constant(
+      todaysSymptomsCollectionView, LayoutAttribute::height, hiddenGridHeight);
+  defaultSymptomsCollectionViewHeightConstraint =
+      LayoutConstraint::constant(defaultSymptomsCollectionView, LayoutAttribute::height, 2);
+  todaysSymptomsViewWidthConstraint = LayoutConstraint::constant(
+      todaysSymptomsView, LayoutAttribute::width, diarychoice::defaultPanelWidth);
+  defaultSymptomsViewWidthConstraint = LayoutConstraint::constant(
+      defaultSymptomsView, LayoutAttribute::width, diarychoice::defaultPanelWidth);
+}
+
+template <class Item>
+void DiaryChoiceView<Item>::setTexts(const std::string& todays,
+                                     const std::string& nothingNoted,
+                                     const std::string& available,
+                                     const std::string& add) {
+  todaysSymptomsLabel->setText(todays);
+  todaysSymptomsLabel->setupLabel();
+  noDiscomfortLabel->setText(localized(nothingNoted));
+  availableSymptomsLabel->setText(available);
+  availableSymptomsLabel->setupLabel();
+  addSymptomLabel->setText("+  " + localized(add));
+  setLocalizedTextAlignment(*addSymptomLabel, platform::ui::TextAlignment::left);
+}
+
+template <class Item>
+void DiaryChoiceView<Item>::setPanelWidth(double width) {
+  todaysSymptomsViewWidthConstraint->setConstant(width);
+  defaultSymptomsViewWidthConstraint->setConstant(width);
 }
 
 template <class Item>
 void DiaryChoiceView<Item>::wire() {
-  if (wired_)
+  // Not before the view is owned (a redraw of its constructor).
+  if (wired_ || weak_from_this().expired())
     return;
   wired_ = true;
   auto self = std::static_pointer_cast<DiaryChoiceView<Item>>(shared_from_this());
-  choicesCollectionView->setDataSource(
-      std::static_pointer_cast<platform::ui::CollectionViewDataSource>(self));
-  choicesCollectionView->setDelegate(
-      std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
-  SymptomCollectionViewCell::registerIn(*choicesCollectionView);
+  for (const auto& grid : {todaysSymptomsCollectionView, defaultSymptomsCollectionView}) {
+    grid->setDataSource(std::static_pointer_cast<platform::ui::CollectionViewDataSource>(self));
+    grid->setDelegate(std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
+    SymptomCollectionViewCell::registerIn(*grid);
+  }
   std::weak_ptr<DiaryChoiceView<Item>> weak = self;
   addSymptomView->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer&) {
@@ -66,55 +146,169 @@ void DiaryChoiceView<Item>::wire() {
 }
 
 template <class Item>
+std::vector<Item*> DiaryChoiceView<Item>::tickedItems() {
+  std::vector<Item*> out;
+  for (auto& entry : offeredItems())
+    if (entry.selected)
+      out.push_back(&entry);
+  return out;
+}
+
+template <class Item>
+std::vector<Item*> DiaryChoiceView<Item>::notedItems() {
+  auto out = tickedItems();
+  for (auto& entry : typedItems())
+    out.push_back(&entry);
+  return out;
+}
+
+template <class Item>
+std::vector<Item*> DiaryChoiceView<Item>::availableItems() {
+  std::vector<Item*> out;
+  for (auto& entry : offeredItems())
+    if (!entry.selected)
+      out.push_back(&entry);
+  return out;
+}
+
+template <class Item>
+DiaryGridLayout DiaryChoiceView<Item>::notedLayout() {
+  return DiaryGridLayout{tickedItems().size(), typedItems().size()};
+}
+
+template <class Item>
+Item* DiaryChoiceView<Item>::item(const platform::ui::CollectionView& grid,
+                                  platform::ui::IndexPath indexPath) {
+  if (indexPath.section < 0 || indexPath.row < 0)
+    return nullptr;
+  const auto row = static_cast<size_t>(indexPath.row);
+  if (&grid == defaultSymptomsCollectionView.get()) {
+    const auto available = availableItems();
+    return indexPath.section == 0 && row < available.size() ? available[row] : nullptr;
+  }
+  const auto entry = notedLayout().entry(static_cast<size_t>(indexPath.section), row);
+  if (!entry)
+    return nullptr;
+  if (entry->freeText)
+    return &typedItems()[entry->index];
+  return tickedItems()[entry->index];
+}
+
+template <class Item>
+double DiaryChoiceView<Item>::panelWidth(
+    const std::shared_ptr<platform::ui::LayoutConstraint>& width) const {
+  return std::max(0.0, std::min(width->constant(), bounds().width()));
+}
+
+template <class Item>
 void DiaryChoiceView<Item>::layoutSubviews() {
   wire();
   View::layoutSubviews();
-  const platform::ui::Rect b = bounds();
-  const double inset = 8;
-  // The add row on top, in sight above the grid however long it grows.
-  addSymptomView->setFrame(platform::ui::Rect(inset, inset, b.size.width - 2 * inset, entryHeight));
-  addSymptomLabel->setFrame(platform::ui::Rect(0, 0, b.size.width - 2 * inset, entryHeight));
-  choicesCollectionView->setFrame(platform::ui::Rect(inset, entryHeight + 2 * inset,
-                                                     b.size.width - 2 * inset,
-                                                     b.size.height - entryHeight - 3 * inset));
+  placeViews();
+}
+
+template <class Item>
+void DiaryChoiceView<Item>::placeViews() {
+  using platform::ui::Rect;
+  const double inset = diarychoice::panelInset;
+  const double gridInset = diarychoice::gridInset;
+  const double width = bounds().width();
+  scrollView->setFrame(Rect(0, 0, width, bounds().height()));
+  // One panel: its title over its grid, as high as both.
+  auto place = [&](platform::ui::View& panel, platform::ui::Label& title, platform::ui::View& grid,
+                   double panelWidth, double top, double gridHeight) {
+    const double inner = std::max(0.0, panelWidth - 2 * inset);
+    const double titleHeight = std::ceil(title.sizeThatFits({inner, 1000}).height);
+    title.setFrame(Rect(inset, inset, inner, titleHeight));
+    const double gridTop = inset + titleHeight + gridInset;
+    grid.setFrame(Rect(gridInset, gridTop, std::max(0.0, panelWidth - 2 * gridInset), gridHeight));
+    panel.setFrame(Rect((width - panelWidth) / 2, top, panelWidth, gridTop + gridHeight + inset));
+    return panel.frame().maxY();
+  };
+  double bottom = place(*todaysSymptomsView, *todaysSymptomsLabel, *todaysSymptomsCollectionView,
+                        panelWidth(todaysSymptomsViewWidthConstraint), diarychoice::panelGap / 2,
+                        todaysSymptomsCollectionViewHeightConstraint->constant());
+  noDiscomfortLabel->setFrame(todaysSymptomsCollectionView->frame());
+  // The add row right under the noted items, in sight however many are offered below.
+  const double addWidth = panelWidth(todaysSymptomsViewWidthConstraint);
+  if (!addSymptomView->isHidden()) {
+    // One line in most languages; a longer text takes a second one.
+    const double labelWidth = std::max(0.0, addWidth - 2 * inset);
+    const double rowHeight = std::max(
+        addRowHeight, std::ceil(addSymptomLabel->sizeThatFits({labelWidth, 1000}).height) + 8);
+    addSymptomView->setFrame(Rect((width - addWidth) / 2, bottom + 4, addWidth, rowHeight));
+    addSymptomLabel->setFrame(Rect(inset, 0, labelWidth, rowHeight));
+    bottom = addSymptomView->frame().maxY() - diarychoice::panelGap / 2;
+  }
+  if (!defaultSymptomsView->isHidden())
+    bottom = place(*defaultSymptomsView, *availableSymptomsLabel, *defaultSymptomsCollectionView,
+                   panelWidth(defaultSymptomsViewWidthConstraint), bottom + diarychoice::panelGap,
+                   defaultSymptomsCollectionViewHeightConstraint->constant());
+  scrollView->setContentSize({width, bottom + diarychoice::panelGap});
 }
 
 template <class Item>
 void DiaryChoiceView<Item>::reload() {
   wire();
-  addSymptomView->setHidden(typedItems().size() >= maximumTypedItems);
-  choicesCollectionView->reloadData();
   didRedraw();
+  const bool nothingNoted = notedItems().empty();
+  todaysSymptomsCollectionView->setHidden(nothingNoted);
+  noDiscomfortLabel->setHidden(!nothingNoted);
+  todaysSymptomsView->layer()->borderColor =
+      colorFromHexString(nothingNoted ? emptyBorderColor : notedBorderColor, 1);
+  const size_t available = availableItems().size();
+  defaultSymptomsView->setHidden(available == 0);
+  const size_t typed = typedItems().size();
+  addSymptomView->setHidden(typed >= maximumTypedItems);
+  todaysSymptomsCollectionView->reloadData();
+  defaultSymptomsCollectionView->reloadData();
+  const DiaryGridLayout noted = notedLayout();
+  const auto rows = static_cast<double>(noted.standardSections() + typed);
+  todaysSymptomsCollectionViewHeightConstraint->setConstant(
+      nothingNoted ? hiddenGridHeight
+                   : (rows - static_cast<double>(typed)) * itemHeight +
+                         static_cast<double>(typed) * typedItemHeight + (rows + 1) * 2);
+  defaultSymptomsCollectionViewHeightConstraint->setConstant(
+      std::ceil(static_cast<double>(available) / 3) * (itemHeight + 2) + 2);
+  placeViews();
 }
 
 template <class Item>
-int DiaryChoiceView<Item>::numberOfItemsInSection(platform::ui::CollectionView&, int section) {
-  if (section == 0)
-    return static_cast<int>(offeredItems().size());
-  return section == 1 ? static_cast<int>(typedItems().size()) : 0;
+int DiaryChoiceView<Item>::numberOfSections(platform::ui::CollectionView& grid) {
+  if (&grid == defaultSymptomsCollectionView.get())
+    return 1;
+  return static_cast<int>(notedLayout().numberOfSections());
+}
+
+template <class Item>
+int DiaryChoiceView<Item>::numberOfItemsInSection(platform::ui::CollectionView& grid, int section) {
+  if (section < 0)
+    return 0;
+  if (&grid == defaultSymptomsCollectionView.get())
+    return section == 0 ? static_cast<int>(availableItems().size()) : 0;
+  return static_cast<int>(notedLayout().numberOfItems(static_cast<size_t>(section)));
 }
 
 template <class Item>
 std::shared_ptr<platform::ui::CollectionViewCell> DiaryChoiceView<Item>::cellForItemAt(
-    platform::ui::CollectionView& collectionView,
+    platform::ui::CollectionView& grid,
     platform::ui::IndexPath indexPath) {
   auto cell = std::dynamic_pointer_cast<SymptomCollectionViewCell>(
-      collectionView.dequeueReusableCell(SymptomCollectionViewCell::reuseIdentifier, indexPath));
+      grid.dequeueReusableCell(SymptomCollectionViewCell::reuseIdentifier, indexPath));
   if (!cell)
     return std::make_shared<platform::ui::CollectionViewCell>();
   cell->clear();
-  auto& list = indexPath.section == 0 ? offeredItems() : typedItems();
-  if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= list.size())
+  const Item* shown = item(grid, indexPath);
+  if (!shown)
     return cell;
-  const Item& item = list[indexPath.row];
-  cell->configure(item);
-  cell->setBackgroundColor(item.selected ? colorFromHexString("#0168B5", 1)
-                                         : colorFromHexString("#EFF5FA", 1));
+  cell->configure(*shown);
+  cell->setBackgroundColor(shown->selected ? colorFromHexString("#0168B5", 1)
+                                           : colorFromHexString("#EFF5FA", 1));
   if (cell->symptomLabel)
-    cell->symptomLabel->setTextColor(item.selected ? colorFromHexString("#FFFFFF", 1)
-                                                   : colorFromHexString("#0A1F44", 1));
+    cell->symptomLabel->setTextColor(shown->selected ? colorFromHexString("#FFFFFF", 1)
+                                                     : colorFromHexString("#0A1F44", 1));
   // On the blue of a chosen chip its blue picture is drawn in white, as its title is.
-  if (cell->symptomImageView && cell->symptomImageView->image() && item.selected) {
+  if (cell->symptomImageView && cell->symptomImageView->image() && shown->selected) {
     cell->symptomImageView->setImage(cell->symptomImageView->image()->withRenderingMode(
         platform::graphics::ImageRenderingMode::alwaysTemplate));
     cell->symptomImageView->setTintColor(colorFromHexString("#FFFFFF", 1));
@@ -123,46 +317,88 @@ std::shared_ptr<platform::ui::CollectionViewCell> DiaryChoiceView<Item>::cellFor
 }
 
 template <class Item>
-void DiaryChoiceView<Item>::didSelectItemAt(platform::ui::CollectionView&,
+void DiaryChoiceView<Item>::didSelectItemAt(platform::ui::CollectionView& grid,
                                             platform::ui::IndexPath indexPath) {
-  toggle(indexPath);
+  toggle(grid, indexPath);
 }
 
 template <class Item>
-platform::ui::Size DiaryChoiceView<Item>::sizeForItemAt(platform::ui::CollectionView& view,
-                                                        platform::ui::IndexPath) {
-  return {(view.bounds().size.width - 8) / 3, chipHeight};
+platform::ui::Size DiaryChoiceView<Item>::sizeForItemAt(platform::ui::CollectionView& grid,
+                                                        platform::ui::IndexPath indexPath) {
+  const double w = (grid.bounds().width() - 4) / 3;
+  if (&grid == defaultSymptomsCollectionView.get() || indexPath.section < 0)
+    return {w, itemHeight};
+  const DiaryGridLayout noted = notedLayout();
+  const auto section = static_cast<size_t>(indexPath.section);
+  if (!noted.isFreeTextSection(section))
+    return {w, itemHeight};
+  const bool fullRow =
+      noted.numberOfSections() >= 2 && section >= 1 && noted.numberOfItems(section - 1) > 2;
+  return {fullRow ? 3 * w + 2 : 2 * w + 1, typedItemHeight};
 }
 
 template <class Item>
-void DiaryChoiceView<Item>::toggle(platform::ui::IndexPath indexPath) {
-  const bool typed = indexPath.section == 1;
-  auto& list = typed ? typedItems() : offeredItems();
-  if (indexPath.section < 0 || indexPath.section > 1 || indexPath.row < 0 ||
-      static_cast<size_t>(indexPath.row) >= list.size())
+std::optional<platform::ui::EdgeInsets> DiaryChoiceView<Item>::insetForSectionAt(
+    platform::ui::CollectionView& grid,
+    int section) {
+  if (&grid == defaultSymptomsCollectionView.get() || section < 0)
+    return platform::ui::EdgeInsets{0, 0, 0, 0};
+  const double width = grid.bounds().width();
+  const double w = (width - 4) / 3;
+  const DiaryGridLayout noted = notedLayout();
+  const auto index = static_cast<size_t>(section);
+  if (noted.isFreeTextSection(index)) {
+    const double side = (width - sizeForItemAt(grid, {section, 0}).width) / 2;
+    return platform::ui::EdgeInsets{2, side, 0, side};
+  }
+  const auto count = static_cast<double>(noted.numberOfItems(index));
+  if (noted.numberOfItems(index) % 3 == 0)
+    return platform::ui::EdgeInsets{2, 0, 0, 0};
+  const double side = (width - (count * w + (count - 1))) / 2;
+  return platform::ui::EdgeInsets{2, side, 0, side};
+}
+
+template <class Item>
+std::optional<size_t> DiaryChoiceView<Item>::typedIndex(const std::string& title) {
+  auto& typed = typedItems();
+  for (size_t i = 0; i < typed.size(); ++i)
+    if (BloodPressure::manualKeyMatches(typed[i].title, title))
+      return i;
+  return std::nullopt;
+}
+
+template <class Item>
+void DiaryChoiceView<Item>::toggle(platform::ui::CollectionView& grid,
+                                   platform::ui::IndexPath indexPath) {
+  Item* tapped = item(grid, indexPath);
+  if (!tapped)
     return;
-  list[indexPath.row].selected = !list[indexPath.row].selected;
-  const Item item = list[indexPath.row];
-  if (typed && !item.selected)
-    list.erase(list.begin() + indexPath.row);
-  report(item, typed);
+  Item flipped = *tapped;
+  flipped.selected = !flipped.selected;
+  if (flipped.id == "MANUAL") {
+    didRemoveTyped(flipped);
+    if (auto left = typedIndex(flipped.title))
+      typedItems().erase(typedItems().begin() + static_cast<std::ptrdiff_t>(*left));
+  } else {
+    tapped->selected = flipped.selected;
+    didToggleOffered(flipped);
+  }
   reload();
 }
 
 template <class Item>
 bool DiaryChoiceView<Item>::addManualItem(const std::string& title) {
   const std::string text = diarychoice::trimmed(title);
-  if (text.empty() || typedItems().size() >= maximumTypedItems)
+  if (text.empty() || typedItems().size() >= maximumTypedItems || typedIndex(text))
     return false;
-  for (const auto& item : typedItems())
-    if (BloodPressure::manualKeyMatches(item.title, text))
-      return false;
-  Item item;
-  item.id = "MANUAL";
-  item.title = text;
-  item.selected = true;
-  typedItems().push_back(item);
-  report(item, true);
+  Item added;
+  added.id = "MANUAL";
+  added.title = text;
+  added.image = std::nullopt;
+  added.selected = true;
+  didAddTyped(added);
+  if (!typedIndex(text))
+    typedItems().push_back(added);
   reload();
   return true;
 }

@@ -2,10 +2,12 @@
 
 #include "analytics/WQAnalytics.h"
 #include "platform/foundation/Graphemes.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/Screen.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DashboardCard.h"
@@ -14,6 +16,7 @@
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/dashboard/SymptomsDashboardTutorialManager.h"
 
 namespace vantaline {
@@ -92,11 +95,27 @@ void showPopup(const std::shared_ptr<ManualSymptomView>& popup) {
 }  // namespace mydiaryviews
 
 SymptomsView::SymptomsView()
-    : DiaryChoiceView("symptoms_not_in_list_button"),
-      sharedViewModel(std::make_shared<SymptomsViewModel>()),
-      viewModel(*sharedViewModel) {}
+    : sharedViewModel(std::make_shared<SymptomsViewModel>()), viewModel(*sharedViewModel) {
+  auto& screen = platform::ui::Screen::main();
+  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone)
+    setPanelWidth(screen.bounds().width() * 0.9);
+  setTexts(UserProfileManager::isUSUser() ? "my_symptoms_today_message" : "symptoms_today",
+           "symptom_you_have_not_noted_any_discomfort_today_label",
+           "symptom_are_you_experiencing_any_of_these_today_label", "symptoms_not_in_list_button");
+  reload();
+  accessibilityElements = {todaysSymptomsView, defaultSymptomsView, addSymptomLabel};
+}
+
+void SymptomsView::updatePadLayout() {
+  auto& screen = platform::ui::Screen::main();
+  if (screen.userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::pad)
+    return;
+  setPanelWidth(screen.bounds().width() * (screen.isLandscape() ? 0.4 : 0.5));
+  reload();
+}
 
 void SymptomsView::layoutSubviews() {
+  updatePadLayout();
   DiaryChoiceView::layoutSubviews();
   if (viewModel.tutorialOverlayObserver.listener)
     return;
@@ -136,11 +155,16 @@ void SymptomsView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
   content.showsSkipButton = !(steps && !steps->empty() && steps->front().name == item.name);
   std::shared_ptr<platform::ui::View> target;
   if (item.name == SymptomsDashboardTutorialManager::todayStep) {
-    choicesCollectionView->setContentOffset({0, 0}, false);
-    target = choicesCollectionView;
+    scrollView->setContentOffset({0, 0}, false);
+    target = todaysSymptomsView;
     content.arrowDirection = ArrowDirection::bottomLeft;
   } else if (item.name == SymptomsDashboardTutorialManager::availableStep) {
-    target = choicesCollectionView;
+    const double contentHeight = scrollView->contentSize().height;
+    const double shown = scrollView->bounds().height();
+    if (contentHeight > shown)
+      scrollView->setContentOffset({0, contentHeight - shown + scrollView->contentInset.bottom},
+                                   false);
+    target = defaultSymptomsCollectionView;
     content.arrowDirection = ArrowDirection::bottomLeftCenter;
   } else if (item.name == "TUTORIAL_OVERLAY_SYNC") {
     target = dashboardcard::rightBarButtonView(*this);
@@ -195,27 +219,58 @@ void SymptomsView::didRedraw() {
   WQAnalytics::shared().trackAction("BP_TODAY_SYMPTOMS_ACTION", screenName, {});
 }
 
-void SymptomsView::report(const SymptomInfo& item, bool typed) {
-  const bool added = typed && item.selected;
-  if (!added)
-    WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
+void SymptomsView::keep(const SymptomInfo& item,
+                        const std::function<void(const SymptomInfo&)>& callback,
+                        bool marksPage) {
   if (mydiaryviews::symptomFeatureOn()) {
     // The list shows the change already; the day's record takes it now.
     isSymptomsUpdated = true;
     viewModel.saveSymptom(item);
     return;
   }
-  if (added)
+  if (marksPage)
     isSymptomsUpdated = true;
-  const auto& callback = typed ? didChangeSymptomsManual : didChangeSymptoms;
   if (callback)
     callback(item);
 }
 
+void SymptomsView::didToggleOffered(const SymptomInfo& item) {
+  WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
+  keep(item, didChangeSymptoms, false);
+}
+
+void SymptomsView::didRemoveTyped(const SymptomInfo& item) {
+  WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
+  viewModel.updateManualSymptoms(item);
+  // The host applies the typed names in the order they came: an added name and its removal go
+  // through the same callback.
+  keep(item, didChangeSymptomsManual, false);
+}
+
+void SymptomsView::didAddTyped(const SymptomInfo& item) {
+  viewModel.updateManualSymptoms(item);
+  keep(item, didChangeSymptomsManual, true);
+}
+
 SymptomsAndConsumedView::SymptomsAndConsumedView()
-    : DiaryChoiceView("my_diary_item_not_listed_add_label"),
-      sharedViewModel(std::make_shared<ConsumedViewModel>()),
-      viewModel(*sharedViewModel) {}
+    : sharedViewModel(std::make_shared<ConsumedViewModel>()), viewModel(*sharedViewModel) {
+  auto& screen = platform::ui::Screen::main();
+  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::phone)
+    setPanelWidth(screen.bounds().width() * 0.9);
+  setTexts("my_diary_what_did_you_consume_message", "my_diary_no_recorded_items_yet_message",
+           availableTitle(localized("def_options_label")), "my_diary_item_not_listed_add_label");
+  reload();
+}
+
+std::string SymptomsAndConsumedView::availableTitle(const std::string& options) {
+  const auto letters = platform::graphemes(platform::lowercased(options));
+  if (letters.empty())
+    return {};
+  std::string out = platform::uppercased(letters.front());
+  for (size_t i = 1; i < letters.size(); ++i)
+    out += letters[i];
+  return out;
+}
 
 void SymptomsAndConsumedView::updateView() {
   viewModel.loadConsumedItems();
@@ -237,15 +292,25 @@ void SymptomsAndConsumedView::didRedraw() {
   WQAnalytics::shared().trackAction("BP_TODAY_SYMPTOMS_ACTION", screenName, {});
 }
 
-void SymptomsAndConsumedView::report(const WhatIConsumed& item, bool typed) {
-  const bool added = typed && item.selected;
-  if (added)
-    isConsumedUpdated = true;
-  else
-    WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
-  const auto& callback = typed ? didChangeWhatIConsumedManual : didChangeWhatIConsumed;
-  if (callback)
-    callback(item);
+void SymptomsAndConsumedView::didToggleOffered(const WhatIConsumed& item) {
+  WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
+  if (didChangeWhatIConsumed)
+    didChangeWhatIConsumed(item);
+}
+
+void SymptomsAndConsumedView::didRemoveTyped(const WhatIConsumed& item) {
+  WQAnalytics::shared().trackAction("BP_SYMPTOMS_SELECTION_ACTION", screenName, {});
+  viewModel.updateManualConsumed(item);
+  // As for symptoms: a typed name's addition and removal reach the host in one list.
+  if (didChangeWhatIConsumedManual)
+    didChangeWhatIConsumedManual(item);
+}
+
+void SymptomsAndConsumedView::didAddTyped(const WhatIConsumed& item) {
+  if (didChangeWhatIConsumedManual)
+    didChangeWhatIConsumedManual(item);
+  viewModel.updateManualConsumed(item);
+  isConsumedUpdated = true;
 }
 
 }  // namespace vantaline

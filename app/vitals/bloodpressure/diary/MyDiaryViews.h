@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "data/DiaryEntries.h"
 #include "data/SymptomInfo.h"
@@ -61,10 +62,12 @@ class MyDiaryNotesView : public platform::ui::View, public platform::ui::TextVie
   bool wired_ = false;
 };
 
-// With the region's symptom feature the symptoms are the day's: every tap and every added name is
-// written into the day's record at once and marks the page for upload (isSymptomsUpdated, which
-// the host reads, uploads and clears). Without it they are the latest reading's: each change goes
-// to the host through the callbacks, and only an added name marks the page.
+// The symptom panel of the dashboard's tile and of the diary. With the region's symptom feature the
+// symptoms are the day's: every tap and every added name is written into the day's record at once
+// and marks the page for upload (isSymptomsUpdated, which the host reads, uploads and clears).
+// Without it they are the latest reading's: each change goes to the host through the callbacks,
+// and only an added name marks the page. A phone's panels are 0.9 of the screen wide; a tablet's
+// 0.4 of it in landscape and 0.5 in portrait, at every layout pass.
 class SymptomsView : public DiaryChoiceView<SymptomInfo>,
                      public AddSymptomDelegate,
                      public TutorialOverlayDelegate {
@@ -79,6 +82,8 @@ class SymptomsView : public DiaryChoiceView<SymptomInfo>,
   TutorialFetchType tutorialFetchType = TutorialFetchType::data;
   std::function<void(const SymptomInfo&)> didChangeSymptoms;
   std::function<void(const SymptomInfo&)> didChangeSymptomsManual;
+  // What assistive technologies read, in order: the noted panel, the other panel, the add row.
+  std::vector<std::weak_ptr<platform::ui::View>> accessibilityElements;
 
   // Reloads the day's record or the latest reading, by the region's mode, and redraws.
   void updateView();
@@ -98,10 +103,22 @@ class SymptomsView : public DiaryChoiceView<SymptomInfo>,
  protected:
   std::vector<SymptomInfo>& offeredItems() override { return viewModel.availableSymptoms; }
   std::vector<SymptomInfo>& typedItems() override { return viewModel.manualSymptoms; }
-  void report(const SymptomInfo& item, bool typed) override;
+  void didToggleOffered(const SymptomInfo& item) override;
+  void didRemoveTyped(const SymptomInfo& item) override;
+  void didAddTyped(const SymptomInfo& item) override;
   void didRedraw() override;
+
+ private:
+  // A tap's change: into the day's record, or to the host.
+  void keep(const SymptomInfo& item,
+            const std::function<void(const SymptomInfo&)>& callback,
+            bool marksPage);
+  void updatePadLayout();
 };
 
+// The consumed panel of the diary: always the latest reading's items, every change handed to the
+// host through the callbacks (the host writes them on Save). A phone's panels are 0.9 of the
+// screen wide.
 class SymptomsAndConsumedView : public DiaryChoiceView<WhatIConsumed>, public AddSymptomDelegate {
  public:
   static constexpr const char* screenName = "MY_DIARY_SCREEN";
@@ -112,6 +129,10 @@ class SymptomsAndConsumedView : public DiaryChoiceView<WhatIConsumed>, public Ad
   std::function<void(const WhatIConsumed&)> didChangeWhatIConsumed;
   std::function<void(const WhatIConsumed&)> didChangeWhatIConsumedManual;
 
+  // The title of the panel of items not ticked: the options text, its first letter alone capital
+  // ("OPTIONS" gives "Options").
+  static std::string availableTitle(const std::string& options);
+
   void updateView();
   void addManualSymptomViewClicked() override;
   void addSymptom(const std::string& name) override { addManualItem(name); }
@@ -119,7 +140,9 @@ class SymptomsAndConsumedView : public DiaryChoiceView<WhatIConsumed>, public Ad
  protected:
   std::vector<WhatIConsumed>& offeredItems() override { return viewModel.availableConsumed; }
   std::vector<WhatIConsumed>& typedItems() override { return viewModel.manualConsumed; }
-  void report(const WhatIConsumed& item, bool typed) override;
+  void didToggleOffered(const WhatIConsumed& item) override;
+  void didRemoveTyped(const WhatIConsumed& item) override;
+  void didAddTyped(const WhatIConsumed& item) override;
   void didRedraw() override;
 };
 

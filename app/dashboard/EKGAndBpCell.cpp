@@ -1,5 +1,8 @@
 #include "dashboard/EKGAndBpCell.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "analytics/WQAnalytics.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageAsset.h"
@@ -15,6 +18,7 @@
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 
 namespace vantaline {
@@ -84,8 +88,13 @@ void EKGAndBpCell::build() {
   bpLevelBackgroundView->setFrame(Rect(16, 32, 120, 24));
   card.addSubview(bpLevelBackgroundView);
   bpLevelLabel = label(card, Rect(20, 32, 112, 24));
+  bpLevelLabel->setFont(fontNamed("Lato-Bold", 15));
+  bpLevelLabel->setTextAlignment(platform::ui::TextAlignment::center);
   bpLevelButton = button(card, Rect(16, 32, 120, 24));
   guidelineDisplayLabel = label(card, Rect(144, 32, 120, 24));
+  guidelineDisplayLabel->setFont(fontNamed("Lato-Regular", 12));
+  guidelineDisplayLabel->adjustsFontSizeToFitWidth = true;
+  guidelineDisplayLabel->minimumScaleFactor = 0.7;
   systolicLabel = label(card, Rect(16, 64, 80, 18));
   systolicValueLabel = label(card, Rect(16, 84, 80, 34));
   systolicUnitLabel = label(card, Rect(16, 120, 80, 16));
@@ -154,6 +163,15 @@ void EKGAndBpCell::layoutSubviews() {
   };
   widen(*backgroundImageView, width);
   widen(*readingDateTimeLabel, width - 32);
+  // The category pill is as wide as its text (at most half the row); the guideline text takes
+  // the rest of the row after it.
+  const double pillText =
+      std::min(std::ceil(bpLevelLabel->sizeThatFits({0, 0}).width), (width - 32) / 2 - 8);
+  bpLevelLabel->setFrame(Rect(20, 32, pillText, 24));
+  bpLevelBackgroundView->setFrame(Rect(16, 32, pillText + 8, 24));
+  bpLevelButton->setFrame(bpLevelBackgroundView->frame());
+  const double guideline = bpLevelBackgroundView->frame().maxX() + 8;
+  guidelineDisplayLabel->setFrame(Rect(guideline, 32, std::max(0.0, width - 16 - guideline), 24));
   movementErrorImageView->setFrame(Rect(width - 100, 64, 24, 24));
   heartBeatIcon->setFrame(Rect(width - 70, 64, 24, 24));
   cuffWrapImageView->setFrame(Rect(width - 40, 64, 24, 24));
@@ -249,6 +267,7 @@ void EKGAndBpCell::configure(BloodPressureDashboardViewModel* bpViewModel) {
   const auto color = reading.classificationColor();
   bpLevelBackgroundView->setBackgroundColor(color);
   bpLevelLabel->setText(BloodPressureDataManager::shared().categoryText(reading));
+  setNeedsLayout();  // the pill follows its text
   for (const auto& text : {systolicLabel, systolicValueLabel, systolicUnitLabel, diastolicLabel,
                            diastolicValueLabel, diastolicUnitLabel})
     text->setTextColor(color);

@@ -118,7 +118,8 @@ void HistoryExtendedHeaderView::buildContent() {
   celsiusLabel->setText("°C");
   fahrenheitLabel = label(30, fontNamed("Lato-Bold", 14));
   fahrenheitLabel->setText("°F");
-  temperatureUnitToggleButton = imageButton("CheckboxDeselected", "CheckboxSelected");
+  // A switch between °C and °F: its knob stands on the side of the unit shown.
+  temperatureUnitToggleButton = imageButton("TemperatureUnitCelsius", "TemperatureUnitFahrenheit");
   temperatureStackView->addArrangedSubview(celsiusLabel);
   temperatureStackView->addArrangedSubview(temperatureUnitToggleButton);
   temperatureStackView->addArrangedSubview(fahrenheitLabel);

@@ -490,6 +490,25 @@ TEST_F(BPDashboardLatestReadingViewTest, TheQuorelPopUpListsTheSingleMeasurement
       EXPECT_EQ(cell->selectionStyle, platform::ui::TableViewCellSelectionStyle::none);
       EXPECT_EQ(cell->separatorView->isHidden(), row == 2 && !c.lastSeparatorShown);
     }
+    // Each column's title stands whole over its values, clear of the titles beside it.
+    auto first = std::dynamic_pointer_cast<vantaline::QuorelTableViewCell>(
+        popup->cellForRowAt(table, {0, 0}));
+    ASSERT_TRUE(first);
+    const std::vector<
+        std::pair<std::shared_ptr<platform::ui::Label>, std::shared_ptr<platform::ui::Label>>>
+        columns = {{header->sysWithUnitLabel, first->systolicLabel},
+                   {header->diaWithUnitLabel, first->diastolicLabel},
+                   {header->bpmLabel, first->pulseLabel}};
+    double previousEnd = 0;
+    for (const auto& [title, value] : columns) {
+      const auto fits = title->sizeThatFits({title->frame().width(), 0});
+      EXPECT_LE(fits.width, title->frame().width()) << title->text();
+      EXPECT_LE(fits.height, title->frame().height()) << title->text();
+      EXPECT_DOUBLE_EQ(title->frame().midX(), value->frame().midX()) << title->text();
+      const double start = title->frame().midX() - fits.width / 2;
+      EXPECT_GE(start - previousEnd, 8) << title->text();
+      previousEnd = title->frame().midX() + fits.width / 2;
+    }
     if (std::string(c.name) == "dashboard") {
       draw("QuorelPopUp");
       ASSERT_TRUE(app().tap(popup->cancelButton));

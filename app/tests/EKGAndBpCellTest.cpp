@@ -297,6 +297,12 @@ TEST_F(EKGAndBpCellTest, TheGuidelineLabelIsEuropeanOnlyForESH) {
     EXPECT_EQ(cell->guidelineDisplayLabel->text(),
               localized(esh ? "bp_guideline_eu" : "bp_guideline_us"));
     EXPECT_FALSE(cell->guidelineDisplayLabel->isHidden());
+    // The category's pill and the guideline after it show their texts whole.
+    EXPECT_GE(cell->guidelineDisplayLabel->frame().minX(),
+              cell->bpLevelBackgroundView->frame().maxX());
+    for (const auto& finding : platform::ui::auditViews({cell}))
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+          << finding.view << ": " << finding.detail;
   }
 }
 

@@ -440,6 +440,21 @@ TEST_F(HistoryBPExtendedCellTest, AQuorelRowShowsTheLastMeasurementsTime) {
   ext_->quorelView->setFrame({24, 194, 330, ext_->quorelViewHeightConstraint->constant()});
   ext_->quorelView->applyEmbeddedLayout();
   picture(*ext_, "ExtendedReadingCell");
+  // The links start at the texts' column, the Quorel arrow right after its title, and "Edit
+  // note" ends at the row's right end.
+  auto inCell = [&](const std::shared_ptr<platform::ui::View>& v) {
+    return v->convertRectTo(v->bounds(), ext_.get());
+  };
+  const double column = inCell(ext_->timeLabel).minX();
+  EXPECT_DOUBLE_EQ(inCell(ext_->quorelButton->titleLabel()).minX(), column);
+  EXPECT_DOUBLE_EQ(inCell(ext_->notesButton->titleLabel()).minX(), column);
+  EXPECT_DOUBLE_EQ(inCell(ext_->notesLabel).minX(), column);
+  const double gap =
+      inCell(ext_->quorelArrowImageView).minX() - inCell(ext_->quorelButton->titleLabel()).maxX();
+  EXPECT_GE(gap, 0);
+  EXPECT_LE(gap, 8);
+  EXPECT_DOUBLE_EQ(inCell(ext_->editNotesButton->titleLabel()).maxX(),
+                   inCell(ext_->editNotesButton).maxX());
   // Every icon the row shows has its picture.
   for (const auto& finding : platform::ui::auditViews({ext_}))
     EXPECT_NE(finding.kind, platform::ui::AuditKind::emptyImage)

@@ -95,10 +95,13 @@ class HistoryWeightScreenTest : public WeightDashboardAppTest {
     return std::dynamic_pointer_cast<vantaline::HistoryWeightReadingCell>(
         screen_->cellForRowAt(*screen_->readingsTableView, path));
   }
+  // Taps the period's segment (1 week, 2 month, 3 custom) as a person does.
   void choosePeriod(int segment) {
-    screen_->dateSegmentControl->selectedSegmentIndex = segment;
-    screen_->dateSelectionSegmentClicked(*screen_->dateSegmentControl);
+    auto& buttons = screen_->dateSegmentControl->buttons;
+    ASSERT_GE(buttons.size(), static_cast<size_t>(segment));
+    ASSERT_TRUE(app().tap(buttons[static_cast<size_t>(segment - 1)]));
     app().settle();
+    EXPECT_EQ(screen_->dateSegmentControl->selectedSegmentIndex, segment);
   }
   // Readings this week at the UTC seconds (the phone is on UTC).
   static void storeAt(const std::vector<int64_t>& seconds) {

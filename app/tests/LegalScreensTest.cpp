@@ -163,8 +163,18 @@ TEST_F(LegalScreensTest, TheMenuShowsTheEntriesTheRegionAndTheCountriesAllow) {
     EXPECT_EQ(menu->CCPAButton->isHidden(), !c.ccpaShown);
     EXPECT_EQ(menu->cookiePolicyButton->isHidden(), !c.cookieShown);
     EXPECT_EQ(menu->doNotSellButton->currentTitle(), localized("legal_label_do_not_sell"));
-    if (std::string(c.name) == "no profile in North America")
+    if (std::string(c.name) == "no profile in North America") {
+      // The long entry shows its whole title, on more lines than a short one, and the entry
+      // after it stands below it.
+      const auto& label = menu->doNotSellButton->titleLabel();
+      EXPECT_GE(label->frame().height(), label->sizeThatFits({label->frame().width(), 0}).height);
+      EXPECT_GT(label->frame().height(),
+                1.5 * menu->privacyPolicyButton->titleLabel()->frame().height());
+      EXPECT_DOUBLE_EQ(menu->doNotSellButton->frame().height(), label->frame().height() + 36);
+      EXPECT_GE(menu->cookiePolicyButton->frame().minY(),
+                menu->doNotSellButton->frame().maxY() + 16);
       draw("Menu");
+    }
     restart();
   }
 }

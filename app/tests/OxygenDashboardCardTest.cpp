@@ -141,6 +141,17 @@ TEST_F(OxygenDashboardCardTest, TheStatusColourTurnsAt90) {
   auto tile = showCard();
   EXPECT_EQ(tile->bpValueLabel->attributedText().string(), "64bpm");
   ASSERT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("reading")));
+  // The picture and the manual-entry link start at the texts' edge; the trend link ends at the
+  // row's right end.
+  auto inTile = [&](const std::shared_ptr<platform::ui::View>& v) {
+    return v->convertRectTo(v->bounds(), tile.get());
+  };
+  const double left = inTile(tile->oxygenDateLabel).minX();
+  EXPECT_DOUBLE_EQ(inTile(tile->oxygenRecordButton->imageView()).minX(), left);
+  EXPECT_DOUBLE_EQ(inTile(tile->manualReadingButton->titleLabel()).minX(), left);
+  EXPECT_DOUBLE_EQ(inTile(tile->seeYourTrendButton->titleLabel()).maxX(),
+                   inTile(tile->seeYourTrendButton).maxX());
+  EXPECT_GT(inTile(tile->seeYourTrendButton).maxX(), inTile(tile->oxygenDateLabel).maxX() - 1);
 }
 
 // The trend link's title is padded from its picture by spaces; the line runs under its words

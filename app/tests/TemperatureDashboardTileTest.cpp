@@ -6,6 +6,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -14,6 +15,7 @@
 #include "screen/BaseViewController.h"
 #include "tests/TemperatureScreensTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "vitals/temperature/HistoryTemperatureViewController.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
 
@@ -76,6 +78,50 @@ TEST_F(TemperatureDashboardTileTest, TheNewestReadingInTheUsersUnitWithItsMarks)
     if (c.unit == 1) {
       EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("tile-reading")));
     }
+  }
+}
+
+// The same pixels.
+bool samePicture(const std::optional<platform::graphics::Image>& a,
+                 const std::optional<platform::graphics::Image>& b) {
+  if (!a || !b || a->pixelWidth() != b->pixelWidth() || a->pixelHeight() != b->pixelHeight())
+    return false;
+  for (int y = 0; y < a->pixelHeight(); ++y)
+    for (int x = 0; x < a->pixelWidth(); ++x)
+      if (a->premultipliedPixel(x, y) != b->premultipliedPixel(x, y))
+        return false;
+  return true;
+}
+
+// The unit switch shows a switch whose knob stands on the side of the unit shown, mirrored under
+// a right-to-left appearance however often the tile is refreshed.
+TEST_F(TemperatureDashboardTileTest, TheUnitSwitchStandsOnTheUnitsSideAndMirrorsRightToLeft) {
+  storeProfile(1);
+  auto r = reading(2023, 11, 14, 8, 0, 36.6);
+  store(r);
+  auto tile = showTile();
+  auto& view = *tile->temperatureView;
+  const auto celsius = platform::ui::imageNamed("TemperatureUnitCelsius");
+  const auto fahrenheit = platform::ui::imageNamed("TemperatureUnitFahrenheit");
+  ASSERT_TRUE(celsius && fahrenheit);
+  EXPECT_FALSE(samePicture(celsius, fahrenheit));
+  EXPECT_TRUE(samePicture(view.switchButton->currentImage(), fahrenheit));
+  EXPECT_TRUE(
+      samePicture(view.switchButton->imageForState(platform::ui::ControlState::normal), celsius));
+
+  struct Restore {
+    ~Restore() {
+      platform::ui::View::setDefaultSemanticContentAttribute(
+          platform::ui::SemanticContentAttribute::unspecified);
+    }
+  } restore;
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  for (int refresh = 0; refresh < 2; ++refresh) {
+    view.updateTile();
+    EXPECT_TRUE(samePicture(view.switchButton->currentImage(),
+                            vantaline::themedviews::horizontallyFlipped(*fahrenheit)))
+        << "refresh " << refresh;
   }
 }
 

@@ -14,10 +14,12 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
@@ -240,6 +242,53 @@ TEST_F(UiControlsTest, AButtonsTitleLabelIsAsHighAsItsTextAndMovesByItsInsets) {
   button->layoutIfNeeded();
   EXPECT_DOUBLE_EQ(button->titleLabel()->frame().midY(), 34.5);
   EXPECT_DOUBLE_EQ(button->titleLabel()->frame().height(), line);
+}
+
+// A title allowed several lines wraps at the button's width; the button, the stack holding it
+// and the views after it make room for every line, as a height tied to the title label reads.
+TEST_F(UiControlsTest, AWrappingTitleMakesItsButtonAndItsStackTaller) {
+  auto root = screen("root");
+  app.show(root);
+  auto stack = std::make_shared<StackView>(Rect(20, 40, 200, 0));
+  stack->axis = LayoutConstraintAxis::vertical;
+  stack->spacing = 16;
+  stack->setTranslatesAutoresizingMaskIntoConstraints(false);
+  root->view()->addSubview(stack);
+  root->view()->addConstraint(LayoutConstraint::create(stack, LayoutAttribute::top,
+                                                       LayoutRelation::equal, root->view(),
+                                                       LayoutAttribute::top, 1, 40));
+  root->view()->addConstraint(LayoutConstraint::create(stack, LayoutAttribute::leading,
+                                                       LayoutRelation::equal, root->view(),
+                                                       LayoutAttribute::leading, 1, 20));
+  stack->addConstraint(LayoutConstraint::constant(stack, LayoutAttribute::width, 200));
+  std::vector<std::shared_ptr<Button>> buttons;
+  for (const char* title :
+       {"Short", "A title far too long to stand on one line of this button", "Last"}) {
+    // Made in code: the width the title may take is known after the first layout only.
+    auto button = std::make_shared<Button>();
+    button->setTitle(title);
+    button->contentEdgeInsets = {18, 8, 18, 8};
+    button->titleLabel()->setNumberOfLines(0);
+    button->addConstraint(LayoutConstraint::create(button, LayoutAttribute::height,
+                                                   LayoutRelation::equal, button->titleLabel(),
+                                                   LayoutAttribute::height, 1, 36));
+    stack->addArrangedSubview(button);
+    buttons.push_back(button);
+  }
+  app.settle();
+  app.settle();
+  const auto& label = buttons[0]->titleLabel();
+  const auto& wrapped = buttons[1]->titleLabel();
+  const double line = label->frame().height();
+  ASSERT_GT(line, 0);
+  EXPECT_GE(wrapped->frame().height(), 2 * line - 1) << "the long title takes two lines";
+  EXPECT_GE(wrapped->frame().height(), wrapped->sizeThatFits({wrapped->frame().width(), 0}).height)
+      << "every line of the title is inside its label";
+  EXPECT_LE(wrapped->frame().width(), 184);
+  EXPECT_DOUBLE_EQ(buttons[1]->frame().height(), wrapped->frame().height() + 36);
+  EXPECT_DOUBLE_EQ(buttons[2]->frame().minY(), buttons[1]->frame().maxY() + 16);
+  EXPECT_DOUBLE_EQ(buttons[2]->frame().height(), line + 36) << "the last button keeps its size";
+  EXPECT_DOUBLE_EQ(stack->frame().height(), buttons[2]->frame().maxY());
 }
 
 TEST_F(UiControlsTest, BarButtonsAreTargetsAFingerHits) {

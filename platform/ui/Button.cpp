@@ -166,10 +166,22 @@ void Button::refresh() {
     sv->setNeedsLayout();
 }
 
+Size Button::titleSize(double available) const {
+  if (titleLabel_->text().empty())
+    return {0, 0};
+  // A title of several lines wraps at the width the button leaves it, once that is known.
+  if (titleLabel_->numberOfLines() != 1 && available > 0)
+    return titleLabel_->sizeThatFits({available, 0});
+  return titleLabel_->intrinsicContentSize();
+}
+
 Size Button::intrinsicContentSize() const {
-  Size t = titleLabel_->text().empty() ? Size{0, 0} : titleLabel_->intrinsicContentSize();
   Size i = imageView_->intrinsicContentSize();
   double iw = i.width > 0 ? i.width : 0, ih = i.height > 0 ? i.height : 0;
+  const double available = frame().size.width > 0 ? frame().size.width - contentEdgeInsets.left -
+                                                        contentEdgeInsets.right - iw
+                                                  : 0;
+  Size t = titleSize(available);
   double w = t.width + iw + contentEdgeInsets.left + contentEdgeInsets.right;
   // Without content insets a title keeps the platform's margin of 6 points above and below it.
   const bool bareTitle =
@@ -183,7 +195,7 @@ void Button::layoutSubviews() {
   Rect content = insetRect(bounds(), contentEdgeInsets);
   Size i = imageView_->intrinsicContentSize();
   double iw = i.width > 0 ? i.width : 0, ih = i.height > 0 ? i.height : 0;
-  Size t = titleLabel_->text().empty() ? Size{0, 0} : titleLabel_->intrinsicContentSize();
+  Size t = titleSize(std::max(0.0, content.size.width - iw));
   double tw = std::min(t.width, std::max(0.0, content.size.width - iw));
   double x = content.midX() - (iw + tw) / 2;
   if (contentHorizontalAlignment == ContentHorizontalAlignment::left)
@@ -200,8 +212,13 @@ void Button::layoutSubviews() {
   // The title label is as high as its text, centred in the content (taller text keeps the
   // content's height), so insets computed from its height move the parts by what a line takes.
   const double th = t.height > 0 ? std::min(t.height, content.size.height) : content.size.height;
+  const double heightBefore = titleLabel_->frame().size.height;
   titleLabel_->setFrame(moved(Rect(x + iw, content.midY() - th / 2, tw, th), titleEdgeInsets));
   View::layoutSubviews();
+  // A wrapping title that takes another number of lines changes the height the button asks for
+  // (and that constraints on the title label's height read): the layout around it runs again.
+  if (titleLabel_->numberOfLines() != 1 && titleLabel_->frame().size.height != heightBefore)
+    invalidateIntrinsicContentSize();
 }
 
 void Button::draw(graphics::GraphicsContext& ctx, const Rect& rect) {

@@ -71,6 +71,8 @@ class Button : public Control {
   void draw(graphics::GraphicsContext& context, const Rect& rect) override;
 
  private:
+  // The title's size when it may take `available` points across (0: not known yet).
+  Size titleSize(double available) const;
   template <class T>
   std::optional<T> lookup(const std::map<unsigned, T>& m, unsigned state) const;
   void refresh();

@@ -85,6 +85,15 @@ Size StackView::intrinsicContentSize() const {
   return h ? Size{along, across} : Size{across, along};
 }
 
+void StackView::subviewIntrinsicContentSizeDidChange(View& subview) {
+  const bool arranged = std::any_of(arranged_.begin(), arranged_.end(),
+                                    [&](const auto& v) { return v.get() == &subview; });
+  if (arranged)
+    invalidateIntrinsicContentSize();
+  else
+    setNeedsLayout();
+}
+
 void StackView::layoutSubviews() {
   dropDeparted();
   bool h = axis == LayoutConstraintAxis::horizontal;

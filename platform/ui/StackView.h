@@ -52,6 +52,8 @@ class StackView : public View {
   bool isLayoutMarginsRelativeArrangement = false;
 
   Size intrinsicContentSize() const override;
+  // The stack's own size follows its arranged views': the layout around it runs again too.
+  void subviewIntrinsicContentSizeDidChange(View& subview) override;
   void layoutSubviews() override;
   // A stack only lays out: a touch outside its bounds but in the touch area of a control inside
   // it (View::minimumTouchSize) reaches that control; elsewhere outside its bounds the stack

@@ -261,6 +261,9 @@ class Builder {
         b->setImage(image(n["image"]));
       if (n.contains("contentEdgeInsets"))
         b->contentEdgeInsets = insets(n["contentEdgeInsets"]);
+      if (n.contains("contentHorizontalAlignment"))
+        b->contentHorizontalAlignment =
+            static_cast<ContentHorizontalAlignment>(n["contentHorizontalAlignment"].intValue());
       if (n.contains("enabled"))
         b->setEnabled(n["enabled"].boolValue());
       if (n.contains("selected"))

@@ -412,7 +412,11 @@ void View::layoutIfNeeded() {
 void View::invalidateIntrinsicContentSize() {
   needsLayout_ = true;
   if (auto parent = superview_.lock())
-    parent->setNeedsLayout();
+    parent->subviewIntrinsicContentSizeDidChange(*this);
+}
+
+void View::subviewIntrinsicContentSizeDidChange(View&) {
+  setNeedsLayout();
 }
 
 void View::layoutSubviews() {

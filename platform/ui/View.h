@@ -161,6 +161,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   virtual Size intrinsicContentSize() const { return {noIntrinsicMetric, noIntrinsicMetric}; }
   // Tells layout that the intrinsic size changed: the next pass over the superview reads it again.
   virtual void invalidateIntrinsicContentSize();
+  // A subview's intrinsic size changed; the default lays this view out again on the next pass.
+  virtual void subviewIntrinsicContentSizeDidChange(View& subview);
   virtual Size sizeThatFits(Size size) const;
   void sizeToFit();
   bool translatesAutoresizingMaskIntoConstraints() const { return translatesAutoresizing_; }

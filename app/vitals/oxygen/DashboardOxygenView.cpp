@@ -129,6 +129,11 @@ void DashboardOxygenView::build() {
   recordNewReadingView->setFont(appFont(FontStyle::bold, 13));
   manualReadingButton = addButton(*this);
   seeYourTrendButton = addButton(*this);
+  // The picture and the manual-entry link stand at the texts' left edge, the trend link at the
+  // right edge of the row they share.
+  oxygenRecordButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
+  manualReadingButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::left;
+  seeYourTrendButton->contentHorizontalAlignment = platform::ui::ContentHorizontalAlignment::right;
   const auto weak =
       std::weak_ptr(std::static_pointer_cast<DashboardOxygenView>(shared_from_this()));
   onButtonTap(*manualReadingButton, weak, &DashboardOxygenView::addManualReadingAction);

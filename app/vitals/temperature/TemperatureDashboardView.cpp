@@ -21,6 +21,7 @@
 #include "ui/ControlActions.h"
 #include "ui/DashboardCard.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -108,9 +109,6 @@ void TemperatureStandardView::build() {
   toggleButtonView = std::make_shared<platform::ui::View>();
   addSubview(toggleButtonView);
   switchButton = button(*toggleButtonView);
-  switchButton->setImage(platform::ui::imageNamed("CheckboxDeselected"));
-  switchButton->setImage(platform::ui::imageNamed("CheckboxSelected"),
-                         platform::ui::ControlState::selected);
   noReadingView = std::make_shared<platform::ui::View>();
   addSubview(noReadingView);
   addReadingLabel = label(*noReadingView, 15, FontStyle::regular);
@@ -154,6 +152,17 @@ void TemperatureStandardView::awakeFromNib() {
 }
 
 void TemperatureStandardView::updateTile() {
+  // A switch between the two units, its knob on the side of the unit shown; mirrored under a
+  // right-to-left appearance (made from the catalogue's pictures each time, so a second refresh
+  // does not turn them back).
+  const bool mirrored = themedviews::appearanceIsRightToLeft();
+  auto picture = [mirrored](const char* name) {
+    auto image = platform::ui::imageNamed(name);
+    return image && mirrored ? std::optional(themedviews::horizontallyFlipped(*image)) : image;
+  };
+  switchButton->setImage(picture("TemperatureUnitCelsius"));
+  switchButton->setImage(picture("TemperatureUnitFahrenheit"),
+                         platform::ui::ControlState::selected);
   const auto& reading = viewModel.latestTemperature;
   dashboardcard::showLatestOrEmpty(reading.has_value(), *noReadingView,
                                    {seeYourTrendButton.get(), latestReadingView.get()});

@@ -7,6 +7,7 @@
 #include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
+#include "data/DataMeasurement.h"
 #include "data/DownloadedRecords.h"
 #include "data/ListInt.h"
 #include "data/SleepVitalDataModel.h"
@@ -73,23 +74,6 @@ int64_t nightInteger(const Dictionary& d, const char* key) {
 
 std::string nightText(const Dictionary& d, const char* key) {
   return DownloadedRecords::text(d.get(key));
-}
-
-int64_t nightRawMeasurement(const std::optional<DataMeasurement>& item) {
-  return item && item->measurement ? *item->measurement : 0;
-}
-
-// measurement x 10^exponent, written as plain decimal text and read back; 0 when a part is
-// missing or the text is no number.
-double nightScaledMeasurement(const std::optional<DataMeasurement>& item) {
-  if (!item || !item->measurement || !item->exponent)
-    return 0;
-  const std::string text = Utilities::posixDecimalString(*item->measurement, *item->exponent);
-  char* end = nullptr;
-  const double number = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(number))
-    return 0;
-  return number;
 }
 
 // start + offset seconds; 0 when it does not fit.
@@ -163,13 +147,13 @@ Sleep::Sleep(const SleepVitalDataModel& vitalData,
   setTimeInBed(nightWholeSeconds(vitalData.timeInBedInterval()));
   setOnSetTime(nightWholeSeconds(vitalData.onsetTimeInterval()));
   setWakeTime(nightWholeSeconds(vitalData.wakeTimeInterval()));
-  setTotalSleepTime(nightRawMeasurement(vitalData.totalSleepTime));
-  setArousalDuringSleepTime(nightRawMeasurement(vitalData.arousalDuringSleepTime));
-  setWakeupMode(nightRawMeasurement(vitalData.wakeupMode));
-  setTargetSleepTime(nightRawMeasurement(vitalData.targetSleepTime));
-  setTimeZoneDevice(nightRawMeasurement(vitalData.timeDifference));
-  setEfficiency(nightScaledMeasurement(vitalData.efficiency));
-  setAchievementRate(nightScaledMeasurement(vitalData.targetSleepAchievementRate));
+  setTotalSleepTime(DataMeasurement::integerValue(vitalData.totalSleepTime));
+  setArousalDuringSleepTime(DataMeasurement::integerValue(vitalData.arousalDuringSleepTime));
+  setWakeupMode(DataMeasurement::integerValue(vitalData.wakeupMode));
+  setTargetSleepTime(DataMeasurement::integerValue(vitalData.targetSleepTime));
+  setTimeZoneDevice(DataMeasurement::integerValue(vitalData.timeDifference));
+  setEfficiency(DataMeasurement::scaledValue(vitalData.efficiency));
+  setAchievementRate(DataMeasurement::scaledValue(vitalData.targetSleepAchievementRate));
   if (auto rows = vitalData.bodyMotionDetailList())
     setBodyMotionSlots(*rows);
   setSequenceNumber(vitalData.sequenceNo.value_or(0));

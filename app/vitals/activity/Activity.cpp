@@ -102,7 +102,7 @@ Activity::Activity(const ActivityVitalDataModel& vitalData,
                    const std::optional<Dictionary>& deviceInfo)
     : Activity() {
   const auto seconds = av::wholeNumber(vitalData.startDateInterval());
-  setStartDate(av::secondsInMilliseconds(seconds.value_or(0)));
+  setStartDate(millisecondsOfSeconds(seconds.value_or(0)));
   const auto& rate = vitalData.targetStepsAchievementRate;
   setTargetStepAchievementRate(DataMeasurement::scaledValue(rate));
   setTargetSteps(DataMeasurement::integerValue(vitalData.targetNumberSteps));

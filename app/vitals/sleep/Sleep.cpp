@@ -31,20 +31,6 @@ const platform::Logger& recordLogger() {
   return log;
 }
 
-// Whole seconds (cut toward zero) in milliseconds; 0 when it does not fit.
-int64_t nightSecondsMilliseconds(double seconds) {
-  const double whole = std::trunc(seconds);
-  if (!std::isfinite(whole) || std::fabs(whole) >= 9223372036854775.0)
-    return 0;
-  return static_cast<int64_t>(whole) * 1000;
-}
-
-// Seconds in milliseconds; 0 when it does not fit.
-int64_t nightWholeSeconds(int64_t seconds) {
-  int64_t out = 0;
-  return __builtin_mul_overflow(seconds, int64_t{1000}, &out) ? 0 : out;
-}
-
 // The leading decimal number of a text (after blanks, with its sign); 0 when there is none or
 // it lies beyond the 64-bit range.
 int64_t nightWholeNumber(const std::string& text) {
@@ -79,7 +65,7 @@ std::string nightText(const Dictionary& d, const char* key) {
 // start + offset seconds; 0 when it does not fit.
 int64_t nightShifted(int64_t utc, int64_t offsetSeconds) {
   int64_t out = 0;
-  const int64_t shift = nightWholeSeconds(offsetSeconds);
+  const int64_t shift = millisecondsOfSeconds(offsetSeconds);
   if (shift == 0 && offsetSeconds != 0)
     return 0;
   return __builtin_add_overflow(utc, shift, &out) ? 0 : out;
@@ -141,12 +127,12 @@ Sleep::Sleep() : Object(schema()) {
 Sleep::Sleep(const SleepVitalDataModel& vitalData,
              const std::optional<Dictionary>& deviceInformation)
     : Sleep() {
-  setStartDate(nightSecondsMilliseconds(vitalData.startDateInterval()));
-  setEndDate(nightSecondsMilliseconds(vitalData.endDateInterval()));
+  setStartDate(millisecondsOfWholeSeconds(vitalData.startDateInterval()));
+  setEndDate(millisecondsOfWholeSeconds(vitalData.endDateInterval()));
   setUserNumberInDevice(vitalData.userId.value_or(0));
-  setTimeInBed(nightWholeSeconds(vitalData.timeInBedInterval()));
-  setOnSetTime(nightWholeSeconds(vitalData.onsetTimeInterval()));
-  setWakeTime(nightWholeSeconds(vitalData.wakeTimeInterval()));
+  setTimeInBed(millisecondsOfSeconds(vitalData.timeInBedInterval()));
+  setOnSetTime(millisecondsOfSeconds(vitalData.onsetTimeInterval()));
+  setWakeTime(millisecondsOfSeconds(vitalData.wakeTimeInterval()));
   setTotalSleepTime(DataMeasurement::integerValue(vitalData.totalSleepTime));
   setArousalDuringSleepTime(DataMeasurement::integerValue(vitalData.arousalDuringSleepTime));
   setWakeupMode(DataMeasurement::integerValue(vitalData.wakeupMode));

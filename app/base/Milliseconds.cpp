@@ -19,6 +19,18 @@ int64_t millisecondsFromSeconds(double seconds) {
   return static_cast<int64_t>(ms);
 }
 
+int64_t millisecondsOfSeconds(int64_t seconds) {
+  int64_t out = 0;
+  return __builtin_mul_overflow(seconds, int64_t{1000}, &out) ? 0 : out;
+}
+
+int64_t millisecondsOfWholeSeconds(double seconds) {
+  const double whole = std::trunc(seconds);
+  if (!std::isfinite(whole) || std::fabs(whole) >= 9223372036854775.0)
+    return 0;
+  return static_cast<int64_t>(whole) * 1000;
+}
+
 int64_t currentTimeMilliseconds() {
   return milliseconds(platform::Clock::now());
 }

@@ -42,14 +42,6 @@ int64_t integerOrZero(const Dictionary& d, const char* key) {
   return Utilities::integerValue(d, key).value_or(0);
 }
 
-// Whole seconds (cut toward zero) in milliseconds; 0 when it does not fit.
-int64_t wholeSecondsMilliseconds(double seconds) {
-  const double whole = std::trunc(seconds);
-  if (!std::isfinite(whole) || std::fabs(whole) >= 9223372036854775.0)
-    return 0;
-  return static_cast<int64_t>(whole) * 1000;
-}
-
 Predicate valid() {
   return field("isDeleted") != Value(true) &&
          field("measurementLocalDate") <= Value(BloodOxygen::tomorrowBound());
@@ -157,7 +149,7 @@ BloodOxygen::BloodOxygen(const OxygenVitalDataModel& m,
     : BloodOxygen() {
   setPulse(DataMeasurement::integerValue(m.spo2PulseRate));
   setOxygenLevel(DataMeasurement::integerValue(m.spo2));
-  setStartDate(wholeSecondsMilliseconds(Utilities::timeInterval(m.startDate)));
+  setStartDate(millisecondsOfWholeSeconds(Utilities::timeInterval(m.startDate)));
   setSequenceNumber(m.sequenceNo.value_or(0));
   setUserNumberInDevice(m.userId.value_or(1));
   const int64_t now = currentTimeMilliseconds();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordFields.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -33,7 +34,7 @@ namespace vantaline {
 
 struct OxygenVitalDataModel;
 
-class BloodOxygen : public platform::db::Object {
+class BloodOxygen : public platform::db::Object, public DeviceReadingFields<BloodOxygen> {
  public:
   enum Field : size_t {
     kOxygenLevel = 0,
@@ -87,39 +88,16 @@ class BloodOxygen : public platform::db::Object {
   void setPulse(int64_t v) { set(kPulse, platform::Value(v)); }
   int64_t timeZoneDevice() const { return integer(kTimeZoneDevice); }
   void setTimeZoneDevice(int64_t v) { set(kTimeZoneDevice, platform::Value(v)); }
-  int64_t startDate() const { return integer(kStartDate); }
-  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
-  int64_t sequenceNumber() const { return integer(kSequenceNumber); }
-  void setSequenceNumber(int64_t v) { set(kSequenceNumber, platform::Value(v)); }
-  int64_t userNumberInDevice() const { return integer(kUserNumberInDevice); }
-  void setUserNumberInDevice(int64_t v) { set(kUserNumberInDevice, platform::Value(v)); }
-  std::string deviceLocalName() const { return string(kDeviceLocalName); }
-  void setDeviceLocalName(const std::string& v) { set(kDeviceLocalName, platform::Value(v)); }
-  std::string deviceModel() const { return string(kDeviceModel); }
-  void setDeviceModel(const std::string& v) { set(kDeviceModel, platform::Value(v)); }
-  std::string deviceSerialID() const { return string(kDeviceSerialID); }
-  void setDeviceSerialID(const std::string& v) { set(kDeviceSerialID, platform::Value(v)); }
-  int64_t transferDate() const { return integer(kTransferDate); }
-  void setTransferDate(int64_t v) { set(kTransferDate, platform::Value(v)); }
   std::optional<std::string> latitude() const { return optionalText(kLatitude); }
   void setLatitude(const std::optional<std::string>& v) { setOptionalText(kLatitude, v); }
   std::optional<std::string> longitude() const { return optionalText(kLongitude); }
   void setLongitude(const std::optional<std::string>& v) { setOptionalText(kLongitude, v); }
   std::optional<std::string> zipCode() const { return optionalText(kZipCode); }
   void setZipCode(const std::optional<std::string>& v) { setOptionalText(kZipCode, v); }
-  // Offset from GMT in seconds at the time of the reading, as decimal text.
-  std::string timeZone() const { return string(kTimeZone); }
-  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
   bool isDeleted() const { return boolean(kIsDeleted); }
   void setIsDeleted(bool v) { set(kIsDeleted, platform::Value(v)); }
   bool isManual() const { return boolean(kIsManual); }
   void setIsManual(bool v) { set(kIsManual, platform::Value(v)); }
-  bool isHealthAppSynced() const { return boolean(kIsHealthAppSynced); }
-  void setIsHealthAppSynced(bool v) { set(kIsHealthAppSynced, platform::Value(v)); }
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
-  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
   std::optional<std::string> app() const { return optionalText(kApp); }
   void setApp(const std::optional<std::string>& v) { setOptionalText(kApp, v); }
   int64_t measurementLocalDate() const { return integer(kMeasurementLocalDate); }
@@ -138,8 +116,6 @@ class BloodOxygen : public platform::db::Object {
   void setMeasurementSupportField(int64_t v) { set(kMeasurementSupportField, platform::Value(v)); }
   int64_t sensorStatus() const { return integer(kSensorStatus); }
   void setSensorStatus(int64_t v) { set(kSensorStatus, platform::Value(v)); }
-  int64_t createdDate() const { return integer(kCreatedDate); }
-  void setCreatedDate(int64_t v) { set(kCreatedDate, platform::Value(v)); }
 
   // The reading's own offset: timeZone read as an integer (0 when it holds no number).
   int64_t offsetSeconds() const;

@@ -32,6 +32,13 @@ double DataMeasurement::decimalValue(const std::optional<DataMeasurement>& item)
   return item ? item->decimalValue() : -1;
 }
 
+double DataMeasurement::scaledValue(const std::optional<DataMeasurement>& item) {
+  if (!item || !item->measurement || !item->exponent)
+    return 0;
+  return readDecimalText(Utilities::posixDecimalString(*item->measurement, *item->exponent))
+      .value_or(0);
+}
+
 int64_t DataMeasurement::dateValue() const {
   if (!measurement) {
     return 0;

@@ -96,6 +96,10 @@ struct DataMeasurement {
   // written with at most three fraction digits and read back (-1 when that text does not read).
   double decimalValue() const;
   static double decimalValue(const std::optional<DataMeasurement>& item);
+  // The scaled reading: measurement x 10^exponent in single precision, written with at most
+  // three fraction digits and read back; 0 when the item, its measurement or its exponent is
+  // absent, or the text is no finite number.
+  static double scaledValue(const std::optional<DataMeasurement>& item);
 
   // The date reading: the measurement's decimal digits read as a local "yyyyMMddHHmmss" date in
   // the phone's current time zone, whole seconds since 1970 (fraction cut toward zero); 0 when

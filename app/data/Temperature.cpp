@@ -38,12 +38,6 @@ int64_t temperatureInteger(const Dictionary& d, const char* key, int64_t fallbac
   return Utilities::integerValue(d, key).value_or(fallback);
 }
 
-// Seconds in milliseconds; 0 when the product does not fit.
-int64_t temperatureSecondsToMs(int64_t seconds) {
-  int64_t out = 0;
-  return __builtin_mul_overflow(seconds, int64_t{1000}, &out) ? 0 : out;
-}
-
 Predicate validTemperature() {
   return field("isDelete") != Value(true) && field("levelKey") == Value(int64_t{-1}) &&
          field("measurementLocalDate") <= Value(BloodOxygen::tomorrowBound());
@@ -136,7 +130,7 @@ Temperature::Temperature(const TemperatureVitalDataModel& m,
                          const std::optional<Dictionary>& deviceInfo)
     : Temperature() {
   setTemperatureInCelsius(m.temperatureInCelsius.value_or(0.0));
-  setStartDate(m.startDate ? temperatureSecondsToMs(*m.startDate) : 0);
+  setStartDate(m.startDate ? millisecondsOfSeconds(*m.startDate) : 0);
   setSequenceNumber(m.sequence.value_or(0));
   setTemperature(m.temperature.value_or(0.0));
   setTemperatureUnit(m.temperatureUnit.value_or(0));

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordFields.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -33,7 +34,7 @@ namespace vantaline {
 
 struct TemperatureVitalDataModel;
 
-class Temperature : public platform::db::Object {
+class Temperature : public platform::db::Object, public DeviceReadingFields<Temperature> {
  public:
   enum Field : size_t {
     kTransferDate = 0,
@@ -75,56 +76,31 @@ class Temperature : public platform::db::Object {
   Temperature(const TemperatureVitalDataModel& model,
               const std::optional<platform::Dictionary>& deviceInfo);
 
-  int64_t transferDate() const { return integer(kTransferDate); }
-  void setTransferDate(int64_t v) { set(kTransferDate, platform::Value(v)); }
   double temperatureInCelsius() const { return real(kTemperatureInCelsius); }
   void setTemperatureInCelsius(double v) { set(kTemperatureInCelsius, platform::Value(v)); }
   double temperature() const { return real(kTemperature); }
   void setTemperature(double v) { set(kTemperature, platform::Value(v)); }
   int64_t temperatureUnit() const { return integer(kTemperatureUnit); }
   void setTemperatureUnit(int64_t v) { set(kTemperatureUnit, platform::Value(v)); }
-  int64_t sequenceNumber() const { return integer(kSequenceNumber); }
-  void setSequenceNumber(int64_t v) { set(kSequenceNumber, platform::Value(v)); }
   bool isManual() const { return boolean(kIsManual); }
   void setIsManual(bool v) { set(kIsManual, platform::Value(v)); }
-  // Offset from GMT in seconds at the time of the reading, as decimal text.
-  std::string timeZone() const { return string(kTimeZone); }
-  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
-  int64_t userNumberInDevice() const { return integer(kUserNumberInDevice); }
-  void setUserNumberInDevice(int64_t v) { set(kUserNumberInDevice, platform::Value(v)); }
   std::string app() const { return string(kApp); }
   void setApp(const std::string& v) { set(kApp, platform::Value(v)); }
-  std::string deviceModel() const { return string(kDeviceModel); }
-  void setDeviceModel(const std::string& v) { set(kDeviceModel, platform::Value(v)); }
-  std::string deviceSerialID() const { return string(kDeviceSerialID); }
-  void setDeviceSerialID(const std::string& v) { set(kDeviceSerialID, platform::Value(v)); }
-  std::string deviceLocalName() const { return string(kDeviceLocalName); }
-  void setDeviceLocalName(const std::string& v) { set(kDeviceLocalName, platform::Value(v)); }
   int64_t measurementLocalDate() const { return integer(kMeasurementLocalDate); }
   void setMeasurementLocalDate(int64_t v) { set(kMeasurementLocalDate, platform::Value(v)); }
   int64_t timeZoneDevice() const { return integer(kTimeZoneDevice); }
   void setTimeZoneDevice(int64_t v) { set(kTimeZoneDevice, platform::Value(v)); }
   bool isDelete() const { return boolean(kIsDelete); }
   void setIsDelete(bool v) { set(kIsDelete, platform::Value(v)); }
-  bool isHealthAppSynced() const { return boolean(kIsHealthAppSynced); }
-  void setIsHealthAppSynced(bool v) { set(kIsHealthAppSynced, platform::Value(v)); }
   bool isHistoricData() const { return boolean(kIsHistoricData); }
   void setIsHistoricData(bool v) { set(kIsHistoricData, platform::Value(v)); }
   // -1 in range, 0 below the thermometer's range, 1 above it.
   int64_t levelKey() const { return integer(kLevelKey); }
   void setLevelKey(int64_t v) { set(kLevelKey, platform::Value(v)); }
-  int64_t startDate() const { return integer(kStartDate); }
-  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
   std::string dataSource() const { return string(kDataSource); }
   void setDataSource(const std::string& v) { set(kDataSource, platform::Value(v)); }
   std::string appData() const { return string(kAppData); }
   void setAppData(const std::string& v) { set(kAppData, platform::Value(v)); }
-  int64_t createdDate() const { return integer(kCreatedDate); }
-  void setCreatedDate(int64_t v) { set(kCreatedDate, platform::Value(v)); }
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
-  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
 
   // Celsius of a value in the given unit ((F - 32) x 5 / 9 for Fahrenheit, unrounded).
   static double celsius(double value, int64_t unit);

@@ -63,14 +63,6 @@ int64_t wholeSecondsText(const std::optional<std::string>& s) {
   return out;
 }
 
-// Whole seconds (cut toward zero) in milliseconds; 0 when it does not fit.
-int64_t wholeSeconds(double seconds) {
-  const double whole = std::trunc(seconds);
-  if (!std::isfinite(whole) || std::fabs(whole) >= 9223372036854775.0)
-    return 0;
-  return static_cast<int64_t>(whole) * 1000;
-}
-
 double negativeUnset(double v) {
   return v < 0 ? -1 : v;
 }
@@ -195,7 +187,7 @@ Weight::Weight(const WeightVitalDataModel& m, const std::optional<Dictionary>& d
     setMeasurement(m.decimalWeight());
     setBmi(negativeUnset(m.decimalBmi()));
     setSequenceNumber(m.sequenceNo.value_or(0));
-    setStartDate(wholeSeconds(Utilities::timeInterval(m.startDate)));
+    setStartDate(millisecondsOfWholeSeconds(Utilities::timeInterval(m.startDate)));
   }
   setWeightInLbs(m.decimalWeightInLbs());
   setRestingMetabolism(m.decimalRestingMetabolism());

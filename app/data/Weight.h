@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordFields.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -24,7 +25,7 @@ namespace vantaline {
 
 struct WeightVitalDataModel;
 
-class Weight : public platform::db::Object {
+class Weight : public platform::db::Object, public DeviceReadingFields<Weight> {
  public:
   enum Field : size_t {
     kMeasurement = 0,
@@ -94,16 +95,12 @@ class Weight : public platform::db::Object {
   void setBodyFatPercentage(double v) { set(kBodyFatPercentage, platform::Value(v)); }
   double skeletalMuscleLevel() const { return real(kSkeletalMuscleLevel); }
   void setSkeletalMuscleLevel(double v) { set(kSkeletalMuscleLevel, platform::Value(v)); }
-  int64_t userNumberInDevice() const { return integer(kUserNumberInDevice); }
-  void setUserNumberInDevice(int64_t v) { set(kUserNumberInDevice, platform::Value(v)); }
   double visceralFatLevelClassification() const { return real(kVisceralFatLevelClassification); }
   void setVisceralFatLevelClassification(double v) {
     set(kVisceralFatLevelClassification, platform::Value(v));
   }
   double skeletalMusclePercentage() const { return real(kSkeletalMusclePercentage); }
   void setSkeletalMusclePercentage(double v) { set(kSkeletalMusclePercentage, platform::Value(v)); }
-  bool isHealthAppSynced() const { return boolean(kIsHealthAppSynced); }
-  void setIsHealthAppSynced(bool v) { set(kIsHealthAppSynced, platform::Value(v)); }
   std::optional<std::string> latitude() const { return optionalText(kLatitude); }
   void setLatitude(const std::optional<std::string>& v) { setOptionalText(kLatitude, v); }
   std::optional<std::string> longitude() const { return optionalText(kLongitude); }
@@ -112,38 +109,18 @@ class Weight : public platform::db::Object {
   void setZipCode(const std::optional<std::string>& v) { setOptionalText(kZipCode, v); }
   std::string metaData() const { return string(kMetaData); }
   void setMetaData(const std::string& v) { set(kMetaData, platform::Value(v)); }
-  std::string timeZone() const { return string(kTimeZone); }
-  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
-  int64_t startDate() const { return integer(kStartDate); }
-  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
-  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
   bool isDeleted() const { return boolean(kIsDeleted); }
   void setIsDeleted(bool v) { set(kIsDeleted, platform::Value(v)); }
   bool isDiscarded() const { return boolean(kIsDiscarded); }
   void setIsDiscarded(bool v) { set(kIsDiscarded, platform::Value(v)); }
   bool isManual() const { return boolean(kIsManual); }
   void setIsManual(bool v) { set(kIsManual, platform::Value(v)); }
-  int64_t transferDate() const { return integer(kTransferDate); }
-  void setTransferDate(int64_t v) { set(kTransferDate, platform::Value(v)); }
-  std::string deviceLocalName() const { return string(kDeviceLocalName); }
-  void setDeviceLocalName(const std::string& v) { set(kDeviceLocalName, platform::Value(v)); }
-  std::string deviceModel() const { return string(kDeviceModel); }
-  void setDeviceModel(const std::string& v) { set(kDeviceModel, platform::Value(v)); }
-  std::string deviceSerialID() const { return string(kDeviceSerialID); }
-  void setDeviceSerialID(const std::string& v) { set(kDeviceSerialID, platform::Value(v)); }
   int64_t measurementLocalDate() const { return integer(kMeasurementLocalDate); }
   void setMeasurementLocalDate(int64_t v) { set(kMeasurementLocalDate, platform::Value(v)); }
   std::string app() const { return string(kApp); }
   void setApp(const std::string& v) { set(kApp, platform::Value(v)); }
   bool isHistoricData() const { return boolean(kIsHistoricData); }
   void setIsHistoricData(bool v) { set(kIsHistoricData, platform::Value(v)); }
-  int64_t sequenceNumber() const { return integer(kSequenceNumber); }
-  void setSequenceNumber(int64_t v) { set(kSequenceNumber, platform::Value(v)); }
-  int64_t createdDate() const { return integer(kCreatedDate); }
-  void setCreatedDate(int64_t v) { set(kCreatedDate, platform::Value(v)); }
   std::string dataSource() const { return string(kDataSource); }
   void setDataSource(const std::string& v) { set(kDataSource, platform::Value(v)); }
   std::string appData() const { return string(kAppData); }

@@ -21,11 +21,6 @@ int64_t integerOf(const Dictionary& d, const char* key) {
   return Utilities::integerValue(d, key).value_or(0);
 }
 
-int64_t secondsInMilliseconds(int64_t seconds) {
-  int64_t out = 0;
-  return __builtin_mul_overflow(seconds, int64_t{1000}, &out) ? 0 : out;
-}
-
 // A part of the day; dates in milliseconds, or in seconds when `seconds`.
 template <class T>
 std::optional<T> part(const Dictionary& d, const char* key, bool seconds, int64_t dayStart) {
@@ -35,7 +30,7 @@ std::optional<T> part(const Dictionary& d, const char* key, bool seconds, int64_
   Dictionary read = *fields;
   if (seconds)
     for (const char* date : {"startDate", "endDate"})
-      read.set(date, Value(secondsInMilliseconds(integerOf(*fields, date))));
+      read.set(date, Value(millisecondsOfSeconds(integerOf(*fields, date))));
   T measure = AppleHealthActivityBase::make<T>(read);
   if (measure.startDate() == 0)
     measure.setStartDate(dayStart);
@@ -123,13 +118,13 @@ AppleHealthActivity AppleHealthActivity::fromServerDictionary(const Dictionary& 
 
 AppleHealthActivity AppleHealthActivity::fromHealthStoreDictionary(const Dictionary& d) {
   AppleHealthActivity day;
-  const int64_t start = secondsInMilliseconds(integerOf(d, "startDate"));
+  const int64_t start = millisecondsOfSeconds(integerOf(d, "startDate"));
   day.setStartDate(start);
   day.setSteps(part<AppleHealthActivitySteps>(d, "steps", true, start));
   day.setDistance(part<AppleHealthActivityDistance>(d, "distance", true, start));
   day.setCaloriesBurned(part<AppleHealthActivityCaloriesBurned>(d, "caloriesBurned", true, start));
   const Value created = d.get("createdDate");
-  day.setCreatedDate(created.isInteger() ? secondsInMilliseconds(created.longLongValue()) : 0);
+  day.setCreatedDate(created.isInteger() ? millisecondsOfSeconds(created.longLongValue()) : 0);
   day.setDataSource(textOf(d, "dataSource").value_or(""));
   return day;
 }
@@ -166,7 +161,7 @@ std::optional<AppleHealthActivity> AppleHealthActivity::find(int64_t startDate,
     return std::nullopt;
   if (auto day = database->object<AppleHealthActivity>(Value(startDate)))
     return day;
-  const int64_t milliseconds = secondsInMilliseconds(startDate);
+  const int64_t milliseconds = millisecondsOfSeconds(startDate);
   if (exact || milliseconds == 0)
     return std::nullopt;
   return database->object<AppleHealthActivity>(Value(milliseconds));

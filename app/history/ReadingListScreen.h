@@ -65,10 +65,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/SwipeTableViewCell.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/WindowScene.h"
-#include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
@@ -240,11 +238,8 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   // count); on a tablet the side spaces leave the vital's share of the width.
   void viewWillLayoutSubviews() override {
     HistoryExtendedBaseViewController::viewWillLayoutSubviews();
-    const auto size = view()->bounds().size;
-    const bool wide = size.width > size.height;
-    if (lastWide_ && *lastWide_ != wide)
-      viewWillTransitionToSize(size);
-    lastWide_ = wide;
+    if (turnedSinceLastLayout())
+      viewWillTransitionToSize(view()->bounds().size);
     if (onTablet())
       for (const auto& constraint : spaceConstraints)
         constraint->setConstant(padHorizontalMargin(Traits::padWidthFraction, 0));
@@ -484,10 +479,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
 
   void viewWillAppear(bool animated) override {
     HistoryExtendedBaseViewController::viewWillAppear(animated);
-    if (auto* tabs = tabBarController())
-      tabs->isTabBarHidden = true;
-    if (auto host = AppHost::current())
-      host->setOrientationLock(platform::ui::InterfaceOrientationMask::all);
+    hideTabBarAndTurnFreely();
     followGraphForRotation();
     addObservers();
   }
@@ -718,7 +710,6 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   void showDeleteConfirmation() { showDeleteReadingConfirmation(self(), shouldAutorotate()); }
 
  private:
-  std::optional<bool> lastWide_;
   // The rows become every loaded reading, newest first (a stable sort).
   void listLoadedReadings() {
     auto& rows = Traits::rows(model());

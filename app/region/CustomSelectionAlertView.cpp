@@ -5,6 +5,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/ThemedButtons.h"
 #include "ui/WQFonts.h"
@@ -118,14 +119,7 @@ CustomSelectionAlertView::CustomSelectionAlertView() {
   proceedButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [this](platform::ui::Control&) { proceedButtonAction(); }, "proceedButtonAction:");
-  popupConfig.position = platform::ui::MessagePosition::center;
-  popupConfig.duration = std::nullopt;
-  popupConfig.dimBackground = true;
-  popupConfig.dimColor = colorFromHexString("#21223A", 1);
-  popupConfig.dimAlpha = 0.7;
-  popupConfig.tapToHide = false;
-  popupConfig.dimTapHides = false;
-  popupConfig.swipeToHide = false;
+  popupConfig = modalPopupConfig();
   updateProceedState();
 }
 

@@ -130,6 +130,27 @@ TEST(DataMeasurementDecimalTest, ReadsScaledValues) {
   EXPECT_EQ(DataMeasurement::decimalValue(std::nullopt), -1);
 }
 
+// The activity and sleep records read their rates this way: every measurement is scaled (the
+// ones below 1 too), and whatever does not give a finite number reads 0.
+TEST(DataMeasurementDecimalTest, ScaledValueScalesEveryMeasurementAndReadsMissingAsZero) {
+  struct Case {
+    std::optional<int64_t> measurement;
+    std::optional<int64_t> exponent;
+    double expected;
+  };
+  const Case cases[] = {
+      {6545, -2, 65.45}, {123456, -5, 1.235},  {-5, -1, -0.5},        {0, -2, 0},
+      {7, -4, 0.001},    {5, std::nullopt, 0}, {std::nullopt, -1, 0}, {1, 40, 0},
+  };
+  for (const Case& c : cases) {
+    const std::optional<DataMeasurement> item =
+        DataMeasurement{c.measurement, c.exponent, 0, std::nullopt};
+    EXPECT_DOUBLE_EQ(DataMeasurement::scaledValue(item), c.expected)
+        << c.measurement.value_or(-999) << "e" << c.exponent.value_or(-999);
+  }
+  EXPECT_EQ(DataMeasurement::scaledValue(std::nullopt), 0);
+}
+
 TEST(PosixDecimalStringTest, WritesAtMostThreeFractionDigitsHalfToEven) {
   const std::tuple<int64_t, int64_t, const char*> cases[] = {
       {6545, -2, "65.45"},

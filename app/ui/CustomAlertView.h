@@ -22,6 +22,10 @@
 
 namespace vantaline {
 
+// The settings the app's pop-ups share: centred, shown until hidden, over the app's dim (#21223A
+// at 0.7); neither a tap on the pop-up or on the dim nor a drag hides it.
+platform::ui::MessageConfig modalPopupConfig();
+
 class CustomAlertView;
 class CustomCheckBox;
 

@@ -24,6 +24,19 @@
 
 namespace vantaline {
 
+platform::ui::MessageConfig modalPopupConfig() {
+  platform::ui::MessageConfig config;
+  config.position = platform::ui::MessagePosition::center;
+  config.duration = std::nullopt;
+  config.dimBackground = true;
+  config.dimColor = colorFromHexString("#21223A", 1);
+  config.dimAlpha = 0.7;
+  config.tapToHide = false;
+  config.dimTapHides = false;
+  config.swipeToHide = false;
+  return config;
+}
+
 namespace alertviews {
 
 using platform::graphics::Color;
@@ -84,21 +97,6 @@ double stack(platform::ui::View& view,
     y += height + 12;
   }
   return y - 12 + kMargin;
-}
-
-// The settings the family's pop-ups share: centred, until hidden, the app's dim, no swipe, a tap
-// on the dim doing nothing.
-platform::ui::MessageConfig familyPopupConfig() {
-  platform::ui::MessageConfig config;
-  config.position = platform::ui::MessagePosition::center;
-  config.duration = std::nullopt;
-  config.dimBackground = true;
-  config.dimColor = vantaline::colorFromHexString("#21223A", 1);
-  config.dimAlpha = 0.7;
-  config.tapToHide = false;
-  config.dimTapHides = false;
-  config.swipeToHide = false;
-  return config;
 }
 
 std::shared_ptr<platform::ui::View> makeCard() {
@@ -559,14 +557,8 @@ CustomInfoAlertView::CustomInfoAlertView() {
   closeButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [this](platform::ui::Control&) { closeButtonAction(); }, "closeButtonAction:");
-  popupConfig.position = platform::ui::MessagePosition::center;
-  popupConfig.duration = std::nullopt;
-  popupConfig.dimBackground = true;
-  popupConfig.dimColor = colorFromHexString("#21223A", 1);
-  popupConfig.dimAlpha = 0.7;
-  popupConfig.tapToHide = false;
+  popupConfig = modalPopupConfig();
   popupConfig.dimTapHides = platform::ui::Accessibility::isVoiceOverRunning();
-  popupConfig.swipeToHide = false;
 }
 
 void CustomInfoAlertView::closeButtonAction() {
@@ -642,7 +634,7 @@ CustomMultipleMessageAlertView::CustomMultipleMessageAlertView() {
     button->addTarget(
         platform::ui::ControlEvent::touchUpInside,
         [this](platform::ui::Control&) { closeButtonAction(); }, "closeButtonAction:");
-  popupConfig = familyPopupConfig();
+  popupConfig = modalPopupConfig();
 }
 
 void CustomMultipleMessageAlertView::configure(
@@ -724,7 +716,7 @@ MultiButtonCustomAlertView::MultiButtonCustomAlertView() {
       platform::ui::ControlEvent::touchUpInside,
       [this](platform::ui::Control&) { secondPositiveButtonAction(); },
       "secondPositiveButtonAction:");
-  popupConfig = familyPopupConfig();
+  popupConfig = modalPopupConfig();
 }
 
 void MultiButtonCustomAlertView::configure(const std::optional<std::string>& title,

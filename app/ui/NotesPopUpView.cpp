@@ -6,20 +6,14 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 
 namespace vantaline {
 
 platform::ui::MessageConfig notesPopUpConfig() {
-  platform::ui::MessageConfig config;
-  config.position = platform::ui::MessagePosition::center;
-  config.duration = std::nullopt;
-  config.swipeToHide = false;
-  config.tapToHide = false;
-  config.dimBackground = true;
-  config.dimColor = colorFromHexString("#21223A", 1);
-  config.dimAlpha = 0.7;
+  platform::ui::MessageConfig config = modalPopupConfig();
   config.dimTapHides = platform::ui::Accessibility::isVoiceOverRunning();
   return config;
 }

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
 #include "ui/ViewExtensions.h"
 
 namespace vantaline {
@@ -40,14 +41,7 @@ void PairingErrorAlertView::setup() {
   setBackgroundColor(platform::graphics::Color::whiteColor());
   content_->setFrame(bounds());
   addSubview(content_);
-  popupConfig.position = platform::ui::MessagePosition::center;
-  popupConfig.duration = std::nullopt;
-  popupConfig.dimBackground = true;
-  popupConfig.dimColor = colorFromHexString("#21223A", 1);
-  popupConfig.dimAlpha = 0.7;
-  popupConfig.dimTapHides = false;
-  popupConfig.tapToHide = false;
-  popupConfig.swipeToHide = false;
+  popupConfig = modalPopupConfig();
   setupImageViewAnimation();
 }
 

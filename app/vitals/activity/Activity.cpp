@@ -6,6 +6,7 @@
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
 #include "data/ActivityVitalDataModel.h"
+#include "data/DataMeasurement.h"
 #include "data/UploadFields.h"
 #include "data/UserProfile.h"
 #include "platform/db/Database.h"
@@ -26,23 +27,6 @@ using platform::db::field;
 const platform::Logger& recordLogger() {
   static const platform::Logger log("Vantaline/Activity");
   return log;
-}
-
-// measurement x 10^exponent as plain decimal text read back; 0 when a part is missing or the
-// text is no finite number.
-double scaledRate(const std::optional<DataMeasurement>& item) {
-  if (!item || !item->measurement || !item->exponent)
-    return 0;
-  const std::string text = Utilities::posixDecimalString(*item->measurement, *item->exponent);
-  char* end = nullptr;
-  const double number = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(number))
-    return 0;
-  return number;
-}
-
-int64_t rawMeasurement(const std::optional<DataMeasurement>& item) {
-  return item && item->measurement ? *item->measurement : 0;
 }
 
 std::vector<Activity> copies(platform::db::Results<Activity> results) {
@@ -118,11 +102,11 @@ Activity::Activity(const ActivityVitalDataModel& vitalData,
                    const std::optional<Dictionary>& deviceInfo)
     : Activity() {
   const auto seconds = av::wholeNumber(vitalData.startDateInterval());
-  setStartDate(av::secondsInMilliseconds(seconds.value_or(0)));
+  setStartDate(millisecondsOfSeconds(seconds.value_or(0)));
   const auto& rate = vitalData.targetStepsAchievementRate;
-  setTargetStepAchievementRate(scaledRate(rate));
-  setTargetSteps(rawMeasurement(vitalData.targetNumberSteps));
-  setTimeZoneDevice(rawMeasurement(vitalData.pedometerTimeDifference));
+  setTargetStepAchievementRate(DataMeasurement::scaledValue(rate));
+  setTargetSteps(DataMeasurement::integerValue(vitalData.targetNumberSteps));
+  setTimeZoneDevice(DataMeasurement::integerValue(vitalData.pedometerTimeDifference));
   setSequenceNumber(vitalData.sequenceNo.value_or(0));
   setUserNumberInDevice(vitalData.userId.value_or(1));
   setTransferDate(currentTimeMilliseconds());

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordFields.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 #include "vitals/activity/ActivityBase.h"
@@ -29,7 +30,7 @@ namespace vantaline {
 
 struct ActivityVitalDataModel;
 
-class Activity : public platform::db::Object {
+class Activity : public platform::db::Object, public DeviceReadingFields<Activity> {
  public:
   enum Field : size_t {
     kStartDate = 0,
@@ -118,8 +119,6 @@ class Activity : public platform::db::Object {
   // The measurement of the steps measure; none without one.
   std::optional<double> stepsCount() const;
 
-  int64_t startDate() const { return integer(kStartDate); }
-  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
   double targetStepAchievementRate() const { return real(kTargetStepAchievementRate); }
   void setTargetStepAchievementRate(double v) {
     set(kTargetStepAchievementRate, platform::Value(v));
@@ -128,10 +127,6 @@ class Activity : public platform::db::Object {
   void setTargetSteps(int64_t v) { set(kTargetSteps, platform::Value(v)); }
   int64_t timeZoneDevice() const { return integer(kTimeZoneDevice); }
   void setTimeZoneDevice(int64_t v) { set(kTimeZoneDevice, platform::Value(v)); }
-  int64_t sequenceNumber() const { return integer(kSequenceNumber); }
-  void setSequenceNumber(int64_t v) { set(kSequenceNumber, platform::Value(v)); }
-  int64_t userNumberInDevice() const { return integer(kUserNumberInDevice); }
-  void setUserNumberInDevice(int64_t v) { set(kUserNumberInDevice, platform::Value(v)); }
 
   std::optional<ActivitySteps> steps() const { return measure<ActivitySteps>(kSteps); }
   void setSteps(const std::optional<ActivitySteps>& v) { setLink(kSteps, v); }
@@ -156,22 +151,6 @@ class Activity : public platform::db::Object {
   }
   void setFastSteps(const std::optional<ActivityFastSteps>& v) { setLink(kFastSteps, v); }
 
-  std::string deviceLocalName() const { return string(kDeviceLocalName); }
-  void setDeviceLocalName(const std::string& v) { set(kDeviceLocalName, platform::Value(v)); }
-  std::string deviceModel() const { return string(kDeviceModel); }
-  void setDeviceModel(const std::string& v) { set(kDeviceModel, platform::Value(v)); }
-  std::string deviceSerialID() const { return string(kDeviceSerialID); }
-  void setDeviceSerialID(const std::string& v) { set(kDeviceSerialID, platform::Value(v)); }
-  int64_t transferDate() const { return integer(kTransferDate); }
-  void setTransferDate(int64_t v) { set(kTransferDate, platform::Value(v)); }
-  bool isHealthAppSynced() const { return boolean(kIsHealthAppSynced); }
-  void setIsHealthAppSynced(bool v) { set(kIsHealthAppSynced, platform::Value(v)); }
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
-  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
-  std::string timeZone() const { return string(kTimeZone); }
-  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
   std::string metaData() const { return string(kMetaData); }
   void setMetaData(const std::string& v) { set(kMetaData, platform::Value(v)); }
   std::optional<std::string> temperature() const { return optionalText(kTemperature); }
@@ -182,8 +161,6 @@ class Activity : public platform::db::Object {
   void setDeleteFlag(int64_t v) { set(kDeleteFlag, platform::Value(v)); }
   std::optional<std::string> app() const { return optionalText(kApp); }
   void setApp(const std::optional<std::string>& v) { setOptionalText(kApp, v); }
-  int64_t createdDate() const { return integer(kCreatedDate); }
-  void setCreatedDate(int64_t v) { set(kCreatedDate, platform::Value(v)); }
   int64_t healthAppSyncTimestamp() const { return integer(kHealthAppSyncTimestamp); }
   void setHealthAppSyncTimestamp(int64_t v) { set(kHealthAppSyncTimestamp, platform::Value(v)); }
 

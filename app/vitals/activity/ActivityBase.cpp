@@ -55,8 +55,8 @@ ActivityBase::ActivityBase(platform::db::SchemaPtr kind) : Object(std::move(kind
 
 void ActivityBase::fillFromDevice(const Dictionary& d,
                                   const std::optional<Dictionary>& deviceInfo) {
-  setStartDate(av::secondsInMilliseconds(av::integer(d, "startDate")));
-  setEndDate(av::secondsInMilliseconds(av::truncatedNumber(d, "endDate")));
+  setStartDate(millisecondsOfSeconds(av::integer(d, "startDate")));
+  setEndDate(millisecondsOfSeconds(av::truncatedNumber(d, "endDate")));
   setSequenceNumber(av::integer(d, "sequenceNo"));
   setMeasurement(av::number(d, "measurement"));
   if (const auto* slots = d.get("dividedData").asArray()) {

@@ -1,5 +1,6 @@
 #include "vitals/activity/ActivityDividedData.h"
 
+#include "base/Milliseconds.h"
 #include "data/ListInt.h"
 #include "vitals/activity/ActivityValues.h"
 
@@ -20,7 +21,7 @@ platform::db::SchemaPtr ActivityDividedData::schema() {
 
 ActivityDividedData ActivityDividedData::make(const platform::Dictionary& d) {
   ActivityDividedData slot;
-  slot.setStartDate(activityvalues::secondsInMilliseconds(activityvalues::integer(d, "startDate")));
+  slot.setStartDate(millisecondsOfSeconds(activityvalues::integer(d, "startDate")));
   slot.setMeasurement(activityvalues::number(d, "measurement"));
   slot.setPeriod(activityvalues::integer(d, "periodTime"));
   slot.setMeasurementDetails(activityvalues::integerRows(d.get("detailList")));

@@ -55,11 +55,6 @@ std::optional<int64_t> textInteger(const platform::Dictionary& d, const char* ke
   return out;
 }
 
-int64_t secondsInMilliseconds(int64_t seconds) {
-  int64_t out = 0;
-  return __builtin_mul_overflow(seconds, int64_t{1000}, &out) ? 0 : out;
-}
-
 std::vector<std::vector<int64_t>> integerRows(const platform::Value& value) {
   std::vector<std::vector<int64_t>> rows;
   const auto* list = value.asArray();

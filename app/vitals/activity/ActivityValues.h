@@ -25,8 +25,6 @@ std::optional<std::string> text(const platform::Dictionary& d, const char* key);
 // The leading decimal number of a text value (blanks skipped, optional sign); none for a value
 // that is no text, 0 for a text without digits, 0 beyond the 64-bit range.
 std::optional<int64_t> textInteger(const platform::Dictionary& d, const char* key);
-// Whole seconds in milliseconds; 0 when that leaves the 64-bit range.
-int64_t secondsInMilliseconds(int64_t seconds);
 // A list of integer lists; rows that are not lists, and members that are not integers, are left
 // out.
 std::vector<std::vector<int64_t>> integerRows(const platform::Value& value);

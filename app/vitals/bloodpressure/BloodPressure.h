@@ -25,6 +25,7 @@
 
 #include "data/BloodPressureVitalDataModel.h"
 #include "data/DiaryEntries.h"
+#include "data/RecordFields.h"
 #include "data/SymptomInfo.h"
 #include "platform/db/Object.h"
 #include "platform/db/Predicate.h"
@@ -41,7 +42,7 @@ namespace vantaline {
 class BloodPressureWithQuorel;
 struct BloodPressureSyncTimeModifierCase;
 
-class BloodPressure : public platform::db::Object {
+class BloodPressure : public platform::db::Object, public DeviceReadingFields<BloodPressure> {
  public:
   enum Field : size_t {
     kSystolic = 0,
@@ -227,30 +228,12 @@ class BloodPressure : public platform::db::Object {
   void setAtrialFibrillationDetection(int64_t v) {
     set(kAtrialFibrillationDetection, platform::Value(v));
   }
+  // The start, the monitor's slot, names and transfer, the offset, the health-store mark and the
+  // upload bookkeeping come from DeviceReadingFields: the monitor's local name is kept lower-cased,
+  // and a syncTimestamp of -1 keeps the reading out of every upload.
   // The time difference the monitor reports with the reading.
   int64_t timeZoneDevice() const { return integer(kTimeZoneDevice); }
   void setTimeZoneDevice(int64_t v) { set(kTimeZoneDevice, platform::Value(v)); }
-  // Measurement time, milliseconds since 1970; the primary key.
-  int64_t startDate() const { return integer(kStartDate); }
-  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
-  // The monitor's sequence number of the reading.
-  int64_t sequenceNumber() const { return integer(kSequenceNumber); }
-  void setSequenceNumber(int64_t v) { set(kSequenceNumber, platform::Value(v)); }
-  // The monitor's user slot the reading belongs to.
-  int64_t userNumberInDevice() const { return integer(kUserNumberInDevice); }
-  void setUserNumberInDevice(int64_t v) { set(kUserNumberInDevice, platform::Value(v)); }
-  // The monitor's Bluetooth local name, lower-cased.
-  std::string deviceLocalName() const { return string(kDeviceLocalName); }
-  void setDeviceLocalName(const std::string& v) { set(kDeviceLocalName, platform::Value(v)); }
-  // The monitor's display name.
-  std::string deviceModel() const { return string(kDeviceModel); }
-  void setDeviceModel(const std::string& v) { set(kDeviceModel, platform::Value(v)); }
-  // The monitor's serial identifier.
-  std::string deviceSerialID() const { return string(kDeviceSerialID); }
-  void setDeviceSerialID(const std::string& v) { set(kDeviceSerialID, platform::Value(v)); }
-  // When the reading reached the phone, milliseconds since 1970.
-  int64_t transferDate() const { return integer(kTransferDate); }
-  void setTransferDate(int64_t v) { set(kTransferDate, platform::Value(v)); }
   // The phone's latitude when the reading was transferred.
   std::optional<std::string> latitude() const { return optionalText(kLatitude); }
   void setLatitude(const std::optional<std::string>& v) { setOptionalText(kLatitude, v); }
@@ -260,9 +243,6 @@ class BloodPressure : public platform::db::Object {
   // The postal code then.
   std::optional<std::string> zipCode() const { return optionalText(kZipCode); }
   void setZipCode(const std::optional<std::string>& v) { setOptionalText(kZipCode, v); }
-  // Offset from GMT in seconds of the measurement's local time, as decimal text.
-  std::string timeZone() const { return string(kTimeZone); }
-  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
   // The user's note.
   std::string notes() const { return string(kNotes); }
   void setNotes(const std::string& v) { set(kNotes, platform::Value(v)); }
@@ -272,18 +252,9 @@ class BloodPressure : public platform::db::Object {
   // Entered by hand.
   bool isManual() const { return boolean(kIsManual); }
   void setIsManual(bool v) { set(kIsManual, platform::Value(v)); }
-  // Written to the health store.
-  bool isHealthAppSynced() const { return boolean(kIsHealthAppSynced); }
-  void setIsHealthAppSynced(bool v) { set(kIsHealthAppSynced, platform::Value(v)); }
   // Marked as historic data by the health-store paths.
   bool isHealthAppHistoricData() const { return boolean(kIsHealthAppHistoricData); }
   void setIsHealthAppHistoricData(bool v) { set(kIsHealthAppHistoricData, platform::Value(v)); }
-  // Last local change, milliseconds since 1970.
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  // Upload bookkeeping; -1 keeps the reading out of every upload.
-  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
-  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
   // Reserved.
   std::string metaData() const { return string(kMetaData); }
   void setMetaData(const std::string& v) { set(kMetaData, platform::Value(v)); }
@@ -352,9 +323,6 @@ class BloodPressure : public platform::db::Object {
   void setDisplayedErrorCodeNightMode(int64_t v) {
     set(kDisplayedErrorCodeNightMode, platform::Value(v));
   }
-  // Creation time of the reading, milliseconds since 1970.
-  int64_t createdDate() const { return integer(kCreatedDate); }
-  void setCreatedDate(int64_t v) { set(kCreatedDate, platform::Value(v)); }
   // The monitor's series; "ppw" for monitors that also send a pulse-wave series.
   std::string deviceSeries() const { return string(kDeviceSeries); }
   void setDeviceSeries(const std::string& v) { set(kDeviceSeries, platform::Value(v)); }

@@ -28,20 +28,6 @@ int64_t measured(const std::optional<DataMeasurement>& item, int64_t fallback = 
   return item && item->measurement ? *item->measurement : fallback;
 }
 
-// Seconds x 1000; a product beyond the 64-bit range reads 0.
-int64_t secondsToMilliseconds(int64_t seconds) {
-  int64_t out = 0;
-  return __builtin_mul_overflow(seconds, int64_t{1000}, &out) ? 0 : out;
-}
-
-// Whole seconds (cut toward zero) in milliseconds; a time that does not fit reads 0.
-int64_t wholeSecondsToMilliseconds(double seconds) {
-  const double whole = std::trunc(seconds);
-  if (!std::isfinite(whole) || whole >= 9223372036854775.0 || whole <= -9223372036854775.0)
-    return 0;
-  return secondsToMilliseconds(static_cast<int64_t>(whole));
-}
-
 // A text that is as a whole a decimal integer (an optional sign, then digits) within the 64-bit
 // range.
 std::optional<int64_t> wholeIntegerText(const std::optional<std::string>& text) {
@@ -164,7 +150,7 @@ BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
     setIrregularPulseDetection(m.irregularPulseDetectionFlagForTH.value_or(0));
     setMovementFlag(m.movementErrorSymbolForTH == 1 ? 1 : 0);
     const auto seconds = bpconv::wholeIntegerText(m.startDate);
-    setStartDate(seconds ? bpconv::secondsToMilliseconds(*seconds) : 0);
+    setStartDate(seconds ? millisecondsOfSeconds(*seconds) : 0);
   } else {
     setSystolic(bpconv::measured(m.systolicBloodPressure));
     setDiastolic(bpconv::measured(m.diastolicBloodPressure));
@@ -177,7 +163,7 @@ BloodPressure::BloodPressure(const BloodPressureVitalDataModel& vitalData,
     setCountIrregularHB(bpconv::measured(m.kenOutIrregularPulseBackFew));
     setIrregularPulseDetection(bpconv::measured(m.irregularPulseDetectionFlag));
     setMovementFlag(bpconv::measured(m.movementErrorSymbol) == 1 ? 1 : 0);
-    setStartDate(bpconv::wholeSecondsToMilliseconds(Utilities::timeInterval(m.startDate)));
+    setStartDate(millisecondsOfWholeSeconds(Utilities::timeInterval(m.startDate)));
   }
 
   setPositioningIndicator(bpconv::measured(m.positioningIndicator));

@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "base/AnalyticsEvents.h"
-#include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -22,13 +21,12 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/DashboardCard.h"
-#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/ThemedViewSupport.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
-#include "user/UserProfileManager.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
 #include "vitals/oxygen/OxygenTransferSuccessfulView.h"
 
@@ -77,14 +75,9 @@ std::optional<std::string> DashboardOxygenViewModel::lastReadingDateText() const
 }
 
 std::optional<std::string> DashboardOxygenViewModel::dateText(const BloodOxygen& reading) {
-  const platform::Date moment(static_cast<double>(reading.startDate() / 1000));
   const int offset = static_cast<int>(platform::Value(reading.timeZone()).integerValue());
-  const std::string language = appLocalizedLanguage();
-  const std::string time =
-      convertTimeString(timeString(moment, offset), UserProfileManager::is24HourTime(), language);
-  const std::string date = reformatDateString(formatDate(moment, offset, language, false), language,
-                                              false, false, false, false);
-  return localized("def_last_reading") + ": " + date + ", " + time;
+  return localized("def_last_reading") + ": " +
+         readingDateTimeText(offset, reading.startDate(), ", ");
 }
 
 // --- Tile

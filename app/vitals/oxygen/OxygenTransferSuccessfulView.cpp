@@ -8,6 +8,7 @@
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
+#include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -64,12 +65,7 @@ void OxygenTransferSuccessfulView::build() {
   onButtonTap(*cancelButton, weak, &OxygenTransferSuccessfulView::closeButtonAction);
   onButtonTap(*checkBoxButton, weak, &OxygenTransferSuccessfulView::checkBoxButtonAction);
   onButtonTap(*doneButton, weak, &OxygenTransferSuccessfulView::doneButtonAction);
-  popupConfig.position = platform::ui::MessagePosition::center;
-  popupConfig.duration = std::nullopt;
-  popupConfig.dimBackground = true;
-  popupConfig.dimColor = colorFromHexString("#21223A", 1);
-  popupConfig.dimAlpha = 0.7;
-  popupConfig.tapToHide = false;
+  popupConfig = modalPopupConfig();
   tileLabel->setText(localized("def_transfer_successful_message"));
   messageLabel->setText(localized("oximeter_transfer_readings_message"));
   doneButton->setTitle(localized("def_done"));

@@ -7,6 +7,7 @@
 #include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
+#include "data/DataMeasurement.h"
 #include "data/DownloadedRecords.h"
 #include "data/ListInt.h"
 #include "data/SleepVitalDataModel.h"
@@ -28,20 +29,6 @@ using platform::db::field;
 const platform::Logger& recordLogger() {
   static const platform::Logger log("Vantaline/Sleep");
   return log;
-}
-
-// Whole seconds (cut toward zero) in milliseconds; 0 when it does not fit.
-int64_t nightSecondsMilliseconds(double seconds) {
-  const double whole = std::trunc(seconds);
-  if (!std::isfinite(whole) || std::fabs(whole) >= 9223372036854775.0)
-    return 0;
-  return static_cast<int64_t>(whole) * 1000;
-}
-
-// Seconds in milliseconds; 0 when it does not fit.
-int64_t nightWholeSeconds(int64_t seconds) {
-  int64_t out = 0;
-  return __builtin_mul_overflow(seconds, int64_t{1000}, &out) ? 0 : out;
 }
 
 // The leading decimal number of a text (after blanks, with its sign); 0 when there is none or
@@ -75,27 +62,10 @@ std::string nightText(const Dictionary& d, const char* key) {
   return DownloadedRecords::text(d.get(key));
 }
 
-int64_t nightRawMeasurement(const std::optional<DataMeasurement>& item) {
-  return item && item->measurement ? *item->measurement : 0;
-}
-
-// measurement x 10^exponent, written as plain decimal text and read back; 0 when a part is
-// missing or the text is no number.
-double nightScaledMeasurement(const std::optional<DataMeasurement>& item) {
-  if (!item || !item->measurement || !item->exponent)
-    return 0;
-  const std::string text = Utilities::posixDecimalString(*item->measurement, *item->exponent);
-  char* end = nullptr;
-  const double number = std::strtod(text.c_str(), &end);
-  if (text.empty() || end != text.c_str() + text.size() || !std::isfinite(number))
-    return 0;
-  return number;
-}
-
 // start + offset seconds; 0 when it does not fit.
 int64_t nightShifted(int64_t utc, int64_t offsetSeconds) {
   int64_t out = 0;
-  const int64_t shift = nightWholeSeconds(offsetSeconds);
+  const int64_t shift = millisecondsOfSeconds(offsetSeconds);
   if (shift == 0 && offsetSeconds != 0)
     return 0;
   return __builtin_add_overflow(utc, shift, &out) ? 0 : out;
@@ -157,19 +127,19 @@ Sleep::Sleep() : Object(schema()) {
 Sleep::Sleep(const SleepVitalDataModel& vitalData,
              const std::optional<Dictionary>& deviceInformation)
     : Sleep() {
-  setStartDate(nightSecondsMilliseconds(vitalData.startDateInterval()));
-  setEndDate(nightSecondsMilliseconds(vitalData.endDateInterval()));
+  setStartDate(millisecondsOfWholeSeconds(vitalData.startDateInterval()));
+  setEndDate(millisecondsOfWholeSeconds(vitalData.endDateInterval()));
   setUserNumberInDevice(vitalData.userId.value_or(0));
-  setTimeInBed(nightWholeSeconds(vitalData.timeInBedInterval()));
-  setOnSetTime(nightWholeSeconds(vitalData.onsetTimeInterval()));
-  setWakeTime(nightWholeSeconds(vitalData.wakeTimeInterval()));
-  setTotalSleepTime(nightRawMeasurement(vitalData.totalSleepTime));
-  setArousalDuringSleepTime(nightRawMeasurement(vitalData.arousalDuringSleepTime));
-  setWakeupMode(nightRawMeasurement(vitalData.wakeupMode));
-  setTargetSleepTime(nightRawMeasurement(vitalData.targetSleepTime));
-  setTimeZoneDevice(nightRawMeasurement(vitalData.timeDifference));
-  setEfficiency(nightScaledMeasurement(vitalData.efficiency));
-  setAchievementRate(nightScaledMeasurement(vitalData.targetSleepAchievementRate));
+  setTimeInBed(millisecondsOfSeconds(vitalData.timeInBedInterval()));
+  setOnSetTime(millisecondsOfSeconds(vitalData.onsetTimeInterval()));
+  setWakeTime(millisecondsOfSeconds(vitalData.wakeTimeInterval()));
+  setTotalSleepTime(DataMeasurement::integerValue(vitalData.totalSleepTime));
+  setArousalDuringSleepTime(DataMeasurement::integerValue(vitalData.arousalDuringSleepTime));
+  setWakeupMode(DataMeasurement::integerValue(vitalData.wakeupMode));
+  setTargetSleepTime(DataMeasurement::integerValue(vitalData.targetSleepTime));
+  setTimeZoneDevice(DataMeasurement::integerValue(vitalData.timeDifference));
+  setEfficiency(DataMeasurement::scaledValue(vitalData.efficiency));
+  setAchievementRate(DataMeasurement::scaledValue(vitalData.targetSleepAchievementRate));
   if (auto rows = vitalData.bodyMotionDetailList())
     setBodyMotionSlots(*rows);
   setSequenceNumber(vitalData.sequenceNo.value_or(0));

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "data/RecordFields.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -33,7 +34,7 @@ namespace vantaline {
 
 struct SleepVitalDataModel;
 
-class Sleep : public platform::db::Object {
+class Sleep : public platform::db::Object, public DeviceReadingFields<Sleep> {
  public:
   enum Field : size_t {
     kStartDate = 0,
@@ -116,12 +117,8 @@ class Sleep : public platform::db::Object {
   std::vector<std::vector<int64_t>> bodyMotionSlots() const;
   void setBodyMotionSlots(const std::vector<std::vector<int64_t>>& slots);
 
-  int64_t startDate() const { return integer(kStartDate); }
-  void setStartDate(int64_t v) { set(kStartDate, platform::Value(v)); }
   int64_t endDate() const { return integer(kEndDate); }
   void setEndDate(int64_t v) { set(kEndDate, platform::Value(v)); }
-  int64_t userNumberInDevice() const { return integer(kUserNumberInDevice); }
-  void setUserNumberInDevice(int64_t v) { set(kUserNumberInDevice, platform::Value(v)); }
   int64_t timeInBed() const { return integer(kTimeInBed); }
   void setTimeInBed(int64_t v) { set(kTimeInBed, platform::Value(v)); }
   int64_t onSetTime() const { return integer(kOnSetTime); }
@@ -149,22 +146,6 @@ class Sleep : public platform::db::Object {
   void setTargetSleepTime(int64_t v) { set(kTargetSleepTime, platform::Value(v)); }
   int64_t timeZoneDevice() const { return integer(kTimeZoneDevice); }
   void setTimeZoneDevice(int64_t v) { set(kTimeZoneDevice, platform::Value(v)); }
-  int64_t sequenceNumber() const { return integer(kSequenceNumber); }
-  void setSequenceNumber(int64_t v) { set(kSequenceNumber, platform::Value(v)); }
-  std::string deviceLocalName() const { return string(kDeviceLocalName); }
-  void setDeviceLocalName(const std::string& v) { set(kDeviceLocalName, platform::Value(v)); }
-  std::string deviceModel() const { return string(kDeviceModel); }
-  void setDeviceModel(const std::string& v) { set(kDeviceModel, platform::Value(v)); }
-  std::string deviceSerialID() const { return string(kDeviceSerialID); }
-  void setDeviceSerialID(const std::string& v) { set(kDeviceSerialID, platform::Value(v)); }
-  int64_t transferDate() const { return integer(kTransferDate); }
-  void setTransferDate(int64_t v) { set(kTransferDate, platform::Value(v)); }
-  bool isHealthAppSynced() const { return boolean(kIsHealthAppSynced); }
-  void setIsHealthAppSynced(bool v) { set(kIsHealthAppSynced, platform::Value(v)); }
-  int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
-  void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
-  int64_t syncTimestamp() const { return integer(kSyncTimestamp); }
-  void setSyncTimestamp(int64_t v) { set(kSyncTimestamp, platform::Value(v)); }
   int64_t appleHealthSleepUpdatedTimestamp() const {
     return integer(kAppleHealthSleepUpdatedTimestamp);
   }
@@ -175,8 +156,6 @@ class Sleep : public platform::db::Object {
   void setAppleHealthSleepSyncTimestamp(int64_t v) {
     set(kAppleHealthSleepSyncTimestamp, platform::Value(v));
   }
-  std::string timeZone() const { return string(kTimeZone); }
-  void setTimeZone(const std::string& v) { set(kTimeZone, platform::Value(v)); }
   std::string metaData() const { return string(kMetaData); }
   int64_t measurementLocalDateFrom() const { return integer(kMeasurementLocalDateFrom); }
   void setMeasurementLocalDateFrom(int64_t v) {
@@ -184,8 +163,6 @@ class Sleep : public platform::db::Object {
   }
   int64_t measurementLocalDateTo() const { return integer(kMeasurementLocalDateTo); }
   void setMeasurementLocalDateTo(int64_t v) { set(kMeasurementLocalDateTo, platform::Value(v)); }
-  int64_t createdDate() const { return integer(kCreatedDate); }
-  void setCreatedDate(int64_t v) { set(kCreatedDate, platform::Value(v)); }
 };
 
 }  // namespace vantaline

@@ -8,6 +8,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
 #include "ui/ViewExtensions.h"
 
 namespace vantaline {
@@ -38,14 +39,7 @@ void IrregularHeartbeatDetectedAlertView::setup() {
   content->setFrame(bounds());
   content->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(content);
-  popupConfig.position = platform::ui::MessagePosition::center;
-  popupConfig.duration = std::nullopt;
-  popupConfig.swipeToHide = false;
-  popupConfig.tapToHide = false;
-  popupConfig.dimBackground = true;
-  popupConfig.dimColor = colorFromHexString("#21223A", 1);
-  popupConfig.dimAlpha = 0.7;
-  popupConfig.dimTapHides = false;
+  popupConfig = modalPopupConfig();
 }
 
 void IrregularHeartbeatDetectedAlertView::configure(

@@ -1,7 +1,6 @@
 #include "vitals/bloodpressure/dashboard/ReadingsView.h"
 
 #include "base/AnalyticsEvents.h"
-#include "base/AppLanguage.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Value.h"
@@ -19,14 +18,13 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomInfoAlertView.h"
-#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
-#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 #include "vitals/bloodpressure/dashboard/SystolicDiastolicLabel.h"
+#include "vitals/oxygen/HistoryGraphHelpers.h"
 
 namespace vantaline {
 
@@ -297,19 +295,13 @@ void ReadingsView::updateReading() {
 }
 
 void ReadingsView::updateDateTime(const BloodPressure& reading) {
-  const platform::Date moment(static_cast<double>(reading.startDate() / 1000));
   std::optional<BloodPressure> newest;
   if (auto database = platform::db::Database::open())
     newest = BloodPressure::fetchLatestValidReading(**database);
   const int offset = static_cast<int>(platform::Value(reading.timeZone()).integerValue());
-  const std::string language = appLocalizedLanguage();
-  const std::string time =
-      convertTimeString(timeString(moment, offset), UserProfileManager::is24HourTime(), language);
-  const std::string date = reformatDateString(formatDate(moment, offset, language, false), language,
-                                              false, false, false, false);
   const bool isNewest = newest && newest->startDate() == reading.startDate();
-  readingDateTimeLabel->setText((isNewest ? localized("def_last_reading") + ": " : "") + date +
-                                ", " + time);
+  readingDateTimeLabel->setText((isNewest ? localized("def_last_reading") + ": " : "") +
+                                readingDateTimeText(offset, reading.startDate(), ", "));
 }
 
 void ReadingsView::updateReadingViewHeight() {

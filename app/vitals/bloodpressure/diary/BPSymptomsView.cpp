@@ -5,6 +5,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/ViewExtensions.h"
@@ -19,12 +20,7 @@ BPSymptomsView::BPSymptomsView() : consumedViewModel(MyDiaryManager::shared().lo
   declareOutlet("symptomCollectionView", symptomCollectionView);
   declareOutlet("diaryTitleLabel", diaryTitleLabel);
   declareAction("closeButtonPressed:", [this](platform::Object*) { closeButtonPressed(); });
-  popupConfig.position = platform::ui::MessagePosition::center;
-  popupConfig.duration = std::nullopt;
-  popupConfig.dimBackground = true;
-  popupConfig.dimColor = colorFromHexString("#21223A", 1);
-  popupConfig.dimAlpha = 0.7;
-  popupConfig.tapToHide = false;
+  popupConfig = modalPopupConfig();
 }
 
 std::shared_ptr<BPSymptomsView> BPSymptomsView::create(platform::ui::Rect frame) {

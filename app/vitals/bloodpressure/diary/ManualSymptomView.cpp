@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -91,14 +92,8 @@ void ManualSymptomView::setUp() {
 }
 
 void ManualSymptomView::applyPopupSettings() {
-  popupConfig.position = platform::ui::MessagePosition::center;
-  popupConfig.duration = std::nullopt;
-  popupConfig.dimBackground = true;
-  popupConfig.dimColor = colorFromHexString("#21223A", 1);
-  popupConfig.dimAlpha = 0.7;
-  popupConfig.tapToHide = false;
+  popupConfig = modalPopupConfig();
   popupConfig.dimTapHides = platform::ui::Accessibility::isVoiceOverRunning();
-  popupConfig.swipeToHide = false;
 }
 
 ManualSymptomView::ModeNames ManualSymptomView::modeNames() const {

@@ -43,8 +43,8 @@ class TelehealthDeviceTest : public RegistryTest {
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
     profile.setHeight(height);
-    ASSERT_TRUE(database_->write(
-        [&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(
+        database_->write([&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
   }
   static const std::vector<BloodPressureVitalDataModel>& pressures(
       const TeleHealthConnectedDevice& device) {
@@ -121,16 +121,27 @@ TEST_F(TelehealthDeviceTest, WeightRecordsConvertPoundsAndTakeTheBmiFromTheDevic
     double bmi;
   };
   const std::vector<Case> cases{
-      {"100 lb", {{"weight", Value(100.0)}, {"weightUnit", Value("lb")}, {"BMI", Value(24.4)}},
-       std::nullopt, 45.36, 24.4},
+      {"100 lb",
+       {{"weight", Value(100.0)}, {"weightUnit", Value("lb")}, {"BMI", Value(24.4)}},
+       std::nullopt,
+       45.36,
+       24.4},
       {"kg is kept, halves round away from zero",
        {{"weight", Value(70.125)}, {"weightUnit", Value("kg")}, {"BMI", Value(22.9)}},
-       std::nullopt, 70.13, 22.9},
-      {"a BMI that is no number", {{"weight", Value(70.0)}, {"BMI", Value("high")}}, "175", 70.0,
+       std::nullopt,
+       70.13,
+       22.9},
+      {"a BMI that is no number",
+       {{"weight", Value(70.0)}, {"BMI", Value("high")}},
+       "175",
+       70.0,
        0.0},
       {"BMI from a height of 175", {{"weight", Value(70.0)}}, "175", 70.0, 22.86},
-      {"BMI from pounds, unrounded", {{"weight", Value(154.3)}, {"weightUnit", Value("lb")}},
-       "175", 69.99, 22.85},
+      {"BMI from pounds, unrounded",
+       {{"weight", Value(154.3)}, {"weightUnit", Value("lb")}},
+       "175",
+       69.99,
+       22.85},
       {"height 0", {{"weight", Value(70.0)}}, "0", 70.0, -1},
       {"height not a number", {{"weight", Value(70.0)}}, "175cm", 70.0, -1},
       {"no profile", {{"weight", Value(70.0)}}, std::nullopt, 70.0, -1},
@@ -194,14 +205,14 @@ TEST_F(TelehealthDeviceTest, PairingAndDeviceDictionariesNameTheDeviceByItsModel
                         {"deviceSerialID", Value("")},
                         {"modelName", Value("TH-BP1")},
                         {"identifier", Value("TH-BP1")}}));
-  EXPECT_EQ(device.deviceInformation(),
-            (Dictionary{{"VELMODeviceInformationLocalNameKey", Value("THBP1_00000300AB")},
-                        {"VELMODeviceInformationUUIDKey",
-                         Value("8C1F7F4A-5E31-4B7E-9F3D-2A6C1B0E9D11")},
-                        {"VELMODeviceInformationSerialIdKey", Value("")},
-                        {"VELMODeviceInformationIdentityNameKey", Value("TH-BP1")},
-                        {"VELMODeviceInformationDisplayNameKey", Value("TH-BP1")},
-                        {"VELMODeviceTypeIsTelehealth", Value(true)}}));
+  EXPECT_EQ(
+      device.deviceInformation(),
+      (Dictionary{{"VELMODeviceInformationLocalNameKey", Value("THBP1_00000300AB")},
+                  {"VELMODeviceInformationUUIDKey", Value("8C1F7F4A-5E31-4B7E-9F3D-2A6C1B0E9D11")},
+                  {"VELMODeviceInformationSerialIdKey", Value("")},
+                  {"VELMODeviceInformationIdentityNameKey", Value("TH-BP1")},
+                  {"VELMODeviceInformationDisplayNameKey", Value("TH-BP1")},
+                  {"VELMODeviceTypeIsTelehealth", Value(true)}}));
 }
 
 TEST_F(TelehealthDeviceTest, CatalogueEntriesFillTheProductNameAndTheBluetoothSymbol) {
@@ -216,16 +227,15 @@ TEST_F(TelehealthDeviceTest, CatalogueEntriesFillTheProductNameAndTheBluetoothSy
   services_->strings["unpair"] = "Remove %@? The %@ stops.";
   services_->strings["bt"] = "Turn on PLACEHOLDER_BLUETOOTH, then PLACEHOLDER_BLUETOOTH.";
   services_->strings["Monitor Name"] = "Care Monitor";
-  const TeleHealthPairDeviceModel model(
-      Dictionary{{"displayName", Value("Monitor Name")},
-                 {"introductionMessage", Value("intro")},
-                 {"repairMessage", Value("intro")},
-                 {"unPairMessage", Value("unpair")},
-                 {"descriptionMessage", Value("bt")},
-                 {"pairingTipMessage", Value(int64_t{3})},
-                 {"noOfUsers", Value("two")},
-                 {"category", Value(int64_t{1})}},
-      "Monitor");
+  const TeleHealthPairDeviceModel model(Dictionary{{"displayName", Value("Monitor Name")},
+                                                   {"introductionMessage", Value("intro")},
+                                                   {"repairMessage", Value("intro")},
+                                                   {"unPairMessage", Value("unpair")},
+                                                   {"descriptionMessage", Value("bt")},
+                                                   {"pairingTipMessage", Value(int64_t{3})},
+                                                   {"noOfUsers", Value("two")},
+                                                   {"category", Value(int64_t{1})}},
+                                        "Monitor");
   EXPECT_EQ(model.introductionMessage, "Pair it with Tandry; Tandry keeps it.");
   EXPECT_EQ(model.repairMessage, model.introductionMessage);
   EXPECT_EQ(model.unPairMessage, "Remove Care Monitor? The Care Monitor stops.");

@@ -125,9 +125,7 @@ class TelehealthSessionTest : public RegistryTest {
       n += line.find(text) != std::string::npos ? 1 : 0;
     return n;
   }
-  size_t storedReadings() {
-    return database_->objects<vantaline::BloodPressure>().count();
-  }
+  size_t storedReadings() { return database_->objects<vantaline::BloodPressure>().count(); }
 
   std::shared_ptr<platform::RecordingLogSink> log_;
   std::shared_ptr<sim::SimulatedRadio> radio_;

@@ -98,7 +98,8 @@ int64_t leadingNumber(const std::string& text) {
 // The analytics properties of the device of a local name: its telehealth catalogue entry, else
 // its ordinary one.
 WQAnalytics::PropertyList deviceProperties(const std::string& localName) {
-  const int32_t included = Util::getDeviceGroupIncludedId(ConnectedDevice::lowercasedLocalName(localName));
+  const int32_t included =
+      Util::getDeviceGroupIncludedId(ConnectedDevice::lowercasedLocalName(localName));
   auto& registry = ConnectedDeviceManager::shared();
   for (const auto& model : registry.teleHealthDeviceConfigList())
     if (model && included >= 0 &&

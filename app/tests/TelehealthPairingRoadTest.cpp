@@ -56,8 +56,8 @@ namespace {
 namespace fs = std::filesystem;
 using vantaline::ConnectedDeviceViewController;
 using vantaline::EnableDeviceCodeView;
-using vantaline::TeleHealthPairingDeviceSelectionViewController;
 using vantaline::localized;
+using vantaline::TeleHealthPairingDeviceSelectionViewController;
 
 constexpr const char* kEmail = "tele.pairing@example.org";
 
@@ -211,9 +211,8 @@ TEST_F(TelehealthPairingRoadTest, TheCodeIsAskedForThenAChosenModelLeadsToItsIns
   EXPECT_TRUE(platform::ui::snapshot(gallery("SelectionChosen")));
 
   ASSERT_TRUE(app().tap(screen->startPairingButton));
-  auto step1 =
-      std::dynamic_pointer_cast<vantaline::TeleHealthInstructionsStep1ViewController>(
-          appTopScreen());
+  auto step1 = std::dynamic_pointer_cast<vantaline::TeleHealthInstructionsStep1ViewController>(
+      appTopScreen());
   ASSERT_TRUE(step1);
   EXPECT_EQ(step1->selectedTelehealthDeviceModel, screen->deviceModels[1]);
   EXPECT_EQ(step1->viewType, vantaline::PairingViewType::edit);

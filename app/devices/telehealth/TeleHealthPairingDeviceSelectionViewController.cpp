@@ -7,6 +7,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/PairingSupport.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "platform/db/Database.h"
@@ -69,7 +70,8 @@ TeleHealthDeviceModelTableViewCell::TeleHealthDeviceModelTableViewCell()
   contentView()->addSubview(deviceName);
 }
 
-void TeleHealthDeviceModelTableViewCell::configure(std::shared_ptr<TeleHealthPairDeviceModel> model) {
+void TeleHealthDeviceModelTableViewCell::configure(
+    std::shared_ptr<TeleHealthPairDeviceModel> model) {
   deviceModel = std::move(model);
   if (!deviceModel)
     return;
@@ -88,7 +90,7 @@ void TeleHealthDeviceModelTableViewCell::layoutSubviews() {
 // --- Screen ---
 
 TeleHealthPairingDeviceSelectionViewController::TeleHealthPairingDeviceSelectionViewController()
-    : personalDetails(std::make_shared<PersonalDetailsViewModel>()) {}
+    : personalDetails(PairingPersonalDetails::make()) {}
 
 std::string TeleHealthPairingDeviceSelectionViewController::selectionActionName(
     const std::string& displayName) {
@@ -187,7 +189,8 @@ void TeleHealthPairingDeviceSelectionViewController::didSelectRowAt(platform::ui
   if (auto old = std::dynamic_pointer_cast<TeleHealthDeviceModelTableViewCell>(
           table.cellForRow({ip.section, selectedIndex})))
     old->backView->setBackgroundColor(tsel::Color::clear());
-  if (auto cell = std::dynamic_pointer_cast<TeleHealthDeviceModelTableViewCell>(table.cellForRow(ip)))
+  if (auto cell =
+          std::dynamic_pointer_cast<TeleHealthDeviceModelTableViewCell>(table.cellForRow(ip)))
     cell->backView->setBackgroundColor(tsel::selectedColor());
   selectedIndex = ip.row;
   const auto& model = deviceModels[ip.row];

@@ -10,7 +10,6 @@
 #include <memory>
 #include <vector>
 
-#include "account/PersonalDetailsViewModel.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 
@@ -22,6 +21,7 @@ class Label;
 
 namespace vantaline {
 
+class PairingPersonalDetails;
 class TeleHealthPairDeviceModel;
 
 // One row of the list: the model's picture and name over a panel that carries the selection.
@@ -48,7 +48,7 @@ class TeleHealthPairingDeviceSelectionViewController : public BaseViewController
 
   TeleHealthPairingDeviceSelectionViewController();
 
-  std::shared_ptr<PersonalDetailsViewModel> personalDetails;
+  std::shared_ptr<PairingPersonalDetails> personalDetails;
   std::shared_ptr<platform::ui::Label> titleLabel;
   std::shared_ptr<platform::ui::TableView> deviceListTableView;
   std::vector<std::shared_ptr<TeleHealthPairDeviceModel>> deviceModels;

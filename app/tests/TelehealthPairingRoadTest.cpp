@@ -22,6 +22,7 @@
 #include "devices/pairing/PairingScenes.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "devices/telehealth/TeleHealthPairingCompleteViewController.h"
 #include "devices/telehealth/TeleHealthPairingDeviceSelectionViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -35,14 +36,18 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/ErrorView.h"
@@ -265,6 +270,123 @@ TEST_F(TelehealthPairingRoadTest, TheChecksBeforeTheInstructionsRefuseInTheirOrd
     platform::ui::MessagePresenter::shared().hideAll();
     run(0.5);
   }
+}
+
+}  // namespace
+}  // namespace apptest::telehealthpairingroadtest
+
+namespace apptest::telehealthpairingroadtest {
+namespace {
+
+using vantaline::PairingViewType;
+using vantaline::TeleHealthPairingCompleteViewController;
+
+class TelehealthPairingResultTest : public TelehealthPairingRoadTest {
+ protected:
+  // The result screen for the model of that identifier, pushed in a flow presented full screen,
+  // as the pairing screen leaves it.
+  std::shared_ptr<TeleHealthPairingCompleteViewController> showResult(PairingViewType type,
+                                                                      bool success,
+                                                                      bool withData,
+                                                                      const std::string& model) {
+    auto screen = platform::ui::Storyboard::named("TeleHealthPairing")
+                      ->instantiate<TeleHealthPairingCompleteViewController>(
+                          "TeleHealthPairingCompleteViewController");
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    for (const auto& entry :
+         vantaline::ConnectedDeviceManager::shared().teleHealthDeviceConfigList())
+      if (entry->identifier == model)
+        screen->selectedDeviceModel = entry;
+    EXPECT_TRUE(screen->selectedDeviceModel) << model;
+    screen->viewType = type;
+    screen->isSuccessfulPairing = success;
+    screen->isDataTransferred = withData;
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!navigation)
+      return nullptr;
+    auto flow = vantaline::BaseNavigationController::make(screen);
+    flow->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+    navigation->present(flow, false);
+    app().settle();
+    return screen;
+  }
+  static std::string barTitle(TeleHealthPairingCompleteViewController& screen) {
+    auto item = screen.navigationItem().rightBarButtonItem();
+    return item ? item->title : "";
+  }
+};
+
+TEST_F(TelehealthPairingResultTest, EachFlowGetsItsTitleAndBarButton) {
+  launchSignedIn();
+  struct Case {
+    PairingViewType type;
+    bool success;
+    std::string button;
+    std::string bar;
+  };
+  const std::vector<Case> cases{
+      {PairingViewType::add, true, localized("def_goto_dashboard"), ""},
+      {PairingViewType::edit, true, localized("def_got_it_label"), ""},
+      {PairingViewType::migrate, true, localized("def_continue"), ""},
+      {PairingViewType::migrateTDUser, true, localized("def_goto_dashboard"), ""},
+      // TH-BP1 is the programme's last device: nothing follows it.
+      {PairingViewType::halvernAdd, true, localized("def_goto_dashboard"), ""},
+      {PairingViewType::halvernEdit, true, localized("def_got_it_label"), ""},
+      {PairingViewType::add, false, localized("pairing_restart_pairing"), localized("def_skip")},
+      {PairingViewType::edit, false, localized("pairing_restart_pairing"), localized("def_cancel")},
+      {PairingViewType::migrate, false, localized("pairing_restart_pairing"), ""},
+      {PairingViewType::migrateTDUser, false, localized("pairing_restart_pairing"),
+       localized("def_skip")},
+      {PairingViewType::halvernEdit, false, localized("pairing_restart_pairing"),
+       localized("def_skip")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.type)) + (c.success ? " paired" : " failed"));
+    auto screen = showResult(c.type, c.success, false, "TH-BP1");
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->nextButton->currentTitle(), c.button);
+    EXPECT_EQ(barTitle(*screen), c.bar);
+    EXPECT_EQ(screen->titleLabel->text(), c.success
+                                              ? screen->selectedDeviceModel->pairingSuccessMessage
+                                              : localized("def_pairing_unsuccessful"));
+    screen->navigationController()->dismiss(false);
+    app().settle();
+  }
+}
+
+TEST_F(TelehealthPairingResultTest, SuccessGoesToTheDashboardAndFailureRestartsOrCloses) {
+  launchSignedIn();
+  auto failed = showResult(PairingViewType::halvernEdit, false, false, "TH-BP1");
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->descriptionLabel->text(), failed->selectedDeviceModel->pairingErrorMessage);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ResultFailure")));
+  ASSERT_TRUE(app().tap(failed->nextButton));
+  EXPECT_EQ(appTopScreen(), failed) << "no pairing intro to go back to";
+  ASSERT_TRUE(failed->navigationController());
+  auto buttons = failed->navigationController()->navigationBar()->rightButtons();
+  ASSERT_EQ(buttons.size(), 1u);
+  EXPECT_EQ(buttons.front()->currentTitle(), localized("def_skip"));
+  auto skipped = app().tap(buttons.front());
+  ASSERT_TRUE(skipped) << skipped.error().description();
+  run(1);
+  EXPECT_NE(appTopScreen(), failed) << "no next device: the flow closes";
+
+  auto paired = showResult(PairingViewType::add, true, true, "TH-BP1");
+  ASSERT_TRUE(paired);
+  EXPECT_EQ(paired->titleLabel->text(), paired->selectedDeviceModel->pairingSuccessMessageWithData);
+  EXPECT_EQ(paired->descriptionLabel->text(),
+            localized("def_device_model_pairing_success_tip_message"));
+  EXPECT_TRUE(platform::ui::snapshot(gallery("ResultSuccess")));
+  // The new dashboard takes the pairing flow's mark as it loads.
+  ASSERT_TRUE(app().tap(paired->nextButton));
+  run(1);
+  auto delegate = vantaline::AppDelegate::current();
+  ASSERT_TRUE(delegate && delegate->window());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+      delegate->window()->rootViewController()));
 }
 
 }  // namespace

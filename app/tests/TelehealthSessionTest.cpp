@@ -22,6 +22,7 @@
 #include "sim/radio/BloodPressureMonitor.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/DeviceRegistryTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::telehealthsessiontest {
@@ -176,9 +177,12 @@ TEST_F(TelehealthSessionTest, AdvertisementsWithoutANameGroupOrIdentifierAreIgno
     manager_->telehealthScanSaw(info, wanted);
     EXPECT_EQ(linesWith("Start connecting to Telehealth device"), 0u) << what;
   }
-  manager_->telehealthScanSaw({{"identifier", Value(id)}, {"advertisementData", Value(named)}},
-                              wanted);
+  const Dictionary matching{{"identifier", Value(id)}, {"advertisementData", Value(named)}};
+  manager_->telehealthScanSaw(matching, wanted);
   EXPECT_EQ(linesWith("Start connecting to Telehealth device"), 1u);
+  manager_->telehealthScanSaw(matching, wanted);
+  EXPECT_EQ(linesWith("Start connecting to Telehealth device"), 1u)
+      << "a repeated advertisement before the scan stopped connects nothing more";
   runFor(70);
   EXPECT_EQ(screen_->reports, std::vector<std::string>{"fail 6021"}) << "no such peripheral";
 }
@@ -303,6 +307,41 @@ TEST_F(TelehealthSessionTest, ATransferSavesTheReadingsBeforeItReportsAndNotifie
   EXPECT_NEAR(notified.back().first - succeeded, 1.0, 1e-6);
   EXPECT_EQ(notified.back().second, Value(true));
   platform::NotificationCenter::defaultCenter().removeObserver(token);
+}
+
+TEST_F(TelehealthSessionTest, ASessionCancelledWhileConnectingReportsCancelled) {
+  auto monitor = addMonitor(2);
+  auto timing = monitor->timing();
+  timing.connect = std::chrono::seconds(10);
+  monitor->setTiming(timing);
+  manager_->startTelehealthScan(model("768"));
+  runFor(2);
+  ASSERT_TRUE(screen_->reports.empty());
+  vantaline::sdk::ZKMDeviceManager::sharedManager()->cancelSessionWithDevice(monitor->identifier());
+  runFor(5);
+  EXPECT_EQ(screen_->reports, std::vector<std::string>{"fail 6026"});
+  EXPECT_EQ(storedReadings(), 0u);
+}
+
+TEST_F(TelehealthSessionTest, ATransferWhoseReadingsCannotBeSavedFails) {
+  auto monitor = addMonitor(3);
+  radio_->markKnown(monitor->identifier());
+  {
+    FullDisk full;
+    manager_->startTelehealthTransfer(registered(*monitor));
+    ASSERT_TRUE(clock_->clock().runUntil([&] { return !screen_->reports.empty(); }, 30.0));
+    vantaline::TransferWriter::queue()->sync([] {});
+  }
+  EXPECT_EQ(screen_->reports, std::vector<std::string>{"transfer failed 6019"});
+  EXPECT_EQ(storedReadings(), 0u);
+  EXPECT_EQ(linesWith("Telehealth Transfer Success"), 0u);
+
+  screen_->reports.clear();
+  runFor(5);
+  manager_->startTelehealthTransfer(registered(*monitor));
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return !screen_->reports.empty(); }, 30.0));
+  EXPECT_EQ(screen_->reports, std::vector<std::string>{"transferred"});
+  EXPECT_EQ(storedReadings(), 3u);
 }
 
 }  // namespace

@@ -270,8 +270,9 @@ void TeleHealthPairingCompleteViewController::proceedActionButtonPressed() {
 
 void TeleHealthPairingCompleteViewController::skipButtonAction() {
   const std::string name = selectedDeviceModel ? selectedDeviceModel->displayName : std::string();
-  WQAnalytics::shared().trackAction("TELEHEALTH_DEVICE_SKIP_PAIRING_ACTION", kScreen,
-                                    WQAnalytics::teleHealthDeviceProperties(selectedDeviceModel.get()));
+  WQAnalytics::shared().trackAction(
+      "TELEHEALTH_DEVICE_SKIP_PAIRING_ACTION", kScreen,
+      WQAnalytics::teleHealthDeviceProperties(selectedDeviceModel.get()));
   LogManager::addLog("", "Telehealth Skip Selected - " + name);
   startWatchDataTransfer();
   switch (viewType) {

@@ -223,6 +223,56 @@ TEST_F(TelehealthPairingRoadTest, TheCodeIsAskedForThenAChosenModelLeadsToItsIns
   EXPECT_EQ(step1->viewType, vantaline::PairingViewType::edit);
 }
 
+TEST_F(TelehealthPairingRoadTest, ARefusedCodeKeepsThePopUpAndReturnSendsWhateverIsTyped) {
+  launchSignedIn();
+  auto devices = openMyDevices();
+  ASSERT_TRUE(devices);
+  ASSERT_TRUE(app().tap(devices->teleHealthButtonWhenNoDeviceAvailable));
+  auto code = std::dynamic_pointer_cast<EnableDeviceCodeView>(shownAlert());
+  ASSERT_TRUE(code);
+  ASSERT_TRUE(app().tap(code->codeTextField));
+  ASSERT_TRUE(app().type("BAD1"));
+
+  struct Case {
+    const char* what;
+    sim::WebServiceStandIn::Fault fault;
+    bool panelShown;
+    std::string text;
+  };
+  const std::vector<Case> cases{
+      {"a code the table names", sim::WebServiceStandIn::Fault::withErrorCode("invalid_grant"),
+       true, localized("def_error_invalid_grant")},
+      {"a code the table lacks",
+       sim::WebServiceStandIn::Fault::withErrorCode("INVALID_DEVICE_CODE"), true, ""},
+      {"an answer without success", sim::WebServiceStandIn::Fault::withBody("{}"), false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(app().tap(code->codeTextField));  // editing hides an earlier error
+    EXPECT_TRUE(code->deviceCodeErrorView->isHidden());
+    standIn_->addFault("/validateCode", c.fault);
+    ASSERT_TRUE(app().tap(code->positiveButton));
+    run(2);
+    EXPECT_EQ(shownAlert(), code) << "the pop-up stays for another try";
+    EXPECT_EQ(!code->deviceCodeErrorView->isHidden(), c.panelShown);
+    if (c.panelShown)
+      EXPECT_EQ(code->deviceCodeErrorView->errorLabel->text(), c.text);
+    EXPECT_EQ(profile()->telehealthCode(), "");
+  }
+
+  // Return sends what the field holds, an empty code too, without the empty check.
+  ASSERT_TRUE(app().tap(code->codeTextField));
+  for (int i = 0; i < 4; ++i)
+    ASSERT_TRUE(app().deleteBackward());
+  const size_t before = sent("/validateCode").size();
+  ASSERT_TRUE(app().pressReturn());
+  ASSERT_TRUE(runUntil([&] { return selection() != nullptr; }, 30));
+  ASSERT_EQ(sent("/validateCode").size(), before + 1);
+  auto body = platform::Json::parse(sent("/validateCode").back().body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("code"), platform::Value(""));
+}
+
 TEST_F(TelehealthPairingRoadTest, TheChecksBeforeTheInstructionsRefuseInTheirOrder) {
   launchSignedIn();
   platform::UserDefaults::standard()->setBool(false, "telehealthCodeValidationEnabled");

@@ -47,10 +47,12 @@ std::vector<sim::BloodPressureReading> readings(int64_t n) {
     r.systolic = static_cast<uint16_t>(110 + k % 40);
     r.diastolic = static_cast<uint16_t>(70 + k % 15);
     r.pulseRate = 62;
-    r.timeStamp = std::array<uint16_t, 6>{
-        static_cast<uint16_t>(2025 + n / 483840), static_cast<uint16_t>(n / 40320 % 12 + 1),
-        static_cast<uint16_t>(n / 1440 % 28 + 1), static_cast<uint16_t>(n / 60 % 24),
-        static_cast<uint16_t>(n % 60), 0};
+    r.timeStamp = std::array<uint16_t, 6>{static_cast<uint16_t>(2025 + n / 483840),
+                                          static_cast<uint16_t>(n / 40320 % 12 + 1),
+                                          static_cast<uint16_t>(n / 1440 % 28 + 1),
+                                          static_cast<uint16_t>(n / 60 % 24),
+                                          static_cast<uint16_t>(n % 60),
+                                          0};
     out.push_back(r);
   }
   return out;
@@ -101,8 +103,8 @@ void BM_TelehealthSessionHundredRecords(benchmark::State& state) {
       manager->endBackgroundTask();
     }
     auto check = *platform::db::Database::open();
-    if (driver->failed || check->objects<vantaline::BloodPressure>().count() !=
-                              static_cast<size_t>(next))
+    if (driver->failed ||
+        check->objects<vantaline::BloodPressure>().count() != static_cast<size_t>(next))
       state.SkipWithError("not every record was stored");
     // Records per CPU second, inverted: the CPU time of one record.
     state.counters["cpu_per_record"] =

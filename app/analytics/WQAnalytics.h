@@ -78,6 +78,13 @@ class WQAnalytics {
     return {modelIdentifierProperty(model->identifier)};
   }
 
+  // A telehealth catalogue model (anything with an `identifier` text): "DeviceIdentifier" = the
+  // identifier, "NOT_AVAILABLE" when it is empty or there is no model.
+  template <class Model>
+  static PropertyList teleHealthDeviceProperties(const Model* model) {
+    return {modelIdentifierProperty(model ? model->identifier : std::string())};
+  }
+
   // Screen names.
   std::string screenName(const std::string& className, const std::string& previousScreenName) const;
   void trackDashboardScreen(const std::string& key);

@@ -60,6 +60,8 @@ const std::map<std::string, std::vector<std::string>>& localisedPlistFields() {
       {"ProfileOptions", {"name", "description"}},
       {"RewardHistoryItems", {"categoryName", "progressTrackedName"}},
       {"Symptoms", {"title"}},
+      {"TeleHealthDeviceModels",
+       {"*Message", "instructionForStep1", "instructionForStep2", "instructionForStep3"}},
       {"TermsAndConditionsEuropeOptions", {"title", "description"}},
       {"TermsAndConditionsUSOptions", {"title", "description"}},
       {"TutorialSettings", {"description", "secondDescription", "descriptionEU"}},

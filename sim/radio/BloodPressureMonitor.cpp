@@ -183,6 +183,11 @@ void BloodPressureMonitor::didSetNotify(GattCharacteristic& characteristic, bool
   uint64_t transfer = ++transfer_;
   if (!enabled)
     return;
+  if (behaviour_.notifyCurrentTimeWithReadings)
+    after(behaviour_.firstReadingDelay / 2, [this, transfer] {
+      if (transfer == transfer_)
+        notify(CurrentTime, currentTime());
+    });
   auto readings = readings_;
   auto at = behaviour_.firstReadingDelay;
   for (const auto& reading : readings) {

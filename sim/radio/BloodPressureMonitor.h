@@ -65,6 +65,9 @@ class BloodPressureMonitor : public SimulatedDevice {
     platform::Duration disconnectDelay = std::chrono::milliseconds(1000);
     // The monitor notifies its clock as soon as a central subscribes to the Current Time.
     bool notifyCurrentTimeOnSubscribe = false;
+    // The monitor notifies its clock once a central subscribes to the measurement, halfway to its
+    // first reading (after every subscription of the central is in place).
+    bool notifyCurrentTimeWithReadings = false;
   };
 
   static std::shared_ptr<BloodPressureMonitor> create(std::string name = "BP Monitor",

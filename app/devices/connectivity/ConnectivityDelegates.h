@@ -46,6 +46,22 @@ class ZKMConnectivityManagerPairDelegate {
   virtual void onPairingSuccess(const platform::Dictionary& info) = 0;
 };
 
+// The telehealth pairing screen: the result of a telehealth pairing session. Each session reports
+// exactly one of the failure and the finish; the manager forgets the delegate after it.
+class ZKMTelehealthPairDelegate {
+ public:
+  virtual ~ZKMTelehealthPairDelegate() = default;
+  // The error of the session (domain: the bundle identifier): 0 no catalogue entry, 5 a stored
+  // identifier that is not a UUID, 6016 Bluetooth off, 6019 the transfer failed, 6021 the device
+  // refused or did not report its clock, 6026 cancelled, 6029 not found or timed out.
+  virtual void telehealthPairingDidFail(const platform::Error& error) = 0;
+  // The new MBRTConnectionState of the session (1 disconnected ... 4 disconnecting).
+  virtual void telehealthConnectionStateDidChange(int64_t state) = 0;
+  // The pairing dictionary ("deviceLocalName", "uuid", "deviceSerialID", "modelName",
+  // "identifier").
+  virtual void telehealthPairingDidFinish(bool success, const platform::Dictionary& deviceInfo) = 0;
+};
+
 // The driver that started a transfer session.
 class ConnectivityManagerTransferDelegate {
  public:

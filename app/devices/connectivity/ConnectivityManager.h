@@ -57,6 +57,8 @@ class DeviceDefinitionFileManager;
 class PairDeviceModel;
 struct ScanData;
 struct TeleHealthConnectedDevice;
+class TeleHealthPairDeviceModel;
+struct TelehealthSession;
 
 class ConnectivityManager : public velmo::MBRTManagerCallback,
                             public velmo::MBRTScanCallback,
@@ -107,6 +109,8 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   int64_t periodicCounter = 0;
   std::shared_ptr<platform::DispatchQueue> concurrentDevicePairQueue;
   std::weak_ptr<ZKMConnectivityManagerPairDelegate> pairDelegateZKM;
+  // The telehealth pairing screen while its session runs; cleared after every pairing result.
+  std::weak_ptr<ZKMTelehealthPairDelegate> pairDelegateZKMTelehealth;
   std::weak_ptr<ConnectivityManagerTransferDelegate> transferDelegate;
   std::weak_ptr<DeviceConnectionStateChangeDelegate> periodicDelegate;
   int64_t previousBluetoothStateZKM = 0;
@@ -182,12 +186,34 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   void startAutomaticTransfer();
   // The will-enter-foreground observer: a watch as current device transfers at once.
   void syncWithNotification(const platform::Notification& notification);
-  // Starts the telehealth transfer of the device (its start runs as a barrier item of
-  // concurrentDevicePairQueue). The telehealth transfer itself belongs to the telehealth
-  // devices; here the start is logged and the queued session ends.
-  void startTeleHealthTransfer(const TeleHealthConnectedDevice& device);
+  // Ends a transfer of this instance: the shared syncing flag goes (posting
+  // "stopTransferAnimation"), the transfer delegate hears a failure through onTransferFailureWith,
+  // and the transfer queue goes on with its next device.
+  void finishTransfer(const std::optional<platform::Error>& error);
   // Devices waiting in the transfer queue of this instance.
   size_t pendingTransferCount() const { return pendingTransfers_.size(); }
+
+  // --- Telehealth devices (main queue; ConnectivityTelehealth.cpp) ---
+  // The telehealth devices are read through the device SDK: a pairing scans up to 60 s for the
+  // first advertisement whose local name carries the model's included group (or its secondary
+  // one), connects it and reads its stored records; a transfer connects the registered device by
+  // its stored identifier. Readings are saved as they arrive and the session waits for the save
+  // before it reports. Every session reports once: to pairDelegateZKMTelehealth in a pairing, to
+  // the transfer delegate and finishTransfer() in a transfer. One telehealth session runs at a
+  // time; its bookkeeping is process-wide and touched on the main queue only.
+  void startTelehealthScan(const std::shared_ptr<TeleHealthPairDeviceModel>& deviceModel);
+  // Stops the scan and its timer; the scan's end reports nothing.
+  void stopTelehealthScan();
+  // Starts the transfer session of a registered telehealth device (its local name and uuid).
+  void startTelehealthTransfer(const TeleHealthConnectedDevice& device);
+  // The scan timer's fire: the scan ends as not found (6029).
+  void stopScanTimer();
+  // The scan's observer for one advertisement (main queue): the first one whose local name carries
+  // the model's group and whose identifier is a UUID connects; later ones wait for the next scan.
+  void telehealthScanSaw(const platform::Dictionary& deviceInfo,
+                         const std::shared_ptr<TeleHealthPairDeviceModel>& model);
+  // The session options: records read, connection wait 10 s in a transfer and 60 s otherwise.
+  static platform::Dictionary telehealthSessionOptions(ConnectionMode mode);
 
   // --- Sonic thermometer (main queue) ---
   // Starts the 0.4 s signal-level timer and the receiver (60 s limit) with this instance as
@@ -377,6 +403,18 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   void startNextQueuedTransfer();
   // The end of a session started by this instance; the queue goes on with its next device.
   void transferSessionFinished();
+
+  // Telehealth sessions (ConnectivityTelehealth.cpp).
+  void connectTelehealthDevice(const TeleHealthConnectedDevice& device);
+  void telehealthScanEnded(uint64_t reason);
+  void telehealthData(const std::shared_ptr<TelehealthSession>& session,
+                      uint64_t type,
+                      const platform::Value& value);
+  void telehealthConnectionState(const std::shared_ptr<TelehealthSession>& session, uint64_t state);
+  void telehealthSessionEnded(const std::shared_ptr<TelehealthSession>& session, uint64_t reason);
+  void telehealthResult(const std::shared_ptr<TelehealthSession>& session, uint64_t reason);
+  void telehealthFailure(const std::shared_ptr<TelehealthSession>& session, int64_t code);
+  void telehealthFailure(ConnectionMode mode, const std::string& localName, int64_t code);
 
   bool isSyncingStatus_ = false;
   std::deque<ConnectedDevice> pendingTransfers_;

@@ -1,5 +1,6 @@
 // ConnectivityManager: the transfer queue (which registered devices a request reaches and in
 // which order), the telehealth automatic-transfer timer and the foreground start of a watch.
+// The end of a transfer (finishTransfer) lets go of the syncing flag and starts the next device.
 #include <algorithm>
 
 #include "analytics/WQAnalytics.h"
@@ -147,7 +148,7 @@ void ConnectivityManager::addTransferOperation(const ConnectedDevice& device, in
     TeleHealthConnectedDevice teleHealth;
     teleHealth.deviceLocalName = copy.deviceLocalName();
     teleHealth.uuid = copy.uuid();
-    startTeleHealthTransfer(teleHealth);
+    startTelehealthTransfer(teleHealth);
     if (!shared().isSyncingStatus())
       shared().setIsSyncingStatus(true);
   } else {
@@ -161,19 +162,9 @@ void ConnectivityManager::addTransferOperation(const ConnectedDevice& device, in
                      copy.deviceLocalName(), copy.uuid());
 }
 
-void ConnectivityManager::startTeleHealthTransfer(const TeleHealthConnectedDevice& device) {
-  LogManager::addLog("", "Telehealth Start Transfer", device.deviceLocalName, device.uuid);
-  connectivityMode = ConnectionMode::transfer;
-  // The app reads no telehealth device yet: the transfer has nothing to read and ends at once,
-  // which lets go of the shared syncing flag its start set (otherwise the spinner stays and every
-  // automatic tick is skipped).
-  onPairQueue([](ConnectivityManager& self) {
-    self.onMain([](ConnectivityManager& me) {
-      if (shared().isSyncingStatus())
-        shared().setIsSyncingStatus(false);
-      me.transferSessionFinished();
-    });
-  });
+void ConnectivityManager::finishTransfer(const std::optional<platform::Error>& error) {
+  stopSyncing(error);
+  transferSessionFinished();
 }
 
 void ConnectivityManager::scheduleAutomaticTransfer(bool repeats) {

@@ -2,6 +2,7 @@
 
 #include "devices/mydevices/ConnectedDeviceViewController.h"
 #include "devices/mydevices/DataTransferInstructionViewController.h"
+#include "devices/telehealth/TeleHealthPairingCompleteViewController.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
@@ -13,6 +14,8 @@ void registerMyDevicesScreens() {
       "DataTransferInstructionViewController");
   registry.registerClass<TeleHealthPairingDeviceSelectionViewController>(
       "TeleHealthPairingDeviceSelectionViewController");
+  registry.registerClass<TeleHealthPairingCompleteViewController>(
+      "TeleHealthPairingCompleteViewController");
   registry.registerClass<WatchSettingsViewController>("WatchSettingsViewController");
   registry.registerClass<FilterSelectionViewController>("FilterSelectionViewController");
 }

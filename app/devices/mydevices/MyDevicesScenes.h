@@ -9,14 +9,12 @@
 #include <string>
 
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/telehealth/TeleHealthPairingDeviceSelectionViewController.h"
 #include "devices/weightfilter/FilterSelectionViewController.h"
 #include "screen/BaseViewController.h"
 #include "settings/ProductIntroVideoViewController.h"
 
 namespace vantaline {
-
-// The telehealth device list (storyboard "TeleHealthPairing").
-class TeleHealthPairingDeviceSelectionViewController : public BaseViewController {};
 
 // The watch's settings (storyboard "Profile").
 class WatchSettingsViewController : public BaseViewController {};

@@ -50,6 +50,8 @@ class EnableDeviceCodeViewDelegate {
   virtual void constructiveButtonAction() = 0;
   virtual void errorMessageShown() = 0;
   virtual void positiveButtonAction() = 0;
+  virtual void destructiveButtonAction() {}
+  virtual void closeButtonAction() {}
 };
 
 class PairingDeviceSelectionViewController : public BaseViewController,

@@ -6,6 +6,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/ViewController.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "ui/ColorHelpers.h"
 #include "ui/DashboardCard.h"

@@ -17,7 +17,8 @@ std::optional<int64_t> wholeNumber(const platform::Value& value) {
     case platform::Value::Kind::Int:
       return value.longLongValue();
     case platform::Value::Kind::UInt:
-      if (value.unsignedLongLongValue() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+      if (value.unsignedLongLongValue() >
+          static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
         return std::nullopt;
       return value.longLongValue();
     case platform::Value::Kind::Double: {
@@ -62,9 +63,8 @@ std::optional<RewardsBalanceInfo> read(const platform::Dictionary& response) {
   info.rewardsBalance = *balance;
   info.cashValue = *cash;
   info.minimumPoints = *points;
-  info.currency = (*calculation)["currency"].isString()
-                      ? *(*calculation)["currency"].asString()
-                      : std::string();
+  info.currency = (*calculation)["currency"].isString() ? *(*calculation)["currency"].asString()
+                                                        : std::string();
   info.pendingPointsForMilestone = pending;
   info.pointsWorthValue = worth;
   const float share = static_cast<float>(remainder) / static_cast<float>(*points) * 100.0f;
@@ -90,8 +90,8 @@ void RewardsBalanceViewModel::parseBalance(const platform::Dictionary& response,
 void RewardsBalanceViewModel::loadBalance(Completion completion) {
   sendRewardsRequest(
       RewardsRequestType(RewardsRequestType::Case::getRewardsDetails),
-      [weak = weak_from_this(), completion = std::move(completion)](
-          const platform::Dictionary& answer) {
+      [weak = weak_from_this(),
+       completion = std::move(completion)](const platform::Dictionary& answer) {
         if (auto self = weak.lock())
           self->parseBalance(answer, completion);
       },

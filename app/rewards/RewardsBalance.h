@@ -41,8 +41,8 @@ class RewardsInfo {
 class RewardsBalanceViewModel : public std::enable_shared_from_this<RewardsBalanceViewModel> {
  public:
   // The value or, refused, the whole answer.
-  using Completion = std::function<void(std::optional<RewardsBalanceInfo>,
-                                        std::optional<platform::Dictionary>)>;
+  using Completion =
+      std::function<void(std::optional<RewardsBalanceInfo>, std::optional<platform::Dictionary>)>;
 
   // The last balance read; the empty value before the first.
   RewardsBalanceInfo dataSource;

@@ -1,10 +1,10 @@
 #include "rewards/RewardsRequests.h"
 
-#include "ui/UserDefaultsStore.h"
 #include "network/TokenRefreshQueueManager.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/net/NetworkReachabilityManager.h"
+#include "ui/UserDefaultsStore.h"
 
 namespace vantaline {
 

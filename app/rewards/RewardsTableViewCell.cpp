@@ -39,7 +39,8 @@ RewardsTableViewCell::RewardsTableViewCell() {
 
 std::shared_ptr<RewardsTableViewCell> RewardsTableViewCell::fromNib() {
   return std::dynamic_pointer_cast<RewardsTableViewCell>(
-      platform::ui::Storyboard::nibNamed(reuseIdentifier)->instantiateNib(reuseIdentifier, nullptr));
+      platform::ui::Storyboard::nibNamed(reuseIdentifier)
+          ->instantiateNib(reuseIdentifier, nullptr));
 }
 
 void RewardsTableViewCell::configure(const RewardInfo& row) {
@@ -50,12 +51,12 @@ void RewardsTableViewCell::configure(const RewardInfo& row) {
     timesMeasuredLabel->setText(
         item ? Utilities::formatted(localized(item->progressTrackedName), {row.timesMeasured})
              : row.timesMeasured);
-  const std::string points =
-      row.points == defaultStringValue
-          ? defaultStringValue
-          : rewardsPointsText(platform::Value(row.points).longLongValue());
+  const std::string points = row.points == defaultStringValue
+                                 ? defaultStringValue
+                                 : rewardsPointsText(platform::Value(row.points).longLongValue());
   if (pointsEarnedLabel)
-    pointsEarnedLabel->setText(Utilities::formatted(localized("rewards_value_points_earned"), {points}));
+    pointsEarnedLabel->setText(
+        Utilities::formatted(localized("rewards_value_points_earned"), {points}));
   if (percentageValueLabel)
     percentageValueLabel->setText(row.percentage);
   if (progressView)

@@ -67,7 +67,7 @@ TEST(RewardsBalanceTest, TheMilestoneValuesComeFromADivisionTowardZero) {
     ASSERT_TRUE(outcome.info) << c.balance;
     EXPECT_FALSE(outcome.refused);
     EXPECT_EQ(outcome.calls, 1);
-    const RewardsBalanceInfo expected{c.balance, c.cash, c.points, "USD",
+    const RewardsBalanceInfo expected{c.balance, c.cash,  c.points, "USD",
                                       c.pending, c.worth, c.percent};
     EXPECT_EQ(*outcome.info, expected) << c.balance;
     EXPECT_EQ(model.dataSource, expected) << c.balance;
@@ -96,15 +96,13 @@ TEST(RewardsBalanceTest, AnAnswerWithoutAUsableBalanceIsRefusedAndTheLastBalance
     Dictionary response;
   } cases[] = {
       {"empty", Dictionary{}},
-      {"success as text",
-       parsed(R"({"success": "true", "data": {"balance": 1,
+      {"success as text", parsed(R"({"success": "true", "data": {"balance": 1,
            "rewardsCalculation": {"cashValue": 5, "points": 5000}}})")},
       {"success false", parsed(R"({"success": false, "errorCode": "NO_INTERNET_CONNECTION"})")},
       {"no data", parsed(R"({"success": true})")},
       {"data not an object", parsed(R"({"success": true, "data": [1]})")},
       {"no calculation", parsed(R"({"success": true, "data": {"balance": 1}})")},
-      {"no balance",
-       parsed(R"({"success": true, "data": {"rewardsCalculation": {"cashValue": 5,
+      {"no balance", parsed(R"({"success": true, "data": {"rewardsCalculation": {"cashValue": 5,
            "points": 5000}}})")},
       {"fractional balance", answer(12345.5, 5000, 5)},
       {"balance as text", answer("12345", 5000, 5)},

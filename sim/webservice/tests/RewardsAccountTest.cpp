@@ -32,8 +32,8 @@ class RewardsAccountTest : public ::testing::Test {
   }
   Reply get(const std::string& path) {
     httplib::Client http("127.0.0.1", standIn_.port());
-    auto answer =
-        http.Get(path, httplib::Headers{{"Authorization", token_}, {"Content-Type", "application/json"}});
+    auto answer = http.Get(
+        path, httplib::Headers{{"Authorization", token_}, {"Content-Type", "application/json"}});
     return reply(answer);
   }
   Reply post(const std::string& path, const Dictionary& body) {
@@ -79,8 +79,10 @@ TEST_F(RewardsAccountTest, TheBalanceIsTheAccountOrNotFoundWithoutOne) {
 
   // An account without a currency sends none.
   standIn_.setRewardsAccount(kEmail, WebServiceStandIn::RewardsAccount{10, 5000, 5, std::nullopt});
-  EXPECT_FALSE(get("/rewards-balance").body["data"]["rewardsCalculation"].asDictionary()->contains(
-      "currency"));
+  EXPECT_FALSE(get("/rewards-balance")
+                   .body["data"]["rewardsCalculation"]
+                   .asDictionary()
+                   ->contains("currency"));
 }
 
 TEST_F(RewardsAccountTest, AnOrderWithinTheBalanceLowersItAndIsKept) {
@@ -90,11 +92,10 @@ TEST_F(RewardsAccountTest, AnOrderWithinTheBalanceLowersItAndIsKept) {
   EXPECT_EQ(placed.body["success"], Value(true));
   EXPECT_EQ(standIn_.rewardsAccount(kEmail)->balance, 2345);
   ASSERT_EQ(standIn_.rewardRedemptions(kEmail).size(), 1u);
-  EXPECT_EQ(standIn_.rewardRedemptions(kEmail)[0],
-            (Dictionary{{"date", int64_t{1709647620000}},
-                        {"cash", 10},
-                        {"unit", "USD"},
-                        {"totalRewardsRedeemed", 10000}}));
+  EXPECT_EQ(standIn_.rewardRedemptions(kEmail)[0], (Dictionary{{"date", int64_t{1709647620000}},
+                                                               {"cash", 10},
+                                                               {"unit", "USD"},
+                                                               {"totalRewardsRedeemed", 10000}}));
   EXPECT_EQ(get("/rewards-balance").body["data"]["balance"], Value(2345));
 }
 

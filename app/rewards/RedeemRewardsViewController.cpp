@@ -148,10 +148,9 @@ void RedeemRewardsViewController::setupView() {
   setBackButton();
   const RewardsInfo& info = *viewModel->rewardsInfo;
   pointsCountLabel->setText(rewardsPointsText(info.rewardsBalance));
-  redeemRewardsInstructionLabel->setText(
-      Utilities::formatted(localized("rewards_gift_point_message"),
-                           {rewardsPointsText(info.minimumPoints),
-                            rewardsMoneyText(info.currency, info.cashValue)}));
+  redeemRewardsInstructionLabel->setText(Utilities::formatted(
+      localized("rewards_gift_point_message"),
+      {rewardsPointsText(info.minimumPoints), rewardsMoneyText(info.currency, info.cashValue)}));
   if (fiveDollarRewardCount->text() == "0")
     enableMinus(false);
   updateTotals();
@@ -241,9 +240,9 @@ void RedeemRewardsViewController::redeemAction() {
     return;
   const RewardsInfo& info = *viewModel->rewardsInfo;
   showPopUp(confirmationTag,
-            Utilities::formatted(localized("reward_redeem_success_message"),
-                                 {rewardsMoneyText(info.currency, viewModel->totalCash()),
-                                  profile->emailAddress()}),
+            Utilities::formatted(
+                localized("reward_redeem_success_message"),
+                {rewardsMoneyText(info.currency, viewModel->totalCash()), profile->emailAddress()}),
             localized("def_confirm"), localized("def_cancel"));
   WQAnalytics::shared().trackScreen("REWARDS_GIFT_CARD_POP_UP_SCREEN");
 }

@@ -4,7 +4,9 @@
 
 #include "analytics/WQAnalytics.h"
 #include "data/CurrentUser.h"
+#include "network/ErrorCodeTable.h"
 #include "platform/foundation/Error.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
@@ -15,8 +17,6 @@
 #include "platform/ui/Screen.h"
 #include "rewards/RewardsFormatting.h"
 #include "screen/BaseViewController.h"
-#include "platform/ui/ActivityIndicatorOverlay.h"
-#include "network/ErrorCodeTable.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CroatiaCurrencyChangeNotice.h"
 #include "ui/Localization.h"
@@ -91,9 +91,9 @@ void RewardsBalanceView::setupView() {
   redeemPointButton->setHidden(false);
   redeemPointButton->setTitle(localized("rewards_balance_redeem_points"));
   rewardsStarHeightConstraint->setConstant(50);
-  constGraphContainerWidth->setConstant(
-      rewardsbalanceview::isPad() ? 0.3 * platform::ui::Screen::main().bounds().size.width
-                                  : 0.6 * deviceScreenWidth);
+  constGraphContainerWidth->setConstant(rewardsbalanceview::isPad()
+                                            ? 0.3 * platform::ui::Screen::main().bounds().size.width
+                                            : 0.6 * deviceScreenWidth);
   redeemViewTopConstraint->setActive(true);
   redeemViewCenterYConstraint->setActive(false);
   for (const auto& shown : std::initializer_list<std::shared_ptr<platform::ui::View>>{
@@ -131,8 +131,8 @@ void RewardsBalanceView::refresh() {
 }
 
 void RewardsBalanceView::loadBalance() {
-  auto screen =
-      std::dynamic_pointer_cast<BaseViewController>(topViewController(keyWindowRootViewController()));
+  auto screen = std::dynamic_pointer_cast<BaseViewController>(
+      topViewController(keyWindowRootViewController()));
   if (!screen)
     return;
   screen->startLoadingIndicator();
@@ -160,8 +160,8 @@ void RewardsBalanceView::handleBalanceResult(const std::optional<platform::Dicti
   if (!code->isString() || *code->asString() == "USER_BALANCE_RECORD_NOT_FOUND")
     return;
   if (screen)
-    screen->showAlert(localizedServiceErrorMessage(*refused).value_or(
-        localized("def_something_went_wrong")));
+    screen->showAlert(
+        localizedServiceErrorMessage(*refused).value_or(localized("def_something_went_wrong")));
 }
 
 void RewardsBalanceView::updateBalanceUI() {
@@ -175,21 +175,19 @@ void RewardsBalanceView::updateBalanceUI() {
     rewardsInstructionsView->setHidden(false);
     redeemRewardsView->setHidden(true);
     pointsBalanceLabel->setText(rewardsPointsText(info.rewardsBalance));
-    rewardsInstructionsLabel->setText(Utilities::formatted(localized("rewards_balance_landing"),
-                                                           {rewardsPointsText(info.minimumPoints)}));
+    rewardsInstructionsLabel->setText(Utilities::formatted(
+        localized("rewards_balance_landing"), {rewardsPointsText(info.minimumPoints)}));
     return;
   }
   rewardsInstructionsView->setHidden(true);
   redeemRewardsView->setHidden(false);
   pointsLabel->setText(rewardsPointsText(info.rewardsBalance));
-  pointsWorthLabel->setText(
-      Utilities::formatted(localized("rewards_worth_label"),
-                           {rewardsCurrencySymbol(info.currency) +
-                            rewardsPointsText(info.pointsWorthValue)}));
+  pointsWorthLabel->setText(Utilities::formatted(
+      localized("rewards_worth_label"),
+      {rewardsCurrencySymbol(info.currency) + rewardsPointsText(info.pointsWorthValue)}));
   nextRewardsLabel->setText(Utilities::formatted(
-      localized("rewards_milestone_message"),
-      {rewardsPointsText(info.pendingPointsForMilestone),
-       rewardsMoneyText(info.currency, info.cashValue)}));
+      localized("rewards_milestone_message"), {rewardsPointsText(info.pendingPointsForMilestone),
+                                               rewardsMoneyText(info.currency, info.cashValue)}));
   const float share = static_cast<float>(info.percentOfMilestoneReached) / 100.0f;
   rewardsProgressBar->setProgress(share, false);
   layoutIfNeeded();
@@ -202,8 +200,7 @@ void RewardsBalanceView::updateBalanceUI() {
 }
 
 void RewardsBalanceView::redeemRewardButtonAction() {
-  WQAnalytics::shared().trackAction("REWARDS_REDEEM_POINT_ACTION", rewardsbalanceview::kScreen,
-                                    {});
+  WQAnalytics::shared().trackAction("REWARDS_REDEEM_POINT_ACTION", rewardsbalanceview::kScreen, {});
   if (auto listener = delegate.lock())
     listener->didTapRedeemPoints();
 }

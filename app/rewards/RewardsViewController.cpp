@@ -57,8 +57,8 @@ void RewardsViewController::viewDidLoad() {
       shared_from_this(), static_cast<RewardsBalanceViewDelegate*>(this));
   view()->setBackgroundColor(colorFromHexString("#F8F2E0", 1));
   navigationItem().hidesBackButton = true;
-  setRightBarButton(localized("def_how_to_earn_more"), "", RightBarButtonType::rewardsNeedHelpAction,
-                    true);
+  setRightBarButton(localized("def_how_to_earn_more"), "",
+                    RightBarButtonType::rewardsNeedHelpAction, true);
   rewardHistorySegment->setOptions(localized("menu_rewards_title") + "|" +
                                    localized("menu_history_title"));
   rewardHistorySegment->updateView();
@@ -179,8 +179,9 @@ void RewardsViewController::needHelpAction() {
 }
 
 void RewardsViewController::didTapRedeemPoints() {
-  auto redeem = platform::ui::Storyboard::named("Rewards")
-                    ->instantiate<RedeemRewardsViewController>("RedeemRewardsViewController");
+  auto redeem =
+      platform::ui::Storyboard::named("Rewards")->instantiate<RedeemRewardsViewController>(
+          "RedeemRewardsViewController");
   if (!redeem)
     return;
   const RewardsBalanceInfo& balance = currentBalanceView->viewModel->dataSource;

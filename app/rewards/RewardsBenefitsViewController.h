@@ -1,6 +1,7 @@
 // RewardsBenefitsViewController: the rewards programme's introduction and help pages (storyboard
 // "RewardsBenefits"), as far as the rewards screen opens it: in the balance mode, straight on the
-// page of how to earn more. The pages themselves are not built yet: the scene is a plain one.
+// page of how to earn more. The pages themselves are not built yet: the scene is a plain one whose
+// back button closes it.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +35,10 @@ class RewardsBenefitsViewController : public BaseViewController {
       std::make_shared<RewardsBenefitsPageViewModel>();
   // The segments the rewards screen opens on afterwards.
   std::vector<int64_t> selectedIndexes{1, 1};
+
+  void viewDidLoad() override;
+  // Back in its own stack, else closes the presented pages.
+  void backAction() override;
 };
 
 }  // namespace vantaline

@@ -215,6 +215,8 @@ TEST_F(RewardsScreenTest, ABalanceIsRedeemedForTwoGiftCardsFromTheSideMenu) {
   EXPECT_NEAR(panel.rewardsProgressBar->progress(), 0.46, 1e-6);
   EXPECT_EQ(panel.leftLabelForProgressBar->text(), "$0");
   EXPECT_EQ(panel.rightLabelForProgressBar->text(), "$5");
+  // The whole panel fits above the tab bar: the redeem button keeps its height.
+  EXPECT_EQ(panel.redeemPointButton->frame().size.height, 44);
   EXPECT_NEAR(panel.leadingImageViewConstraint->constant(),
               panel.rewardsProgressBar->frame().size.width * 0.46, 1e-6);
   // Seen although the history is hidden; the balance was asked for twice (the appearance and the
@@ -478,6 +480,15 @@ TEST_F(RewardsScreenTest, HelpOpensTheEarnMorePageOnlineAndTheOfflineTextOtherwi
   ASSERT_TRUE(pages);
   EXPECT_EQ(pages->viewType, vantaline::IntroductionViewType::rewardsBalance);
   EXPECT_TRUE(pages->viewModel->shouldShowHowToEarnMorePage);
+  // Its back button closes the pages.
+  auto back = pages->navigationItem().leftBarButtonItem();
+  ASSERT_TRUE(back);
+  if (back->customView)
+    ASSERT_TRUE(app().tap(back->customView));
+  else
+    back->action(*back);
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(topScreen(), rewards);
   EXPECT_EQ(tracked("REWARDS_NEED_HELP_ACTION"), 1u);
 }
 

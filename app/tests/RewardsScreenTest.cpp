@@ -15,6 +15,7 @@
 #include "analytics/WQAnalytics.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Json.h"
@@ -50,6 +51,7 @@
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -424,6 +426,16 @@ TEST_F(RewardsScreenTest, MinusTakesACardBackAndRecordsItselfEvenAtNone) {
   EXPECT_FALSE(redeem->redeemButton->isEnabled());
   EXPECT_FALSE(redeem->decrementFiveDollarButton->isEnabled());
   EXPECT_EQ(tracked("REWARDS_REDEEM_GIFT_MINUS_ACTION"), 2u);
+
+  // Without the signed-in user's profile on the phone the redeem button asks nothing.
+  ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserProfile"); }));
+  ASSERT_TRUE(app().tap(redeem->redeemButton));
+  app().settle();
+  EXPECT_FALSE(shownAlert());
+  EXPECT_EQ(tracked("REWARDS_REDEEM_ACTION"), 1u);
 }
 
 TEST_F(RewardsScreenTest, TheSegmentNotificationSwitchesBothControlsAndIsKeptForTheNextVisit) {
@@ -509,6 +521,21 @@ TEST_F(RewardsScreenTest, OnATabletTheContentSpansTheMiddleOfTheScreen) {
   ASSERT_TRUE(redeem);
   for (const auto& constraint : redeem->spaceConstraints)
     EXPECT_NEAR(constraint->constant(), 168.96, 1e-9);
+}
+
+TEST_F(RewardsScreenTest, ACroatianUserIsToldOfTheEuroWhenThePanelIsMade) {
+  signedIn(std::nullopt);
+  for (const char* country : {"US", "HR"}) {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    storeRecord(profile);
+    auto panel = std::make_shared<vantaline::RewardsBalanceView>();
+    app().settle();
+    EXPECT_EQ(vantaline::CustomMessageOverlay::shared().viewController != nullptr,
+              std::string(country) == "HR")
+        << country;
+  }
 }
 
 // --- The category row

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "base/TransferDateFormatter.h"
+#include "base/DeviceTimestampFormatter.h"
 #include "data/DataManager.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Configuration.h"
@@ -232,7 +232,7 @@ BENCHMARK(BM_AverageOfRange30Days)->Unit(benchmark::kMillisecond);
 // transaction); they are removed again outside the measurement.
 void BM_Transfer100(benchmark::State& state) {
   auto& bp = manager();
-  const auto formatter = vantaline::transferDateFormatter();
+  const auto formatter = vantaline::deviceTimestampFormatter();
   int64_t next = fixture().nowMs - 20 * 3600000;
   for (auto _ : state) {
     state.PauseTiming();

@@ -16,6 +16,7 @@
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/ui/DatePicker.h"
+#include "ui/DecimalSeparator.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/Utilities.h"
@@ -61,16 +62,9 @@ std::string roundedText(double value) {
   return shortestDecimalText(roundedTo(value, 2));
 }
 
-std::string decimalSeparator() {
-  platform::NumberFormatter formatter;
-  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
-  std::string separator = formatter.decimalSeparator();
-  return separator.empty() ? "." : separator;
-}
-
 // Number texts written with the locale's decimal comma where it has one.
 std::string localeNumberText(std::string text) {
-  if (decimalSeparator().find(',') == std::string::npos)
+  if (currentDecimalSeparator().find(',') == std::string::npos)
     return text;
   for (char& c : text)
     if (c == '.')

@@ -14,6 +14,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/DecimalSeparator.h"
 #include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -63,9 +64,7 @@ std::string plainText(double value) {
 }
 
 std::string localeDecimal(std::string text) {
-  platform::NumberFormatter formatter;
-  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
-  if (formatter.decimalSeparator().find(',') != std::string::npos)
+  if (currentDecimalSeparator().find(',') != std::string::npos)
     for (char& c : text)
       if (c == '.')
         c = ',';

@@ -8,6 +8,7 @@
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/Value.h"
+#include "ui/DecimalSeparator.h"
 
 namespace vantaline {
 
@@ -83,8 +84,7 @@ StyledText DiscardedReadingCell::weightText(double measurement, const Environmen
   }
 
   std::string text = shortestText(number);
-  std::string separator = platform::NumberFormatter().decimalSeparator();
-  if (separator.find(',') != std::string::npos) {
+  if (currentDecimalSeparator().find(',') != std::string::npos) {
     for (char& c : text) {
       if (c == '.') {
         c = ',';

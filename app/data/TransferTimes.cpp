@@ -1,7 +1,7 @@
 #include "data/TransferTimes.h"
 
+#include "base/DeviceTimestampFormatter.h"
 #include "base/Milliseconds.h"
-#include "base/TransferDateFormatter.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TimeZone.h"
 
@@ -10,7 +10,7 @@ namespace vantaline {
 int64_t transferredMilliseconds(const std::optional<std::string>& text) {
   if (!text)
     return 0;
-  auto date = transferDateFormatter()->date(*text);
+  auto date = deviceTimestampFormatter()->date(*text);
   return date ? milliseconds(*date) : 0;
 }
 

@@ -19,6 +19,7 @@
 #include "platform/ui/Storyboard.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DecimalSeparator.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/WQFonts.h"
 
@@ -45,20 +46,6 @@ std::string shortestText(double value) {
   char buffer[64];
   auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
-}
-
-// The current locale's decimal separator, "." when it gives none; asked once per locale.
-const std::string& currentDecimalSeparator() {
-  thread_local std::string locale;
-  thread_local std::string separator;
-  const std::string current = platform::Locale::current().identifier();
-  if (separator.empty() || current != locale) {
-    locale = current;
-    separator = platform::NumberFormatter().decimalSeparator();
-    if (separator.empty())
-      separator = ".";
-  }
-  return separator;
 }
 
 std::optional<double> numberOf(const std::any& value) {
@@ -128,7 +115,7 @@ std::optional<std::string> GraphToolTipBase::valueText(double value, bool showDe
       return std::nullopt;
     text = std::to_string(*whole);
   }
-  if (graphtooltips::currentDecimalSeparator().find(',') != std::string::npos)
+  if (currentDecimalSeparator().find(',') != std::string::npos)
     for (char& c : text)
       if (c == '.')
         c = ',';

@@ -45,16 +45,24 @@ std::optional<RewardHistoryItem> look(Entry entry, const std::string& id) {
   return RewardHistoryItem{id, *image, *color, *categoryName, *progress};
 }
 
-}  // namespace rewardinfo
-
-std::optional<RewardHistoryItem> RewardInfo::historyItem() const {
-  auto path = platform::Bundle::main().pathForResource(historyItemsResource, "plist");
+// The bundled list as read; none when it is missing or unreadable.
+std::optional<platform::Value> loadList() {
+  auto path = platform::Bundle::main().pathForResource(RewardInfo::historyItemsResource, "plist");
   if (!path)
     return std::nullopt;
   auto parsed = platform::PropertyList::parseFile(*path);
   if (!parsed)
     return std::nullopt;
-  auto entries = rewardinfo::loadEntries(*parsed);
+  return std::move(*parsed);
+}
+
+}  // namespace rewardinfo
+
+std::optional<RewardHistoryItem> RewardInfo::lookUpHistoryItem() const {
+  auto list = rewardinfo::loadList();
+  if (!list)
+    return std::nullopt;
+  auto entries = rewardinfo::loadEntries(*list);
   if (!entries || entries->empty())
     return std::nullopt;
   std::optional<RewardHistoryItem> candidate;
@@ -65,6 +73,18 @@ std::optional<RewardHistoryItem> RewardInfo::historyItem() const {
   if (candidate)
     return candidate;
   return rewardinfo::look(entries->back(), category);
+}
+
+std::vector<std::string> rewardHistoryItemIds() {
+  std::vector<std::string> ids;
+  auto list = rewardinfo::loadList();
+  auto entries = list ? rewardinfo::loadEntries(*list) : std::nullopt;
+  if (!entries)
+    return ids;
+  for (rewardinfo::Entry entry : *entries)
+    if (auto id = rewardinfo::text(entry, "id"))
+      ids.push_back(*id);
+  return ids;
 }
 
 }  // namespace vantaline

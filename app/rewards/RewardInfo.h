@@ -1,18 +1,23 @@
-// RewardInfo: one reward category line of the rewards screens, and the look of its category
-// (image, colour, category name and the name of the tracked measurement) read from the bundled
-// list "RewardHistoryItems".
+// RewardInfo: one category row of the rewards earnings (how often the user measured, the points
+// earned and the share of the category's maximum reached, all as display text), and the look of
+// its category (image, colour, category name and the name of the tracked measurement) read from
+// the bundled list "RewardHistoryItems". The two small view models the earnings panels hold.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "rewards/OneTimeAndWeeklyRewardsInfo.h"
 
 namespace vantaline {
 
 struct RewardHistoryItem {
   std::string id;
   std::string image;
+  // Six hex digits, with or without a leading "#".
   std::string color;
+  // Localisation keys; the second's text is a format with one text placeholder (the count).
   std::string categoryName;
   std::string progressTrackedName;
   friend bool operator==(const RewardHistoryItem&, const RewardHistoryItem&) = default;
@@ -22,15 +27,33 @@ struct RewardInfo {
   static constexpr const char* historyItemsResource = "RewardHistoryItems";
 
   std::string category;
-  int64_t timesMeasured = 0;
-  int64_t points = 0;
-  double percentage = 0;
+  std::string timesMeasured;
+  // The decimal digits of a whole number, or "--" for no value.
+  std::string points;
+  // Text whose leading number is the percentage ("46%").
+  std::string percentage;
   std::optional<RewardHistoryItem> rewardHistoryItem = {};
 
-  // The look of the category: the last full entry whose "id" is the category; without one, the
-  // last entry of the list (when full) with the category as its id; none for a missing, malformed
-  // or empty list.
-  std::optional<RewardHistoryItem> historyItem() const;
+  // The look of the category, read from the bundle on every call: the last full entry whose "id"
+  // is the category; without one, the last entry of the list (when full) with the category as its
+  // id; none for a missing, malformed or empty list.
+  std::optional<RewardHistoryItem> lookUpHistoryItem() const;
+};
+
+// The "id" of every entry of the list in order (entries without one left out); empty for a
+// missing or malformed list. The earnings history orders its category lines by it.
+std::vector<std::string> rewardHistoryItemIds();
+
+// The rows of the earnings panel.
+class EarningRewardsViewModel {
+ public:
+  std::vector<RewardInfo> dataSource;
+};
+
+// The bonus group of the earnings panel and the bonus pop-up.
+class RewardsEarningViewModel {
+ public:
+  OneTimeAndWeeklyRewardsInfo model;
 };
 
 }  // namespace vantaline

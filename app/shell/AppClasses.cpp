@@ -30,6 +30,7 @@
 #include "medication/capwell/CapwellScreens.h"
 #include "platform/ui/ClassRegistry.h"
 #include "reports/PremiumReportViewControllers.h"
+#include "rewards/RewardsViewController.h"
 #include "rewards/ShopViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseTableViewController.h"
@@ -128,6 +129,7 @@ void registerAppClasses() {
   registerMenuScreenClasses();
   // The screens the menu entries open.
   registerMenuScreens();
+  registerRewardsClasses();
   registerCardiogramClasses();
   registerEKGRecordingClasses();
 

@@ -4,13 +4,12 @@
 #include <vector>
 
 #include "logging/LogManager.h"
+#include "network/ErrorCodeTable.h"
 #include "network/TokenRefreshQueueManager.h"
 #include "network/WebService.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/testing/Reset.h"
 #include "ui/UserDefaultsStore.h"
@@ -89,20 +88,7 @@ void CloudDataManager::performRequest(const std::shared_ptr<WebService>& webServ
 }
 
 std::map<std::string, std::string> CloudDataManager::loadErrorCodes() {
-  std::map<std::string, std::string> codes;
-  auto path = platform::Bundle::main().pathForResource("ErrorCodes", "plist");
-  if (!path)
-    return codes;
-  auto table = platform::PropertyList::parseFile(*path);
-  if (!table || !table->isDictionary())
-    return codes;
-  for (const auto& [code, key] : *table->asDictionary()) {
-    const std::string* text = key.asString();
-    if (!text)
-      return {};
-    codes.emplace(code, *text);
-  }
-  return codes;
+  return loadErrorCodeTable();
 }
 
 }  // namespace vantaline

@@ -6,10 +6,10 @@
 #include <mutex>
 #include <utility>
 
+#include "base/DeviceTimestampFormatter.h"
 #include "base/Milliseconds.h"
 #include "base/MissingService.h"
 #include "base/NotificationExtensions.h"
-#include "base/TransferDateFormatter.h"
 #include "base/units/Util.h"
 #include "data/ActivityVitalDataModel.h"
 #include "data/OxygenVitalDataModel.h"
@@ -728,7 +728,7 @@ std::vector<BloodPressureVitalDataModel> VitalDataManager::linkCombinedMonitorEC
   for (auto& reading : linked) {
     int64_t readingStart = 0;
     if (reading.startDate)
-      if (auto date = transferDateFormatter()->date(*reading.startDate))
+      if (auto date = deviceTimestampFormatter()->date(*reading.startDate))
         readingStart = static_cast<int64_t>(std::trunc(date->timeIntervalSince1970)) * 1000;
     const int64_t difference = readingStart - recordingStart;
     if (difference >= kLinkWindowFirst && difference <= kLinkWindowLast)

@@ -13,7 +13,6 @@ class MyRemindersViewController : public BaseViewController {};
 class RemindersViewController : public BaseViewController {};
 class HelpViewController : public BaseViewController {};
 class HeartEducationViewController : public BaseViewController {};
-class RewardsViewController : public BaseViewController {};
 class IdeasViewController : public BaseViewController {};
 
 void registerMenuScreens();

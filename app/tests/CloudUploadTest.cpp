@@ -2,6 +2,8 @@
 // waits, the last-upload time taken when the run read its first batch and stored only by a run
 // that leaves nothing, a reading edited in flight, a refused batch, an access token that expires
 // in the middle of a run, and the uploads that answer at once.
+#include <set>
+
 #include "base/TDGlobalMigrationStatus.h"
 #include "health/AppleHealthActivity.h"
 #include "logging/CrashReporter.h"
@@ -236,6 +238,33 @@ TEST_F(CloudUploadTest, ActivityAndSleepLeftUnsyncedAreReported) {
     EXPECT_EQ(found->info.numberOfError, 1);
     EXPECT_EQ(found->info.lastSyncTimestamp, static_cast<double>(lastSync));
   }
+}
+
+// Nine kinds of reading have a check of their unsynced records; each starts from the kind's
+// last-sync time (1 when none is saved) and page cursor (0 when none is saved). No other kind has
+// one.
+TEST_F(CloudUploadTest, EveryUploadedKindAndNoOtherHasAnUnsyncedCheck) {
+  using C = VitalDataCategory;
+  const std::set<C> checked{C::bloodPressure, C::sleep,       C::activity, C::activityAH, C::weight,
+                            C::temperature,   C::bloodOxygen, C::record,   C::ekg};
+  for (int raw = 0; raw <= static_cast<int>(C::ppwData); ++raw) {
+    const auto category = static_cast<C>(raw);
+    SCOPED_TRACE(std::string(vantaline::rawValue(category)));
+    auto useCase = vantaline::makeUnsyncedDataErrorUseCase(category, database_);
+    ASSERT_EQ(useCase.has_value(), checked.count(category) == 1);
+    if (!useCase)
+      continue;
+    EXPECT_EQ(useCase->category, category);
+    EXPECT_TRUE(useCase->unsyncedData);
+    EXPECT_EQ(useCase->lastSyncTimestamp, 1);
+    EXPECT_EQ(useCase->paginationTimestamp, 0);
+  }
+  // Saved ones are taken: the weight's cursor is "weightNextPageKey".
+  platform::UserDefaults::standard()->setDouble(1700000000000.5, "weightNextPageKey");
+  auto weight = vantaline::makeUnsyncedDataErrorUseCase(C::weight, database_);
+  ASSERT_TRUE(weight);
+  EXPECT_EQ(weight->paginationTimestamp, 1700000000000.5);
+  EXPECT_FALSE(vantaline::makeUnsyncedDataErrorUseCase(C::weight, nullptr));
 }
 
 TEST_F(CloudUploadTest, ReadingsLeftUnsyncedAreDescribed) {

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "base/AnalyticsEvents.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/WeightDashboardTestSupport.h"
+#include "ui/LastSyncTimestamp.h"
+#include "user/UserProfileManager.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 
 namespace apptest::historyweightextendedcelltest {
@@ -87,6 +91,41 @@ TEST_F(HistoryWeightExtendedTableCellTest, SyncStripFollowsTheLastWeightSync) {
   EXPECT_EQ(taps, 1);
   changed.setSyncTimestamp(kNow * 1000);
   EXPECT_TRUE(row(changed)->syncView->isHidden());
+}
+
+TEST_F(HistoryWeightExtendedTableCellTest, AnEditAfterTheLastUploadIsUnsyncedOnlyForACloudUser) {
+  auto feature = std::dynamic_pointer_cast<vantaline::CloudUser>(
+      vantaline::FeatureManager::shared().feature<vantaline::CloudUser>());
+  ASSERT_TRUE(feature);
+  feature->isRegionCloudCapable = true;
+  Weight edited = reading(23, "TDM");
+  edited.setSyncTimestamp(100);
+  edited.setUpdatedTimestamp(kNow * 1000);
+  const struct {
+    const char* user;
+    bool cloud;
+    bool fullOffline;
+    bool synced;
+  } cases[] = {
+      {"cloud", true, false, false},
+      {"not in the cloud", false, false, true},
+      {"full offline", true, true, true},
+  };
+  for (const auto& c : cases) {
+    feature->cloudUserFromProfile = c.cloud;
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("DE"));
+    vantaline::UserProfile profile;
+    profile.setCountry("DE");
+    profile.setEmailAddress(vantaline::UserProfileManager::currentUserEmail());
+    profile.setIsFullOffline(c.fullOffline);
+    store(profile);
+    EXPECT_EQ(vantaline::isWeightReadingSynced(edited), c.synced) << c.user;
+  }
+  // The weight's last download reaching the edit counts as synced.
+  feature->cloudUserFromProfile = true;
+  platform::UserDefaults::standard()->setObject(
+      platform::Value(kNow * 1000), *vantaline::lastSyncKey(vantaline::VitalDataCategory::weight));
+  EXPECT_TRUE(vantaline::isWeightReadingSynced(edited));
 }
 
 TEST_F(HistoryWeightExtendedTableCellTest, NoteButtonsAndDeviceIcon) {

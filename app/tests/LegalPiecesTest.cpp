@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "insights/HistoricInsightTableViewCell.h"
 #include "platform/dispatch/Clock.h"
@@ -61,31 +62,43 @@ class LegalPiecesTest : public ::testing::Test {
 TEST_F(LegalPiecesTest, RewardCategoriesFindTheirLookOrTheLastEntrysLook) {
   rewardItems(entry("bp", "first") + entry("bp", "second") +
               entry("weight", "scale", std::nullopt) + entry("default", "fallback"));
-  EXPECT_EQ(RewardInfo{"bp"}.historyItem(),
+  EXPECT_EQ(RewardInfo{"bp"}.lookUpHistoryItem(),
             (RewardHistoryItem{"bp", "second", "#0168B5", "name", "tracked"}));
   // An unknown category, and one whose only entry lacks a colour, take the last entry's look
   // under their own id.
-  EXPECT_EQ(RewardInfo{"steps"}.historyItem(),
+  EXPECT_EQ(RewardInfo{"steps"}.lookUpHistoryItem(),
             (RewardHistoryItem{"steps", "fallback", "#0168B5", "name", "tracked"}));
-  EXPECT_EQ(RewardInfo{"weight"}.historyItem(),
+  EXPECT_EQ(RewardInfo{"weight"}.lookUpHistoryItem(),
             (RewardHistoryItem{"weight", "fallback", "#0168B5", "name", "tracked"}));
 
   // A last entry that is not full gives no default look; an empty list gives none at all.
   rewardItems(entry("bp", "first") + entry("default", "fallback", std::nullopt));
-  EXPECT_TRUE(RewardInfo{"bp"}.historyItem());
-  EXPECT_FALSE(RewardInfo{"steps"}.historyItem());
+  EXPECT_TRUE(RewardInfo{"bp"}.lookUpHistoryItem());
+  EXPECT_FALSE(RewardInfo{"steps"}.lookUpHistoryItem());
   rewardItems("");
-  EXPECT_FALSE(RewardInfo{"bp"}.historyItem());
+  EXPECT_FALSE(RewardInfo{"bp"}.lookUpHistoryItem());
   // A value that is not text makes the list unreadable.
   rewardItems(entry("bp", "first") + "<dict><key>id</key><integer>3</integer></dict>");
-  EXPECT_FALSE(RewardInfo{"bp"}.historyItem());
+  EXPECT_FALSE(RewardInfo{"bp"}.lookUpHistoryItem());
+}
+
+TEST_F(LegalPiecesTest, RewardCategoryIdsFollowTheListsOrder) {
+  rewardItems(entry("bp", "first") + "<dict><key>image</key><string>none</string></dict>" +
+              entry("weight", "scale") + entry("bp", "again"));
+  EXPECT_EQ(vantaline::rewardHistoryItemIds(), (std::vector<std::string>{"bp", "weight", "bp"}));
+  rewardItems(entry("bp", "first") + "<dict><key>id</key><integer>3</integer></dict>");
+  EXPECT_TRUE(vantaline::rewardHistoryItemIds().empty());
+  platform::Bundle::setResourceRoot(shippedResourcesWithRegion(
+      "rewards-none", [](platform::Dictionary&) {}, {"RewardHistoryItems.plist"}));
+  EXPECT_TRUE(vantaline::rewardHistoryItemIds().empty());
+  EXPECT_FALSE(RewardInfo{"bp"}.lookUpHistoryItem());
 }
 
 TEST_F(LegalPiecesTest, TheShippedRewardListGivesEveryCategoryALook) {
-  auto look = RewardInfo{"weight"}.historyItem();
+  auto look = RewardInfo{"weight"}.lookUpHistoryItem();
   ASSERT_TRUE(look);
   EXPECT_EQ(look->image, "HistoryWeight");
-  auto fallback = RewardInfo{"somethingNew"}.historyItem();
+  auto fallback = RewardInfo{"somethingNew"}.lookUpHistoryItem();
   ASSERT_TRUE(fallback);
   EXPECT_EQ(fallback->id, "somethingNew");
 }

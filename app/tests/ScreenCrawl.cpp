@@ -298,6 +298,10 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   store(**database, profile);
   if (!cloud)
     return;
+  // Past the rewards introduction, with a balance worth two gift cards: the side menu's Rewards
+  // opens the rewards screen, whose redeem button leads on.
+  defaults->setBool(true, "rewardsBenefitsIntroduction");
+  standIn.setRewardsAccount(kEmail, sim::WebServiceStandIn::RewardsAccount{12345, 5000, 5, "USD"});
   // Each device's local name carries its model's group and included group in hexadecimal (the
   // device models' list gives them in decimal: the VBP-200 is 0 and 512), so that its card shows
   // the model's name and picture.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FixedTimeZone.h"
-#include "base/TransferDateFormatter.h"
+#include "base/DeviceTimestampFormatter.h"
 #include "data/DataMeasurement.h"
 #include "ui/Utilities.h"
 
@@ -54,13 +54,14 @@ TEST_F(FixedTimeZoneTest, TimeIntervalOfDateTexts) {
 
 // The formatter follows the phone's zone at each use, not the zone of its first use.
 TEST_F(FixedTimeZoneTest, FormatterFollowsAZoneChange) {
-  auto berlin = transferDateFormatter();
+  auto berlin = deviceTimestampFormatter();
   EXPECT_EQ(Utilities::timeInterval("20240131123045"), k20240131123045Utc - 3600);
   useTimeZone("Asia/Tokyo");
   EXPECT_EQ(Utilities::timeInterval("20240131123045"), k20240131123045Utc - 32400);
   // A formatter held across the change keeps reading in its own zone.
   EXPECT_EQ(berlin->date("20240131123045")->timeIntervalSince1970, k20240131123045Utc - 3600);
-  EXPECT_EQ(transferDateFormatter()->string(platform::Date(k20240131123045Utc)), "20240131213045");
+  EXPECT_EQ(deviceTimestampFormatter()->string(platform::Date(k20240131123045Utc)),
+            "20240131213045");
 }
 
 DividedDetails detail(int64_t offset, int64_t length, int64_t value) {

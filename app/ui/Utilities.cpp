@@ -4,7 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "base/TransferDateFormatter.h"
+#include "base/DeviceTimestampFormatter.h"
 
 namespace vantaline {
 
@@ -74,7 +74,7 @@ double Utilities::timeInterval(const std::optional<std::string>& dateString) {
   if (!dateString) {
     return 0;
   }
-  auto date = transferDateFormatter()->date(*dateString);
+  auto date = deviceTimestampFormatter()->date(*dateString);
   return date ? date->timeIntervalSince1970 : 0;
 }
 

@@ -117,7 +117,7 @@ class Utilities {
   static std::string posixDecimalString(int64_t value, int64_t exponent);
 
   // Seconds since 1970 of a transferred date text ("yyyyMMddHHmmss", read in the phone's current
-  // time zone by transferDateFormatter()); 0 when the text is absent or does not read.
+  // time zone by deviceTimestampFormatter()); 0 when the text is absent or does not read.
   static double timeInterval(const std::optional<std::string>& dateString);
 
   // The value under key when it is an integer (not a bool, double or text); nullopt otherwise.

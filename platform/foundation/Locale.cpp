@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include <unicode/locid.h>
+#include <unicode/ucurr.h>
 #include <unicode/unistr.h>
 
 #include "platform/testing/Reset.h"
@@ -101,6 +102,26 @@ std::optional<std::string> Locale::displayNameForLanguage(
   subject.getDisplayLanguage(icu::Locale(identifier_.c_str()), name);
   // ICU answers the code itself when it knows no name.
   if (name.isEmpty() || name == icu::UnicodeString::fromUTF8(subject.getLanguage()))
+    return std::nullopt;
+  std::string text;
+  name.toUTF8String(text);
+  return text;
+}
+
+std::optional<std::string> Locale::currencySymbol(const std::string& currencyCode) const {
+  if (currencyCode.size() != 3)
+    return std::nullopt;
+  icu::UnicodeString code = icu::UnicodeString::fromUTF8(currencyCode);
+  UErrorCode status = U_ZERO_ERROR;
+  UBool isChoiceFormat = false;
+  int32_t length = 0;
+  const UChar* symbol = ucurr_getName(code.getTerminatedBuffer(), identifier_.c_str(),
+                                      UCURR_SYMBOL_NAME, &isChoiceFormat, &length, &status);
+  if (U_FAILURE(status) || !symbol || length == 0)
+    return std::nullopt;
+  icu::UnicodeString name(symbol, length);
+  // ICU answers the code itself when it knows no symbol.
+  if (name == code)
     return std::nullopt;
   std::string text;
   name.toUTF8String(text);

@@ -35,6 +35,9 @@ class Locale {
   // The name of the language of `languageIdentifier` ("de", "fr-CA") written in this locale's
   // language ("German" in "en-US"); nullopt when the locale data have no name for it.
   std::optional<std::string> displayNameForLanguage(const std::string& languageIdentifier) const;
+  // The symbol of the currency of that ISO 4217 code ("USD", "EUR") as this locale writes it ("$"
+  // and "€" in "en_US"); nullopt for an empty code or one the locale data have no symbol for.
+  std::optional<std::string> currencySymbol(const std::string& currencyCode) const;
 
   friend bool operator==(const Locale&, const Locale&) = default;
 

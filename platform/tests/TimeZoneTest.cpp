@@ -101,3 +101,13 @@ TEST(Locale, LanguageNamesAreWrittenInTheLocalesLanguage) {
     EXPECT_EQ(Locale(c.locale).displayNameForLanguage(c.language), c.name)
         << c.locale << " " << c.language;
 }
+
+TEST(Locale, CurrencySymbolsComeFromTheLocaleAndNoneForAnUnknownCode) {
+  const struct {
+    const char* code;
+    std::optional<std::string> symbol;
+  } cases[] = {{"USD", "$"},       {"EUR", "\u20AC"},     {"GBP", "\u00A3"},
+               {"", std::nullopt}, {"XQQ", std::nullopt}, {"usd1", std::nullopt}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Locale("en_US").currencySymbol(c.code), c.symbol) << c.code;
+}

@@ -14,6 +14,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ProgressRingView.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/StripedProgressBar.h"
@@ -55,6 +56,7 @@ void ClassRegistry::registerBuiltIns() {
   registerClass<TextView>("TextView");
   registerClass<Switch>("Switch");
   registerClass<ProgressView>("ProgressView");
+  registerClass<ProgressRingView>("ProgressRingView");
   registerClass<StripedProgressBar>("StripedProgressBar");
   registerClass<PickerView>("PickerView");
   registerClass<DatePicker>("DatePicker");

@@ -124,8 +124,6 @@ const std::set<std::string>& documentPaths() {
                                            "/view-report",
                                            "/static-contents",
                                            "/get-push-notification",
-                                           "/rewards-gc-generate",
-                                           "/rewards-balance",
                                            "/rewards-onboarding",
                                            "/rewards-redemption-history",
                                            "/rewards-history",
@@ -391,6 +389,8 @@ struct UserAccount {
   Dictionary profile;
   std::map<std::string, std::map<std::string, StoredRecord>> records;  // path -> key -> record
   std::map<std::string, Value> documents;
+  std::optional<WebServiceStandIn::RewardsAccount> rewards;
+  std::vector<Dictionary> redemptions;
 };
 
 struct AccessGrant {
@@ -806,6 +806,76 @@ struct WebServiceStandIn::State {
   }
   // --- end of the account settings
 
+  // --- rewards: the balance of the user's account and its gift-card orders.
+  // A whole number in 64 bits (an integral double counts); none for anything else.
+  static std::optional<int64_t> wholeNumber(const Value& value) {
+    switch (value.kind()) {
+      case Value::Kind::Int:
+        return value.longLongValue();
+      case Value::Kind::UInt:
+        if (value.unsignedLongLongValue() > static_cast<uint64_t>(INT64_MAX))
+          return std::nullopt;
+        return value.longLongValue();
+      case Value::Kind::Double: {
+        const double number = value.doubleValue();
+        if (!(number > -9.2e18 && number < 9.2e18) ||
+            number != static_cast<double>(static_cast<int64_t>(number)))
+          return std::nullopt;
+        return static_cast<int64_t>(number);
+      }
+      default:
+        return std::nullopt;
+    }
+  }
+
+  std::optional<Answer> rewardsRoute(const std::string& method,
+                                     const std::string& path,
+                                     const Dictionary& parameters,
+                                     UserAccount& owner) {
+    if (path == "/rewards-balance" && method == "GET") {
+      if (!owner.rewards)
+        return Answer{400, envelopeError("USER_BALANCE_RECORD_NOT_FOUND", "No rewards balance.")};
+      Dictionary calculation{{"cashValue", owner.rewards->cashValue},
+                             {"points", owner.rewards->points}};
+      if (owner.rewards->currency)
+        calculation.set("currency", *owner.rewards->currency);
+      return Answer{200,
+                    jsonText(Value(Dictionary{
+                        {"success", true},
+                        {"data", Value(Dictionary{{"balance", owner.rewards->balance},
+                                                  {"rewardsCalculation", Value(calculation)}})}}))};
+    }
+    if (path != "/rewards-gc-generate" || method != "POST")
+      return std::nullopt;
+    const Answer refused{400, envelopeError("INVALID_REQUEST", "The order is not valid.")};
+    if (!owner.rewards)
+      return refused;
+    const WebServiceStandIn::RewardsAccount& account = *owner.rewards;
+    const Array* cards = parameters["cards"].asArray();
+    const std::string* app = parameters["app"].asString();
+    auto date = wholeNumber(parameters["date"]);
+    if (!cards || cards->empty() || !app || *app != "TDM" || !date ||
+        !wholeNumber(parameters["timeZone"]))
+      return refused;
+    const std::string currency = account.currency.value_or("");
+    for (const Value& card : *cards) {
+      const std::string* code = card["currencyCode"].asString();
+      if (!card.isDictionary() || wholeNumber(card["cash"]) != account.cashValue ||
+          wholeNumber(card["points"]) != account.points || !code || *code != currency)
+        return refused;
+    }
+    const auto count = static_cast<int64_t>(cards->size());
+    if (account.points <= 0 || count > account.balance / account.points)
+      return refused;
+    owner.rewards->balance -= count * account.points;
+    owner.redemptions.push_back(Dictionary{{"date", *date},
+                                           {"cash", count * account.cashValue},
+                                           {"unit", currency},
+                                           {"totalRewardsRedeemed", count * account.points}});
+    return Answer{200, R"({"success":true})"};
+  }
+  // --- end of the rewards
+
   // `body`: the request's body, from which `parameters` were read (none for a body-less request).
   Answer route(const std::string& method,
                const std::string& path,
@@ -873,6 +943,8 @@ struct WebServiceStandIn::State {
                                  {"deviceList", Value(devices)}}));
     }
     if (auto answer = accountSettingsRoute(method, path, owner))
+      return *answer;
+    if (auto answer = rewardsRoute(method, path, parameters, owner))
       return *answer;
     // The protected copy: the file received, served under a new address.
     if (path == "/encrypt-pdf" && method == "POST") {
@@ -1245,6 +1317,34 @@ void WebServiceStandIn::setSivaroSessionToken(std::string token) {
   std::lock_guard lock(state_->mutex);
   state_->sivaroSessionToken = std::move(token);
 }
+
+// --- Rewards accounts
+
+void WebServiceStandIn::setRewardsAccount(const std::string& emailAddress,
+                                          std::optional<RewardsAccount> account) {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user == state_->users.end())
+    throw std::invalid_argument("no such user in the stand-in");
+  user->second.rewards = std::move(account);
+}
+
+std::optional<WebServiceStandIn::RewardsAccount> WebServiceStandIn::rewardsAccount(
+    const std::string& emailAddress) const {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  return user == state_->users.end() ? std::nullopt : user->second.rewards;
+}
+
+std::vector<platform::Dictionary> WebServiceStandIn::rewardRedemptions(
+    const std::string& emailAddress) const {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  return user == state_->users.end() ? std::vector<platform::Dictionary>{}
+                                     : user->second.redemptions;
+}
+
+// --- End of the rewards accounts
 
 std::vector<platform::Dictionary> WebServiceStandIn::records(const std::string& emailAddress,
                                                              const std::string& path) const {

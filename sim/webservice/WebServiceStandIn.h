@@ -36,6 +36,15 @@
 // "/ekg-doc" with "jkwFile" gives the ECG reading stored with the same "measurementDate" a
 // description ("key", "url", "expires") of each file sent and answers that reading as "data".
 //
+// "/rewards-balance" GET answers the user's rewards account, set by setRewardsAccount():
+// {"balance", "rewardsCalculation": {"cashValue", "currency" (left out when the account has
+// none), "points"}}; a user without one gets 400 "USER_BALANCE_RECORD_NOT_FOUND".
+// "/rewards-gc-generate" POST orders gift cards: "cards" a non-empty list whose every card is one
+// milestone ("cash" and "points" the account's whole numbers, "currencyCode" its currency), whole
+// numbers "date" and "timeZone", "app" "TDM", and all cards' points within the balance. It lowers
+// the balance, keeps the redemption ({"date", "cash" summed, "unit" the currency,
+// "totalRewardsRedeemed" the points summed}) and answers {"success": true}; any other order is
+// refused with 400 "INVALID_REQUEST" and changes nothing.
 // Fault scripts, by path ("*" for every path), are taken before the checks: a status with a body,
 // an error code, a held answer (answered when released, or when the stand-in stops; the HTTP
 // client of this process is told, see platform/net/LoopbackPeer.h), a body of any text, or a
@@ -168,6 +177,21 @@ class WebServiceStandIn {
   void setApplicationSettings(platform::Dictionary data);
   // The "sessionToken" that "/new-session/sivaro" answers ("sivaro-session-token" unless set).
   void setSivaroSessionToken(std::string token);
+
+  // --- Rewards accounts
+  struct RewardsAccount {
+    int64_t balance = 0;
+    // The points of one milestone and what it is worth.
+    int64_t points = 0;
+    int64_t cashValue = 0;
+    std::optional<std::string> currency;
+  };
+  // Sets (or, with none, removes) a known user's rewards account.
+  void setRewardsAccount(const std::string& emailAddress, std::optional<RewardsAccount> account);
+  std::optional<RewardsAccount> rewardsAccount(const std::string& emailAddress) const;
+  // The gift-card orders accepted for a user, oldest first.
+  std::vector<platform::Dictionary> rewardRedemptions(const std::string& emailAddress) const;
+  // --- End of the rewards accounts
 
   // The records stored for a user under a path ("/settings?type=reminder" for "/settings").
   std::vector<platform::Dictionary> records(const std::string& emailAddress,

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "base/Milliseconds.h"
-#include "base/ZonedDateTimeFormatter.h"
+#include "base/ZonedTimestampFormatter.h"
 #include "data/DownloadedRecords.h"
 #include "data/Record.h"
 #include "data/TakenTimeAndPlace.h"
@@ -223,7 +223,7 @@ BloodPressure::BloodPressure(const platform::Dictionary& d, bool isQuorelSubRead
   setApp(optionalText(d.get("app")));
   const platform::Value measurementDate = d.get("measurementDate");
   if (isQuorelSubReading && measurementDate.isString()) {
-    auto date = zonedDateTimeFormatter()->date(measurementDate.stringValue());
+    auto date = zonedTimestampFormatter()->date(measurementDate.stringValue());
     setStartDate(date ? milliseconds(*date) : 0);
   } else {
     setStartDate(number(measurementDate));

@@ -13,6 +13,7 @@
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/TimeZone.h"
 #include "ui/ColorHelpers.h"
+#include "ui/DecimalSeparator.h"
 #include "ui/Localization.h"
 #include "ui/TextValidation.h"
 #include "ui/WQFonts.h"
@@ -114,9 +115,7 @@ std::string HistroyWeightCellViewModel::weightUnit() {
 }
 
 bool HistroyWeightCellViewModel::usesDecimalComma() {
-  platform::NumberFormatter formatter;
-  formatter.setLocale(platform::Locale::current());
-  return formatter.decimalSeparator().find(',') != std::string::npos;
+  return currentDecimalSeparator().find(',') != std::string::npos;
 }
 
 AttributedString HistroyWeightCellViewModel::weightAttributedText(bool storeValueString) {

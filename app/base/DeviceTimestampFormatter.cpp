@@ -1,4 +1,4 @@
-#include "base/TransferDateFormatter.h"
+#include "base/DeviceTimestampFormatter.h"
 
 #include <mutex>
 
@@ -7,7 +7,7 @@
 
 namespace vantaline {
 
-std::shared_ptr<const platform::DateFormatter> transferDateFormatter() {
+std::shared_ptr<const platform::DateFormatter> deviceTimestampFormatter() {
   static std::mutex mutex;
   static std::shared_ptr<const platform::DateFormatter> formatter;
   platform::TimeZone zone = platform::TimeZone::current();

@@ -1,0 +1,616 @@
+// The rewards screen as the started app shows it: a signed-in North-American user who keeps data
+// in the cloud chooses Rewards in the side menu; the balance comes from the web-service stand-in's
+// rewards account; gift cards are chosen and ordered on the redeem screen. Only the platform
+// stand-ins are installed: the simulated network, the stand-in on loopback and the virtual clock.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/WQAnalytics.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressRingView.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "rewards/RedeemRewardsViewController.h"
+#include "rewards/RewardsBenefitsViewController.h"
+#include "rewards/RewardsHistoryView.h"
+#include "rewards/RewardsTableViewCell.h"
+#include "rewards/RewardsViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tabs/MenuViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomMessageOverlay.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+
+namespace apptest::rewardsscreen {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using sim::WebServiceStandIn;
+using vantaline::RedeemRewardsViewController;
+using vantaline::RewardsViewController;
+using Account = WebServiceStandIn::RewardsAccount;
+
+constexpr const char* kEmail = "rae.rewards@example.org";
+
+class RewardsScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { start("phone"); }
+  void TearDown() override { stop(); }
+
+  void start(const std::string& profile) {
+    harness_.emplace(profile);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+  }
+  void stop() {
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+  // The screen the user sees in the app's own window, inside navigation and tab containers.
+  static std::shared_ptr<platform::ui::ViewController> topScreen() {
+    auto delegate = vantaline::AppDelegate::current();
+    auto screen =
+        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+    while (screen) {
+      std::shared_ptr<platform::ui::ViewController> inner;
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
+        inner = navigation->topViewController();
+      else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen))
+        inner = tabs->selectedViewController();
+      if (!inner)
+        return screen;
+      screen = inner;
+    }
+    return screen;
+  }
+  WebServiceStandIn& standIn() { return *standIn_; }
+
+  // A signed-in cloud user in "US" with that rewards account (none: no account), as an earlier
+  // sign-in left the phone, past the rewards introduction.
+  void signedIn(std::optional<Account> account) {
+    signInAtStandIn(standIn(), kEmail, "Rewards#Pass-1");
+    markUserSignedIn(kEmail);
+    markTutorialsSeen();
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setCloudOpt(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    defaults->setBool(true, "rewardsBenefitsIntroduction");
+    standIn().setRewardsAccount(kEmail, account);
+  }
+
+  // The app as `vantaline` starts it; the user opens the side menu and chooses Rewards.
+  std::shared_ptr<RewardsViewController> openRewards(std::optional<Account> account) {
+    signedIn(account);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs);
+    if (!tabs)
+      return nullptr;
+    if (platform::ui::Screen::main().userInterfaceIdiom() ==
+        platform::ui::UserInterfaceIdiom::pad) {
+      // A tablet's more button has no size of its own until the bar resizes it: its action.
+      tabs->moreMenuButtonClicked();
+    } else {
+      auto tappedMenu = app().tap(tabs->moreMenuButton);
+      EXPECT_TRUE(tappedMenu) << tappedMenu.error().description();
+    }
+    settleRunLoop(app(), 1);
+    auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(topScreen());
+    EXPECT_TRUE(menu) << "the more button opens the side menu, not "
+                      << (topScreen() ? topScreen()->className() : "nothing");
+    if (!menu)
+      return nullptr;
+    std::shared_ptr<vantaline::MenuCollectionViewCell> entry;
+    for (const auto& cell : menu->menuCollectionView->visibleCells())
+      if (auto shown = std::dynamic_pointer_cast<vantaline::MenuCollectionViewCell>(cell))
+        if (shown->menuLabel && shown->menuLabel->text() == "Rewards")
+          entry = shown;
+    EXPECT_TRUE(entry) << "the side menu offers Rewards";
+    if (!entry)
+      return nullptr;
+    EXPECT_TRUE(app().tap(entry));
+    settleRunLoop(app());
+    app().advance(1.1);  // the ring's move
+    app().settle();
+    auto screen = std::dynamic_pointer_cast<RewardsViewController>(topScreen());
+    EXPECT_TRUE(screen) << "Rewards opens the rewards screen";
+    return screen;
+  }
+
+  // The balance panel's redeem button; the redeem screen it pushes.
+  std::shared_ptr<RedeemRewardsViewController> openRedeem(RewardsViewController& rewards) {
+    EXPECT_TRUE(app().tap(rewards.currentBalanceView->redeemPointButton));
+    settleRunLoop(app(), 1);
+    auto screen = std::dynamic_pointer_cast<RedeemRewardsViewController>(topScreen());
+    EXPECT_TRUE(screen) << "the redeem button pushes the redeem screen";
+    return screen;
+  }
+
+  std::vector<WebServiceStandIn::JournalEntry> sent(const std::string& path) {
+    std::vector<WebServiceStandIn::JournalEntry> found;
+    for (const auto& entry : standIn().journal())
+      if (entry.path == path)
+        found.push_back(entry);
+    return found;
+  }
+  static size_t tracked(const std::string& name) {
+    const auto events = vantaline::WQAnalytics::shared().trackedEvents();
+    return static_cast<size_t>(std::count_if(
+        events.begin(), events.end(), [&](const auto& event) { return event.name == name; }));
+  }
+  static bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
+  static void picture(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(folder / name));
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<WebServiceStandIn> standIn_;
+};
+
+TEST_F(RewardsScreenTest, ABalanceIsRedeemedForTwoGiftCardsFromTheSideMenu) {
+  auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+  ASSERT_TRUE(rewards);
+  auto& panel = *rewards->currentBalanceView;
+  EXPECT_FALSE(panel.isHidden());
+  EXPECT_TRUE(rewards->historyView->isHidden());
+  EXPECT_EQ(panel.rewardsProgressGraph->value(), 46);
+  EXPECT_EQ(panel.pendingPointsForNextMilestoneLabel->text(), "2,655");
+  EXPECT_TRUE(contains(panel.nextMilestoneLabel->text(), "$5"));
+  EXPECT_FALSE(panel.redeemRewardsView->isHidden());
+  EXPECT_TRUE(panel.rewardsInstructionsView->isHidden());
+  EXPECT_EQ(panel.pointsLabel->text(), "12,345");
+  EXPECT_EQ(panel.pointsWorthLabel->text(), "Worth $10");
+  EXPECT_NEAR(panel.rewardsProgressBar->progress(), 0.46, 1e-6);
+  EXPECT_EQ(panel.leftLabelForProgressBar->text(), "$0");
+  EXPECT_EQ(panel.rightLabelForProgressBar->text(), "$5");
+  // The whole panel fits above the tab bar: the redeem button keeps its height.
+  EXPECT_EQ(panel.redeemPointButton->frame().size.height, 44);
+  EXPECT_NEAR(panel.leadingImageViewConstraint->constant(),
+              panel.rewardsProgressBar->frame().size.width * 0.46, 1e-6);
+  // Seen although the history is hidden; the balance was asked for twice (the appearance and the
+  // re-selected balance segment).
+  EXPECT_GE(tracked("REWARDS_HISTORY_SCREEN"), 1u);
+  EXPECT_EQ(sent("/rewards-balance").size(), 2u);
+  picture("RewardsBalanceRedeem.png");
+
+  auto redeem = openRedeem(*rewards);
+  ASSERT_TRUE(redeem);
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "12,345");
+  EXPECT_FALSE(redeem->decrementFiveDollarButton->isEnabled());
+  EXPECT_FALSE(redeem->redeemButton->isEnabled());
+  EXPECT_TRUE(redeem->totalPointsToRedeemLabel->isHidden());
+  for (int tap = 0; tap < 2; ++tap)
+    ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "2");
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "2,345");
+  EXPECT_EQ(redeem->totalPointsToRedeemLabel->text(), "Total points to redeem: 10,000");
+  EXPECT_FALSE(redeem->totalPointsToRedeemLabel->isHidden());
+  EXPECT_EQ(redeem->giftCardLabel->text(), "$5");
+  EXPECT_TRUE(redeem->decrementFiveDollarButton->isEnabled());
+  EXPECT_TRUE(redeem->redeemButton->isEnabled());
+  // 2,345 left is less than a card: a third plus changes and records nothing.
+  ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "2");
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "2,345");
+  EXPECT_EQ(tracked("REWARDS_REDEEM_GIFT_PLUS_ACTION"), 2u);
+  picture("RewardsRedeemTwoCards.png");
+
+  ASSERT_TRUE(app().tap(redeem->redeemButton));
+  app().settle();
+  auto confirmation = shownAlert();
+  ASSERT_TRUE(confirmation);
+  EXPECT_EQ(confirmation->tag(), RedeemRewardsViewController::confirmationTag);
+  const std::string message = alertMessage().value_or("");
+  EXPECT_TRUE(contains(message, "$10")) << message;
+  EXPECT_TRUE(contains(message, kEmail)) << message;
+  EXPECT_TRUE(sent("/rewards-gc-generate").empty());
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_confirm")));
+  settleRunLoop(app());
+
+  const auto orders = sent("/rewards-gc-generate");
+  ASSERT_EQ(orders.size(), 1u);
+  EXPECT_EQ(orders[0].method, "POST");
+  EXPECT_EQ(orders[0].status, 200);
+  EXPECT_EQ(orders[0].header("Checksum"), WebServiceStandIn::checksumOf(orders[0].body));
+  EXPECT_TRUE(orders[0].header("Authorization"));
+  auto body = platform::Json::parse(orders[0].body);
+  ASSERT_TRUE(body);
+  const Value card(Dictionary{{"cash", 5}, {"points", 5000}, {"currencyCode", "USD"}});
+  EXPECT_EQ((*body)["cards"], Value(platform::Array{card, card}));
+  EXPECT_EQ((*body)["app"], Value("TDM"));
+  EXPECT_TRUE((*body)["timeZone"].isInteger());
+  // The order's time: now, in whole milliseconds.
+  EXPECT_TRUE((*body)["date"].isInteger());
+  EXPECT_NEAR((*body)["date"].doubleValue(), platform::Clock::now().timeIntervalSince1970 * 1000,
+              10000);
+  EXPECT_EQ(standIn().rewardsAccount(kEmail)->balance, 2345);
+
+  auto success = shownAlert();
+  ASSERT_TRUE(success);
+  EXPECT_EQ(success->tag(), RedeemRewardsViewController::successTag);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  app().advance(0.4);
+  EXPECT_EQ(topScreen(), redeem) << "the screen closes after half a second";
+  settleRunLoop(app());
+  app().advance(1.1);
+  app().settle();
+  EXPECT_EQ(topScreen(), rewards);
+  // Back on the rewards screen the balance is loaded again: below a card, the explanation shows.
+  EXPECT_FALSE(panel.rewardsInstructionsView->isHidden());
+  EXPECT_TRUE(panel.redeemRewardsView->isHidden());
+  EXPECT_EQ(panel.pointsBalanceLabel->text(), "2,345");
+  EXPECT_TRUE(contains(panel.rewardsInstructionsLabel->text(), "5,000"))
+      << panel.rewardsInstructionsLabel->text();
+  picture("RewardsBalanceExplanation.png");
+}
+
+TEST_F(RewardsScreenTest, ThePanelShowsTheExplanationBelowOneCardAndTheCurrencysSymbol) {
+  const struct {
+    const char* name;
+    Account account;
+    bool redeemShown;
+    double ring;
+    const char* pending;
+    const char* shownPoints;  // the points of the container shown
+    const char* worth;        // of the redeem container
+    const char* right;
+  } cases[] = {
+      {"one point short", {4999, 5000, 5, "USD"}, false, 99, "1", "4,999", "", ""},
+      {"exactly one card", {5000, 5000, 5, "USD"}, true, 0, "5,000", "5,000", "Worth $5", "$5"},
+      {"euros", {12345, 5000, 5, "EUR"}, true, 46, "2,655", "12,345", "Worth \u20AC10", "\u20AC5"},
+      {"no currency", {12345, 5000, 5, ""}, true, 46, "2,655", "12,345", "Worth $10", "$5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto rewards = openRewards(c.account);
+    ASSERT_TRUE(rewards);
+    auto& panel = *rewards->currentBalanceView;
+    EXPECT_EQ(panel.redeemRewardsView->isHidden(), !c.redeemShown);
+    EXPECT_EQ(panel.rewardsInstructionsView->isHidden(), c.redeemShown);
+    EXPECT_EQ(panel.rewardsProgressGraph->value(), c.ring);
+    EXPECT_EQ(panel.pendingPointsForNextMilestoneLabel->text(), c.pending);
+    if (c.redeemShown) {
+      EXPECT_EQ(panel.pointsLabel->text(), c.shownPoints);
+      EXPECT_EQ(panel.pointsWorthLabel->text(), c.worth);
+      EXPECT_EQ(panel.rightLabelForProgressBar->text(), c.right);
+      EXPECT_EQ(panel.leftLabelForProgressBar->text(),
+                std::string(c.right).substr(0, 1) == "$" ? "$0" : "\u20AC0");
+    } else {
+      EXPECT_EQ(panel.pointsBalanceLabel->text(), c.shownPoints);
+      EXPECT_TRUE(contains(panel.rewardsInstructionsLabel->text(), "5,000"));
+    }
+    stop();
+    start("phone");
+  }
+}
+
+TEST_F(RewardsScreenTest, AFailedLoadKeepsThePanelAndOnlyAnErrorOtherThanNoBalanceIsShown) {
+  // A user without a balance yet: nothing is said, the panel keeps its first look.
+  auto rewards = openRewards(std::nullopt);
+  ASSERT_TRUE(rewards);
+  EXPECT_FALSE(shownAlert());
+  EXPECT_EQ(rewards->currentBalanceView->pendingPointsForNextMilestoneLabel->text(), "--");
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(rewards->view()));
+
+  // A loaded balance stays when the next load finds no network; the user reads why.
+  standIn().setRewardsAccount(kEmail, Account{12345, 5000, 5, "USD"});
+  platform::NotificationCenter::defaultCenter().post(
+      {"goToRewardsWithSegmentIndex", Value(platform::Array{1, 1}), Value()});
+  settleRunLoop(app());
+  EXPECT_EQ(rewards->currentBalanceView->pointsLabel->text(), "12,345");
+  setOnline(false);
+  platform::NotificationCenter::defaultCenter().post(
+      {"goToRewardsWithSegmentIndex", Value(platform::Array{1, 1}), Value()});
+  settleRunLoop(app());
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_error_no_internet"));
+  EXPECT_EQ(rewards->currentBalanceView->pointsLabel->text(), "12,345");
+  EXPECT_FALSE(rewards->currentBalanceView->redeemRewardsView->isHidden());
+  setOnline(true);
+}
+
+TEST_F(RewardsScreenTest, TheLoadingOverlayStaysUntilTheBalanceArrives) {
+  standIn().addFault("/rewards-balance", WebServiceStandIn::Fault::held().repeating(-1));
+  auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+  ASSERT_TRUE(rewards);
+  standIn().waitForHeld(1);
+  app().settle();
+  EXPECT_TRUE(platform::ui::ActivityIndicatorOverlay::overlayOn(rewards->view()));
+  EXPECT_EQ(rewards->currentBalanceView->pendingPointsForNextMilestoneLabel->text(), "--");
+  standIn().clearFaults();
+  standIn().releaseHeld();
+  settleRunLoop(app());
+  app().advance(1.1);
+  app().settle();
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(rewards->view()));
+  EXPECT_EQ(rewards->currentBalanceView->pendingPointsForNextMilestoneLabel->text(), "2,655");
+}
+
+TEST_F(RewardsScreenTest, ARefusedOrderShowsItsErrorAndKeepsTheChoiceAndCancelSendsNothing) {
+  auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+  ASSERT_TRUE(rewards);
+  auto redeem = openRedeem(*rewards);
+  ASSERT_TRUE(redeem);
+  ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  ASSERT_TRUE(app().tap(redeem->redeemButton));
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_cancel")));
+  settleRunLoop(app());
+  EXPECT_TRUE(sent("/rewards-gc-generate").empty());
+  EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "1");
+
+  standIn().addFault("/rewards-gc-generate",
+                     WebServiceStandIn::Fault::withErrorCode("NO_INTERNET_CONNECTION"));
+  ASSERT_TRUE(app().tap(redeem->redeemButton));
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_confirm")));
+  settleRunLoop(app());
+  EXPECT_EQ(sent("/rewards-gc-generate").size(), 1u);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_error_no_internet"));
+  EXPECT_EQ(topScreen(), redeem);
+  EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "1");
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "7,345");
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(redeem->view()));
+  EXPECT_EQ(standIn().rewardsAccount(kEmail)->balance, 12345);
+}
+
+TEST_F(RewardsScreenTest, MinusTakesACardBackAndRecordsItselfEvenAtNone) {
+  auto rewards = openRewards(Account{12345, 5000, 5, "EUR"});
+  ASSERT_TRUE(rewards);
+  auto redeem = openRedeem(*rewards);
+  ASSERT_TRUE(redeem);
+  EXPECT_EQ(redeem->giftCardLabel->text(), "\u20AC5");
+  // At none the minus button is disabled; its action still records itself.
+  redeem->decrementFiveDollarRewardCountAction();
+  EXPECT_EQ(tracked("REWARDS_REDEEM_GIFT_MINUS_ACTION"), 1u);
+  EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "0");
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "12,345");
+  ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  ASSERT_TRUE(app().tap(redeem->decrementFiveDollarButton));
+  EXPECT_EQ(redeem->fiveDollarRewardCount->text(), "0");
+  EXPECT_EQ(redeem->pointsCountLabel->text(), "12,345");
+  EXPECT_TRUE(redeem->totalPointsToRedeemLabel->isHidden());
+  EXPECT_FALSE(redeem->redeemButton->isEnabled());
+  EXPECT_FALSE(redeem->decrementFiveDollarButton->isEnabled());
+  EXPECT_EQ(tracked("REWARDS_REDEEM_GIFT_MINUS_ACTION"), 2u);
+
+  // Without the signed-in user's profile on the phone the redeem button asks nothing.
+  ASSERT_TRUE(app().tap(redeem->incrementFiveDollarButton));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserProfile"); }));
+  ASSERT_TRUE(app().tap(redeem->redeemButton));
+  app().settle();
+  EXPECT_FALSE(shownAlert());
+  EXPECT_EQ(tracked("REWARDS_REDEEM_ACTION"), 1u);
+}
+
+TEST_F(RewardsScreenTest, TheSegmentNotificationSwitchesBothControlsAndIsKeptForTheNextVisit) {
+  auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+  ASSERT_TRUE(rewards);
+  const size_t loads = sent("/rewards-balance").size();
+  platform::NotificationCenter::defaultCenter().post(
+      {"goToRewardsWithSegmentIndex", Value(platform::Array{2, 2}), Value()});
+  app().settle();
+  auto& inner = *rewards->historyView->customSegmentSelectionView;
+  EXPECT_EQ(rewards->rewardHistorySegment->selectedSegmentIndex, 2);
+  EXPECT_EQ(inner.selectedSegmentIndex, 2);
+  EXPECT_FALSE(rewards->historyView->isHidden());
+  EXPECT_TRUE(rewards->currentBalanceView->isHidden());
+  // Anything but a list of whole numbers is ignored.
+  for (const Value& object : {Value("1,1"), Value(platform::Array{Value(1), Value("2")})})
+    platform::NotificationCenter::defaultCenter().post(
+        {"goToRewardsWithSegmentIndex", object, Value()});
+  app().settle();
+  EXPECT_EQ(rewards->selectedIndexes, (std::vector<int64_t>{2, 2}));
+  // The next appearance selects the same segments.
+  rewards->viewWillAppear(false);
+  app().settle();
+  EXPECT_EQ(rewards->rewardHistorySegment->selectedSegmentIndex, 2);
+  EXPECT_EQ(inner.selectedSegmentIndex, 2);
+  // An empty list is kept but selects nothing: both controls stay.
+  platform::NotificationCenter::defaultCenter().post(
+      {"goToRewardsWithSegmentIndex", Value(platform::Array{}), Value()});
+  rewards->viewWillAppear(false);
+  app().settle();
+  EXPECT_EQ(rewards->rewardHistorySegment->selectedSegmentIndex, 2);
+  EXPECT_EQ(inner.selectedSegmentIndex, 2);
+  EXPECT_FALSE(rewards->historyView->isHidden());
+  // Each appearance loads the balance, the history shown or not.
+  settleRunLoop(app());
+  EXPECT_EQ(sent("/rewards-balance").size(), loads + 2);
+}
+
+TEST_F(RewardsScreenTest, HelpOpensTheEarnMorePageOnlineAndTheOfflineTextOtherwise) {
+  auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+  ASSERT_TRUE(rewards);
+  auto help = rewards->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(help && help->customView);
+  setOnline(false);
+  ASSERT_TRUE(app().tap(help->customView));
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_error_no_internet"));
+  EXPECT_EQ(topScreen(), rewards);
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  setOnline(true);
+  ASSERT_TRUE(app().tap(help->customView));
+  settleRunLoop(app(), 1);
+  auto pages = std::dynamic_pointer_cast<vantaline::RewardsBenefitsViewController>(topScreen());
+  ASSERT_TRUE(pages);
+  EXPECT_EQ(pages->viewType, vantaline::IntroductionViewType::rewardsBalance);
+  EXPECT_TRUE(pages->viewModel->shouldShowHowToEarnMorePage);
+  // Its back button closes the pages.
+  auto back = pages->navigationItem().leftBarButtonItem();
+  ASSERT_TRUE(back);
+  if (back->customView)
+    ASSERT_TRUE(app().tap(back->customView));
+  else
+    back->action(*back);
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(topScreen(), rewards);
+  EXPECT_EQ(tracked("REWARDS_NEED_HELP_ACTION"), 1u);
+}
+
+TEST_F(RewardsScreenTest, OnATabletTheContentSpansTheMiddleOfTheScreen) {
+  stop();
+  start("tablet");
+  auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+  ASSERT_TRUE(rewards);
+  // Portrait: 768 points wide.
+  for (const auto& constraint : rewards->spaceConstraints)
+    EXPECT_NEAR(constraint->constant(), 126.72, 1e-9);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  ASSERT_FALSE(rewards->spaceConstraints.empty());
+  for (const auto& constraint : rewards->spaceConstraints)
+    EXPECT_NEAR(constraint->constant(), 168.96, 1e-9);
+  auto redeem = openRedeem(*rewards);
+  ASSERT_TRUE(redeem);
+  for (const auto& constraint : redeem->spaceConstraints)
+    EXPECT_NEAR(constraint->constant(), 168.96, 1e-9);
+}
+
+TEST_F(RewardsScreenTest, ACroatianUserIsToldOfTheEuroWhenThePanelIsMade) {
+  signedIn(std::nullopt);
+  for (const char* country : {"US", "HR"}) {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    storeRecord(profile);
+    auto panel = std::make_shared<vantaline::RewardsBalanceView>();
+    app().settle();
+    EXPECT_EQ(vantaline::CustomMessageOverlay::shared().viewController != nullptr,
+              std::string(country) == "HR")
+        << country;
+  }
+}
+
+// --- The category row
+
+TEST_F(RewardsScreenTest, ACategoryRowShowsItsPointsShareAndLook) {
+  vantaline::registerApplicationClassesAndRecords();
+  auto cell = vantaline::RewardsTableViewCell::fromNib();
+  ASSERT_TRUE(cell);
+  vantaline::RewardInfo row{"weight", "3", "1234567", "46%"};
+  row.rewardHistoryItem = row.lookUpHistoryItem();
+  ASSERT_TRUE(row.rewardHistoryItem);
+  cell->configure(row);
+  EXPECT_EQ(cell->pointsEarnedLabel->text(), "1,234,567 points");
+  EXPECT_EQ(cell->percentageValueLabel->text(), "46%");
+  EXPECT_DOUBLE_EQ(cell->progressView->progress(), 0.46);
+  EXPECT_EQ(cell->categoryName->text(), vantaline::localized("def_weight"));
+  EXPECT_EQ(
+      cell->timesMeasuredLabel->text(),
+      vantaline::Utilities::formatted(vantaline::localized("reward_progress_readings"), {"3"}));
+  EXPECT_TRUE(cell->categoryImageView->image());
+  ASSERT_TRUE(cell->progressView->progressTintColor);
+  EXPECT_EQ(*cell->progressView->progressTintColor,
+            vantaline::colorFromHexString(row.rewardHistoryItem->color, 1));
+
+  const struct {
+    const char* points;
+    const char* percentage;
+    const char* pointsText;
+    double progress;
+  } cases[] = {{"--", "100%", "-- points", 1},
+               {"12abc", "full", "12 points", 0},
+               {"", "7.5%", "0 points", 0.075}};
+  for (const auto& c : cases) {
+    cell->configure(vantaline::RewardInfo{"weight", "1", c.points, c.percentage});
+    EXPECT_EQ(cell->pointsEarnedLabel->text(), c.pointsText) << c.points;
+    EXPECT_DOUBLE_EQ(cell->progressView->progress(), c.progress) << c.percentage;
+  }
+  // A row without a category leaves the reused cell as it was.
+  cell->configure(vantaline::RewardInfo{"", "9", "9", "9%"});
+  EXPECT_EQ(cell->percentageValueLabel->text(), "7.5%");
+}
+
+// --- The order and the choice of cards
+
+TEST(RedeemRewardsViewModelTest, CardsNeedAMilestoneWithinTheBalanceAndCountsThatFit) {
+  vantaline::RedeemRewardsViewModel model;
+  // Nothing loaded: a milestone of no points buys no card.
+  EXPECT_FALSE(model.addCard());
+  EXPECT_EQ(model.dollarFiveCardSelected, 0);
+
+  model.rewardsInfo->rewardsBalance = 15000;
+  model.rewardsInfo->minimumPoints = 5000;
+  model.rewardsInfo->cashValue = 5;
+  model.rewardsInfo->currency = "EUR";
+  for (int card = 0; card < 3; ++card)
+    EXPECT_TRUE(model.addCard());
+  EXPECT_FALSE(model.addCard());
+  EXPECT_EQ(model.dollarFiveCardSelected, 3);
+  EXPECT_EQ(model.rewardsInfo->rewardsBalance, 0);
+  EXPECT_EQ(model.totalPoints(), 15000);
+  EXPECT_EQ(model.totalCash(), 15);
+  const Dictionary body = model.orderBody();
+  const Value card(Dictionary{{"cash", 5}, {"points", 5000}, {"currencyCode", "EUR"}});
+  EXPECT_EQ(body["cards"], Value(platform::Array{card, card, card}));
+  EXPECT_EQ(body["app"], Value("TDM"));
+  EXPECT_TRUE(model.removeCard());
+  EXPECT_EQ(model.rewardsInfo->rewardsBalance, 5000);
+
+  // A count whose points would not fit in 64 bits is refused.
+  model.dollarFiveCardSelected = INT64_MAX / 5000;
+  model.rewardsInfo->rewardsBalance = INT64_MAX;
+  EXPECT_FALSE(model.addCard());
+  EXPECT_EQ(model.dollarFiveCardSelected, INT64_MAX / 5000);
+  EXPECT_EQ(model.rewardsInfo->rewardsBalance, INT64_MAX);
+}
+
+}  // namespace
+}  // namespace apptest::rewardsscreen

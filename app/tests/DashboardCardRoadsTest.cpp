@@ -6,6 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "ecg/reading/EKGReadingGraphViewController.h"
+#include "ecg/reading/EKGScrollView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
 
 namespace {
@@ -41,6 +49,59 @@ TEST(EcgCardRoadsTest, TheCardsControlsOpenTheirScreens) {
     auto visit = screencrawl::visit(startNamed("cloud-phone-en"), {tile, c.control});
     EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
     EXPECT_EQ(visit.screen, c.screen);
+  }
+}
+
+// The ECG card's latest recording, opened full size from its trace in English and in Arabic: the
+// card and the screen's title date it, the screen draws its trace, and its panel opens collapsed
+// under "MORE" (the toggles show once it is opened).
+TEST(EcgCardRoadsTest, TheFullGraphDrawsTheCardsDatedRecordingWithItsPanelCollapsed) {
+  struct Case {
+    const char* start;
+    const char* tile;
+    const char* chart;
+    const char* lastReading;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"cloud-phone-en", "CustomTileButton \"ECG\" in DashboardViewController",
+            "EKGFileView \"Chart\" in DashboardViewController", "Last reading: "},
+           {"cloud-phone-ar", "CustomTileButton \"تخطيط القلب\" in DashboardViewController",
+            "EKGFileView \"الرسم البياني\" in DashboardViewController", "آخر قراءة: "}}) {
+    SCOPED_TRACE(c.start);
+    bool dated = false;
+    auto onCard = screencrawl::visit(startNamed(c.start), {c.tile}, [&](auto& app) {
+      for (const auto& text : app.textsShown())
+        if (text.starts_with(c.lastReading)) {
+          dated = true;
+          EXPECT_FALSE(text.starts_with(std::string(c.lastReading) + ",")) << text;
+        }
+    });
+    EXPECT_TRUE(dated) << "the card shows its last reading";
+    auto visit = screencrawl::visit(startNamed(c.start), {c.tile, c.chart}, [&](auto&) {
+      auto top = platform::ui::Application::shared().keyWindow()->topViewController();
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(top))
+        top = navigation->topViewController();
+      auto graph = std::dynamic_pointer_cast<vantaline::EKGReadingGraphViewController>(top);
+      ASSERT_TRUE(graph);
+      const std::string title = graph->navigationItem().title;
+      EXPECT_FALSE(title.empty() || title.starts_with(",")) << title;
+      EXPECT_EQ(graph->moreViewHeight->constant(),
+                vantaline::EKGReadingGraphViewController::kCollapsedHeight);
+      EXPECT_EQ(graph->moreView->frame().height(),
+                vantaline::EKGReadingGraphViewController::kCollapsedHeight);
+      // The trace is drawn in its blue across the screen's trace area.
+      auto picture = platform::ui::snapshotImage(1.0);
+      ASSERT_TRUE(picture);
+      const auto area =
+          graph->ekgScrollView->convertRectTo(graph->ekgScrollView->bounds(), nullptr);
+      int traced = 0;
+      for (int y = static_cast<int>(area.minY()); y < static_cast<int>(area.maxY()); ++y)
+        for (int x = static_cast<int>(area.minX()); x < static_cast<int>(area.maxX()); ++x)
+          if (auto p = picture->pixel(x, y); p && p->blue > 120 && p->red < 60 && p->green < 150)
+            ++traced;
+      EXPECT_GT(traced, 300) << "blue trace pixels";
+    });
+    EXPECT_EQ(visit.screen, "DashboardViewController > EKGReadingGraphViewController");
   }
 }
 

@@ -66,6 +66,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tabs/DashboardTabBarRoot.h"
+#include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
@@ -204,6 +205,13 @@ void storeYearOfReadings(platform::db::Database& database) {
         overRead.setCreatedAt(start + 86'400'000);
         recording.setOverReads({overRead});
       }
+      // The recorder leaves the trace where the kit keeps its recordings, named by the
+      // recording, in both filters.
+      const std::filesystem::path folder = platform::Sandbox::documents() / "ecgfiles";
+      std::error_code made;
+      std::filesystem::create_directories(folder, made);
+      apptest::writeSyntheticRecording(folder / ("ecg-" + recording.uuid() + ".jkw"));
+      apptest::writeSyntheticRecording(folder / ("ecg-enhanced-" + recording.uuid() + ".jkw"));
       store(database, recording);
     }
     // Cardiograms of the partner heart-rhythm app, as its import stores them.
@@ -1879,7 +1887,9 @@ Limits limitsFor(const Start& start) {
   return limits;
 }
 
-Visit visit(const Start& start, const std::vector<std::string>& path) {
+Visit visit(const Start& start,
+            const std::vector<std::string>& path,
+            const std::function<void(ui::AppHarness&)>& look) {
   Visit result;
   auto session = launch(start);
   for (const auto& step : path) {
@@ -1913,6 +1923,8 @@ Visit visit(const Start& start, const std::vector<std::string>& path) {
   options.isLocalizationKey = isAppKey;
   options.rendering = image ? &*image : nullptr;
   result.findings = ui::auditScreen(options);
+  if (look)
+    look(*session->harness);
   session.reset();
   return result;
 }

@@ -86,6 +86,16 @@ TEST(ScreenTargetsTest, SegmentedControlsAreTargetsAFingerHits) {
     expectTargets(road);
 }
 
+// The blood-pressure card's category band (32 pt, at the card's top when no morning and evening
+// window shows) takes touches over its guideline line too, which opens the same guidelines; the
+// pen of the morning and evening windows (28 pt) takes them 44 pt square.
+TEST(ScreenTargetsTest, TheBloodPressureCardsCategoryAndPenAreTargetsAFingerHits) {
+  for (const auto& road :
+       {Road{"cloud-phone-en", {}, "DashboardViewController", {"in BPDashboardReadingView"}},
+        Road{"cloud-phone-ar", {}, "DashboardViewController", {"in BPDashboardReadingView"}}})
+    expectTargets(road);
+}
+
 // The pencil-and-text buttons ("Add", "Edit", "Learn more ...") are drawn as small as their
 // picture or line; they take touches 44 x 44 pt.
 TEST(ScreenTargetsTest, AddOrEditButtonsAreTargetsAFingerHits) {
@@ -297,8 +307,18 @@ TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
 // Arabic titles longer than the English ones their places are made for show whole: the
 // dashboard's tile titles and the history's entries wrap onto their second line, which is drawn
 // (a label is measured as tall as its Arabic lines are laid out); the ECG history's row titles
-// shrink to their widths.
+// shrink to their widths, as do the cardiogram history's value titles.
 TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
+  const std::vector<std::string> toPairingIntro{
+      "row 0.0 \"\u062c\u0645\u064a\u0639 \u0623\u062c\u0647\u0632\u0629 "
+      "\u0642\u064a\u0627\u0633 \u0636\u063a\u0637 \u0627\u0644\" in "
+      "PairingDeviceSelectionViewController",
+      "row 0.1 \"VBP-200 Upper Arm Monitor\" in PairingDeviceSelectionViewController",
+      "Button \"Next: pairing\" in PairingDeviceSelectionViewController"};
+  std::vector<std::string> toPairing = toPairingIntro;
+  toPairing.push_back(
+      "Button \"  \u0627\u0628\u062f\u0623 \u0627\u0644\u0627\u0642\u062a\u0631\u0627\u0646  "
+      "\" in PairingIntroViewController");
   const std::string overview =
       "CustomTileButton \"\u0627\u0644\u0645\u0644\u062e\u0635 "
       "\u0627\u0644\u064a\u0648\u0645\u064a\" in DashboardViewController";
@@ -315,7 +335,16 @@ TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
               "CustomImageTextColorThemeButton \"  \u0627\u0639\u0631\u0636 "
               "\u0627\u062a\u062c\u0627\u0647\u0643\" in DashboardViewController"},
              "HistoryEKGViewController",
-             {"Label"}}})
+             {"Label"}},
+        Road{"cloud-phone-ar",
+             {"tab 3 \"\u0627\u0644\u0633\u062c\u0644\"",
+              "item 0.3 \"\u0645\u062e\u0637\u0637 \u0627\u0644\u0642\u0644\u0628\" in "
+              "HistoryViewController"},
+             "HistoryCardiogramViewController",
+             {"Label"}},
+        // A title of three lines (the model's long name) moves what is under it down.
+        Road{"local-phone-ar", toPairingIntro, "PairingIntroViewController", {"Label"}},
+        Road{"local-phone-ar", toPairing, "PairingViewController", {"Label"}}})
     expectNone(road, AuditKind::clippedText);
 }
 

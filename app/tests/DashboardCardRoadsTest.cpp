@@ -83,6 +83,14 @@ TEST(EcgCardRoadsTest, TheFullGraphDrawsTheCardsDatedRecordingWithItsPanelCollap
         top = navigation->topViewController();
       auto graph = std::dynamic_pointer_cast<vantaline::EKGReadingGraphViewController>(top);
       ASSERT_TRUE(graph);
+      const auto result =
+          graph->ekgPaiResultView->convertRectTo(graph->ekgPaiResultView->bounds(), nullptr);
+      const auto rate = graph->ekgAverageHeartRateLabel->convertRectTo(
+          graph->ekgAverageHeartRateLabel->bounds(), nullptr);
+      if (std::string(c.start).ends_with("-ar"))
+        EXPECT_LE(rate.maxX(), result.minX()) << "the rate after the determination, leftwards";
+      else
+        EXPECT_LE(result.maxX(), rate.minX());
       const std::string title = graph->navigationItem().title;
       EXPECT_FALSE(title.empty() || title.starts_with(",")) << title;
       EXPECT_EQ(graph->moreViewHeight->constant(),
@@ -102,6 +110,11 @@ TEST(EcgCardRoadsTest, TheFullGraphDrawsTheCardsDatedRecordingWithItsPanelCollap
       EXPECT_GT(traced, 300) << "blue trace pixels";
     });
     EXPECT_EQ(visit.screen, "DashboardViewController > EKGReadingGraphViewController");
+    // The determination, the rate and the information button lie side by side, in the reading
+    // order of the language.
+    for (const auto& finding : visit.findings)
+      EXPECT_NE(platform::ui::auditKindName(finding.kind), "overlapping-text")
+          << finding.view << ": " << finding.detail;
   }
 }
 

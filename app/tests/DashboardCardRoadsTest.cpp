@@ -15,6 +15,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
+#include "ui/Localization.h"
 
 namespace {
 
@@ -116,6 +117,37 @@ TEST(EcgCardRoadsTest, TheFullGraphDrawsTheCardsDatedRecordingWithItsPanelCollap
       EXPECT_NE(platform::ui::auditKindName(finding.kind), "overlapping-text")
           << finding.view << ": " << finding.detail;
   }
+}
+
+// In a region whose device list has no thermometer (the phone-only user's, in the Netherlands) the
+// temperature card's set-up cannot register one: its result says so, shows no empty picture, and
+// its button goes back to the set-up to try again.
+TEST(TemperatureCardRoadsTest, AThermometerSetUpWithoutAThermometerModelEndsUnsuccessful) {
+  const std::vector<std::string> toResult{
+      "row 0.0 \"All other blood pressure monitors\" in PairingDeviceSelectionViewController",
+      "Button \"Next: pairing\" in PairingDeviceSelectionViewController",
+      "Button \"Skip\" in BaseNavigationController",
+      "CustomTileButton \"Daily overview\" in DashboardViewController",
+      "row 3.0 \"Temperature\" in DashboardViewController",
+      "Button \"\" in DashboardViewController#1",
+      "DayGreenNightBlueButton \"Yes\" in EnablingYourThermometerDeviceViewController"};
+  bool said = false;
+  auto result = screencrawl::visit(startNamed("local-phone-en"), toResult, [&](auto& app) {
+    said = app.isShowingText(vantaline::localized("def_pairing_unsuccessful"));
+  });
+  ASSERT_EQ(result.screen, "DashboardViewController > PairingCompleteViewController")
+      << ::testing::PrintToString(result.leftOut);
+  EXPECT_TRUE(said);
+  // Nothing left on it that shows nothing or does nothing.
+  EXPECT_TRUE(result.findings.empty()) << ::testing::PrintToString(result.findings.size());
+  for (const auto& finding : result.findings)
+    ADD_FAILURE() << platform::ui::auditKindName(finding.kind) << " " << finding.view;
+  auto back = toResult;
+  back.push_back("Button \"" + vantaline::localized("def_connect_again") +
+                 "\" in PairingCompleteViewController");
+  auto again = screencrawl::visit(startNamed("local-phone-en"), back);
+  EXPECT_TRUE(again.leftOut.empty()) << ::testing::PrintToString(again.leftOut);
+  EXPECT_EQ(again.screen, "DashboardViewController > EnablingYourThermometerDeviceViewController");
 }
 
 // The combined monitor's card (the user owns one) is as tall as its row and lays its buttons out

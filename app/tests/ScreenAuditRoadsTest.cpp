@@ -4,11 +4,16 @@
 // drawn at, and what a menu covers on purpose is not reported.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
+#include "ui/SmallControls.h"
 
 namespace {
 
@@ -444,6 +449,58 @@ TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {
 // A tap that changes nothing a person sees is a fault of the control, unless the control is not
 // one a person takes for something to tap, or the tap chose again what was chosen. Each road ends
 // with a tap on its screen that the crawl must not report as changing nothing.
+// A finger on the radio circle of a gender option chooses the option, as one on its title does
+// (the circle took the touch and did nothing): on the personal details of the profile and of a
+// body-composition scale's pairing.
+TEST(ScreenTapJudgementTest, AGenderOptionsRadioCircleChoosesIt) {
+  struct Case {
+    const char* start;
+    std::vector<std::string> taps;
+    const char* screen;
+  };
+  for (const auto& c :
+       std::vector<Case>{{"cloud-phone-en",
+                          {"Button \"More\" in DashboardTabBarViewController",
+                           "item 2.0 \"Profile\" in MenuViewController",
+                           "item 0.1 \"Personal Details\" in ProfileViewController"},
+                          "PersonalDetailsViewController"},
+                         {"local-phone-en",
+                          {"row 0.0 \"All other blood pressure monitors\" in "
+                           "PairingDeviceSelectionViewController",
+                           "row 0.3 \"Weight scale\" in PairingDeviceSelectionViewController",
+                           "Button \"Next: pairing\" in PairingDeviceSelectionViewController",
+                           "row 0.0 \"VSC-400 Body Composition Scale\" in "
+                           "WeightScalePairingSelectionViewController"},
+                          "PersonalDetailsForBodyCompositionViewController"}}) {
+    SCOPED_TRACE(c.screen);
+    int chosen = 0;
+    auto visit =
+        screencrawl::visit(startNamed(c.start), c.taps, [&](platform::ui::AppHarness& app) {
+          std::vector<std::shared_ptr<vantaline::CustomRadioButton>> radios;
+          std::function<void(const std::shared_ptr<platform::ui::View>&)> find =
+              [&](const std::shared_ptr<platform::ui::View>& view) {
+                if (auto radio = std::dynamic_pointer_cast<vantaline::CustomRadioButton>(view))
+                  radios.push_back(radio);
+                for (const auto& child : view->subviews())
+                  find(child);
+              };
+          find(app.window());
+          for (const auto& window : platform::ui::Application::shared().windows())
+            find(window);
+          for (const auto& radio : radios) {
+            if (radio->isSelect || radio->isHidden() || !radio->window())
+              continue;
+            auto tapped = app.tap(radio);
+            ASSERT_TRUE(tapped) << tapped.error().description();
+            EXPECT_TRUE(radio->isSelect);
+            ++chosen;
+          }
+        });
+    ASSERT_EQ(visit.screen, c.screen) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_GE(chosen, 1) << "an option not chosen yet was tapped on its circle";
+  }
+}
+
 TEST(ScreenTapJudgementTest, TapsThatAreMeantToChangeNothingOrChangeWhatIsDrawnAreNoFault) {
   const std::vector<std::string> toPersonalDetails{
       "row 0.0 \"All other blood pressure monitors\" in PairingDeviceSelectionViewController",

@@ -147,7 +147,8 @@ TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
 }
 
 // The ECG screens' links and small buttons take touches 44 pt high: "Buy an ECG device" and "How
-// to record an ECG" (28 pt lines), the history's filter bar (a 32 pt box in its 44 pt row) and the
+// to record an ECG" (28 pt lines), the combined monitor's two links (24 pt lines, one above the
+// other), the history's filter bar (a 32 pt box in its 44 pt row) and the
 // cross of the sheet for a symptom not in the list (32 pt).
 TEST(ScreenTargetsTest, TheEcgScreensLinksAndCrossesAreTargetsAFingerHits) {
   const std::vector<std::string> toRecording{
@@ -173,6 +174,15 @@ TEST(ScreenTargetsTest, TheEcgScreensLinksAndCrossesAreTargetsAFingerHits) {
                    "Button \"Proceed  \" in EKGReadingViewController"}),
              "DashboardViewController > PulsorMobileViewController",
              {"Button \"How to record an ECG"}},
+        // The combined monitor's introduction: its two links one above the other.
+        Road{
+            "cloud-phone-en",
+            then(toRecording,
+                 {"row 0.0 \"Single-lead ECG recorder, button\" in EKGReadingViewController",
+                  "row 0.2 \"Blood pressure monitor with ECG, button\" in EKGReadingViewController",
+                  "Button \"Proceed  \" in EKGReadingViewController"}),
+            "DashboardViewController > EKGVelmoDuetraIntroViewController",
+            {"Button \"How to record an ECG", "Button \"Do's and don'ts"}},
         Road{"cloud-phone-en", toHistory, "HistoryEKGViewController", {"EKGFiltersSelectionView"}},
         Road{"cloud-phone-en",
              then(toHistory,
@@ -499,6 +509,24 @@ TEST(ScreenTapJudgementTest, AGenderOptionsRadioCircleChoosesIt) {
     ASSERT_EQ(visit.screen, c.screen) << ::testing::PrintToString(visit.leftOut);
     EXPECT_GE(chosen, 1) << "an option not chosen yet was tapped on its circle";
   }
+}
+
+// The crawl's phone has a browser: the sign-up's privacy notice opens its page there.
+TEST(ScreenTapJudgementTest, ALinkToAWebPageOpensIt) {
+  std::vector<std::string> opened;
+  auto visit = screencrawl::visit(
+      startNamed("welcomed-phone-en"),
+      {"Button \"Password\" in SignInViewController",
+       "Button \"  Create a new account  \" in SignInViewController",
+       "Label \"Notice at collection: how we collect and\" in SignUpViewController"},
+      [&](platform::ui::AppHarness&) {
+        opened = platform::ui::Application::shared().openedURLs();
+      });
+  EXPECT_EQ(visit.screen, "SignUpViewController");
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.unchanged, std::vector<std::string>{});
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened.front().find("ccpa-notice"), std::string::npos) << opened.front();
 }
 
 TEST(ScreenTapJudgementTest, TapsThatAreMeantToChangeNothingOrChangeWhatIsDrawnAreNoFault) {

@@ -427,6 +427,8 @@ std::unique_ptr<Session> launch(const Start& start) {
       platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
   session->radio = sim::SimulatedRadio::create();
   session->radio->install();
+  // The phone has a browser and a mail app: the app's links to web pages open there.
+  ui::Application::shared().setOpenableSchemes({"https", "http", "mailto"});
   const bool arabic = start.language.rfind("ar", 0) == 0;
   switch (start.user) {
     case User::freshInstall:

@@ -20,6 +20,7 @@
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
@@ -421,6 +422,9 @@ std::unique_ptr<Session> launch(const Start& start) {
   platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
   platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNow));
   platform::Locale::setPreferredLanguages(std::vector<std::string>{start.language});
+  // The pairing buttons' titles are read once in the app's life: a start is a new life, in its
+  // own language.
+  vantaline::reloadPairingFlowLabels();
   session->standIn = std::make_unique<sim::WebServiceStandIn>();
   platform::net::NetworkSettings::setWebServiceBaseURL(session->standIn->baseURL());
   platform::net::NetworkReachabilityManager::setTestingStatus(

@@ -422,9 +422,6 @@ std::unique_ptr<Session> launch(const Start& start) {
   platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
   platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNow));
   platform::Locale::setPreferredLanguages(std::vector<std::string>{start.language});
-  // The pairing buttons' titles are read once in the app's life: a start is a new life, in its
-  // own language.
-  vantaline::reloadPairingFlowLabels();
   session->standIn = std::make_unique<sim::WebServiceStandIn>();
   platform::net::NetworkSettings::setWebServiceBaseURL(session->standIn->baseURL());
   platform::net::NetworkReachabilityManager::setTestingStatus(
@@ -451,6 +448,9 @@ std::unique_ptr<Session> launch(const Start& start) {
   }
   vantaline::launchApplication();
   platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
+  // The pairing buttons' titles are read once in the app's life: a start is a new life, in its
+  // own language (read once the app has set its language up).
+  vantaline::reloadPairingFlowLabels();
   session->harness->settle();
   skipFirstUseTutorial(*session->harness);
   // The dashboard's card may bring its own first step a moment later (the morning and evening

@@ -181,7 +181,11 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
               if (auto cell = weak.lock())
                 cell->tapAgeGroup();
             }));
-  // The gender options are tapped as a whole; their recognisers are added once, here.
+  // The gender options are tapped as a whole; their recognisers are added once, here. Their radio
+  // buttons take no touches of their own, so that a finger on the circle chooses the option too.
+  for (const auto& radio : genderButtons)
+    if (radio)
+      radio->setUserInteractionEnabled(false);
   for (auto [option, male] : {std::pair{maleOptionView, true}, std::pair{femaleOptionView, false}})
     if (option)
       option->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(

@@ -6,7 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "ecg/reading/EKGReadingGraphViewController.h"
+#include "ecg/reading/EKGScrollView.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
+#include "ui/Localization.h"
 
 namespace {
 
@@ -42,6 +51,103 @@ TEST(EcgCardRoadsTest, TheCardsControlsOpenTheirScreens) {
     EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
     EXPECT_EQ(visit.screen, c.screen);
   }
+}
+
+// The ECG card's latest recording, opened full size from its trace in English and in Arabic: the
+// card and the screen's title date it, the screen draws its trace, and its panel opens collapsed
+// under "MORE" (the toggles show once it is opened).
+TEST(EcgCardRoadsTest, TheFullGraphDrawsTheCardsDatedRecordingWithItsPanelCollapsed) {
+  struct Case {
+    const char* start;
+    const char* tile;
+    const char* chart;
+    const char* lastReading;
+  };
+  for (const auto& c : std::vector<Case>{
+           {"cloud-phone-en", "CustomTileButton \"ECG\" in DashboardViewController",
+            "EKGFileView \"Chart\" in DashboardViewController", "Last reading: "},
+           {"cloud-phone-ar", "CustomTileButton \"تخطيط القلب\" in DashboardViewController",
+            "EKGFileView \"الرسم البياني\" in DashboardViewController", "آخر قراءة: "}}) {
+    SCOPED_TRACE(c.start);
+    bool dated = false;
+    auto onCard = screencrawl::visit(startNamed(c.start), {c.tile}, [&](auto& app) {
+      for (const auto& text : app.textsShown())
+        if (text.starts_with(c.lastReading)) {
+          dated = true;
+          EXPECT_FALSE(text.starts_with(std::string(c.lastReading) + ",")) << text;
+        }
+    });
+    EXPECT_TRUE(dated) << "the card shows its last reading";
+    auto visit = screencrawl::visit(startNamed(c.start), {c.tile, c.chart}, [&](auto&) {
+      auto top = platform::ui::Application::shared().keyWindow()->topViewController();
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(top))
+        top = navigation->topViewController();
+      auto graph = std::dynamic_pointer_cast<vantaline::EKGReadingGraphViewController>(top);
+      ASSERT_TRUE(graph);
+      const auto result =
+          graph->ekgPaiResultView->convertRectTo(graph->ekgPaiResultView->bounds(), nullptr);
+      const auto rate = graph->ekgAverageHeartRateLabel->convertRectTo(
+          graph->ekgAverageHeartRateLabel->bounds(), nullptr);
+      if (std::string(c.start).ends_with("-ar"))
+        EXPECT_LE(rate.maxX(), result.minX()) << "the rate after the determination, leftwards";
+      else
+        EXPECT_LE(result.maxX(), rate.minX());
+      const std::string title = graph->navigationItem().title;
+      EXPECT_FALSE(title.empty() || title.starts_with(",")) << title;
+      EXPECT_EQ(graph->moreViewHeight->constant(),
+                vantaline::EKGReadingGraphViewController::kCollapsedHeight);
+      EXPECT_EQ(graph->moreView->frame().height(),
+                vantaline::EKGReadingGraphViewController::kCollapsedHeight);
+      // The trace is drawn in its blue across the screen's trace area.
+      auto picture = platform::ui::snapshotImage(1.0);
+      ASSERT_TRUE(picture);
+      const auto area =
+          graph->ekgScrollView->convertRectTo(graph->ekgScrollView->bounds(), nullptr);
+      int traced = 0;
+      for (int y = static_cast<int>(area.minY()); y < static_cast<int>(area.maxY()); ++y)
+        for (int x = static_cast<int>(area.minX()); x < static_cast<int>(area.maxX()); ++x)
+          if (auto p = picture->pixel(x, y); p && p->blue > 120 && p->red < 60 && p->green < 150)
+            ++traced;
+      EXPECT_GT(traced, 300) << "blue trace pixels";
+    });
+    EXPECT_EQ(visit.screen, "DashboardViewController > EKGReadingGraphViewController");
+    // The determination, the rate and the information button lie side by side, in the reading
+    // order of the language.
+    for (const auto& finding : visit.findings)
+      EXPECT_NE(platform::ui::auditKindName(finding.kind), "overlapping-text")
+          << finding.view << ": " << finding.detail;
+  }
+}
+
+// In a region whose device list has no thermometer (the phone-only user's, in the Netherlands) the
+// temperature card's set-up cannot register one: its result says so, shows no empty picture, and
+// its button goes back to the set-up to try again.
+TEST(TemperatureCardRoadsTest, AThermometerSetUpWithoutAThermometerModelEndsUnsuccessful) {
+  const std::vector<std::string> toResult{
+      "row 0.0 \"All other blood pressure monitors\" in PairingDeviceSelectionViewController",
+      "Button \"Next: pairing\" in PairingDeviceSelectionViewController",
+      "Button \"Skip\" in BaseNavigationController",
+      "CustomTileButton \"Daily overview\" in DashboardViewController",
+      "row 3.0 \"Temperature\" in DashboardViewController",
+      "Button \"\" in DashboardViewController#1",
+      "DayGreenNightBlueButton \"Yes\" in EnablingYourThermometerDeviceViewController"};
+  bool said = false;
+  auto result = screencrawl::visit(startNamed("local-phone-en"), toResult, [&](auto& app) {
+    said = app.isShowingText(vantaline::localized("def_pairing_unsuccessful"));
+  });
+  ASSERT_EQ(result.screen, "DashboardViewController > PairingCompleteViewController")
+      << ::testing::PrintToString(result.leftOut);
+  EXPECT_TRUE(said);
+  // Nothing left on it that shows nothing or does nothing.
+  EXPECT_TRUE(result.findings.empty()) << ::testing::PrintToString(result.findings.size());
+  for (const auto& finding : result.findings)
+    ADD_FAILURE() << platform::ui::auditKindName(finding.kind) << " " << finding.view;
+  auto back = toResult;
+  back.push_back("Button \"" + vantaline::localized("def_connect_again") +
+                 "\" in PairingCompleteViewController");
+  auto again = screencrawl::visit(startNamed("local-phone-en"), back);
+  EXPECT_TRUE(again.leftOut.empty()) << ::testing::PrintToString(again.leftOut);
+  EXPECT_EQ(again.screen, "DashboardViewController > EnablingYourThermometerDeviceViewController");
 }
 
 // The combined monitor's card (the user owns one) is as tall as its row and lays its buttons out

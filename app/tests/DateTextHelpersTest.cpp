@@ -155,6 +155,20 @@ TEST_F(DateTextHelpersTest, ARewrittenDateTakesItsWeekdayFromThePhone) {
   }
 }
 
+// A day as formatDate() writes it in a language reads back as that day: in the languages whose
+// order is not "MMM dd, yyyy" (Arabic with its own digits and comma, German) as in English.
+TEST_F(DateTextHelpersTest, ADayWrittenInTheLanguageIsRewrittenAsThatDay) {
+  inZone("Europe/Berlin");
+  const Date day(1'710'064'800.0);  // 2024-03-10 11:00 in Berlin
+  for (const char* language : {"en_US", "de", "ar", "ja"}) {
+    SCOPED_TRACE(language);
+    const std::string written = vantaline::formatDate(day, 3600, language, false);
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(vantaline::reformatDateString(written, language, false, false, false, false),
+              written);
+  }
+}
+
 TEST_F(DateTextHelpersTest, MonthsCompareAndOffsetsBeyondAnyZoneFallBackToThePhones) {
   inZone("America/New_York");
   at(1'710'086'400.0);  // 2024-03-10 12:00 in New York

@@ -4,11 +4,16 @@
 // drawn at, and what a menu covers on purpose is not reported.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/ui/Application.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
+#include "ui/SmallControls.h"
 
 namespace {
 
@@ -86,6 +91,16 @@ TEST(ScreenTargetsTest, SegmentedControlsAreTargetsAFingerHits) {
     expectTargets(road);
 }
 
+// The blood-pressure card's category band (32 pt, at the card's top when no morning and evening
+// window shows) takes touches over its guideline line too, which opens the same guidelines; the
+// pen of the morning and evening windows (28 pt) takes them 44 pt square.
+TEST(ScreenTargetsTest, TheBloodPressureCardsCategoryAndPenAreTargetsAFingerHits) {
+  for (const auto& road :
+       {Road{"cloud-phone-en", {}, "DashboardViewController", {"in BPDashboardReadingView"}},
+        Road{"cloud-phone-ar", {}, "DashboardViewController", {"in BPDashboardReadingView"}}})
+    expectTargets(road);
+}
+
 // The pencil-and-text buttons ("Add", "Edit", "Learn more ...") are drawn as small as their
 // picture or line; they take touches 44 x 44 pt.
 TEST(ScreenTargetsTest, AddOrEditButtonsAreTargetsAFingerHits) {
@@ -132,7 +147,8 @@ TEST(ScreenTargetsTest, HistoryHeaderAndGraphButtonsAreTargetsAFingerHits) {
 }
 
 // The ECG screens' links and small buttons take touches 44 pt high: "Buy an ECG device" and "How
-// to record an ECG" (28 pt lines), the history's filter bar (a 32 pt box in its 44 pt row) and the
+// to record an ECG" (28 pt lines), the combined monitor's two links (24 pt lines, one above the
+// other), the history's filter bar (a 32 pt box in its 44 pt row) and the
 // cross of the sheet for a symptom not in the list (32 pt).
 TEST(ScreenTargetsTest, TheEcgScreensLinksAndCrossesAreTargetsAFingerHits) {
   const std::vector<std::string> toRecording{
@@ -158,6 +174,15 @@ TEST(ScreenTargetsTest, TheEcgScreensLinksAndCrossesAreTargetsAFingerHits) {
                    "Button \"Proceed  \" in EKGReadingViewController"}),
              "DashboardViewController > PulsorMobileViewController",
              {"Button \"How to record an ECG"}},
+        // The combined monitor's introduction: its two links one above the other.
+        Road{
+            "cloud-phone-en",
+            then(toRecording,
+                 {"row 0.0 \"Single-lead ECG recorder, button\" in EKGReadingViewController",
+                  "row 0.2 \"Blood pressure monitor with ECG, button\" in EKGReadingViewController",
+                  "Button \"Proceed  \" in EKGReadingViewController"}),
+            "DashboardViewController > EKGVelmoDuetraIntroViewController",
+            {"Button \"How to record an ECG", "Button \"Do's and don'ts"}},
         Road{"cloud-phone-en", toHistory, "HistoryEKGViewController", {"EKGFiltersSelectionView"}},
         Road{"cloud-phone-en",
              then(toHistory,
@@ -297,8 +322,18 @@ TEST(ScreenScrollAuditTest, TheDashboardsTileHalfInSightIsNotClippedText) {
 // Arabic titles longer than the English ones their places are made for show whole: the
 // dashboard's tile titles and the history's entries wrap onto their second line, which is drawn
 // (a label is measured as tall as its Arabic lines are laid out); the ECG history's row titles
-// shrink to their widths.
+// shrink to their widths, as do the cardiogram history's value titles.
 TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
+  const std::vector<std::string> toPairingIntro{
+      "row 0.0 \"\u062c\u0645\u064a\u0639 \u0623\u062c\u0647\u0632\u0629 "
+      "\u0642\u064a\u0627\u0633 \u0636\u063a\u0637 \u0627\u0644\" in "
+      "PairingDeviceSelectionViewController",
+      "row 0.1 \"VBP-200 Upper Arm Monitor\" in PairingDeviceSelectionViewController",
+      "Button \"Next: pairing\" in PairingDeviceSelectionViewController"};
+  std::vector<std::string> toPairing = toPairingIntro;
+  toPairing.push_back(
+      "Button \"  \u0627\u0628\u062f\u0623 \u0627\u0644\u0627\u0642\u062a\u0631\u0627\u0646  "
+      "\" in PairingIntroViewController");
   const std::string overview =
       "CustomTileButton \"\u0627\u0644\u0645\u0644\u062e\u0635 "
       "\u0627\u0644\u064a\u0648\u0645\u064a\" in DashboardViewController";
@@ -315,7 +350,16 @@ TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
               "CustomImageTextColorThemeButton \"  \u0627\u0639\u0631\u0636 "
               "\u0627\u062a\u062c\u0627\u0647\u0643\" in DashboardViewController"},
              "HistoryEKGViewController",
-             {"Label"}}})
+             {"Label"}},
+        Road{"cloud-phone-ar",
+             {"tab 3 \"\u0627\u0644\u0633\u062c\u0644\"",
+              "item 0.3 \"\u0645\u062e\u0637\u0637 \u0627\u0644\u0642\u0644\u0628\" in "
+              "HistoryViewController"},
+             "HistoryCardiogramViewController",
+             {"Label"}},
+        // A title of three lines (the model's long name) moves what is under it down.
+        Road{"local-phone-ar", toPairingIntro, "PairingIntroViewController", {"Label"}},
+        Road{"local-phone-ar", toPairing, "PairingViewController", {"Label"}}})
     expectNone(road, AuditKind::clippedText);
 }
 
@@ -415,6 +459,76 @@ TEST(ScreenScrollAuditTest, AccountSettingsUnderTheTabBarScrollIntoSight) {
 // A tap that changes nothing a person sees is a fault of the control, unless the control is not
 // one a person takes for something to tap, or the tap chose again what was chosen. Each road ends
 // with a tap on its screen that the crawl must not report as changing nothing.
+// A finger on the radio circle of a gender option chooses the option, as one on its title does
+// (the circle took the touch and did nothing): on the personal details of the profile and of a
+// body-composition scale's pairing.
+TEST(ScreenTapJudgementTest, AGenderOptionsRadioCircleChoosesIt) {
+  struct Case {
+    const char* start;
+    std::vector<std::string> taps;
+    const char* screen;
+  };
+  for (const auto& c :
+       std::vector<Case>{{"cloud-phone-en",
+                          {"Button \"More\" in DashboardTabBarViewController",
+                           "item 2.0 \"Profile\" in MenuViewController",
+                           "item 0.1 \"Personal Details\" in ProfileViewController"},
+                          "PersonalDetailsViewController"},
+                         {"local-phone-en",
+                          {"row 0.0 \"All other blood pressure monitors\" in "
+                           "PairingDeviceSelectionViewController",
+                           "row 0.3 \"Weight scale\" in PairingDeviceSelectionViewController",
+                           "Button \"Next: pairing\" in PairingDeviceSelectionViewController",
+                           "row 0.0 \"VSC-400 Body Composition Scale\" in "
+                           "WeightScalePairingSelectionViewController"},
+                          "PersonalDetailsForBodyCompositionViewController"}}) {
+    SCOPED_TRACE(c.screen);
+    int chosen = 0;
+    auto visit =
+        screencrawl::visit(startNamed(c.start), c.taps, [&](platform::ui::AppHarness& app) {
+          std::vector<std::shared_ptr<vantaline::CustomRadioButton>> radios;
+          std::function<void(const std::shared_ptr<platform::ui::View>&)> find =
+              [&](const std::shared_ptr<platform::ui::View>& view) {
+                if (auto radio = std::dynamic_pointer_cast<vantaline::CustomRadioButton>(view))
+                  radios.push_back(radio);
+                for (const auto& child : view->subviews())
+                  find(child);
+              };
+          find(app.window());
+          for (const auto& window : platform::ui::Application::shared().windows())
+            find(window);
+          for (const auto& radio : radios) {
+            if (radio->isSelect || radio->isHidden() || !radio->window())
+              continue;
+            auto tapped = app.tap(radio);
+            ASSERT_TRUE(tapped) << tapped.error().description();
+            EXPECT_TRUE(radio->isSelect);
+            ++chosen;
+          }
+        });
+    ASSERT_EQ(visit.screen, c.screen) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_GE(chosen, 1) << "an option not chosen yet was tapped on its circle";
+  }
+}
+
+// The crawl's phone has a browser: the sign-up's privacy notice opens its page there.
+TEST(ScreenTapJudgementTest, ALinkToAWebPageOpensIt) {
+  std::vector<std::string> opened;
+  auto visit = screencrawl::visit(
+      startNamed("welcomed-phone-en"),
+      {"Button \"Password\" in SignInViewController",
+       "Button \"  Create a new account  \" in SignInViewController",
+       "Label \"Notice at collection: how we collect and\" in SignUpViewController"},
+      [&](platform::ui::AppHarness&) {
+        opened = platform::ui::Application::shared().openedURLs();
+      });
+  EXPECT_EQ(visit.screen, "SignUpViewController");
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  EXPECT_EQ(visit.unchanged, std::vector<std::string>{});
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_NE(opened.front().find("ccpa-notice"), std::string::npos) << opened.front();
+}
+
 TEST(ScreenTapJudgementTest, TapsThatAreMeantToChangeNothingOrChangeWhatIsDrawnAreNoFault) {
   const std::vector<std::string> toPersonalDetails{
       "row 0.0 \"All other blood pressure monitors\" in PairingDeviceSelectionViewController",

@@ -20,6 +20,7 @@
 #include "data/UserProfile.h"
 #include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
@@ -66,6 +67,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "sim/webservice/WebServiceStandIn.h"
 #include "tabs/DashboardTabBarRoot.h"
+#include "tests/EcgTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
@@ -204,6 +206,13 @@ void storeYearOfReadings(platform::db::Database& database) {
         overRead.setCreatedAt(start + 86'400'000);
         recording.setOverReads({overRead});
       }
+      // The recorder leaves the trace where the kit keeps its recordings, named by the
+      // recording, in both filters.
+      const std::filesystem::path folder = platform::Sandbox::documents() / "ecgfiles";
+      std::error_code made;
+      std::filesystem::create_directories(folder, made);
+      apptest::writeSyntheticRecording(folder / ("ecg-" + recording.uuid() + ".jkw"));
+      apptest::writeSyntheticRecording(folder / ("ecg-enhanced-" + recording.uuid() + ".jkw"));
       store(database, recording);
     }
     // Cardiograms of the partner heart-rhythm app, as its import stores them.
@@ -434,6 +443,8 @@ std::unique_ptr<Session> launch(const Start& start) {
       platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
   session->radio = sim::SimulatedRadio::create();
   session->radio->install();
+  // The phone has a browser and a mail app: the app's links to web pages open there.
+  ui::Application::shared().setOpenableSchemes({"https", "http", "mailto"});
   const bool arabic = start.language.rfind("ar", 0) == 0;
   switch (start.user) {
     case User::freshInstall:
@@ -452,6 +463,9 @@ std::unique_ptr<Session> launch(const Start& start) {
   }
   vantaline::launchApplication();
   platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(6));
+  // The pairing buttons' titles are read once in the app's life: a start is a new life, in its
+  // own language (read once the app has set its language up).
+  vantaline::reloadPairingFlowLabels();
   session->harness->settle();
   skipFirstUseTutorial(*session->harness);
   // The dashboard's card may bring its own first step a moment later (the morning and evening
@@ -1921,7 +1935,9 @@ Limits limitsFor(const Start& start) {
   return limits;
 }
 
-Visit visit(const Start& start, const std::vector<std::string>& path) {
+Visit visit(const Start& start,
+            const std::vector<std::string>& path,
+            const std::function<void(ui::AppHarness&)>& look) {
   Visit result;
   auto session = launch(start);
   for (const auto& step : path) {
@@ -1955,6 +1971,8 @@ Visit visit(const Start& start, const std::vector<std::string>& path) {
   options.isLocalizationKey = isAppKey;
   options.rendering = image ? &*image : nullptr;
   result.findings = ui::auditScreen(options);
+  if (look)
+    look(*session->harness);
   session.reset();
   return result;
 }

@@ -19,11 +19,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/ui/AppHarness.h"
 #include "platform/ui/ScreenAudit.h"
 
 namespace screencrawl {
@@ -106,7 +108,10 @@ struct Visit {
   bool nothingToTap = false;
   std::vector<platform::ui::AuditFinding> findings;
 };
-Visit visit(const Start& start, const std::vector<std::string>& path);
+// `look`, when given, sees the app where the taps led before it is closed.
+Visit visit(const Start& start,
+            const std::vector<std::string>& path,
+            const std::function<void(platform::ui::AppHarness&)>& look = {});
 
 // The screen classes the app registers: the scenes of the shipped storyboards and every class of
 // the class registry that is a screen.

@@ -448,14 +448,19 @@ std::string reformatDateString(const std::string& text,
   if (text.empty())
     return "";
   auto zone = platform::TimeZone::current();
-  auto date = historydates::formatter(dateFormatTemplate(monthYear), false, localeIdentifier, zone)
-                  .date(text);
+  // The day is read and written in the locale's own order of "MMM dd, yyyy", as formatDate()
+  // writes it (an Arabic day is not "MMM dd, yyyy" in Arabic month names and digits).
+  auto form = [&]() -> const platform::DateFormatter& {
+    return monthYear
+               ? historydates::formatter(dateFormatTemplate(true), false, localeIdentifier, zone)
+               : historydates::formatter(dateFormatTemplate(false), true, localeIdentifier, zone);
+  };
+  auto date = form().date(text);
   if (!date)
     return "";
   auto written = [&] {
     if (!longStyle)
-      return historydates::formatter(dateFormatTemplate(monthYear), false, localeIdentifier, zone)
-          .string(*date);
+      return form().string(*date);
     platform::DateFormatter longDate;
     longDate.setLocale(platform::Locale(localeIdentifier));
     longDate.setTimeZone(zone);

@@ -183,10 +183,10 @@ std::string formatDate(platform::Date date,
                        int secondsFromGMT,
                        const std::string& localeIdentifier,
                        bool monthYear);
-// Reads a text written with dateFormatTemplate(monthYear) in the locale and writes it again, in
-// the locale's long date style or the same pattern: with the weekday, its name in the phone's
-// language, a blank and that date; else for month-day the "MMM dd" template, or that date. Empty
-// when the text is empty or does not read.
+// Reads a text as formatDate() writes it in the locale (the locale's "MMM dd, yyyy" template, or
+// dateFormatTemplate(true)) and writes it again, in the locale's long date style or the same form:
+// with the weekday, its name in the phone's language, a blank and that date; else for month-day the
+// "MMM dd" template, or that date. Empty when the text is empty or does not read.
 std::string reformatDateString(const std::string& text,
                                const std::string& localeIdentifier,
                                bool longStyle,

@@ -207,8 +207,16 @@ void PairingCompleteViewController::setupUI() {
   setCornerRadius(*nextButton, 4);
   if (viewType == PairingViewType::ekgAdd)
     addRightBarButton("def_cancel");
-  if (!selectedDeviceModel)
+  if (!selectedDeviceModel) {
+    // Only the thermometer's set-up comes here without a model (a region whose device list has
+    // no thermometer): nothing was set up. The screen says so, without a picture, and its button
+    // goes back to try again.
+    titleLabel->setText(localized("def_pairing_unsuccessful"));
+    nextButton->setTitle(localized("def_connect_again"));
+    deviceImageView->setHidden(true);
+    bottomLinkButton->setHidden(true);
     return;
+  }
   if (isSuccessfulPairing)
     setupSuccess();
   else
@@ -452,6 +460,11 @@ void PairingCompleteViewController::bottomLinkButtonAction() {
 }
 
 void PairingCompleteViewController::proceedActionButtonPressed(platform::ui::Button& sender) {
+  if (!selectedDeviceModel) {
+    if (auto* navigation = navigationController())
+      navigation->popViewController(true);
+    return;
+  }
   if (isSuccessfulPairing) {
     if (UserProfileManager::isFullOfflineUser()) {
       continueAfterPairing(false);

@@ -1,5 +1,8 @@
 #include "devices/pairing/PairingIntroViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -160,11 +163,15 @@ void PairingIntroViewController::viewDidLayoutSubviews() {
   contentView->setFrame(
       {margin, top, size.width - 2 * margin, size.height - top - view()->safeAreaInsets().bottom});
   const double width = contentView->bounds().size.width - 32;
-  titleLabel->setFrame({16, 16, width, 56});
-  pairingIntroImageView->setFrame({16, 80, width, 220});
-  videoContainer->setFrame({16, 80, width, 220});
-  tipLabel->setFrame({16, 310, width, 80});
-  watchPairingVideoButton->setFrame({16, 396, width, 40});
+  // Two lines of title at least; a longer one (a long model name in Arabic) moves the rest down.
+  const double titleHeight =
+      std::max(56.0, std::ceil(titleLabel->sizeThatFits({width, 1000}).height));
+  const double below = titleHeight - 56;
+  titleLabel->setFrame({16, 16, width, titleHeight});
+  pairingIntroImageView->setFrame({16, 80 + below, width, 220});
+  videoContainer->setFrame({16, 80 + below, width, 220});
+  tipLabel->setFrame({16, 310 + below, width, 80});
+  watchPairingVideoButton->setFrame({16, 396 + below, width, 40});
   nextButton->setFrame({16, contentView->bounds().size.height - 64, width, 48});
   if (playerLayer)
     playerLayer->frame = videoContainer->bounds();

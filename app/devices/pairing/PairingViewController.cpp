@@ -1,5 +1,8 @@
 #include "devices/pairing/PairingViewController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "VelmoCommunicationLib.h"
 #include "analytics/WQAnalytics.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -94,8 +97,11 @@ void PairingViewController::viewDidLayoutSubviews() {
   const double margin = ps::isPad() ? 50 : 16;
   const double width = size.width - 2 * margin;
   double y = view()->safeAreaInsets().top + 16;
-  titleLabel->setFrame({margin, y, width, 56});
-  y += 64;
+  // Two lines of title at least; a longer one (a long model name in Arabic) moves the rest down.
+  const double titleHeight =
+      std::max(56.0, std::ceil(titleLabel->sizeThatFits({width, 1000}).height));
+  titleLabel->setFrame({margin, y, width, titleHeight});
+  y += titleHeight + 8;
   const double mediaHeight = std::min(240.0, size.height * 0.35);
   videoContainer->setFrame({margin, y, width, mediaHeight});
   searchImageView->setFrame({margin, y, width, mediaHeight});

@@ -228,6 +228,9 @@ HistoryCardiogramTableViewCell::HistoryCardiogramTableViewCell() {
   auto valueColumn = [&](double x, std::shared_ptr<platform::ui::Label>& title,
                          std::shared_ptr<platform::ui::Label>& value) {
     title = label(dataView, Rect(x, 30, column, 18), WQFonts::latoBold12());
+    // A third of the row: a longer translation ("heart rate" in Arabic) shrinks to fit it.
+    title->adjustsFontSizeToFitWidth = true;
+    title->minimumScaleFactor = 0.5;
     value = label(dataView, Rect(x, 52, column, 24), WQFonts::latoRegular15());
   };
   valueColumn(10, HRTitleLabel, HRLabel);

@@ -109,11 +109,13 @@ void BPDashboardReadingView::buildContent() {
   bpLevelLabel = label(*bpLevelBackgroundView, 15, FontStyle::bold);
   bpLevelLabel->setTextColor(platform::graphics::Color::whiteColor());
   bpLevelLabel->setTextAlignment(platform::ui::TextAlignment::center);
-  bpLevelButton = std::make_shared<platform::ui::Button>();
-  bpLevelBackgroundView->addSubview(bpLevelButton);
   guidelinesDisplayLabel = label(*guidelinesStatusView, 12, FontStyle::regular);
   guidelinesDisplayLabel->setTextAlignment(platform::ui::TextAlignment::center);
   guidelinesDisplayLabel->setUserInteractionEnabled(true);
+  // The category band and the guideline under it both open the guidelines: one tap area over
+  // both, which a finger hits where the 32-pt band alone is too thin.
+  bpLevelButton = std::make_shared<platform::ui::Button>();
+  guidelinesStatusView->addSubview(bpLevelButton);
 
   requiredReadingsView = view(*content);
   morningView = view(*requiredReadingsView);
@@ -132,6 +134,8 @@ void BPDashboardReadingView::buildContent() {
   }
   morningEveningEditButton = std::make_shared<platform::ui::Button>();
   morningEveningEditButton->setImage(bpreadingview::dashboardImage("BPMorningEveningEdit"));
+  // Its pen is drawn 28 pt; a finger hits it about the pen as a 44-pt target.
+  morningEveningEditButton->minimumTouchSize = {44, 44};
   content->addSubview(morningEveningEditButton);
 
   backgroundImageView = std::make_shared<platform::ui::ImageView>();
@@ -212,9 +216,9 @@ void BPDashboardReadingView::layoutContent() {
   guidelinesStatusView->setFrame(Rect(16, top, width - 32, 60));
   bpLevelBackgroundView->setFrame(Rect(0, 0, width - 32, bpLevelHeightConstraint->constant()));
   bpLevelLabel->setFrame(bpLevelBackgroundView->bounds());
-  bpLevelButton->setFrame(bpLevelBackgroundView->bounds());
   guidelinesDisplayLabel->setFrame(Rect(0, bpLevelHeightConstraint->constant() + 4, width - 32,
                                         guideLinesLabelHeightConstraint->constant()));
+  bpLevelButton->setFrame(Rect(0, 0, width - 32, guidelinesDisplayLabel->frame().maxY()));
   const double valuesTop = top + 70;
   backgroundImageView->setFrame(Rect(width / 2 - 70, valuesTop, 140, 130));
   bpDetailsStackView->setFrame(Rect(16, valuesTop, width - 32, 130));
@@ -293,6 +297,7 @@ void BPDashboardReadingView::showReading() {
   for (auto* shown :
        {bpDetailsStackView.get(), static_cast<platform::ui::View*>(guidelinesDisplayLabel.get()),
         dashedSeparatorView.get(), bpLevelBackgroundView.get(),
+        static_cast<platform::ui::View*>(bpLevelButton.get()),
         static_cast<platform::ui::View*>(backgroundImageView.get())})
     shown->setHidden(false);
   noReadingDisplayView->setHidden(true);
@@ -343,6 +348,7 @@ void BPDashboardReadingView::showNoReading() {
   for (auto* hidden :
        {bpDetailsStackView.get(), static_cast<platform::ui::View*>(guidelinesDisplayLabel.get()),
         dashedSeparatorView.get(), bpLevelBackgroundView.get(), requiredReadingsView.get(),
+        static_cast<platform::ui::View*>(bpLevelButton.get()),
         static_cast<platform::ui::View*>(morningEveningEditButton.get()),
         static_cast<platform::ui::View*>(backgroundImageView.get())})
     hidden->setHidden(true);

@@ -78,8 +78,10 @@ class TelehealthSessionTest : public RegistryTest {
     platform::Log::addSink(log_);
     radio_ = sim::SimulatedRadio::create();
     radio_->install();
-    vantaline::sdk::ZKMDeviceManager::sharedManager();
-    runFor(1);
+    if (makeSdkFirst_) {
+      vantaline::sdk::ZKMDeviceManager::sharedManager();
+      runFor(1);
+    }
     manager_ = ConnectivityManager::create();
     screen_ = std::make_shared<RecordingScreen>();
     manager_->pairDelegateZKMTelehealth = screen_;
@@ -128,6 +130,8 @@ class TelehealthSessionTest : public RegistryTest {
   }
   size_t storedReadings() { return database_->objects<vantaline::BloodPressure>().count(); }
 
+  // Whether the device SDK is made (and its radio state settled) before the case runs.
+  bool makeSdkFirst_ = true;
   std::shared_ptr<platform::RecordingLogSink> log_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
   std::shared_ptr<ConnectivityManager> manager_;
@@ -281,6 +285,26 @@ TEST_F(TelehealthSessionTest, TransfersWaitTenSecondsAndReportToTheDriver) {
   runFor(1);
   EXPECT_EQ(screen_->reports, std::vector<std::string>{"transfer failed 5"});
   EXPECT_FALSE(ConnectivityManager::shared().isSyncingStatus());
+}
+
+// The first transfer after the app starts makes the SDK: the session waits for the radio's state
+// instead of taking the state not known yet for Bluetooth off.
+class TelehealthFirstSessionTest : public TelehealthSessionTest {
+ public:
+  TelehealthFirstSessionTest() { makeSdkFirst_ = false; }
+};
+
+TEST_F(TelehealthFirstSessionTest, TheFirstTransferWaitsForTheRadiosState) {
+  auto monitor = addMonitor(2);
+  radio_->markKnown(monitor->identifier());
+  // The radio has not said yet whether it is on when the transfer starts.
+  radio_->setState(platform::bluetooth::ManagerState::Unknown);
+  manager_->startTelehealthTransfer(registered(*monitor));
+  runFor(0.5);
+  radio_->setState(platform::bluetooth::ManagerState::PoweredOn);
+  runFor(15);
+  EXPECT_EQ(screen_->reports, std::vector<std::string>{"transferred"});
+  EXPECT_EQ(storedReadings(), 2u);
 }
 
 TEST_F(TelehealthSessionTest, ATransferSavesTheReadingsBeforeItReportsAndNotifiesASecondLater) {

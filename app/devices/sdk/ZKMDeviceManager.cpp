@@ -145,6 +145,11 @@ void ZKMDeviceManager::pollCentralState() {
       ZKMDeviceManagerState mapped;
       if (zkm_convertManagerState(centralState, &mapped))
         manager.state_.store(mapped);
+      manager.stateKnown_ = true;
+      auto held = std::move(manager.heldUntilStateKnown_);
+      manager.heldUntilStateKnown_.clear();
+      for (auto& work : held)
+        work(manager);
       ZKMDeviceManagerAuthorization authorization;
       if (zkm_convertManagerAuthorization(platform::bluetooth::CentralManager::authorization(),
                                           &authorization))
@@ -173,6 +178,15 @@ void ZKMDeviceManager::performInternally(std::function<void(ZKMDeviceManager&)> 
   internalQueue()->async([weak = weak_from_this(), work = std::move(work)] {
     if (auto self = weak.lock())
       work(*self);
+  });
+}
+
+void ZKMDeviceManager::performOnceStateKnown(std::function<void(ZKMDeviceManager&)> work) {
+  performInternally([work = std::move(work)](ZKMDeviceManager& self) mutable {
+    if (self.stateKnown_)
+      work(self);
+    else
+      self.heldUntilStateKnown_.push_back(std::move(work));
   });
 }
 
@@ -253,8 +267,8 @@ void ZKMDeviceManager::scanForDevicesWithCategory(ZKMDeviceCategory category,
   auto services = zkmmanager::servicesForCategory(category);
   if (services.empty())
     zkmmanager::refuse(op, "category cannot be none");
-  performInternally([category, services = std::move(services), observer = std::move(observer),
-                     completion = std::move(completion)](ZKMDeviceManager& self) mutable {
+  performOnceStateKnown([category, services = std::move(services), observer = std::move(observer),
+                         completion = std::move(completion)](ZKMDeviceManager& self) mutable {
     self.scanOnQueue(category, std::move(services), std::move(observer), std::move(completion));
   });
 }
@@ -378,7 +392,7 @@ void ZKMDeviceManager::startSessionWithDevice(const std::optional<platform::UUID
     zkmmanager::refuse(op, "completion cannot be nil");
   if (!zkm_validateSessionOptions(options))
     zkmmanager::refuse(op, "specified options is invalid");
-  performInternally(
+  performOnceStateKnown(
       [id = *identifier, dataObserver = std::move(dataObserver),
        connectionObserver = std::move(connectionObserver), completion = std::move(completion),
        options = options.value_or(platform::Dictionary())](ZKMDeviceManager& self) mutable {

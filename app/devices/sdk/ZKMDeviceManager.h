@@ -18,6 +18,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "devices/sdk/ZKMDevice.h"
 #include "devices/sdk/ZKMTypes.h"
@@ -154,6 +155,10 @@ class ZKMDeviceManager : public platform::Object,
 
   // Runs the work on the internal queue: at once when already there, otherwise queued.
   void performInternally(std::function<void(ZKMDeviceManager&)> work);
+  // The same, but held until the central's first settled state is recorded: a scan or session
+  // asked for in the moment after the manager is made is judged on the real state, not on the
+  // state not known yet.
+  void performOnceStateKnown(std::function<void(ZKMDeviceManager&)> work);
   static void performOnMain(std::function<void()> work);
   static std::shared_ptr<platform::DispatchQueue> internalQueue();
 
@@ -183,6 +188,10 @@ class ZKMDeviceManager : public platform::Object,
   static void complete(const std::shared_ptr<ZKMSessionInfo>& record, ZKMCompletionReason reason);
 
   std::atomic<ZKMDeviceManagerState> state_{ZKMDeviceManagerState::Unknown};
+  // Internal queue only: whether the state poll has recorded a settled state, and the work held
+  // until it has.
+  bool stateKnown_ = false;
+  std::vector<std::function<void(ZKMDeviceManager&)>> heldUntilStateKnown_;
   std::atomic<ZKMDeviceManagerAuthorization> authorization_{ZKMDeviceManagerAuthorization::Denied};
   mutable std::mutex dataSourceMutex_;
   std::weak_ptr<ZKMDeviceManagerDataSource> dataSource_;

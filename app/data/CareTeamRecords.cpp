@@ -57,7 +57,16 @@ std::vector<Record> fetchAll(std::string_view what) {
   auto database = openDefault(what);
   if (!database)
     return {};
-  return (*database)->objects<Record>().toVector();
+  // Unmanaged copies, linked entries included: they stay readable after the handle closes and
+  // after the next replacement deletes the rows.
+  std::vector<Record> records;
+  for (const auto& stored : (*database)->objects<Record>().toVector()) {
+    // Each field read once first: a copy made of fields not yet read gets no linked entries.
+    for (size_t field = 0; field < Record::schema()->fieldCount(); ++field)
+      (void)stored.value(field);
+    records.emplace_back(stored.detachedCopy());
+  }
+  return records;
 }
 
 template <class Record>

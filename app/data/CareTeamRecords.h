@@ -122,8 +122,8 @@ class CareTeamMember : public platform::db::Object {
   std::vector<CareTeamMemberShareInfo> shareInfo() const;
   void setShareInfo(const std::vector<CareTeamMemberShareInfo>& entries);
 
-  // Every stored member of the default database, in stored order; empty when none is stored or
-  // the database does not open.
+  // Every stored member of the default database (unmanaged copies with their share entries), in
+  // stored order; empty when none is stored or the database does not open.
   static std::vector<CareTeamMember> fetchAll();
   // Adds the members (and their share entries) with the update policy "all", in one write that
   // does not notify; false (logged) when the database does not open or the write fails.
@@ -161,7 +161,8 @@ class CareTeamSupportedFeature : public platform::db::Object {
   std::string type() const { return string(kType); }
   void setType(const std::string& v) { set(kType, platform::Value(v)); }
 
-  // Every stored feature, in stored order; empty when none or the database does not open.
+  // Every stored feature (unmanaged copies), in stored order; empty when none or the database does
+  // not open.
   static std::vector<CareTeamSupportedFeature> fetchAll();
   // As CareTeamMember::deleteAll.
   static void deleteAll(platform::db::Database& database);

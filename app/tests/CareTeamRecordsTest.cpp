@@ -18,20 +18,17 @@ using vantaline::CareTeamMemberShareInfo;
 using vantaline::CareTeamSupportedFeature;
 using vantaline::ReportFrequency;
 
-Dictionary vital(const std::string& type, int64_t active, int64_t enabled = 1) {
+Dictionary recordVital(const std::string& type, int64_t active, int64_t enabled = 1) {
   return Dictionary{{"active", Value(active)},
                     {"enabled", Value(enabled)},
                     {"title", Value(type + " title")},
                     {"type", Value(type)}};
 }
 
-Dictionary member(const std::string& email, const std::string& id, Array shareInfo = {}) {
-  return Dictionary{{"careGiverEmail", Value(email)},
-                    {"careGiverId", Value(id)},
-                    {"name", Value("Dr " + id)},
-                    {"status", Value("ACCEPTED")},
-                    {"frequency", Value("WEEKLY")},
-                    {"shareInfo", Value(shareInfo)}};
+Dictionary recordMember(const std::string& email, const std::string& id, Array shareInfo = {}) {
+  return Dictionary{{"careGiverEmail", Value(email)}, {"careGiverId", Value(id)},
+                    {"name", Value("Dr " + id)},      {"status", Value("ACCEPTED")},
+                    {"frequency", Value("WEEKLY")},   {"shareInfo", Value(shareInfo)}};
 }
 
 class CareTeamRecordsTest : public DataTest {
@@ -50,9 +47,12 @@ TEST_F(CareTeamRecordsTest, StatusAndFrequencyAreReadFromTheServiceTexts) {
     int64_t expectedStatus;
   };
   const std::vector<Case> statuses = {
-      {"pending", Value("PENDING"), 0},    {"accepted", Value("ACCEPTED"), 1},
-      {"lower case", Value("accepted"), 2}, {"other text", Value("REVOKED"), 2},
-      {"none", Value(), 0},                 {"not a text", Value(int64_t{1}), 0},
+      {"pending", Value("PENDING"), 0},
+      {"accepted", Value("ACCEPTED"), 1},
+      {"lower case", Value("accepted"), 2},
+      {"other text", Value("REVOKED"), 2},
+      {"none", Value(), 0},
+      {"not a text", Value(int64_t{1}), 0},
   };
   for (const auto& c : statuses) {
     SCOPED_TRACE(c.what);
@@ -93,8 +93,9 @@ TEST_F(CareTeamRecordsTest, StatusAndFrequencyAreReadFromTheServiceTexts) {
 TEST_F(CareTeamRecordsTest, ShareEntriesAreKeyedByTheMemberAndTheirType) {
   Dictionary untyped{{"active", Value(int64_t{1})}, {"enabled", Value(int64_t{1})}};
   auto first = CareTeamMember::fromDictionary(
-      member("a@b.c", "c-1", Array{Value(vital("BP", 1)), Value(untyped)}));
-  auto second = CareTeamMember::fromDictionary(member("d@e.f", "c-2", Array{Value(vital("BP", 0))}));
+      recordMember("a@b.c", "c-1", Array{Value(recordVital("BP", 1)), Value(untyped)}));
+  auto second = CareTeamMember::fromDictionary(
+      recordMember("d@e.f", "c-2", Array{Value(recordVital("BP", 0))}));
   ASSERT_EQ(first.shareInfo().size(), 2u);
   EXPECT_EQ(first.shareInfo()[0].careGiverType(), "c-1BP");
   EXPECT_EQ(first.shareInfo()[1].careGiverType(), "c-1") << "no type: the member's id alone";
@@ -120,15 +121,16 @@ TEST_F(CareTeamRecordsTest, ShareEntriesAreKeyedByTheMemberAndTheirType) {
 }
 
 TEST_F(CareTeamRecordsTest, DictionaryFormsAndFeaturesTakeTheirSelectionFromEnabled) {
-  auto read = CareTeamMember::fromDictionary(member("a@b.c", "c-1", Array{Value(vital("BP", 1))}));
+  auto read = CareTeamMember::fromDictionary(
+      recordMember("a@b.c", "c-1", Array{Value(recordVital("BP", 1))}));
   const Dictionary expected{{"careGiverEmail", "a@b.c"},
                             {"careGiverId", "c-1"},
                             {"name", "Dr c-1"},
                             {"frequency", "Weekly"},
-                            {"shareInfo", Value(Array{Value(vital("BP", 1))})},
+                            {"shareInfo", Value(Array{Value(recordVital("BP", 1))})},
                             {"status", Value(int64_t{1})}};
   EXPECT_EQ(read.toDictionary(), expected);
-  EXPECT_EQ(read.shareInfoDictionaries(), (Array{Value(vital("BP", 1))}));
+  EXPECT_EQ(read.shareInfoDictionaries(), (Array{Value(recordVital("BP", 1))}));
   EXPECT_TRUE(CareTeamMember().shareInfoDictionaries().empty());
   // Mistyped keys keep the defaults.
   auto odd = CareTeamMemberShareInfo::fromDictionary(
@@ -143,13 +145,13 @@ TEST_F(CareTeamRecordsTest, DictionaryFormsAndFeaturesTakeTheirSelectionFromEnab
     int64_t active;
   };
   for (const Case c : {Case{0, 1}, Case{1, 0}}) {
-    auto feature = CareTeamSupportedFeature::fromDictionary(vital("BP", c.active, c.enabled));
+    auto feature = CareTeamSupportedFeature::fromDictionary(recordVital("BP", c.active, c.enabled));
     EXPECT_EQ(feature.active(), c.enabled);
     EXPECT_EQ(feature.enabled(), c.enabled);
   }
   std::vector<CareTeamSupportedFeature> features{
-      CareTeamSupportedFeature::fromDictionary(vital("BP", 1, 0)),
-      CareTeamSupportedFeature::fromDictionary(vital("ECG", 0, 1))};
+      CareTeamSupportedFeature::fromDictionary(recordVital("BP", 1, 0)),
+      CareTeamSupportedFeature::fromDictionary(recordVital("ECG", 0, 1))};
   ASSERT_TRUE(CareTeamSupportedFeature::replaceAll(features));
   auto enabled = vantaline::CareTeamManager::shared().enabledSupportedFeatures();
   ASSERT_EQ(enabled.size(), 1u);
@@ -165,10 +167,10 @@ TEST_F(CareTeamRecordsTest, DictionaryFormsAndFeaturesTakeTheirSelectionFromEnab
 }
 
 TEST_F(CareTeamRecordsTest, AReplacedTeamIsTheNewOneInTheServicesOrder) {
-  std::vector<CareTeamMember> old{CareTeamMember::fromDictionary(member("old@b.c", "c-0"))};
+  std::vector<CareTeamMember> old{CareTeamMember::fromDictionary(recordMember("old@b.c", "c-0"))};
   ASSERT_TRUE(CareTeamMember::replaceAll(old));
-  std::vector<CareTeamMember> team{CareTeamMember::fromDictionary(member("z@b.c", "c-2")),
-                                   CareTeamMember::fromDictionary(member("a@b.c", "c-1")),
+  std::vector<CareTeamMember> team{CareTeamMember::fromDictionary(recordMember("z@b.c", "c-2")),
+                                   CareTeamMember::fromDictionary(recordMember("a@b.c", "c-1")),
                                    CareTeamMember::fromDictionary(Dictionary{}),
                                    CareTeamMember::fromDictionary(Dictionary{{"name", "x"}})};
   ASSERT_TRUE(CareTeamMember::replaceAll(team));
@@ -181,7 +183,7 @@ TEST_F(CareTeamRecordsTest, AReplacedTeamIsTheNewOneInTheServicesOrder) {
 }
 
 TEST_F(CareTeamRecordsTest, AnUnopenableDatabaseReadsEmptyAndRefusesWritesWithALog) {
-  std::vector<CareTeamMember> team{CareTeamMember::fromDictionary(member("a@b.c", "c-1"))};
+  std::vector<CareTeamMember> team{CareTeamMember::fromDictionary(recordMember("a@b.c", "c-1"))};
   ASSERT_TRUE(CareTeamMember::replaceAll(team));
   useDatabaseOfAnotherKey();
   const size_t before = vantaline::CrashReporter::shared().recordedErrors().size();
@@ -190,7 +192,7 @@ TEST_F(CareTeamRecordsTest, AnUnopenableDatabaseReadsEmptyAndRefusesWritesWithAL
   EXPECT_FALSE(CareTeamMember::replaceAll(team));
   EXPECT_FALSE(CareTeamMember::store(team));
   std::vector<CareTeamSupportedFeature> features{
-      CareTeamSupportedFeature::fromDictionary(vital("BP", 1))};
+      CareTeamSupportedFeature::fromDictionary(recordVital("BP", 1))};
   EXPECT_FALSE(CareTeamSupportedFeature::replaceAll(features));
   EXPECT_EQ(vantaline::CrashReporter::shared().recordedErrors().size(), before + 5);
 }

@@ -72,7 +72,8 @@ const platform::Dictionary failedToStore{{"success", false}};
 void CareTeamViewModel::fetchMembers(ResponseCompletion completion) {
   ReportServices::shared()->performCareTeamRequest(
       CareTeamRequestType::getMember(appLocalizedLanguage()),
-      [this, self = shared_from_this(), completion = std::move(completion)](const platform::Dictionary& response) {
+      [this, self = shared_from_this(),
+       completion = std::move(completion)](const platform::Dictionary& response) {
         using namespace careteamviewmodel;
         bool stored = true;
         const platform::Dictionary* data = response["data"].asDictionary();
@@ -113,13 +114,13 @@ void CareTeamViewModel::finishFetch(const platform::Dictionary& response,
 platform::Dictionary CareTeamViewModel::updateBody(const std::vector<CareTeamMember>& list) {
   platform::Array entries;
   for (const auto& member : list)
-    entries.push_back(platform::Value(platform::Dictionary{
-        {"app", "TDM"},
-        {"careGiverEmail", member.emailAddress()},
-        {"name", member.name()},
-        {"careGiverId", member.careGiverId()},
-        {"shareInfo", platform::Value(member.shareInfoDictionaries())},
-        {"frequency", reportfrequency::code(member.reportFrequency())}}));
+    entries.push_back(platform::Value(
+        platform::Dictionary{{"app", "TDM"},
+                             {"careGiverEmail", member.emailAddress()},
+                             {"name", member.name()},
+                             {"careGiverId", member.careGiverId()},
+                             {"shareInfo", platform::Value(member.shareInfoDictionaries())},
+                             {"frequency", reportfrequency::code(member.reportFrequency())}}));
   return platform::Dictionary{{"careGiverList", platform::Value(entries)}};
 }
 
@@ -127,7 +128,8 @@ void CareTeamViewModel::updateMembers(const std::vector<CareTeamMember>& list,
                                       ResponseCompletion completion) {
   ReportServices::shared()->performCareTeamRequest(
       CareTeamRequestType(CareTeamRequestType::Case::updateMember, updateBody(list)),
-      [this, self = shared_from_this(), completion = std::move(completion)](const platform::Dictionary& response) {
+      [this, self = shared_from_this(),
+       completion = std::move(completion)](const platform::Dictionary& response) {
         if (!careteamviewmodel::succeeded(response)) {
           if (completion)
             completion(response);
@@ -146,7 +148,8 @@ void CareTeamViewModel::deleteMember(size_t row, ResponseCompletion completion) 
   ReportServices::shared()->performCareTeamRequest(
       CareTeamRequestType(CareTeamRequestType::Case::deleteMember,
                           platform::Dictionary{{"careGiverId", id}}),
-      [this, self = shared_from_this(), id, completion = std::move(completion)](const platform::Dictionary& response) {
+      [this, self = shared_from_this(), id,
+       completion = std::move(completion)](const platform::Dictionary& response) {
         if (!careteamviewmodel::succeeded(response)) {
           if (completion)
             completion(response);

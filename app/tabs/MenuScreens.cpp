@@ -11,7 +11,6 @@ void registerMenuScreens() {
   registry.registerClass<HelpViewController>("HelpViewController");
   registry.registerClass<HeartEducationViewController>("HeartEducationViewController");
   registry.registerClass<RewardsViewController>("RewardsViewController");
-  registry.registerClass<CareTeamViewController>("CareTeamViewController");
   registry.registerClass<IdeasViewController>("IdeasViewController");
   registry.registerClass<AfibReportViewController>("AfibReportViewController");
 }

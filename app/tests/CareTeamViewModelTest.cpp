@@ -29,9 +29,9 @@ Dictionary teamVital(const std::string& type, int64_t active, int64_t enabled = 
 }
 
 Dictionary teamMember(const std::string& id,
-                  const std::string& status,
-                  const std::string& frequency,
-                  Array shareInfo) {
+                      const std::string& status,
+                      const std::string& frequency,
+                      Array shareInfo) {
   return Dictionary{{"careGiverEmail", Value(id + "@care.example")},
                     {"careGiverId", Value(id)},
                     {"name", Value("Dr " + id)},
@@ -62,7 +62,8 @@ class CareTeamViewModelTest : public WebServiceTest {
     WebServiceTest::TearDown();
   }
 
-  void setTeam(Array members, Array features = {Value(teamVital("BP", 1)), Value(teamVital("ECG", 1))}) {
+  void setTeam(Array members,
+               Array features = {Value(teamVital("BP", 1)), Value(teamVital("ECG", 1))}) {
     standIn().setCareTeam(kEmail, std::move(members), std::move(features));
   }
   // Runs the operation until its completion came; the answer.
@@ -74,9 +75,8 @@ class CareTeamViewModelTest : public WebServiceTest {
   }
   Dictionary load() {
     return run([&](vantaline::ResponseCompletion done) {
-      model_->fetchMembers([this, done](const Dictionary& response) {
-        model_->finishFetch(response, done);
-      });
+      model_->fetchMembers(
+          [this, done](const Dictionary& response) { model_->finishFetch(response, done); });
     });
   }
   std::vector<std::string> ids(const std::vector<CareTeamMember>& list) const {
@@ -113,10 +113,13 @@ TEST_F(CareTeamViewModelTest, AFetchStoresTheTeamAndAnswersWithoutItKeepTheStore
   };
   const std::vector<Case> cases = {
       {"success with an empty team keeps the stored one",
-       R"({"success":true,"data":{"careGiver":[],"supportedFeatures":[]}})", {"c-1", "c-2"}},
+       R"({"success":true,"data":{"careGiver":[],"supportedFeatures":[]}})",
+       {"c-1", "c-2"}},
       {"no success key: nothing stored, the lists from the members",
-       R"({"data":{"careGiver":[{"careGiverId":"x"}]}})", {"c-1", "c-2"}},
-      {"a failure reads the stored team", R"({"success":false,"errorCode":"BUSY"})",
+       R"({"data":{"careGiver":[{"careGiverId":"x"}]}})",
+       {"c-1", "c-2"}},
+      {"a failure reads the stored team",
+       R"({"success":false,"errorCode":"BUSY"})",
        {"c-1", "c-2"}},
   };
   for (const auto& c : cases) {
@@ -136,7 +139,7 @@ TEST_F(CareTeamViewModelTest, AFetchStoresTheTeamAndAnswersWithoutItKeepTheStore
 
 TEST_F(CareTeamViewModelTest, UnsavedChangesFollowFrequenciesActiveVitalsAndNewMembers) {
   setTeam({Value(teamMember("c-1", "ACCEPTED", "WEEKLY",
-                        {Value(teamVital("BP", 1)), Value(teamVital("ECG", 1))}))});
+                            {Value(teamVital("BP", 1)), Value(teamVital("ECG", 1))}))});
   load();
   EXPECT_FALSE(CareTeamViewModel().hasUnsavedChanges()) << "an empty list";
   // Only the case differs from the baseline: unchanged.
@@ -161,7 +164,8 @@ TEST_F(CareTeamViewModelTest, UnsavedChangesFollowFrequenciesActiveVitalsAndNewM
   EXPECT_EQ(storedTeam[0].shareInfo()[1].active(), 1) << "nothing stored";
 
   // A member only in the working list.
-  model_->newMemberList.push_back(CareTeamMember::fromDictionary(teamMember("c-9", "PENDING", "WEEKLY", {})));
+  model_->newMemberList.push_back(
+      CareTeamMember::fromDictionary(teamMember("c-9", "PENDING", "WEEKLY", {})));
   model_->resetBaseline();
   EXPECT_TRUE(model_->hasUnsavedChanges());
 }
@@ -169,7 +173,7 @@ TEST_F(CareTeamViewModelTest, UnsavedChangesFollowFrequenciesActiveVitalsAndNewM
 TEST_F(CareTeamViewModelTest, AToggleNeverLeavesAMemberWithoutAVitalItCanReceive) {
   struct Case {
     const char* what;
-    int64_t disabledFeatures;  // l
+    int64_t disabledFeatures;     // l
     std::vector<int64_t> active;  // the member's entries; g = the ones
     int entry;
     bool goesAhead;
@@ -208,14 +212,14 @@ TEST_F(CareTeamViewModelTest, AToggleNeverLeavesAMemberWithoutAVitalItCanReceive
   // Without stored features l is 0.
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
-  ASSERT_TRUE((*database)->writeSilently([&] {
-    (*database)->removeAll("CareTeamSupportedFeature");
-  }));
+  ASSERT_TRUE(
+      (*database)->writeSilently([&] { (*database)->removeAll("CareTeamSupportedFeature"); }));
   EXPECT_FALSE(model_->supportedFeatureDictionaries());
 }
 
 TEST_F(CareTeamViewModelTest, AnUpdateSendsEveryMemberAsTheGoldenBodyAndFetchesAgain) {
-  setTeam({Value(teamMember("c-1", "ACCEPTED", "WEEKLY", {Value(teamVital("BP", 1)), Value(teamVital("ECG", 0))})),
+  setTeam({Value(teamMember("c-1", "ACCEPTED", "WEEKLY",
+                            {Value(teamVital("BP", 1)), Value(teamVital("ECG", 0))})),
            Value(teamMember("c-2", "DECLINED", "MONTHLY", {}))});
   load();
   model_->setFrequency("Monthly", 0);
@@ -241,8 +245,9 @@ TEST_F(CareTeamViewModelTest, AnUpdateSendsEveryMemberAsTheGoldenBodyAndFetchesA
   model_->setFrequency("Weekly", 1);
   standIn().addFault("/update-caregiver",
                      sim::WebServiceStandIn::Fault::withErrorCode("CAREGIVER_NOT_FOUND"));
-  EXPECT_EQ(run([&](auto done) { model_->updateMembers(model_->newMemberList, done); })["errorCode"],
-            Value("CAREGIVER_NOT_FOUND"));
+  EXPECT_EQ(
+      run([&](auto done) { model_->updateMembers(model_->newMemberList, done); })["errorCode"],
+      Value("CAREGIVER_NOT_FOUND"));
   EXPECT_TRUE(model_->hasUnsavedChanges());
 }
 
@@ -292,8 +297,7 @@ TEST_F(CareTeamViewModelTest, WithoutANetworkEveryRequestAnswersAtOnceAndNothing
   platform::net::NetworkReachabilityManager::setTestingStatus(
       platform::net::NetworkReachabilityManager::Status::notReachable);
   const std::vector<T> requests = {T(T::Case::addMember, Dictionary{{"careGiverList", Array{}}}),
-                                   T::getMember("en-US"),
-                                   T(T::Case::updateMember, Dictionary{}),
+                                   T::getMember("en-US"), T(T::Case::updateMember, Dictionary{}),
                                    T(T::Case::deleteMember, Dictionary{{"careGiverId", "c"}}),
                                    T(T::Case::sendReport, Dictionary{})};
   for (const bool signedIn : {true, false}) {
@@ -313,12 +317,14 @@ TEST_F(CareTeamViewModelTest, WithoutANetworkEveryRequestAnswersAtOnceAndNothing
   EXPECT_EQ(standIn().requestCount(), 0u);
 
   // The screen's own offline text is the signed-out one, and the stored team is read.
-  write("ErrorCodes.plist",
-        R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
-        R"(<key>NO_INTERNET_CONNECTION</key><string>def_ok</string>)"
-        R"(<key>NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER</key><string>def_something_went_wrong</string>)"
-        R"(</dict></plist>)");
-  std::vector<CareTeamMember> team{CareTeamMember::fromDictionary(teamMember("c-1", "PENDING", "WEEKLY", {}))};
+  write(
+      "ErrorCodes.plist",
+      R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+      R"(<key>NO_INTERNET_CONNECTION</key><string>def_ok</string>)"
+      R"(<key>NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER</key><string>def_something_went_wrong</string>)"
+      R"(</dict></plist>)");
+  std::vector<CareTeamMember> team{
+      CareTeamMember::fromDictionary(teamMember("c-1", "PENDING", "WEEKLY", {}))};
   ASSERT_TRUE(CareTeamMember::replaceAll(team));
   EXPECT_EQ(model_->offlineMessage(true), vantaline::localized("def_something_went_wrong"));
   EXPECT_TRUE(model_->members.empty());

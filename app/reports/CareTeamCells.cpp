@@ -24,8 +24,8 @@ constexpr const char* kScreenName = "CARE_TEAM_MEMBER_LISTING_SCREEN";
 
 template <class T>
 std::shared_ptr<T> fromNib(const std::string& name) {
-  return std::dynamic_pointer_cast<T>(platform::ui::Storyboard::nibNamed(name)->instantiateNib(
-      name, nullptr));
+  return std::dynamic_pointer_cast<T>(
+      platform::ui::Storyboard::nibNamed(name)->instantiateNib(name, nullptr));
 }
 
 bool isInteger(const platform::Value& value, int64_t number) {
@@ -399,8 +399,8 @@ std::shared_ptr<platform::ui::View> MemberListingTableViewCell::viewForFooterInS
 
 void MemberListingTableViewCell::didTapFeature(platform::ui::IndexPath featurePath) {
   auto owner = delegate.lock();
-  if (featurePath.row < 0 || static_cast<size_t>(featurePath.row) >= shareInfo.size() ||
-      !owner || !indexPath)
+  if (featurePath.row < 0 || static_cast<size_t>(featurePath.row) >= shareInfo.size() || !owner ||
+      !indexPath)
     return;
   owner->shareInfoToggled(*indexPath, featurePath);
 }

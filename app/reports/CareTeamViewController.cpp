@@ -262,9 +262,7 @@ void CareTeamViewController::showFrequencyPicker(platform::ui::IndexPath indexPa
   SwiftCustomMessage::show(picker);
 }
 
-void CareTeamViewController::pickerView(CustomDropDownPickerView&,
-                                        const std::string& value,
-                                        int) {
+void CareTeamViewController::pickerView(CustomDropDownPickerView&, const std::string& value, int) {
   if (viewModel->selectedCellIndex && viewModel->selectedCellIndex->row >= 0)
     viewModel->setFrequency(value, static_cast<size_t>(viewModel->selectedCellIndex->row));
   setLink(saveChangeButtonOutlet.get(), viewModel->hasUnsavedChanges());

@@ -30,10 +30,10 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/TabBarController.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/PickerView.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
@@ -135,10 +135,10 @@ class CareTeamRoadTest : public ::testing::Test {
         kRoadEmail,
         {Value(roadMember("cg-1", "Dr Paula Pending", "PENDING", "WEEKLY",
                           {Value(roadVital("BP", "Blood pressure", 1))})),
-         Value(roadMember("cg-2", "Dr Alan Approved", "ACCEPTED", "WEEKLY",
-                          {Value(roadVital("BP", "Blood pressure", 1)),
-                           Value(roadVital("ECG", "ECG", 1)),
-                           Value(roadVital("TEMP", "Temperature", 1))})),
+         Value(roadMember(
+             "cg-2", "Dr Alan Approved", "ACCEPTED", "WEEKLY",
+             {Value(roadVital("BP", "Blood pressure", 1)), Value(roadVital("ECG", "ECG", 1)),
+              Value(roadVital("TEMP", "Temperature", 1))})),
          Value(roadMember("cg-3", "Dana Declined", "DECLINED", "MONTHLY",
                           {Value(roadVital("WT", "Weight", 1))}))},
         {Value(feature("BP", "Blood pressure", 1)), Value(feature("ECG", "ECG", 1)),
@@ -163,8 +163,8 @@ class CareTeamRoadTest : public ::testing::Test {
       return nullptr;
     EXPECT_TRUE(app().tapAt(tabs->moreMenuButton, {10, 10}));
     settleRunLoop(app(), 2);
-    auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(
-        tabs->presentedViewController());
+    auto menu =
+        std::dynamic_pointer_cast<vantaline::MenuViewController>(tabs->presentedViewController());
     EXPECT_TRUE(menu);
     if (!menu)
       return nullptr;
@@ -245,8 +245,8 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
     bool deletes, changesFrequency;
   };
   const std::vector<StatusCase> statuses = {
-      {0, "Dr Paula Pending", "care_team_pending_status_label", "#000000", "#dde0e6", 0.5, 1,
-       false, false},
+      {0, "Dr Paula Pending", "care_team_pending_status_label", "#000000", "#dde0e6", 0.5, 1, false,
+       false},
       {1, "Dr Alan Approved", "care_team_approved_status_label", "#3b6c5c", "#bfe7da", 1, 1, true,
        true},
       {2, "Dana Declined", "care_team_declined_status_label", "#d56417", "#f8dece", 1, 0.5, true,
@@ -304,7 +304,8 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
   EXPECT_EQ(weight->title->text(), "Weight");
   EXPECT_FALSE(weight->isSelectable()) << "a vital no longer offered is greyed";
   EXPECT_EQ(weight->title->alpha(), 0.3);
-  ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("list")));
+  ASSERT_TRUE(
+      platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("list")));
   screen->tableView->scrollToRow(platform::ui::IndexPath{0, 1},
                                  platform::ui::TableViewScrollPosition::top, false);
   app().settle();
@@ -316,8 +317,7 @@ TEST_F(CareTeamRoadTest, TheTeamIsListedEditedKeptUnsavedAndSavedFromTheMoreMenu
   app().advance(0.5);
   ASSERT_TRUE(screen->viewModel->selectedCellIndex);
   EXPECT_EQ(screen->viewModel->selectedCellIndex->row, 1);
-  auto picker =
-      std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
       platform::ui::MessagePresenter::shared().current());
   ASSERT_TRUE(picker);
   EXPECT_EQ(picker->pickerListArray, (std::vector<std::string>{"Weekly", "Monthly"}));

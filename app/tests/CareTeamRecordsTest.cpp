@@ -4,7 +4,11 @@
 #include "data/CareTeamRecords.h"
 #include "logging/CrashReporter.h"
 #include "platform/foundation/Locale.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
+#include "reports/CareTeamCells.h"
 #include "reports/CareTeamManager.h"
+#include "shell/CompositionRoot.h"
 #include "tests/DataTestSupport.h"
 
 namespace apptest {
@@ -195,6 +199,62 @@ TEST_F(CareTeamRecordsTest, AnUnopenableDatabaseReadsEmptyAndRefusesWritesWithAL
       CareTeamSupportedFeature::fromDictionary(recordVital("BP", 1))};
   EXPECT_FALSE(CareTeamSupportedFeature::replaceAll(features));
   EXPECT_EQ(vantaline::CrashReporter::shared().recordedErrors().size(), before + 5);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// The vital row and the add-member section from their nibs: the row shows a feature's tick and
+// greyed state and reports a tap only once it was filled; the section hands its button on.
+class RecordingFeatureOwner : public vantaline::CareTeamFeatureTableViewCellDelegate,
+                              public vantaline::AddMemberButtonSectionDelegate {
+ public:
+  void didTapFeature(platform::ui::IndexPath path) override { taps.push_back(path.row); }
+  void addAnotherMember() override { ++added; }
+  std::vector<int> taps;
+  int added = 0;
+};
+
+TEST_F(CareTeamRecordsTest, TheVitalRowAndTheAddMemberSectionReportToTheirOwner) {
+  vantaline::registerApplicationClassesAndRecords();
+  auto owner = std::make_shared<RecordingFeatureOwner>();
+  auto row = std::dynamic_pointer_cast<vantaline::FeatureTableViewCell>(
+      platform::ui::Storyboard::nibNamed("FeatureTableViewCell")
+          ->instantiateNib("FeatureTableViewCell", nullptr));
+  ASSERT_TRUE(row && row->boxImage && row->title && row->selectFeatureButtonOutlet);
+  row->delegate = owner;
+  row->selectFeatureButtonAction();
+  EXPECT_TRUE(owner->taps.empty()) << "not filled yet";
+  const std::vector<CareTeamSupportedFeature> features{
+      CareTeamSupportedFeature::fromDictionary(recordVital("BP", 1, 1)),
+      CareTeamSupportedFeature::fromDictionary(recordVital("WT", 1, 0))};
+  struct Case {
+    int at;
+    bool selectable;
+    double alpha;
+  };
+  for (const Case c : {Case{0, true, 1.0}, Case{1, false, 0.3}}) {
+    row->configure(features, platform::ui::IndexPath{0, c.at});
+    EXPECT_EQ(row->isSelectable(), c.selectable);
+    EXPECT_EQ(row->title->alpha(), c.alpha);
+    EXPECT_EQ(row->title->text(), features[static_cast<size_t>(c.at)].title());
+  }
+  row->configure(features, platform::ui::IndexPath{0, 0});
+  row->selectFeatureButtonAction();
+  EXPECT_EQ(owner->taps, std::vector<int>{0});
+
+  auto section = std::dynamic_pointer_cast<vantaline::AddMemberButtonSection>(
+      platform::ui::Storyboard::nibNamed("AddMemberButtonSection")
+          ->instantiateNib("AddMemberButtonSection", nullptr));
+  ASSERT_TRUE(section && section->addAnotherMemberButtonOutlet);
+  section->delegate = owner;
+  section->addMemberButtonAction();
+  EXPECT_EQ(owner->added, 1);
+  EXPECT_TRUE(platform::ui::Storyboard::nibNamed("CareTeamFeatureSection")
+                  ->instantiateNib("CareTeamFeatureSection", nullptr));
 }
 
 }  // namespace

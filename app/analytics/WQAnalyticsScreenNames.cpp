@@ -82,6 +82,7 @@ constexpr Row kRows[] = {
     {"MedicationReportViewController", "", "MEDICATION_REPORT_SCREEN"},
     {"ShareReportOptionsViewController", "", "SHARE_REPORT_OPTION_SCREEN"},
     {"ReportHistoryViewController", "", "REPORTS_HISTORY_SCREEN"},
+    {"CareTeamViewController", "", "CARE_TEAM_MEMBER_LISTING_SCREEN"},
     {"PremiumReportInfoViewController", "", "PREMIUM_REPORT_INFO_SCREEN"},
     {"PremiumReportMandatoryFieldViewController", "", "PREMIUM_REPORT_MANDATORY_INFO_SCREEN"},
     {"PremiumReportNonMandatoryFieldViewController", "",

@@ -790,6 +790,10 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
         });
       break;
     }
+    case 554:
+      // The care team's members and their shared vitals are new kinds (the next fetch fills
+      // them); the stored supported features stay as they are.
+      break;
     default:
       break;
   }

@@ -2,22 +2,9 @@
 
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
-#include "platform/db/RecordSchema.h"
 #include "reports/CareTeamManager.h"
 
 namespace vantaline {
-
-platform::db::SchemaPtr CareTeamSupportedFeature::schema() {
-  using platform::db::FieldType;
-  static const platform::db::SchemaPtr schema =
-      platform::db::makeSchema(platform::db::RecordSchema("CareTeamSupportedFeature")
-                                   .field("active", FieldType::integer)
-                                   .field("enabled", FieldType::integer)
-                                   .field("title", FieldType::string)
-                                   .field("type", FieldType::string)
-                                   .primaryKey("title"));
-  return schema;
-}
 
 AddCareTeamMemberViewModel::AddCareTeamMemberViewModel()
     : careTeamMembers(std::vector<std::shared_ptr<MemberInfo>>{std::make_shared<MemberInfo>()}) {

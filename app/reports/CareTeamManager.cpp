@@ -11,6 +11,16 @@ CareTeamManager& CareTeamManager::shared() {
   return *instance;
 }
 
+std::vector<CareTeamSupportedFeature> CareTeamManager::enabledSupportedFeatures() const {
+  std::vector<CareTeamSupportedFeature> enabled;
+  for (auto& feature : CareTeamSupportedFeature::fetchAll()) {
+    const platform::Value value = feature.value("enabled");
+    if (value.isInteger() && value.longLongValue() == 1)
+      enabled.push_back(std::move(feature));
+  }
+  return enabled;
+}
+
 bool CareTeamManager::hasUnsavedCareTeamChanges() const {
   auto careTeam = std::dynamic_pointer_cast<CareTeamViewController>(
       topViewController(keyWindowRootViewController()));

@@ -1,9 +1,9 @@
 #include "reports/ReportRecords.h"
 
+#include "data/CareTeamRecords.h"
 #include "data/UserMedicalConditions.h"
 #include "data/UserQuestionnaire.h"
 #include "platform/db/Registry.h"
-#include "reports/AddCareTeamMemberViewModel.h"
 
 namespace vantaline::reports {
 
@@ -12,6 +12,8 @@ void registerRecords(platform::db::Registry& registry) {
   registry.add(MedicalCondition::schema());
   registry.add(UserMedicalConditions::schema());
   registry.add(CareTeamSupportedFeature::schema());
+  registry.add(CareTeamMemberShareInfo::schema());
+  registry.add(CareTeamMember::schema());
 }
 
 }  // namespace vantaline::reports

@@ -29,6 +29,7 @@
 #include "medication/MedicationViewController.h"
 #include "medication/capwell/CapwellScreens.h"
 #include "platform/ui/ClassRegistry.h"
+#include "reports/CareTeamClasses.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "rewards/RewardsViewController.h"
 #include "rewards/ShopViewController.h"
@@ -99,6 +100,7 @@ void registerAppClasses() {
   registerBloodPressureDashboardClasses(registry);
   registerBloodPressureEducationClasses(registry);
   registerMyDiaryClasses(registry);
+  registerCareTeamClasses(registry);
 
   // The screens the base screen's routing opens.
   registerRoutedScreens();

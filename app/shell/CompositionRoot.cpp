@@ -40,6 +40,7 @@
 #include "shell/AppHistoryNotesServices.h"
 #include "shell/AppHistoryWeightServices.h"
 #include "shell/AppMyDiaryServices.h"
+#include "shell/AppReportServices.h"
 #include "shell/AppWeightDashboardServices.h"
 #include "shell/AppWeightEntryServices.h"
 #include "shell/NavigationManager.h"
@@ -90,6 +91,7 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryEKGScreenServices::install(historyEKGScreenServices());
   HistoryBPReadingServices::install(std::make_shared<AppHistoryBPReadingServices>());
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
+  ReportServices::install(std::make_shared<AppReportServices>());
   BPDashboardLatestReadingServices::install(
       std::make_shared<AppBPDashboardLatestReadingServices>());
   WeightEntryServices::install(std::make_shared<AppWeightEntryServices>());
@@ -134,6 +136,7 @@ void verifyApplicationServices() {
   DashboardAccountServices::shared();
   CapwellLinkServices::shared();
   HealthStoreActivities::shared();
+  ReportServices::shared();
 }
 
 std::shared_ptr<AppDelegate> launchApplication(const ServiceOverrides& overrides) {

@@ -747,6 +747,15 @@ void DashboardTabBarViewController::setSelectedTitleColor(const std::string& hex
   layoutTabItems();
 }
 
+void DashboardTabBarViewController::setSelectedTitlesWhite() {
+  setSelectedTitleColor("#ffffff");
+}
+
+const std::vector<Menu>& DashboardTabBarViewController::rebuildMenuItems() {
+  menuItems_ = menuViewModel.menuItems(true);
+  return *menuItems_;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Tab selection and opening screens
 
@@ -838,7 +847,7 @@ void DashboardTabBarViewController::openMenuItem(const Menu& entry) {
 }
 
 void DashboardTabBarViewController::didSelectMenuItem(size_t position) {
-  menuItems_ = menuViewModel.menuItems(true);
+  rebuildMenuItems();
   isMoreMenuButtonActive = false;
   selectedMenuIndex = static_cast<int>(position);
   lastSelectedMenuIndex = static_cast<int>(position);
@@ -876,10 +885,14 @@ void DashboardTabBarViewController::didSelectMenuItem(size_t position) {
     return;
   }
   if (entry.id == "REWARDS") {
-    openRewards();
+    showRewardsScreen();
     return;
   }
   openMenuItem(entry);
+}
+
+void DashboardTabBarViewController::showRewardsScreen() {
+  openRewards();
 }
 
 void DashboardTabBarViewController::openRewards() {

@@ -88,6 +88,11 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   void selectMoreMenuButton();
   void deselectMoreMenuButton();
   void setSelectedTitleColor(const std::string& hex);
+  // Every tab's selected title in white ("#ffffff"); screens that switch the tab in code call it
+  // before deselectMoreMenuButton().
+  void setSelectedTitlesWhite();
+  // The more-menu entries again: the menu view model's entries that are not tabs.
+  const std::vector<Menu>& rebuildMenuItems();
   // A tap on the tab at that position (also called to act as if it was tapped).
   void tabBarDidSelectItem(size_t index);
   void openMenuItem(const Menu& entry);
@@ -106,6 +111,8 @@ class DashboardTabBarViewController : public platform::ui::TabBarController,
   // The rewards screen, kept for reuse, as the selected tab's only screen once the rewards
   // introduction was completed.
   void openRewards();
+  // The rewards entry chosen in the more menu: the rewards screen as openRewards() shows it.
+  void showRewardsScreen();
   void openScreen(const std::string& rootViewController, const std::string& id);
 
   // --- Medication badge ---

@@ -11,6 +11,7 @@ void registerMenuScreens() {
   registry.registerClass<HelpViewController>("HelpViewController");
   registry.registerClass<HeartEducationViewController>("HeartEducationViewController");
   registry.registerClass<CareTeamViewController>("CareTeamViewController");
+  registry.registerClass<RewardsViewController>("RewardsViewController");
   registry.registerClass<IdeasViewController>("IdeasViewController");
   registry.registerClass<AfibReportViewController>("AfibReportViewController");
 }

@@ -3,7 +3,6 @@
 // registers them by class name.
 #pragma once
 
-#include "reports/CareTeamViewController.h"
 #include "screen/BaseViewController.h"
 #include "vitals/bloodpressure/afib/AfibReportViewController.h"
 

@@ -33,6 +33,7 @@
 #include "shell/AppConnectivityServices.h"
 #include "shell/AppDelegate.h"
 #include "shell/AppDeviceRegistryServices.h"
+#include "shell/AppReportServices.h"
 #include "shell/CompositionRoot.h"
 #include "sync/CloudNotificationRequests.h"
 #include "sync/VitalDataManager.h"
@@ -47,6 +48,7 @@ void removeEveryService() {
   vantaline::ConnectedDeviceManager::shared().setServices(nullptr);
   vantaline::NotificationRequests::install(nullptr);
   vantaline::CapwellLinkServices::install(nullptr);
+  vantaline::ReportServices::install(nullptr);
 }
 
 class AppServicesTest : public ::testing::Test {
@@ -73,6 +75,7 @@ TEST_F(AppServicesTest, AServiceLeftOutIsAClearErrorAndAPlainStartInstallsEveryO
        [] { vantaline::ConnectedDeviceManager::shared().setServices(nullptr); }},
       {"NotificationRequests", [] { vantaline::NotificationRequests::install(nullptr); }},
       {"CapwellLinkServices", [] { vantaline::CapwellLinkServices::install(nullptr); }},
+      {"ReportServices", [] { vantaline::ReportServices::install(nullptr); }},
   };
   for (const auto& c : cases) {
     vantaline::installServices();
@@ -98,6 +101,8 @@ TEST_F(AppServicesTest, AServiceLeftOutIsAClearErrorAndAPlainStartInstallsEveryO
   EXPECT_TRUE(
       std::dynamic_pointer_cast<vantaline::CapwellLink>(vantaline::CapwellLinkServices::shared()));
   EXPECT_TRUE(vantaline::VitalDataManager::shared().services()->isCloudSyncEnabled() == false);
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::AppReportServices>(vantaline::ReportServices::shared()));
 }
 
 TEST_F(AppServicesTest, TheStartedAppsNotificationRequestsReachTheWebService) {

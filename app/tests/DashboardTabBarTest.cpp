@@ -12,15 +12,18 @@
 #include "base/Decodable.h"
 #include "base/FileLoader.h"
 #include "base/NotificationExtensions.h"
+#include "data/UserQuestionnaire.h"
 #include "devices/oximeter/OxygenRecordingViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "logging/CrashReporter.h"
 #include "platform/foundation/Json.h"
+#include "platform/net/NetworkReachabilityManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -523,9 +526,16 @@ class EditedCareTeamModel : public CareTeamViewModel {
 
 TEST_F(DashboardTabBarTest, UnsavedCareTeamEditsKeepTheMoreMenuClosedAndTheTabAsItWas) {
   auto tabs = showTabs("US", "phone-notch");
+  // Only a user who keeps data in the cloud stays on the care-team screen; offline it lists the
+  // stored team and says so.
+  setCloudUser();
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::notReachable);
   auto careTeam = std::make_shared<CareTeamViewController>();
   careTeam->viewModel = std::make_shared<EditedCareTeamModel>();
   stack(tabs, 0)->pushViewController(careTeam, false);
+  app().settle();
+  platform::ui::MessagePresenter::shared().hideAll();
   app().settle();
 
   ASSERT_TRUE(tapMoreMenuButton(tabs));
@@ -540,7 +550,9 @@ TEST_F(DashboardTabBarTest, UnsavedCareTeamEditsKeepTheMoreMenuClosedAndTheTabAs
   EXPECT_EQ(stack(tabs, 0)->viewControllers().size(), 2u);
   EXPECT_EQ(posted(notificationname::careTeamUnsavedPopup()), 2);
 
-  // Saved (or no edits): the button opens the side menu again.
+  // Saved (or no edits): the button opens the side menu again, once the screen's offer to save
+  // is answered.
+  platform::ui::MessagePresenter::shared().hideAll();
   careTeam->viewModel = std::make_shared<CareTeamViewModel>();
   ASSERT_TRUE(tapMoreMenuButton(tabs));
   app().settle();
@@ -668,6 +680,75 @@ TEST_F(DashboardTabBarTest, DeviceScreenPresentersPushOrPresentTheirScreens) {
   loose.showOxygenRecording();
   app().settle();
   EXPECT_TRUE(std::dynamic_pointer_cast<BaseNavigationController>(app().presented()));
+}
+
+}  // namespace
+}  // namespace apptest::dashboardtabbartest
+
+namespace apptest::dashboardtabbartest {
+namespace {
+
+using namespace vantaline;
+
+// The more menu's lookups and choices: titles by id, positions by name, a position past the end,
+// the extended report with and without an answered questionnaire.
+TEST_F(DashboardTabBarTest, MoreMenuLookupsAndChoicesFollowTheirIdentifiers) {
+  setCloudUser();
+  auto tabs = showTabs("US");
+  struct TitleCase {
+    const char* id;
+    bool found;
+  };
+  const std::string dashboardTitle = tabs->localizedTabTitle("DASHBOARD");
+  EXPECT_FALSE(dashboardTitle.empty());
+  for (const TitleCase c : {TitleCase{"dashboard", true}, TitleCase{"Dashboard", true},
+                            TitleCase{"NO_SUCH_ENTRY", false}, TitleCase{"", false}})
+    EXPECT_EQ(tabs->localizedTabTitle(c.id), c.found ? dashboardTitle : "") << c.id;
+
+  struct IndexCase {
+    const char* name;
+    bool inTabs;
+    bool found;
+  };
+  for (const IndexCase c : {IndexCase{"DashboardViewController", true, true},
+                            IndexCase{"dashboardviewcontroller", true, false},
+                            IndexCase{"HELPVIEWCONTROLLER", false, true},
+                            IndexCase{"NoSuchViewController", false, false}})
+    EXPECT_EQ(tabs->menuIndex(c.name, c.inTabs).has_value(), c.found) << c.name;
+
+  // A position past the end of the rebuilt menu is remembered and restyles the button only.
+  const size_t shown = tabs->selectedIndex();
+  const size_t screens = stack(tabs, shown)->viewControllers().size();
+  const size_t past = tabs->rebuildMenuItems().size() + 3;
+  tabs->didSelectMenuItem(past);
+  app().settle();
+  EXPECT_EQ(tabs->selectedMenuIndex, static_cast<int>(past));
+  EXPECT_EQ(DashboardTabBarViewController::lastSelectedMenuIndex, static_cast<int>(past));
+  EXPECT_EQ(DashboardTabBarViewController::lastSelectedTabIndex, static_cast<int>(shown));
+  EXPECT_FALSE(tabs->isMoreMenuButtonActive);
+  EXPECT_EQ(tabs->moreMenuButtonView->backgroundColor(), colorFromHexString("#0168B5", 1));
+  EXPECT_EQ(stack(tabs, shown)->viewControllers().size(), screens);
+  tabs->deselectMoreMenuButton();
+  EXPECT_EQ(tabs->moreMenuButtonView->backgroundColor(), colorFromHexString("#ffffff", 1));
+
+  // The extended report: its period choice once the questionnaire gives an ethnicity, else the
+  // entry's own screen.
+  auto report = tabs->menuIndex("PremiumReportInfoViewController", false);
+  ASSERT_TRUE(report);
+  struct ReportCase {
+    const char* ethnicity;
+    const char* shown;
+  };
+  for (const ReportCase c : {ReportCase{"", "PremiumReportInfoViewController"},
+                             ReportCase{"asian", "PremiumReportSelectDateViewController"}}) {
+    UserQuestionnaire questionnaire;
+    questionnaire.setEthnicity(c.ethnicity);
+    storeRecord(questionnaire);
+    tabs->didSelectMenuItem(*report);
+    app().advance(1.0);
+    app().settle();
+    EXPECT_EQ(app().topViewController()->className(), c.shown) << c.ethnicity;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <set>
 
 #include "data/BloodOxygen.h"
+#include "data/CareTeamRecords.h"
 #include "data/EKGRecord.h"
 #include "data/Symptoms.h"
 #include "data/UserProfile.h"
@@ -978,6 +979,41 @@ TEST_F(DataManagerMigrationTest, RemindersOf549OpenWithTheirRowsKeyedAndTyped) {
   ASSERT_TRUE(rest);
   ASSERT_EQ(rest->size(), 1u);
   EXPECT_EQ(rest->front().id(), 7);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Files of 547 kept the care team's report features but no members yet: the features open as
+// they were and the team starts empty, ready for the next fetch.
+TEST_F(DataManagerMigrationTest, CareTeamFeaturesOf547OpenAndTheTeamStartsEmpty) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "CareTeamMember" && schema->name() != "CareTeamMemberShareInfo")
+      layout->add(schema);
+  writeOldFile(547, layout,
+               {{"CareTeamSupportedFeature",
+                 {{"active", Value(int64_t{1})},
+                  {"enabled", Value(int64_t{1})},
+                  {"title", Value("Blood pressure")},
+                  {"type", Value("BP")}}},
+                {"CareTeamSupportedFeature",
+                 {{"active", Value(int64_t{0})},
+                  {"enabled", Value(int64_t{0})},
+                  {"title", Value("ECG")},
+                  {"type", Value("ECG")}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto features = vantaline::CareTeamSupportedFeature::fetchAll();
+  ASSERT_EQ(features.size(), 2u);
+  EXPECT_EQ(features[0].title(), "Blood pressure");
+  EXPECT_EQ(features[0].active(), 1);
+  EXPECT_EQ(features[1].type(), "ECG");
+  EXPECT_TRUE(vantaline::CareTeamMember::fetchAll().empty());
 }
 
 }  // namespace

@@ -391,6 +391,12 @@ struct UserAccount {
   std::map<std::string, Value> documents;
   std::optional<WebServiceStandIn::RewardsAccount> rewards;
   std::vector<Dictionary> redemptions;
+  // The care team: member entries ("careGiverEmail", "careGiverId", "name", "status",
+  // "frequency", "shareInfo"), the report features offered, and the reports asked for.
+  Array careGivers;
+  Array careTeamFeatures;
+  Array careTeamReports;
+  int64_t careGiversAdded = 0;
 };
 
 struct AccessGrant {
@@ -875,6 +881,73 @@ struct WebServiceStandIn::State {
     return Answer{200, R"({"success":true})"};
   }
   // --- end of the rewards
+  // --- care team: "/get-caregiver" answers the team and the features, "/add-caregiver" adds
+  // each entry of "careGiverList" as pending with a new id, "/update-caregiver" replaces the
+  // frequency, name and shared vitals of the listed members by "careGiverId", DELETE
+  // "/delete-caregiver" removes the member of "careGiverId", "/send-caregiver-report" keeps the
+  // body.
+  std::optional<Answer> careTeamRoute(const std::string& method,
+                                      const std::string& path,
+                                      const Dictionary& parameters,
+                                      UserAccount& owner) {
+    auto done = [] { return Answer{200, R"({"success":true,"data":{}})"}; };
+    auto position = [&](const std::string& id) -> std::optional<size_t> {
+      for (size_t i = 0; i < owner.careGivers.size(); ++i)
+        if (const Dictionary* member = owner.careGivers[i].asDictionary();
+            member && member->get("careGiverId").stringOr("") == id)
+          return i;
+      return std::nullopt;
+    };
+    if (path == "/get-caregiver" && method == "GET")
+      return Answer{
+          200,
+          jsonText(Value(Dictionary{
+              {"success", true},
+              {"data", Value(Dictionary{{"careGiver", Value(owner.careGivers)},
+                                        {"supportedFeatures", Value(owner.careTeamFeatures)}})}}))};
+    if (path == "/add-caregiver" && method == "POST") {
+      const Array* list = parameters["careGiverList"].asArray();
+      if (!list || list->empty())
+        return Answer{400, envelopeError("INVALID_REQUEST", "No members to add.")};
+      for (const auto& item : *list) {
+        Dictionary member = item.asDictionary() ? *item.asDictionary() : Dictionary{};
+        member.set("careGiverId", "cg-" + std::to_string(++owner.careGiversAdded));
+        member.set("status", "PENDING");
+        owner.careGivers.push_back(Value(member));
+      }
+      return done();
+    }
+    if (path == "/update-caregiver" && method == "POST") {
+      const Array* list = parameters["careGiverList"].asArray();
+      if (!list)
+        return Answer{400, envelopeError("INVALID_REQUEST", "No members to update.")};
+      for (const auto& item : *list) {
+        const Dictionary* update = item.asDictionary();
+        auto at = update ? position(update->get("careGiverId").stringOr("")) : std::nullopt;
+        if (!at)
+          return Answer{400, envelopeError("CAREGIVER_NOT_FOUND", "No such member.")};
+        Dictionary member = *owner.careGivers[*at].asDictionary();
+        for (const char* key : {"frequency", "name", "shareInfo"})
+          if (update->contains(key))
+            member.set(key, update->get(key));
+        owner.careGivers[*at] = Value(member);
+      }
+      return done();
+    }
+    if (path == "/delete-caregiver" && method == "DELETE") {
+      auto at = position(parameters["careGiverId"].stringOr(""));
+      if (!at)
+        return Answer{400, envelopeError("CAREGIVER_NOT_FOUND", "No such member.")};
+      owner.careGivers.erase(owner.careGivers.begin() + static_cast<std::ptrdiff_t>(*at));
+      return done();
+    }
+    if (path == "/send-caregiver-report" && method == "POST") {
+      owner.careTeamReports.push_back(Value(parameters));
+      return done();
+    }
+    return std::nullopt;
+  }
+  // --- end of the care team
 
   // `body`: the request's body, from which `parameters` were read (none for a body-less request).
   Answer route(const std::string& method,
@@ -945,6 +1018,8 @@ struct WebServiceStandIn::State {
     if (auto answer = accountSettingsRoute(method, path, owner))
       return *answer;
     if (auto answer = rewardsRoute(method, path, parameters, owner))
+      return *answer;
+    if (auto answer = careTeamRoute(method, path, parameters, owner))
       return *answer;
     // The protected copy: the file received, served under a new address.
     if (path == "/encrypt-pdf" && method == "POST") {
@@ -1237,6 +1312,29 @@ void WebServiceStandIn::updateProfile(const std::string& emailAddress,
     return;
   for (const auto& [key, value] : fields)
     user->second.profile.set(key, value);
+}
+
+void WebServiceStandIn::setCareTeam(const std::string& emailAddress,
+                                    platform::Array members,
+                                    platform::Array supportedFeatures) {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user == state_->users.end())
+    return;
+  user->second.careGivers = std::move(members);
+  user->second.careTeamFeatures = std::move(supportedFeatures);
+}
+
+platform::Array WebServiceStandIn::careTeam(const std::string& emailAddress) const {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  return user == state_->users.end() ? platform::Array{} : user->second.careGivers;
+}
+
+platform::Array WebServiceStandIn::careTeamReports(const std::string& emailAddress) const {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  return user == state_->users.end() ? platform::Array{} : user->second.careTeamReports;
 }
 
 std::optional<WebServiceStandIn::AccountState> WebServiceStandIn::accountState(

@@ -48,9 +48,11 @@
 // Fault scripts, by path ("*" for every path), are taken before the checks: a status with a body,
 // an error code, a held answer (answered when released, or when the stand-in stops; the HTTP
 // client of this process is told, see platform/net/LoopbackPeer.h), a body of any text, or a
-// dropped connection. A journal keeps every request (method, path, raw query, decoded query
-// items, headers, body, status); a header field sent with an empty value arrives as no field (the
-// server library drops it).
+// dropped connection. The care-team paths keep a team and its features per user
+// ("/get-caregiver", "/add-caregiver", "/update-caregiver" by "careGiverId", DELETE
+// "/delete-caregiver" with a body, "/send-caregiver-report" recorded). A journal keeps every
+// request (method, path, raw query, decoded query items, headers, body, status); a header field
+// sent with an empty value arrives as no field (the server library drops it).
 #pragma once
 
 #include <condition_variable>
@@ -151,6 +153,14 @@ class WebServiceStandIn {
   void setAccountState(const std::string& emailAddress, AccountState state);
   // Sets members of a known user's profile (what "/user" answers under "attributes").
   void updateProfile(const std::string& emailAddress, const platform::Dictionary& fields);
+  // A known user's care team as "/get-caregiver" answers it: the member entries ("careGiverEmail",
+  // "careGiverId", "name", "status", "frequency", "shareInfo") and the report features offered.
+  void setCareTeam(const std::string& emailAddress,
+                   platform::Array members,
+                   platform::Array supportedFeatures);
+  // The member entries as the care-team requests left them; the bodies of the reports sent.
+  platform::Array careTeam(const std::string& emailAddress) const;
+  platform::Array careTeamReports(const std::string& emailAddress) const;
   // The state of a known user; none for an unknown address.
   std::optional<AccountState> accountState(const std::string& emailAddress) const;
   // --- End of the sign-up accounts

@@ -1,0 +1,34 @@
+// ReportServices: what the report and care-team screens ask of the cloud synchronisation, which
+// sits above the reports. The composition root installs the app's answers; a holder without them
+// fails (MissingServiceError).
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "network/ContentRequestTypes.h"
+#include "network/RequestPerformer.h"
+#include "platform/foundation/Value.h"
+
+namespace vantaline {
+
+class ReportServices {
+ public:
+  virtual ~ReportServices() = default;
+
+  // Sends a care-team request on a new web service; the completion gets the response envelope
+  // on the main queue (the offline envelope without a network, nothing sent).
+  virtual void performCareTeamRequest(const CareTeamRequestType& request,
+                                      ResponseCompletion completion) = 0;
+  // The message key the error-code table gives for a code; empty when it has none.
+  virtual std::string errorMessageKey(const std::string& code) = 0;
+  // The localised message of a failed response's "errorCode", when the table knows it.
+  virtual std::optional<std::string> localizedErrorMessage(
+      const platform::Dictionary& response) = 0;
+
+  static void install(std::shared_ptr<ReportServices> services);
+  static std::shared_ptr<ReportServices> shared();
+};
+
+}  // namespace vantaline

@@ -1,0 +1,24 @@
+#include "shell/AppReportServices.h"
+
+#include "sync/CloudDataManager.h"
+#include "sync/LocalizedErrorMessage.h"
+
+namespace vantaline {
+
+void AppReportServices::performCareTeamRequest(const CareTeamRequestType& request,
+                                               ResponseCompletion completion) {
+  CloudDataManager::performCareTeamRequest(request, std::move(completion));
+}
+
+std::string AppReportServices::errorMessageKey(const std::string& code) {
+  const auto codes = CloudDataManager::loadErrorCodes();
+  const auto found = codes.find(code);
+  return found == codes.end() ? std::string() : found->second;
+}
+
+std::optional<std::string> AppReportServices::localizedErrorMessage(
+    const platform::Dictionary& response) {
+  return vantaline::localizedErrorMessage(response);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,17 @@
+// AppReportServices: the report screens' requests and error texts answered by the cloud data
+// manager.
+#pragma once
+
+#include "reports/ReportServices.h"
+
+namespace vantaline {
+
+class AppReportServices : public ReportServices {
+ public:
+  void performCareTeamRequest(const CareTeamRequestType& request,
+                              ResponseCompletion completion) override;
+  std::string errorMessageKey(const std::string& code) override;
+  std::optional<std::string> localizedErrorMessage(const platform::Dictionary& response) override;
+};
+
+}  // namespace vantaline

@@ -69,6 +69,31 @@ TEST_F(BloodPressureUploadTest, ACloudUsersBatchIsMarkedUnlessEditedInFlight) {
   EXPECT_EQ(std::count(pending.begin(), pending.end(), sent[1]), 0);
 }
 
+// A reading whose change is stamped ahead of the clock is marked at that change, the rest of its
+// batch at the time of the answer: each leaves the upload selection.
+TEST_F(BloodPressureUploadTest, AReadingChangedAheadOfTheClockIsMarkedAtItsChange) {
+  setCloudUser(true);
+  for (int hour = 1; hour <= 3; ++hour)
+    ASSERT_TRUE(saveTransfer(
+        bloodPressureTransfer({bloodPressureReading("202311150" + std::to_string(hour) + "0000")}),
+        std::nullopt));
+  auto ahead = *storedReading(tokyoNov15(2));
+  ASSERT_TRUE(database_->write([&] { ahead.setUpdatedTimestamp(kNowMs + 60000); }));
+  const auto sent = uploadedStarts(bp().fetchUnsyncedReadings(-1, false, false));
+  ASSERT_EQ(sent.size(), 3u);
+  clock_->clock().runFor(1.0);
+  bp().applySyncResult(false, false,
+                       uploadResults({Value(sent[0]), Value(sent[1]), Value(sent[2])}));
+
+  EXPECT_EQ(storedReading(tokyoNov15(2))->syncTimestamp(), kNowMs + 60000);
+  for (int hour : {1, 3}) {
+    const auto marked = storedReading(tokyoNov15(hour));
+    EXPECT_GT(marked->syncTimestamp(), marked->updatedTimestamp()) << hour;
+    EXPECT_LT(marked->syncTimestamp(), kNowMs + 60000) << hour;
+  }
+  EXPECT_TRUE(bp().fetchUnsyncedReadings(-1, false, false).empty());
+}
+
 TEST_F(BloodPressureUploadTest, HistoricAndHealthStoreUploads) {
   setCloudUser(true);
   auto historic = reading(tokyoNov15(1));

@@ -1066,6 +1066,36 @@ void Connection::removeWhere(const RecordSchema& schema,
     changes_[schema.name()];
 }
 
+void Connection::updateWhere(const RecordSchema& schema,
+                             const std::string& idSubquery,
+                             const std::vector<Value>& bindings,
+                             const std::vector<std::pair<size_t, Value>>& values) {
+  checkWrite();
+  if (values.empty())
+    return;
+  // The ids first, for the change report; the update then meets the same rows in this transaction.
+  const auto rows = ids(idSubquery, bindings);
+  if (rows.empty())
+    return;
+  std::string sql = "UPDATE " + quote(schema.name()) + " SET ";
+  for (size_t i = 0; i < values.size(); ++i)
+    sql += (i ? ", " : "") + quote(schema.fieldAt(values[i].first).name) + " = ?";
+  sql += " WHERE \"_id\" IN (" + idSubquery + ")";
+  auto s = prepare(sql);
+  int index = 1;
+  for (const auto& [field, value] : values)
+    bind(s.get(), index++, storedForm(schema.fieldAt(field), value));
+  bindAll(s.get(), bindings, index);
+  int rc = sqlite3_step(s.get());
+  if (rc != SQLITE_DONE) {
+    if ((rc & 0xff) == SQLITE_CONSTRAINT)
+      throw DbException(makeError(ErrorCode::primaryKeyExists, "Primary key exists already"));
+    fail(rc, "update " + schema.name());
+  }
+  for (const int64_t row : rows)
+    touched(schema.name(), row);
+}
+
 namespace {
 
 // What std::allocate_shared takes for a record's state (the state and the shared count).

@@ -390,6 +390,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void removeWhere(const RecordSchema& schema,
                    const std::string& idSubquery,
                    const std::vector<Value>& bindings);
+  void updateWhere(const RecordSchema& schema,
+                   const std::string& idSubquery,
+                   const std::vector<Value>& bindings,
+                   const std::vector<std::pair<size_t, Value>>& values);
   void touched(const std::string& kind, int64_t rowid);
 
   // Reads.

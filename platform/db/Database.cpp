@@ -309,6 +309,28 @@ void Database::remove(const ResultsBase& results) {
   connection_->removeWhere(results.schema(), sql, bindings);
 }
 
+void Database::setValues(const ResultsBase& results,
+                         const std::vector<std::pair<std::string, Value>>& values) {
+  connection_->checkWrite();
+  const auto& schema = results.schema();
+  const auto pk = schema.primaryKeyIndex();
+  std::vector<std::pair<size_t, Value>> fields;
+  fields.reserve(values.size());
+  for (const auto& [name, value] : values) {
+    const auto index = schema.fieldIndex(name);
+    if (!index)
+      throw Exception("IllegalArgumentException", "No field " + name + " in " + schema.name());
+    const auto type = schema.fieldAt(*index).type;
+    if (type == FieldType::link || type == FieldType::linkList || (pk && *pk == *index))
+      throw Exception("IllegalArgumentException",
+                      "Field " + name + " of " + schema.name() + " cannot be set on a list");
+    fields.emplace_back(*index, value);
+  }
+  std::vector<Value> bindings;
+  auto sql = results.idQuery(bindings);
+  connection_->updateWhere(schema, sql, bindings, fields);
+}
+
 void Database::removeAll(const std::string& kind) {
   remove(objects(kind));
 }

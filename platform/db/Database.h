@@ -80,6 +80,12 @@ class Database : public std::enable_shared_from_this<Database> {
   void remove(const Object& object);
   void remove(const ResultsBase& results);
   void removeAll(const std::string& kind);
+  // Gives every record `results` lists the values named (field, value), in one statement: what
+  // Object::set of each of them on each record writes, the records reported as modified. Records
+  // read before keep the values they were read with. A field the schema lacks, a link and the
+  // primary key throw platform::Exception("IllegalArgumentException").
+  void setValues(const ResultsBase& results,
+                 const std::vector<std::pair<std::string, Value>>& values);
 
   // Queries.
   Results<Object> objects(const std::string& kind);

@@ -60,6 +60,27 @@ TEST_F(DbNotificationTest, AMainQueueObserverGetsTheInitialReportThenIndexedChan
   EXPECT_TRUE(changes_[2].insertions.empty());
 }
 
+TEST_F(DbNotificationTest, ValuesSetOnAListAreReportedAsModificationsOfItsRecords) {
+  auto database = open(config());
+  ASSERT_TRUE(database->write([&] {
+    for (int64_t start : {10, 20, 30}) {
+      Reading r(start, 1);
+      database->add(r);
+    }
+  }));
+  auto results = database->objects<Reading>().sorted("startDate");
+  auto token = results.observe(record(), platform::DispatchQueue::main());
+  RunLoop::main().runUntilIdle();
+  ASSERT_TRUE(database->write([&] {
+    database->setValues(results.filter(field("startDate") != 20), {{"systolic", Value(2)}});
+  }));
+  RunLoop::main().runUntilIdle();
+  ASSERT_EQ(changes_.size(), 2u);
+  EXPECT_EQ(changes_[1].modifications, v({0, 2}));
+  EXPECT_TRUE(changes_[1].insertions.empty());
+  EXPECT_TRUE(changes_[1].deletions.empty());
+}
+
 TEST_F(DbNotificationTest, AWriteOnAnotherThreadIsReportedOnTheMainQueue) {
   auto c = config();
   auto database = open(c);

@@ -146,6 +146,66 @@ TEST_F(DbRecordTest, ResultsSortLimitCountAndFollowLaterWrites) {
   EXPECT_THROW(results[100], std::out_of_range);
 }
 
+// Values set on a list of records: exactly the records the list names (its condition, order and
+// limit, the condition on a field being set included), each as Object::set would leave it.
+TEST_F(DbRecordTest, ValuesSetOnResultsChangeExactlyTheRecordsListed) {
+  auto database = open(config());
+  ASSERT_TRUE(database->write([&] {
+    for (int64_t i = 0; i < 6; ++i) {
+      Reading r(i, 100 + i);
+      r.set(Reading::isHistoricData, true);
+      r.set(Reading::updatedTimestamp, 10 + i);
+      r.set(Reading::notes, "n" + std::to_string(i));
+      database->add(r);
+    }
+  }));
+  auto pending = database->objects<Reading>()
+                     .filter(field("updatedTimestamp") > field("syncTimestamp"))
+                     .sorted("startDate", false);
+  const auto readBefore = *database->object<Reading>(Value(5));
+  ASSERT_TRUE(database->write([&] {
+    database->setValues(pending.prefix(3), {{"syncTimestamp", Value(int64_t{50})},
+                                            {"isHistoricData", Value(false)},
+                                            {"notes", Value()}});
+    database->setValues(pending.filter(field("startDate") > 100), {{"systolic", Value(1)}});
+  }));
+  for (int64_t i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    const auto stored = *database->object<Reading>(Value(i));
+    const bool marked = i >= 3;
+    EXPECT_EQ(stored.integer(Reading::syncTimestamp), marked ? 50 : 0);
+    EXPECT_EQ(stored.boolean(Reading::isHistoricData), !marked);
+    EXPECT_EQ(stored.string(Reading::notes), marked ? "" : "n" + std::to_string(i));
+    EXPECT_EQ(stored.integer(Reading::systolic), 100 + i);
+    EXPECT_EQ(stored.integer(Reading::updatedTimestamp), 10 + i);
+  }
+  EXPECT_EQ(pending.count(), 3u) << "the list follows the write";
+  EXPECT_EQ(pending[0].integer(Reading::startDate), 2);
+  EXPECT_EQ(readBefore.integer(Reading::syncTimestamp), 0)
+      << "a record read before keeps its values";
+}
+
+TEST_F(DbRecordTest, ValuesThatCannotBeSetOnAListAreRefusedAndChangeNothing) {
+  auto database = open(config());
+  ASSERT_TRUE(database->write([&] {
+    Reading r(1, 100);
+    database->add(r);
+  }));
+  const auto all = database->objects<Reading>();
+  EXPECT_THROW(database->setValues(all, {{"systolic", Value(1)}}), platform::Exception)
+      << "outside a write";
+  const std::vector<std::string> refused{"noSuchField", "device", "startDate"};
+  for (const auto& name : refused) {
+    SCOPED_TRACE(name);
+    EXPECT_THROW((void)database->write([&] {
+      database->setValues(all, {{"systolic", Value(1)}, {name, Value(int64_t{2})}});
+    }),
+                 platform::Exception);
+  }
+  EXPECT_EQ(database->object<Reading>(Value(1))->integer(Reading::systolic), 100);
+  EXPECT_FALSE(database->isInWriteTransaction());
+}
+
 // Results that go hand their loaded records over: the list is the one a copy gives, and results
 // still in use (read again, shared by a copy, or being iterated) keep theirs whole.
 TEST_F(DbRecordTest, ResultsThatGoHandOverTheirRecords) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
@@ -10,6 +11,7 @@
 #include "data/PendingSync.h"
 #include "data/RealmProvider.h"
 #include "platform/db/Database.h"
+#include "platform/db/Projection.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "vitals/bloodpressure/BloodPressureAHDBRepository.h"
@@ -642,12 +644,52 @@ void BloodPressureDataManager::applySyncResult(bool historic,
     const int64_t now = std::max(currentTimeMilliseconds(), stored->updatedTimestamp());
     BloodPressure::markUploaded(*stored, now, clearHistoric, healthAppHistoric, modifier);
   };
+  // The whole batch: the stored updatedTimestamp of the named readings read in one pass, and those
+  // unchanged since they were handed out marked together. The sync-time rule leaves a stored
+  // reading's mark as it is, so it has nothing to change here. A reading changed at a time after
+  // now keeps its own mark (its updatedTimestamp), written on its own.
+  auto markBatch = [&] {
+    const int64_t now = currentTimeMilliseconds();
+    std::unordered_map<int64_t, int64_t> handedOutOf;
+    platform::Array keys;
+    keys.reserve(named.size());
+    for (const auto& [startDate, handedOut] : named)
+      if (handedOutOf.emplace(startDate, handedOut).second)
+        keys.push_back(platform::Value(startDate));
+    const auto readings = database->objects<BloodPressure>();
+    platform::Array unchanged;
+    unchanged.reserve(keys.size());
+    std::vector<std::pair<int64_t, int64_t>> changedLater;
+    platform::db::forEachRow(
+        readings.filter(platform::db::field("startDate").in(std::move(keys))),
+        {"startDate", "updatedTimestamp"}, {},
+        [&](const platform::db::ProjectedRow& row) {
+          const int64_t startDate = row.integer(0);
+          const auto handedOut = handedOutOf.find(startDate);
+          if (handedOut == handedOutOf.end() || row.integer(1) != handedOut->second)
+            return;
+          if (handedOut->second > now)
+            changedLater.emplace_back(startDate, handedOut->second);
+          else
+            unchanged.push_back(platform::Value(startDate));
+        },
+        platform::db::RowIds::notRead);
+    if (!unchanged.empty()) {
+      std::vector<std::pair<std::string, platform::Value>> marks{
+          {"syncTimestamp", platform::Value(now)}};
+      if (clearHistoric)
+        marks.emplace_back("isHistoricData", platform::Value(false));
+      if (healthAppHistoric)
+        marks.emplace_back("isHealthAppHistoricData", platform::Value(false));
+      database->setValues(
+          readings.filter(platform::db::field("startDate").in(std::move(unchanged))), marks);
+    }
+    for (const auto& [startDate, handedOut] : changedLater)
+      mark(startDate, handedOut);
+  };
   // The batch's marks go in one transaction; when it fails, each reading is tried on its own so
   // that one that cannot be written leaves the others marked.
-  auto written = database->writeSilently([&] {
-    for (const auto& [startDate, handedOut] : named)
-      mark(startDate, handedOut);
-  });
+  auto written = database->writeSilently(markBatch);
   if (written)
     return;
   for (const auto& [startDate, handedOut] : named) {

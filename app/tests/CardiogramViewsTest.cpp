@@ -542,6 +542,21 @@ TEST_F(CardiogramViewsTest, TheHistoryScreenRestoresItsTabAndAsksForAMissingCust
   EXPECT_EQ(first->numberOfRowsInSection(*first->cardiogramTableView, 0), 3);
   EXPECT_EQ(first->title(), vantaline::localized("sivaro_history_title"));
   drawGallery("history");
+  // The chart fills its card from border to border.
+  {
+    auto& table = *first->cardiogramTableView;
+    auto cell = std::dynamic_pointer_cast<vantaline::HistoryCardiogramTableViewCell>(
+        table.cellForRow({0, 0}));
+    ASSERT_TRUE(cell);
+    std::shared_ptr<platform::ui::View> chart;
+    for (const auto& view : cell->cardiogramView->subviews())
+      if (std::dynamic_pointer_cast<vantaline::CardiogramCustomGraphView>(view))
+        chart = view;
+    ASSERT_TRUE(chart);
+    const auto inCard = chart->convertRectTo(chart->bounds(), cell->borderView.get());
+    EXPECT_NEAR(inCard.minX(), 0, 0.5);
+    EXPECT_NEAR(inCard.maxX(), cell->borderView->bounds().width(), 0.5);
+  }
 
   // Monthly is saved and chosen again, with the month the calendar reports.
   first->didSelectDateSelectionType(vantaline::DateSelectionType::monthly);

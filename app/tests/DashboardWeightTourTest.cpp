@@ -5,9 +5,12 @@
 // side.
 #include <gtest/gtest.h>
 
+#include "dashboard/CustomTileButton.h"
+#include "dashboard/DashboardTilesView.h"
 #include "dashboard/DashboardViewController.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
@@ -52,6 +55,24 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
     card_ = std::dynamic_pointer_cast<DashboardWeightExtendedView>(
         dashboard_->dashboardWeightView->weightView);
     ASSERT_TRUE(card_) << "the EXTENDED region's card";
+  }
+  // The user taps the weight tile in the tile bar, brought into sight first.
+  void chooseWeightTile() {
+    std::shared_ptr<CustomTileButton> tile;
+    for (const auto& t : dashboard_->dashBoardTilesView->tiles)
+      if (t->tag() == DashboardViewController::weightTile)
+        tile = t;
+    ASSERT_TRUE(tile) << "the region offers the weight tile";
+    for (auto up = tile->superview(); up; up = up->superview())
+      if (auto bar = std::dynamic_pointer_cast<platform::ui::ScrollView>(up)) {
+        bar->scrollRectToVisible(tile->convertRectTo(tile->bounds(), bar.get()), false);
+        break;
+      }
+    auto tapped = app().tap(tile);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    app().settle();
+    ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::weightTile);
+    ASSERT_FALSE(dashboard_->dashboardWeightView->isHidden()) << "the tile shows the weight card";
   }
   // Dismisses every step through its overlay; the keys in the order shown.
   std::vector<std::string> tapThrough() {
@@ -102,7 +123,16 @@ TEST_F(DashboardWeightTourTest, AFirstRunShowsEveryStepOnceInOrder) {
 }
 
 TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {
+  // A user who has been through the tours picks the weight card, so that none starts by itself;
+  // then the card's marks go, to show that a replay from help stores none.
+  markTutorialsSeen();
   open();
+  chooseWeightTile();
+  ASSERT_FALSE(card_->tutorialOverlayView);
+  for (const auto& key :
+       {M::latestReadingStep, M::goalStep, M::lastReadingStep, M::startReadingStep,
+        M::progressViewStep, M::editGoalStep, M::addNewReadingStep})
+    platform::UserDefaults::standard()->removeObjectForKey(key);
   card_->loadTutorialOverlays(TutorialFetchType::help);
   app().settle();
   struct Expected {
@@ -118,7 +148,9 @@ TEST_F(DashboardWeightTourTest, StepsArePlacedByTheirKeys) {
       {M::editGoalStep, {ArrowDirection::topCenter, 100}},
       {M::addNewReadingStep, {ArrowDirection::centerLeft, 100}}};
   int placed = 0;
-  while (card_->tutorialOverlayView && placed < 20) {
+  // The help's own steps (after them the dashboard starts the steps not seen yet).
+  while (card_->tutorialOverlayView && card_->tutorialFetchType == TutorialFetchType::help &&
+         placed < 20) {
     const auto& name = card_->currentTutorialOverlayItem->name;
     if (auto it = placements.find(name); it != placements.end()) {
       EXPECT_EQ(card_->tutorialOverlayView->arrowDirection, it->second.arrow) << name;

@@ -16,6 +16,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -170,6 +171,10 @@ TEST_F(HistoryWeightScreenTest, TheTabOpensTheWeekByDayNewestFirst) {
   auto& xAxis = *screen_->graphView->chartView->xAxis();
   EXPECT_EQ(xAxis.valueFormatter()->stringForValue(0, xAxis), "12:00 PM\nJan 6");
   picture(*navigation_->view(), "WeightCompactWeek");
+  // The period titles read on the white bar, the chosen one on its selector.
+  for (const auto& finding : platform::ui::auditViews({screen_->dateSegmentControl}))
+    EXPECT_NE(finding.kind, platform::ui::AuditKind::contrast)
+        << finding.view << ": " << finding.detail;
 
   // Monthly: the month's label; previous month: no readings, one empty row without a button.
   choosePeriod(2);

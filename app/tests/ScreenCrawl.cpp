@@ -21,6 +21,8 @@
 #include "data/Weight.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
@@ -124,6 +126,19 @@ struct Session {
 template <class Record>
 void store(platform::db::Database& database, Record& record) {
   (void)database.write([&] { database.add(record, platform::db::UpdatePolicy::all); });
+}
+
+// A paired device as pairing stores it: the name it shows in lists and pop-ups is its catalogue
+// model's name for the user (the thermometer's own display name).
+void storeDevice(platform::db::Database& database, vantaline::ConnectedDevice& device) {
+  auto& manager = vantaline::ConnectedDeviceManager::shared();
+  if (manager.isThermometerModel(device.deviceLocalName(), "")) {
+    if (auto model = manager.thermometerDeviceModel())
+      device.setDisplayName(model->displayName);
+  } else if (auto model = manager.pairDeviceModel(device.deviceLocalName())) {
+    device.setDisplayName(model->userDisplayName);
+  }
+  store(database, device);
 }
 
 int64_t milliseconds(double seconds) {
@@ -322,7 +337,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   monitor.setName("VBP-200");
   monitor.setModelName("VBP-200");
   monitor.setUserNumberInDevice(1);
-  store(**database, monitor);
+  storeDevice(**database, monitor);
   vantaline::ConnectedDevice scale;
   scale.setDeviceLocalName("scale_00010110_bb");
   scale.setUuid("crawl-scale");
@@ -331,7 +346,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   scale.setName("VSC-400");
   scale.setModelName("VSC-400");
   scale.setUserNumberInDevice(1);
-  store(**database, scale);
+  storeDevice(**database, scale);
   // A second monitor, one that detects AFib: the AFib report of the side menu and the AFib
   // explanations are offered to its owner only.
   vantaline::ConnectedDevice afib;
@@ -343,7 +358,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   afib.setModelName("VBP-144");
   afib.setDeviceSeries("ppw");
   afib.setUserNumberInDevice(1);
-  store(**database, afib);
+  storeDevice(**database, afib);
   // The monitor that records an ECG with its blood-pressure reading (the model of the user's
   // region): its card on the dashboard, its quick tips and its introduction among the ECG devices.
   const bool emea = vantaline::UserProfileManager::isEMEACountry(country);
@@ -355,7 +370,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   combined.setName(emea ? "DT-593" : "DT-337");
   combined.setModelName(emea ? "DT-593" : "DT-337");
   combined.setUserNumberInDevice(1);
-  store(**database, combined);
+  storeDevice(**database, combined);
   // The sonic thermometer: the temperature card's record button opens its recording screen.
   vantaline::ConnectedDevice thermometer;
   thermometer.setDeviceLocalName(vantaline::ConnectedDevice::thermometerLocalName);
@@ -365,7 +380,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   thermometer.setName("TQ-415D");
   thermometer.setModelName("TQ-415D");
   thermometer.setUserNumberInDevice(1);
-  store(**database, thermometer);
+  storeDevice(**database, thermometer);
   storeYearOfReadings(**database);
 }
 

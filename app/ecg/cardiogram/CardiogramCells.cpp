@@ -210,8 +210,10 @@ HistoryCardiogramTableViewCell::HistoryCardiogramTableViewCell() {
   using platform::ui::Rect;
   const double width = cardiogramcells::screenWidth();
   setFrame(Rect(0, 0, width, cellHeight));
-  borderView = box(contentView(), Rect(10, 8, width - 20, cellHeight - 16));
-  const double inner = width - 20;
+  // The card stands 20 points in from each side, as wide as the chart it holds (the screen's
+  // width less 40), so the chart runs from border to border.
+  borderView = box(contentView(), Rect(20, 8, width - 40, cellHeight - 16));
+  const double inner = width - 40;
   dateAndTimeLabel = label(borderView, Rect(10, 8, inner - 20, 18), WQFonts::latoRegular(13));
   cardiogramTitleLabel = label(borderView, Rect(10, 28, inner - 20, 30), WQFonts::latoRegular(24));
   afibAnalysisView = box(borderView, Rect(0, 62, inner, cellHeight - 16 - 62));

@@ -169,6 +169,11 @@ void HistoryWeightViewController::viewDidLoad() {
   segmentControl->setOptions(localized("def_weight") + "|" + localized("muscle_fat_title"));
   segmentControl->setSelectedIndex(1);
   segmentControl->updateView();
+  // The period bar of the other histories: black titles on white, the chosen one white on
+  // "#3C4249"; bold 13 as the blood-pressure history's period control.
+  dateSegmentControl->font = fontNamed("Lato-Bold", 13);
+  dateSegmentControl->setTextColor(platform::graphics::Color::black());
+  dateSegmentControl->setSelectorColor(colorFromHexString("#3C4249", 1));
   dateSegmentControl->setSelectedIndex(1);
   dateSegmentControl->updateView();
 

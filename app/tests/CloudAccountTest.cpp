@@ -3,6 +3,7 @@
 // nothing still answer once), the ECG restart and the sign-out reset.
 #include "base/AppLanguage.h"
 #include "base/Authentication.h"
+#include "data/UserReminder.h"
 #include "legal/ConsentManager.h"
 #include "network/AuthenticationRequestType.h"
 #include "platform/app/ApplicationState.h"
@@ -206,6 +207,48 @@ TEST_F(CloudAccountTest, TheReminderUploadCarriesItsDateAndTheOffsetTwice) {
   EXPECT_EQ(sent["timeZone"], Value("-18000"));
   EXPECT_EQ(sent["timeZoneDevice"], Value("-18000"));
   EXPECT_TRUE(sent["reminder"].isArray());
+}
+
+// The ECG reminder has its own settings: the upload leaves it out and does not mark it; a
+// reminder changed while the upload runs waits for the next one.
+TEST_F(CloudAccountTest, TheReminderUploadLeavesTheEcgReminderOutAndKeepsAChangeMadeMeanwhile) {
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  for (int64_t id : {int64_t{1}, int64_t{2}, vantaline::UserReminder::ecgReminderId}) {
+    vantaline::UserReminder reminder;
+    reminder.setId(id);
+    ASSERT_TRUE(
+        (*database)->write([&] { vantaline::UserReminder::save(reminder, false, **database); }));
+  }
+  standIn().clearJournal();
+  standIn().addFault("/settings", sim::WebServiceStandIn::Fault::held());
+  Completions done;
+  CloudDataManager::uploadReminderSettings(done.completion());
+  ASSERT_TRUE(runUntilHeld());
+  vclock().runFor(5.0);
+  auto edited = (*database)->object<vantaline::UserReminder>(Value(int64_t{2}));
+  ASSERT_TRUE(edited);
+  vantaline::UserReminder changed(edited->detachedCopy());
+  changed.setHour(7);
+  ASSERT_TRUE(
+      (*database)->write([&] { vantaline::UserReminder::save(changed, false, **database); }));
+  standIn().releaseHeld();
+  ASSERT_TRUE(runUntilAnswered(done));
+  vclock().runFor(1.0);
+
+  auto body = platform::Json::parse(standIn().journal().at(0).body);
+  ASSERT_TRUE(body);
+  std::vector<Value> sent;
+  for (const Value& reminder : *(*body)["measurements"][0]["reminder"].asArray())
+    sent.push_back(reminder["id"]);
+  EXPECT_EQ(sent, (std::vector<Value>{Value(int64_t{1}), Value(int64_t{2})}));
+  (*database)->refresh();
+  auto syncOf = [&](int64_t id) {
+    return (*database)->object<vantaline::UserReminder>(Value(id))->syncTimestamp();
+  };
+  EXPECT_GT(syncOf(1), 0);
+  EXPECT_EQ(syncOf(2), 0) << "changed during the upload";
+  EXPECT_EQ(syncOf(vantaline::UserReminder::ecgReminderId), 0) << "never sent";
 }
 
 TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {

@@ -18,6 +18,8 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/notifications/UserNotificationCenter.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/ReminderTestSupport.h"
 #include "ui/CustomAlertView.h"
@@ -335,6 +337,90 @@ TEST_F(ReminderSkipTest, ChainsStartedBackToBackLeaveEveryRequestPending) {
   EXPECT_EQ(pendingIdentifiers(),
             (std::vector<std::string>{"bpNotificationKey_R_1234_2_8_5", "bp_2_10_0"}));
   EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+class UserReminderPlanningTest : public ReminderSkipTest {
+ protected:
+  static vantaline::UserReminder userReminder(int64_t id,
+                                              const std::string& type,
+                                              bool enabled,
+                                              std::vector<std::string> days) {
+    vantaline::UserReminder reminder;
+    reminder.setId(id);
+    reminder.setType(type);
+    reminder.setHour(7);
+    reminder.setMinute(30);
+    reminder.setEnabled(enabled);
+    std::vector<ReminderDay> entries;
+    for (const char* name :
+         {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+      entries.emplace_back(std::nullopt, name,
+                           std::find(days.begin(), days.end(), name) != days.end(),
+                           ReminderSkipState::none);
+    reminder.setDays(entries);
+    reminder.setUpdatedTimestamp(kMonday8 - kHour);
+    reminder.setSyncTimestamp(kMonday8 - kHour);
+    return reminder;
+  }
+  // Read detached: the record outlives the database instance read here.
+  static std::optional<vantaline::UserReminder> stored(int64_t id) {
+    for (const auto& reminder : vantaline::UserReminder::allReminders(true).value_or(
+             std::vector<vantaline::UserReminder>()))
+      if (reminder.id() == id)
+        return reminder;
+    return std::nullopt;
+  }
+};
+
+// Outdated records are repaired and stored as the user's changes, so that they reach the cloud;
+// the others are planned by kind, the ECG reminder never.
+TEST_F(UserReminderPlanningTest, RepairsAreStoredAsChangesAndOnlyPlannedKindsArePlanned) {
+  std::vector<vantaline::UserReminder> reminders = {
+      userReminder(1, "normal", true, {"monday"}),
+      userReminder(2, "restingHeartRate", true, {"tuesday"}),
+      userReminder(3, "weight", true, {"monday", "friday"}),
+      userReminder(4, "temperature", true, {"monday"}),
+      userReminder(5, "measure", false, {"monday"}),
+      userReminder(vantaline::UserReminder::ecgReminderId, "measure", true, {"monday"})};
+  for (auto& reminder : reminders)
+    store(reminder);
+  // A region without a device section offers no ECG.
+  vantaline::RegionSettingsManager::shared().setSelectedRegionSettings(
+      std::make_shared<vantaline::RegionSettings>(Dictionary{}));
+  vantaline::ReminderManager::scheduleUserReminderNotifications();
+  EXPECT_EQ(pendingIdentifiers(),
+            (std::vector<std::string>{"weight_2_7_30", "weight_2_7_30_6_7_30"}));
+  auto normal = stored(1);
+  ASSERT_TRUE(normal);
+  EXPECT_EQ(std::tuple(normal->type(), normal->enabled(), normal->syncTimestamp(),
+                       normal->updatedTimestamp()),
+            std::tuple(std::string("measure"), false, int64_t{0}, kMonday8))
+      << "changed now, waiting for upload";
+  auto heart = stored(2);
+  ASSERT_TRUE(heart);
+  EXPECT_EQ(std::tuple(heart->type(), heart->enabled(), heart->hour(), heart->minute(),
+                       heart->syncTimestamp()),
+            std::tuple(std::string("measure"), false, int64_t{10}, int64_t{0}, int64_t{0}));
+  EXPECT_EQ(heart->days()[1].enable(), true);
+  EXPECT_EQ(heart->days()[2].enable(), false);
+  EXPECT_EQ(stored(3)->syncTimestamp(), kMonday8 - kHour) << "not repaired, not touched";
+
+  // Only the ECG reminder: nothing planned.
+  platform::UserNotificationCenter::current().removeAllPendingNotificationRequests();
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] {
+    for (int64_t id : {1, 2, 3, 4, 5})
+      (*database)->remove((*database)->object<vantaline::UserReminder>(Value(id)).value());
+  }));
+  vantaline::ReminderManager::scheduleUserReminderNotifications();
+  EXPECT_TRUE(pendingIdentifiers().empty());
 }
 
 }  // namespace

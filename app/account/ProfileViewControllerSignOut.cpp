@@ -57,6 +57,10 @@ void ProfileViewController::signOutLeavingUnsyncedData() {
   profilesignout::stopPushForSignOut();
   HealthAppManager::shared().invalidateObservers();
   WQNotifications::shared().removePendingNotifications("reminder");
+  // The user's reminders would remind the next user.
+  ReminderManager::removeAllPendingReminderNotifications();
+  ReminderDataManager::removeAllPendingVitalReminderNotifications();
+  ReminderDataManager::removeAllPendingMedicalAppointmentNotifications();
   ConsentManager::shared().reset(false);
   clearLoginState();
 }

@@ -5,13 +5,17 @@
 #include "base/Authentication.h"
 #include "data/UserReminder.h"
 #include "legal/ConsentManager.h"
+#include "medication/ReminderDataManager.h"
 #include "network/AuthenticationRequestType.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/View.h"
 #include "region/RegionSettingsManager.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/CloudSyncTestSupport.h"
+#include "tests/ReminderTestSupport.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -249,6 +253,38 @@ TEST_F(CloudAccountTest, TheReminderUploadLeavesTheEcgReminderOutAndKeepsAChange
   EXPECT_GT(syncOf(1), 0);
   EXPECT_EQ(syncOf(2), 0) << "changed during the upload";
   EXPECT_EQ(syncOf(vantaline::UserReminder::ecgReminderId), 0) << "never sent";
+}
+
+// The user reminders' synchronisation plans their notifications again; the removal before it
+// takes the measurement reminders' blood-pressure ones too ("bp"), which are planned again after.
+TEST_F(CloudAccountTest, TheUserRemindersSynchronisationLeavesTheMeasurementRemindersPlanned) {
+  storeReminder(makeReminder("R", "measure", 1234, {{8, 5, {"monday"}}}));
+  vantaline::UserReminder user;
+  user.setId(1);
+  user.setHour(10);
+  user.setMinute(0);
+  user.setEnabled(true);
+  user.setDays(
+      {vantaline::ReminderDay(std::nullopt, "monday", true, vantaline::ReminderSkipState::none)});
+  user.setSyncTimestamp(user.updatedTimestamp());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] { (*database)->add(user, platform::db::UpdatePolicy::all); }));
+  vantaline::ReminderDataManager::replanAllReminderNotifications();
+  vclock().runFor(1.0);
+  auto pending = [] {
+    std::vector<std::string> ids;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+      ids.push_back(request.identifier);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  ASSERT_EQ(pending(), std::vector<std::string>{"bpNotificationKey_R_1234_2_8_5"});
+  standIn().clearJournal();
+  vantaline::SynchronizationManager::shared().syncReminderSettings();
+  ASSERT_TRUE(vclock().runUntil([&] { return standIn().requestCount() >= 1; }, 60.0));
+  vclock().runFor(5.0);
+  EXPECT_EQ(pending(), (std::vector<std::string>{"bpNotificationKey_R_1234_2_8_5", "bp_2_10_0"}));
 }
 
 TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {

@@ -3,6 +3,7 @@
 // nothing still answer once), the ECG restart and the sign-out reset.
 #include "base/AppLanguage.h"
 #include "base/Authentication.h"
+#include "data/SaveObject.h"
 #include "data/UserReminder.h"
 #include "legal/ConsentManager.h"
 #include "medication/ReminderDataManager.h"
@@ -285,6 +286,64 @@ TEST_F(CloudAccountTest, TheUserRemindersSynchronisationLeavesTheMeasurementRemi
   ASSERT_TRUE(vclock().runUntil([&] { return standIn().requestCount() >= 1; }, 60.0));
   vclock().runFor(5.0);
   EXPECT_EQ(pending(), (std::vector<std::string>{"bpNotificationKey_R_1234_2_8_5", "bp_2_10_0"}));
+}
+
+// A reminder changed while its upload runs is not marked by that upload's answer: the upload goes
+// on and sends it again with the change.
+TEST_F(CloudAccountTest, AReminderChangedDuringItsUploadWaitsForTheNext) {
+  for (const char* id : {"A", "B"}) {
+    auto reminder = makeReminder(id, "measure", 1, {{8, 0, {"monday"}}});
+    reminder.setSyncTimestamp(0);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { vantaline::saveObject(reminder, false, **database); }));
+  }
+  vclock().runFor(1.0);
+  auto waiting = [] {
+    std::vector<std::string> ids;
+    for (const Value& entry : vantaline::ReminderDataManager::remindersForUpload(-1))
+      ids.push_back(entry["id"].stringOr(""));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  ASSERT_EQ(waiting(), (std::vector<std::string>{"A", "B"}));
+  standIn().addFault("/v2/sync/reminder", sim::WebServiceStandIn::Fault::held());
+  Completions done;
+  CloudDataManager::uploadVitalData(vantaline::VitalDataCategory::reminder, done.completion());
+  ASSERT_TRUE(runUntilHeld());
+  vclock().runFor(2.0);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    auto stored = (*database)->object<vantaline::Reminder>(Value("A"));
+    ASSERT_TRUE(stored);
+    vantaline::Reminder edited = stored->detachedWithTimes();
+    auto times = edited.reminderList();
+    times.front().setHour(9);
+    ASSERT_TRUE((*database)->write([&] { edited.update(times, std::nullopt, **database); }));
+  }
+  standIn().releaseHeld();
+  ASSERT_TRUE(runUntilAnswered(done));
+  vclock().runFor(1.0);
+  // The upload goes on with what still waits: the changed reminder with its new time.
+  std::vector<std::string> sent;
+  for (const auto& entry : standIn().journal()) {
+    if (entry.method != "POST" || entry.path != "/v2/sync/reminder")
+      continue;
+    auto body = platform::Json::parse(entry.body);
+    ASSERT_TRUE(body);
+    std::vector<std::string> batch;
+    for (const Value& reminder : *(*body)["reminders"].asArray())
+      batch.push_back(reminder["id"].stringOr("") +
+                      reminder["reminderList"][0]["hour"].description());
+    std::sort(batch.begin(), batch.end());
+    std::string joined;
+    for (const std::string& item : batch)
+      joined += item;
+    sent.push_back(joined);
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"A8B8", "A9"}));
+  EXPECT_TRUE(waiting().empty());
 }
 
 TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {

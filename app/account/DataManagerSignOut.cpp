@@ -68,9 +68,11 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   HealthAppManager::shared().stopObservingChanges();
   ShareReportManager::deleteMeasurementsReport();
   WQNotifications::shared().removePendingNotifications("reminder");
-  ReminderManager::removeAllPendingReminders();
+  ReminderManager::removeAllPendingReminderNotifications();
   WQNotifications::shared().removePendingNotifications("ekg");
-  ReminderDataManager::removeAllPendingReminders();
+  ReminderDataManager::removeAllPendingVitalReminderNotifications();
+  // Appointment reminders of both families too: they would remind the next user.
+  ReminderDataManager::removeAllPendingMedicalAppointmentNotifications();
   VitalsFeatureManager::shared().appSettings = platform::Dictionary();
   PushAndInAppManager& push = PushAndInAppManager::shared();
   if (RegionSettingsManager::shared().currentCountryCode()) {

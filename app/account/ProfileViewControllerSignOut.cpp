@@ -38,9 +38,11 @@ void ProfileViewController::signOutAfterConfirmation() {
   if (auto store = HealthAppManager::shared().healthKitStore())
     store->disableAllBackgroundDelivery(nullptr);
   WQNotifications::shared().removePendingNotifications("reminder");
-  ReminderManager::removeAllPendingReminders();
+  ReminderManager::removeAllPendingReminderNotifications();
   WQNotifications::shared().removePendingNotifications("ekg");
-  ReminderDataManager::removeAllPendingReminders();
+  ReminderDataManager::removeAllPendingVitalReminderNotifications();
+  // Appointment reminders of both families too: they would remind the next user.
+  ReminderDataManager::removeAllPendingMedicalAppointmentNotifications();
   VitalsFeatureManager::shared().appSettings = platform::Dictionary();
   AnalyticsClient::shared().reset();
   auto defaults = platform::UserDefaults::standard();
@@ -55,6 +57,10 @@ void ProfileViewController::signOutLeavingUnsyncedData() {
   profilesignout::stopPushForSignOut();
   HealthAppManager::shared().invalidateObservers();
   WQNotifications::shared().removePendingNotifications("reminder");
+  // The user's reminders would remind the next user.
+  ReminderManager::removeAllPendingReminderNotifications();
+  ReminderDataManager::removeAllPendingVitalReminderNotifications();
+  ReminderDataManager::removeAllPendingMedicalAppointmentNotifications();
   ConsentManager::shared().reset(false);
   clearLoginState();
 }

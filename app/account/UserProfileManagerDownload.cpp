@@ -247,7 +247,7 @@ bool UserProfileManager::refreshReminderNotifications() {
   WQNotifications::shared().removePendingNotifications("ekg", nullptr);
   const bool watchPaired = hasPairedKorvaneWatch(true);
   if (!watchPaired)
-    ReminderManager::removeAllPendingReminders();
+    ReminderManager::removeAllPendingReminderNotifications();
   return watchPaired;
 }
 

@@ -36,7 +36,8 @@ struct ReminderNotificationModel {
 class ReminderViewModelDelegate {
  public:
   virtual ~ReminderViewModelDelegate() = default;
-  virtual void showReminder(const ReminderNotificationModel& model) = 0;
+  // Asks whether to skip the occurrence of the model.
+  virtual void showReminderSkipPopup(const ReminderNotificationModel& model) = 0;
 };
 
 }  // namespace vantaline

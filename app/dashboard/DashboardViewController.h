@@ -26,6 +26,7 @@
 #include "devices/connectivity/ConnectivityDelegates.h"
 #include "ecg/cardiogram/CardiogramViewController.h"
 #include "insights/InsightView.h"
+#include "medication/ReminderViewModel.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/PreviewController.h"
@@ -418,6 +419,9 @@ class DashboardViewController : public BaseViewController,
   // This screen is their delegate from viewDidLoad on (setUpReportModels()).
   std::shared_ptr<PremiumReportViewModel> premiumReportViewModel =
       std::make_shared<PremiumReportViewModel>();
+  // Asks, with this screen as its delegate, whether to skip a reminder a new reading satisfies;
+  // it hears "reminderSyncActionCancel" from viewDidLoad on.
+  std::shared_ptr<ReminderViewModel> reminderViewModel = std::make_shared<ReminderViewModel>();
   std::shared_ptr<ReportHistoryViewModel> reportHistoryViewModel =
       std::make_shared<ReportHistoryViewModel>();
   void setUpReportModels();

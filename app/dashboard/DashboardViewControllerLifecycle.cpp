@@ -121,6 +121,8 @@ void DashboardViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   auto defaults = platform::UserDefaults::standard();
   auto self = std::static_pointer_cast<DashboardViewController>(shared_from_this());
+  reminderViewModel->delegate = std::static_pointer_cast<ReminderViewModelDelegate>(self);
+  ReminderViewModel::observeReminderSyncActionCancel(reminderViewModel);
   ViewManager::shared().refreshAvailableTabs(false);
   VitalsFeatureManager::shared().reloadItemLists();
   setUpContentViews();

@@ -66,7 +66,17 @@ std::optional<std::vector<UserReminder>> UserReminder::allReminders(bool ascendi
   auto database = openLogged();
   if (!database)
     return std::nullopt;
-  auto reminders = database->objects<UserReminder>().sorted("id", ascending).toVector();
+  // Detached with their weekdays: the records outlive the database instance read here.
+  std::vector<UserReminder> reminders;
+  for (const UserReminder& stored :
+       database->objects<UserReminder>().sorted("id", ascending).toVector()) {
+    UserReminder copy(stored.detachedCopy());
+    std::vector<ReminderDay> days;
+    for (const ReminderDay& day : stored.days())
+      days.emplace_back(day.detachedCopy());
+    copy.setDays(days);
+    reminders.push_back(std::move(copy));
+  }
   if (reminders.empty())
     return std::nullopt;
   return reminders;

@@ -15,7 +15,7 @@ std::shared_ptr<OxygenReminderUseCase> OxygenReminderUseCase::make() {
                                                  CancelHours::TweleveHours);
 }
 
-std::optional<int64_t> OxygenReminderUseCase::lastReadingDate() const {
+std::optional<int64_t> OxygenReminderUseCase::latestReadingTimestamp() const {
   if (!vitalQuery_)
     return std::nullopt;
   const std::any latest = vitalQuery_->latestReading();

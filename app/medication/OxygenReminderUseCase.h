@@ -25,7 +25,7 @@ class OxygenReminderUseCase : public ReminderUseCaseInterface {
   std::shared_ptr<VitalDataQueryInterface> vitalQuery() const override { return vitalQuery_; }
   // The startDate of vitalQuery's latest reading when it is a blood-oxygen reading; none
   // otherwise (or without a vitalQuery).
-  std::optional<int64_t> lastReadingDate() const override;
+  std::optional<int64_t> latestReadingTimestamp() const override;
   ReminderType reminderType() const override { return reminderType_; }
   CancelHours reminderCancelHour() const override { return reminderCancelHour_; }
 

@@ -54,11 +54,32 @@ std::vector<Reminder> Reminder::allReminders(bool ascending) {
     LogManager::addError(database.error(), "Reminder: the user's database did not open");
     return {};
   }
-  return (*database)
-      ->objects<Reminder>()
-      .filter(field("isDeleted") != Value(true))
-      .sorted("startDate", ascending)
-      .toVector();
+  // Detached with their times and weekdays: the records outlive the database instance read here.
+  std::vector<Reminder> reminders;
+  for (const Reminder& stored : (*database)
+                                    ->objects<Reminder>()
+                                    .filter(field("isDeleted") != Value(true))
+                                    .sorted("startDate", ascending)
+                                    .toVector())
+    reminders.push_back(stored.detachedWithTimes());
+  return reminders;
+}
+
+Reminder Reminder::detachedWithTimes() const {
+  // Copied entry by entry: a copy of the whole record made before its lists were read can come
+  // without them.
+  Reminder copy(detachedCopy());
+  std::vector<ReminderData> times;
+  for (const ReminderData& time : reminderList()) {
+    ReminderData timeCopy(time.detachedCopy());
+    std::vector<ReminderDay> days;
+    for (const ReminderDay& day : time.days())
+      days.emplace_back(day.detachedCopy());
+    timeCopy.setDays(days);
+    times.push_back(std::move(timeCopy));
+  }
+  copy.setReminderList(times);
+  return copy;
 }
 
 std::vector<ReminderData> Reminder::reminderList() const {

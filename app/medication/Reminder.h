@@ -50,6 +50,9 @@ class Reminder : public platform::db::Object {
   // bundle and the phone give them.
   platform::Dictionary toDictionary() const;
 
+  // An unmanaged copy with unmanaged copies of its times and their weekdays.
+  Reminder detachedWithTimes() const;
+
   // The number of switched-on times.
   size_t enabledReminderDataCount() const;
 

@@ -4,14 +4,18 @@
 #include <map>
 #include <set>
 
+#include "analytics/WQNotifications.h"
 #include "base/Milliseconds.h"
 #include "data/KindSync.h"
 #include "data/Record.h"
+#include "data/ReminderTime.h"
 #include "data/SaveObject.h"
+#include "data/UserAppSettings.h"
 #include "logging/LogManager.h"
 #include "medication/Reminder.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/UUID.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -108,7 +112,7 @@ platform::Array ReminderDataManager::remindersForUpload(int64_t limit) {
   return out;
 }
 
-void ReminderDataManager::markSynced(const platform::Array& results) {
+void ReminderDataManager::markUploaded(const platform::Array& results) {
   reminderSync().markSynced(results);
 }
 
@@ -156,6 +160,51 @@ void ReminderDataManager::saveDownloadedReminders(const platform::Array& records
       storeUnlessPendingLocally(**database, group[i], false);
     }
   }
+}
+
+std::string ReminderDataManager::notificationKey(const Reminder& reminder) {
+  return reminder.id() + "_" + std::to_string(reminder.startDate());
+}
+
+bool ReminderDataManager::shouldSkipScheduling(const ReminderData& time) {
+  if (time.enabled() && time.type() != "medicalAppointment" &&
+      UserProfileManager::hasPairedKorvaneWatch(true))
+    return true;  // the watch reminds of it
+  if (time.hour() == -1 || time.minute() == -1)
+    return true;
+  auto settings = UserAppSettings::find(UserProfileManager::currentUserEmail());
+  return settings && !settings->notification();
+}
+
+void ReminderDataManager::scheduleNotifications(const ReminderData& time,
+                                                const std::string& key,
+                                                const ReminderViewModel& viewModel) {
+  if (shouldSkipScheduling(time))
+    return;
+  const ReminderTime at(static_cast<int>(time.hour()), static_cast<int>(time.minute()));
+  const ReminderType type = reminderTypeFromName(time.type()).value_or(ReminderType::measure);
+  WQNotifications::shared().scheduleVitalReminder(type, static_cast<int>(at.hour()),
+                                                  static_cast<int>(at.minute()), time.days(), key,
+                                                  viewModel);
+}
+
+void ReminderDataManager::scheduleNotifications(const Reminder& reminder,
+                                                const ReminderViewModel& viewModel) {
+  const std::string key = notificationKey(reminder);
+  for (const ReminderData& time : reminder.reminderList())
+    scheduleNotifications(time, key, viewModel);
+}
+
+void ReminderDataManager::scheduleAllReminderNotifications(const ReminderViewModel& viewModel) {
+  for (const Reminder& reminder : Reminder::allReminders(true))
+    scheduleNotifications(reminder, viewModel);
+}
+
+void ReminderDataManager::replanAllReminderNotifications() {
+  removeAllPendingVitalReminderNotifications([](bool) {
+    const ReminderViewModel planning;
+    scheduleAllReminderNotifications(planning);
+  });
 }
 
 }  // namespace vantaline

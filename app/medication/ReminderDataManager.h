@@ -1,24 +1,34 @@
-// ReminderDataManager: the stored reminders and their notifications: the removal of their pending
-// notifications at sign-out, and the reminders as the cloud synchronisation reaches them.
+// ReminderDataManager: the stored reminders as the cloud synchronisation reaches them, and their
+// notifications: planned again from the stored reminders after the pending ones of the
+// measurement kinds were removed.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "medication/ReminderViewModel.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
 
+class Reminder;
+class ReminderData;
+
 class ReminderDataManager {
  public:
   // Removes the pending notifications whose identifier contains "bpNotificationKey", then
   // "weightNotificationKey", "restingHeartRateNotificationKey", "temperatureNotificationKey",
-  // "oxygenNotificationKey" and "generalNotificationKey", in this order, then calls the completion.
-  static void removeAllPendingReminders(std::function<void()> completion = nullptr);
+  // "oxygenNotificationKey" and "generalNotificationKey", in this order, then calls the completion
+  // with true on the centre's queue. Runs in turn with the other reminder removal chains, so a
+  // planning in the completion is never undone by a chain started after it.
+  static void removeAllPendingVitalReminderNotifications(
+      std::function<void(bool)> completion = nullptr);
+  // Removes the pending medical-appointment notifications of both reminder families (sign-out).
+  static void removeAllPendingMedicalAppointmentNotifications();
 
-  // Reminders waiting for upload, latest first (all when limit < 0), in the cloud's form.
+  // Reminders waiting for upload (all when limit < 0), in the cloud's form.
   static platform::Array remindersForUpload(int64_t limit);
   // Stores the reminders of a download. Deleted ones are not applied; medication reminders are
   // left to the medication schedules. Of several reminders of one kind the first stays, holding
@@ -28,13 +38,31 @@ class ReminderDataManager {
   static void saveDownloadedReminders(const platform::Array& records, bool touch);
   // Marks the reminders named by "id" as synchronised, unless they changed since they were
   // handed out for upload.
-  static void markSynced(const platform::Array& results);
+  static void markUploaded(const platform::Array& results);
+
+  // The key each notification identifier of the reminder holds: its id, "_", its startDate.
+  static std::string notificationKey(const Reminder& reminder);
+  // A time that is not planned on the phone: one a paired, active watch delivers (switched on and
+  // no medical appointment), one without hour or minute, or any while the user's notifications
+  // are switched off.
+  static bool shouldSkipScheduling(const ReminderData& time);
+  // Plans one time's notifications on its enabled weekdays, leaving out those the view model
+  // answers as skipped by the user.
+  static void scheduleNotifications(const ReminderData& time,
+                                    const std::string& key,
+                                    const ReminderViewModel& viewModel);
+  static void scheduleNotifications(const Reminder& reminder, const ReminderViewModel& viewModel);
+  // Plans every stored reminder that is not deleted, by start date. Removes nothing: callers run
+  // it in the completion of removeAllPendingVitalReminderNotifications.
+  static void scheduleAllReminderNotifications(const ReminderViewModel& viewModel);
+  // The usual pair: the removal, then a planning of all with a new view model.
+  static void replanAllReminderNotifications();
 
   // The localised name of a reminder kind: "def_blood_pressure" (measure),
   // "menu_medication_title", "def_weight", "def_heart_rate" (resting heart rate),
   // "def_temperature", "def_oxygen", "def_sivaro" (cardio), "def_medical_appointment"; the
   // localisation of the empty key for the general kind.
-  static std::string reminderTypeName(ReminderType type);
+  static std::string localizedTitle(ReminderType type);
 };
 
 }  // namespace vantaline

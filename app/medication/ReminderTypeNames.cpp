@@ -3,7 +3,7 @@
 
 namespace vantaline {
 
-std::string ReminderDataManager::reminderTypeName(ReminderType type) {
+std::string ReminderDataManager::localizedTitle(ReminderType type) {
   switch (type) {
     case ReminderType::measure:
       return localized("def_blood_pressure");

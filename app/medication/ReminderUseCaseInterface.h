@@ -15,12 +15,21 @@ namespace vantaline {
 class ReminderDataManager;
 class VitalDataQueryInterface;
 
-// The window after a reading within which a due reminder is skipped.
-enum class CancelHours { FourHours, TweleveHours };
+// The window after a reading within which a due reminder is skipped; the raw value is its length
+// in hours.
+enum class CancelHours { FourHours = 4, TweleveHours = 12 };
 
 // The window's length in hours: 4 or 12.
 constexpr int hours(CancelHours cancelHours) {
-  return cancelHours == CancelHours::FourHours ? 4 : 12;
+  return static_cast<int>(cancelHours);
+}
+// 4 and 12 only.
+constexpr std::optional<CancelHours> cancelHoursFromRawValue(int64_t value) {
+  if (value == 4)
+    return CancelHours::FourHours;
+  if (value == 12)
+    return CancelHours::TweleveHours;
+  return std::nullopt;
 }
 
 class ReminderUseCaseInterface {
@@ -29,7 +38,7 @@ class ReminderUseCaseInterface {
   virtual std::shared_ptr<ReminderDataManager> reminderQuery() const = 0;
   virtual std::shared_ptr<VitalDataQueryInterface> vitalQuery() const = 0;
   // When the vital's latest reading was taken, in milliseconds since 1970; none without one.
-  virtual std::optional<int64_t> lastReadingDate() const = 0;
+  virtual std::optional<int64_t> latestReadingTimestamp() const = 0;
   virtual ReminderType reminderType() const = 0;
   virtual CancelHours reminderCancelHour() const = 0;
 };

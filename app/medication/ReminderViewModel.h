@@ -1,16 +1,28 @@
-// ReminderViewModel: tells the reminder screens that a new reading arrived, so that a reminder
-// waiting for that kind of reading can be cancelled. Posts "reminderSyncActionCancel" only while
-// the app is active. Notification scheduling asks it whether one day of a reminder is to be
-// skipped, and the background-transfer notice whether a reminder waits for the new reading. It
-// is the action delegate of the reminder skip question.
+// ReminderViewModel: the skipping of measurement reminders after a reading. It holds the use case
+// of each kind a reading can satisfy, decides whether a reminder's occurrence lies within the
+// window after the latest reading of its kind, keeps the skip states of the reminders' weekdays,
+// finds the occurrence to offer for skipping, and answers the notification planning whether an
+// occurrence is skipped. Posting "reminderSyncActionCancel" (0.6 s after a reading, only while
+// the app is active) starts the check: the dashboard's view model asks the skip question through
+// its delegate, or returns expired skip states to none and plans the reminders again. It is the
+// action delegate of the skip question (tag 58).
 #pragma once
 
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "base/ReminderNotificationModel.h"
+#include "medication/ReminderUseCaseInterface.h"
+#include "platform/foundation/Value.h"
 #include "ui/CustomAlertView.h"
+
+namespace platform::db {
+class Database;
+}
 
 namespace vantaline {
 
@@ -20,30 +32,78 @@ std::string reminderTypeName(ReminderType type);
 // The type of a raw value; none for any other text.
 std::optional<ReminderType> reminderTypeFromName(const std::string& name);
 
+enum class ReminderSkipDecision { withinWindow, notApplicable, stateNotAllowed, otherDay };
+
 class ReminderViewModel : public CustomAlertViewActionDelegate {
  public:
-  ~ReminderViewModel() override = default;
+  static constexpr int skipPopupTag = 58;
 
-  // The skip question's buttons (the pop-up of tag 58 holding a ReminderNotificationModel): the
-  // skip itself is kept in the reminders' skip states, which this view model does not hold, so
-  // neither button changes anything here.
-  void positiveButtonActionInView(CustomAlertView&) override {}
+  ReminderViewModel() = default;
+  ~ReminderViewModel() override;
+  ReminderViewModel(const ReminderViewModel&) = delete;
+  ReminderViewModel& operator=(const ReminderViewModel&) = delete;
 
-  // Whether that day's notification of a reminder of the type at hour:minute is not to be
-  // created: never for a day that is not skippable; for a skippable day, the answer of the
-  // reminder use case of the type, which this view model does not hold, so false.
-  virtual bool canSkipReminder(ReminderType type,
+  // Shows the skip question; may be absent.
+  std::weak_ptr<ReminderViewModelDelegate> delegate;
+
+  // The use cases by kind, made on first use: measure, weight, oxygen and temperature.
+  const std::map<ReminderType, std::shared_ptr<ReminderUseCaseInterface>>& reminders() const;
+
+  // Whether the occurrence of `day` at hour:minute lies, still ahead, on the day of the use case's
+  // latest reading and at least one second and less than its window after it.
+  ReminderSkipDecision skipDecision(const ReminderDay& day,
+                                    int hour,
+                                    int minute,
+                                    const std::vector<ReminderSkipState>& allowedStates,
+                                    const ReminderUseCaseInterface& useCase) const;
+  // Inside the caller's write transaction of `database`: the skip states of the first stored
+  // reminder of the type (by start date). Marking sets `newState` on the days within the window
+  // and on those the window does not apply to; otherwise days the window does not apply to return
+  // to none. Days of another weekday or of a state not allowed keep theirs. Without a use case
+  // for the type every day takes the base value.
+  void updateSkipStates(const std::string& type,
+                        const std::vector<ReminderSkipState>& allowedStates,
+                        bool markSkipped,
+                        ReminderSkipState newState,
+                        platform::db::Database& database) const;
+  // Inside the caller's write transaction: every day of the first stored reminder of the type.
+  void setSkipState(ReminderSkipState state,
+                    const std::string& type,
+                    platform::db::Database& database) const;
+
+  // The first occurrence of the use case's kind to offer for skipping: a switched-on weekday of a
+  // time with hour and minute that is within the window and in an allowed state. Times a paired,
+  // active watch delivers, and everything while the user's notifications are off, are not offered.
+  std::optional<ReminderNotificationModel> notificationModel(
+      const std::vector<ReminderSkipState>& allowedStates,
+      const ReminderUseCaseInterface& useCase) const;
+  // The same for the use case of the type, with none allowed; no value for a kind without one.
+  std::optional<ReminderNotificationModel> notificationModel(ReminderType type) const;
+  // Whether the occurrence is not to be planned: its day is skipped by the user and still within
+  // the window of the latest reading.
+  virtual bool isSkippedByUser(ReminderType type,
                                const ReminderDay& day,
                                int hour,
                                int minute) const;
-  // Whether a reminder of the type waits for the new reading, so that it can be skipped; the
-  // reminder screens install the answer, none until they do.
-  static bool hasPendingReminderSkip(ReminderType type);
-  static void setPendingReminderSkipCheck(std::function<bool(ReminderType)> check);
-  // After 0.6 s on the main queue, when the app is active: takes and removes
-  // "reminderSkipVitalCategory" and hands it to the installed skip handler.
+  // Returns every skip state whose occurrence has passed or left the window to none.
+  void resetExpiredSkipStates(bool markSkipped = false) const;
+
+  // The observer entry of "reminderSyncActionCancel" (its user info): on the main queue, while
+  // the app is active, asks the skip question for a new reading of a named kind (or of any kind),
+  // or else refreshes the skip states and plans the reminders again.
+  void reminderSyncActionCancel(const platform::Value& userInfo);
+  // Registers this view model for "reminderSyncActionCancel" until it is released.
+  static void observeReminderSyncActionCancel(const std::shared_ptr<ReminderViewModel>& model);
+
+  // After 0.6 s on the main queue, when the app is active and a screen is on top: takes and
+  // removes "reminderSkipVitalCategory" and, for a category of a measuring device (0, 1, 6, 19
+  // with their kind; 2, 4, 5, 9, 14 without one), posts "reminderSyncActionCancel" for a new
+  // reading.
   static void handlePendingReminderSkip();
-  static void setReminderSkipHandler(std::function<void(int64_t category)> handler);
+
+  // The skip question's positive button (tag 58 holding a ReminderNotificationModel): the kind's
+  // occurrences within the window are skipped by the user, and the reminders planned again.
+  void positiveButtonActionInView(CustomAlertView& view) override;
 
   // Posts "reminderSyncActionCancel" with the user info "TYPE" (the type's name, "" for none)
   // and "savedAnyNewReading" on the calling thread, when the app is active.
@@ -57,6 +117,10 @@ class ReminderViewModel : public CustomAlertViewActionDelegate {
   // the answer; until it does, the app counts as active.
   static void setApplicationActiveCheck(std::function<bool()> check);
   static bool isApplicationActive();
+
+ private:
+  mutable std::optional<std::map<ReminderType, std::shared_ptr<ReminderUseCaseInterface>>>
+      reminders_;
 };
 
 }  // namespace vantaline

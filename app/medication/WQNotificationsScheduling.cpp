@@ -180,7 +180,7 @@ void WQNotifications::scheduleVitalReminder(ReminderType type,
     if (!weekday)
       continue;  // no weekday yet: such a request would fire every day
     identifier += notificationscheduling::joinNumbers({*weekday, hour, minute});
-    if (viewModel.canSkipReminder(type, day, hour, minute)) {
+    if (viewModel.isSkippedByUser(type, day, hour, minute)) {
       notificationscheduling::kConsole.debug(
           "Don't need to create this reminder with the following components (" +
           notificationscheduling::components(weekday, hour, minute).description() + ").");

@@ -328,12 +328,12 @@ class BaseViewController : public platform::ui::ViewController,
   virtual void showDashboardTab(ReminderType forNotificationType);
 
   // The reminder skip question, 1.5 s later on the main queue (each call shows one).
-  void showReminder(const ReminderNotificationModel& model) override;
+  void showReminderSkipPopup(const ReminderNotificationModel& model) override;
   // A CustomAlertView of tag 58 holding the model: "reminder_popup_title" with the time
   // ("h:mm a"), "reminder_popup_message" with the kind's name, the time and the name again,
   // "def_dismiss_reminder" and "def_keep_reminder", a new ReminderViewModel as its delegate;
   // shown only when the screen on top of the key window is a base screen.
-  void showReminderPopUp(const ReminderNotificationModel& model);
+  void presentReminderSkipPopup(const ReminderNotificationModel& model);
 
   // --- Tab shortcuts (the shell's TabShortcutFlow, screen/ScreenFlows.h) ---
   // Brings the reminders screen to the front: its tab when it is one of the tab bar's (found by

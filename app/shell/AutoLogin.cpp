@@ -262,8 +262,9 @@ void setUpHome(BaseViewController& screen, std::shared_ptr<UserAccount> account)
   WQNotifications::shared().removePendingNotifications(
       "ekg", [](bool) { WQNotifications::shared().scheduleEKGReminderFromSettings(); });
   if (!UserProfileManager::hasPairedKorvaneWatch(true))
-    ReminderManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
-  ReminderDataManager::removeAllPendingReminders();
+    ReminderManager::removeAllPendingReminderNotifications(
+        [](bool) { ReminderManager::scheduleUserReminderNotifications(); });
+  ReminderDataManager::replanAllReminderNotifications();
 
   if (profileMigrationPending())
     setOlderAppMarkers();

@@ -234,13 +234,13 @@ void BaseViewController::showLocationPermission(std::optional<int> viewType) {
 
 // The reminder skip question
 
-void BaseViewController::showReminder(const ReminderNotificationModel& model) {
+void BaseViewController::showReminderSkipPopup(const ReminderNotificationModel& model) {
   auto self = std::static_pointer_cast<BaseViewController>(shared_from_this());
-  platform::DispatchQueue::main()->asyncAfter(1.5,
-                                              [self, model] { self->showReminderPopUp(model); });
+  platform::DispatchQueue::main()->asyncAfter(
+      1.5, [self, model] { self->presentReminderSkipPopup(model); });
 }
 
-void BaseViewController::showReminderPopUp(const ReminderNotificationModel& model) {
+void BaseViewController::presentReminderSkipPopup(const ReminderNotificationModel& model) {
   auto alert = CustomAlertView::create();
   alert->setTag(reminderPopUpTag);
   alert->data = model;
@@ -253,7 +253,7 @@ void BaseViewController::showReminderPopUp(const ReminderNotificationModel& mode
   platform::DateFormatter formatter;
   formatter.setDateFormat("h:mm a");
   const std::string time = formatter.string(*date);
-  const std::string typeName = ReminderDataManager::reminderTypeName(model.type);
+  const std::string typeName = ReminderDataManager::localizedTitle(model.type);
   const std::string message =
       Utilities::formatted(localized("reminder_popup_message"), {typeName, time, typeName});
   const std::string title = Utilities::formatted(localized("reminder_popup_title"), {time});

@@ -372,7 +372,7 @@ void WQNotifications::scheduleTransferSuccessNotification(const ConnectedDevice&
     default:
       break;
   }
-  if (kind && ReminderViewModel::hasPendingReminderSkip(*kind)) {
+  if (kind && ReminderViewModel().notificationModel(*kind)) {
     request.body = localized("def_notification_cancel_reminder");
     savedAnyNewReading = true;
   }

@@ -1,9 +1,12 @@
 // CloudDataManager: the calls of the synchronisation operations: the reminder settings document,
 // and the answers of the settings and profile requests.
+#include <map>
+
 #include "base/Milliseconds.h"
 #include "data/EKGRecord.h"
 #include "data/ReminderDay.h"
 #include "data/UserReminder.h"
+#include "logging/LogManager.h"
 #include "network/ProfileRequestType.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
@@ -35,12 +38,17 @@ platform::Dictionary reminderDictionary(const UserReminder& reminder) {
 void CloudDataManager::uploadReminderSettings(ResponseCompletion completion) {
   using platform::db::field;
   platform::Array reminders;
+  // What the body was built from: a reminder changed while the request runs stays waiting.
+  std::map<int64_t, int64_t> sentChanges;
   if (auto database = platform::db::Database::open())
-    for (const UserReminder& reminder : (*database)
-                                            ->objects<UserReminder>()
-                                            .filter(field("id") != platform::Value(int64_t{1}))
-                                            .toVector())
+    for (const UserReminder& reminder :
+         (*database)
+             ->objects<UserReminder>()
+             .filter(field("id") != platform::Value(UserReminder::ecgReminderId))
+             .toVector()) {
       reminders.push_back(platform::Value(cloudsynccalls::reminderDictionary(reminder)));
+      sentChanges[reminder.id()] = reminder.updatedTimestamp();
+    }
   ProfileRequestType::Payload payload;
   const std::string offset = std::to_string(platform::TimeZone::current().secondsFromGMT());
   payload.details = platform::Dictionary{{"reminder", std::move(reminders)},
@@ -49,15 +57,21 @@ void CloudDataManager::uploadReminderSettings(ResponseCompletion completion) {
                                          {"timeZoneDevice", offset}};
   performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::saveReminder, std::move(payload)),
-      [completion = std::move(completion)](const platform::Dictionary& response) {
+      [completion = std::move(completion),
+       sentChanges = std::move(sentChanges)](const platform::Dictionary& response) {
         if (cloudsynccalls::succeeded(response))
           if (auto database = platform::db::Database::open()) {
             const int64_t now = currentTimeMilliseconds();
             auto stored = (*database)->objects<UserReminder>().toVector();
-            (*database)->write([&] {
-              for (UserReminder& reminder : stored)
-                reminder.setSyncTimestamp(now);
+            auto written = (*database)->writeSilently([&] {
+              for (UserReminder& reminder : stored) {
+                auto sent = sentChanges.find(reminder.id());
+                if (sent != sentChanges.end() && sent->second == reminder.updatedTimestamp())
+                  reminder.setSyncTimestamp(now);
+              }
             });
+            if (!written)
+              LogManager::addError(written.error(), "UserReminder: the uploaded reminders");
           }
         if (completion)
           completion(response);

@@ -1,4 +1,5 @@
 // The reminder and profile jobs of the synchronisation queues.
+#include "medication/ReminderDataManager.h"
 #include "medication/ReminderManager.h"
 #include "network/ProfileRequestType.h"
 #include "network/WebService.h"
@@ -34,13 +35,35 @@ std::function<void(const platform::Dictionary&)> thenUploadDailyTags(
 }  // namespace profileoperation
 
 void MyReminderGetOperation::run(std::function<void(const platform::Dictionary&)> done) {
-  CloudDataManager::downloadReminders(std::move(done));
+  // Pages that brought reminders were stored: their notifications are planned again. The older
+  // kinds' removal takes the user reminders' notifications too ("bp" is in every blood-pressure
+  // identifier), so those are planned again as well unless a watch reminds of them.
+  const uint64_t storedBefore = CloudDataManager::storedDownloadPageCount();
+  CloudDataManager::downloadReminders(
+      [storedBefore, done = std::move(done)](const platform::Dictionary& answer) {
+        const platform::Value success = answer["success"];
+        if (success.isBool() && success.boolValue() &&
+            CloudDataManager::storedDownloadPageCount() != storedBefore) {
+          ReminderManager::removeAllPendingReminderNotifications([](bool) {
+            if (!UserProfileManager::hasPairedKorvaneWatch(true))
+              ReminderManager::scheduleUserReminderNotifications();
+          });
+          ReminderDataManager::replanAllReminderNotifications();
+        }
+        if (done)
+          done(answer);
+      });
 }
 
 void ReminderOperation::run(std::function<void(const platform::Dictionary&)> done) {
   auto completionStep = [done = std::move(done)](const platform::Dictionary& answer) {
-    if (!UserProfileManager::hasPairedKorvaneWatch(true))
-      ReminderManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
+    if (!UserProfileManager::hasPairedKorvaneWatch(true)) {
+      ReminderManager::removeAllPendingReminderNotifications(
+          [](bool) { ReminderManager::scheduleUserReminderNotifications(); });
+      // The older kinds' removal takes the measurement reminders' notifications of those kinds
+      // too ("bp" is in "bpNotificationKey"): they are planned again after it.
+      ReminderDataManager::replanAllReminderNotifications();
+    }
     done(answer);
   };
   if (UserProfileManager::hasUnsyncedReminders()) {

@@ -493,7 +493,7 @@ const std::vector<VitalKind>& vitalKinds() {
           .pending = [](bool,
                         int64_t limit) { return ReminderDataManager::remindersForUpload(limit); },
           .applyResult = [](const platform::Array& records, bool,
-                            bool) { ReminderDataManager::markSynced(records); },
+                            bool) { ReminderDataManager::markUploaded(records); },
           .saveDownloaded =
               [](Manager&, const platform::Array& records, bool) {
                 ReminderDataManager::saveDownloadedReminders(records, true);

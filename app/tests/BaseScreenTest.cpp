@@ -293,7 +293,7 @@ TEST_F(BaseScreenTest, TheReminderQuestionComesOneAndAHalfSecondsLater) {
   model.type = ReminderType::measure;
   model.hour = 21;
   model.minute = 5;
-  screen->showReminder(model);
+  screen->showReminderSkipPopup(model);
   app().advance(1.4);
   EXPECT_FALSE(shownAlert());
   app().advance(0.1);
@@ -317,9 +317,9 @@ TEST_F(BaseScreenTest, TheReminderQuestionComesOneAndAHalfSecondsLater) {
 
   // Two questions within the 1.5 s: both come, one after the other.
   platform::ui::MessagePresenter::shared().hideAll();
-  screen->showReminder(model);
+  screen->showReminderSkipPopup(model);
   app().advance(0.5);
-  screen->showReminder(model);
+  screen->showReminderSkipPopup(model);
   app().advance(1.5);
   EXPECT_TRUE(shownAlert());
   EXPECT_EQ(platform::ui::MessagePresenter::shared().waiting(), 1u);
@@ -327,7 +327,7 @@ TEST_F(BaseScreenTest, TheReminderQuestionComesOneAndAHalfSecondsLater) {
   // Nothing over a screen that is not a base screen.
   platform::ui::MessagePresenter::shared().hideAll();
   app().show(std::make_shared<platform::ui::ViewController>());
-  screen->showReminder(model);
+  screen->showReminderSkipPopup(model);
   app().advance(2);
   EXPECT_FALSE(shownAlert());
 }

@@ -444,10 +444,10 @@ TEST_F(BloodOxygenRecordTest, ReadingsOfTheOlderAppAndTheReminder) {
   auto reminder = OxygenReminderUseCase::make();
   EXPECT_EQ(reminder->reminderType(), ReminderType::oxygen);
   EXPECT_EQ(hours(reminder->reminderCancelHour()), 12);
-  EXPECT_FALSE(reminder->lastReadingDate());
+  EXPECT_FALSE(reminder->latestReadingTimestamp());
 
   stored(kNowMs - 5000, kNowMs - 5000 + kTokyoOffsetMs, true);
-  EXPECT_FALSE(reminder->lastReadingDate()) << "only deleted readings";
+  EXPECT_FALSE(reminder->latestReadingTimestamp()) << "only deleted readings";
 
   auto existing = stored(kNowMs - 9000, kNowMs - 9000 + kTokyoOffsetMs);
   auto migrated = [](int64_t start, int64_t local, int64_t level) {
@@ -468,7 +468,7 @@ TEST_F(BloodOxygenRecordTest, ReadingsOfTheOlderAppAndTheReminder) {
   EXPECT_FALSE(find(kNowMs - 8000));
   EXPECT_EQ(find(kNowMs - 9000)->oxygenLevel(), 96);
   EXPECT_EQ(find(kNowMs - 7000)->oxygenLevel(), 82);
-  EXPECT_EQ(reminder->lastReadingDate(), kNowMs - 7000);
+  EXPECT_EQ(reminder->latestReadingTimestamp(), kNowMs - 7000);
 
   const auto period = oxygenManager().readings(platform::Date((kNowMs - 10'000) / 1000.0),
                                                platform::Date(kNowMs / 1000.0), false);
@@ -500,7 +500,7 @@ TEST_F(BloodOxygenRecordTest, AWrongDatabaseKeyStopsNothing) {
   EXPECT_EQ(answers, (std::vector<bool>{false, false}));
   ASSERT_TRUE(list);
   EXPECT_TRUE(list->empty());
-  EXPECT_FALSE(OxygenReminderUseCase::make()->lastReadingDate());
+  EXPECT_FALSE(OxygenReminderUseCase::make()->latestReadingTimestamp());
 }
 
 }  // namespace

@@ -3,14 +3,20 @@
 // nothing still answer once), the ECG restart and the sign-out reset.
 #include "base/AppLanguage.h"
 #include "base/Authentication.h"
+#include "data/SaveObject.h"
+#include "data/UserReminder.h"
 #include "legal/ConsentManager.h"
+#include "medication/ReminderDataManager.h"
 #include "network/AuthenticationRequestType.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "platform/ui/View.h"
 #include "region/RegionSettingsManager.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/CloudSyncTestSupport.h"
+#include "tests/ReminderTestSupport.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -206,6 +212,138 @@ TEST_F(CloudAccountTest, TheReminderUploadCarriesItsDateAndTheOffsetTwice) {
   EXPECT_EQ(sent["timeZone"], Value("-18000"));
   EXPECT_EQ(sent["timeZoneDevice"], Value("-18000"));
   EXPECT_TRUE(sent["reminder"].isArray());
+}
+
+// The ECG reminder has its own settings: the upload leaves it out and does not mark it; a
+// reminder changed while the upload runs waits for the next one.
+TEST_F(CloudAccountTest, TheReminderUploadLeavesTheEcgReminderOutAndKeepsAChangeMadeMeanwhile) {
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  for (int64_t id : {int64_t{1}, int64_t{2}, vantaline::UserReminder::ecgReminderId}) {
+    vantaline::UserReminder reminder;
+    reminder.setId(id);
+    ASSERT_TRUE(
+        (*database)->write([&] { vantaline::UserReminder::save(reminder, false, **database); }));
+  }
+  standIn().clearJournal();
+  standIn().addFault("/settings", sim::WebServiceStandIn::Fault::held());
+  Completions done;
+  CloudDataManager::uploadReminderSettings(done.completion());
+  ASSERT_TRUE(runUntilHeld());
+  vclock().runFor(5.0);
+  auto edited = (*database)->object<vantaline::UserReminder>(Value(int64_t{2}));
+  ASSERT_TRUE(edited);
+  vantaline::UserReminder changed(edited->detachedCopy());
+  changed.setHour(7);
+  ASSERT_TRUE(
+      (*database)->write([&] { vantaline::UserReminder::save(changed, false, **database); }));
+  standIn().releaseHeld();
+  ASSERT_TRUE(runUntilAnswered(done));
+  vclock().runFor(1.0);
+
+  auto body = platform::Json::parse(standIn().journal().at(0).body);
+  ASSERT_TRUE(body);
+  std::vector<Value> sent;
+  for (const Value& reminder : *(*body)["measurements"][0]["reminder"].asArray())
+    sent.push_back(reminder["id"]);
+  EXPECT_EQ(sent, (std::vector<Value>{Value(int64_t{1}), Value(int64_t{2})}));
+  (*database)->refresh();
+  auto syncOf = [&](int64_t id) {
+    return (*database)->object<vantaline::UserReminder>(Value(id))->syncTimestamp();
+  };
+  EXPECT_GT(syncOf(1), 0);
+  EXPECT_EQ(syncOf(2), 0) << "changed during the upload";
+  EXPECT_EQ(syncOf(vantaline::UserReminder::ecgReminderId), 0) << "never sent";
+}
+
+// The user reminders' synchronisation plans their notifications again; the removal before it
+// takes the measurement reminders' blood-pressure ones too ("bp"), which are planned again after.
+TEST_F(CloudAccountTest, TheUserRemindersSynchronisationLeavesTheMeasurementRemindersPlanned) {
+  storeReminder(makeReminder("R", "measure", 1234, {{8, 5, {"monday"}}}));
+  vantaline::UserReminder user;
+  user.setId(1);
+  user.setHour(10);
+  user.setMinute(0);
+  user.setEnabled(true);
+  user.setDays(
+      {vantaline::ReminderDay(std::nullopt, "monday", true, vantaline::ReminderSkipState::none)});
+  user.setSyncTimestamp(user.updatedTimestamp());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] { (*database)->add(user, platform::db::UpdatePolicy::all); }));
+  vantaline::ReminderDataManager::replanAllReminderNotifications();
+  vclock().runFor(1.0);
+  auto pending = [] {
+    std::vector<std::string> ids;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+      ids.push_back(request.identifier);
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  ASSERT_EQ(pending(), std::vector<std::string>{"bpNotificationKey_R_1234_2_8_5"});
+  standIn().clearJournal();
+  vantaline::SynchronizationManager::shared().syncReminderSettings();
+  ASSERT_TRUE(vclock().runUntil([&] { return standIn().requestCount() >= 1; }, 60.0));
+  vclock().runFor(5.0);
+  EXPECT_EQ(pending(), (std::vector<std::string>{"bpNotificationKey_R_1234_2_8_5", "bp_2_10_0"}));
+}
+
+// A reminder changed while its upload runs is not marked by that upload's answer: the upload goes
+// on and sends it again with the change.
+TEST_F(CloudAccountTest, AReminderChangedDuringItsUploadWaitsForTheNext) {
+  for (const char* id : {"A", "B"}) {
+    auto reminder = makeReminder(id, "measure", 1, {{8, 0, {"monday"}}});
+    reminder.setSyncTimestamp(0);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { vantaline::saveObject(reminder, false, **database); }));
+  }
+  vclock().runFor(1.0);
+  auto waiting = [] {
+    std::vector<std::string> ids;
+    for (const Value& entry : vantaline::ReminderDataManager::remindersForUpload(-1))
+      ids.push_back(entry["id"].stringOr(""));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+  };
+  ASSERT_EQ(waiting(), (std::vector<std::string>{"A", "B"}));
+  standIn().addFault("/v2/sync/reminder", sim::WebServiceStandIn::Fault::held());
+  Completions done;
+  CloudDataManager::uploadVitalData(vantaline::VitalDataCategory::reminder, done.completion());
+  ASSERT_TRUE(runUntilHeld());
+  vclock().runFor(2.0);
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    auto stored = (*database)->object<vantaline::Reminder>(Value("A"));
+    ASSERT_TRUE(stored);
+    vantaline::Reminder edited = stored->detachedWithTimes();
+    auto times = edited.reminderList();
+    times.front().setHour(9);
+    ASSERT_TRUE((*database)->write([&] { edited.update(times, std::nullopt, **database); }));
+  }
+  standIn().releaseHeld();
+  ASSERT_TRUE(runUntilAnswered(done));
+  vclock().runFor(1.0);
+  // The upload goes on with what still waits: the changed reminder with its new time.
+  std::vector<std::string> sent;
+  for (const auto& entry : standIn().journal()) {
+    if (entry.method != "POST" || entry.path != "/v2/sync/reminder")
+      continue;
+    auto body = platform::Json::parse(entry.body);
+    ASSERT_TRUE(body);
+    std::vector<std::string> batch;
+    for (const Value& reminder : *(*body)["reminders"].asArray())
+      batch.push_back(reminder["id"].stringOr("") +
+                      reminder["reminderList"][0]["hour"].description());
+    std::sort(batch.begin(), batch.end());
+    std::string joined;
+    for (const std::string& item : batch)
+      joined += item;
+    sent.push_back(joined);
+  }
+  EXPECT_EQ(sent, (std::vector<std::string>{"A8B8", "A9"}));
+  EXPECT_TRUE(waiting().empty());
 }
 
 TEST_F(CloudAccountTest, TheECGRestartAndTheSignOutResetForgetTheirState) {

@@ -10,10 +10,13 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/MessagePresenter.h"
 #include "shell/SplashViewController.h"
 #include "tests/NotificationTestSupport.h"
+#include "tests/ReminderTestSupport.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/Localization.h"
 
@@ -122,25 +125,39 @@ TEST_F(NotificationHandlersTest, TheBackgroundTransferNoticeAndItsOpening) {
   EXPECT_EQ(notice.userInfo, Value(Dictionary{{"TYPE", Value("transferSuccessInBackground")},
                                               {"deviceCategory", Value(0)},
                                               {"savedAnyNewReading", Value(false)}}));
-  // A measurement reminder waiting for the reading is skipped.
-  vantaline::ReminderViewModel::setPendingReminderSkipCheck(
-      [](vantaline::ReminderType type) { return type == vantaline::ReminderType::measure; });
+  // A measurement reminder due within the window after the new reading can be skipped.
+  platform::TimeZone::setDefault(platform::TimeZone::create("UTC"));
+  storeBloodPressureReading(1'700'000'000'000 - 60'000);  // Tuesday 22:12:20
+  storeReminder(makeReminder("R", "measure", 1, {{22, 30, {"tuesday"}}}));
   notifications().scheduleTransferSuccessNotification(device, 0);
   notice = center().pendingRequests().at(0);
   EXPECT_EQ(notice.body, vantaline::localized("def_notification_cancel_reminder"));
   EXPECT_EQ(notice.userInfo["savedAnyNewReading"], Value(true));
 
-  // Opened before sign-in: the weight tile waits, and the reminder skip is handed on.
-  std::vector<int64_t> skipped;
-  vantaline::ReminderViewModel::setReminderSkipHandler([&](int64_t c) { skipped.push_back(c); });
+  // Opened before sign-in: the weight tile waits, and the reminder check is asked for a new
+  // weight reading.
+  std::vector<Value> asked;
+  auto token = platform::NotificationCenter::defaultCenter().addObserver(
+      "reminderSyncActionCancel",
+      [&](const platform::Notification& n) { asked.push_back(n.userInfo); });
   app().show(std::make_shared<vantaline::SplashViewController>());
   center().open(notification(
       "transferSuccessInBackground",
       Dictionary{{"TYPE", Value("transferSuccessInBackground")}, {"deviceCategory", Value(1)}}));
   EXPECT_EQ(platform::UserDefaults::standard()->stringForKey("tabToLoadAfterNotification"),
             std::string("weight"));
-  app().advance(0.7);
-  EXPECT_EQ(skipped, std::vector<int64_t>{1});
+  app().advance(1.3);
+  EXPECT_TRUE(asked.empty()) << "the welcome screen that followed asks nothing";
+  EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("reminderSkipVitalCategory"), Value(1))
+      << "kept for a screen that can ask";
+  app().show(std::make_shared<vantaline::BaseViewController>());
+  vantaline::ReminderViewModel::handlePendingReminderSkip();
+  app().advance(1.3);
+  platform::NotificationCenter::defaultCenter().removeObserver(token);
+  EXPECT_EQ(asked, std::vector<Value>{Value(Dictionary{{"TYPE", Value("weight")},
+                                                       {"savedAnyNewReading", Value(true)}})});
+  EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("reminderSkipVitalCategory"));
+  platform::TimeZone::setDefault(std::nullopt);
 
   // With the transfer notices switched off nothing is added.
   signIn("t@example.com");

@@ -98,7 +98,7 @@ TEST_F(NotificationSchedulingTest, AVitalReminderAppendsEachDayToTheIdentifier) 
 
 TEST_F(NotificationSchedulingTest, ASkippedDayGetsNoRequestButKeepsItsPartOfTheIdentifier) {
   struct SkipsWednesday : vantaline::ReminderViewModel {
-    bool canSkipReminder(ReminderType, const ReminderDay& day, int, int) const override {
+    bool isSkippedByUser(ReminderType, const ReminderDay& day, int, int) const override {
       return day.day() == "wednesday";
     }
   } skipping;

@@ -136,7 +136,8 @@ TEST_F(OxygenAppRoadTest, ATransferIsStoredUploadedMarkedAndShown) {
   ASSERT_EQ(segments.size(), 1u);
   ASSERT_EQ(segments[0].size(), 2u) << "13 and 14 November";
   EXPECT_EQ(segments[0][1]->y, 92) << "96 and 88";
-  EXPECT_EQ(vantaline::OxygenReminderUseCase::make()->lastReadingDate(), kMorning + 3'600'000);
+  EXPECT_EQ(vantaline::OxygenReminderUseCase::make()->latestReadingTimestamp(),
+            kMorning + 3'600'000);
 }
 
 }  // namespace

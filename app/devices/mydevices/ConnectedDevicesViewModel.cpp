@@ -108,8 +108,9 @@ bool ConnectedDevicesViewModel::deleteDeviceLocally(const ConnectedDevice& unpai
     return false;
   if (registry.isKorvaneWatchDevice(unpaired)) {
     if (!UserProfileManager::hasPairedKorvaneWatch(true))
-      ReminderManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
-    ReminderDataManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
+      ReminderManager::removeAllPendingReminderNotifications(
+          [](bool) { ReminderManager::scheduleUserReminderNotifications(); });
+    ReminderDataManager::replanAllReminderNotifications();
     UserProfileManager::alignWatchDistanceUnitWithRegion();
   }
   ConnectivityManager::shared().updateConnectivityMode(ConnectionMode::unknown, true);

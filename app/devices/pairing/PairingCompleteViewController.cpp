@@ -195,8 +195,8 @@ void PairingCompleteViewController::viewDidLoad() {
 }
 
 void PairingCompleteViewController::replanRemindersForWatch() {
-  ReminderManager::removeAllPendingReminders();
-  ReminderDataManager::removeAllPendingReminders([] { ReminderManager::refreshReminders(); });
+  ReminderManager::removeAllPendingReminderNotifications();
+  ReminderDataManager::replanAllReminderNotifications();
 }
 
 void PairingCompleteViewController::setupUI() {

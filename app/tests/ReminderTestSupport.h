@@ -1,0 +1,106 @@
+// Stored reminders and readings for the reminder planning and skip tests: a reminder of one kind
+// with its times and weekdays, and blood-pressure and weight readings at a given moment.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/ReminderDay.h"
+#include "data/SaveObject.h"
+#include "data/Weight.h"
+#include "medication/Reminder.h"
+#include "platform/db/Database.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest {
+
+struct ReminderTimeSpec {
+  int hour;
+  int minute;
+  std::vector<std::string> days;  // the enabled weekdays; the others of the week are off
+  bool enabled = false;           // a watch reminds of it
+};
+
+inline vantaline::Reminder makeReminder(const std::string& id,
+                                        const std::string& type,
+                                        int64_t startDate,
+                                        const std::vector<ReminderTimeSpec>& times) {
+  static const char* const kWeek[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                      "thursday", "friday", "saturday"};
+  vantaline::Reminder reminder;
+  reminder.setId(id);
+  reminder.setType(type);
+  reminder.setStartDate(startDate);
+  std::vector<vantaline::ReminderData> list;
+  for (const ReminderTimeSpec& spec : times) {
+    vantaline::ReminderData time;
+    time.setHour(spec.hour);
+    time.setMinute(spec.minute);
+    time.setType(type);
+    time.setEnabled(spec.enabled);
+    std::vector<vantaline::ReminderDay> days;
+    for (const char* name : kWeek) {
+      const bool on = std::find(spec.days.begin(), spec.days.end(), name) != spec.days.end();
+      days.emplace_back(std::nullopt, name, on, vantaline::ReminderSkipState::none);
+    }
+    time.setDays(days);
+    list.push_back(time);
+  }
+  reminder.setReminderList(list);
+  return reminder;
+}
+
+inline void storeReminder(vantaline::Reminder reminder) {
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] { vantaline::saveObject(reminder, true, **database); }));
+}
+
+inline void storeBloodPressureReading(int64_t startDate) {
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  vantaline::BloodPressure reading;
+  reading.setStartDate(startDate);
+  reading.setTimeZone("0");
+  reading.updateMeasurementLocalDate();
+  reading.setSystolic(120);
+  reading.setDiastolic(80);
+  reading.setPulse(60);
+  ASSERT_TRUE(
+      (*database)->write([&] { (*database)->add(reading, platform::db::UpdatePolicy::all); }));
+}
+
+inline void storeWeightReading(int64_t startDate) {
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  vantaline::Weight reading;
+  reading.setStartDate(startDate);
+  reading.setTimeZone("0");
+  reading.updateMeasurementLocalDate();
+  reading.setMeasurement(70);
+  ASSERT_TRUE(
+      (*database)->write([&] { (*database)->add(reading, platform::db::UpdatePolicy::all); }));
+}
+
+// The skip states of the first reminder of the type, as "day@h:m=state" for every enabled day.
+inline std::vector<std::string> skipStates(const std::string& id) {
+  std::vector<std::string> out;
+  auto database = platform::db::Database::open();
+  EXPECT_TRUE(database);
+  if (!database)
+    return out;
+  auto reminder = (*database)->object<vantaline::Reminder>(platform::Value(id));
+  if (!reminder)
+    return out;
+  for (const vantaline::ReminderData& time : reminder->reminderList())
+    for (const vantaline::ReminderDay& day : time.days())
+      if (day.enable())
+        out.push_back(day.day() + "@" + std::to_string(time.hour()) + ":" +
+                      std::to_string(time.minute()) + "=" + std::to_string(day.skippable()));
+  return out;
+}
+
+}  // namespace apptest

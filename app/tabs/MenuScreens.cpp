@@ -10,8 +10,6 @@ void registerMenuScreens() {
   registry.registerClass<RemindersViewController>("RemindersViewController");
   registry.registerClass<HelpViewController>("HelpViewController");
   registry.registerClass<HeartEducationViewController>("HeartEducationViewController");
-  registry.registerClass<CareTeamViewController>("CareTeamViewController");
-  registry.registerClass<RewardsViewController>("RewardsViewController");
   registry.registerClass<IdeasViewController>("IdeasViewController");
   registry.registerClass<AfibReportViewController>("AfibReportViewController");
 }

@@ -13,6 +13,7 @@
 //  - the kit: the keys of its text list and the literals of its lookup helpers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <functional>
@@ -582,6 +583,99 @@ TEST_F(LocalizationKeysTest, NoTableGivesAKeyTwice) {
     EXPECT_TRUE(twice.empty()) << language << " gives more than once:" << twice;
     EXPECT_GT(seen.size(), 1000u) << language;
   }
+}
+
+TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
+  // A text a translated table copies from the English one shows an English sentence in the middle
+  // of the user's language. Only texts that read the same in that language may stay: names, codes,
+  // units, date patterns, and words the language shares with English.
+  const std::set<std::string> sameEverywhere{"touch_id_title",
+                                             "face_id_title",
+                                             "def_app_name",
+                                             "about_screen_app_display_name",
+                                             "def_spo2",
+                                             "Capwell",
+                                             "NA",
+                                             "EU",
+                                             "AF",
+                                             "ME",
+                                             "def_croatia_currency_change_description_third",
+                                             "ekg_setting_paper_size_in_letter"};
+  const std::map<std::string, std::set<std::string>> sameInLanguage{
+      {"de-DE",
+       {"country_name_jp",
+        "def_normal",
+        "non_mandatory_terms",
+        "help_bluetooth_status",
+        "account_settings_name",
+        "help_region",
+        "understand_aha_bp_readings_status_normal",
+        "understand_esh_bp_readings_status_normal",
+        "understand_esh_bp_readings_status_optimal",
+        "version_label_text",
+        "def_name",
+        "def_mm_hg",
+        "def_calories",
+        "daily_report_value_systolic",
+        "daily_report_value_diastolic",
+        "ekg_filter_normal",
+        "bp_history_chart_type",
+        "def_status",
+        "quorel_sys_reading",
+        "quorel_dia_reading",
+        "medical_conditions_option_1_title",
+        "lumetric_finding_normal_title",
+        "ekg_option_stress",
+        "ekg_setting_duration_frequency",
+        "ekg_setting_filter_type_original",
+        "ekg_settings_filter_type",
+        "ekg_setting_mains_50",
+        "ekg_setting_mains_60"}},
+      {"ja",
+       {"help_bluetooth_status", "def_mm_hg", "def_calories", "medical_conditions_hdl_label",
+        "ekg_setting_duration_frequency", "ekg_setting_mains_50", "ekg_setting_mains_60"}},
+  };
+  // US and Canadian state names keep their English form in German.
+  const std::map<std::string, std::string> samePrefixInLanguage{{"de-DE", "state_name_"}};
+
+  const auto& bundle = platform::Bundle::main();
+  auto load = [&](const std::string& language) {
+    auto path = bundle.pathForResource("Localizable", "json", language + ".lproj");
+    EXPECT_TRUE(path) << language;
+    if (!path)
+      return platform::Json::parse("");
+    const auto text = platform::files::readText(*path);
+    return text ? platform::Json::parse(*text) : platform::Json::parse("");
+  };
+  const auto english = load("en-US");
+  ASSERT_TRUE(english && english->isDictionary());
+  const auto& englishTexts = *english->asDictionary();
+  size_t checked = 0;
+  for (const auto& language : bundle.localizations()) {
+    if (language == "en-US")
+      continue;
+    const auto table = load(language);
+    ASSERT_TRUE(table && table->isDictionary()) << language;
+    const auto own = sameInLanguage.find(language);
+    const auto prefix = samePrefixInLanguage.find(language);
+    std::string left;
+    for (const auto& [key, value] : *table->asDictionary()) {
+      const auto* text = value.asString();
+      const auto source = englishTexts.find(key);
+      if (!text || !source || !source->asString() || *source->asString() != *text)
+        continue;
+      const bool hasLetters =
+          std::any_of(text->begin(), text->end(), [](unsigned char c) { return std::isalpha(c); });
+      if (!hasLetters || text->size() <= 3 || sameEverywhere.count(key) ||
+          (own != sameInLanguage.end() && own->second.count(key)) ||
+          (prefix != samePrefixInLanguage.end() && key.rfind(prefix->second, 0) == 0))
+        continue;
+      left += "\n  \"" + key + "\": \"" + *text + "\"";
+    }
+    EXPECT_TRUE(left.empty()) << language << " shows in English:" << left;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3u);
 }
 
 TEST_F(LocalizationKeysTest, EveryKeyOfTheEcgKitIsInEveryLanguageTheKitShips) {

@@ -119,8 +119,8 @@ void DataManager::clearSignedInState(bool reopen) {
   removeTutorialFlags();
   ConnectedDeviceManager::shared().skippedMigratedDevices.clear();
   resetBadgeCount();
-  TDGlobalMigrationManager::clearMigrationState();
-  TDGlobalDataMigrationErrorManager::shared().clearCopyProgress();
+  TDGlobalMigrationManager::clearMigrationDefaults();
+  TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
   ViewManager::shared().resetHistoryViewChoices();
   ConsentManager::shared().reset(false);
   defaults->synchronize();

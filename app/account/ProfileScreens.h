@@ -5,8 +5,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "migration/TDGlobalMigrationScreen.h"
 #include "screen/BaseViewController.h"
 #include "screen/GoalsViewControllerDelegate.h"
 #include "screen/PairingViewType.h"
@@ -23,9 +25,13 @@ class GoalsViewController : public BaseViewController, public GoalsScreenSetting
   std::string weightUnitLabel;
   UnitType weightUnit = UnitType::kilogram;
 };
-class TDGlobalMigrateDataViewController : public BaseViewController {
+class TDGlobalMigrateDataViewController : public BaseViewController,
+                                          public TDGlobalMigrationScreen {
  public:
   bool isFromProfileScreen = false;
+  // The status the screen shows; none until the migration manager or the profile tab sets it.
+  std::optional<TDGlobalMigrationStatus> migrationStatus;
+  void showMigrationStatus(TDGlobalMigrationStatus status) override { migrationStatus = status; }
 };
 class AppAndWatchSettingsViewController : public BaseViewController {};
 class ProfileEventsListViewController : public BaseViewController {};

@@ -269,10 +269,11 @@ void DashboardViewController::notificationBannerDismissed() {
 }
 
 void DashboardViewController::checkTDMigrationStatus() {
-  if (TDGlobalMigrationManager::shared().currentStatus() == TDGlobalMigrationStatus::completed)
+  auto& migration = TDGlobalMigrationManager::shared();
+  if (migration.currentStatus() == TDGlobalMigrationStatus::completed)
     return;
-  // The reminder prompt (its schedule and pop-up) belongs to the migration's own screens, which
-  // this app does not have yet: no reminder is ever due.
+  if (migration.shouldShowMigrationPrompt())
+    migration.showMigrationPrompt();
 }
 
 }  // namespace vantaline

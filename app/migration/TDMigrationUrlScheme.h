@@ -1,5 +1,7 @@
-// TDMigrationUrlScheme: the handler of the older app's migration callback: any address whose host
-// is "tandry". Following it hands the address to the migration manager.
+// TDMigrationUrlScheme: the handler of the migration's addresses: any address whose host is
+// "tandry", the older app's answers on this app's own scheme (hosts "migration_callback",
+// "shutdown_result", "vhe_migration") and its exported ".mbrt" document. Following it hands the
+// address, unchanged, to the migration manager.
 #pragma once
 
 #include <string>

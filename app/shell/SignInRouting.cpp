@@ -156,7 +156,7 @@ void handleLegacyAppMigrationState(BaseViewController& screen,
   }
 
   auto& migration = TDGlobalMigrationManager::shared();
-  const TDGlobalMigrationStatus status = TDGlobalMigrationManager::savedStatus();
+  const TDGlobalMigrationStatus status = TDGlobalMigrationManager::savedMigrationStatus();
   migration.setCurrentStatus(status);
   migration.observeMigrationNotifications();
 

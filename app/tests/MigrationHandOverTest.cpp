@@ -16,8 +16,8 @@
 #include "data/UserProfile.h"
 #include "migration/TDGlobalDataMigrationErrorManager.h"
 #include "migration/TDGlobalMigrationManager.h"
-#include "migration/TandryWrapper.h"
 #include "migration/TDMigrationUrlScheme.h"
+#include "migration/TandryWrapper.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Locale.h"
@@ -101,9 +101,7 @@ class MigrationHandOverTest : public ::testing::Test {
     auto top = navigation ? navigation->topViewController() : nullptr;
     return top ? top->className() : std::string("-");
   }
-  void setStatus(Status status) {
-    TDGlobalMigrationManager::shared().setStatus(status);
-  }
+  void setStatus(Status status) { TDGlobalMigrationManager::shared().setStatus(status); }
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
@@ -129,8 +127,9 @@ TEST_F(MigrationHandOverTest, StartOpensTheOlderAppWithTheHandOverRequestOnlyWhe
 
   setStatus(Status::disableOldGlobalAppNotStarted);
   migration.disableOldApp();
-  EXPECT_EQ(sim::SimulatedOlderApp::lastRequest().value_or("-"),
-            "tandry://application_shutdown?appName=US%2FCAN&returnUrl=tandryapp:%2F%2Fshutdown_result");
+  EXPECT_EQ(
+      sim::SimulatedOlderApp::lastRequest().value_or("-"),
+      "tandry://application_shutdown?appName=US%2FCAN&returnUrl=tandryapp:%2F%2Fshutdown_result");
   EXPECT_EQ(savedText(), "disableOldGlobalStarted");
   // The older app reports its shutdown: the migration is complete, stored under its own text.
   ASSERT_TRUE(sim::SimulatedOlderApp::answer("-106"));
@@ -194,7 +193,8 @@ TEST_F(MigrationHandOverTest, TheOlderAppsAnswersThroughTheAppDelegateMoveTheSta
   }
 }
 
-TEST_F(MigrationHandOverTest, AnswersAreIgnoredWithoutTheOlderAppAndUnknownHostsReturnToTheProfile) {
+TEST_F(MigrationHandOverTest,
+       AnswersAreIgnoredWithoutTheOlderAppAndUnknownHostsReturnToTheProfile) {
   auto delegate = launchSignedIn();
   setStatus(Status::started);
   // The older app is not on the phone: its answers change nothing.

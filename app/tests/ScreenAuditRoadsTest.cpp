@@ -329,7 +329,8 @@ TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
       "\u0642\u064a\u0627\u0633 \u0636\u063a\u0637 \u0627\u0644\" in "
       "PairingDeviceSelectionViewController",
       "row 0.1 \"VBP-200 Upper Arm Monitor\" in PairingDeviceSelectionViewController",
-      "Button \"Next: pairing\" in PairingDeviceSelectionViewController"};
+      "Button \"\u0627\u0644\u062a\u0627\u0644\u064a: \u0627\u0644\u0625\u0642\u0631\u0627\u0646\" "
+      "in PairingDeviceSelectionViewController"};
   std::vector<std::string> toPairing = toPairingIntro;
   toPairing.push_back(
       "Button \"  \u0627\u0628\u062f\u0623 \u0627\u0644\u0627\u0642\u062a\u0631\u0627\u0646  "

@@ -480,6 +480,13 @@ void BaseViewController::composeEmail(const std::string& to,
 
 // --- Tab shortcuts: the shell's flow ---
 
+void BaseViewController::viewWillLayoutSubviews() {
+  if (!baseviewcontroller::isPad())
+    return;
+  if (auto flow = screenFlows().tabShortcuts)
+    flow->layoutMoreMenuButton();
+}
+
 void BaseViewController::openRemindersTab() {
   if (auto flow = screenFlows().tabShortcuts)
     flow->openReminders(*this);

@@ -191,6 +191,9 @@ class BaseViewController : public platform::ui::ViewController,
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillDisappear(bool animated) override;
+  // On a tablet the main tab bar's more-menu button has no size of its own: every screen's layout
+  // fits it to the bar again.
+  void viewWillLayoutSubviews() override;
   bool shouldAutorotate() override;
   bool prefersStatusBarHidden() override { return shouldHideStatusBar; }
   // Swipe-back begins only with more than one screen in the navigation stack.

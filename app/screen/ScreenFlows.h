@@ -32,6 +32,8 @@ class TabShortcutFlow {
   virtual void selectTab(size_t index) = 0;
   virtual void selectMedicationTab(size_t index, bool showToday) = 0;
   virtual void showDashboardTab(ReminderType forNotificationType) = 0;
+  // Fits the main tab bar's more-menu button to the bar as it is laid out now.
+  virtual void layoutMoreMenuButton() = 0;
 };
 
 // The transfer observers of a screen and the messages a transfer's result and end turn into.

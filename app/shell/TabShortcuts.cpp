@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "screen/BaseViewController.h"
 #include "screen/ScreenFlows.h"
+#include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/SharedConstants.h"
@@ -149,6 +150,10 @@ class TabShortcuts final : public TabShortcutFlow {
   }
   void showDashboardTab(ReminderType forNotificationType) override {
     tabshortcuts::showDashboardTab(forNotificationType);
+  }
+  void layoutMoreMenuButton() override {
+    if (auto tabs = dashboardTabBarRoot())
+      tabs->moreMenuButtonResize();
   }
 };
 

@@ -70,6 +70,7 @@
 #include "sync/SynchronizationManager.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -957,6 +958,32 @@ TEST_F(AppRoadsTest, ATabItemUnderTheFingerStillChoosesItsTabAfterTheBarIsLaidOu
     app().settle();
     EXPECT_EQ(tabs->selectedIndex(), index);
   }
+}
+
+// The more-menu button of the started app on a tablet: a finger on it opens the side menu (the
+// tablet's button gets its size from the screens' layout, not when it is added).
+TEST_F(AppRoadsTest, OnATabletAFingerOnMoreOpensTheSideMenu) {
+  harness_.reset();
+  harness_.emplace("tablet");
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+  standIn_ = startStandIn();
+  signedInAtTheStandIn("tess.tablet@example.org");
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+  ASSERT_TRUE(tabs->moreMenuButton);
+  const auto frame = tabs->moreMenuButton->frame();
+  EXPECT_GT(frame.width(), 0);
+  EXPECT_GT(frame.height(), 0);
+  auto tapped = app().tap(tabs->moreMenuButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  app().settle();
+  EXPECT_TRUE(tabs->isMoreMenuButtonActive);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::MenuViewController>(
+      vantaline::AppDelegate::current()->window()->topViewController()))
+      << "shown instead: " << topIdentifier();
 }
 
 // The profile tab's sign-out in the started app: the health store's background deliveries are

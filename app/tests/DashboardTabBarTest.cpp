@@ -577,8 +577,10 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionA
       // No bottom inset.
       {"phone-small", false, {259, 0, 65, 51}, {10, -25, -30, 0}, 30},
       {"phone-small", true, {2, 0, 324.0 / 5, 51}, {10, 40, -30, -5}, 0},
-      {"tablet", false, {618, 0, 154, 51}, {10, -70, -30, 0}, 30},
-      {"tablet", true, {2, 0, 772.0 / 5, 51}, {0, 55, -30, 0}, 75},
+      // A tablet: the screens' layout fits the button to the bar, reaching 20 points past its
+      // outer edge.
+      {"tablet", false, {638, 0, 154, 51}, {10, -70, -30, 0}, 30},
+      {"tablet", true, {-20, 0, 154, 51}, {0, 55, -30, 0}, 75},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.profile) + (c.rightToLeft ? " right to left" : ""));
@@ -594,13 +596,8 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionA
     EXPECT_NEAR(frame.height(), c.container.height(), 0.01);
     EXPECT_EQ(tabs->moreMenuButton->titleEdgeInsets, c.title);
     EXPECT_EQ(tabs->moreMenuButton->imageEdgeInsets.left, c.imageLeft);
-    const bool tablet = std::string(c.profile) == "tablet";
-    // A tablet's button keeps a zero frame until it is resized; elsewhere it fills its container.
-    EXPECT_EQ(tabs->moreMenuButton->frame().width(), tablet ? 0 : frame.width());
-    if (tablet) {
-      tabs->moreMenuButtonResize();
-      EXPECT_EQ(tabs->moreMenuButton->frame().width(), std::round(772.0 / 5));
-    }
+    // The button fills its container, so a finger anywhere on it reaches the button.
+    EXPECT_EQ(tabs->moreMenuButton->frame().size, frame.size);
   }
 }
 

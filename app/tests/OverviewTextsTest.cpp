@@ -390,6 +390,36 @@ TEST_F(OverviewTextsTest, TitlesCarryTheUsersWindowsOrTheDefaultOnes) {
   EXPECT_EQ(model.averageTitle(0, true), "--");
 }
 
+// The default windows are written in the language in force when they are shown: a user who
+// switches the app's language sees the new digits and day halves without a restart.
+TEST_F(OverviewTextsTest, TheDefaultWindowsFollowALanguageChangedInTheSameRun) {
+  SnapshotSectionTitleCellViewModel model;
+  auto& region = RegionSettingsManager::shared();
+  struct Case {
+    const char* language;
+    std::string morning;
+    std::string evening24;
+  };
+  const std::vector<Case> cases = {
+      {"en-US", "(12 AM - 12 PM ) ", "( 12 - 00 )"},
+      {"ar", "(\u0661\u0662 \u0635 - \u0661\u0662 \u0645 ) ", "( \u0661\u0662 - \u0660\u0660 )"},
+      {"en-US", "(12 AM - 12 PM ) ", "( 12 - 00 )"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    region.setAppLanguage(c.language);
+    ASSERT_EQ(vantaline::appLocalizedLanguage(), c.language);
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+    EXPECT_EQ(model.averageTitle(0, true),
+              localized("snapshot_morning_average_title") + " " + c.morning);
+    // A phone on the 24-hour clock.
+    platform::Locale::setCurrent(platform::Locale("de_DE"));
+    EXPECT_EQ(model.averageTitle(1, true),
+              localized("snapshot_evening_average_title") + " " + c.evening24);
+  }
+  platform::Locale::setCurrent(platform::Locale("en_US"));
+}
+
 TEST_F(OverviewTextsTest, WeightLinesFollowTheUnitAndStonesNeedOneWholeStone) {
   SnapshotSectionTitleCellViewModel model;
   const std::string bmi = " | " + localized("def_bmi") + " ";

@@ -1,6 +1,5 @@
 #include "dashboard/overview/SnapshotSectionTitleCellViewModel.h"
 
-#include <array>
 #include <cctype>
 #include <cmath>
 
@@ -120,20 +119,17 @@ std::string localizedNumberString(int64_t number) {
 SnapshotSectionTitleCellViewModel::SnapshotSectionTitleCellViewModel()
     : userTimePreferenceDate(platform::Clock::now()) {}
 
-const std::string& SnapshotSectionTitleCellViewModel::defaultTimeWindow(int period, bool is24Hour) {
-  // Made once per process: a later change of the language shows after a restart.
-  static const std::array<std::string, 4> windows = [] {
-    auto n = localizedNumberString;
-    const std::string am = localized("def_am");
-    const std::string pm = localized("def_pm");
-    return std::array<std::string, 4>{
-        "( " + n(0) + n(0) + " - " + n(12) + " )",
-        "( " + n(12) + " - " + n(0) + n(0) + " )",
-        "(" + n(12) + " " + am + " - " + n(12) + " " + pm + " ) ",
-        "(" + n(12) + " " + pm + " - " + n(12) + " " + am + ")",
-    };
-  }();
-  return windows[(is24Hour ? 0 : 2) + (period == 0 ? 0 : 1)];
+std::string SnapshotSectionTitleCellViewModel::defaultTimeWindow(int period, bool is24Hour) {
+  // Written each time in the app's language of the moment, so a change of language shows at once.
+  auto n = localizedNumberString;
+  const bool morning = period == 0;
+  if (is24Hour)
+    return morning ? "( " + n(0) + n(0) + " - " + n(12) + " )"
+                   : "( " + n(12) + " - " + n(0) + n(0) + " )";
+  const std::string am = localized("def_am");
+  const std::string pm = localized("def_pm");
+  return morning ? "(" + n(12) + " " + am + " - " + n(12) + " " + pm + " ) "
+                 : "(" + n(12) + " " + pm + " - " + n(12) + " " + am + ")";
 }
 
 std::string SnapshotSectionTitleCellViewModel::noReadingsMessage(const std::string& section) const {

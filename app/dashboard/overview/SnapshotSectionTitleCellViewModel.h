@@ -93,9 +93,9 @@ class SnapshotSectionTitleCellViewModel {
   static std::string medicationStatusTitle(const std::string& status);
   static platform::graphics::Color medicationStatusColor(const std::string& status);
 
-  // The default time window of a period, made once per process: "( 00 - 12 )" and
+  // The default time window of a period in the app's current language: "( 00 - 12 )" and
   // "( 12 - 00 )" in 24-hour form, "(12 AM - 12 PM ) " and "(12 PM - 12 AM)" in 12-hour form.
-  static const std::string& defaultTimeWindow(int period, bool is24Hour);
+  static std::string defaultTimeWindow(int period, bool is24Hour);
 };
 
 // The current reading day: from the latest occurrence of the user's morning start time that is

@@ -32,6 +32,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -258,7 +259,17 @@ TEST_F(TelehealthPairingRoadTest, ARefusedCodeKeepsThePopUpAndReturnSendsWhateve
     if (c.panelShown)
       EXPECT_EQ(code->deviceCodeErrorView->errorLabel->text(), c.text);
     EXPECT_EQ(profile()->telehealthCode(), "");
+    // A screen reader is taken to the field the error is about.
+    if (c.panelShown)
+      EXPECT_EQ(platform::ui::Accessibility::layoutChangedFocus(),
+                std::static_pointer_cast<platform::ui::View>(code->codeTextField));
   }
+
+  // A tap on the pop-up away from its controls closes the keyboard.
+  ASSERT_TRUE(app().tap(code->codeTextField));
+  ASSERT_TRUE(code->codeTextField->isFirstResponder());
+  ASSERT_TRUE(app().tapAt(code, {4, 4}));
+  EXPECT_FALSE(code->codeTextField->isFirstResponder());
 
   // Return sends what the field holds, an empty code too, without the empty check.
   ASSERT_TRUE(app().tap(code->codeTextField));

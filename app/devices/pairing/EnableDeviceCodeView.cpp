@@ -9,7 +9,9 @@
 #include "network/ProfileRequestType.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/graphics/Color.h"
+#include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/TextField.h"
@@ -105,6 +107,11 @@ void EnableDeviceCodeView::setupView() {
   codeTextField->layer()->cornerRadius = 4;
   codeTextField->isAccessibilityElement = true;
   codeTextField->accessibilityLabel = localized("device_enter_code");
+  // A tap on the pop-up away from its controls closes the keyboard; the controls keep their taps.
+  auto closeKeyboard = std::make_shared<platform::ui::TapGestureRecognizer>(
+      [this](platform::ui::GestureRecognizer&) { endEditing(true); });
+  closeKeyboard->setCancelsTouchesInView(false);
+  addGestureRecognizer(closeKeyboard);
   deviceCodeErrorView = ErrorView::create();
   // Laid out by frame within the card, as the rest of the pop-up.
   deviceCodeErrorView->setTranslatesAutoresizingMaskIntoConstraints(true);
@@ -188,6 +195,7 @@ void EnableDeviceCodeView::constructiveButtonAction() {
     return;
   }
   const std::string text = localized("device_empty_device_code_error");
+  platform::ui::Accessibility::postLayoutChanged(codeTextField);
   announceForAccessibilityAfterDelay(text);
   showError(text);
 }
@@ -217,8 +225,13 @@ void EnableDeviceCodeView::didValidateCode(const platform::Dictionary& response)
   const auto table = CloudDataManager::loadErrorCodes();
   const auto found = table.find(key);
   const std::string text = found == table.end() ? std::string() : localized(found->second);
+  platform::ui::Accessibility::postLayoutChanged(codeTextField);
   announceForAccessibilityAfterDelay(text);
   showError(text);
+  if (text.empty())
+    return;
+  platform::ui::Accessibility::postLayoutChanged(codeTextField);
+  announceForAccessibilityAfterDelay(text);
 }
 
 void EnableDeviceCodeView::showError(const std::string& text) {

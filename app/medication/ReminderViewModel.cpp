@@ -126,6 +126,21 @@ std::string reminderTypeName(ReminderType type) {
   return {};
 }
 
+std::optional<ReminderType> reminderTypeForDeviceCategory(int64_t category) {
+  switch (category) {
+    case 0:
+      return ReminderType::measure;
+    case 1:
+      return ReminderType::weight;
+    case 6:
+      return ReminderType::oxygen;
+    case 19:
+      return ReminderType::temperature;
+    default:
+      return std::nullopt;
+  }
+}
+
 std::optional<ReminderType> reminderTypeFromName(const std::string& name) {
   for (ReminderType type :
        {ReminderType::normal, ReminderType::measure, ReminderType::medication, ReminderType::weight,
@@ -345,29 +360,11 @@ void ReminderViewModel::handlePendingReminderSkip() {
       return;
     defaults->removeObjectForKey("reminderSkipVitalCategory");
     defaults->synchronize();
-    std::optional<ReminderType> kind;
-    switch (stored.longLongValue()) {
-      case 0:
-        kind = ReminderType::measure;
-        break;
-      case 1:
-        kind = ReminderType::weight;
-        break;
-      case 6:
-        kind = ReminderType::oxygen;
-        break;
-      case 19:
-        kind = ReminderType::temperature;
-        break;
-      case 2:
-      case 4:
-      case 5:
-      case 9:
-      case 14:
-        break;
-      default:
-        return;
-    }
+    const int64_t category = stored.longLongValue();
+    const std::optional<ReminderType> kind = reminderTypeForDeviceCategory(category);
+    // The other categories that transfer readings cancel without a reminder of their own.
+    if (!kind && category != 2 && category != 4 && category != 5 && category != 9 && category != 14)
+      return;
     postReminderSyncActionCancel(kind, true);
   });
 }

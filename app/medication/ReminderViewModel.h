@@ -31,6 +31,9 @@ class ReminderDay;
 std::string reminderTypeName(ReminderType type);
 // The type of a raw value; none for any other text.
 std::optional<ReminderType> reminderTypeFromName(const std::string& name);
+// The reminder a device category's readings answer (blood pressure 0, weight 1, oxygen 6,
+// temperature 19); none for any other category.
+std::optional<ReminderType> reminderTypeForDeviceCategory(int64_t category);
 
 enum class ReminderSkipDecision { withinWindow, notApplicable, stateNotAllowed, otherDay };
 

@@ -355,23 +355,7 @@ void WQNotifications::scheduleTransferSuccessNotification(const ConnectedDevice&
   request.body = platform::UserNotificationCenter::localizedUserNotificationString(
       "background_transfer_success_message", {device.deviceModel()});
   bool savedAnyNewReading = false;
-  std::optional<ReminderType> kind;
-  switch (deviceCategory) {
-    case 0:
-      kind = ReminderType::measure;
-      break;
-    case 1:
-      kind = ReminderType::weight;
-      break;
-    case 6:
-      kind = ReminderType::oxygen;
-      break;
-    case 19:
-      kind = ReminderType::temperature;
-      break;
-    default:
-      break;
-  }
+  const std::optional<ReminderType> kind = reminderTypeForDeviceCategory(deviceCategory);
   if (kind && ReminderViewModel().notificationModel(*kind)) {
     request.body = localized("def_notification_cancel_reminder");
     savedAnyNewReading = true;

@@ -1,7 +1,8 @@
 // The day's symptoms on the dashboard of the started app, in a region with the symptom feature: the
 // blood-pressure tile's symptoms page writes each tap and each added name into today's one record,
 // leaving the dashboard uploads it, and another phone (an empty sandbox whose user signs in) gets
-// the cloud's copy whole. The page's texts in German, and its tutorial.
+// the cloud's copy whole. The page's texts in German, and its tutorial (which follows its target
+// when a tablet turns).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
@@ -361,6 +363,79 @@ TEST_F(DaySymptomsRoadTest, TheTutorialWalksItsStepsAndMarksThemOnlyWhenShownOnc
   for (const auto& step : steps)
     EXPECT_TRUE(defaults->boolForKey(step)) << "a skip marks every step: " << step;
   EXPECT_FALSE(page.currentTutorialOverlayItem);
+}
+
+class DaySymptomsTabletRoadTest : public DaySymptomsRoadTest {
+ protected:
+  DaySymptomsTabletRoadTest() { deviceProfile = "tablet"; }
+};
+
+// A step of the page's tutorial stays where it is while the page is laid out again in place, and
+// the window goes on taking touches; when the tablet turns and the panels take their new width,
+// the step is placed again over its target's new frame.
+TEST_F(DaySymptomsTabletRoadTest, ATutorialStepFollowsItsTargetOnlyWhenTheTargetMoves) {
+  launch("US", true);
+  markTutorialsSeen();
+  auto tile = openSymptomsPage();
+  ASSERT_TRUE(tile);
+  auto& page = *tile->symptomsView;
+  tile->showTutorial(vantaline::TutorialFetchType::help);
+  app().settle();
+  while (page.tutorialOverlayView && page.currentTutorialOverlayItem &&
+         page.currentTutorialOverlayItem->name != "TUTORIAL_OVERLAY_SYMPTOMS_TODAY") {
+    page.tutorialOverlayView->dismiss(false, 0);
+    app().settle();
+  }
+  ASSERT_TRUE(page.tutorialOverlayView);
+  app().advance(0.6);
+  auto window = delegate_->window();
+  ASSERT_TRUE(window);
+  const auto targetFrame = [&] {
+    const auto& target = *page.todaysSymptomsView;
+    return target.superview()->convertRectTo(target.frame(), window.get());
+  };
+  const auto expectOver = [&](const platform::graphics::Rect& cut) {
+    const auto want = targetFrame();
+    EXPECT_NEAR(cut.origin.x, want.origin.x, 1e-6);
+    EXPECT_NEAR(cut.origin.y, want.origin.y, 1e-6);
+    EXPECT_NEAR(cut.size.width, want.size.width, 1e-6);
+    EXPECT_NEAR(cut.size.height, want.size.height, 1e-6);
+  };
+  auto placed = page.tutorialOverlayView;
+  expectOver(placed->visibleFrame);
+
+  // Laid out again in place: the same step, faded in already, and the window takes touches.
+  for (int pass = 0; pass < 3; ++pass) {
+    tile->setNeedsLayout();
+    page.setNeedsLayout();
+    app().settle();
+    app().advance(0.02);
+    EXPECT_EQ(page.tutorialOverlayView, placed) << pass;
+    EXPECT_EQ(placed->alpha(), 1) << pass;
+    EXPECT_TRUE(window->isUserInteractionEnabled()) << pass;
+  }
+
+  // Turned on its side the panels are 0.4 of the screen wide: the step is placed over them anew.
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().advance(0.02);
+  ASSERT_TRUE(page.tutorialOverlayView);
+  EXPECT_NE(page.tutorialOverlayView, placed);
+  EXPECT_FALSE(placed->superview()) << "the step placed before is taken off";
+  ASSERT_TRUE(page.currentTutorialOverlayItem);
+  EXPECT_EQ(page.currentTutorialOverlayItem->name, "TUTORIAL_OVERLAY_SYMPTOMS_TODAY");
+  EXPECT_DOUBLE_EQ(page.todaysSymptomsView->frame().width(),
+                   platform::ui::Screen::main().bounds().width() * 0.4);
+  expectOver(page.tutorialOverlayView->visibleFrame);
+  EXPECT_NE(page.tutorialOverlayView->visibleFrame.size, placed->visibleFrame.size);
+  app().advance(0.6);
+  draw("SymptomsTutorial-tablet-landscape");
+  // Once in, a tap takes the step away.
+  auto shown = page.tutorialOverlayView;
+  EXPECT_TRUE(app().tap(shown));
+  app().advance(0.6);
+  EXPECT_FALSE(shown->superview());
+  EXPECT_FALSE(page.currentTutorialOverlayItem);
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "vitals/bloodpressure/diary/MyDiaryViews.h"
 
+#include <cmath>
+
 #include "analytics/WQAnalytics.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
@@ -118,17 +121,56 @@ void SymptomsView::updatePadLayout() {
 void SymptomsView::layoutSubviews() {
   updatePadLayout();
   DiaryChoiceView::layoutSubviews();
-  if (viewModel.tutorialOverlayObserver.listener)
-    return;
   std::weak_ptr<SymptomsView> weak = std::static_pointer_cast<SymptomsView>(shared_from_this());
-  viewModel.tutorialOverlayObserver.listener =
-      [weak](const std::optional<TutorialOverlayDetailItem>& item) {
-        auto view = weak.lock();
-        if (view && item)
-          view->showTutorialOverlay(*item);
-      };
-  if (viewModel.tutorialOverlayObserver.value)
-    showTutorialOverlay(*viewModel.tutorialOverlayObserver.value);
+  if (!viewModel.tutorialOverlayObserver.listener) {
+    viewModel.tutorialOverlayObserver.listener =
+        [weak](const std::optional<TutorialOverlayDetailItem>& item) {
+          auto view = weak.lock();
+          if (view && item)
+            view->showTutorialOverlay(*item);
+        };
+    if (viewModel.tutorialOverlayObserver.value)
+      showTutorialOverlay(*viewModel.tutorialOverlayObserver.value);
+  }
+  // The step on screen follows its target once the layout has settled. Placing it anew fades it
+  // in again with the window closed to touches, so only a target that moved is followed.
+  if (tutorialRecheckPending_ || !tutorialOverlayView || !currentTutorialOverlayItem)
+    return;
+  tutorialRecheckPending_ = true;
+  platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
+    if (auto view = weak.lock()) {
+      view->tutorialRecheckPending_ = false;
+      view->followTutorialTarget();
+    }
+  });
+}
+
+std::shared_ptr<platform::ui::View> SymptomsView::tutorialTarget(const std::string& step) {
+  if (step == SymptomsDashboardTutorialManager::todayStep)
+    return todaysSymptomsView;
+  if (step == SymptomsDashboardTutorialManager::availableStep)
+    return defaultSymptomsCollectionView;
+  if (step == "TUTORIAL_OVERLAY_SYNC")
+    return dashboardcard::rightBarButtonView(*this);
+  return nullptr;
+}
+
+void SymptomsView::followTutorialTarget() {
+  if (!tutorialOverlayView || !tutorialOverlayView->superview() || !currentTutorialOverlayItem)
+    return;
+  auto window = platform::ui::Application::shared().keyWindow();
+  auto target = tutorialTarget(currentTutorialOverlayItem->name);
+  if (!window || !target || !target->superview())
+    return;
+  const platform::graphics::Rect placed(
+      target->superview()->convertPointTo(target->frame().origin, window.get()),
+      target->bounds().size);
+  const auto& shown = tutorialOverlayView->visibleFrame;
+  const auto near = [](double a, double b) { return std::abs(a - b) < 0.01; };
+  if (near(placed.origin.x, shown.origin.x) && near(placed.origin.y, shown.origin.y) &&
+      near(placed.size.width, shown.size.width) && near(placed.size.height, shown.size.height))
+    return;
+  showTutorialOverlay(*currentTutorialOverlayItem);
 }
 
 void SymptomsView::getNextTutorialOverlay(bool isDismissed) {
@@ -154,10 +196,9 @@ void SymptomsView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
   content.tutorialKey = item.name;
   const auto& steps = SymptomsDashboardTutorialManager::shared().tutorialOverlayDetailItems;
   content.showsSkipButton = !(steps && !steps->empty() && steps->front().name == item.name);
-  std::shared_ptr<platform::ui::View> target;
+  std::shared_ptr<platform::ui::View> target = tutorialTarget(item.name);
   if (item.name == SymptomsDashboardTutorialManager::todayStep) {
     scrollView->setContentOffset({0, 0}, false);
-    target = todaysSymptomsView;
     content.arrowDirection = ArrowDirection::bottomLeft;
   } else if (item.name == SymptomsDashboardTutorialManager::availableStep) {
     const double contentHeight = scrollView->contentSize().height;
@@ -165,10 +206,8 @@ void SymptomsView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
     if (contentHeight > shown)
       scrollView->setContentOffset({0, contentHeight - shown + scrollView->contentInset.bottom},
                                    false);
-    target = defaultSymptomsCollectionView;
     content.arrowDirection = ArrowDirection::bottomLeftCenter;
   } else if (item.name == "TUTORIAL_OVERLAY_SYNC") {
-    target = dashboardcard::rightBarButtonView(*this);
     content.padding = 120;
     content.arrowDirection =
         themedviews::appearanceIsRightToLeft() ? ArrowDirection::right : ArrowDirection::topCenter;

@@ -92,6 +92,7 @@ class SymptomsView : public DiaryChoiceView<SymptomInfo>,
 
   // The page's tutorial: the view model publishes the steps, the page shows each over its target
   // (today's symptoms, the offered ones, the sync button) until the user dismisses or skips it.
+  // A layout pass that moves the step's target places the step again a moment later.
   std::shared_ptr<TutorialOverlayView> tutorialOverlayView;
   std::optional<TutorialOverlayDetailItem> currentTutorialOverlayItem;
   void getNextTutorialOverlay(bool isDismissed);
@@ -114,6 +115,11 @@ class SymptomsView : public DiaryChoiceView<SymptomInfo>,
             const std::function<void(const SymptomInfo&)>& callback,
             bool marksPage);
   void updatePadLayout();
+  // The view a tutorial step points at; none for a step the page does not know.
+  std::shared_ptr<platform::ui::View> tutorialTarget(const std::string& step);
+  // Places the step on screen again when its target is no longer where the step was placed.
+  void followTutorialTarget();
+  bool tutorialRecheckPending_ = false;
 };
 
 // The consumed panel of the diary: always the latest reading's items, every change handed to the

@@ -52,4 +52,12 @@ platform::Array MedicationManager::dayIntakeEntries(int64_t /*from*/,
   return platform::Array();
 }
 
+std::vector<UserMedication> MedicationManager::activeMedications(bool /*ascending*/) {
+  return {};
+}
+
+int64_t MedicationManager::enabledReminderTimeCount(const UserMedication& /*medication*/) {
+  return 0;
+}
+
 }  // namespace vantaline

@@ -31,6 +31,12 @@ class MedicationManager {
   // medication between the two bounds, milliseconds since 1970. Without a schedule there are
   // none.
   platform::Array dayIntakeEntries(int64_t from, int64_t to, const UserMedication& medication);
+  // The medications active now (started, not ended, not deleted), by start date in the given
+  // direction. The stored medications carry no schedule yet, so none is active: an empty list.
+  std::vector<UserMedication> activeMedications(bool ascending);
+  // The number of the medication's reminder times the paired watch delivers (switched on). The
+  // stored medications carry no reminder times yet: 0.
+  int64_t enabledReminderTimeCount(const UserMedication& medication);
 };
 
 }  // namespace vantaline

@@ -7,22 +7,29 @@
 #include "analytics/WQNotifications.h"
 #include "base/Milliseconds.h"
 #include "data/KindSync.h"
+#include "data/PendingSync.h"
 #include "data/Record.h"
 #include "data/ReminderTime.h"
+#include "data/RepositoryPredicates.h"
 #include "data/SaveObject.h"
 #include "data/UserAppSettings.h"
 #include "logging/LogManager.h"
+#include "medication/MedicationManager.h"
 #include "medication/Reminder.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/UUID.h"
+#include "ui/LastSyncTimestamp.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
 
 namespace {
 
+// The record kind as the upload notes what it handed out.
+constexpr const char* kReminderKind = "Reminder";
+
 const KindSync& reminderSync() {
-  static const KindSync sync({"Reminder", "id", "id"}, VitalDataCategory::reminder,
+  static const KindSync sync({kReminderKind, "id", "id"}, VitalDataCategory::reminder,
                              "updatedTimestamp");
   return sync;
 }
@@ -95,20 +102,35 @@ Reminder mergedReminder(const std::vector<Reminder>& group) {
 
 }  // namespace
 
-platform::Array ReminderDataManager::remindersForUpload(int64_t limit) {
-  // The shared pending query also notes what was handed out, for the marking of the answer.
-  const platform::Array pending = reminderSync().forUpload(limit);
-  platform::Array out;
-  if (pending.empty())
-    return out;
+std::optional<std::vector<Reminder>> ReminderDataManager::unsyncedReminders(int64_t limit,
+                                                                            int64_t since) {
   auto database = platform::db::Database::open();
   if (!database) {
     LogManager::addError(database.error(), "Reminder: the reminders for upload were not read");
-    return out;
+    return std::nullopt;
   }
-  for (const platform::Value& record : pending)
-    if (auto stored = (*database)->object<Reminder>(record["id"]))
-      out.push_back(platform::Value(stored->toDictionary()));
+  std::vector<Reminder> pending;
+  if (limit == 0)
+    return pending;
+  auto results = (*database)->objects<Reminder>().filter(unsyncedRecordsPredicate(since));
+  if (limit > 0)
+    results = results.prefix(static_cast<size_t>(limit));
+  for (const Reminder& stored : results.toVector())
+    pending.push_back(stored.detachedWithTimes());
+  return pending;
+}
+
+platform::Array ReminderDataManager::remindersForUpload(int64_t limit) {
+  platform::Array out;
+  const auto pending = unsyncedReminders(limit, lastSyncTimestamp(VitalDataCategory::reminder));
+  if (!pending)
+    return out;
+  for (const Reminder& reminder : *pending) {
+    // Noted with the change it carries: the answer marks it only when it did not change since.
+    PendingSync::handOut(kReminderKind, platform::Value(reminder.id()),
+                         reminder.updatedTimestamp());
+    out.push_back(platform::Value(reminder.toDictionary()));
+  }
   return out;
 }
 
@@ -205,6 +227,34 @@ void ReminderDataManager::replanAllReminderNotifications() {
     const ReminderViewModel planning;
     scheduleAllReminderNotifications(planning);
   });
+}
+
+int64_t ReminderDataManager::enabledReminderTimeCount() {
+  auto& medications = MedicationManager::shared();
+  int64_t count = 0;
+  for (const UserMedication& medication : medications.activeMedications(true))
+    count += medications.enabledReminderTimeCount(medication);
+  for (const Reminder& reminder : Reminder::allReminders(true))
+    count += static_cast<int64_t>(reminder.enabledReminderDataCount());
+  return count;
+}
+
+std::vector<Reminder> ReminderDataManager::remindersPerTime(
+    const std::vector<Reminder>& reminders) {
+  std::vector<Reminder> perTime;
+  for (const Reminder& reminder : reminders) {
+    const std::vector<ReminderData> times = reminder.reminderList();
+    for (size_t i = 0; i < times.size(); ++i) {
+      const ReminderData& time = times[i];
+      if (time.type() == "medicalAppointment" || (time.hour() == -1 && time.minute() == -1))
+        continue;
+      // A copy of its own for every time: the rows of the list change one time each.
+      Reminder one = reminder.detachedWithTimes();
+      one.setReminderList({one.reminderList()[i]});
+      perTime.push_back(std::move(one));
+    }
+  }
+  return perTime;
 }
 
 }  // namespace vantaline

@@ -5,16 +5,16 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "medication/Reminder.h"
+#include "medication/ReminderData.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
-
-class Reminder;
-class ReminderData;
 
 class ReminderDataManager {
  public:
@@ -28,8 +28,14 @@ class ReminderDataManager {
   // Removes the pending medical-appointment notifications of both reminder families (sign-out).
   static void removeAllPendingMedicalAppointmentNotifications();
 
-  // Reminders waiting for upload (all when limit < 0), in the cloud's form.
+  // Reminders waiting for upload (all when limit < 0), in the cloud's form: those of
+  // unsyncedReminders with the reminders' last synchronisation ("reminderLastSync", 1 when none).
   static platform::Array remindersForUpload(int64_t limit);
+  // The stored reminders changed after `since` and not uploaded since (syncTimestamp below it or
+  // 0), deleted ones too, in stored order: every one when limit < 0, else the first `limit`.
+  // Copies with their times, which outlive the database read here; none (logged) when the user's
+  // database does not open.
+  static std::optional<std::vector<Reminder>> unsyncedReminders(int64_t limit, int64_t since);
   // Stores the reminders of a download. Deleted ones are not applied; medication reminders are
   // left to the medication schedules. Of several reminders of one kind the first stays, holding
   // the first time of each (one per time of day) with the weekdays of all that share it, and is
@@ -57,6 +63,14 @@ class ReminderDataManager {
   static void scheduleAllReminderNotifications(const ReminderViewModel& viewModel);
   // The usual pair: the removal, then a planning of all with a new view model.
   static void replanAllReminderNotifications();
+
+  // The times the paired watch delivers: the switched-on reminder times of the medications active
+  // now and of the stored reminders not deleted.
+  static int64_t enabledReminderTimeCount();
+  // One copy of a reminder per time of day, in order, each holding only that time, for the
+  // watch's reminder list: a medical appointment and a time with neither hour nor minute are left
+  // out (a time with only one of them is kept). Nothing is stored.
+  static std::vector<Reminder> remindersPerTime(const std::vector<Reminder>& reminders);
 
   // The localised name of a reminder kind: "def_blood_pressure" (measure),
   // "menu_medication_title", "def_weight", "def_heart_rate" (resting heart rate),

@@ -8,6 +8,7 @@
 
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGScrollView.h"
+#include "insights/InsightView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -219,6 +220,35 @@ TEST(DashboardCardTourRoadsTest, ACardsTourLeavesThePadToTheFinger) {
     auto visit = screencrawl::visit(startNamed(c.start), c.taps);
     EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
     EXPECT_EQ(visit.screen, "DashboardViewController");
+  }
+}
+
+// The insight strip under the tiles tells a tip of the vital shown: the blood-pressure card's tip
+// shows on the blood-pressure tile, and goes with the strip when the user turns to a tile that has
+// no tip of its own.
+TEST(DashboardInsightRoadsTest, TheStripShowsOnlyTheShownTilesTip) {
+  const std::string bloodPressure =
+      "CustomTileButton \"Blood pressure\" in DashboardViewController";
+  struct Case {
+    std::vector<std::string> taps;
+    bool shown;
+  };
+  for (const auto& c : std::vector<Case>{
+           {{bloodPressure}, true},
+           {{bloodPressure, "CustomTileButton \"Weight\" in DashboardViewController"}, false},
+           {{bloodPressure, "CustomTileButton \"Temperature\" in DashboardViewController"},
+            false}}) {
+    SCOPED_TRACE(c.taps.back());
+    std::string tip;
+    bool showing = false;
+    auto visit = screencrawl::visit(startNamed("cloud-phone-en"), c.taps, [&](auto& app) {
+      auto insight = vantaline::InsightManager::insight(0);
+      ASSERT_TRUE(insight) << "a blood-pressure tip is stored or shipped";
+      tip = insight->message;
+      showing = app.isShowingText(tip);
+    });
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(showing, c.shown) << tip;
   }
 }
 

@@ -796,6 +796,58 @@ TEST_F(AppRoadsTest, TheMainTabBarShowsNoEmptyPictureFrame) {
   EXPECT_EQ(findings, 0u);
 }
 
+// The started app in Arabic: the tabs and their screens carry the Arabic titles of the tab list,
+// and what the tab bar finds by those titles still works in that language: the medication tab
+// takes the reminder mark off when tapped, and the profile is opened on its tab.
+TEST_F(AppRoadsTest, InArabicTheTabsReadArabicAndAreStillFoundByTheirTitles) {
+  harness_.reset();
+  harness_.emplace();
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{"ar"});
+  standIn_ = startStandIn();
+  signedInAtTheStandIn("amal.tabs@example.org", "DE", "ar");
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  markTutorialsSeen();
+  launch();
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+  auto latin = [](const std::string& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalpha(c) != 0; });
+  };
+  const size_t shown =
+      std::min(tabs->viewControllers().size(), platform::ui::TabBarController::maximumVisibleTabs);
+  std::optional<size_t> medication;
+  size_t titled = 0;
+  for (size_t i = 0; i < shown; ++i) {
+    const auto& tab = tabs->viewControllers()[i];
+    const std::string title = tab->tabBarItem().title;
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(tab);
+    if (title.empty() || !stack || stack->viewControllers().empty())
+      continue;  // the placeholder under "More"
+    ++titled;
+    EXPECT_FALSE(latin(title)) << "tab " << i << " reads \"" << title << "\"";
+    const auto root = stack->viewControllers().front();
+    EXPECT_FALSE(latin(root->title()))
+        << root->className() << " is titled \"" << root->title() << "\"";
+    if (root->className() == "MedicationViewController")
+      medication = i;
+  }
+  EXPECT_GE(titled, 3u);
+  ASSERT_TRUE(medication) << "the medication screen is one of the tabs";
+
+  platform::UserDefaults::standard()->setBool(true, "showMedicationNotificationBadge");
+  ASSERT_TRUE(app().tap(tabs->tabItemView(*medication)));
+  app().advance(0.6);
+  settleRunLoop(app());
+  ASSERT_EQ(tabs->selectedIndex(), *medication);
+  EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey("showMedicationNotificationBadge"))
+      << "the medication tab was tapped";
+
+  vantaline::BaseViewController::showProfileTab();
+  settleRunLoop(app());
+  EXPECT_EQ(topIdentifier(), "ProfileViewController");
+}
+
 // The History tab of the started app: the user taps the tab, then the blood-pressure tile, and
 // the blood-pressure history opens on the tab's stack; back on the dashboard, a "HISTORY_BP" link
 // selects the History tab and opens the same screen there; the tab's Share opens the reports.

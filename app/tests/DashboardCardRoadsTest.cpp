@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "dashboard/DashboardViewController.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGScrollView.h"
 #include "insights/InsightView.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
 #include "ui/Localization.h"
@@ -246,6 +248,19 @@ TEST(DashboardInsightRoadsTest, TheStripShowsOnlyTheShownTilesTip) {
       ASSERT_TRUE(insight) << "a blood-pressure tip is stored or shipped";
       tip = insight->message;
       showing = app.isShowingText(tip);
+      // The vital's content starts right under the tiles and the strip, whether it shows or not.
+      std::shared_ptr<vantaline::DashboardViewController> dashboard;
+      auto top = platform::ui::Application::shared().keyWindow()->topViewController();
+      if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top))
+        top = tabs->selectedViewController();
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(top))
+        top = navigation->topViewController();
+      dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(top);
+      ASSERT_TRUE(dashboard);
+      const auto strip = dashboard->topView->convertRectTo(dashboard->topView->bounds(), nullptr);
+      const auto content =
+          dashboard->vitalsView->convertRectTo(dashboard->vitalsView->bounds(), nullptr);
+      EXPECT_DOUBLE_EQ(content.minY(), strip.maxY()) << "no band between the strip and the card";
     });
     EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
     EXPECT_EQ(showing, c.shown) << tip;

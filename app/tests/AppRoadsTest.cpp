@@ -869,6 +869,27 @@ TEST_F(AppRoadsTest, InEveryLanguageTheTabsReadItsTitlesAndAreStillFoundByThem) 
     vantaline::BaseViewController::showProfileTab();
     settleRunLoop(app());
     EXPECT_EQ(topIdentifier(), "ProfileViewController");
+
+    // The side menu's entries read whole in their cells (the EXTENDED layout's menu).
+    if (!c.extended) {
+      platform::ui::Application::shared().setDelegate(nullptr);
+      continue;
+    }
+    ASSERT_TRUE(tabs->moreMenuButton);
+    auto opened = app().tapAt(tabs->moreMenuButton, {10, 10});
+    ASSERT_TRUE(opened) << opened.error().description();
+    settleRunLoop(app());
+    auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(
+        vantaline::AppDelegate::current()->window()->topViewController());
+    ASSERT_TRUE(menu) << "the side menu is open";
+    size_t cells = 0;
+    for (const auto& finding : platform::ui::auditViews({menu->menuCollectionView})) {
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+          << finding.view << ": " << finding.detail;
+    }
+    for (const auto& cell : menu->menuCollectionView->visibleCells())
+      cells += cell != nullptr;
+    EXPECT_GE(cells, 4u);
     platform::ui::Application::shared().setDelegate(nullptr);
   }
 }

@@ -78,8 +78,12 @@ void MedicalConditionsTableCell::build() {
   toggleSegmentControl->updateView();
   toggleSegmentControl->addTarget(platform::ui::ControlEvent::valueChanged,
                                   [this](platform::ui::Control&) { segmentControlValueChanged(); });
+  bottomLineView = std::make_shared<platform::ui::View>();
+  bottomLineView->setFrame({16, height - 1, 343, 1});
+  bottomLineView->setBackgroundColor(colorFromHexString("#C5D0DE", 1));
   contentView()->addSubview(medicalConditionTitleLabel);
   contentView()->addSubview(toggleSegmentControl);
+  contentView()->addSubview(bottomLineView);
 }
 
 void MedicalConditionsTableCell::configure() {

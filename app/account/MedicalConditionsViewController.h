@@ -42,6 +42,8 @@ class MedicalConditionsTableCell : public platform::ui::SwipeTableViewCell {
 
   std::shared_ptr<platform::ui::Label> medicalConditionTitleLabel;
   std::shared_ptr<CustomSegmentedControl> toggleSegmentControl;
+  // The line under the row, as under the rows with numbers.
+  std::shared_ptr<platform::ui::View> bottomLineView;
   std::string itemKey;
   std::optional<platform::Dictionary> medicalConditionItem;
   std::weak_ptr<MedicalConditionsTableViewCellDelegate> medicalConditionCellDelegate;

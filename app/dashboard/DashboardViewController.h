@@ -656,6 +656,9 @@ class DashboardViewController : public BaseViewController,
  private:
   // The ECG view's requests, forwarded to this screen without keeping it.
   std::shared_ptr<BloodPressureWithEKGViewDelegate> ekgViewRequests_;
+  // The last tile the insight strip was filled for has no insight of its own: the strip's text is
+  // another tile's, so the strip stays hidden on that tile.
+  bool insightMissingForTile_ = false;
   void setUpNavigationDelegates();
 
  public:

@@ -235,6 +235,7 @@ void DashboardViewController::showInsight(int forTile) {
     return;
   }
   auto insight = InsightManager::insight(forTile == 6 ? 4 : forTile - 1);
+  insightMissingForTile_ = !insight;
   if (!insight)
     return;
   layoutInsightView(forTile);
@@ -256,6 +257,9 @@ void DashboardViewController::layoutInsightView(int forTile) {
     insightsView->setHidden(true);
     insightViewHeight->setConstant(
         display->dashboardFeatures.overview == FeatureType::STANDARD ? insightStripHeight : 0);
+  } else if (insightMissingForTile_) {
+    insightsView->setHidden(true);
+    insightViewHeight->setConstant(0);
   }
 }
 

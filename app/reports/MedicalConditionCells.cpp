@@ -53,10 +53,11 @@ std::shared_ptr<MedicalConditionEntriesTableCell> MedicalConditionEntriesTableCe
 
 void MedicalConditionEntriesTableCell::build() {
   auto content = contentView();
-  itemTitleLabel = label({16, 12, 200, 24}, "Lato-Regular", 15);
+  // The title and Yes/No stand at the middle of the 56-point row, as on the rows without numbers.
+  itemTitleLabel = label({16, 16, 200, 24}, "Lato-Regular", 15);
   itemTitleLabel->adjustsFontSizeToFitWidth = true;
   itemSegmentedControl =
-      std::make_shared<CustomSegmentedControl>(platform::ui::Rect(224, 8, 135, 32));
+      std::make_shared<CustomSegmentedControl>(platform::ui::Rect(224, 12, 135, 32));
   itemSegmentedControl->setSelectorColor(colorFromHexString("#0168B5", 1));
   itemSegmentedControl->setSegmentType("YesNo");
   itemSegmentedControl->setOptions(" " + localized("def_yes") + " | " + localized("def_no") + " ");

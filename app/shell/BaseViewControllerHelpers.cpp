@@ -114,7 +114,7 @@ void BaseViewController::showProfileTab() {
   if (!tabs)
     return;
   tabs->rebuildTabs();
-  if (auto index = tabIndex("Profile"))
+  if (auto index = tabIndex(tabs->localizedTabTitle("Profile")))
     tabs->setSelectedIndex(*index);
 }
 

@@ -336,7 +336,8 @@ void DashboardTabBarViewController::rebuildTabs() {
       list.push_back(kept);
     } else if (entry.isEnabled) {
       auto tab = buildTab(entry, p, false);
-      if (tabbar::lower(localized(entry.screenTitle)) == "medication")
+      // The entry's key, not its shown title: that is the user's language's word.
+      if (tabbar::lower(entry.screenTitle) == "medication")
         tab->tabBarItem().badgeValue = medicationBadgesCount;
       list.push_back(tab);
     }
@@ -772,7 +773,8 @@ void DashboardTabBarViewController::tabBarDidSelectItem(size_t index) {
     return;
   if (tabbar::navigationLayout() == FeatureType::EXTENDED && index < viewControllers().size()) {
     auto self = std::static_pointer_cast<DashboardTabBarViewController>(shared_from_this());
-    if (tabbar::lower(viewControllers()[index]->tabBarItem().title) == "medication")
+    if (tabbar::lower(viewControllers()[index]->tabBarItem().title) ==
+        tabbar::lower(localized("Medication")))
       platform::DispatchQueue::main()->asyncAfter(0.5,
                                                   [self] { self->resetMedicationBadgeFlag(); });
     if (auto navigation = selectedNavigation())

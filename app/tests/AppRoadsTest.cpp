@@ -32,6 +32,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
@@ -794,6 +795,103 @@ TEST_F(AppRoadsTest, TheMainTabBarShowsNoEmptyPictureFrame) {
       ADD_FAILURE() << finding.view << ": " << finding.detail;
     }
   EXPECT_EQ(findings, 0u);
+}
+
+// The started app in another language: the tabs and their screens carry that language's titles of
+// the tab list, whole in their items, and what the tab bar finds by those titles still works: the
+// medication tab takes the reminder mark off when tapped, and the profile opens on its tab.
+TEST_F(AppRoadsTest, InEveryLanguageTheTabsReadItsTitlesAndAreStillFoundByThem) {
+  struct Case {
+    const char* language;
+    const char* country;
+    bool extended;  // the country's tab bar layout is EXTENDED: a tap on a tab resets the mark
+  };
+  for (const Case& c :
+       {Case{"ar", "DE", true}, Case{"de-DE", "DE", true}, Case{"ja", "JP", false}}) {
+    SCOPED_TRACE(c.language);
+    harness_.reset();
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{c.language});
+    standIn_ = startStandIn();
+    signedInAtTheStandIn("amal.tabs@example.org", c.country, c.language);
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    markTutorialsSeen();
+    launch();
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar, not " << topIdentifier();
+    // The language's own table, read as shipped.
+    const auto tablePath = platform::Bundle::main().pathForResource(
+        "Localizable", "json", std::string(c.language) + ".lproj");
+    ASSERT_TRUE(tablePath);
+    const auto tableText = platform::files::readText(*tablePath);
+    ASSERT_TRUE(tableText);
+    const auto table = platform::Json::parse(*tableText);
+    ASSERT_TRUE(table && table->isDictionary());
+    auto translated = [&](const std::string& key) { return (*table)[key].stringOr("<none>"); };
+    const size_t shown = std::min(tabs->viewControllers().size(),
+                                  platform::ui::TabBarController::maximumVisibleTabs);
+    std::optional<size_t> medication;
+    size_t titled = 0;
+    for (size_t i = 0; i < shown; ++i) {
+      const auto& tab = tabs->viewControllers()[i];
+      const std::string title = tab->tabBarItem().title;
+      auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(tab);
+      if (title.empty() || !stack || stack->viewControllers().empty())
+        continue;  // the placeholder under "More"
+      ++titled;
+      const auto root = stack->viewControllers().front();
+      const auto& entries = tabs->tabBarItems();
+      auto entry = std::find_if(entries.begin(), entries.end(), [&](const vantaline::Menu& e) {
+        return e.rootViewController == root->className();
+      });
+      ASSERT_NE(entry, entries.end()) << root->className();
+      EXPECT_EQ(title, translated(entry->name)) << "tab " << i;
+      EXPECT_EQ(root->title(), translated(entry->screenTitle)) << root->className();
+      if (root->className() == "MedicationViewController")
+        medication = i;
+    }
+    EXPECT_GE(titled, 3u);
+    tabs->tabBarView()->layoutIfNeeded();
+    for (const auto& finding : platform::ui::auditViews({tabs->tabBarView()}))
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+          << finding.view << ": " << finding.detail;
+    ASSERT_TRUE(medication) << "the medication screen is one of the tabs";
+
+    platform::UserDefaults::standard()->setBool(true, "showMedicationNotificationBadge");
+    ASSERT_TRUE(app().tap(tabs->tabItemView(*medication)));
+    app().advance(0.6);
+    settleRunLoop(app());
+    ASSERT_EQ(tabs->selectedIndex(), *medication);
+    EXPECT_NE(platform::UserDefaults::standard()->boolForKey("showMedicationNotificationBadge"),
+              c.extended)
+        << "the medication tab was tapped";
+
+    vantaline::BaseViewController::showProfileTab();
+    settleRunLoop(app());
+    EXPECT_EQ(topIdentifier(), "ProfileViewController");
+
+    // The side menu's entries read whole in their cells (the EXTENDED layout's menu).
+    if (!c.extended) {
+      platform::ui::Application::shared().setDelegate(nullptr);
+      continue;
+    }
+    ASSERT_TRUE(tabs->moreMenuButton);
+    auto opened = app().tapAt(tabs->moreMenuButton, {10, 10});
+    ASSERT_TRUE(opened) << opened.error().description();
+    settleRunLoop(app());
+    auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(
+        vantaline::AppDelegate::current()->window()->topViewController());
+    ASSERT_TRUE(menu) << "the side menu is open";
+    size_t cells = 0;
+    for (const auto& finding : platform::ui::auditViews({menu->menuCollectionView})) {
+      EXPECT_NE(finding.kind, platform::ui::AuditKind::clippedText)
+          << finding.view << ": " << finding.detail;
+    }
+    for (const auto& cell : menu->menuCollectionView->visibleCells())
+      cells += cell != nullptr;
+    EXPECT_GE(cells, 4u);
+    platform::ui::Application::shared().setDelegate(nullptr);
+  }
 }
 
 // The History tab of the started app: the user taps the tab, then the blood-pressure tile, and

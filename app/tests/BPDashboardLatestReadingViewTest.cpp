@@ -181,6 +181,19 @@ TEST_F(BPDashboardLatestReadingViewTest, AHiddenPulseWaveAfibResultShowsThePlace
   EXPECT_EQ(view_->afibModeReadingViewTopConstraint->constant(), 60);
   EXPECT_EQ(view_->noAfibReadingViewTitle->text(), localized("no_afib_reading_view_title"));
   EXPECT_EQ(view_->noAfibReadingViewMessage->text(), localized("no_afib_reading_view_message"));
+  // The trend link's arrow follows its words, and the two stand centred in the placeholder.
+  view_->layoutIfNeeded();
+  auto& link = *view_->seeMyTrendButton;
+  link.layoutIfNeeded();
+  const auto placeholder = view_->bpAfibNoReadingView->bounds();
+  const auto words = link.titleLabel()->convertRectTo(link.titleLabel()->bounds(),
+                                                      view_->bpAfibNoReadingView.get());
+  const auto arrow = view_->arrowImageView->frame();
+  EXPECT_FALSE(link.titleLabel()->text().empty() && link.currentTitle().empty());
+  EXPECT_GE(arrow.minX(), words.maxX() - 0.5) << "the arrow after the words";
+  EXPECT_LE(arrow.minX() - words.maxX(), 8) << "the arrow next to the words";
+  EXPECT_NEAR(words.minX() - placeholder.minX(), placeholder.maxX() - arrow.maxX(), 1)
+      << "the link with its arrow centred";
   draw("LatestReading-AfibPlaceholder");
   ASSERT_EQ(navigation_->viewControllers().size(), 1u);
   auto tapped = app().tap(view_->seeMyTrendButton);

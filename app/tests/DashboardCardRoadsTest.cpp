@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "dashboard/DashboardViewController.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGScrollView.h"
+#include "insights/InsightView.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
 #include "ui/Localization.h"
@@ -219,6 +222,48 @@ TEST(DashboardCardTourRoadsTest, ACardsTourLeavesThePadToTheFinger) {
     auto visit = screencrawl::visit(startNamed(c.start), c.taps);
     EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
     EXPECT_EQ(visit.screen, "DashboardViewController");
+  }
+}
+
+// The insight strip under the tiles tells a tip of the vital shown: the blood-pressure card's tip
+// shows on the blood-pressure tile, and goes with the strip when the user turns to a tile that has
+// no tip of its own.
+TEST(DashboardInsightRoadsTest, TheStripShowsOnlyTheShownTilesTip) {
+  const std::string bloodPressure =
+      "CustomTileButton \"Blood pressure\" in DashboardViewController";
+  struct Case {
+    std::vector<std::string> taps;
+    bool shown;
+  };
+  for (const auto& c : std::vector<Case>{
+           {{bloodPressure}, true},
+           {{bloodPressure, "CustomTileButton \"Weight\" in DashboardViewController"}, false},
+           {{bloodPressure, "CustomTileButton \"Temperature\" in DashboardViewController"},
+            false}}) {
+    SCOPED_TRACE(c.taps.back());
+    std::string tip;
+    bool showing = false;
+    auto visit = screencrawl::visit(startNamed("cloud-phone-en"), c.taps, [&](auto& app) {
+      auto insight = vantaline::InsightManager::insight(0);
+      ASSERT_TRUE(insight) << "a blood-pressure tip is stored or shipped";
+      tip = insight->message;
+      showing = app.isShowingText(tip);
+      // The vital's content starts right under the tiles and the strip, whether it shows or not.
+      std::shared_ptr<vantaline::DashboardViewController> dashboard;
+      auto top = platform::ui::Application::shared().keyWindow()->topViewController();
+      if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(top))
+        top = tabs->selectedViewController();
+      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(top))
+        top = navigation->topViewController();
+      dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(top);
+      ASSERT_TRUE(dashboard);
+      const auto strip = dashboard->topView->convertRectTo(dashboard->topView->bounds(), nullptr);
+      const auto content =
+          dashboard->vitalsView->convertRectTo(dashboard->vitalsView->bounds(), nullptr);
+      EXPECT_DOUBLE_EQ(content.minY(), strip.maxY()) << "no band between the strip and the card";
+    });
+    EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+    EXPECT_EQ(showing, c.shown) << tip;
   }
 }
 

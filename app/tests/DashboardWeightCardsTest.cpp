@@ -16,6 +16,7 @@
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/DecorativeViews.h"
 #include "ui/Localization.h"
 #include "ui/ProgressViews.h"
 #include "ui/SmallControls.h"
@@ -92,6 +93,27 @@ TEST_F(DashboardWeightCardsTest, StandardCardTakesTheBodyCompositionLayoutAndFol
             0u);
   EXPECT_FALSE(card->addGoalBodyCompositionButton->isAdd()) << "goal set: edit style";
   EXPECT_EQ(card->graphView->chartView->leftAxis()->limitLines().size(), 8u);
+  // Each value of the box stands under the caption that names it.
+  card->layoutIfNeeded();
+  struct Captioned {
+    std::shared_ptr<DefaultLabel> value;
+    const char* key;
+  };
+  for (const auto& c : {Captioned{card->weightBodyCompositionValueLabel, "def_weight"},
+                        Captioned{card->bmiBodyCompositionValueLabel, "def_bmi"},
+                        Captioned{card->restingMetabolismValueLabel, "def_resting_metabolism"}}) {
+    SCOPED_TRACE(c.key);
+    std::shared_ptr<platform::ui::Label> caption;
+    for (const auto& view : card->displahyReadingView->subviews())
+      if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+          label && label != c.value && !label->isHidden() &&
+          label->frame().minX() == c.value->frame().minX() &&
+          label->frame().maxY() <= c.value->frame().minY() &&
+          (!caption || label->frame().maxY() > caption->frame().maxY()))
+        caption = label;
+    ASSERT_TRUE(caption) << "no caption over " << c.value->text();
+    EXPECT_EQ(caption->text(), localized(c.key));
+  }
 
   card->graphViewDidSelectReading(*card->graphView, card->viewModel->readings.front());
   EXPECT_EQ(card->manualValueLabel->text(), "");

@@ -43,6 +43,7 @@ using Keys = std::map<std::string, std::string>;
 const std::map<std::string, std::vector<std::string>>& localisedPlistFields() {
   static const std::map<std::string, std::vector<std::string>> fields{
       {"DailyOverViewItems", {"name"}},
+      {"DashboardTabBarItems", {"name", "screenTitle"}},
       {"DashboardTileItems", {"name"}},
       {"DeviceModels", {"*Message"}},
       {"OtherDeviceModels", {"*Message"}},
@@ -595,6 +596,7 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
                                              "about_screen_app_display_name",
                                              "def_spo2",
                                              "Capwell",
+                                             "Sivaro",
                                              "NA",
                                              "EU",
                                              "AF",
@@ -603,7 +605,9 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
                                              "ekg_setting_paper_size_in_letter"};
   const std::map<std::string, std::set<std::string>> sameInLanguage{
       {"de-DE",
-       {"country_name_jp",
+       {"Dashboard",
+        "Shop",
+        "country_name_jp",
         "def_normal",
         "non_mandatory_terms",
         "help_bluetooth_status",

@@ -229,6 +229,36 @@ TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStore
   std::filesystem::create_directories(folder);
   auto written = platform::ui::snapshot(folder / "MedicalConditions-custom-row.png");
   EXPECT_TRUE(written) << written.error().description();
+  // Every condition row, with numbers or without, has its title and Yes/No at the same height in
+  // the row and a line under it (a row with numbers hides its line while its fields are open).
+  size_t rows = 0;
+  for (const auto& cell : screen->medicalConditionsTableView->visibleCells()) {
+    std::shared_ptr<platform::ui::Label> title;
+    std::shared_ptr<vantaline::CustomSegmentedControl> toggle;
+    std::shared_ptr<platform::ui::View> line;
+    if (auto plain = std::dynamic_pointer_cast<MedicalConditionsTableCell>(cell)) {
+      title = plain->medicalConditionTitleLabel;
+      toggle = plain->toggleSegmentControl;
+    } else if (auto numbers = std::dynamic_pointer_cast<MedicalConditionEntriesTableCell>(cell)) {
+      title = numbers->itemTitleLabel;
+      toggle = numbers->itemSegmentedControl;
+      if (!numbers->valueEntryView->isHidden())
+        continue;
+    } else {
+      continue;
+    }
+    ++rows;
+    SCOPED_TRACE(title->text());
+    EXPECT_DOUBLE_EQ(title->frame().midY(), MedicalConditionsTableCell::height / 2);
+    EXPECT_DOUBLE_EQ(toggle->frame().midY(), MedicalConditionsTableCell::height / 2);
+    for (const auto& view : cell->contentView()->subviews())
+      if (!view->isHidden() && view->frame().height() <= 1 &&
+          view->frame().width() > cell->bounds().width() / 2 &&
+          view->frame().maxY() >= MedicalConditionsTableCell::height - 1)
+        line = view;
+    EXPECT_TRUE(line) << "a line under the row";
+  }
+  EXPECT_GE(rows, 5u);
 
   // Adding the same name again sets the one condition to Yes.
   screen->addMedicalCondition("Sleep apnea");

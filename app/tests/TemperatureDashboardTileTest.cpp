@@ -75,6 +75,21 @@ TEST_F(TemperatureDashboardTileTest, TheNewestReadingInTheUsersUnitWithItsMarks)
     EXPECT_EQ(view.appleHealthDataView->isHidden(), !c.healthMark);
     EXPECT_TRUE(view.noReadingView->isHidden());
     EXPECT_FALSE(view.seeYourTrendButton->isHidden());
+    // The unit follows the digits, and the mark follows the unit.
+    auto textEnd = [](const platform::ui::Label& label) {
+      return label.frame().minX() +
+             label.sizeThatFits(platform::ui::Size(1e6, label.frame().height())).width;
+    };
+    const double afterValue =
+        view.temperatureUnitLabel->frame().minX() - textEnd(*view.temperatureValueLabel);
+    EXPECT_GE(afterValue, 0);
+    EXPECT_LE(afterValue, 8) << "the unit next to the value";
+    if (c.healthMark) {
+      const double afterUnit =
+          view.appleHealthDataView->frame().minX() - textEnd(*view.temperatureUnitLabel);
+      EXPECT_GE(afterUnit, 0);
+      EXPECT_LE(afterUnit, 8) << "the mark next to the unit";
+    }
     if (c.unit == 1) {
       EXPECT_TRUE(platform::ui::snapshot(*delegate_->window(), gallery("tile-reading")));
     }

@@ -151,6 +151,41 @@ TEST(MeasuringYourWeightCalloutTest, PointersSitWhereEachCalloutAsks) {
   }
 }
 
+// Every callout's pointer ends on the day's line beside the moments, within its length, and each
+// moment's title has its mark on the line.
+void expectPointersAtTheLine(const MeasuringYourWeightView& guide, bool right) {
+  const auto line = guide.timelineView->frame();
+  ASSERT_FALSE(guide.timelineView->isHidden());
+  ASSERT_GT(line.height(), 0);
+  const std::pair<platform::ui::ShapeLayer*, platform::ui::View*> drawn[] = {
+      {guide.wakeupShapeLayer.get(), guide.wakeupTipView.get()},
+      {guide.breakfastShapeLayer.get(), guide.breakfastTipView.get()},
+      {guide.lunchShapeLayer.get(), guide.lunchTipView.get()},
+      {guide.dinnerShapeLayer.get(), guide.dinnerTipView.get()},
+      {guide.dinnerAdditionalShapeLayer.get(), guide.dinnerAdditionalTipView.get()}};
+  for (const auto& [layer, tip] : drawn) {
+    const auto end = pointerTip(layer->path, right);
+    const double x = tip->frame().minX() + end.x, y = tip->frame().minY() + end.y;
+    const double gap = right ? line.minX() - x : x - line.maxX();
+    EXPECT_GE(gap, 0) << "the pointer stops short of the line";
+    EXPECT_LE(gap, 6) << "the pointer reaches the line";
+    EXPECT_GE(y, line.minY());
+    EXPECT_LE(y, line.maxY());
+  }
+  const auto titles = {guide.wakingUpTitleLabel, guide.breakfastTitleLabel, guide.lunchTitleLabel,
+                       guide.dinnerTitleLabel, guide.bedTitleLabel};
+  ASSERT_EQ(guide.momentMarks.size(), titles.size());
+  size_t i = 0;
+  for (const auto& title : titles) {
+    const auto mark = guide.momentMarks[i++]->frame();
+    EXPECT_DOUBLE_EQ(mark.midY(), title->frame().midY()) << title->text();
+    EXPECT_DOUBLE_EQ(mark.midX(), line.midX()) << title->text();
+    const double room =
+        right ? mark.minX() - title->frame().maxX() : title->frame().minX() - mark.maxX();
+    EXPECT_GT(room, 0) << title->text() << " stands clear of its mark";
+  }
+}
+
 TEST_F(UnderstandWeightReadingsScreenTest, EveryCalloutIsDrawnAndRightToLeftPointsRight) {
   auto guide = MeasuringYourWeightView::create(platform::ui::Rect(0, 0, 375, 900));
   guide->refresh();
@@ -172,6 +207,7 @@ TEST_F(UnderstandWeightReadingsScreenTest, EveryCalloutIsDrawnAndRightToLeftPoin
   guide->refresh();
   platform::RunLoop::main().runUntilIdle();
   EXPECT_EQ(guide->lunchTipView->layer()->sublayers().size(), 1u) << "redrawn, not added again";
+  expectPointersAtTheLine(*guide, false);
 
   platform::ui::View::setDefaultSemanticContentAttribute(
       platform::ui::SemanticContentAttribute::forceRightToLeft);
@@ -183,6 +219,15 @@ TEST_F(UnderstandWeightReadingsScreenTest, EveryCalloutIsDrawnAndRightToLeftPoin
   EXPECT_DOUBLE_EQ(mirrored->afterWakingTrailingConstraint->constant(), 22);
   const double w = mirrored->lunchTipView->bounds().width();
   EXPECT_DOUBLE_EQ(pointerTip(mirrored->lunchShapeLayer->path, true).x, w + 8);
+  {
+    // The mirrored guide is laid out as it is drawn: right to left.
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::forceRightToLeft);
+    mirrored->layoutIfNeeded();
+    expectPointersAtTheLine(*mirrored, true);
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        platform::ui::SemanticContentAttribute::unspecified);
+  }
   EXPECT_TRUE(drawToGallery(*guide, "measuring-your-weight-callouts"));
 }
 

@@ -330,9 +330,15 @@ void TemperatureStandardView::layoutSubviews() {
   const double margin = dashboardcard::sideMargin(spaceConstraints);
   const double width = std::max(0.0, bounds.width() - 2 * margin);
   latestReadingView->setFrame(platform::ui::Rect(margin, 16, width - 120, 120));
-  temperatureValueLabel->setFrame(platform::ui::Rect(0, 10, 170, 90));
-  temperatureUnitLabel->setFrame(platform::ui::Rect(174, 20, 50, 40));
-  appleHealthDataView->setFrame(platform::ui::Rect(width - 136, 0, 14, 14));
+  // The unit follows the value's digits and the health-store mark follows the unit, whatever the
+  // value's length.
+  const double valueWidth =
+      std::min(170.0, temperatureValueLabel->sizeThatFits(platform::ui::Size(170, 90)).width);
+  temperatureValueLabel->setFrame(platform::ui::Rect(0, 10, valueWidth, 90));
+  temperatureUnitLabel->setFrame(platform::ui::Rect(valueWidth + 4, 20, 50, 40));
+  const double unitWidth =
+      std::min(50.0, temperatureUnitLabel->sizeThatFits(platform::ui::Size(50, 40)).width);
+  appleHealthDataView->setFrame(platform::ui::Rect(valueWidth + 4 + unitWidth + 4, 14, 14, 14));
   noReadingView->setFrame(platform::ui::Rect(margin, 16, width - 120, 120));
   addReadingLabel->setFrame(platform::ui::Rect(0, 20, width - 120, 80));
   toggleButtonView->setFrame(platform::ui::Rect(margin + width - 60, 40, 44, 44));

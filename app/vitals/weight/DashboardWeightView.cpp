@@ -109,6 +109,12 @@ DashboardWeightView::DashboardWeightView(Rect frame)
   manualValueLabel = label(WQFonts::latoRegular(13), *lastReadingView);
   displahyReadingView = std::make_shared<CustomBorderView>(Rect(0, 0, 10, 10));
   details.addSubview(displahyReadingView);
+  weightBodyCompositionTitleLabel = label(WQFonts::latoRegular(13), *displahyReadingView);
+  weightBodyCompositionTitleLabel->setText(localized("def_weight"));
+  bmiBodyCompositionTitleLabel = label(WQFonts::latoRegular(13), *displahyReadingView);
+  bmiBodyCompositionTitleLabel->setText(localized("def_bmi"));
+  restingMetabolismTitleLabel = label(WQFonts::latoRegular(13), *displahyReadingView);
+  restingMetabolismTitleLabel->setText(localized("def_resting_metabolism"));
   weightBodyCompositionValueLabel = label(WQFonts::latoRegular(22), *displahyReadingView);
   bmiBodyCompositionValueLabel = label(WQFonts::latoRegular(22), *displahyReadingView);
   bmiCategoryValueLabel = label(WQFonts::latoRegular(13), *displahyReadingView);
@@ -296,10 +302,14 @@ void DashboardWeightView::layoutContent() {
   lastReadingValueLabel->setFrame(Rect(0, 0, w * 0.7, kCardRow));
   manualValueLabel->setFrame(Rect(w * 0.7, 0, w * 0.3, kCardRow));
   displahyReadingView->setFrame(Rect(m, 40, w, 150));
-  weightBodyCompositionValueLabel->setFrame(Rect(12, 8, w / 2 - 12, 44));
-  bmiBodyCompositionValueLabel->setFrame(Rect(w / 2 + 12, 8, w / 2 - 24, 44));
-  bmiCategoryValueLabel->setFrame(Rect(w / 2 + 12, 56, w / 2 - 24, 20));
-  restingMetabolismValueLabel->setFrame(Rect(12, 90, w - 24, 44));
+  // Each value under its caption, as in the plain layout's box.
+  weightBodyCompositionTitleLabel->setFrame(Rect(12, 8, w / 2 - 12, 20));
+  weightBodyCompositionValueLabel->setFrame(Rect(12, 28, w / 2 - 12, 40));
+  bmiBodyCompositionTitleLabel->setFrame(Rect(w / 2 + 12, 8, w / 2 - 24, 20));
+  bmiBodyCompositionValueLabel->setFrame(Rect(w / 2 + 12, 28, w / 2 - 24, 40));
+  bmiCategoryValueLabel->setFrame(Rect(w / 2 + 12, 68, w / 2 - 24, 20));
+  restingMetabolismTitleLabel->setFrame(Rect(12, 86, w - 24, 20));
+  restingMetabolismValueLabel->setFrame(Rect(12, 106, w - 24, 40));
   understandYourReadingView->setFrame(Rect(m, 200, w, 40));
   weightAndGoalButtonStackView->setFrame(Rect(m, 250, w, 40));
   addGoalImageBodyCompositionButton->setFrame(Rect(0, 4, 32, 32));

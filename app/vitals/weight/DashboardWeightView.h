@@ -70,6 +70,9 @@ class DashboardWeightView : public platform::ui::View, public DashboardWeightGra
   double spaceConstraint = 16;
   std::shared_ptr<CustomBorderView> weightReadingWithoutMuscleFatBorderView;
   HistroyWeightCellViewModel histroyWeightCellViewModel;
+  // The captions over the body-composition layout's weight, BMI and resting metabolism.
+  std::shared_ptr<DefaultLabel> weightBodyCompositionTitleLabel, bmiBodyCompositionTitleLabel,
+      restingMetabolismTitleLabel;
 
   // The views of each layout.
   std::vector<std::shared_ptr<platform::ui::View>> plainLayoutViews() const;

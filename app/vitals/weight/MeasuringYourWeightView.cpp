@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -25,6 +26,16 @@ using platform::ui::Rect;
 
 }  // namespace measuringweight
 
+namespace {
+
+// The day's line runs 5 points in from the moments' side, 2 wide, with marks of 10 on it; the
+// texts start 18 in, where the callouts' boxes start, and each pointer ends 5 short of the line.
+constexpr double kLineInset = 5;
+constexpr double kMarkSize = 10;
+constexpr double kTextInset = 18;
+
+}  // namespace
+
 std::shared_ptr<MeasuringYourWeightView> MeasuringYourWeightView::create(platform::ui::Rect frame) {
   auto view = std::make_shared<MeasuringYourWeightView>(frame);
   view->setUp();
@@ -42,6 +53,11 @@ std::vector<std::shared_ptr<platform::ui::View>> MeasuringYourWeightView::ordere
           dinnerTitleLabel,          dailyActivityLabel,
           dinnerAfter2HrsTitleLabel, dinnerTipView,
           dinnerAdditionalTipView,   bedTitleLabel};
+}
+
+std::vector<std::shared_ptr<platform::ui::Label>> MeasuringYourWeightView::momentTitles() const {
+  return {wakingUpTitleLabel, breakfastTitleLabel, lunchTitleLabel, dinnerTitleLabel,
+          bedTitleLabel};
 }
 
 std::vector<std::shared_ptr<platform::ui::Label>> MeasuringYourWeightView::tipLabels(
@@ -78,6 +94,17 @@ void MeasuringYourWeightView::setUp() {
     addSubview(*tip);
     for (const auto& label : tipLabels(**tip))
       (*tip)->addSubview(label);
+  }
+  timelineView = std::make_shared<platform::ui::View>(measuringweight::Rect(0, 0, 0, 0));
+  timelineView->setBackgroundColor(calloutBorderColor);
+  addSubview(timelineView);
+  for (size_t i = 0; i < momentTitles().size(); ++i) {
+    auto mark =
+        std::make_shared<platform::ui::View>(measuringweight::Rect(0, 0, kMarkSize, kMarkSize));
+    mark->setBackgroundColor(calloutBorderColor);
+    mark->layer()->cornerRadius = kMarkSize / 2;
+    addSubview(mark);
+    momentMarks.push_back(mark);
   }
   for (auto* layer : {&lunchShapeLayer, &dinnerShapeLayer, &wakeupShapeLayer, &breakfastShapeLayer,
                       &dinnerAdditionalShapeLayer})
@@ -198,9 +225,12 @@ void MeasuringYourWeightView::layoutSubviews() {
   const double width = std::min(bounds().width(), scrollableViewWidthConstraint->constant());
   const double margin = spaceConstraints.front()->constant();
   const double inner = std::max(0.0, width - 2 * margin);
-  // Room for the pointer (18 to the left, or 8 plus the box's 10 to the right) beside each box.
+  // The texts beside the day's line; each box (from 10 left of its tip view) starts with them and
+  // its pointer (18 to the left of the tip view, or 8 to the right) reaches towards the line.
   const bool pointerOnRight = themedviews::appearanceIsRightToLeft();
-  const double tipX = margin + (pointerOnRight ? 10 : 28);
+  const double textX = pointerOnRight ? margin : margin + kTextInset;
+  const double textWidth = std::max(0.0, inner - kTextInset);
+  const double tipX = pointerOnRight ? margin + 20 : textX + 10;
   const double tipWidth = std::max(0.0, inner - 38);
   auto fitted = [](const platform::ui::Label& label, double w) {
     return label.text().empty() ? 0.0 : label.sizeThatFits(platform::ui::Size(w, 1e6)).height;
@@ -210,8 +240,8 @@ void MeasuringYourWeightView::layoutSubviews() {
     const auto labels = tipLabels(*item);
     if (labels.empty()) {
       auto& label = static_cast<platform::ui::Label&>(*item);
-      const double height = fitted(label, inner);
-      label.setFrame(Rect(margin, y, inner, height));
+      const double height = fitted(label, textWidth);
+      label.setFrame(Rect(textX, y, textWidth, height));
       if (height > 0)
         y += height + 8;
       continue;
@@ -228,6 +258,26 @@ void MeasuringYourWeightView::layoutSubviews() {
     if (height > 0)
       y += height + 12;
   }
+  // The line from the first shown moment's title to the last, a mark at the middle of each.
+  const double lineX = pointerOnRight ? margin + inner - kLineInset : margin + kLineInset;
+  std::optional<double> first, last;
+  const auto titles = momentTitles();
+  for (size_t i = 0; i < titles.size() && i < momentMarks.size(); ++i) {
+    const auto frame = titles[i]->frame();
+    const bool shown = frame.height() > 0;
+    momentMarks[i]->setHidden(!shown);
+    if (!shown)
+      continue;
+    const double middle = frame.minY() + frame.height() / 2;
+    momentMarks[i]->setFrame(
+        Rect(lineX - kMarkSize / 2, middle - kMarkSize / 2, kMarkSize, kMarkSize));
+    if (!first)
+      first = middle;
+    last = middle;
+  }
+  timelineView->setHidden(!first);
+  if (first)
+    timelineView->setFrame(Rect(lineX - 1, *first, 2, *last - *first));
 }
 
 platform::graphics::Path MeasuringYourWeightView::calloutPath(platform::ui::Size tipSize,

@@ -45,6 +45,10 @@ class MeasuringYourWeightView : public platform::ui::View {
   platform::graphics::Color calloutBackgroundColor{0.9, 0.94, 0.97, 0.2};
   std::shared_ptr<platform::ui::ShapeLayer> lunchShapeLayer, dinnerShapeLayer, wakeupShapeLayer,
       breakfastShapeLayer, dinnerAdditionalShapeLayer;
+  // The day's line the callouts point at: down the moments' side (the left, or the right in a
+  // right-to-left layout) from the first moment's title to the last, with a mark at each title.
+  std::shared_ptr<platform::ui::View> timelineView;
+  std::vector<std::shared_ptr<platform::ui::View>> momentMarks;
 
   // Where a callout's pointer sits on its side.
   enum class PointerPlace { middle, nearBottom, nearTop };
@@ -74,6 +78,8 @@ class MeasuringYourWeightView : public platform::ui::View {
   void setUp();
   // The guide from top to bottom: a label, or a tip view with its labels.
   std::vector<std::shared_ptr<platform::ui::View>> ordered() const;
+  // The five moments' titles, from waking up to bed time.
+  std::vector<std::shared_ptr<platform::ui::Label>> momentTitles() const;
   // The labels a tip view holds.
   std::vector<std::shared_ptr<platform::ui::Label>> tipLabels(const platform::ui::View& tip) const;
 };

@@ -162,9 +162,10 @@ TEST_F(EcgMonitorViews, CardPicturesInPortraitAndLandscape) {
   portrait->removeFromSuperview();
 
   harness->rotate(InterfaceOrientation::landscapeLeft);
+  // The interference card's own picture, as the recording screen shows it.
   auto landscape = ZQEcgMonitorHUDView::createWithSecondaryButton(
       "Electric interference detected", "Move away from chargers and outlets.",
-      std::make_shared<platform::ui::ImageView>(kvq_imageNamed("error_exclamation_lg")),
+      std::make_shared<platform::ui::ImageView>(kvq_imageNamed("electrical_interference")),
       "Try again", [] {});
   const auto wide = landscape->sizeThatFits({600, 300});
   picture(landscape, Rect(30, 20, 600, wide.height), "monitor-card-landscape.png");

@@ -151,7 +151,7 @@ void BPDashboardLatestReadingView::buildContent() {
   noAfibReadingViewMessage->setTextAlignment(platform::ui::TextAlignment::center);
   seeMyTrendButton = std::make_shared<platform::ui::Button>();
   arrowImageView = std::make_shared<platform::ui::ImageView>();
-  arrowImageView->setImage(platform::ui::imageNamed("DownArrow"));
+  arrowImageView->setImage(platform::ui::imageNamed("Next"));
   arrowImageView->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   for (const auto& part : std::vector<std::shared_ptr<platform::ui::View>>{
            noAfibReadingViewTitle, noAfibReadingViewMessage, seeMyTrendButton, arrowImageView})
@@ -264,10 +264,14 @@ void BPDashboardLatestReadingView::layoutContent() {
       {kMargin, noAfibReadingViewTitleTopConstraint->constant(), inner, 44});
   noAfibReadingViewMessage->setFrame(
       {kMargin, noAfibReadingViewTitle->frame().maxY() + 8, inner, 110});
-  seeMyTrendButton->setFrame(
-      {kMargin, noAfibReadingViewMessage->frame().maxY() + 8, inner - 28, 32});
-  arrowImageView->setFrame(
-      {seeMyTrendButton->frame().maxX() + 4, seeMyTrendButton->frame().minY() + 6, 20, 20});
+  // The trend link and its arrow read as one: the arrow right after the words, the pair centred.
+  const double arrowSide = 20, arrowGap = 4;
+  const double linkWidth =
+      std::min(inner - arrowSide - arrowGap, seeMyTrendButton->intrinsicContentSize().width);
+  const double linkX = kMargin + (inner - linkWidth - arrowGap - arrowSide) / 2;
+  seeMyTrendButton->setFrame({linkX, noAfibReadingViewMessage->frame().maxY() + 8, linkWidth, 32});
+  arrowImageView->setFrame({seeMyTrendButton->frame().maxX() + arrowGap,
+                            seeMyTrendButton->frame().minY() + 6, arrowSide, arrowSide});
   place(*quorelView, quorelViewHeightConstraint->constant(), quorelTopConstraint->constant(),
         kMargin);
   place(*nocturnalReadingView, nocturnalReadingViewHeightConstraint->constant(), 0, kMargin);

@@ -598,27 +598,16 @@ void HistoryBPExtendedViewController::shareAction() {
     end = start;
     const auto& readings = viewModel->readings;
     if (!readings.empty() && readingsTableView) {
-      // Rows count newest first; readings are kept oldest first.
-      const auto visible = readingsTableView->indexPathsForVisibleRows();
-      const int64_t last = static_cast<int64_t>(readings.size()) - 1;
-      const int64_t bottom = visible.empty() ? last : visible.back().row;
-      const int64_t top = visible.empty() ? 0 : visible.front().row;
-      auto dateAt = [&](int64_t index) -> std::optional<platform::Date> {
-        if (index < 0 || index > last)
-          return std::nullopt;
-        return platform::Date(
-            static_cast<double>(readings[static_cast<size_t>(index)].startDate() / 1000));
-      };
-      if (auto date = dateAt(last - bottom))
+      // Rows count newest first; readings are kept oldest first. The report runs from the
+      // bottom row's reading, every row standing for the list while none is visible.
+      const auto rows = visibleRows(*readingsTableView, readings.size(), true);
+      if (auto date = rowStartDate(readings, rows.bottom))
         start = date;
-      if (auto date = dateAt(last - top))
+      if (auto date = rowStartDate(readings, rows.top))
         end = date;
     }
   }
-  if (UserProfileManager::isCloudFeatureEnabled())
-    showReportOptions(start, end, 0);
-  else
-    showShareReport(start, end, ShareType::BP, false);
+  shareRangeReport(start, end, ShareType::BP);
 }
 
 void registerHistoryBPExtendedScreenClasses(platform::ui::ClassRegistry& registry) {
@@ -956,21 +945,13 @@ void HistoryBPExtendedViewController::viewDidLoad() {
 void HistoryBPExtendedViewController::setUpRefreshControl() {
   onControlEvent(*refreshControl, platform::ui::ControlEvent::valueChanged, self(),
                  &HistoryBPExtendedViewController::handlePullToRefresh, "handlePullToRefresh");
-  readingsTableView->addSubview(refreshControl);
-  refreshControl->setTintColor(platform::graphics::Color::black());
-  refreshControl->setAttributedTitle(platform::graphics::AttributedString(
-      localized("pull_to_refresh"),
-      platform::graphics::TextAttributes(std::nullopt, platform::graphics::Color::black())));
+  addPullToRefresh(*readingsTableView, refreshControl);
 }
 
 void HistoryBPExtendedViewController::handlePullToRefresh() {
   const auto pending = BloodPressureDataManager::shared().fetchUnsyncedReadings(-1, false, false);
-  // Without the user's cloud sync the upload does nothing and never reports back: the control
-  // ends at once then, as it does when nothing waits.
-  if (!pending.empty() && UserProfileManager::isCloudFeatureEnabled()) {
-    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+  if (uploadPendingOnRefresh(!pending.empty(), VitalDataCategory::bloodPressure))
     return;
-  }
   refreshControl->endRefreshing();
   callOnMainLater(self(), &HistoryBPExtendedViewController::reloadList);
 }

@@ -107,12 +107,6 @@ HistoryWeightExtendedViewModel::HistoryWeightExtendedViewModel()
       readingStartDate(platform::Calendar::current().startOfDay(platform::Date::now())),
       readingEndDate(platform::Date::now()) {}
 
-void sortNewestFirst(std::vector<Weight>& readings) {
-  std::stable_sort(readings.begin(), readings.end(), [](const Weight& a, const Weight& b) {
-    return a.measurementLocalDate() > b.measurementLocalDate();
-  });
-}
-
 void sortAscending(std::vector<Weight>& readings, WeightSortKey key) {
   std::stable_sort(readings.begin(), readings.end(), [key](const Weight& a, const Weight& b) {
     return key == WeightSortKey::startDate ? a.startDate() < b.startDate()
@@ -140,11 +134,7 @@ void HistoryWeightExtendedViewModel::setCustomDateRange(platform::Date start, pl
 }
 
 void HistoryWeightExtendedViewModel::resetPagination() {
-  weightDataReadings = readingsArr;
-  sortNewestFirst(weightDataReadings);
-  pageIndex = 0;
-  readingsArr.clear();
-  if (!weightDataReadings.empty())
+  if (restartReadingPages(readingsArr, weightDataReadings, pageIndex))
     paginateReadings();
 }
 
@@ -261,15 +251,6 @@ void HistoryWeightCompressedViewModel::reloadReadings() {
   platform::NotificationCenter::defaultCenter().post(
       notificationname::updateHistoryWeightView(),
       self ? platform::Value(std::static_pointer_cast<platform::Object>(self)) : platform::Value());
-}
-
-void HistoryWeightCompressedViewModel::resetPagination() {
-  weightDataReadings = readingsArr;
-  sortNewestFirst(weightDataReadings);
-  pageIndex = 0;
-  readingsArr.clear();
-  if (!weightDataReadings.empty())
-    paginateReadings();
 }
 
 void HistoryWeightCompressedViewModel::paginateReadings() {

@@ -488,13 +488,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   }
 
   // The view model's reload notice: the list and graph update on the next turn, at the newest.
-  void reloadView() {
-    std::weak_ptr<Screen> weak = self();
-    platform::DispatchQueue::main()->async([weak] {
-      if (auto screen = weak.lock())
-        screen->updateView(true);
-    });
-  }
+  void reloadView() { callOnMainLater(self(), &Screen::updateView, true); }
 
   // The header's chart/list switch: the other view, kept for the next visit.
   void chartListSelectionChanged() {

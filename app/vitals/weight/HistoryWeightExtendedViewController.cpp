@@ -6,6 +6,7 @@
 #include "base/NotificationExtensions.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryAddNotesViewController.h"
+#include "history/HistoryTutorialOverlay.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "history/ReadingList.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -238,13 +239,7 @@ void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {
     if (tutorialOverlayView && tutorialOverlayView->superview() && currentTutorialOverlayItem &&
         overlayLayoutSize_ != b.size) {
       overlayLayoutSize_ = b.size;
-      std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
-      platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
-        auto screen = weak.lock();
-        if (screen && screen->tutorialOverlayView && screen->tutorialOverlayView->superview() &&
-            screen->currentTutorialOverlayItem)
-          screen->presentTutorialOverlay(*screen->currentTutorialOverlayItem);
-      });
+      presentShownStepAgainShortly(self());
     }
   }
   const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();

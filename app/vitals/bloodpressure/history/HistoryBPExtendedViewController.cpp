@@ -12,6 +12,7 @@
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryNotesServices.h"
+#include "history/HistoryTutorialOverlay.h"
 #include "history/ReadingList.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -774,15 +775,8 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
     graphTypeSegmentedControl->setNeedsLayout();
     goalsAndAverageSegment->setNeedsLayout();
     // A step on screen is drawn again for the turned layout.
-    if (turned && tutorialOverlayView && tutorialOverlayView->superview()) {
-      std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-      platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
-        auto screen = weak.lock();
-        if (screen && screen->tutorialOverlayView && screen->tutorialOverlayView->superview() &&
-            screen->currentTutorialOverlayItem)
-          screen->presentTutorialOverlay(*screen->currentTutorialOverlayItem);
-      });
-    }
+    if (turned && tutorialOverlayView && tutorialOverlayView->superview())
+      presentShownStepAgainShortly(self());
   }
   const double width = root->bounds().width();
   double top = 0;

@@ -11,7 +11,7 @@
 #include "base/VitalDataCategory.h"
 #include "base/units/Util.h"
 #include "data/WeightProfile.h"
-#include "history/HistoryNotesServices.h"
+#include "history/ReadingList.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -188,10 +188,7 @@ bool deleteReading(const Weight& reading) {
                          "delete: " + written.error().description());
     return false;
   }
-  platform::DispatchQueue::global()->async([] {
-    if (auto services = HistoryNotesServices::shared())
-      services->syncVitalData({VitalDataCategory::weight}, "POST");
-  });
+  queueReadingUpload(VitalDataCategory::weight);
   return true;
 }
 

@@ -385,13 +385,8 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
     if (auto graph = compressedGraph(); graph && isCompressed())
       graph->markDeletion(*selectedBPData);
     viewModel->deleteReading(*selectedBPData);
-    auto& list = viewModel->readings;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [start](const BloodPressure& r) { return r.startDate() == start; }),
-               list.end());
-    platform::DispatchQueue::global()->async([] {
-      HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
-    });
+    dropReading(viewModel->readings, start);
+    queueReadingUpload(VitalDataCategory::bloodPressure);
     selectedBPData.reset();
     if (isCompressed()) {
       if (auto compressed =

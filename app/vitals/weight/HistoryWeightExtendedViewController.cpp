@@ -734,10 +734,7 @@ void HistoryWeightExtendedViewController::requestDeletion(const Weight& reading)
 void HistoryWeightExtendedViewController::confirmDeletion() {
   ews::track("HISTORY_WEIGHT_DELETE_TAP_ACTION");
   isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  showDeleteReadingConfirmation(alertDelegateOf(*this), shouldAutorotate());
 }
 
 bool HistoryWeightExtendedViewController::deleteSelectedReading() {
@@ -775,9 +772,7 @@ void HistoryWeightExtendedViewController::showSyncFailedAlert() {
   if (selectedIndexPath && selectedIndexPath->row >= 0 &&
       static_cast<size_t>(selectedIndexPath->row) < rows.size())
     syncReading_ = rows[static_cast<size_t>(selectedIndexPath->row)];
-  showSyncFailedPrompt(std::shared_ptr<CustomAlertViewActionDelegate>(
-                           shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-                       syncAlertTag);
+  showSyncFailedPrompt(alertDelegateOf(*this), syncAlertTag);
 }
 
 void HistoryWeightExtendedViewController::uploadSelectedReading() {

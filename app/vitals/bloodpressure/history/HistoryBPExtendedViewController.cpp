@@ -354,10 +354,7 @@ bool HistoryBPExtendedViewController::deleteButtonTapped(platform::ui::IndexPath
 
 void HistoryBPExtendedViewController::showDeleteConfirmation() {
   analyticsEvents().trackAction("HISTORY_BP_DELETE_ACTION", historybpextendedscreen::kScreen);
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  showDeleteReadingConfirmation(alertDelegateOf(*this), shouldAutorotate());
 }
 
 void HistoryBPExtendedViewController::deleteSelectedReading() {
@@ -413,9 +410,7 @@ void HistoryBPExtendedViewController::showSyncPrompt() {
     if (const auto* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr)
       promptedReadingStart = reading->startDate();
   }
-  showSyncFailedPrompt(std::shared_ptr<CustomAlertViewActionDelegate>(
-                           shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-                       syncPromptTag);
+  showSyncFailedPrompt(alertDelegateOf(*this), syncPromptTag);
 }
 
 void HistoryBPExtendedViewController::positiveButtonActionInView(CustomAlertView& view) {
@@ -572,10 +567,7 @@ void HistoryBPExtendedViewController::deleteReadingAction(
       return;
     selectedBPData = *reading;
   }
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  showDeleteReadingConfirmation(alertDelegateOf(*this), shouldAutorotate());
 }
 
 void HistoryBPExtendedViewController::shareAction() {

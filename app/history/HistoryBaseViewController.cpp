@@ -22,10 +22,7 @@ namespace vantaline {
 
 void HistoryBaseViewController::askToDeleteReading() {
   isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  showDeleteReadingConfirmation(alertDelegateOf(*this), shouldAutorotate());
 }
 
 void HistoryBaseViewController::positiveButtonActionInView(CustomAlertView&) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/AnalyticsEvents.h"
 #include "history/CustomHistoryDateSelectionView.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -18,6 +19,7 @@
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -36,6 +38,26 @@ PeriodButton periodButton(DateSelectionType type) {
       break;
   }
   return {};
+}
+
+std::optional<bool> graphExpandRequest(const platform::Notification& notice,
+                                       const std::string& analyticsPrefix,
+                                       const std::string& screenName) {
+  if (!notice.object.isBool())
+    return std::nullopt;
+  const bool expand = notice.object.boolValue();
+  analyticsEvents().trackAction(
+      analyticsPrefix + (expand ? "EXPAND_GRAPH_ACTION" : "COLLAPSE_GRAPH_ACTION"), screenName);
+  return expand;
+}
+
+void HistoryExtendedBaseViewController::shareRangeReport(std::optional<platform::Date> start,
+                                                         std::optional<platform::Date> end,
+                                                         ShareType type) {
+  if (UserProfileManager::isCloudFeatureEnabled())
+    showReportOptions(start, end, static_cast<int>(type));
+  else
+    showShareReport(start, end, type, false);
 }
 
 void HistoryExtendedBaseViewController::showLoadingOverlay() {

@@ -58,6 +58,12 @@ enum class ScreenType;
 void showSyncFailedPrompt(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate, int tag);
 // The answer of a reading's sync: the message under "home_menu_sync", with OK.
 void showSyncResultPopup(const std::string& message);
+// A "…GraphExpand" notice asks for the full-screen graph (true) or back (false) with a bool
+// object, counted as the history's action prefix and "EXPAND_GRAPH_ACTION" or
+// "COLLAPSE_GRAPH_ACTION" on its screen name; any other object asks nothing and counts nothing.
+std::optional<bool> graphExpandRequest(const platform::Notification& notice,
+                                       const std::string& analyticsPrefix,
+                                       const std::string& screenName);
 
 class HistoryExtendedBaseViewController : public EKGBaseViewController {
  public:
@@ -129,6 +135,12 @@ class HistoryExtendedBaseViewController : public EKGBaseViewController {
     });
   }
   void stopFollowingNotifications();
+
+  // The share button's report of the range: the report options for a cloud user, else the share
+  // screen of the type.
+  void shareRangeReport(std::optional<platform::Date> start,
+                        std::optional<platform::Date> end,
+                        ShareType type);
 
   // The alert with the message 0.1 s later, while the screen lives.
   void showAlertShortly(const std::string& message);

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Application.h"
 #include "settings/TutorialOverlayView.h"
 #include "ui/PlatformUiForward.h"
@@ -29,6 +30,19 @@ TutorialOverlayContent historyTutorialContent(const TutorialOverlayDetailItem& i
 bool placeHistoryTutorialOverlay(const std::shared_ptr<platform::ui::Window>& keyWindow,
                                  const std::shared_ptr<TutorialOverlayView>& overlay,
                                  bool placedWithoutAppWindow);
+
+// The screen's step on show presented again 0.01 s on, for a layout that moved what it points
+// at; nothing once the screen is gone or its step no longer shows.
+template <class Screen>
+void presentShownStepAgainShortly(const std::shared_ptr<Screen>& screen) {
+  std::weak_ptr<Screen> weak = screen;
+  platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
+    auto shown = weak.lock();
+    if (shown && shown->tutorialOverlayView && shown->tutorialOverlayView->superview() &&
+        shown->currentTutorialOverlayItem)
+      shown->presentTutorialOverlay(*shown->currentTutorialOverlayItem);
+  });
+}
 
 // The start of showing the screen's selected step: without one, none. Otherwise the screen stops
 // turning, the overlay on show is taken away, and the step, its text centred and its cut-out

@@ -1,5 +1,7 @@
 #include "history/ReadingList.h"
 
+#include <algorithm>
+
 #include "history/HistoryNotesServices.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "platform/db/Database.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/RefreshControl.h"
 #include "platform/ui/TableView.h"
 #include "region/AppIconsManager.h"
 #include "ui/ColorHelpers.h"
@@ -16,6 +19,7 @@
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -103,6 +107,44 @@ bool shouldLoadNextPage(const platform::ui::ScrollView& scroll,
                         size_t total,
                         size_t pageSize) {
   return pulledPastEnd(scroll) && !isPaging && shown < total && pageSize < total;
+}
+
+VisibleRows visibleRows(platform::ui::TableView& table, size_t rows, bool noneVisibleMeansAll) {
+  const auto visible = table.indexPathsForVisibleRows();
+  if (!visible.empty())
+    return {visible.front().row, visible.back().row};
+  if (noneVisibleMeansAll && rows > 0)
+    return {0, static_cast<int64_t>(rows) - 1};
+  return {};
+}
+
+std::optional<size_t> rowForGraphPosition(platform::ui::TableView& table,
+                                          size_t rows,
+                                          size_t total,
+                                          double firstRowHeight) {
+  if (rows == 0)
+    return std::nullopt;
+  const auto visible = table.indexPathsForVisibleRows();
+  size_t row = visible.empty() ? 0 : static_cast<size_t>(std::max(0, visible.front().row));
+  if (table.contentOffset().y >= firstRowHeight && total > 1)
+    ++row;
+  return std::min(row, rows - 1);
+}
+
+void addPullToRefresh(platform::ui::TableView& table,
+                      const std::shared_ptr<platform::ui::RefreshControl>& control) {
+  table.addSubview(control);
+  control->setTintColor(platform::graphics::Color::black());
+  control->setAttributedTitle(platform::graphics::AttributedString(
+      localized("pull_to_refresh"),
+      platform::graphics::TextAttributes(std::nullopt, platform::graphics::Color::black())));
+}
+
+bool uploadPendingOnRefresh(bool pending, VitalDataCategory category) {
+  if (!pending || !UserProfileManager::isCloudFeatureEnabled())
+    return false;
+  HistoryNotesServices::shared()->syncVitalData({category}, "POST");
+  return true;
 }
 
 void showDeleteReadingConfirmation(const std::shared_ptr<CustomAlertViewActionDelegate>& delegate,

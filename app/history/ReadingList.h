@@ -95,6 +95,45 @@ bool shouldLoadNextPage(const platform::ui::ScrollView& scroll,
                         size_t total,
                         size_t pageSize);
 
+// The topmost and the bottom-most visible rows of the list; with none visible, the first row for
+// both, or the first and the last of its `rows` with `noneVisibleMeansAll`.
+struct VisibleRows {
+  int64_t top = 0;
+  int64_t bottom = 0;
+};
+VisibleRows visibleRows(platform::ui::TableView& table, size_t rows, bool noneVisibleMeansAll);
+
+// The moment of the reading a row shows, in a list showing the `oldestFirst` readings newest
+// first: its start in whole seconds; none for a row past the readings.
+template <class Record>
+std::optional<platform::Date> rowStartDate(const std::vector<Record>& oldestFirst, int64_t row) {
+  const int64_t index = static_cast<int64_t>(oldestFirst.size()) - 1 - row;
+  if (index < 0 || row < 0)
+    return std::nullopt;
+  return platform::Date(
+      static_cast<double>(oldestFirst[static_cast<size_t>(index)].startDate() / 1000));
+}
+
+// The row whose reading the graph moves to when the list gives way to it: the topmost visible
+// row (the first without one), or the one below it once the list has scrolled by the first row's
+// height and the period holds more than one reading (`total`); the last of the `rows` stands for
+// any row past them. None without rows.
+std::optional<size_t> rowForGraphPosition(platform::ui::TableView& table,
+                                          size_t rows,
+                                          size_t total,
+                                          double firstRowHeight);
+
+// --- Pull to refresh
+
+// The list's pull-to-refresh control, black with the "pull_to_refresh" title, added to the table.
+void addPullToRefresh(platform::ui::TableView& table,
+                      const std::shared_ptr<platform::ui::RefreshControl>& control);
+
+// A pull to refresh: for a cloud user with readings waiting (`pending`), their upload of the
+// category is queued ("POST") and its end notice ends the refresh; answers whether it was (else
+// nothing runs that would end the refresh, and the screen ends it).
+bool uploadPendingOnRefresh(bool pending, VitalDataCategory category);
+
 // --- Deleting
 
 // The "delete_reading_alert_message" confirmation ("def_yes", "def_no"), rotating as the screen

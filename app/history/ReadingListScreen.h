@@ -71,7 +71,6 @@
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
-#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -400,10 +399,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
       start = model().readingStartDate;
       end = model().readingEndDate;
     }
-    if (UserProfileManager::isCloudFeatureEnabled())
-      showReportOptions(start, end, static_cast<int>(Traits::shareType));
-    else
-      showShareReport(start, end, Traits::shareType, false);
+    shareRangeReport(start, end, Traits::shareType);
   }
 
   // The screen may turn exactly while the graph is shown.
@@ -486,23 +482,13 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
 
   // "…GraphExpand": a bool object turns the full-screen graph on or off; anything else is ignored.
   void expandView(const platform::Notification& notification) {
-    if (!notification.object.isBool())
-      return;
-    const bool expanded = notification.object.boolValue();
-    analyticsEvents().trackAction(
-        analyticsName(expanded ? "EXPAND_GRAPH_ACTION" : "COLLAPSE_GRAPH_ACTION"),
-        Traits::screenName);
-    screen().setGraphFullScreen(expanded);
+    if (auto expanded =
+            graphExpandRequest(notification, Traits::analyticsPrefix, Traits::screenName))
+      screen().setGraphFullScreen(*expanded);
   }
 
   // The view model's reload notice: the list and graph update on the next turn, at the newest.
-  void reloadView() {
-    std::weak_ptr<Screen> weak = self();
-    platform::DispatchQueue::main()->async([weak] {
-      if (auto screen = weak.lock())
-        screen->updateView(true);
-    });
-  }
+  void reloadView() { callOnMainLater(self(), &Screen::updateView, true); }
 
   // The header's chart/list switch: the other view, kept for the next visit.
   void chartListSelectionChanged() {
@@ -565,15 +551,12 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
   // the last one stands for the last one.
   std::optional<Record> readingForGraphPosition() {
     const auto& rows = Traits::rows(model());
-    if (rows.empty())
+    const auto row =
+        rowForGraphPosition(*readingsTableView, rows.size(), Traits::all(model()).size(),
+                            readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height());
+    if (!row)
       return std::nullopt;
-    auto visible = readingsTableView->indexPathsForVisibleRows();
-    size_t row = visible.empty() ? 0 : static_cast<size_t>(visible.front().row);
-    if (readingsTableView->contentOffset().y >=
-            readingsTableView->rectForRow(platform::ui::IndexPath{0, 0}).height() &&
-        Traits::all(model()).size() > 1)
-      ++row;
-    return rows[std::min(row, rows.size() - 1)];
+    return rows[*row];
   }
 
   // The first row older than the moment (the graph's window end), 0 without one.

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -51,6 +52,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -139,6 +141,69 @@ TEST(ReadingListPagingTest, ANextPageLoadsOnlyPastTheEndOfALongerList) {
   EXPECT_EQ(vantaline::readingListPageSize(vantaline::ReadingFetchType::weekly), 50);
   EXPECT_EQ(vantaline::readingListPageSize(vantaline::ReadingFetchType::yearly), 600);
   EXPECT_EQ(vantaline::readingListPageSize(vantaline::ReadingFetchType::custom), 10);
+}
+
+namespace {
+// A list of 44-point rows, as many as asked.
+class PlainRows : public platform::ui::TableViewDataSource {
+ public:
+  int count = 10;
+  int numberOfRowsInSection(platform::ui::TableView&, int) override { return count; }
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView&,
+                                                            platform::ui::IndexPath) override {
+    return std::make_shared<platform::ui::TableViewCell>();
+  }
+};
+struct Started {
+  int64_t start;
+  int64_t startDate() const { return start; }
+};
+}  // namespace
+
+// What a list's share report and its graph take from the rows on show: the topmost and the
+// bottom-most visible rows (with none visible the first row, or every row when asked), each dated
+// by the reading it shows of oldest-first readings listed newest first; the graph follows the top
+// row, or the one below once the list has moved by the first row's height with more than one
+// reading in the period, held to the last row.
+TEST(ReadingListRowsTest, VisibleRowsDateTheirReadingsAndPlaceTheGraph) {
+  auto source = std::make_shared<PlainRows>();
+  auto table = std::make_shared<platform::ui::TableView>(platform::ui::Rect(0, 0, 320, 100));
+  table->setDataSource(source);
+  table->reloadData();
+  // The top and the bottom visible row as "top-bottom".
+  auto span = [&](size_t rows, bool noneVisibleMeansAll) {
+    const auto shown = vantaline::visibleRows(*table, rows, noneVisibleMeansAll);
+    return std::to_string(shown.top) + "-" + std::to_string(shown.bottom);
+  };
+  EXPECT_EQ(span(10, true), "0-2");
+  EXPECT_EQ(vantaline::rowForGraphPosition(*table, 10, 10, 44), 0u);
+  table->setContentOffset({0, 50});
+  EXPECT_EQ(span(10, false), "1-3");
+  struct Case {
+    size_t rows;
+    size_t total;
+    double firstRowHeight;
+    std::optional<size_t> graphRow;
+  };
+  for (const auto& c : {Case{10, 10, 44, 2}, Case{10, 1, 44, 1}, Case{10, 10, 51, 1},
+                        Case{2, 10, 44, 1}, Case{0, 10, 44, std::nullopt}}) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows of " << c.total);
+    EXPECT_EQ(vantaline::rowForGraphPosition(*table, c.rows, c.total, c.firstRowHeight),
+              c.graphRow);
+  }
+
+  source->count = 0;
+  table->reloadData();
+  EXPECT_EQ(span(5, false), "0-0");
+  EXPECT_EQ(span(5, true), "0-4");
+  EXPECT_EQ(span(0, true), "0-0");
+
+  const std::vector<Started> oldestFirst{{1000000}, {2000000}, {3000999}};
+  EXPECT_EQ(vantaline::rowStartDate(oldestFirst, 0), Date(3000));
+  EXPECT_EQ(vantaline::rowStartDate(oldestFirst, 2), Date(1000));
+  EXPECT_EQ(vantaline::rowStartDate(oldestFirst, 3), std::nullopt);
+  EXPECT_EQ(vantaline::rowStartDate(oldestFirst, -1), std::nullopt);
+  EXPECT_EQ(vantaline::rowStartDate(std::vector<Started>{}, 0), std::nullopt);
 }
 
 TEST_F(HistoryPartsTest, ReadingDatesCompareHashAndShowAtTheirOwnOffset) {

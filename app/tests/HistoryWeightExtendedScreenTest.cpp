@@ -30,6 +30,7 @@
 #include "region/VitalsFeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
+#include "screen/RoutedScreens.h"
 #include "settings/TutorialOverlayManager.h"
 #include "settings/WeightHistoryTutorialManager.h"
 #include "tests/AppTestSupport.h"
@@ -211,6 +212,50 @@ TEST_F(HistoryWeightExtendedScreenTest, GraphOnAllThenTheListNewestFirst) {
   ASSERT_TRUE(first && first->weightReading);
   EXPECT_EQ(first->rightButtons().size(), 1u);
   picture(*navigation_->view(), "WeightExtendedList");
+}
+
+// The share button reports the graph's range, or in the list the readings from the top visible
+// row's (the newest on show) to the bottom one's, in the report options of a cloud user.
+TEST_F(HistoryWeightExtendedScreenTest, ShareReportsTheGraphsRangeOrTheListFromItsTopRow) {
+  auto shared = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
+    app().settle();
+    auto top = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(
+        navigation_->topViewController());
+    if (top)
+      navigation_->popViewController(false);
+    app().settle();
+    return top;
+  };
+  storeTenWeeks();
+  openExtended();
+  screen_->shareAction();
+  auto options = shared();
+  ASSERT_TRUE(options && options->startDate && options->endDate);
+  EXPECT_EQ(options->viewType, 2);
+  EXPECT_EQ(*options->startDate, screen_->viewModel->readingStartDate);
+  EXPECT_EQ(*options->endDate, screen_->viewModel->readingEndDate);
+
+  showList();
+  const auto& loaded = screen_->viewModel->readingsArr;
+  // The loaded page, oldest first; the rows list it newest first.
+  ASSERT_GE(loaded.size(), 14u);
+  const size_t last = loaded.size() - 1;
+  auto& table = *screen_->tableView;
+  table.setFrame(
+      {0, 0, 375, table.rectForRow({0, 13}).origin.y - table.rectForRow({0, 3}).origin.y - 1});
+  table.setContentOffset({0, table.rectForRow({0, 3}).origin.y});
+  table.layoutIfNeeded();
+  const auto visible = table.indexPathsForVisibleRows();
+  ASSERT_FALSE(visible.empty());
+  ASSERT_EQ(visible.front().row, 3);
+  ASSERT_EQ(visible.back().row, 12);
+  screen_->shareAction();
+  options = shared();
+  ASSERT_TRUE(options && options->startDate && options->endDate);
+  EXPECT_EQ(static_cast<int64_t>(options->startDate->timeIntervalSince1970),
+            loaded[last - 3].startDate() / 1000);
+  EXPECT_EQ(static_cast<int64_t>(options->endDate->timeIntervalSince1970),
+            loaded[last - 12].startDate() / 1000);
 }
 
 TEST_F(HistoryWeightExtendedScreenTest, WeeklyShowsOneDailyAveragePerDay) {

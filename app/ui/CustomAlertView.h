@@ -39,6 +39,13 @@ class CustomAlertViewActionDelegate {
   virtual void closeButtonActionInView(CustomAlertView&) {}
 };
 
+// The owner (a screen or view that is its own alerts' delegate) as that delegate, sharing the
+// owner's lifetime.
+template <class Owner>
+std::shared_ptr<CustomAlertViewActionDelegate> alertDelegateOf(Owner& owner) {
+  return {owner.shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(&owner)};
+}
+
 enum class CustomAlertButtons { none = 0, positiveOnly = 1, positiveAndDestructive = 2 };
 
 // One row of the numbered list: the number and its text.

@@ -11,7 +11,7 @@
 #include "base/VitalDataCategory.h"
 #include "base/units/Util.h"
 #include "data/WeightProfile.h"
-#include "history/HistoryNotesServices.h"
+#include "history/ReadingList.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -107,12 +107,6 @@ HistoryWeightExtendedViewModel::HistoryWeightExtendedViewModel()
       readingStartDate(platform::Calendar::current().startOfDay(platform::Date::now())),
       readingEndDate(platform::Date::now()) {}
 
-void sortNewestFirst(std::vector<Weight>& readings) {
-  std::stable_sort(readings.begin(), readings.end(), [](const Weight& a, const Weight& b) {
-    return a.measurementLocalDate() > b.measurementLocalDate();
-  });
-}
-
 void sortAscending(std::vector<Weight>& readings, WeightSortKey key) {
   std::stable_sort(readings.begin(), readings.end(), [key](const Weight& a, const Weight& b) {
     return key == WeightSortKey::startDate ? a.startDate() < b.startDate()
@@ -140,11 +134,7 @@ void HistoryWeightExtendedViewModel::setCustomDateRange(platform::Date start, pl
 }
 
 void HistoryWeightExtendedViewModel::resetPagination() {
-  weightDataReadings = readingsArr;
-  sortNewestFirst(weightDataReadings);
-  pageIndex = 0;
-  readingsArr.clear();
-  if (!weightDataReadings.empty())
+  if (restartReadingPages(readingsArr, weightDataReadings, pageIndex))
     paginateReadings();
 }
 
@@ -198,10 +188,7 @@ bool deleteReading(const Weight& reading) {
                          "delete: " + written.error().description());
     return false;
   }
-  platform::DispatchQueue::global()->async([] {
-    if (auto services = HistoryNotesServices::shared())
-      services->syncVitalData({VitalDataCategory::weight}, "POST");
-  });
+  queueReadingUpload(VitalDataCategory::weight);
   return true;
 }
 
@@ -261,15 +248,6 @@ void HistoryWeightCompressedViewModel::reloadReadings() {
   platform::NotificationCenter::defaultCenter().post(
       notificationname::updateHistoryWeightView(),
       self ? platform::Value(std::static_pointer_cast<platform::Object>(self)) : platform::Value());
-}
-
-void HistoryWeightCompressedViewModel::resetPagination() {
-  weightDataReadings = readingsArr;
-  sortNewestFirst(weightDataReadings);
-  pageIndex = 0;
-  readingsArr.clear();
-  if (!weightDataReadings.empty())
-    paginateReadings();
 }
 
 void HistoryWeightCompressedViewModel::paginateReadings() {

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "data/Weight.h"
+#include "history/ReadingPages.h"
 #include "platform/charts/ChartEntry.h"
 #include "platform/db/Database.h"
 #include "platform/db/Object.h"
@@ -78,8 +79,10 @@ class HistoryWeightExtendedViewModel : public platform::Object {
   // Sets the range and saves it under "weightHistoryCustomMonthStartDate" and
   // "weightHistoryCustomMonthEndDate" (milliseconds).
   virtual void setCustomDateRange(platform::Date start, platform::Date end);
-  // Pages of 50 over readingsArr, newest first; the chart keeps readingsArr oldest first.
+  // The pages start over: readingsArr, newest first, becomes the list to page through and its
+  // first page is loaded (paginateReadings).
   virtual void resetPagination();
+  // Pages of 50 over that list; the chart keeps readingsArr oldest first.
   virtual void paginateReadings();
   void showNextTutorialOverlay();
   void showNextWeightTutorialOverlay();
@@ -90,9 +93,8 @@ class HistoryWeightExtendedViewModel : public platform::Object {
   std::shared_ptr<platform::db::Database> database_;
 };
 
-// Stable sorts: by measurementLocalDate newest first; by the key oldest first.
+// A stable sort by the key, oldest first (newest first: sortNewestFirst of ReadingPages.h).
 enum class WeightSortKey { startDate, measurementLocalDate };
-void sortNewestFirst(std::vector<Weight>& readings);
 void sortAscending(std::vector<Weight>& readings, WeightSortKey key);
 
 // Marks the reading deleted in one write of the default database, then starts the weight
@@ -165,7 +167,6 @@ class HistoryWeightCompressedViewModel
   // Every reading again: all of them, the latest reading, page 0, the list rows, then
   // "updateHistoryWeightView" with this model.
   void reloadReadings() override;
-  void resetPagination() override;
   // The next page of pageSize() readings (repeats dropped), readingsArr oldest first, fromDate
   // from its oldest reading.
   void paginateReadings() override;

@@ -6,7 +6,7 @@
 #include "base/NotificationExtensions.h"
 #include "history/CustomReadingsDateSelectionView.h"
 #include "history/HistoryAddNotesViewController.h"
-#include "history/HistoryNotesServices.h"
+#include "history/HistoryTutorialOverlay.h"
 #include "history/HistoryWeightExtendedTableHeader.h"
 #include "history/ReadingList.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -24,8 +24,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/WindowScene.h"
-#include "region/CloudUser.h"
-#include "region/FeatureManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "ui/ColorHelpers.h"
@@ -36,6 +34,7 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 #include "vitals/weight/HistoryWeightServices.h"
@@ -59,33 +58,13 @@ constexpr double kAnimationSeconds = 0.2;
 constexpr const char* customStartKey = "weightHistoryCustomReadingStartDate";
 constexpr const char* customEndKey = "weightHistoryCustomReadingEndDate";
 
-void track(const char* action) {
+void track(const std::string& action) {
   analyticsEvents().trackAction(action, kScreen);
 }
 
 bool deviceIsLandscape() {
   const auto orientation = platform::ui::Screen::main().orientation();
   return isLandscapeOrientation(orientation);
-}
-
-bool isCloudUser() {
-  auto feature = FeatureManager::shared().feature<CloudUser>();
-  return feature && feature->isEnabled();
-}
-
-std::optional<ReadingFetchType> fetchTypeOf(DateSelectionType type) {
-  switch (type) {
-    case DateSelectionType::all:
-      return ReadingFetchType::all;
-    case DateSelectionType::weekly:
-      return ReadingFetchType::weekly;
-    case DateSelectionType::monthly:
-      return ReadingFetchType::monthly;
-    case DateSelectionType::yearly:
-      return ReadingFetchType::yearly;
-    default:
-      return std::nullopt;
-  }
 }
 
 }  // namespace extendedweightscreen
@@ -162,15 +141,10 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
   customDateSelectionView->setHidden(false);
   customDatePickerViewHeightConstraint->setConstant(ews::kPickerHeight);
   goalHeaderView->delegate = self();
-  customReadingsDateSelectionView->setHidden(true);
-  customReadingsDateSelectionView->didSetDates = [weak](platform::Date start, platform::Date end) {
+  setUpCustomReadingsEntry(ScreenType::none, [weak](platform::Date start, platform::Date end) {
     if (auto screen = weak.lock())
       screen->applyCustomRange(start, end);
-  };
-  customReadingsDateSelectionView->didCancelDateSetView = [weak] {
-    if (auto screen = weak.lock())
-      screen->customReadingsDateSelectionView->setHidden(true);
-  };
+  });
   viewModel->readingType = known ? static_cast<ReadingFetchType>(stored) : ReadingFetchType::all;
   graphView->historyWeightViewModel = viewModel;
   customDateSelectionView->viewType = CustomHistoryDateSelectionView::ViewType::weight;
@@ -192,11 +166,7 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
     if (auto screen = weak.lock())
       screen->toggleAllNotes(on);
   };
-  tableView->addSubview(refreshControl);
-  refreshControl->setTintColor(platform::graphics::Color::black());
-  refreshControl->setAttributedTitle(platform::graphics::AttributedString(
-      localized("pull_to_refresh"),
-      platform::graphics::TextAttributes(std::nullopt, platform::graphics::Color::black())));
+  addPullToRefresh(*tableView, refreshControl);
   onControlEvent(*refreshControl, platform::ui::ControlEvent::valueChanged, weak,
                  &HistoryWeightExtendedViewController::handlePullToRefresh);
   setBackButton(colorFromHexString("#7D94AB", 1));
@@ -221,43 +191,20 @@ void HistoryWeightExtendedViewController::viewDidAppear(bool animated) {
 
 void HistoryWeightExtendedViewController::viewWillDisappear(bool animated) {
   HistoryExtendedBaseViewController::viewWillDisappear(animated);
-  removeObservers();
+  stopFollowingNotifications();
   clearTutorialObservers();
 }
 
 void HistoryWeightExtendedViewController::addObservers() {
-  if (observing_)
-    return;
-  observing_ = true;
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
-  auto& center = platform::NotificationCenter::defaultCenter();
-  tokens_.push_back(center.addObserver(notificationname::updateHistoryWeightView(),
-                                       [weak](const platform::Notification&) {
-                                         if (auto screen = weak.lock())
-                                           screen->reloadView();
-                                       }));
-  tokens_.push_back(center.addObserver(
-      notificationname::weightGraphExpand(), [weak](const platform::Notification& note) {
-        auto screen = weak.lock();
-        if (!screen || !note.object.isBool())
-          return;
-        const bool expand = note.object.boolValue();
-        ews::track(expand ? "HISTORY_WEIGHT_EXPAND_GRAPH_ACTION"
-                          : "HISTORY_WEIGHT_COLLAPSE_GRAPH_ACTION");
-        screen->setGraphFullScreen(expand);
-      }));
-  tokens_.push_back(center.addObserver(notificationname::weightSyncCompleted(),
-                                       [weak](const platform::Notification&) {
-                                         if (auto screen = weak.lock())
-                                           screen->handleWeightSyncComplete();
-                                       }));
+  using Screen = HistoryWeightExtendedViewController;
+  followNotification(notificationname::updateHistoryWeightView(), &Screen::reloadView);
+  followNotification(notificationname::weightGraphExpand(), &Screen::expandView);
+  followNotification(notificationname::weightSyncCompleted(), &Screen::handleWeightSyncComplete);
 }
 
-void HistoryWeightExtendedViewController::removeObservers() {
-  for (const auto& token : tokens_)
-    platform::NotificationCenter::defaultCenter().removeObserver(token);
-  tokens_.clear();
-  observing_ = false;
+void HistoryWeightExtendedViewController::expandView(const platform::Notification& notice) {
+  if (auto expand = graphExpandRequest(notice, "HISTORY_WEIGHT_", ews::kScreen))
+    setGraphFullScreen(*expand);
 }
 
 void HistoryWeightExtendedViewController::viewWillLayoutSubviews() {
@@ -292,13 +239,7 @@ void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {
     if (tutorialOverlayView && tutorialOverlayView->superview() && currentTutorialOverlayItem &&
         overlayLayoutSize_ != b.size) {
       overlayLayoutSize_ = b.size;
-      std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
-      platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
-        auto screen = weak.lock();
-        if (screen && screen->tutorialOverlayView && screen->tutorialOverlayView->superview() &&
-            screen->currentTutorialOverlayItem)
-          screen->presentTutorialOverlay(*screen->currentTutorialOverlayItem);
-      });
+      presentShownStepAgainShortly(self());
     }
   }
   const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
@@ -460,25 +401,12 @@ void HistoryWeightExtendedViewController::didChangeDateSelectionType(DateSelecti
   // The custom and six-month filters keep the period (and the panel) as they are; the load and
   // the stored choice below still run, so the shown period is loaded again and the indicator
   // ends with that load.
-  if (const auto kind = ews::fetchTypeOf(type)) {
-    switch (*kind) {
-      case ReadingFetchType::all:
-        ews::track("HISTORY_WEIGHT_ALL_TAP");
-        break;
-      case ReadingFetchType::weekly:
-        ews::track("HISTORY_WEIGHT_WEEKLY_TAP");
-        break;
-      case ReadingFetchType::monthly:
-        ews::track("HISTORY_WEIGHT_MONTHLY_TAP");
-        break;
-      default:
-        ews::track("HISTORY_WEIGHT_YEARLY_TAP");
-        break;
-    }
+  if (const auto button = periodButton(type); button.fetch) {
+    ews::track("HISTORY_WEIGHT_" + button.period + "_TAP");
     // The yearly filter leaves an open custom-range panel open.
-    if (*kind != ReadingFetchType::yearly)
+    if (button.plainPickerRow)
       customReadingsDateSelectionView->setHidden(true);
-    viewModel->readingType = *kind;
+    viewModel->readingType = *button.fetch;
   }
   viewModel->reloadReadings();
   setPickerHeight(ews::kPickerHeight, true);
@@ -532,25 +460,19 @@ void HistoryWeightExtendedViewController::reloadGoals() {
 
 void HistoryWeightExtendedViewController::openCustomRangePicker() {
   ews::track("HISTORY_WEIGHT_CUSTOM_TAP_CALENDAR_ACTION");
-  customReadingsDateSelectionView->setHidden(false);
-  customReadingsDateSelectionView->cancelButton->setHidden(false);
+  showCustomReadingsEntry(ews::customStartKey, ews::customEndKey);
   const auto start = savedDate(ews::customStartKey);
   const auto end = savedDate(ews::customEndKey);
-  if (start && end) {
+  if (start && end)
     viewModel->setCustomDateRange(*start, *end);
-    customReadingsDateSelectionView->setDateRange(start, end);
-  }
 }
 
 void HistoryWeightExtendedViewController::applyCustomRange(platform::Date start,
                                                            platform::Date end) {
-  customReadingsDateSelectionView->setHidden(true);
+  keepCustomRange(start, end, ews::customStartKey, ews::customEndKey);
   isRotationRequired = goalHeaderView->expandButton->isSelected();
   setNeedsUpdateOfSupportedInterfaceOrientations();
-  Utilities::saveTimestamp(start, ews::customStartKey);
-  Utilities::saveTimestamp(end, ews::customEndKey);
   viewModel->setCustomDateRange(start, end);
-  customDateSelectionView->setCustomDateRangeVisible(true, start, end);
   viewModel->reloadReadings();
   applyViewMode();
   // The bar shows the range under its buttons, in one row with them in landscape.
@@ -560,15 +482,12 @@ void HistoryWeightExtendedViewController::applyCustomRange(platform::Date start,
 
 void HistoryWeightExtendedViewController::scrollGraphToListPosition() {
   const auto& rows = viewModel->historyWeightReadings;
-  if (rows.empty())
+  const auto position =
+      rowForGraphPosition(*tableView, rows.size(), viewModel->weightDataReadings.size(),
+                          heightForRowAt(*tableView, {0, 0}));
+  if (!position)
     return;
-  const auto visible = tableView->indexPathsForVisibleRows();
-  size_t position = visible.empty() ? 0 : static_cast<size_t>(std::max(0, visible.front().row));
-  if (tableView->contentOffset().y >= heightForRowAt(*tableView, {0, 0}) &&
-      viewModel->weightDataReadings.size() > 1)
-    ++position;
-  position = std::min(position, rows.size() - 1);
-  const int index = viewModel->dataSourceIndex(rows[position].measurementLocalDate());
+  const int index = viewModel->dataSourceIndex(rows[*position].measurementLocalDate());
   if (graphView->chartView)
     graphView->chartView->moveViewToX(static_cast<double>(index));
   graphView->refreshVisibleRange(viewModel->showLatestData);
@@ -601,29 +520,21 @@ void HistoryWeightExtendedViewController::setGraphFullScreen(bool full) {
 
 void HistoryWeightExtendedViewController::shareAction() {
   analyticsEvents().trackAction("HISTORY_TAB_SHARE_ACTION", ews::kScreen);
-  platform::Date start = platform::Date::now();
-  platform::Date end = start;
+  std::optional<platform::Date> start = platform::Date::now();
+  std::optional<platform::Date> end = start;
   if (isListMode()) {
+    // The rows list the loaded readings newest first: the report runs from the top row's.
     const auto& loaded = viewModel->readingsArr;
-    const auto rows = tableView->indexPathsForVisibleRows();
-    if (!loaded.empty()) {
-      const auto last = static_cast<int64_t>(loaded.size()) - 1;
-      auto dateAt = [&](int64_t position, platform::Date& date) {
-        if (position >= 0 && position <= last)
-          date = platform::Date(
-              static_cast<double>(loaded[static_cast<size_t>(position)].startDate() / 1000));
-      };
-      dateAt(last - (rows.empty() ? 0 : rows.front().row), start);
-      dateAt(last - (rows.empty() ? 0 : rows.back().row), end);
-    }
+    const auto rows = visibleRows(*tableView, loaded.size(), false);
+    if (auto date = rowStartDate(loaded, rows.top))
+      start = date;
+    if (auto date = rowStartDate(loaded, rows.bottom))
+      end = date;
   } else {
     start = viewModel->readingStartDate;
     end = viewModel->readingEndDate;
   }
-  if (ews::isCloudUser())
-    showReportOptions(start, end, 2);
-  else
-    showShareReport(start, end, ShareType::Weight, false);
+  shareRangeReport(start, end, ShareType::Weight);
 }
 
 // --- list and graph refresh
@@ -730,7 +641,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryWeightExtendedViewController
     }
   };
   // One long press per cell, however often it is reused.
-  if (ews::isCloudUser() && !cell->hasLongPress) {
+  if (UserProfileManager::isCloudFeatureEnabled() && !cell->hasLongPress) {
     cell->hasLongPress = true;
     std::weak_ptr<platform::ui::TableViewCell> weakCell = cell;
     auto press = std::make_shared<platform::ui::LongPressGestureRecognizer>(
@@ -823,10 +734,7 @@ void HistoryWeightExtendedViewController::requestDeletion(const Weight& reading)
 void HistoryWeightExtendedViewController::confirmDeletion() {
   ews::track("HISTORY_WEIGHT_DELETE_TAP_ACTION");
   isRotationRequired = false;
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  showDeleteReadingConfirmation(alertDelegateOf(*this), shouldAutorotate());
 }
 
 bool HistoryWeightExtendedViewController::deleteSelectedReading() {
@@ -840,9 +748,8 @@ bool HistoryWeightExtendedViewController::deleteSelectedReading() {
     return false;
   }
   graphView->prepareForDeletion(reading);
-  auto same = [&](const Weight& w) { return w.startDate() == reading.startDate(); };
-  std::erase_if(viewModel->readingsArr, same);
-  std::erase_if(viewModel->weightDataReadings, same);
+  dropReading(viewModel->readingsArr, reading.startDate());
+  dropReading(viewModel->weightDataReadings, reading.startDate());
   viewModel->historyWeightReadings = viewModel->weightDataReadings;
   selectedWeight.reset();
   viewModel->graphLoading = true;
@@ -865,9 +772,7 @@ void HistoryWeightExtendedViewController::showSyncFailedAlert() {
   if (selectedIndexPath && selectedIndexPath->row >= 0 &&
       static_cast<size_t>(selectedIndexPath->row) < rows.size())
     syncReading_ = rows[static_cast<size_t>(selectedIndexPath->row)];
-  showSyncFailedPrompt(std::shared_ptr<CustomAlertViewActionDelegate>(
-                           shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-                       syncAlertTag);
+  showSyncFailedPrompt(alertDelegateOf(*this), syncAlertTag);
 }
 
 void HistoryWeightExtendedViewController::uploadSelectedReading() {
@@ -928,12 +833,8 @@ void HistoryWeightExtendedViewController::destructiveButtonActionInView(CustomAl
 
 void HistoryWeightExtendedViewController::handlePullToRefresh() {
   const auto pending = WeightDataManager::shared().fetchUnsyncedReadings(-1, false);
-  // Without a pending reading, or for a user whose readings stay on the phone, no upload runs
-  // and no completion comes: the refresh ends at once.
-  if (!pending.empty() && ews::isCloudUser()) {
-    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::weight}, "POST");
+  if (uploadPendingOnRefresh(!pending.empty(), VitalDataCategory::weight))
     return;
-  }
   std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
   platform::DispatchQueue::main()->async([weak] {
     if (auto screen = weak.lock()) {

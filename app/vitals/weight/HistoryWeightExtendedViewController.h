@@ -85,8 +85,10 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   void changeSegmentedControlAction();
   void reloadView();
   void updateView(bool finishLoading);
+  // While the screen shows: the view model's reload notice, the graph's expand notice and the
+  // end of an upload.
   void addObservers();
-  void removeObservers();
+  void expandView(const platform::Notification& notice);
 
   void headerDidTapEditGoal() override;
   void headerDidTapUnderstandReading() override;
@@ -173,14 +175,12 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
 
  private:
   std::shared_ptr<HistoryWeightExtendedViewController> self();
-  bool observing_ = false;
   // Whether the last layout was wider than tall; none before the first.
   // The size of the last layout that placed the tour's step (a tablet places it again on a new
   // size).
   std::optional<platform::ui::Size> overlayLayoutSize_;
   // The reading the open sync alert is about, taken when the user asked.
   std::optional<Weight> syncReading_;
-  std::vector<platform::NotificationCenter::Token> tokens_;
 };
 
 void registerHistoryWeightExtendedScreenClasses(platform::ui::ClassRegistry& registry);

@@ -299,12 +299,7 @@ void BloodPressureGraphView::setUpLeftAxis() {
   double high = model.maximumValue(false);
   if (showsUserGoals()) {
     auto formatter = std::make_shared<BloodPressureHistoryYAxisLabelFormatterForGoals>();
-    if (const auto goal = bpgraph::readBloodPressureGoal()) {
-      formatter->diastolicGoal = static_cast<double>(goal->diastolic);
-      formatter->systolicGoal = static_cast<double>(goal->systolic);
-      low = std::min(low, formatter->diastolicGoal);
-      high = std::max(high, formatter->systolicGoal);
-    }
+    bpgraph::takeGoalsInto(*formatter, low, high);
     axis.setValueFormatter(formatter);
   } else {
     auto formatter = std::make_shared<BloodPressureYAxisLabelFormatter>();

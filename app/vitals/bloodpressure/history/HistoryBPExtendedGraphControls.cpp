@@ -434,13 +434,9 @@ void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
 }
 
 void HistoryBPExtendedViewController::expandView(const platform::Notification& notification) {
-  if (!notification.object.isBool())
-    return;
-  const bool expand = notification.object.boolValue();
-  analyticsEvents().trackAction(
-      expand ? "HISTORY_BP_EXPAND_GRAPH_ACTION" : "HISTORY_BP_COLLAPSE_GRAPH_ACTION",
-      historybpgraphcontrols::kScreen);
-  setGraphExpanded(expand);
+  if (auto expand =
+          graphExpandRequest(notification, "HISTORY_BP_", historybpgraphcontrols::kScreen))
+    setGraphExpanded(*expand);
 }
 
 void HistoryBPExtendedViewController::viewWillTransitionToSize(platform::ui::Size) {

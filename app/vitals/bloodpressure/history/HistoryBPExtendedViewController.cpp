@@ -12,6 +12,7 @@
 #include "history/HistoryAddNotesViewController.h"
 #include "history/HistoryEmptyStateViews.h"
 #include "history/HistoryNotesServices.h"
+#include "history/HistoryTutorialOverlay.h"
 #include "history/ReadingList.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -353,10 +354,7 @@ bool HistoryBPExtendedViewController::deleteButtonTapped(platform::ui::IndexPath
 
 void HistoryBPExtendedViewController::showDeleteConfirmation() {
   analyticsEvents().trackAction("HISTORY_BP_DELETE_ACTION", historybpextendedscreen::kScreen);
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  showDeleteReadingConfirmation(alertDelegateOf(*this), shouldAutorotate());
 }
 
 void HistoryBPExtendedViewController::deleteSelectedReading() {
@@ -384,13 +382,8 @@ void HistoryBPExtendedViewController::deleteSelectedReading() {
     if (auto graph = compressedGraph(); graph && isCompressed())
       graph->markDeletion(*selectedBPData);
     viewModel->deleteReading(*selectedBPData);
-    auto& list = viewModel->readings;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [start](const BloodPressure& r) { return r.startDate() == start; }),
-               list.end());
-    platform::DispatchQueue::global()->async([] {
-      HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
-    });
+    dropReading(viewModel->readings, start);
+    queueReadingUpload(VitalDataCategory::bloodPressure);
     selectedBPData.reset();
     if (isCompressed()) {
       if (auto compressed =
@@ -417,9 +410,7 @@ void HistoryBPExtendedViewController::showSyncPrompt() {
     if (const auto* reading = item ? std::get_if<BloodPressure>(&*item) : nullptr)
       promptedReadingStart = reading->startDate();
   }
-  showSyncFailedPrompt(std::shared_ptr<CustomAlertViewActionDelegate>(
-                           shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-                       syncPromptTag);
+  showSyncFailedPrompt(alertDelegateOf(*this), syncPromptTag);
 }
 
 void HistoryBPExtendedViewController::positiveButtonActionInView(CustomAlertView& view) {
@@ -576,10 +567,7 @@ void HistoryBPExtendedViewController::deleteReadingAction(
       return;
     selectedBPData = *reading;
   }
-  showDeleteReadingConfirmation(
-      std::shared_ptr<CustomAlertViewActionDelegate>(
-          shared_from_this(), static_cast<CustomAlertViewActionDelegate*>(this)),
-      shouldAutorotate());
+  showDeleteReadingConfirmation(alertDelegateOf(*this), shouldAutorotate());
 }
 
 void HistoryBPExtendedViewController::shareAction() {
@@ -598,27 +586,16 @@ void HistoryBPExtendedViewController::shareAction() {
     end = start;
     const auto& readings = viewModel->readings;
     if (!readings.empty() && readingsTableView) {
-      // Rows count newest first; readings are kept oldest first.
-      const auto visible = readingsTableView->indexPathsForVisibleRows();
-      const int64_t last = static_cast<int64_t>(readings.size()) - 1;
-      const int64_t bottom = visible.empty() ? last : visible.back().row;
-      const int64_t top = visible.empty() ? 0 : visible.front().row;
-      auto dateAt = [&](int64_t index) -> std::optional<platform::Date> {
-        if (index < 0 || index > last)
-          return std::nullopt;
-        return platform::Date(
-            static_cast<double>(readings[static_cast<size_t>(index)].startDate() / 1000));
-      };
-      if (auto date = dateAt(last - bottom))
+      // Rows count newest first; readings are kept oldest first. The report runs from the
+      // bottom row's reading, every row standing for the list while none is visible.
+      const auto rows = visibleRows(*readingsTableView, readings.size(), true);
+      if (auto date = rowStartDate(readings, rows.bottom))
         start = date;
-      if (auto date = dateAt(last - top))
+      if (auto date = rowStartDate(readings, rows.top))
         end = date;
     }
   }
-  if (UserProfileManager::isCloudFeatureEnabled())
-    showReportOptions(start, end, 0);
-  else
-    showShareReport(start, end, ShareType::BP, false);
+  shareRangeReport(start, end, ShareType::BP);
 }
 
 void registerHistoryBPExtendedScreenClasses(platform::ui::ClassRegistry& registry) {
@@ -785,15 +762,8 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
     graphTypeSegmentedControl->setNeedsLayout();
     goalsAndAverageSegment->setNeedsLayout();
     // A step on screen is drawn again for the turned layout.
-    if (turned && tutorialOverlayView && tutorialOverlayView->superview()) {
-      std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-      platform::DispatchQueue::main()->asyncAfter(0.01, [weak] {
-        auto screen = weak.lock();
-        if (screen && screen->tutorialOverlayView && screen->tutorialOverlayView->superview() &&
-            screen->currentTutorialOverlayItem)
-          screen->presentTutorialOverlay(*screen->currentTutorialOverlayItem);
-      });
-    }
+    if (turned && tutorialOverlayView && tutorialOverlayView->superview())
+      presentShownStepAgainShortly(self());
   }
   const double width = root->bounds().width();
   double top = 0;
@@ -956,21 +926,13 @@ void HistoryBPExtendedViewController::viewDidLoad() {
 void HistoryBPExtendedViewController::setUpRefreshControl() {
   onControlEvent(*refreshControl, platform::ui::ControlEvent::valueChanged, self(),
                  &HistoryBPExtendedViewController::handlePullToRefresh, "handlePullToRefresh");
-  readingsTableView->addSubview(refreshControl);
-  refreshControl->setTintColor(platform::graphics::Color::black());
-  refreshControl->setAttributedTitle(platform::graphics::AttributedString(
-      localized("pull_to_refresh"),
-      platform::graphics::TextAttributes(std::nullopt, platform::graphics::Color::black())));
+  addPullToRefresh(*readingsTableView, refreshControl);
 }
 
 void HistoryBPExtendedViewController::handlePullToRefresh() {
   const auto pending = BloodPressureDataManager::shared().fetchUnsyncedReadings(-1, false, false);
-  // Without the user's cloud sync the upload does nothing and never reports back: the control
-  // ends at once then, as it does when nothing waits.
-  if (!pending.empty() && UserProfileManager::isCloudFeatureEnabled()) {
-    HistoryNotesServices::shared()->syncVitalData({VitalDataCategory::bloodPressure}, "POST");
+  if (uploadPendingOnRefresh(!pending.empty(), VitalDataCategory::bloodPressure))
     return;
-  }
   refreshControl->endRefreshing();
   callOnMainLater(self(), &HistoryBPExtendedViewController::reloadList);
 }

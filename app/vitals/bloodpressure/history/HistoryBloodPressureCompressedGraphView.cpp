@@ -324,12 +324,7 @@ void HistoryBloodPressureCompressedGraphView::configureYAxis() {
     if (showGoalsSelectedByUser) {
       auto formatter =
           std::make_shared<HistoryBloodPressureCompressedYAxisLabelFormatterForGoals>();
-      if (const auto goal = bpgraph::readBloodPressureGoal()) {
-        formatter->diastolicGoal = static_cast<double>(goal->diastolic);
-        formatter->systolicGoal = static_cast<double>(goal->systolic);
-        formatter->averageValue = (formatter->diastolicGoal + formatter->systolicGoal) / 2;
-        lowest = std::min(lowest, formatter->diastolicGoal);
-        highest = std::max(highest, formatter->systolicGoal);
+      if (bpgraph::takeGoalsInto(*formatter, lowest, highest)) {
         maxOffset = Utilities::graphAxisStep(highest, axis.axisMinimum());
         axis.setAxisMinimum(lowest - 5);
         axis.setAxisMaximum(highest + maxOffset);

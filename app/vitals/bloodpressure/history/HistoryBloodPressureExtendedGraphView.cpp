@@ -190,13 +190,7 @@ void HistoryBloodPressureExtendedGraphView::configureYAxis() {
     double highest = model ? model->maximumValue(false) : 0;
     if (shouldShowGoals()) {
       auto formatter = std::make_shared<HistoryBloodPressureExtendedYAxisLabelFormatterForGoals>();
-      if (const auto goal = bpgraph::readBloodPressureGoal()) {
-        formatter->diastolicGoal = static_cast<double>(goal->diastolic);
-        formatter->systolicGoal = static_cast<double>(goal->systolic);
-        formatter->averageValue = (formatter->diastolicGoal + formatter->systolicGoal) / 2;
-        lowest = std::min(lowest, formatter->diastolicGoal);
-        highest = std::max(highest, formatter->systolicGoal);
-      }
+      bpgraph::takeGoalsInto(*formatter, lowest, highest);
       axis.setValueFormatter(formatter);
     } else {
       auto formatter = std::make_shared<HistoryBloodPressureExtendedYAxisLabelFormatter>();

@@ -5,6 +5,7 @@
 // its "bloodPressureGraphExpand" notification, and the user's blood-pressure goals. Main thread.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -40,6 +41,23 @@ struct BloodPressureGoal {
   int64_t diastolic = 0;
 };
 std::optional<BloodPressureGoal> readBloodPressureGoal();
+
+// The user's goals into a goals axis formatter (its `diastolicGoal`, `systolicGoal` and, where
+// it has one, `averageValue` their middle), the value range widened to hold them; false and
+// nothing changed without goals.
+template <class Formatter>
+bool takeGoalsInto(Formatter& formatter, double& lowest, double& highest) {
+  const auto goal = readBloodPressureGoal();
+  if (!goal)
+    return false;
+  formatter.diastolicGoal = static_cast<double>(goal->diastolic);
+  formatter.systolicGoal = static_cast<double>(goal->systolic);
+  if constexpr (requires { formatter.averageValue; })
+    formatter.averageValue = (formatter.diastolicGoal + formatter.systolicGoal) / 2;
+  lowest = std::min(lowest, formatter.diastolicGoal);
+  highest = std::max(highest, formatter.systolicGoal);
+  return true;
+}
 
 }  // namespace bpgraph
 

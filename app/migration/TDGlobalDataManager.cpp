@@ -69,11 +69,11 @@ void TDGlobalDataManager::startMigration() {
   }
   devices->setGetDeviceCompletionBlock(
       [this](const std::optional<platform::Error>& error) { devicesRead(error); });
-  const int result = VitalDataHelper::getDeviceData(TDGlobalVitalDataManager::applicationId(),
-                                                    devices);
+  const int result =
+      VitalDataHelper::getDeviceData(TDGlobalVitalDataManager::applicationId(), devices);
   if (result != 0) {
-    LogManager::addLog("", "The older app's framework refused the device list: " +
-                               std::to_string(result));
+    LogManager::addLog(
+        "", "The older app's framework refused the device list: " + std::to_string(result));
     finish(makeError(DataReadingErrorType::readingDeviceDataFailed));
   }
 }

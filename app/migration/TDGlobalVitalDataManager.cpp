@@ -45,10 +45,9 @@ std::string TDGlobalVitalDataManager::applicationId() {
   return platform::Bundle::main().bundleIdentifier();
 }
 
-void TDGlobalVitalDataManager::fetchVitalDataCount(
-    const std::vector<VitalDataCategory>& categories,
-    const std::vector<std::string>& deviceTypes,
-    CountCompletion completion) {
+void TDGlobalVitalDataManager::fetchVitalDataCount(const std::vector<VitalDataCategory>& categories,
+                                                   const std::vector<std::string>& deviceTypes,
+                                                   CountCompletion completion) {
   std::vector<uint32_t> indexes;
   for (VitalDataCategory category : categories)
     if (auto index = vitalDataIndex(category))
@@ -66,8 +65,7 @@ void TDGlobalVitalDataManager::fetchVitalDataCount(const std::vector<std::string
   sendCount(condition, std::move(completion));
 }
 
-void TDGlobalVitalDataManager::sendCount(const Condition& condition,
-                                         CountCompletion completion) {
+void TDGlobalVitalDataManager::sendCount(const Condition& condition, CountCompletion completion) {
   // The framework answers its requests in turn: each answer belongs to the oldest request still
   // waiting, so a second request never takes the first one's answer or leaves it unanswered.
   uint64_t id;
@@ -153,8 +151,7 @@ void TDGlobalVitalDataManager::fetchNextPage(const std::vector<std::string>& dev
   const int result =
       VitalDataHelper::getVitalDataForMigration(applicationId(), condition, weak_from_this());
   if (result != 0) {
-    LogManager::addLog("",
-                       "The older app's framework refused a page: " + std::to_string(result));
+    LogManager::addLog("", "The older app's framework refused a page: " + std::to_string(result));
     endVital(makeError(DataReadingErrorType::fetchVitalDataFailed));
   }
 }
@@ -272,8 +269,8 @@ void TDGlobalVitalDataManager::storeMapped(std::vector<platform::db::Object> rec
         if (!self)
           return;
         if (!written) {
-          LogManager::addLog("", "The older app's readings could not be stored: " +
-                                     written.error().description());
+          LogManager::addLog(
+              "", "The older app's readings could not be stored: " + written.error().description());
           self->endVital(makeError(DataReadingErrorType::fetchVitalDataFailed));
           return;
         }
@@ -291,7 +288,8 @@ void TDGlobalVitalDataManager::updateMigrationProgress() {
   auto receiver = delegate.lock();
   if (!receiver)
     return;
-  receiver->updateMigrationProgress(platform::UserDefaults::standard()->integerForKey(totalSavedKey));
+  receiver->updateMigrationProgress(
+      platform::UserDefaults::standard()->integerForKey(totalSavedKey));
 }
 
 void TDGlobalVitalDataManager::finishSavingCurrentVital() {

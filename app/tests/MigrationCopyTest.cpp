@@ -20,8 +20,8 @@
 #include "data/TransferWriter.h"
 #include "data/UserProfile.h"
 #include "migration/DataReadingErrorType.h"
-#include "migration/TDGlobalDataMigrationErrorManager.h"
 #include "migration/TDGlobalDataManager.h"
+#include "migration/TDGlobalDataMigrationErrorManager.h"
 #include "migration/TDGlobalFileManager.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "migration/TDGlobalVitalDataManager.h"
@@ -40,8 +40,8 @@
 #include "sim/olderapp/SimulatedOlderApp.h"
 #include "sim/olderapp/SimulatedTandryWrapper.h"
 #include "tests/AppTestSupport.h"
-#include "ui/ProgressViews.h"
 #include "ui/Localization.h"
+#include "ui/ProgressViews.h"
 #include "ui/Utilities.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -252,9 +252,12 @@ TEST_F(MigrationCopyTest, ReadingsOfOneSecondBecomeRecordsAMillisecondApart) {
     return v;
   };
   const std::vector<VitalDataForMigration> page = {
-      withSerial(value(10, 1, 1, 120), "A"), withSerial(value(10, 1, 2, 80), "A"),
-      withSerial(value(10, 2, 1, 121), "A"), value(10, 1, 1, 122),
-      withSerial(value(11, 1, 1, 123), "A"), withSerial(value(10, 2, 2, 81), "A"),
+      withSerial(value(10, 1, 1, 120), "A"),
+      withSerial(value(10, 1, 2, 80), "A"),
+      withSerial(value(10, 2, 1, 121), "A"),
+      value(10, 1, 1, 122),
+      withSerial(value(11, 1, 1, 123), "A"),
+      withSerial(value(10, 2, 2, 81), "A"),
       value(10, 1, 2, 82),
   };
   const auto groups = TDGlobalVitalDataManager::groupPage(page);
@@ -284,9 +287,8 @@ TEST_F(MigrationCopyTest, AnInterruptedCopyResumesAfterItsStoredValuesWithoutLos
   framework_->setKnobs(stopping);
   VitalAnswer first;
   auto interrupted = copy(first);
-  ASSERT_TRUE(waitFor([] {
-    return defaultInteger(TDGlobalVitalDataManager::savedForCurrentVitalKey) == 99;
-  }));
+  ASSERT_TRUE(waitFor(
+      [] { return defaultInteger(TDGlobalVitalDataManager::savedForCurrentVitalKey) == 99; }));
   EXPECT_EQ(defaultInteger(TDGlobalVitalDataManager::totalSavedKey), 33);
   EXPECT_EQ(platform::UserDefaults::standard()
                 ->stringForKey(TDGlobalVitalDataManager::currentCopyingVitalKey)
@@ -345,8 +347,7 @@ TEST_F(MigrationCopyTest, TheFrameworksFailuresEndTheVitalOnceAndOddCountsLoseNo
        DataReadingErrorType::fetchVitalDataFailed, 0},
       {"page without list", knobs([](Knobs& k) { k.pageWithoutList = true; }),
        DataReadingErrorType::fetchVitalDataFailed, 0},
-      {"count above the values", knobs([](Knobs& k) { k.countDifference = 10; }), std::nullopt,
-       83},
+      {"count above the values", knobs([](Knobs& k) { k.countDifference = 10; }), std::nullopt, 83},
       {"count below the values", knobs([](Knobs& k) { k.countDifference = -10; }), std::nullopt,
        83},
   };
@@ -355,9 +356,8 @@ TEST_F(MigrationCopyTest, TheFrameworksFailuresEndTheVitalOnceAndOddCountsLoseNo
     SCOPED_TRACE(c.name);
     vantaline::TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
     if (auto database = platform::db::Database::open()) {
-      ASSERT_TRUE((*database)->write([&] {
-        (*database)->remove((*database)->objects<BloodPressure>());
-      }));
+      ASSERT_TRUE(
+          (*database)->write([&] { (*database)->remove((*database)->objects<BloodPressure>()); }));
     }
     SimulatedTandryWrapper::writeDatabases({}, bloodPressureReadings(83));
     framework_->setKnobs(c.knobs);
@@ -468,9 +468,15 @@ TEST_F(MigrationCopyTest, TheCopysFailuresAndAnEmptyStoreEndTheRunWithOneNotific
   failing.errorCode = 3;
   const std::vector<Case> cases = {
       {"refused", refusing, 5, {"TDGlobalDataMigrationFailed"}, TDGlobalMigrationStatus::failed},
-      {"error answers", failing, 5, {"TDGlobalDataMigrationFailed"},
+      {"error answers",
+       failing,
+       5,
+       {"TDGlobalDataMigrationFailed"},
        TDGlobalMigrationStatus::failed},
-      {"no readings", {}, 0, {"TDGlobalDataMigrationSuccess"},
+      {"no readings",
+       {},
+       0,
+       {"TDGlobalDataMigrationSuccess"},
        TDGlobalMigrationStatus::dataTransferCompleted},
   };
   launchSignedIn();
@@ -486,8 +492,9 @@ TEST_F(MigrationCopyTest, TheCopysFailuresAndAnEmptyStoreEndTheRunWithOneNotific
     framework_->drain();
     settleRunLoop(app(), 0.5);
     const auto all = notifications();
-    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
-              c.told);
+    EXPECT_EQ(
+        std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+        c.told);
     EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(), c.status);
     EXPECT_FALSE(vantaline::TDGlobalFileManager::databasesExist());
     EXPECT_EQ(hasDefault(TDGlobalVitalDataManager::totalSavedKey), c.readings == 0)

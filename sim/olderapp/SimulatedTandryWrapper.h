@@ -150,7 +150,8 @@ class SimulatedTandryWrapper : public vantaline::VitalDataBackend {
       }
       platform::Array list;
       for (auto& type : readDeviceTypes())
-        list.push_back(platform::Value::objectOrNull(std::make_shared<vantaline::DeviceData>(type)));
+        list.push_back(
+            platform::Value::objectOrNull(std::make_shared<vantaline::DeviceData>(type)));
       target->onGetDeviceDataCompleted(platform::Value(std::move(list)), std::nullopt);
     });
     return 0;
@@ -178,9 +179,10 @@ class SimulatedTandryWrapper : public vantaline::VitalDataBackend {
     return 0;
   }
 
-  int getVitalData(const std::string&,
-                   const vantaline::Condition& condition,
-                   std::weak_ptr<vantaline::MBRTOnGetVitalDataCompletedDelegate> receiver) override {
+  int getVitalData(
+      const std::string&,
+      const vantaline::Condition& condition,
+      std::weak_ptr<vantaline::MBRTOnGetVitalDataCompletedDelegate> receiver) override {
     const auto knobs = accept({RequestKind::page, condition});
     if (!knobs)
       return refused;
@@ -352,8 +354,8 @@ class SimulatedTandryWrapper : public vantaline::VitalDataBackend {
   Knobs knobs_;
   std::vector<Request> requests_;
   int64_t pagesGiven_ = 0;
-  std::vector<
-      std::pair<vantaline::Condition, std::weak_ptr<vantaline::MBRTOnGetVitalDataCompletedDelegate>>>
+  std::vector<std::pair<vantaline::Condition,
+                        std::weak_ptr<vantaline::MBRTOnGetVitalDataCompletedDelegate>>>
       held_;
 };
 

@@ -1,8 +1,8 @@
 // The copy of the older app's readings: 9,000 blood-pressure readings entered by hand (three
 // values each, about 270 pages of 100 values) read through the simulated framework from the
 // older app's SQLite store, grouped, mapped and written into the app's encrypted database, one
-// whole copy per iteration into an emptied table. Reported: per_page (the time of one page, read, grouped, mapped and
-// committed) and readings_per_s.
+// whole copy per iteration into an emptied table. Reported: per_page (the time of one page, read,
+// grouped, mapped and committed) and readings_per_s.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -97,12 +97,12 @@ void BM_CopyBloodPressure(benchmark::State& state) {
     state.SkipWithError("not every reading was stored");
   state.counters["pages"] = static_cast<double>(pages);
   // The time per page (an inverted rate of pages).
-  state.counters["per_page"] = benchmark::Counter(
-      static_cast<double>(pages) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  state.counters["readings_per_s"] = benchmark::Counter(
-      static_cast<double>(kReadings) * static_cast<double>(state.iterations()),
-      benchmark::Counter::kIsRate);
+  state.counters["per_page"] =
+      benchmark::Counter(static_cast<double>(pages) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["readings_per_s"] =
+      benchmark::Counter(static_cast<double>(kReadings) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_CopyBloodPressure)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "migration/TDGlobalMigrationScreen.h"
+#include "migration/TDGlobalMigrateDataViewController.h"
 #include "screen/BaseViewController.h"
 #include "screen/GoalsViewControllerDelegate.h"
 #include "screen/PairingViewType.h"
@@ -24,14 +24,6 @@ class GoalsViewController : public BaseViewController, public GoalsScreenSetting
   // The weight unit the goals are shown in, with its label.
   std::string weightUnitLabel;
   UnitType weightUnit = UnitType::kilogram;
-};
-class TDGlobalMigrateDataViewController : public BaseViewController,
-                                          public TDGlobalMigrationScreen {
- public:
-  bool isFromProfileScreen = false;
-  // The status the screen shows; none until the migration manager or the profile tab sets it.
-  std::optional<TDGlobalMigrationStatus> migrationStatus;
-  void showMigrationStatus(TDGlobalMigrationStatus status) override { migrationStatus = status; }
 };
 class AppAndWatchSettingsViewController : public BaseViewController {};
 class ProfileEventsListViewController : public BaseViewController {};

@@ -97,9 +97,6 @@ int64_t nowMilliseconds() {
   return static_cast<int64_t>(std::llround(platform::Date::now().timeIntervalSince1970 * 1000.0));
 }
 
-// The older app's request for its stored device data.
-constexpr const char* kOlderAppDeviceDataURL = "tandry://device_data";
-
 }  // namespace globalmigrationmanager
 
 std::vector<std::pair<std::string, std::string>> TDGlobalURLSchemeManager::returnParameters(
@@ -495,26 +492,6 @@ void TDGlobalMigrationManager::dispatchStatusUpdate(TDGlobalMigrationStatus stat
     dispatched_.push_back(status);
     updateMigrationScreen(status);
   });
-}
-
-TDGlobalDataManager& TDGlobalDataManager::shared() {
-  static TDGlobalDataManager* manager = [] {
-    auto* made = new TDGlobalDataManager();
-    platform::testing::registerReset("vantaline.TDGlobalDataManager",
-                                     [made] { made->delegate.reset(); });
-    return made;
-  }();
-  return *manager;
-}
-
-void TDGlobalDataManager::startDeviceDataMigration() {
-  auto& application = platform::ui::Application::shared();
-  if (!application.canOpenURL(globalmigrationmanager::kOlderAppDeviceDataURL)) {
-    platform::NotificationCenter::defaultCenter().post(
-        platform::Notification{"TDGlobalDataMigrationFailed", {}, {}});
-    return;
-  }
-  application.openURL(globalmigrationmanager::kOlderAppDeviceDataURL);
 }
 
 std::shared_ptr<platform::ui::NavigationController>

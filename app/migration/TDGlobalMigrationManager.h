@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "base/TDGlobalMigrationStatus.h"
+#include "migration/TDGlobalDataManager.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace platform::ui {
@@ -129,26 +130,6 @@ class TDGlobalMigrationManager {
   std::map<const void*, ObjectRegistration> objectObservers_;
   std::vector<std::string> received_;
   std::vector<TDGlobalMigrationStatus> dispatched_;
-};
-
-// What the migration of the older app's readings tells while it saves them: the fraction saved
-// so far (0 to 1).
-class TDGlobalDataManagerProtocol {
- public:
-  virtual ~TDGlobalDataManagerProtocol() = default;
-  virtual void updateMigrationProgress(float fraction) = 0;
-};
-
-// TDGlobalDataManager: the data migration's requests to the older app's data store, and the
-// delegate its progress goes to (held weakly; the dashboard while it is on screen).
-class TDGlobalDataManager {
- public:
-  static TDGlobalDataManager& shared();
-  std::weak_ptr<TDGlobalDataManagerProtocol> delegate;
-
-  // Asks the older app ("tandry://" with the device-data request) for its device data; posts
-  // "TDGlobalDataMigrationFailed" when the request cannot start.
-  static void startDeviceDataMigration();
 };
 
 }  // namespace vantaline

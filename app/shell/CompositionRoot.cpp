@@ -39,6 +39,7 @@
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
 #include "shell/AppHistoryWeightServices.h"
+#include "shell/AppMigrationServices.h"
 #include "shell/AppMyDiaryServices.h"
 #include "shell/AppReportServices.h"
 #include "shell/AppWeightDashboardServices.h"
@@ -91,6 +92,7 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryEKGScreenServices::install(historyEKGScreenServices());
   HistoryBPReadingServices::install(std::make_shared<AppHistoryBPReadingServices>());
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
+  MigrationServices::install(std::make_shared<AppMigrationServices>());
   ReportServices::install(std::make_shared<AppReportServices>());
   BPDashboardLatestReadingServices::install(
       std::make_shared<AppBPDashboardLatestReadingServices>());
@@ -131,6 +133,7 @@ void verifyApplicationServices() {
   ConnectedDeviceManager::shared().services();
   NotificationRequests::shared();
   HistoryNotesServices::shared();
+  MigrationServices::shared();
   CardiogramScreenServices::shared();
   EKGRecordingServices::shared();
   DashboardAccountServices::shared();

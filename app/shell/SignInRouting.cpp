@@ -165,7 +165,7 @@ void handleLegacyAppMigrationState(BaseViewController& screen,
     // The older app's data migration.
     UserProfileManager::createDefaultUserRecords();
     if (status == TDGlobalMigrationStatus::dataTransferInProgress) {
-      TDGlobalDataManager::startDeviceDataMigration();
+      TDGlobalDataManager::shared().startMigration();
       screen.routeAfterSignIn();
       return;
     }

@@ -451,9 +451,12 @@ TEST_F(SignInRoutingTest, TheOlderAppsMigrationDecidesBetweenRouteAndStatusHandO
     auto& migration = vantaline::TDGlobalMigrationManager::shared();
     EXPECT_EQ(migration.dispatchedStatuses(),
               c.dispatched ? std::vector<S>{c.status} : std::vector<S>{});
+    // A copy in progress resumes through the older app's framework, never by opening the
+    // older app.
     const auto& opened = platform::ui::Application::shared().openedURLs();
-    EXPECT_EQ(std::count(opened.begin(), opened.end(), "tandry://device_data"),
-              c.status == S::dataTransferInProgress ? 1 : 0);
+    EXPECT_EQ(std::count_if(opened.begin(), opened.end(),
+                            [](const std::string& url) { return url.starts_with("tandry://"); }),
+              0);
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
     EXPECT_GT((*database)->objects("UserReminder").count(), 0u)

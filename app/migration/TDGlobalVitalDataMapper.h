@@ -1,0 +1,40 @@
+// TDGlobalVitalDataMapper: turns the older app's readings (each a group of its flat values, start
+// times already in milliseconds) into this app's unsaved records, one per group in group order.
+// Which quantity a value is comes from its index id, looked up by name in the bundle's
+// "IndexValues.json" (read once; a missing or malformed file reads as an empty table, and a name
+// the table lacks matches index id 0). Values no name matches are skipped.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "migration/TandryWrapper.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace vantaline {
+
+class TDGlobalVitalDataMapper {
+ public:
+  using Group = std::vector<VitalDataForMigration>;
+
+  std::vector<BloodPressure> mapBloodPressure(const std::vector<Group>& groups);
+
+  // Index name to index id, as the bundle's table gives them.
+  const std::map<std::string, int64_t>& vitalIndices();
+  // The older app's measurement mode as this app numbers it.
+  static int64_t measurementMode(int64_t olderAppMode);
+  // The offset from GMT in seconds, as decimal text, for a reading at `startDate` (milliseconds)
+  // in the zone of that identifier: the phone's offset corrected for daylight saving when the
+  // daylight-saving state differs between now and then; otherwise the named zone's offset now;
+  // none for an unknown zone.
+  static std::optional<std::string> readingTimeZone(int64_t startDate,
+                                                    const std::string& identifier);
+
+ private:
+  std::optional<std::map<std::string, int64_t>> vitalIndices_;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,506 @@
+// The copy of the older app's readings in the app as `vantaline` starts it: the older app's two
+// stores written into Documents with SQLite, its framework the simulated one (sim/olderapp), the
+// readings paged, grouped, stored once, resumed after an interruption, the failures, and the
+// dashboard banner's percentages while it runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/TDGlobalMigrationStatus.h"
+#include "dashboard/DashboardViewController.h"
+#include "data/DataManager.h"
+#include "data/TransferWriter.h"
+#include "data/UserProfile.h"
+#include "migration/DataReadingErrorType.h"
+#include "migration/TDGlobalDataManager.h"
+#include "migration/TDGlobalDataMigrationErrorManager.h"
+#include "migration/TDGlobalFileManager.h"
+#include "migration/TDGlobalMigrationManager.h"
+#include "migration/TDGlobalVitalDataManager.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/dispatch/DispatchSemaphore.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/olderapp/SimulatedOlderApp.h"
+#include "sim/olderapp/SimulatedTandryWrapper.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+#include "ui/ProgressViews.h"
+#include "ui/Utilities.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest::migrationcopy {
+namespace {
+
+using sim::SimulatedTandryWrapper;
+using vantaline::BloodPressure;
+using vantaline::DataReadingErrorType;
+using vantaline::TDGlobalDataManager;
+using vantaline::TDGlobalMigrationManager;
+using vantaline::TDGlobalMigrationStatus;
+using vantaline::TDGlobalVitalDataManager;
+using vantaline::VitalDataCategory;
+using vantaline::VitalDataForMigration;
+using Knobs = SimulatedTandryWrapper::Knobs;
+
+constexpr const char* kUser = "older.app@example.com";
+constexpr double kFirstReading = 1'700'000'000;  // seconds
+
+// One value of a blood-pressure reading as the older app keeps it.
+VitalDataForMigration value(double second, int64_t sequence, uint32_t index, int64_t measurement) {
+  VitalDataForMigration v;
+  v.startDate = second;
+  v.deviceType = "MBRT";
+  v.sequenceNo = sequence;
+  v.timeZone = "UTC";
+  v.indexId = index;
+  v.measurement = measurement;
+  return v;
+}
+
+// `readings` blood-pressure readings entered by hand, an hour apart: systolic, diastolic and
+// pulse each (systolic 100 + n).
+std::vector<VitalDataForMigration> bloodPressureReadings(int readings) {
+  std::vector<VitalDataForMigration> values;
+  for (int n = 0; n < readings; ++n) {
+    const double second = kFirstReading + n * 3600.0;
+    values.push_back(value(second, n, 1, 100 + n));
+    values.push_back(value(second, n, 2, 70));
+    values.push_back(value(second, n, 3, 60));
+  }
+  return values;
+}
+
+int64_t defaultInteger(const char* key) {
+  return platform::UserDefaults::standard()->integerForKey(key);
+}
+bool hasDefault(const char* key) {
+  return !platform::UserDefaults::standard()->objectForKey(key).isAbsent();
+}
+
+std::vector<BloodPressure> storedReadings() {
+  auto database = platform::db::Database::open();
+  EXPECT_TRUE(database);
+  if (!database)
+    return {};
+  auto readings = (*database)->objects<BloodPressure>().toVector();
+  std::sort(readings.begin(), readings.end(), [](const BloodPressure& a, const BloodPressure& b) {
+    return a.startDate() < b.startDate();
+  });
+  return readings;
+}
+
+// What one copy of a vital answered: how often, and with what.
+struct VitalAnswer {
+  std::atomic<int> calls = 0;
+  std::optional<platform::Error> error;
+};
+
+class MigrationCopyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    framework_ = SimulatedTandryWrapper::install();
+  }
+  void TearDown() override {
+    framework_->drain();
+    vantaline::TransferWriter::queue()->sync([] {});
+    platform::RunLoop::main().runUntilIdle();
+    vantaline::VitalDataHelper::setBackend(nullptr);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A signed-in user outside North America, the app started and settled on the dashboard.
+  std::shared_ptr<vantaline::AppDelegate> launchSignedIn() {
+    signInAtStandIn(*standIn_, kUser, "Road#Pass-11");
+    markUserSignedIn(kUser);
+    markTutorialsSeen();
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("DE"));
+    vantaline::registerApplicationClassesAndRecords();
+    EXPECT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kUser);
+    profile.setCountry("DE");
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    profile.setAppRoot("TDM");
+    storeRecord(profile);
+    auto delegate = vantaline::launchApplication();
+    settleRunLoop(app());
+    return delegate;
+  }
+
+  // Runs the main queue until the condition holds (the copy runs on the framework's and the
+  // store's queues).
+  bool waitFor(const std::function<bool()>& condition) {
+    return platform::RunLoop::main().runUntil(condition, platform::secondsToDuration(10));
+  }
+
+  // Copies blood pressure with a manager of its own, as after a restart of the app.
+  std::shared_ptr<TDGlobalVitalDataManager> copy(VitalAnswer& answer) {
+    auto manager = TDGlobalVitalDataManager::create();
+    manager->copyVitalData(VitalDataCategory::bloodPressure, {"MBRT"},
+                           [&answer](const std::optional<platform::Error>& error) {
+                             answer.error = error;
+                             ++answer.calls;
+                           });
+    return manager;
+  }
+
+  std::vector<std::string> notifications() {
+    return TDGlobalMigrationManager::shared().receivedNotifications();
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<SimulatedTandryWrapper> framework_;
+};
+
+std::string bannerText(const char* percentage) {
+  return vantaline::Utilities::formatted(vantaline::localized("data_migration_progress"),
+                                         {percentage});
+}
+
+TEST_F(MigrationCopyTest, TheReadingsAreCopiedPageByPageWithTheDashboardShowingTheirShare) {
+  launchSignedIn();
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      TDGlobalMigrationManager::currentNavigationController()->viewControllers().front());
+  ASSERT_TRUE(dashboard) << "the copy's progress is shown on the dashboard";
+  SimulatedTandryWrapper::writeDatabases({"HEM-7155T"}, bloodPressureReadings(83));
+  ASSERT_TRUE(vantaline::TDGlobalFileManager::databasesExist());
+  Knobs holding;
+  holding.pagesAnswered = 1;
+  framework_->setKnobs(holding);
+
+  TDGlobalDataManager::shared().startMigration();
+  auto text = [&] { return dashboard->tdGlobalMigrationProgressView->progressText->text(); };
+  // 83 readings of 3 values: pages of 100 values at 0, 99 and 198, the reading cut by a page end
+  // stored from the next page. 33 readings of 83 after the first page, 66 after the second.
+  ASSERT_TRUE(waitFor([&] { return text() == bannerText("40%"); })) << text();
+  EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(),
+            TDGlobalMigrationStatus::dataTransferInProgress);
+  EXPECT_GT(dashboard->tdGlobalMigrationProgressViewHeight->constant(), 0);
+  EXPECT_EQ(storedReadings().size(), 33u);
+  framework_->answerMorePages(1);
+  ASSERT_TRUE(waitFor([&] { return text() == bannerText("80%"); })) << text();
+  framework_->answerMorePages(1);
+  ASSERT_TRUE(waitFor([&] {
+    return TDGlobalMigrationManager::shared().currentStatus() ==
+           TDGlobalMigrationStatus::dataTransferCompleted;
+  }));
+  settleRunLoop(app(), 0.5);
+  EXPECT_EQ(text(), bannerText("100%"));
+
+  EXPECT_EQ(framework_->pageOffsets(), (std::vector<int64_t>{0, 99, 198}));
+  const auto requests = framework_->requests();
+  ASSERT_GE(requests.size(), 2u);
+  EXPECT_EQ(requests[1].condition.indexes(), std::vector<uint32_t>{0x0001})
+      << "the overall count counts one value per reading";
+  for (const auto& request : requests)
+    if (request.kind == SimulatedTandryWrapper::RequestKind::page) {
+      EXPECT_EQ(request.condition.limit(), 100);
+      EXPECT_EQ(request.condition.sortOrder(), 1);
+      EXPECT_EQ(request.condition.deviceTypes(), std::vector<std::string>{"MBRT"});
+    }
+  const auto stored = storedReadings();
+  ASSERT_EQ(stored.size(), 83u) << "every reading once, none lost at a page end";
+  for (size_t n = 0; n < stored.size(); ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_EQ(stored[n].startDate(),
+              static_cast<int64_t>((kFirstReading + static_cast<double>(n) * 3600) * 1000));
+    EXPECT_EQ(stored[n].systolic(), 100 + static_cast<int64_t>(n));
+    EXPECT_EQ(stored[n].diastolic(), 70);
+    EXPECT_EQ(stored[n].pulse(), 60);
+    EXPECT_TRUE(stored[n].isManual());
+  }
+  EXPECT_EQ(defaultInteger(TDGlobalVitalDataManager::totalSavedKey), 83);
+  EXPECT_FALSE(hasDefault(TDGlobalVitalDataManager::savedForCurrentVitalKey));
+  EXPECT_FALSE(vantaline::TDGlobalFileManager::databasesExist()) << "both stores removed";
+  EXPECT_EQ(notifications(), (std::vector<std::string>{"TDGlobalDataMigrationStart",
+                                                       "TDGlobalDataMigrationSuccess"}));
+  EXPECT_EQ(dashboard->tdGlobalMigrationProgressViewHeight->constant(), 0)
+      << "the banner goes when the copy is done";
+}
+
+TEST_F(MigrationCopyTest, ReadingsOfOneSecondBecomeRecordsAMillisecondApart) {
+  // Three readings in one second told apart by sequence number, one without a serial id that
+  // matches only another without one, and a reading of the next second.
+  auto withSerial = [](VitalDataForMigration v, const char* serial) {
+    v.serialId = serial;
+    return v;
+  };
+  const std::vector<VitalDataForMigration> page = {
+      withSerial(value(10, 1, 1, 120), "A"),
+      withSerial(value(10, 1, 2, 80), "A"),
+      withSerial(value(10, 2, 1, 121), "A"),
+      value(10, 1, 1, 122),
+      withSerial(value(11, 1, 1, 123), "A"),
+      withSerial(value(10, 2, 2, 81), "A"),
+      value(10, 1, 2, 82),
+  };
+  const auto groups = TDGlobalVitalDataManager::groupPage(page);
+  struct Expected {
+    double startDate;
+    std::vector<int64_t> measurements;
+  };
+  const std::vector<Expected> expected = {
+      {10'000, {120, 80}}, {10'001, {121, 81}}, {10'002, {122, 82}}, {11'000, {123}}};
+  ASSERT_EQ(groups.size(), expected.size());
+  for (size_t g = 0; g < groups.size(); ++g) {
+    SCOPED_TRACE(g);
+    std::vector<int64_t> measurements;
+    for (const auto& v : groups[g]) {
+      EXPECT_EQ(v.startDate, expected[g].startDate);
+      measurements.push_back(v.measurement);
+    }
+    EXPECT_EQ(measurements, expected[g].measurements);
+  }
+}
+
+TEST_F(MigrationCopyTest, AnInterruptedCopyResumesAfterItsStoredValuesWithoutLossOrDoubles) {
+  launchSignedIn();
+  SimulatedTandryWrapper::writeDatabases({}, bloodPressureReadings(83));
+  Knobs stopping;
+  stopping.pagesAnswered = 1;
+  framework_->setKnobs(stopping);
+  VitalAnswer first;
+  auto interrupted = copy(first);
+  ASSERT_TRUE(waitFor(
+      [] { return defaultInteger(TDGlobalVitalDataManager::savedForCurrentVitalKey) == 99; }));
+  EXPECT_EQ(defaultInteger(TDGlobalVitalDataManager::totalSavedKey), 33);
+  EXPECT_EQ(platform::UserDefaults::standard()
+                ->stringForKey(TDGlobalVitalDataManager::currentCopyingVitalKey)
+                .value_or("-"),
+            "bloodPressure");
+  // The app ends while the second page is asked for.
+  interrupted.reset();
+  framework_->setKnobs({});
+
+  VitalAnswer resumed;
+  auto manager = copy(resumed);
+  ASSERT_TRUE(waitFor([&] { return resumed.calls > 0; }));
+  EXPECT_FALSE(resumed.error);
+  EXPECT_EQ(first.calls, 0);
+  EXPECT_EQ(framework_->pageOffsets(), (std::vector<int64_t>{0, 99, 99, 198}));
+  EXPECT_EQ(storedReadings().size(), 83u);
+  EXPECT_EQ(defaultInteger(TDGlobalVitalDataManager::totalSavedKey), 83);
+  EXPECT_FALSE(hasDefault(TDGlobalVitalDataManager::savedForCurrentVitalKey));
+}
+
+TEST_F(MigrationCopyTest, APageCountsOnlyOnceItsReadingsAreCommitted) {
+  launchSignedIn();
+  SimulatedTandryWrapper::writeDatabases({}, bloodPressureReadings(83));
+  // The store is busy: the first page's records wait behind this.
+  auto release = std::make_shared<platform::DispatchSemaphore>(0);
+  vantaline::TransferWriter::queue()->async([release] { release->wait(); });
+  VitalAnswer answer;
+  auto manager = copy(answer);
+  ASSERT_TRUE(waitFor([&] { return !framework_->pageOffsets().empty(); }));
+  framework_->drain();
+  EXPECT_FALSE(hasDefault(TDGlobalVitalDataManager::savedForCurrentVitalKey))
+      << "an interruption now must repeat the page, not skip it";
+  EXPECT_FALSE(hasDefault(TDGlobalVitalDataManager::totalSavedKey));
+  release->signal();
+  ASSERT_TRUE(waitFor([&] { return answer.calls > 0; }));
+  EXPECT_FALSE(answer.error);
+  EXPECT_EQ(storedReadings().size(), 83u);
+}
+
+TEST_F(MigrationCopyTest, TheFrameworksFailuresEndTheVitalOnceAndOddCountsLoseNothing) {
+  struct Case {
+    const char* name;
+    Knobs knobs;
+    std::optional<DataReadingErrorType> error;
+    size_t stored;
+  };
+  auto knobs = [](auto change) {
+    Knobs k;
+    change(k);
+    return k;
+  };
+  const std::vector<Case> cases = {
+      {"refused", knobs([](Knobs& k) { k.refuse = true; }),
+       DataReadingErrorType::fetchVitalDataFailed, 0},
+      {"error answer", knobs([](Knobs& k) { k.errorCode = 5; }),
+       DataReadingErrorType::fetchVitalDataFailed, 0},
+      {"page without list", knobs([](Knobs& k) { k.pageWithoutList = true; }),
+       DataReadingErrorType::fetchVitalDataFailed, 0},
+      {"count above the values", knobs([](Knobs& k) { k.countDifference = 10; }), std::nullopt, 83},
+      {"count below the values", knobs([](Knobs& k) { k.countDifference = -10; }), std::nullopt,
+       83},
+  };
+  launchSignedIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    vantaline::TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
+    if (auto database = platform::db::Database::open()) {
+      ASSERT_TRUE(
+          (*database)->write([&] { (*database)->remove((*database)->objects<BloodPressure>()); }));
+    }
+    SimulatedTandryWrapper::writeDatabases({}, bloodPressureReadings(83));
+    framework_->setKnobs(c.knobs);
+    VitalAnswer answer;
+    auto manager = copy(answer);
+    ASSERT_TRUE(waitFor([&] { return answer.calls > 0; }));
+    framework_->drain();
+    vantaline::TransferWriter::queue()->sync([] {});
+    platform::RunLoop::main().runUntilIdle();
+    EXPECT_EQ(answer.calls, 1) << "answered once";
+    EXPECT_EQ(answer.error ? std::optional(answer.error->code()) : std::nullopt,
+              c.error ? std::optional(static_cast<int64_t>(*c.error)) : std::nullopt);
+    EXPECT_EQ(storedReadings().size(), c.stored);
+    if (!c.error) {
+      EXPECT_FALSE(hasDefault(TDGlobalVitalDataManager::savedForCurrentVitalKey))
+          << "a finished vital leaves no offset for the next copy";
+    }
+  }
+}
+
+TEST_F(MigrationCopyTest, AFinishedVitalsOffsetIsClearedAlsoWhenItEndsOnAnEmptyPage) {
+  launchSignedIn();
+  SimulatedTandryWrapper::writeDatabases({}, bloodPressureReadings(83));
+  // A run stopped after its last page was stored: the next one finds nothing left.
+  platform::UserDefaults::standard()->setInteger(249,
+                                                 TDGlobalVitalDataManager::savedForCurrentVitalKey);
+  VitalAnswer answer;
+  auto manager = copy(answer);
+  ASSERT_TRUE(waitFor([&] { return answer.calls > 0; }));
+  EXPECT_FALSE(answer.error);
+  EXPECT_EQ(framework_->pageOffsets(), std::vector<int64_t>{249});
+  EXPECT_FALSE(hasDefault(TDGlobalVitalDataManager::savedForCurrentVitalKey));
+  // The older app's store copied again (a new hand-over) starts at its beginning.
+  VitalAnswer again;
+  auto next = copy(again);
+  ASSERT_TRUE(waitFor([&] { return again.calls > 0; }));
+  EXPECT_EQ(framework_->pageOffsets(), (std::vector<int64_t>{249, 0, 99, 198}));
+  EXPECT_EQ(storedReadings().size(), 83u);
+}
+
+TEST_F(MigrationCopyTest, EachCountRequestGetsItsOwnAnswerOnce) {
+  launchSignedIn();
+  SimulatedTandryWrapper::writeDatabases({}, bloodPressureReadings(83));
+  auto manager = TDGlobalVitalDataManager::create();
+  std::vector<std::pair<std::string, std::optional<int64_t>>> answers;
+  std::mutex lock;
+  auto record = [&](const char* which) {
+    return [&, which](std::optional<int64_t> count, const std::optional<platform::Error>&) {
+      std::lock_guard guard(lock);
+      answers.emplace_back(which, count);
+    };
+  };
+  manager->fetchVitalDataCount({VitalDataCategory::bloodPressure}, {"MBRT"}, record("readings"));
+  manager->fetchVitalDataCount({"MBRT"}, record("values"));
+  manager->fetchVitalDataCount({"HEM-7155T"}, record("other device"));
+  framework_->drain();
+  std::lock_guard guard(lock);
+  EXPECT_EQ(answers, (std::vector<std::pair<std::string, std::optional<int64_t>>>{
+                         {"readings", 83}, {"values", 249}, {"other device", 0}}));
+}
+
+TEST_F(MigrationCopyTest, AStartWhileOneRunsIsIgnoredAndTheRunningOneStillEnds) {
+  launchSignedIn();
+  auto& data = TDGlobalDataManager::shared();
+  // No stores: nothing starts, nothing is told.
+  data.startMigration();
+  EXPECT_TRUE(framework_->requests().empty());
+  EXPECT_FALSE(data.isMigrating());
+
+  SimulatedTandryWrapper::writeDatabases({}, bloodPressureReadings(5));
+  Knobs holding;
+  holding.pagesAnswered = 0;
+  framework_->setKnobs(holding);
+  data.startMigration();
+  ASSERT_TRUE(waitFor([&] { return !framework_->pageOffsets().empty(); }));
+  EXPECT_TRUE(data.isMigrating());
+  data.startMigration();
+  framework_->drain();
+  const auto requests = framework_->requests();
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(),
+                          [](const auto& r) {
+                            return r.kind == SimulatedTandryWrapper::RequestKind::device;
+                          }),
+            1)
+      << "the second start asks nothing";
+  framework_->answerMorePages(1);
+  ASSERT_TRUE(waitFor([&] {
+    return TDGlobalMigrationManager::shared().currentStatus() ==
+           TDGlobalMigrationStatus::dataTransferCompleted;
+  }));
+  EXPECT_FALSE(data.isMigrating());
+  EXPECT_EQ(notifications(), (std::vector<std::string>{"TDGlobalDataMigrationStart",
+                                                       "TDGlobalDataMigrationSuccess"}));
+  EXPECT_EQ(storedReadings().size(), 5u);
+}
+
+TEST_F(MigrationCopyTest, TheCopysFailuresAndAnEmptyStoreEndTheRunWithOneNotification) {
+  struct Case {
+    const char* name;
+    Knobs knobs;
+    int readings;
+    std::vector<std::string> told;
+    TDGlobalMigrationStatus status;
+  };
+  Knobs refusing;
+  refusing.refuse = true;
+  Knobs failing;
+  failing.errorCode = 3;
+  const std::vector<Case> cases = {
+      {"refused", refusing, 5, {"TDGlobalDataMigrationFailed"}, TDGlobalMigrationStatus::failed},
+      {"error answers",
+       failing,
+       5,
+       {"TDGlobalDataMigrationFailed"},
+       TDGlobalMigrationStatus::failed},
+      {"no readings",
+       {},
+       0,
+       {"TDGlobalDataMigrationSuccess"},
+       TDGlobalMigrationStatus::dataTransferCompleted},
+  };
+  launchSignedIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDGlobalMigrationManager::shared().setStatus(TDGlobalMigrationStatus::started);
+    const size_t before = notifications().size();
+    platform::UserDefaults::standard()->setInteger(7, TDGlobalVitalDataManager::totalSavedKey);
+    SimulatedTandryWrapper::writeDatabases({}, bloodPressureReadings(c.readings));
+    framework_->setKnobs(c.knobs);
+    TDGlobalDataManager::shared().startMigration();
+    ASSERT_TRUE(waitFor([&] { return !TDGlobalDataManager::shared().isMigrating(); }));
+    framework_->drain();
+    settleRunLoop(app(), 0.5);
+    const auto all = notifications();
+    EXPECT_EQ(
+        std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
+        c.told);
+    EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(), c.status);
+    EXPECT_FALSE(vantaline::TDGlobalFileManager::databasesExist());
+    EXPECT_EQ(hasDefault(TDGlobalVitalDataManager::totalSavedKey), c.readings == 0)
+        << "a failure resets the copy's progress";
+  }
+}
+
+}  // namespace
+}  // namespace apptest::migrationcopy

@@ -23,6 +23,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UUID.h"
 #include "platform/net/LoopbackPeer.h"
+#include "sim/webservice/UploadText.h"
 
 namespace sim {
 
@@ -623,6 +624,22 @@ struct WebServiceStandIn::State {
     }
   }
 
+  // Records read as their text in `body`: each is stored as that text.
+  void upsertTextsLocked(UserAccount& user,
+                         const std::string& collection,
+                         const std::vector<RecordText>& texts,
+                         const std::shared_ptr<const std::string>& body) {
+    auto& stored = user.records[collection];
+    for (const RecordText& record : texts) {
+      StoredRecord& slot = stored[record.key ? *record.key : std::string(record.text)];
+      slot.source = body;
+      slot.text = record.text;
+      slot.value = Value();
+      slot.changedAt = nextChangeTimeLocked();
+      slot.sequence = nextSequence++;
+    }
+  }
+
   // The records of a collection in the order of change (a change time is never given twice).
   const std::vector<const StoredRecord*>& changeOrderLocked(UserAccount& user,
                                                             const std::string& collection) {
@@ -975,12 +992,14 @@ struct WebServiceStandIn::State {
   // --- end of the care team
 
   // `body`: the request's body, from which `parameters` were read (none for a body-less request).
+  // `upload`: the record lists read as text, empty in `parameters`.
   Answer route(const std::string& method,
                const std::string& path,
                const Dictionary& parameters,
                const std::shared_ptr<const std::string>& body,
                UserAccount* user,
-               UserAccount& anonymous) {
+               UserAccount& anonymous,
+               const UploadText* upload) {
     auto ok = [](Value data) {
       return Answer{200, jsonText(Value(Dictionary{{"success", true}, {"data", std::move(data)}}))};
     };
@@ -1002,7 +1021,14 @@ struct WebServiceStandIn::State {
       if (method == "POST") {
         for (const char* name : kRecordLists)
           if (const Array* list = parameters[name].asArray()) {
-            upsertLocked(owner, collection, *list, body);
+            const std::vector<RecordText>* texts = nullptr;
+            if (upload)
+              if (auto it = upload->lists.find(std::string_view(name)); it != upload->lists.end())
+                texts = &it->second;
+            if (texts)
+              upsertTextsLocked(owner, collection, *texts, body);
+            else
+              upsertLocked(owner, collection, *list, body);
             break;
           }
         if (parameters.contains("lastSyncedTime") || parameters.contains("nextpaginationKey"))
@@ -1131,14 +1157,26 @@ struct WebServiceStandIn::State {
     if (entry.header("Content-Type") != "application/json")
       return Answer{400, envelopeError("INVALID_CONTENT_TYPE", "Content-Type must be JSON.")};
     Dictionary parameters = entry.queryItems;
+    std::optional<UploadText> upload;
     if (!body->empty()) {
       // The service checks the checksum of POST bodies only; a DELETE body comes without one.
       if (request.method == "POST" && entry.header("Checksum") != checksumOf(*body))
         return Answer{400, envelopeError("INVALID_CHECKSUM", "The checksum does not match.")};
-      auto parsed = platform::Json::parse(*body);
-      if (!parsed || !parsed->isDictionary())
-        return Answer{400, envelopeError("INVALID_REQUEST", "The body is not a JSON object.")};
-      parameters = *parsed->asDictionary();
+      // An upload's records spelled as they are stored need no value: only the rest is read.
+      if (request.method == "POST" && recordPaths().count(path))
+        if ((upload = readUploadText(*body, kRecordLists, kRecordKeys))) {
+          auto rest = platform::Json::parse(upload->rest);
+          if (rest && rest->isDictionary())
+            parameters = *rest->asDictionary();
+          else
+            upload.reset();
+        }
+      if (!upload) {
+        auto parsed = platform::Json::parse(*body);
+        if (!parsed || !parsed->isDictionary())
+          return Answer{400, envelopeError("INVALID_REQUEST", "The body is not a JSON object.")};
+        parameters = *parsed->asDictionary();
+      }
     }
 
     std::lock_guard lock(mutex);
@@ -1147,7 +1185,8 @@ struct WebServiceStandIn::State {
       user = &users.at(*key);
     if (!user && !publicPaths().count(path))
       return Answer{401, envelopeError("INVALID_TOKEN", "The access token is not valid.")};
-    return route(request.method, path, parameters, body->empty() ? nullptr : body, user, anonymous);
+    return route(request.method, path, parameters, body->empty() ? nullptr : body, user, anonymous,
+                 upload ? &*upload : nullptr);
   }
 
   void handle(const httplib::Request& request, httplib::Response& response) {

@@ -943,11 +943,13 @@ void Connection::add(const std::shared_ptr<ObjectState>& state, UpdatePolicy pol
   int64_t existing = 0;
   std::vector<Value> existingValues;
   if (pk && policy != UpdatePolicy::error) {
-    auto s = prepare(policy == UpdatePolicy::modified
-                         ? "SELECT " + columnList(schema) + " FROM " + quote(name) + " WHERE " +
-                               quote(schema.fieldAt(*pk).name) + " = ?"
-                         : "SELECT \"_id\" FROM " + quote(name) + " WHERE " +
-                               quote(schema.fieldAt(*pk).name) + " = ?");
+    // The query is built once per kind (the statement itself is kept by the cache).
+    const bool allColumns = policy == UpdatePolicy::modified;
+    auto& sql = (allColumns ? selectByKeySql_ : idByKeySql_)[&schema];
+    if (sql.empty())
+      sql = (allColumns ? "SELECT " + columnList(schema) : std::string("SELECT \"_id\"")) +
+            " FROM " + quote(name) + " WHERE " + quote(schema.fieldAt(*pk).name) + " = ?";
+    auto s = prepare(sql);
     bind(s.get(), 1, stored[*pk]);
     int rc = sqlite3_step(s.get());
     if (rc == SQLITE_ROW) {

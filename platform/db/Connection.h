@@ -428,6 +428,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::unordered_map<const RecordSchema*, std::string> insertSql_;
   // The query of one record by its primary key, per kind (built once: it lists every column).
   std::unordered_map<const RecordSchema*, std::string> selectByKeySql_;
+  // The query of one record's row id by its primary key, per kind.
+  std::unordered_map<const RecordSchema*, std::string> idByKeySql_;
   bool inWrite_ = false;
   std::unique_lock<WriteMutex> writeLock_;
   std::map<std::string, TableChanges> changes_;

@@ -10,6 +10,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Log.h"
+#include "platform/testing/Reset.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,50 @@ fs::path keyPath() {
 
 Data associatedData() {
   return Data::fromString(kAssociatedData);
+}
+
+// What identifies a file's contents without reading it: a file replaced (a new inode, as the store
+// itself only ever writes them), written in place (size, change times) or removed reads
+// differently.
+struct FileStamp {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  int64_t modified = 0;
+  int64_t changed = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0)
+    return std::nullopt;
+  return FileStamp{st.st_dev, st.st_ino, st.st_size,
+                   static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                   static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec};
+}
+
+// The items as last read (each request reads its tokens: opening the store once per read would
+// read and decrypt both files every time), with the files they were read from. Under the store's
+// lock.
+struct ReadItems {
+  fs::path items;
+  FileStamp itemsStamp;
+  FileStamp keyStamp;
+  Items read;
+};
+
+std::optional<ReadItems>& lastRead() {
+  static auto* kept = [] {
+    auto* made = new std::optional<ReadItems>();
+    // A reset stands for a new process: the store is read again.
+    platform::testing::registerReset("platform::Keychain", [made] {
+      std::lock_guard lock(storeMutex());
+      made->reset();
+    });
+    return made;
+  }();
+  return *kept;
 }
 
 // Keeps an unreadable store for inspection and lets the keychain start over.
@@ -77,8 +122,8 @@ std::optional<Items> decode(const Data& plain) {
   return items;
 }
 
-// The stored items; an unreadable store is set aside and reads as empty.
-Items load() {
+// The items as the files hold them.
+Items readStore() {
   if (!files::exists(itemsPath()))
     return {};
   auto key = files::readFile(keyPath());
@@ -104,6 +149,24 @@ Items load() {
   return *items;
 }
 
+// The stored items; an unreadable store is set aside and reads as empty. Under the store's lock.
+Items load() {
+  auto& kept = lastRead();
+  const fs::path items = itemsPath();
+  const auto itemsStamp = stampOf(items);
+  const auto keyStamp = stampOf(keyPath());
+  if (kept && itemsStamp && keyStamp && kept->items == items && kept->itemsStamp == *itemsStamp &&
+      kept->keyStamp == *keyStamp)
+    return kept->read;
+  kept.reset();
+  Items loaded = readStore();
+  // Kept only when the files read are still those stamped before the read.
+  if (!loaded.empty() && itemsStamp && keyStamp && stampOf(items) == itemsStamp &&
+      stampOf(keyPath()) == keyStamp)
+    kept = ReadItems{items, *itemsStamp, *keyStamp, loaded};
+  return loaded;
+}
+
 Result<void> ensureFolder() {
   if (auto made = files::createDirectories(folder()); !made)
     return fail(made.error());
@@ -124,6 +187,7 @@ Result<Data> storeKey() {
 }
 
 Result<void> store(const Items& items) {
+  lastRead().reset();
   if (auto made = ensureFolder(); !made)
     return fail(KeychainErrorDomain, static_cast<int64_t>(KeychainErrorCode::WriteFailed),
                 "The keychain folder could not be created: " + made.error().localizedDescription());

@@ -32,9 +32,9 @@ DataRequest& DataRequest::response(std::shared_ptr<DispatchQueue> queue, Handler
     handlers_.emplace_back(std::move(queue), std::move(handler));
     return *this;
   }
-  DataResponse ended = *result_;
+  std::shared_ptr<const DataResponse> ended = result_;
   lock.unlock();
-  queue->async([handler = std::move(handler), ended = std::move(ended)] { handler(ended); });
+  queue->async([handler = std::move(handler), ended = std::move(ended)] { handler(*ended); });
   return *this;
 }
 
@@ -71,15 +71,18 @@ void DataRequest::resume() {
 
 // On the session's queue: adapts the built request and hands it to the client.
 void DataRequest::transmit(HttpRequest built) {
-  HttpRequest sent = built;
+  // The built request is kept for a retry and the sent one for the answer; a request (its body)
+  // is copied only where both are needed.
+  std::optional<HttpRequest> adapted;
   if (parts_.interceptor) {
-    auto adapted = parts_.interceptor->adapt(built);
-    if (!adapted) {
-      finish(DataResponse{std::move(built), std::nullopt, adapted.error()});
+    auto result = parts_.interceptor->adapt(built);
+    if (!result) {
+      finish(DataResponse{std::move(built), std::nullopt, result.error()});
       return;
     }
-    sent = std::move(*adapted);
+    adapted = std::move(*result);
   }
+  HttpRequest sent = adapted ? std::move(*adapted) : built;
   auto session = session_.lock();
   if (!session) {
     finish(DataResponse{std::move(sent), std::nullopt, cancelledRequestError()});
@@ -89,11 +92,11 @@ void DataRequest::transmit(HttpRequest built) {
     std::lock_guard lock(mutex_);
     ++attempts_;
   }
-  auto task = session->client_->send(
-      sent, session->queue_,
-      [self = shared_from_this(), built, sent](Result<HttpResponse> result) mutable {
-        self->received(std::move(built), std::move(sent), std::move(result));
-      });
+  auto answered = [self = shared_from_this(), built = std::move(built),
+                   sent](Result<HttpResponse> result) mutable {
+    self->received(std::move(built), std::move(sent), std::move(result));
+  };
+  auto task = session->client_->send(std::move(sent), session->queue_, std::move(answered));
   bool cancelNow;
   {
     std::lock_guard lock(mutex_);
@@ -138,12 +141,14 @@ void DataRequest::received(HttpRequest built, HttpRequest sent, Result<HttpRespo
 
 void DataRequest::finish(DataResponse response) {
   std::vector<std::pair<std::shared_ptr<DispatchQueue>, Handler>> handlers;
+  // One response for every handler (it holds the request's body).
+  auto ended = std::make_shared<const DataResponse>(std::move(response));
   {
     std::lock_guard lock(mutex_);
     if (finished_)
       return;
     finished_ = true;
-    result_ = response;
+    result_ = ended;
     handlers.swap(handlers_);
     task_.reset();
   }
@@ -151,7 +156,7 @@ void DataRequest::finish(DataResponse response) {
   if (auto session = session_.lock())
     session->ended(identifier_);
   for (auto& [queue, handler] : handlers)
-    queue->async([handler = std::move(handler), response] { handler(response); });
+    queue->async([handler = std::move(handler), ended] { handler(*ended); });
 }
 
 void DataRequest::cancel() {

@@ -88,7 +88,7 @@ class DataRequest : public std::enable_shared_from_this<DataRequest> {
   std::optional<std::pair<int64_t, int64_t>> acceptable_;
   std::shared_ptr<HttpTask> task_;
   std::vector<std::pair<std::shared_ptr<DispatchQueue>, Handler>> handlers_;
-  std::optional<DataResponse> result_;
+  std::shared_ptr<const DataResponse> result_;
 };
 
 class HttpSession : public std::enable_shared_from_this<HttpSession> {

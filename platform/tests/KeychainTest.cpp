@@ -153,4 +153,36 @@ TEST_F(KeychainTest, ConcurrentWritersLoseNoItem) {
                 std::to_string(i));
 }
 
+// Reads come from memory while the files stay as they were read; whatever changes them (another
+// copy of the store put in place, a file removed or damaged, a new sandbox) is read again.
+TEST_F(KeychainTest, AReadFollowsTheFilesAsTheyAreNow) {
+  ASSERT_TRUE(Keychain::setString("first", "svc", "item"));
+  const auto firstItems = platform::files::readFile(folder() / "Items");
+  ASSERT_TRUE(firstItems);
+  ASSERT_TRUE(Keychain::setString("later", "svc", "item"));
+  ASSERT_EQ(Keychain::string("svc", "item"), "later");
+
+  ASSERT_TRUE(platform::files::writeFileAtomically(folder() / "Items", *firstItems));
+  EXPECT_EQ(Keychain::string("svc", "item"), "first");
+
+  fs::remove(folder() / "Items");
+  EXPECT_FALSE(Keychain::string("svc", "item"));
+
+  ASSERT_TRUE(Keychain::setString("again", "svc", "item"));
+  ASSERT_EQ(Keychain::string("svc", "item"), "again");
+  ASSERT_TRUE(platform::files::writeFileAtomically(folder() / "Key", Data(32, 7)));
+  EXPECT_FALSE(Keychain::string("svc", "item"));
+  EXPECT_TRUE(fs::exists(folder() / "Items.damaged"));
+
+  // Another sandbox holds its own store.
+  ASSERT_TRUE(Keychain::setString("here", "svc", "item"));
+  ASSERT_EQ(Keychain::string("svc", "item"), "here");
+  const fs::path other = platform::files::makeTemporaryDirectory("keychain-test-other");
+  platform::Sandbox::setRoot(other);
+  EXPECT_FALSE(Keychain::string("svc", "item"));
+  platform::Sandbox::setRoot(root_);
+  fs::remove_all(other);
+  EXPECT_EQ(Keychain::string("svc", "item"), "here");
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cstring>
 #include <set>
+#include <span>
 #include <stdexcept>
 
 #include "platform/dispatch/Clock.h"
@@ -22,6 +23,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UUID.h"
 #include "platform/net/LoopbackPeer.h"
+#include "sim/webservice/UploadText.h"
 
 namespace sim {
 
@@ -388,6 +390,15 @@ struct UserAccount {
   std::string password;
   Dictionary profile;
   std::map<std::string, std::map<std::string, StoredRecord>> records;  // path -> key -> record
+  // A collection's records in the order of change, as pages walk them: made when a page is asked
+  // for and kept until the store changes (`stamp`, the store's last change time then, and the
+  // collection's size no longer hold).
+  struct ChangeOrder {
+    int64_t stamp = -1;
+    size_t size = 0;
+    std::vector<const StoredRecord*> records;
+  };
+  std::map<std::string, ChangeOrder> changeOrders;
   std::map<std::string, Value> documents;
   std::optional<WebServiceStandIn::RewardsAccount> rewards;
   std::vector<Dictionary> redemptions;
@@ -613,31 +624,61 @@ struct WebServiceStandIn::State {
     }
   }
 
+  // Records read as their text in `body`: each is stored as that text.
+  void upsertTextsLocked(UserAccount& user,
+                         const std::string& collection,
+                         const std::vector<RecordText>& texts,
+                         const std::shared_ptr<const std::string>& body) {
+    auto& stored = user.records[collection];
+    for (const RecordText& record : texts) {
+      StoredRecord& slot = stored[record.key ? *record.key : std::string(record.text)];
+      slot.source = body;
+      slot.text = record.text;
+      slot.value = Value();
+      slot.changedAt = nextChangeTimeLocked();
+      slot.sequence = nextSequence++;
+    }
+  }
+
+  // The records of a collection in the order of change (a change time is never given twice).
+  const std::vector<const StoredRecord*>& changeOrderLocked(UserAccount& user,
+                                                            const std::string& collection) {
+    static const std::vector<const StoredRecord*> none;
+    auto it = user.records.find(collection);
+    if (it == user.records.end())
+      return none;
+    UserAccount::ChangeOrder& order = user.changeOrders[collection];
+    if (order.stamp == lastChange && order.size == it->second.size())
+      return order.records;
+    order.records.clear();
+    order.records.reserve(it->second.size());
+    for (const auto& [key, stored] : it->second)
+      order.records.push_back(&stored);
+    std::sort(order.records.begin(), order.records.end(),
+              [](const StoredRecord* a, const StoredRecord* b) {
+                return a->changedAt != b->changedAt ? a->changedAt < b->changedAt
+                                                    : a->sequence < b->sequence;
+              });
+    order.stamp = lastChange;
+    order.size = it->second.size();
+    return order.records;
+  }
+
   // The text of a page of records: the records' own texts in the page's frame, the same text as
   // the page's value written whole.
-  std::string pageLocked(const UserAccount& user,
+  std::string pageLocked(UserAccount& user,
                          const std::string& collection,
                          const Dictionary& parameters) {
     double since = numberOf(parameters["lastSyncedTime"]);
     double offsetValue = numberOf(parameters["nextpaginationKey"]);
     size_t offset = offsetValue > 0 && offsetValue < 1e9 ? static_cast<size_t>(offsetValue) : 0;
-    std::vector<const StoredRecord*> changed;
-    if (auto it = user.records.find(collection); it != user.records.end())
-      for (const auto& [key, stored] : it->second)
-        if (static_cast<double>(stored.changedAt) > since)
-          changed.push_back(&stored);
-    // The page's records in the order of change; only the page is put in order (the records
-    // before it are only put before it), so a page costs no whole sort of the collection.
-    auto earlier = [](const StoredRecord* a, const StoredRecord* b) {
-      return a->changedAt != b->changedAt ? a->changedAt < b->changedAt : a->sequence < b->sequence;
-    };
+    // The records changed after `since`: the end of the collection's order of change.
+    const auto& order = changeOrderLocked(user, collection);
+    const auto first = std::partition_point(order.begin(), order.end(), [since](const auto* r) {
+      return !(static_cast<double>(r->changedAt) > since);
+    });
+    const std::span<const StoredRecord* const> changed(first, order.end());
     size_t end = std::min(changed.size(), offset + options.pageSize);
-    if (offset < end) {
-      const auto first = changed.begin() + static_cast<std::ptrdiff_t>(offset);
-      std::nth_element(changed.begin(), first, changed.end(), earlier);
-      std::partial_sort(first, changed.begin() + static_cast<std::ptrdiff_t>(end), changed.end(),
-                        earlier);
-    }
     Dictionary tail;
     if (end < changed.size()) {
       tail.set("lastSyncedTime", static_cast<int64_t>(since));
@@ -804,6 +845,7 @@ struct WebServiceStandIn::State {
     if (path != "/cloud-user-data" || method != "DELETE")
       return std::nullopt;
     owner.records.clear();
+    owner.changeOrders.clear();
     owner.documents.clear();
     owner.profile.set("cloudOpt", int64_t{0});
     return Answer{200, jsonText(Value(Dictionary{
@@ -950,12 +992,14 @@ struct WebServiceStandIn::State {
   // --- end of the care team
 
   // `body`: the request's body, from which `parameters` were read (none for a body-less request).
+  // `upload`: the record lists read as text, empty in `parameters`.
   Answer route(const std::string& method,
                const std::string& path,
                const Dictionary& parameters,
                const std::shared_ptr<const std::string>& body,
                UserAccount* user,
-               UserAccount& anonymous) {
+               UserAccount& anonymous,
+               const UploadText* upload) {
     auto ok = [](Value data) {
       return Answer{200, jsonText(Value(Dictionary{{"success", true}, {"data", std::move(data)}}))};
     };
@@ -977,7 +1021,14 @@ struct WebServiceStandIn::State {
       if (method == "POST") {
         for (const char* name : kRecordLists)
           if (const Array* list = parameters[name].asArray()) {
-            upsertLocked(owner, collection, *list, body);
+            const std::vector<RecordText>* texts = nullptr;
+            if (upload)
+              if (auto it = upload->lists.find(std::string_view(name)); it != upload->lists.end())
+                texts = &it->second;
+            if (texts)
+              upsertTextsLocked(owner, collection, *texts, body);
+            else
+              upsertLocked(owner, collection, *list, body);
             break;
           }
         if (parameters.contains("lastSyncedTime") || parameters.contains("nextpaginationKey"))
@@ -1106,14 +1157,26 @@ struct WebServiceStandIn::State {
     if (entry.header("Content-Type") != "application/json")
       return Answer{400, envelopeError("INVALID_CONTENT_TYPE", "Content-Type must be JSON.")};
     Dictionary parameters = entry.queryItems;
+    std::optional<UploadText> upload;
     if (!body->empty()) {
       // The service checks the checksum of POST bodies only; a DELETE body comes without one.
       if (request.method == "POST" && entry.header("Checksum") != checksumOf(*body))
         return Answer{400, envelopeError("INVALID_CHECKSUM", "The checksum does not match.")};
-      auto parsed = platform::Json::parse(*body);
-      if (!parsed || !parsed->isDictionary())
-        return Answer{400, envelopeError("INVALID_REQUEST", "The body is not a JSON object.")};
-      parameters = *parsed->asDictionary();
+      // An upload's records spelled as they are stored need no value: only the rest is read.
+      if (request.method == "POST" && recordPaths().count(path))
+        if ((upload = readUploadText(*body, kRecordLists, kRecordKeys))) {
+          auto rest = platform::Json::parse(upload->rest);
+          if (rest && rest->isDictionary())
+            parameters = *rest->asDictionary();
+          else
+            upload.reset();
+        }
+      if (!upload) {
+        auto parsed = platform::Json::parse(*body);
+        if (!parsed || !parsed->isDictionary())
+          return Answer{400, envelopeError("INVALID_REQUEST", "The body is not a JSON object.")};
+        parameters = *parsed->asDictionary();
+      }
     }
 
     std::lock_guard lock(mutex);
@@ -1122,7 +1185,8 @@ struct WebServiceStandIn::State {
       user = &users.at(*key);
     if (!user && !publicPaths().count(path))
       return Answer{401, envelopeError("INVALID_TOKEN", "The access token is not valid.")};
-    return route(request.method, path, parameters, body->empty() ? nullptr : body, user, anonymous);
+    return route(request.method, path, parameters, body->empty() ? nullptr : body, user, anonymous,
+                 upload ? &*upload : nullptr);
   }
 
   void handle(const httplib::Request& request, httplib::Response& response) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,25 +37,33 @@ Value read(const std::string& text) {
 
 class Account {
  public:
-  Account() {
+  explicit Account(WebServiceStandIn::Options options = {}) : standIn_(options) {
     standIn_.addUser(kEmail, "secret-pass");
     token_ = standIn_.issueTokens(kEmail).accessToken;
   }
   WebServiceStandIn& standIn() { return standIn_; }
 
   // POSTs the body text as it stands; the answer's status.
-  int post(const std::string& body) {
+  int post(const std::string& body, const std::string& path = kPath) {
     httplib::Client http("127.0.0.1", standIn_.port());
     httplib::Headers headers{{"Checksum", WebServiceStandIn::checksumOf(body)},
                              {"Authorization", token_}};
-    auto answer = http.Post(kPath, headers, body, "application/json");
+    auto answer = http.Post(path, headers, body, "application/json");
+    return answer ? answer->status : 0;
+  }
+  int remove(const std::string& path) {
+    httplib::Client http("127.0.0.1", standIn_.port());
+    httplib::Headers headers{{"Authorization", token_}, {"Content-Type", "application/json"}};
+    auto answer = http.Delete(path, headers);
     return answer ? answer->status : 0;
   }
   // The text of the first page of every record.
-  std::string firstPage() {
+  std::string firstPage() { return page(kPath, ""); }
+  // The text of the page a query (e.g. "lastSyncedTime=0&nextpaginationKey=2") asks for.
+  std::string page(const std::string& path, const std::string& query) {
     httplib::Client http("127.0.0.1", standIn_.port());
     httplib::Headers headers{{"Authorization", token_}, {"Content-Type", "application/json"}};
-    auto answer = http.Get(kPath, headers);
+    auto answer = http.Get(query.empty() ? path : path + "?" + query, headers);
     EXPECT_TRUE(answer && answer->status == 200);
     return answer ? answer->body : "";
   }
@@ -160,6 +169,73 @@ TEST(WebServiceStandInRecordStoreTest, StoredRecordsReadBackAsTheirValuesAndPage
     // Every member keeps its kind (an unsigned number stays unsigned).
     for (const auto& [key, value] : c.record)
       EXPECT_EQ(stored[0][key].kind(), value.kind()) << key;
+  }
+}
+
+// A download pages through the records in the order of change; whatever changes the store
+// between two pages is seen by the next one, as by a walk that starts then.
+TEST(WebServiceStandInRecordStoreTest, APageSeesEveryChangeOfTheStoreBeforeIt) {
+  struct Case {
+    const char* name;
+    std::function<void(Account&)> change;
+    // The records ("uuid" and "v") of the page from offset 2 after the change.
+    std::vector<std::string> secondPage;
+    int64_t nextKey;
+  };
+  const std::string ekg = "/v2/sync/ekg-readings";
+  auto upload = [ekg](Account& account, const std::string& records) {
+    EXPECT_EQ(account.post(R"({"app":"TDM","measurements":)" + records + "}", ekg), 200);
+  };
+  const std::vector<Case> cases = {
+      {"nothing", [](Account&) {}, {"c1", "d1"}, 0},
+      {"a record sent again moves to the end",
+       [&](Account& a) { upload(a, R"([{"uuid":"a","v":2,"measurementDate":1}])"); },
+       {"d1", "a2"},
+       0},
+      {"a record sent again with a record of its own",
+       [&](Account& a) {
+         upload(a, R"([{"uuid":"b","v":2,"measurementDate":2},{"uuid":"e","v":1}])");
+       },
+       {"d1", "b2"},
+       4},
+      {"a record stored by the service's own door",
+       [&](Account& a) {
+         a.standIn().storeRecords(kEmail, ekg, {Dictionary{{"uuid", "e"}, {"v", 1}}});
+       },
+       {"c1", "d1"},
+       4},
+      {"the files of a reading, which changes it",
+       [](Account& a) {
+         EXPECT_EQ(a.post(R"({"measurementDate":1,"jkwFile":"QUJD"})", "/ekg-doc"), 200);
+       },
+       {"d1", "a1"},
+       0},
+      {"the account's data deleted, then a record sent",
+       [&](Account& a) {
+         EXPECT_EQ(a.remove("/cloud-user-data"), 200);
+         upload(a, R"([{"uuid":"x","v":1}])");
+       },
+       {},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WebServiceStandIn::Options options;
+    options.pageSize = 2;
+    Account account(options);
+    upload(account,
+           R"([{"uuid":"a","v":1,"measurementDate":1},{"uuid":"b","v":1,"measurementDate":2},)"
+           R"({"uuid":"c","v":1},{"uuid":"d","v":1}])");
+    const Value first = read(account.page(ekg, ""));
+    ASSERT_EQ(first["data"].count(), 2u);
+    ASSERT_EQ(first["nextpaginationKey"], Value(2));
+    c.change(account);
+    const Value second = read(account.page(ekg, "lastSyncedTime=0&nextpaginationKey=2"));
+    std::vector<std::string> records;
+    for (const Value& record : *second["data"].asArray())
+      records.push_back(record["uuid"].stringValue() + record["v"].stringValue());
+    EXPECT_EQ(records, c.secondPage);
+    EXPECT_EQ(second["nextpaginationKey"], Value(c.nextKey));
   }
 }
 

@@ -70,7 +70,7 @@ endfunction()
 # the group that holds a suite); the suites are listed when the program is linked. FIXTURES links DIR as "fixtures" beside the program, where
 # platform::testing::fixturesFolder() finds it.
 function(vantaline_test name)
-  cmake_parse_arguments(T "" "FIXTURES" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "FIXTURES" "SOURCES;LIBS;SOLO" ${ARGN})
   if(NOT VANTALINE_BUILD_TESTS)
     return()
   endif()
@@ -89,6 +89,7 @@ function(vantaline_test name)
     COMMAND ${CMAKE_COMMAND} -D TEST_PROGRAM=$<TARGET_FILE:${name}> -D TEST_NAME=${name}
             -D CTEST_FILE=${ctest_file} -D WORKING_DIR=${CMAKE_CURRENT_BINARY_DIR} -D TIMEOUT=300
             -D SUITES_PER_TEST=${VANTALINE_TEST_SUITES_PER_RUN}
+            -D "SOLO_SUITES=${T_SOLO}" -D SOLO_TIMEOUT=900
             -P ${PROJECT_SOURCE_DIR}/cmake/VantalineTestSuites.cmake
     BYPRODUCTS ${ctest_file}
     VERBATIM)

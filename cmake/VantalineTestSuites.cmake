@@ -4,8 +4,10 @@
 # once per test or per suite (each start loads the program and its libraries). A test is named
 # `<program>[<n>] <Suite> <Suite> ...`, so `ctest -R <Suite>` selects the test that runs the suite,
 # and a failure prints the program's output with the failing tests named.
+# A suite named in SOLO_SUITES (one that runs for minutes, like the screen crawl) is a test of its
+# own with SOLO_TIMEOUT, so the suites around it neither wait for it nor share its time limit.
 # Inputs: TEST_PROGRAM, TEST_NAME (the program's target name), CTEST_FILE, WORKING_DIR, TIMEOUT,
-# SUITES_PER_TEST.
+# SUITES_PER_TEST, SOLO_SUITES, SOLO_TIMEOUT.
 execute_process(
   COMMAND "${TEST_PROGRAM}" --gtest_list_tests
   WORKING_DIRECTORY "${WORKING_DIR}"
@@ -28,6 +30,19 @@ endforeach()
 
 set(script "")
 set(index 0)
+foreach(suite IN LISTS SOLO_SUITES)
+  list(FIND suites "${suite}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${TEST_PROGRAM} has no suite ${suite} to run on its own")
+  endif()
+  list(REMOVE_ITEM suites "${suite}")
+  math(EXPR index "${index} + 1")
+  set(name "${TEST_NAME}[${index}] ${suite}")
+  string(APPEND script
+    "add_test([==[${name}]==] [==[${TEST_PROGRAM}]==] [==[--gtest_filter=${suite}.*]==])\n"
+    "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
+    " TIMEOUT ${SOLO_TIMEOUT} LABELS [==[${TEST_NAME}]==])\n")
+endforeach()
 list(LENGTH suites count)
 while(count GREATER 0)
   math(EXPR index "${index} + 1")

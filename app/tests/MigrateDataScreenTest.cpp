@@ -121,8 +121,8 @@ class MigrateDataScreenTest : public ::testing::Test {
     EXPECT_TRUE(tabs);
     if (!tabs)
       return nullptr;
-    auto navigation =
-        std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->selectedViewController());
     auto profile = navigation && !navigation->viewControllers().empty()
                        ? std::dynamic_pointer_cast<vantaline::ProfileViewController>(
                              navigation->viewControllers().front())
@@ -186,7 +186,8 @@ TEST_F(MigrateDataScreenTest, TheProfilesOptionOpensThePromptAndStartOpensTheOld
   EXPECT_EQ(screen->migrationStatus, Status::notStarted);
   EXPECT_EQ(screen->title(), localized("data_migration_title"));
   EXPECT_EQ(screen->descriptionLabel->text(), localized("def_prompt_migrate_tdglobal_data"));
-  EXPECT_EQ(screen->takeMeToOldGlobalAppButton->titleForState(platform::ui::ControlState::normal).value_or("-"),
+  EXPECT_EQ(screen->takeMeToOldGlobalAppButton->titleForState(platform::ui::ControlState::normal)
+                .value_or("-"),
             localized("def_redirect_tandry"));
   EXPECT_FALSE(screen->navigationItem().hidesBackButton) << "from the profile: a way back";
   EXPECT_FALSE(skipOffered(*screen));
@@ -240,7 +241,9 @@ TEST_F(MigrateDataScreenTest, EachStatusShowsItsTextsImageAndButton) {
     EXPECT_EQ(screen->descriptionLabel->text(), localized(c.description));
     EXPECT_EQ(screen->viewModel.statusIconName, c.image);
     EXPECT_TRUE(screen->statusImageView->image());
-    EXPECT_EQ(screen->takeMeToOldGlobalAppButton->titleForState(platform::ui::ControlState::normal).value_or("-"), localized(c.button));
+    EXPECT_EQ(screen->takeMeToOldGlobalAppButton->titleForState(platform::ui::ControlState::normal)
+                  .value_or("-"),
+              localized(c.button));
     EXPECT_TRUE(screen->navigationItem().hidesBackButton) << "pushed by the migration: no way back";
     if (c.status == Status::completed && std::string(c.appRoot) == "TD")
       picture("MigrateData-completed.png");

@@ -588,6 +588,21 @@ TEST(ScreenTapJudgementTest, ALinkToAWebPageOpensIt) {
   EXPECT_NE(opened.front().find("ccpa-notice"), std::string::npos) << opened.front();
 }
 
+// The temperature and oxygen histories put an empty item where the other histories have Help:
+// it shows nothing, so it is nothing a finger can tap (it was a blank button that did nothing).
+TEST(ScreenTapJudgementTest, AnEmptyBarItemIsNothingToTap) {
+  for (const char* history : {"item 0.5 \"Temperature\" in HistoryViewController",
+                              "item 0.6 \"Blood oxygen\" in HistoryViewController"}) {
+    SCOPED_TRACE(history);
+    const std::string blank = "Button \"\" in BaseNavigationController";
+    auto visit =
+        screencrawl::visit(startNamed("cloud-phone-en"), {"tab 3 \"History\"", history, blank});
+    EXPECT_NE(visit.screen.find("History"), std::string::npos) << visit.screen;
+    EXPECT_EQ(visit.leftOut, std::vector<std::string>{blank}) << "not offered";
+    EXPECT_EQ(visit.unchanged, std::vector<std::string>{});
+  }
+}
+
 TEST(ScreenTapJudgementTest, TapsThatAreMeantToChangeNothingOrChangeWhatIsDrawnAreNoFault) {
   const std::vector<std::string> toPersonalDetails{
       "row 0.0 \"All other blood pressure monitors\" in PairingDeviceSelectionViewController",

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -586,6 +587,29 @@ TEST(ScreenTapJudgementTest, ALinkToAWebPageOpensIt) {
   EXPECT_EQ(visit.unchanged, std::vector<std::string>{});
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened.front().find("ccpa-notice"), std::string::npos) << opened.front();
+}
+
+// A row listed before its cell was laid out has no label; listed again once it shows one, it is
+// the same row (tapped twice, the second tap chose again the week the first had chosen, and was
+// taken for a tap that changed nothing). Rows with two labels, and controls, are told apart.
+TEST(ScreenTapJudgementTest, ARowListedAgainUnderItsLabelIsTheSameRow) {
+  const std::set<std::string> listed{"item 0.0 \"\" in HistoryCardiogramViewController",
+                                     "row 1.0 \"Mar 03, 2024\" in HistoryBPExtendedViewController",
+                                     "Button \"\" in HistoryBPExtendedViewController"};
+  struct Case {
+    const char* id;
+    bool same;
+  } cases[] = {
+      {"item 0.0 \"Mar 03-Mar 09, 2019\" in HistoryCardiogramViewController", true},
+      {"item 0.1 \"Mar 10-Mar 16, 2019\" in HistoryCardiogramViewController", false},
+      {"item 0.0 \"Mar 03-Mar 09, 2019\" in HistoryBPExtendedViewController", false},
+      {"row 1.0 \"\" in HistoryBPExtendedViewController", true},
+      {"row 1.0 \"Feb 26, 2024\" in HistoryBPExtendedViewController", false},
+      {"row 1.0 \"Mar 03, 2024\" in HistoryBPExtendedViewController", false},
+      {"Button \"List\" in HistoryBPExtendedViewController", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(screencrawl::listedUnderAnotherLabel(listed, c.id), c.same) << c.id;
 }
 
 // The temperature and oxygen histories put an empty item where the other histories have Help:

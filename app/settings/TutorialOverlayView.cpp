@@ -33,9 +33,13 @@ bool onPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
 }
 
+// The phone's layout direction, or the app's own when its language is written right to left (the
+// bars are mirrored then, and Skip keeps to the leading corner, clear of their trailing items).
 bool forcedRightToLeft() {
   return platform::ui::View::defaultLayoutDirection() ==
-         platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+             platform::ui::UserInterfaceLayoutDirection::rightToLeft ||
+         platform::ui::View::defaultSemanticContentAttribute() ==
+             platform::ui::SemanticContentAttribute::forceRightToLeft;
 }
 
 // A rectangle whose corners are quarter ellipses of the two radii (square when either is 0).

@@ -448,7 +448,11 @@ TEST_F(AppRoadsTest, OnFirstUseTheDashboardStartsItsTutorialByItself) {
     EXPECT_EQ(sync->currentTitle(), vantaline::localized("home_menu_sync"));
     const auto origin = sync->superview()->convertPointTo(sync->frame().origin, window.get());
     EXPECT_EQ(overlay->visibleFrame, platform::graphics::Rect(origin, sync->bounds().size));
-    EXPECT_GT(origin.x, window->bounds().width() / 2) << "on the right of the bar";
+    // The bar's trailing item: at its right, and at its left in a bar mirrored right to left.
+    if (arabic)
+      EXPECT_LT(origin.x, window->bounds().width() / 2) << "on the left of the mirrored bar";
+    else
+      EXPECT_GT(origin.x, window->bounds().width() / 2) << "on the right of the bar";
     ASSERT_TRUE(overlay->messageBlock);
     const auto text = overlay->messageBlock->frame();
     EXPECT_GE(text.minX(), 0) << "the text starts on the screen";

@@ -4,13 +4,20 @@
 // drawn at, and what a menu covers on purpose is not reported.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Files.h"
+#include "platform/graphics/Image.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenAudit.h"
+#include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "tests/ScreenCrawl.h"
 #include "ui/SmallControls.h"
@@ -364,6 +371,58 @@ TEST(ScreenClippedTextAuditTest, ArabicTitlesShowWhole) {
     expectNone(road, AuditKind::clippedText);
 }
 
+// In Arabic the navigation bar is the mirror image of the English one: the back button at the
+// right edge, the screen's own buttons (Share, Help) at the left, and the tour's Skip in the
+// leading corner over the back button, clear of Share. The picture is
+// build/app/gallery/Mirroring-HistoryBP-ar.png.
+TEST(ScreenMirroringTest, AnArabicNavigationBarIsTheMirrorImage) {
+  const std::vector<std::string> toHistoryBP{
+      "tab 3 \"\u0627\u0644\u0633\u062c\u0644\"",
+      "item 0.0 \"\u0636\u063a\u0637 \u0627\u0644\u062f\u0645\" in HistoryViewController"};
+  bool looked = false;
+  auto visit = screencrawl::visit(startNamed("cloud-phone-ar"), toHistoryBP, [&](auto&) {
+    looked = true;
+    std::shared_ptr<platform::ui::NavigationBar> bar;
+    for (const auto& window : platform::ui::Application::shared().windows())
+      window->collect([&](const std::shared_ptr<platform::ui::View>& v) {
+        if (auto b = std::dynamic_pointer_cast<platform::ui::NavigationBar>(v);
+            b && !bar && !b->isHidden() && b->window() &&
+            (b->backButton() || !b->leftButtons().empty()))
+          bar = b;
+      });
+    ASSERT_TRUE(bar) << "a bar with a back button";
+    const double width = bar->bounds().width();
+    // The screen's own back button is the bar's leading item.
+    const auto backButton = bar->backButton() ? bar->backButton() : bar->leftButtons().front();
+    const auto back = backButton->convertRectTo(backButton->bounds(), nullptr);
+    EXPECT_GT(back.minX(), width / 2) << "the back button at the right edge";
+    ASSERT_FALSE(bar->rightButtons().empty());
+    for (const auto& button : bar->rightButtons()) {
+      const auto at = button->convertRectTo(button->bounds(), nullptr);
+      EXPECT_LT(at.maxX(), width / 2) << button->currentTitle() << " at the left";
+    }
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    const auto file = folder / "Mirroring-HistoryBP-ar.png";
+    ASSERT_TRUE(platform::ui::snapshot(file));
+    auto png = platform::files::readFile(file);
+    ASSERT_TRUE(png);
+    auto picture = platform::graphics::Image::fromPNG(*png);
+    ASSERT_TRUE(picture);
+    // The back arrow is drawn where the back button is: dark pixels in its frame.
+    int drawn = 0;
+    for (int y = static_cast<int>(back.minY()); y < static_cast<int>(back.maxY()); ++y)
+      for (int x = static_cast<int>(back.minX()); x < static_cast<int>(back.maxX()); ++x)
+        if (auto p = picture->pixel(x, y); p && p->red + p->green + p->blue < 3 * 200)
+          ++drawn;
+    EXPECT_GT(drawn, 20) << "the back arrow drawn at the right";
+  });
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(visit.screen, "HistoryBPExtendedViewController");
+  for (const auto& finding : visit.findings)
+    EXPECT_NE(finding.kind, AuditKind::overlappingText) << finding.view << ": " << finding.detail;
+}
+
 // The body-fat bands' gender titles are turned a quarter beside the rows; each is laid out along
 // its half of the strip, so that "Male" and "Female" show whole (they were laid out 28 pt long).
 TEST(ScreenClippedTextAuditTest, TheBodyFatBandsShowTheirGenderTitlesWhole) {
@@ -528,6 +587,44 @@ TEST(ScreenTapJudgementTest, ALinkToAWebPageOpensIt) {
   EXPECT_EQ(visit.unchanged, std::vector<std::string>{});
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_NE(opened.front().find("ccpa-notice"), std::string::npos) << opened.front();
+}
+
+// A row listed before its cell was laid out has no label; listed again once it shows one, it is
+// the same row (tapped twice, the second tap chose again the week the first had chosen, and was
+// taken for a tap that changed nothing). Rows with two labels, and controls, are told apart.
+TEST(ScreenTapJudgementTest, ARowListedAgainUnderItsLabelIsTheSameRow) {
+  const std::set<std::string> listed{"item 0.0 \"\" in HistoryCardiogramViewController",
+                                     "row 1.0 \"Mar 03, 2024\" in HistoryBPExtendedViewController",
+                                     "Button \"\" in HistoryBPExtendedViewController"};
+  struct Case {
+    const char* id;
+    bool same;
+  } cases[] = {
+      {"item 0.0 \"Mar 03-Mar 09, 2019\" in HistoryCardiogramViewController", true},
+      {"item 0.1 \"Mar 10-Mar 16, 2019\" in HistoryCardiogramViewController", false},
+      {"item 0.0 \"Mar 03-Mar 09, 2019\" in HistoryBPExtendedViewController", false},
+      {"row 1.0 \"\" in HistoryBPExtendedViewController", true},
+      {"row 1.0 \"Feb 26, 2024\" in HistoryBPExtendedViewController", false},
+      {"row 1.0 \"Mar 03, 2024\" in HistoryBPExtendedViewController", false},
+      {"Button \"List\" in HistoryBPExtendedViewController", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(screencrawl::listedUnderAnotherLabel(listed, c.id), c.same) << c.id;
+}
+
+// The temperature and oxygen histories put an empty item where the other histories have Help:
+// it shows nothing, so it is nothing a finger can tap (it was a blank button that did nothing).
+TEST(ScreenTapJudgementTest, AnEmptyBarItemIsNothingToTap) {
+  for (const char* history : {"item 0.5 \"Temperature\" in HistoryViewController",
+                              "item 0.6 \"Blood oxygen\" in HistoryViewController"}) {
+    SCOPED_TRACE(history);
+    const std::string blank = "Button \"\" in BaseNavigationController";
+    auto visit =
+        screencrawl::visit(startNamed("cloud-phone-en"), {"tab 3 \"History\"", history, blank});
+    EXPECT_NE(visit.screen.find("History"), std::string::npos) << visit.screen;
+    EXPECT_EQ(visit.leftOut, std::vector<std::string>{blank}) << "not offered";
+    EXPECT_EQ(visit.unchanged, std::vector<std::string>{});
+  }
 }
 
 TEST(ScreenTapJudgementTest, TapsThatAreMeantToChangeNothingOrChangeWhatIsDrawnAreNoFault) {

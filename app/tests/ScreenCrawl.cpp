@@ -1395,6 +1395,19 @@ std::vector<Target>::iterator findTarget(std::vector<Target>& all, const std::st
   });
 }
 
+}  // namespace
+
+bool listedUnderAnotherLabel(const std::set<std::string>& listed, const std::string& id) {
+  const std::string key = rowKey(id);
+  if (key.empty() || listed.count(id))
+    return false;
+  return std::any_of(listed.begin(), listed.end(), [&](const std::string& other) {
+    return rowKey(other) == key && (unlabelled(id) || unlabelled(other));
+  });
+}
+
+namespace {
+
 // A control's id without its label (the title a choice gives the button it picks for).
 std::string withoutLabel(const std::string& targetId) {
   const auto open = targetId.find(" \"");
@@ -1737,8 +1750,10 @@ class Crawler {
           for (const auto& t : now) {
             if (ids.size() + fresh.size() >= size_t(limits_.targetsPerScreen) * 2)
               break;
-            const bool another = listedPlaces.insert({t.id, t.place}).second;
             const bool uncovered = covered.erase(t.id) > 0;
+            if (!uncovered && listedUnderAnotherLabel(listed, t.id))
+              continue;
+            const bool another = listedPlaces.insert({t.id, t.place}).second;
             if (listed.insert(t.id).second || another || uncovered)
               fresh.push_back(t.id);
           }
@@ -1845,8 +1860,10 @@ class Crawler {
           for (const auto& t : listTargets(offerTabs)) {
             if (ids.size() + fresh.size() >= size_t(limits_.targetsPerScreen) * 2)
               break;
-            const bool another = listedPlaces.insert({t.id, t.place}).second;
             const bool uncovered = covered.erase(t.id) > 0;
+            if (!uncovered && listedUnderAnotherLabel(listed, t.id))
+              continue;
+            const bool another = listedPlaces.insert({t.id, t.place}).second;
             if (listed.insert(t.id).second || another || uncovered) {
               fresh.push_back(t.id);
               // A button beside the list that a row's choice put in sight: the list is a choice.

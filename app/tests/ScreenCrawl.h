@@ -113,6 +113,11 @@ Visit visit(const Start& start,
             const std::vector<std::string>& path,
             const std::function<void(platform::ui::AppHarness&)>& look = {});
 
+// Whether `id` names a row or an item already listed under another label, one of the two taken
+// before its cell was laid out (without a label): the same row, which the crawl does not list again
+// (a second tap would only choose again what the first chose).
+bool listedUnderAnotherLabel(const std::set<std::string>& listed, const std::string& id);
+
 // The screen classes the app registers: the scenes of the shipped storyboards and every class of
 // the class registry that is a screen.
 std::set<std::string> registeredScreenClasses();

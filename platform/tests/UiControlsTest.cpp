@@ -224,6 +224,64 @@ TEST_F(UiControlsTest, ATitleTakesTheSpaceTheBarButtonsLeave) {
   }
 }
 
+// A bar laid out right to left is the mirror image of the same bar left to right: the back
+// button and the leading items at the right edge, the trailing items at the left edge.
+TEST_F(UiControlsTest, ARightToLeftBarIsTheMirrorImage) {
+  struct Case {
+    SemanticContentAttribute direction;
+    bool backOnTheRight;
+  } cases[] = {{SemanticContentAttribute::forceLeftToRight, false},
+               {SemanticContentAttribute::forceRightToLeft, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backOnTheRight ? "right to left" : "left to right");
+    auto nav = NavigationController::create(screen("Readings"));
+    app.show(nav);
+    auto shown = screen("Detail");
+    shown->navigationItem().rightBarButtonItems = {
+        std::make_shared<BarButtonItem>("Cancel", nullptr)};
+    nav->pushViewController(shown, false);
+    auto bar = nav->navigationBar();
+    bar->setSemanticContentAttribute(c.direction);
+    bar->setNeedsLayout();
+    app.settle();
+    ASSERT_TRUE(bar->backButton());
+    ASSERT_EQ(bar->rightButtons().size(), 1u);
+    const auto back = bar->backButton()->frame();
+    const auto cancel = bar->rightButtons().front()->frame();
+    const double width = bar->bounds().width();
+    EXPECT_EQ(back.midX() > width / 2, c.backOnTheRight);
+    EXPECT_EQ(cancel.midX() < width / 2, c.backOnTheRight);
+    EXPECT_DOUBLE_EQ(c.backOnTheRight ? width - back.maxX() : back.minX(), 8);
+    EXPECT_DOUBLE_EQ(c.backOnTheRight ? cancel.minX() : width - cancel.maxX(), 8);
+    EXPECT_DOUBLE_EQ(bar->titleLabel()->frame().midX(), bar->bounds().midX());
+  }
+}
+
+// An item that shows nothing (no title, picture or view) keeps its place but is no target: a
+// finger there meets the bar.
+TEST_F(UiControlsTest, AnEmptyBarItemIsNoTarget) {
+  auto nav = NavigationController::create(screen("Readings"));
+  app.show(nav);
+  int shares = 0;
+  nav->topViewController()->navigationItem().rightBarButtonItems = {
+      std::make_shared<BarButtonItem>("Share", [&](BarButtonItem&) { ++shares; }),
+      std::make_shared<BarButtonItem>()};
+  nav->updateNavigationBar();
+  app.settle();
+  auto bar = nav->navigationBar();
+  ASSERT_EQ(bar->rightButtons().size(), 2u);
+  auto empty = bar->rightButtons()[1];
+  EXPECT_GT(empty->frame().width(), 0) << "it keeps its place";
+  auto window = bar->window();
+  ASSERT_TRUE(window);
+  const auto centre =
+      empty->convertPointTo({empty->bounds().midX(), empty->bounds().midY()}, nullptr);
+  auto hit = window->hitTest(window->pointFromSuperview(centre));
+  EXPECT_FALSE(hit && hit->isDescendantOf(empty.get())) << "nothing a finger meets";
+  ASSERT_TRUE(app.tapBarButton("Share"));
+  EXPECT_EQ(shares, 1);
+}
+
 // The buttons a bar makes are targets a finger hits however short their title or small their
 // picture: the back button, a picture and a short title.
 // A title label hugs its text: a picture stacked over the title by insets computed from the

@@ -55,6 +55,10 @@ std::shared_ptr<Button> NavigationBar::makeButton(const std::shared_ptr<BarButto
       b->setTitleColor(normal->second.foregroundColor);
   }
   b->setEnabled(item->isEnabled);
+  // An item with no title, picture or view shows nothing: it keeps its place in the bar but is
+  // nothing a finger can meet.
+  if (item->title.empty() && !item->image && !item->customView)
+    b->setUserInteractionEnabled(false);
   b->setTag(item->tag);
   b->accessibilityLabel = item->accessibilityLabel.empty() ? item->title : item->accessibilityLabel;
   std::weak_ptr<BarButtonItem> weak = item;
@@ -176,6 +180,23 @@ void NavigationBar::layoutSubviews() {
     const double width = std::min(needed, space);
     const double centred = (frame().size.width - width) / 2;
     title->setFrame(Rect(std::clamp(centred, left, left + space - width), top, width, height));
+  }
+  // A right-to-left bar is the mirror image: the back button and the leading items on the right,
+  // the trailing items on the left.
+  if (effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft) {
+    const double width = frame().size.width;
+    auto mirror = [width](const std::shared_ptr<View>& v) {
+      auto f = v->frame();
+      f.origin.x = width - f.maxX();
+      v->setFrame(f);
+    };
+    if (backButton_)
+      mirror(backButton_);
+    for (auto& v : leftShown_)
+      mirror(v);
+    for (auto& v : rightShown_)
+      mirror(v);
+    mirror(title);
   }
   View::layoutSubviews();
 }

@@ -94,21 +94,16 @@ struct RowContext {
   std::shared_ptr<HistoryEKGServices> services = HistoryEKGServices::shared();
   std::string language = appLocalizedLanguage();
   std::optional<bool> to24Hour = UserProfileManager::is24HourTime();
-  // Where the language writes a day (formatDate) with exactly the pattern reformatDateString reads
-  // it back and writes it again with, that round trip gives the text it was given: it is left out.
-  bool dayTextIsFirstForm =
-      localizedDateFormat(dateFormatTemplate(false), language) == dateFormatTemplate(false);
   // The texts already written, by offset and local day or local minute of the day: at a fixed
   // offset the same day, or the same minute of a day, reads the same.
   std::map<int, bool> fixedOffsets;
   std::map<std::pair<int, int64_t>, std::string> dayTexts;
   std::map<std::pair<int, int64_t>, std::string> timeTexts;
 
+  // The day in the language's own order of "MMM dd, yyyy" (reading it back and writing it again
+  // gives the same text in every language).
   std::string dayText(platform::Date date, int offset) const {
-    std::string text = formatDate(date, offset, language, false);
-    if (dayTextIsFirstForm)
-      return text;
-    return reformatDateString(text, language, false, false, false, false);
+    return formatDate(date, offset, language, false);
   }
 
   // "date, time" of a time in whole seconds at the offset.

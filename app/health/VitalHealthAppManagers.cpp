@@ -132,9 +132,8 @@ void VitalHealthAppManager::queueOnce(
     return;
   std::lock_guard lock(mutex_);
   auto operations = queue_->operations();
-  bool waiting = std::any_of(operations.begin(), operations.end(), [&](const auto& op) {
-    return op && isRun(*op) && !op->isFinished();
-  });
+  bool waiting = std::any_of(operations.begin(), operations.end(),
+                             [&](const auto& op) { return op && isRun(*op) && !op->isFinished(); });
   if (!waiting)
     queue_->addOperation(make());
 }
@@ -168,8 +167,9 @@ BPHealthAppManager::BPHealthAppManager() : VitalHealthAppManager("BPHealthAppMan
 void BPHealthAppManager::startObserving() {
   if (!allowed(T::bloodPressureSystolic) && !allowed(T::bloodPressureDiastolic))
     return;
-  const platform::db::Predicate valid = FieldRef("errorCode") == platform::Value(int64_t{0}) &&
-                                        FieldRef("errorCodeNightMode") == platform::Value(int64_t{0});
+  const platform::db::Predicate valid =
+      FieldRef("errorCode") == platform::Value(int64_t{0}) &&
+      FieldRef("errorCodeNightMode") == platform::Value(int64_t{0});
   keepObservation(observeInsertions<BloodPressure>(
       &valid, [] { BPHealthAppManager::shared().syncToHealthApp(); }, "BPHealthAppManager"));
 }
@@ -409,9 +409,9 @@ void SleepHealthAppManager::exportReading(const Sleep& night, Next next) {
           return;
         auto written = database->write([&] { stored->setHealthAppSynced(true, *database); });
         if (!written)
-          platform::Log::write(platform::LogLevel::Error, "SleepHealthAppManager",
-                               "Health-store export not marked: " +
-                                   written.error().localizedDescription());
+          platform::Log::write(
+              platform::LogLevel::Error, "SleepHealthAppManager",
+              "Health-store export not marked: " + written.error().localizedDescription());
       },
       std::move(next));
   auto writer = std::make_shared<HealthAppManager>();

@@ -34,7 +34,7 @@
 namespace platform {
 class Operation;
 class OperationQueue;
-}
+}  // namespace platform
 
 namespace vantaline {
 

@@ -23,10 +23,10 @@ std::vector<Record> detached(const std::vector<Record>& stored) {
 }
 
 void logUnopened(const char* vital, const platform::Error& error) {
-  platform::Log::write(platform::LogLevel::Error, "HealthAppExport",
-                       std::string("No ") + vital +
-                           " export this run: the database did not open: " +
-                           error.localizedDescription());
+  platform::Log::write(
+      platform::LogLevel::Error, "HealthAppExport",
+      std::string("No ") + vital +
+          " export this run: the database did not open: " + error.localizedDescription());
 }
 
 }  // namespace
@@ -75,13 +75,13 @@ std::vector<Temperature> TemperatureHealthAppOperation::selectPending() {
     logUnopened("temperature", database.error());
     return {};
   }
-  return detached(
-      (*database)
-          ->objects<Temperature>()
-          .filter(FieldRef("isHealthAppSynced") != platform::Value(true) &&
-                  FieldRef("measurementLocalDate") <= platform::Value(startOfTomorrowMilliseconds()) &&
-                  FieldRef("isHistoricData") != platform::Value(true))
-          .toVector());
+  return detached((*database)
+                      ->objects<Temperature>()
+                      .filter(FieldRef("isHealthAppSynced") != platform::Value(true) &&
+                              FieldRef("measurementLocalDate") <=
+                                  platform::Value(startOfTomorrowMilliseconds()) &&
+                              FieldRef("isHistoricData") != platform::Value(true))
+                      .toVector());
 }
 
 void TemperatureHealthAppOperation::exportRecord(const Temperature& reading,

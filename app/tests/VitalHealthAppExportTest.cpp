@@ -14,6 +14,7 @@
 #include "platform/dispatch/OperationQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/DataTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/sleep/Sleep.h"
@@ -126,9 +127,8 @@ TEST_F(VitalHealthAppExportTest, PressureBecomesACorrelationAndAPulseAndOnlyPend
   clock_->clock().runUntilIdle();
   // Never selected: historic, dated after today, with an error code.
   storePressure(3, 140, 90, 75);
-  ASSERT_TRUE(database_->write([&] {
-    database_->object<BloodPressure>(platform::Value(at(3)))->setIsHistoricData(true);
-  }));
+  ASSERT_TRUE(database_->write(
+      [&] { database_->object<BloodPressure>(platform::Value(at(3)))->setIsHistoricData(true); }));
   BloodPressure future;
   future.setStartDate(1700000000000 + 3 * 86400000);
   future.setMeasurementLocalDate(future.startDate());
@@ -157,7 +157,8 @@ TEST_F(VitalHealthAppExportTest, PressureBecomesACorrelationAndAPulseAndOnlyPend
 
 TEST_F(VitalHealthAppExportTest, PressureIsMarkedOnlyWhenEveryAllowedWriteSucceeded) {
   // Systolic alone allowed: the pulse is written alone, and that is all the reading may become.
-  HealthStore::setAuthorizationStatus(T::bloodPressureDiastolic, AuthorizationStatus::sharingDenied);
+  HealthStore::setAuthorizationStatus(T::bloodPressureDiastolic,
+                                      AuthorizationStatus::sharingDenied);
   storePressure(0, 120, 80, 70);
   ASSERT_TRUE(exportNow(BPHealthAppManager::shared()));
   EXPECT_TRUE(samples(T::bloodPressureCorrelation).empty());
@@ -267,7 +268,8 @@ TEST_F(VitalHealthAppExportTest, AnInsertionQueuesOneRunEditsNoneAndInvalidatedW
 }
 
 TEST_F(VitalHealthAppExportTest, NoRunIsQueuedWhenTheVitalMayNotBeWritten) {
-  HealthStore::setAuthorizationStatus(T::bloodPressureDiastolic, AuthorizationStatus::sharingDenied);
+  HealthStore::setAuthorizationStatus(T::bloodPressureDiastolic,
+                                      AuthorizationStatus::sharingDenied);
   HealthStore::setAuthorizationStatus(T::heartRate, AuthorizationStatus::sharingDenied);
   EXPECT_FALSE(exportNow(BPHealthAppManager::shared()));
   HealthStore::setAuthorizationStatus(T::bodyTemperature, AuthorizationStatus::sharingDenied);
@@ -279,6 +281,27 @@ TEST_F(VitalHealthAppExportTest, NoRunIsQueuedWhenTheVitalMayNotBeWritten) {
   EXPECT_FALSE(exportNow(BloodOxygenHealthAppManager::shared()));
   HealthStore::setHealthDataAvailable(true);
   EXPECT_TRUE(exportNow(BloodOxygenHealthAppManager::shared()));
+}
+
+TEST_F(VitalHealthAppExportTest, TheHealthStoreSyncWatchesEveryVitalOnceAndOnlyForALinkedUser) {
+  platform::UserDefaults::standard()->setBool(false, "authorised");
+  SynchronizationManager::shared().startHealthAppSync();
+  clock_->clock().runUntilIdle();
+  EXPECT_FALSE(BPHealthAppManager::shared().isObserving());
+
+  platform::UserDefaults::standard()->setBool(true, "authorised");
+  SynchronizationManager::shared().startHealthAppSync();
+  SynchronizationManager::shared().startHealthAppSync();
+  clock_->clock().runUntilIdle();
+  EXPECT_TRUE(BPHealthAppManager::shared().isObserving());
+  EXPECT_TRUE(SleepHealthAppManager::shared().isObserving());
+  EXPECT_TRUE(TemperatureHealthAppManager::shared().isObserving());
+  EXPECT_TRUE(BloodOxygenHealthAppManager::shared().isObserving());
+  // Two starts, one watch: a new reading is written once.
+  storePressure(0, 120, 80, 70);
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return synced<BloodPressure>(at(0)); }, 60.0));
+  EXPECT_EQ(samples(T::bloodPressureCorrelation).size(), 1u);
+  EXPECT_EQ(samples(T::heartRate).size(), 1u);
 }
 
 }  // namespace

@@ -226,8 +226,12 @@ class HealthAppManager {
   // sign-out).
   void invalidateObservers();
   // When health data is available, asks each per-vital export manager to queue its export of the
-  // readings not yet written to the health store (weight, activity).
+  // readings not yet written to the health store (weight, blood pressure, activity, sleep, blood
+  // oxygen, temperature).
   void startAllExports();
+  // Each per-vital export manager starts watching its stored records for new ones (those whose
+  // vital may be written); a new call replaces the previous watches.
+  void startObservingAll();
   // The health-store export of every vital the app exports (startAllExports()).
   void syncAllVitals() { startAllExports(); }
 

@@ -1,6 +1,7 @@
-// HealthAppManager: the start of the exports.
+// HealthAppManager: the start and the end of the exports.
 #include "health/ActivityHealthAppManager.h"
 #include "health/HealthAppManager.h"
+#include "health/VitalHealthAppManagers.h"
 #include "health/WeightHealthAppManager.h"
 #include "platform/health/HealthStore.h"
 
@@ -10,11 +11,29 @@ void HealthAppManager::startAllExports() {
   if (!platform::health::HealthStore::isHealthDataAvailable())
     return;
   WeightHealthAppManager::shared().syncToHealthApp();
+  BPHealthAppManager::shared().syncToHealthApp();
   ActivityHealthAppManager::shared().syncToHealthApp();
+  SleepHealthAppManager::shared().syncToHealthApp();
+  BloodOxygenHealthAppManager::shared().syncToHealthApp();
+  TemperatureHealthAppManager::shared().syncToHealthApp();
+}
+
+void HealthAppManager::startObservingAll() {
+  WeightHealthAppManager::shared().startObserving();
+  BPHealthAppManager::shared().startObserving();
+  ActivityHealthAppManager::shared().startObserving();
+  SleepHealthAppManager::shared().startObserving();
+  BloodOxygenHealthAppManager::shared().startObserving();
+  TemperatureHealthAppManager::shared().startObserving();
 }
 
 void HealthAppManager::invalidateObservers() {
   stopObservingChanges();
+  WeightHealthAppManager::shared().stopObserving();
+  BPHealthAppManager::shared().stopObserving();
+  SleepHealthAppManager::shared().stopObserving();
+  BloodOxygenHealthAppManager::shared().stopObserving();
+  TemperatureHealthAppManager::shared().stopObserving();
   ActivityHealthAppManager::shared().removeActivityUpdateObserver();
 }
 

@@ -1,6 +1,7 @@
 #include "health/WeightHealthAppManager.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "base/ZKMUUIDs.h"
@@ -77,6 +78,7 @@ WeightHealthAppManager::WeightHealthAppManager() {
 }
 
 void WeightHealthAppManager::reset() {
+  stopObserving();
   operationQueue_->cancelAllOperations();
   operationQueue_ = platform::OperationQueue::create("WeightHealthAppManager");
   operationQueue_->setMaxConcurrentOperationCount(1);
@@ -97,6 +99,47 @@ void WeightHealthAppManager::syncToHealthApp() {
   });
   if (!waiting)
     operationQueue_->addOperation(std::make_shared<WeightHealthAppOperation>());
+}
+
+void WeightHealthAppManager::startObserving() {
+  if (!HealthAppManager::isSharingAuthorised(platform::health::QuantityTypeIdentifier::bodyMass))
+    return;
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "WeightHealthAppManager",
+                         "Not watching for new readings: the database did not open: " +
+                             database.error().localizedDescription());
+    return;
+  }
+  auto token =
+      (*database)->objects<Weight>().observe([](const platform::db::CollectionChange& change) {
+        if (change.kind == platform::db::CollectionChange::Kind::update &&
+            !change.insertions.empty())
+          WeightHealthAppManager::shared().syncToHealthApp();
+      });
+  std::optional<platform::db::NotificationToken> replaced;
+  {
+    std::lock_guard lock(mutex_);
+    replaced.swap(token_);
+    token_.emplace(std::move(token));
+  }
+  if (replaced)
+    replaced->invalidate();
+}
+
+void WeightHealthAppManager::stopObserving() {
+  std::optional<platform::db::NotificationToken> ending;
+  {
+    std::lock_guard lock(mutex_);
+    ending.swap(token_);
+  }
+  if (ending)
+    ending->invalidate();
+}
+
+bool WeightHealthAppManager::isObserving() const {
+  std::lock_guard lock(mutex_);
+  return token_.has_value();
 }
 
 void WeightHealthAppManager::saveToHealthApp(const Weight& reading, Completion completion) {
@@ -122,15 +165,36 @@ void WeightHealthAppManager::saveToHealthApp(const Weight& reading, Completion c
             settled(ok, error);
         });
   };
+  // The reading counts as written when its body mass and every other type it may be written as
+  // were stored; the run goes on as soon as the body mass is settled.
+  struct Outcome {
+    std::atomic<int> pending{3};
+    std::atomic<bool> bodyMassStored{false};
+    std::atomic<bool> otherFailed{false};
+  };
+  auto outcome = std::make_shared<Outcome>();
+  auto settle = [outcome, startDate] {
+    if (--outcome->pending == 0 && outcome->bodyMassStored && !outcome->otherFailed)
+      weighthealth::markExported(startDate);
+  };
+  auto other = [outcome, settle](Q type) -> Completion {
+    const bool allowed = HealthAppManager::isSharingAuthorised(type);
+    return [outcome, settle, allowed](bool ok, std::optional<platform::Error> error) {
+      if (allowed && (!ok || error))
+        outcome->otherFailed = true;
+      settle();
+    };
+  };
   write(Q::bodyMass, reading.measurement(),
-        [startDate, completion](bool ok, std::optional<platform::Error> error) {
-          if (ok && !error)
-            weighthealth::markExported(startDate);
+        [outcome, settle, completion](bool ok, std::optional<platform::Error> error) {
+          outcome->bodyMassStored = ok && !error;
           if (completion)
             completion(ok, error);
+          settle();
         });
-  write(Q::bodyMassIndex, std::max(reading.bmi(), 0.0), nullptr);
-  write(Q::bodyFatPercentage, weighthealth::bodyFatFraction(reading.bodyFatPercentage()), nullptr);
+  write(Q::bodyMassIndex, std::max(reading.bmi(), 0.0), other(Q::bodyMassIndex));
+  write(Q::bodyFatPercentage, weighthealth::bodyFatFraction(reading.bodyFatPercentage()),
+        other(Q::bodyFatPercentage));
 }
 
 void WeightHealthAppManager::deleteFromHealthApp(const Weight& reading, Completion completion) {

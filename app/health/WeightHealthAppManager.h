@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "data/Weight.h"
+#include "platform/db/NotificationToken.h"
 #include "platform/foundation/Error.h"
 
 namespace platform {
@@ -38,6 +39,11 @@ class WeightHealthAppManager {
 
   std::shared_ptr<platform::OperationQueue> operationQueue() const { return operationQueue_; }
   void syncToHealthApp();
+  // When body mass may be written, watches the stored readings and asks for an export when some
+  // are inserted; a new call replaces the previous watch.
+  void startObserving();
+  void stopObserving();
+  bool isObserving() const;
 
   // `reading` is a detached copy.
   void saveToHealthApp(const Weight& reading, Completion completion);
@@ -54,6 +60,7 @@ class WeightHealthAppManager {
   std::shared_ptr<platform::OperationQueue> operationQueue_;
   mutable std::mutex mutex_;
   std::vector<platform::Error> errors_;
+  std::optional<platform::db::NotificationToken> token_;
 };
 
 }  // namespace vantaline

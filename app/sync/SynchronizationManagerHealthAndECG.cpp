@@ -4,7 +4,6 @@
 #include "ecg/EKGConnectivityManager.h"
 #include "ecg/EKGFileObject.h"
 #include "ecg/cardiogram/SivaroManager.h"
-#include "health/ActivityHealthAppManager.h"
 #include "health/HealthAppManager.h"
 #include "network/VitalDataRequestType.h"
 #include "platform/db/Database.h"
@@ -92,8 +91,9 @@ void SynchronizationManager::startHealthAppSync() {
     if (sync.isCloudUser())
       sync.syncVitalData({VitalDataCategory::activityAH}, HTTPMethod::post);
   });
-  // The device's activity goes the other way as soon as a transfer stores it.
-  ActivityHealthAppManager::shared().startObserving();
+  // New readings of every vital go the other way as soon as they are stored (each manager keeps
+  // one watch, replaced at every start).
+  health.startObservingAll();
 }
 
 void SynchronizationManager::syncPendingTemperatures() {

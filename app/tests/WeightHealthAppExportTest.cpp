@@ -170,6 +170,22 @@ TEST_F(WeightHealthAppExportTest, ASampleWithinTheSecondIsNotWrittenAgainYetTheR
   EXPECT_TRUE(synced(0));
 }
 
+TEST_F(WeightHealthAppExportTest, AReadingIsMarkedOnlyWhenEveryAllowedTypeWasStored) {
+  using Q = QuantityTypeIdentifier;
+  storeWeight(0, 70.5, 22.4, 20);
+  HealthStore::setFailure(HealthStore::Operation::save, Q::bodyMassIndex,
+                          platform::health::healthError(100, "refused"));
+  ASSERT_TRUE(exportNow());
+  EXPECT_EQ(samples(Q::bodyMass).size(), 1u);
+  EXPECT_TRUE(samples(Q::bodyMassIndex).empty());
+  EXPECT_FALSE(synced(0));  // only its body mass reached the store
+  HealthStore::setFailure(HealthStore::Operation::save, Q::bodyMassIndex, std::nullopt);
+  ASSERT_TRUE(exportNow());
+  EXPECT_EQ(samples(Q::bodyMass).size(), 1u);  // the next run does not write it twice
+  EXPECT_EQ(samples(Q::bodyMassIndex).size(), 1u);
+  EXPECT_TRUE(synced(0));
+}
+
 TEST_F(WeightHealthAppExportTest, ARefusedSaveLeavesTheReadingPendingAndTheRunGoesOn) {
   storeWeight(0, 70.5, 22.4, 20);
   storeWeight(1, 71.0, 22.6, 21);

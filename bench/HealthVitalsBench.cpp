@@ -1,0 +1,146 @@
+// The blood-pressure and blood-oxygen exports to the in-memory health store, on the app's
+// database: one run over N pending readings (each a correlation and a pulse, or a saturation and
+// a pulse, each looked for in its second before it is written), the store emptied and the
+// readings made pending again before each pass. In ms per pass, wall time, with the cost per
+// reading (seconds) as a counter: it should stay flat from 1,000 to 10,000 readings.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "data/BloodOxygen.h"
+#include "data/DataManager.h"
+#include "health/VitalHealthAppManagers.h"
+#include "health/VitalHealthAppOperations.h"
+#include "platform/db/Configuration.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchSemaphore.h"
+#include "platform/dispatch/OperationQueue.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
+#include "shell/AppRecords.h"
+#include "shell/CompositionRoot.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace {
+
+using platform::health::HealthStore;
+using T = platform::health::SampleTypeIdentifier;
+
+constexpr int64_t kFirst = 1600000000000;
+
+void prepare() {
+  static const bool prepared = [] {
+    const auto folder = platform::files::makeTemporaryDirectory("health-vitals-bench");
+    platform::Sandbox::setRoot(folder);
+    platform::TimeZone::setDefault(platform::TimeZone::gmt());
+    vantaline::registerApplicationClassesAndRecords();
+    vantaline::installApplicationServices();
+    platform::db::Configuration configuration;
+    configuration.fileURL = folder / "vitals.db";
+    configuration.schemaVersion = vantaline::DataManager::schemaVersion;
+    configuration.registry = vantaline::appRecordRegistry();
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    platform::UserDefaults::standard()->setBool(true, "authorised");
+    for (auto type : {T::bloodPressureSystolic, T::bloodPressureDiastolic, T::heartRate,
+                      T::oxygenSaturation})
+      HealthStore::setAuthorizationStatus(type,
+                                          platform::health::AuthorizationStatus::sharingAuthorized);
+    return true;
+  }();
+  (void)prepared;
+}
+
+void emptyStore() {
+  platform::DispatchSemaphore emptied(0);
+  auto store = HealthStore::create();
+  const auto types = {T::bloodPressureSystolic, T::bloodPressureDiastolic, T::heartRate,
+                      T::oxygenSaturation, T::bloodPressureCorrelation};
+  for (auto type : types)
+    store->deleteSamples(type, platform::Date(0), platform::Date(4e9),
+                         [&](bool, size_t, auto) { emptied.signal(); });
+  for (size_t i = 0; i < types.size(); ++i)
+    emptied.wait();
+}
+
+// N pending readings of the vital, a minute apart.
+template <typename Record>
+void storePending(int64_t count, void (*fill)(Record&, int64_t)) {
+  auto database = *platform::db::Database::open();
+  auto written = database->writeSilently([&] {
+    database->removeAll(Record::schema()->name());
+    for (int64_t i = 0; i < count; ++i) {
+      Record r;
+      r.setStartDate(kFirst + i * 60000);
+      r.setMeasurementLocalDate(kFirst + i * 60000);
+      fill(r, i);
+      database->add(r, platform::db::UpdatePolicy::all);
+    }
+  });
+  if (!written)
+    throw std::runtime_error("the readings were not stored");
+}
+
+template <typename Operation>
+void runExport(const std::shared_ptr<platform::OperationQueue>& queue) {
+  auto op = std::make_shared<Operation>();
+  queue->addOperation(op);
+  queue->waitUntilAllOperationsAreFinished();
+}
+
+void BM_BloodPressureExport(benchmark::State& state) {
+  prepare();
+  const int64_t count = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    storePending<vantaline::BloodPressure>(count, [](vantaline::BloodPressure& r, int64_t i) {
+      r.setSystolic(110 + i % 40);
+      r.setDiastolic(70 + i % 20);
+      r.setPulse(60 + i % 30);
+    });
+    state.ResumeTiming();
+    runExport<vantaline::BloodPressureHealthAppOperation>(
+        vantaline::BPHealthAppManager::shared().saveOperationQueue());
+  }
+  state.counters["per_reading"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                      benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BloodPressureExport)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_BloodOxygenExport(benchmark::State& state) {
+  prepare();
+  const int64_t count = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    storePending<vantaline::BloodOxygen>(count, [](vantaline::BloodOxygen& r, int64_t i) {
+      r.setOxygenLevel(90 + i % 10);
+      r.setPulse(60 + i % 30);
+    });
+    state.ResumeTiming();
+    runExport<vantaline::BloodOxygenHealthAppOperation>(
+        vantaline::BloodOxygenHealthAppManager::shared().saveOperationQueue());
+  }
+  state.counters["per_reading"] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                      benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BloodOxygenExport)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -401,7 +401,7 @@ class ReadingListScreen : public HistoryExtendedBaseViewController,
       end = model().readingEndDate;
     }
     if (UserProfileManager::isCloudFeatureEnabled())
-      showReportOptions(start, end, static_cast<int>(Traits::shareType));
+      showReportOptions(start, end, Traits::shareType);
     else
       showShareReport(start, end, Traits::shareType, false);
   }

@@ -621,7 +621,7 @@ void HistoryWeightExtendedViewController::shareAction() {
     end = viewModel->readingEndDate;
   }
   if (ews::isCloudUser())
-    showReportOptions(start, end, 2);
+    showReportOptions(start, end, ShareType::Weight);
   else
     showShareReport(start, end, ShareType::Weight, false);
 }

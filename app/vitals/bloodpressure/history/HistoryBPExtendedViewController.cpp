@@ -616,7 +616,7 @@ void HistoryBPExtendedViewController::shareAction() {
     }
   }
   if (UserProfileManager::isCloudFeatureEnabled())
-    showReportOptions(start, end, 0);
+    showReportOptions(start, end, ShareType::BP);
   else
     showShareReport(start, end, ShareType::BP, false);
 }

@@ -359,7 +359,7 @@ void DashboardTabBarViewController::styleMoreNavigationController() {
 }
 
 void DashboardTabBarViewController::showDailyReport() {
-  DailyReportManager::shared().presentDailyReport();
+  DailyReportManager::shared().showDailyReport();
 }
 
 void DashboardTabBarViewController::applyTabBarColors() {

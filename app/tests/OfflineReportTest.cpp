@@ -13,12 +13,13 @@
 
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
+#include "data/Temperature.h"
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
 #include "data/Weight.h"
-#include "data/Temperature.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/TimeZone.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -96,7 +97,8 @@ class OfflineReportTest : public DataTest {
     return (platform::Sandbox::documents() / name).string();
   }
   static std::vector<std::string> documentsNames() {
-    return platform::files::list(platform::Sandbox::documents()).value_or(std::vector<std::string>());
+    return platform::files::list(platform::Sandbox::documents())
+        .value_or(std::vector<std::string>());
   }
   // The files of Documents but the sign-in marker and the database folder.
   static std::vector<std::string> reportFiles() {
@@ -322,7 +324,8 @@ TEST_F(OfflineReportTest, CellTextsOfTheOtherSheets) {
   fever.setTemperatureInCelsius(36.64);
   EXPECT_EQ(ShareReportManager::temperatureSheet({fever}).rowValues->at(0)[2], "36.6");
 
-  EXPECT_EQ(ShareReportManager::oxygenSheet({}).columnNames->at(2), localized("def_oxygen") + "(%)");
+  EXPECT_EQ(ShareReportManager::oxygenSheet({}).columnNames->at(2),
+            localized("def_oxygen") + "(%)");
 }
 
 TEST_F(OfflineReportTest, ActivityRowsHaveStepsAndTheUnitOfTheWatchSettings) {
@@ -344,9 +347,8 @@ TEST_F(OfflineReportTest, ActivityRowsHaveStepsAndTheUnitOfTheWatchSettings) {
   EXPECT_EQ(km.rowValues->at(0)[4], localized("korvane_item_title"));
   EXPECT_EQ(km.rowValues->at(1)[3], "-") << "no calories";
   EXPECT_EQ(km.rowValues->at(1)[4], localized("apple_health_button_title"));
-  EXPECT_EQ(km.columnNames->at(2),
-            localized("share_report_offline_activity_total_distance_title") + " (" +
-                localized("def_km") + ")");
+  EXPECT_EQ(km.columnNames->at(2), localized("share_report_offline_activity_total_distance_title") +
+                                       " (" + localized("def_km") + ")");
   EXPECT_EQ(km.sheetBottomNote, localized("share_report_offline_activity_steps_message"));
 
   vantaline::UserWatchSettings settings;
@@ -368,12 +370,17 @@ TEST_F(OfflineReportTest, NoVitalOrNoDataIsNoDataFoundAndWritesNothing) {
   const auto from = platform::Date(static_cast<double>(now_ / 1000) - 86400 * 10);
   const auto to = platform::Date(static_cast<double>(now_ / 1000));
   auto& reports = ShareReportManager::shared();
+  auto log = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(log);
   for (const auto& vitals : std::vector<std::vector<std::string>>{
            {}, {"All"}, {"BP", "Sleep", "Activity", "Weight", "Temperature", "Oxygen"}}) {
     auto made = reports.createOfflineReport(vitals, from, to, FileType::xls);
     ASSERT_FALSE(made) << vitals.size();
     EXPECT_EQ(made.error(), ShareReportError::NoDataFound);
   }
+  platform::Log::removeSink(log);
+  EXPECT_EQ(log->contains("Undefined vital selected for share report feature"), true)
+      << "\"All\" is no vital of the report";
   EXPECT_TRUE(reportFiles().empty());
 }
 
@@ -385,7 +392,7 @@ TEST_F(OfflineReportTest, TheWorkbookHoldsTheSheetsAsStringCells) {
   const auto from = platform::Date(static_cast<double>(now_ / 1000) - 86400 * 10);
   const auto to = platform::Date(static_cast<double>(now_ / 1000));
   auto made = ShareReportManager::shared().createOfflineReport({"BP", "All", "Sleep"}, from, to,
-                                                                FileType::xls);
+                                                               FileType::xls);
   ASSERT_TRUE(made);
   EXPECT_EQ(reportFiles(), std::vector<std::string>{*made + ".xlsx"}) << "no scratch file left";
   const auto sheets = readWorkbook(documentsEntry(*made + ".xlsx"));
@@ -405,10 +412,10 @@ TEST_F(OfflineReportTest, TheWorkbookHoldsTheSheetsAsStringCells) {
 }
 
 TEST_F(OfflineReportTest, TheActivityNoteIsMergedTwoRowsBelowTheTable) {
-  std::vector<ExcelSheetModel> sheets = {ShareReportManager::activitySheet(
-                                             {activity(1, 10), activity(25, 20), activity(49, 30),
-                                              activity(73, 40)}),
-                                         ShareReportManager::activitySheet({})};
+  std::vector<ExcelSheetModel> sheets = {
+      ShareReportManager::activitySheet(
+          {activity(1, 10), activity(25, 20), activity(49, 30), activity(73, 40)}),
+      ShareReportManager::activitySheet({})};
   ASSERT_TRUE(ShareReportManager::writeWorkbook("activity", sheets));
   const auto read = readWorkbook(documentsEntry("activity.xlsx"));
   ASSERT_EQ(read.size(), 2u);
@@ -482,15 +489,14 @@ TEST_F(OfflineReportTest, AFailedWriteLeavesNothingAndIsNotNoDataFound) {
 
 TEST_F(OfflineReportTest, WorksheetNamesTheWorkbookAccepts) {
   std::vector<ExcelSheetModel> sheets;
-  for (const std::string title :
-       {"a[b]:c*d?e/f\\g", "'quoted'", "Überaus lange Überschrift einer Tabelle", "Same", "same",
-        ""})
+  for (const std::string title : {"a[b]:c*d?e/f\\g", "'quoted'",
+                                  "Überaus lange Überschrift einer Tabelle", "Same", "same", ""})
     sheets.push_back({title, std::vector<std::string>{}, Rows{}, std::nullopt});
   sheets.push_back({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
   const auto names = ShareReportManager::worksheetNames(sheets);
-  EXPECT_EQ(names, (std::vector<std::string>{"a_b__c_d_e_f_g", "quoted",
-                                             "Überaus lange Überschrift einer", "Same", "same (2)",
-                                             "Sheet6", "Sheet7"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"a_b__c_d_e_f_g", "quoted", "Überaus lange Überschrift einer",
+                                      "Same", "same (2)", "Sheet6", "Sheet7"}));
   // Every one of them is taken by the workbook.
   EXPECT_TRUE(ShareReportManager::writeWorkbook("names", sheets));
   const auto read = readWorkbook(documentsEntry("names.xlsx"));

@@ -134,14 +134,14 @@ void report(benchmark::State& state, int days, vantaline::FileType type, double 
   const platform::Date to(static_cast<double>(f.todayMs / 1000));
   const platform::Date from(static_cast<double>((f.todayMs - days * kDayMs) / 1000));
   for (auto _ : state) {
-    auto made = vantaline::ShareReportManager::shared().createOfflineReport(kAllVitals, from, to,
-                                                                           type);
+    auto made =
+        vantaline::ShareReportManager::shared().createOfflineReport(kAllVitals, from, to, type);
     if (!made)
       state.SkipWithError("the report was not written");
     benchmark::DoNotOptimize(made);
   }
-  state.counters["cells_per_s"] =
-      benchmark::Counter(cells * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["cells_per_s"] = benchmark::Counter(
+      cells * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["peak_rss_mb"] = peakMegabytes();
 }
 

@@ -178,8 +178,8 @@ tl::expected<void, ShareReportError> ShareReportManager::writeWorkbook(
       const size_t noteRow = rowCount + 3;
       if (noteRow > LXW_ROW_MAX - 1 ||
           worksheet_merge_range(worksheet, static_cast<lxw_row_t>(noteRow), 0,
-                                static_cast<lxw_row_t>(noteRow), 5,
-                                sheet.sheetBottomNote->c_str(), nullptr) != LXW_NO_ERROR)
+                                static_cast<lxw_row_t>(noteRow), 5, sheet.sheetBottomNote->c_str(),
+                                nullptr) != LXW_NO_ERROR)
         return fail("the note was not written");
     }
   }
@@ -241,8 +241,8 @@ tl::expected<void, ShareReportError> ShareReportManager::writeCSV(
   const auto documents = documentsFolder();
   if (!documents || !isAcceptableFileName(fileName))
     return tl::unexpected(ShareReportError::FileNotWritten);
-  auto written = platform::files::writeTextAtomically(*documents / (fileName + ".csv"),
-                                                      csvText(sheets));
+  auto written =
+      platform::files::writeTextAtomically(*documents / (fileName + ".csv"), csvText(sheets));
   if (!written) {
     reportDebug("Error: " + written.error().localizedDescription());
     return tl::unexpected(ShareReportError::FileNotWritten);

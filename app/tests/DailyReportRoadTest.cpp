@@ -91,7 +91,8 @@ class DailyReportRoadTest : public ::testing::Test {
     platform::Array changed;
     bool found = false;
     for (const platform::Value& entry : vantaline::ConnectedDeviceManager::readDeviceModelsList()) {
-      platform::Dictionary model = entry.asDictionary() ? *entry.asDictionary() : platform::Dictionary();
+      platform::Dictionary model =
+          entry.asDictionary() ? *entry.asDictionary() : platform::Dictionary();
       if (model.get("identifier") == platform::Value(kDailyRoadModelName)) {
         found = true;
         model.set("noOfUsers", platform::Value(int64_t{1}));

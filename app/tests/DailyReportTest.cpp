@@ -95,8 +95,8 @@ TEST_F(DailyReportTest, YesterdaysFiguresAndWhetherTheReportIsDue) {
   const Case cases[] = {
       {"nothing yesterday", [](DailyReportTest&) {}, false, 0, 0, 0, 0, 0, false},
       {"120/80 only",
-       [](DailyReportTest& t) { t.pressure(kDailyYesterdayMs + 9 * kDailyHourMs, 120, 80); }, true, 120, 80,
-       0, 0, 0, false},
+       [](DailyReportTest& t) { t.pressure(kDailyYesterdayMs + 9 * kDailyHourMs, 120, 80); }, true,
+       120, 80, 0, 0, 0, false},
       {"121 and 124 average to 122.5, rounded up",
        [](DailyReportTest& t) {
          t.pressure(kDailyYesterdayMs + 8 * kDailyHourMs, 121, 80);
@@ -104,11 +104,11 @@ TEST_F(DailyReportTest, YesterdaysFiguresAndWhetherTheReportIsDue) {
        },
        true, 123, 81, 0, 0, 0, false},
       {"readings of 0/0 only",
-       [](DailyReportTest& t) { t.pressure(kDailyYesterdayMs + 9 * kDailyHourMs, 0, 0); }, false, 0, 0, 0, 0,
-       0, false},
+       [](DailyReportTest& t) { t.pressure(kDailyYesterdayMs + 9 * kDailyHourMs, 0, 0); }, false, 0,
+       0, 0, 0, 0, false},
       {"425 minutes of sleep",
-       [](DailyReportTest& t) { t.sleep(kDailyYesterdayMs + 7 * kDailyHourMs, 425); }, true, 0, 0, 0, 7, 5,
-       false},
+       [](DailyReportTest& t) { t.sleep(kDailyYesterdayMs + 7 * kDailyHourMs, 425); }, true, 0, 0,
+       0, 7, 5, false},
       {"a device day's steps", [](DailyReportTest& t) { t.deviceSteps(kDailyYesterdayMs, 3000); },
        true, 0, 0, 3000, 0, 0, false},
       {"the health store's day with more steps stands for the day",

@@ -25,7 +25,8 @@ TEST(ShareTypeTest, RawValuesAndScreenNames) {
   };
   int position = 0;
   for (const auto& c : cases) {
-    EXPECT_EQ(static_cast<int>(c.type), position++) << "an opener's integer view type is its position";
+    EXPECT_EQ(static_cast<int>(c.type), position++)
+        << "an opener's integer view type is its position";
     EXPECT_EQ(vantaline::rawValue(c.type), c.raw);
     EXPECT_EQ(vantaline::shareType(c.raw), c.type);
     EXPECT_EQ(vantaline::screenName(c.type), c.screen);

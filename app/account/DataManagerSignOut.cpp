@@ -66,7 +66,7 @@ void DataManager::clearAllUserData(bool keepingDatabase) {
   Utilities::removeAllFiles("standardReport");
   Authentication::clearTokens();
   HealthAppManager::shared().stopObservingChanges();
-  ShareReportManager::deleteMeasurementsReport();
+  ShareReportManager::removeMeasurementsReport();
   WQNotifications::shared().removePendingNotifications("reminder");
   ReminderManager::removeAllPendingReminderNotifications();
   WQNotifications::shared().removePendingNotifications("ekg");

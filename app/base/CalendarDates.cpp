@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
+#include "base/TimeZoneOffset.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
 
@@ -113,8 +113,8 @@ std::optional<Date> dateForTime(int hour, int minute, bool rollToTomorrow) {
 }
 
 Date removingLocalTimeZoneOffset(Date date) {
-  const int64_t offset = daylightSavingAdjustedGMTOffset(milliseconds(date))
-                             .value_or(platform::TimeZone::current().secondsFromGMT());
+  const int64_t offset =
+      timeZoneOffset(milliseconds(date)).value_or(platform::TimeZone::current().secondsFromGMT());
   return date.addingTimeInterval(-static_cast<double>(offset));
 }
 

@@ -38,6 +38,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/YoutubeConfiguration.h"
+#include "reports/DailyReportManager.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/PairingViewType.h"
 #include "settings/VideoPlayListViewController.h"
@@ -369,7 +370,9 @@ size_t DashboardViewController::tabIndexOfMenuEntry(const std::string& id) {
 }
 
 void DashboardViewController::openAfterSignInDestination() {
-  if (dn::isStoredTrue("isNewDevicePairFlowToDashboard"))
+  // A due daily report is shown first; the destination waits for the next appearance.
+  if (DailyReportManager::shared().shouldShowDailyReport() ||
+      dn::isStoredTrue("isNewDevicePairFlowToDashboard"))
     return;
   std::string key;
   std::string entry;

@@ -222,7 +222,7 @@ void DashboardViewController::showMedicationNotificationBadge() {
 
 bool DashboardViewController::canShowTutorials() const {
   auto defaults = platform::UserDefaults::standard();
-  return !DailyReportManager::shared().hasPendingDailyReport() &&
+  return !DailyReportManager::shared().shouldShowDailyReport() &&
          !defaults->boolForKey("isNewDevicePairFlowToDashboard") &&
          !defaults->boolForKey("showInsightDashboardScreen") && !hasPendingAfterLoginNavigation();
 }

@@ -794,6 +794,10 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       // The care team's members and their shared vitals are new kinds (the next fetch fills
       // them); the stored supported features stay as they are.
       break;
+    case 556:
+      // The app settings gain the daily report's switch: on, as for a user without settings.
+      setWhereMissing(migration, "UserAppSettings", {{"dailyReport", [] { return Value(true); }}});
+      break;
     default:
       break;
   }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
+#include "base/TimeZoneOffset.h"
 #include "data/TransferWriter.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -62,7 +62,7 @@ PPWData::PPWData(const PPWDataModel& model) : PPWData() {
   setNumberOfMeasurements(DataMeasurement::integerValue(model.ppwDataNoOfMeasurements));
   setDisplayErrorNumber(DataMeasurement::integerValue(model.ppwDataDisplayedErrorNo));
   setLocalTime(date());
-  if (auto offset = daylightSavingAdjustedGMTOffset(localTime())) {
+  if (auto offset = timeZoneOffset(localTime())) {
     setTimeZone(*offset);
     setLocalTime(saturatingAdd(date(), saturatingMultiply(*offset, 1000)));
   }

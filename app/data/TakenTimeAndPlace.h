@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "base/DaylightSavingAdjustedGMTOffset.h"
+#include "base/TimeZoneOffset.h"
 #include "base/UserLocation.h"
 
 namespace vantaline {
@@ -14,7 +14,7 @@ namespace vantaline {
 template <class Reading>
 void stampTakenTime(Reading& reading) {
   reading.updateMeasurementLocalDate();
-  if (auto offset = daylightSavingAdjustedGMTOffset(reading.startDate())) {
+  if (auto offset = timeZoneOffset(reading.startDate())) {
     reading.setTimeZone(std::to_string(*offset));
     reading.updateMeasurementLocalDate();
   }

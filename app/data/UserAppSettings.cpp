@@ -18,6 +18,7 @@ platform::db::SchemaPtr UserAppSettings::schema() {
           .field("isSynced", FieldType::boolean)
           .field("updatedTimestamp", FieldType::integer)
           .embedded("tracking", "VitalsTracking", true)
+          .field("dailyReport", FieldType::boolean, platform::Value(true))
           .primaryKey("emailAddress"));
   return schema;
 }

@@ -25,6 +25,7 @@ class UserAppSettings : public platform::db::Object {
     kIsSynced = 6,
     kUpdatedTimestamp = 7,
     kTracking = 8,
+    kDailyReport = 9,
   };
 
   static platform::db::SchemaPtr schema();
@@ -66,6 +67,9 @@ class UserAppSettings : public platform::db::Object {
   // When the record was last saved, in milliseconds since 1970.
   int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
   void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
+  // The user receives the daily report on the previous day. On for a new record.
+  bool dailyReport() const { return boolean(kDailyReport); }
+  void setDailyReport(bool v) { set(kDailyReport, platform::Value(v)); }
   // The user's per-vital switches, in the order they were saved.
   std::vector<VitalsTracking> tracking() const;
   void setTracking(const std::vector<VitalsTracking>& list);

@@ -39,7 +39,7 @@ std::shared_ptr<platform::db::Database> openDatabase(const char* purpose) {
 }
 
 HealthStoreActivity listed(const AppleHealthActivity& day) {
-  return {day.startDate(), day.steps(), day.distance(), day.caloriesBurned()};
+  return {day.startDate(), day.steps(), day.distance(), day.caloriesBurned(), day.timeZone()};
 }
 
 std::vector<HealthStoreActivity> listed(const std::vector<AppleHealthActivity>& days) {

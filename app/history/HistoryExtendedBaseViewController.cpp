@@ -55,7 +55,7 @@ void HistoryExtendedBaseViewController::shareRangeReport(std::optional<platform:
                                                          std::optional<platform::Date> end,
                                                          ShareType type) {
   if (UserProfileManager::isCloudFeatureEnabled())
-    showReportOptions(start, end, static_cast<int>(type));
+    showReportOptions(start, end, type);
   else
     showShareReport(start, end, type, false);
 }

@@ -318,7 +318,7 @@ void HistoryViewController::shareAction() {
       showReportInfo();
     return;
   }
-  showReportOptions(std::nullopt, std::nullopt, 4);
+  showReportOptions(std::nullopt, std::nullopt, ShareType::All);
 }
 
 void HistoryViewController::clearCustomDateRanges() {

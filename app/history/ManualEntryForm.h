@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "base/DaylightSavingAdjustedGMTOffset.h"
+#include "base/TimeZoneOffset.h"
 #include "base/UserLocation.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/TextField.h"
@@ -188,7 +188,7 @@ int64_t stampManualReading(Reading& reading, platform::Date day, const std::stri
   reading.setTransferDate(start);
   reading.setCreatedDate(nowMs);
   int64_t offset = zoneSeconds(reading.timeZone());
-  if (const auto adjusted = daylightSavingAdjustedGMTOffset(start)) {
+  if (const auto adjusted = timeZoneOffset(start)) {
     offset = *adjusted;
     reading.setTimeZone(std::to_string(offset));
   }

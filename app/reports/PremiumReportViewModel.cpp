@@ -4,7 +4,6 @@
 
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/PreviewController.h"
-#include "platform/ui/Screen.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
@@ -41,14 +40,6 @@ void PremiumReportViewModel::writeReportFile(DownloadedReportStatus status) {
         if (auto delegate = weakDelegate.lock())
           delegate->reportDownloaded(status);
       });
-}
-
-void resetOrientationLock() {
-  const bool pad =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-  Utilities::lockOrientation(pad ? platform::ui::InterfaceOrientationMask::all
-                                 : platform::ui::InterfaceOrientationMask::portrait,
-                             false, false);
 }
 
 const std::string& questionnaireDisallowedCharacters() {

@@ -2,7 +2,8 @@
 // (the last 30 days up to now when made), and the characters the questionnaire's free-text fields
 // refuse. It also names and fetches report files: writeReportFile answers its download delegate
 // once per call, on the main queue, also when nothing was written (the status then still names
-// the temporary folder). resetOrientationLock() gives the report screens' rotation back.
+// the temporary folder). The report screens give the rotation back with resetOrientationLock()
+// (ui/PreviewPresentation.h).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "platform/foundation/Date.h"
 #include "reports/DownloadedReportStatus.h"
+#include "ui/PreviewPresentation.h"
 
 namespace vantaline {
 
@@ -55,9 +57,6 @@ class PremiumReportViewModel {
   // was written.
   void writeReportFile(DownloadedReportStatus status);
 };
-
-// All orientations on a tablet, portrait on a phone.
-void resetOrientationLock();
 
 // The ten digits and the 29 punctuation and symbol characters the questionnaire refuses.
 const std::string& questionnaireDisallowedCharacters();

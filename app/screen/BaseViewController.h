@@ -275,7 +275,7 @@ class BaseViewController : public platform::ui::ViewController,
                                bool showHistory);
   virtual void showReportOptions(std::optional<platform::Date> startDate,
                                  std::optional<platform::Date> endDate,
-                                 int viewType);
+                                 ShareType viewType);
   virtual void showReportInfo();
   virtual void showReportDateSelection(bool showHistory);
   virtual void showMigratedDevicesList(int viewType);

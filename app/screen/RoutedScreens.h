@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Date.h"
 #include "screen/BaseViewController.h"
@@ -14,14 +15,23 @@ namespace vantaline {
 
 class PairDeviceModel;
 
-// The vital a shared report covers.
+// The vital a report screen is opened for; its raw value (the case name) is the vital's name in
+// the report choices and in the offline report. All is a choice of the opener only.
 enum class ShareType { BP, Activity, Weight, Sleep, All, Temperature, Oxygen };
+// "BP", "Activity", "Weight", "Sleep", "All", "Temperature", "Oxygen".
+std::string_view rawValue(ShareType type);
+// The case of exactly that raw value (case-sensitive); none for any other text.
+std::optional<ShareType> shareType(std::string_view rawValue);
+// The analytics screen name of the share report screen opened for the type:
+// "HISTORY_BP_SHARE_REPORT" and the like; "SHARE_REPORT" for All and for none.
+std::string_view screenName(std::optional<ShareType> type);
 // Where the partner health-record sharing screen was opened from.
 enum class ZLTShareViewType { settings, notification, manager, introductionScreen };
 
 class ShareReportViewController : public BaseViewController {
  public:
-  ShareType selectedShareType = ShareType::BP;
+  // None: opened without a vital (no vital preselected).
+  std::optional<ShareType> selectedShareType;
   std::optional<platform::Date> startDate;
   std::optional<platform::Date> endDate;
   bool showHistory = false;
@@ -29,7 +39,7 @@ class ShareReportViewController : public BaseViewController {
 
 class ShareReportOptionsViewController : public BaseViewController {
  public:
-  int viewType = 0;
+  ShareType viewType = ShareType::All;
   std::optional<platform::Date> startDate;
   std::optional<platform::Date> endDate;
 };

@@ -125,7 +125,7 @@ void BaseViewController::showShareReport(std::optional<platform::Date> startDate
 
 void BaseViewController::showReportOptions(std::optional<platform::Date> startDate,
                                            std::optional<platform::Date> endDate,
-                                           int viewType) {
+                                           ShareType viewType) {
   auto screen = instantiate<ShareReportOptionsViewController>("PremiumReport",
                                                               "ShareReportOptionsViewController");
   if (!screen)

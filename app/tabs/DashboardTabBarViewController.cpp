@@ -360,7 +360,7 @@ void DashboardTabBarViewController::styleMoreNavigationController() {
 }
 
 void DashboardTabBarViewController::showDailyReport() {
-  DailyReportManager::shared().presentDailyReport();
+  DailyReportManager::shared().showDailyReport();
 }
 
 void DashboardTabBarViewController::applyTabBarColors() {

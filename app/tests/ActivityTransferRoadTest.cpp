@@ -48,6 +48,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
+#include "reports/DailyReportManager.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
@@ -106,6 +107,7 @@ class ActivityTransferRoadTest : public ::testing::Test {
     harness_.emplace();
     platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
     platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNowSeconds));
+    vantaline::DailyReportManager::shared().saveDailyReportDate();
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     standIn_ = startStandIn();
     platform::Log::setMinimumLevel(platform::LogLevel::Verbose);

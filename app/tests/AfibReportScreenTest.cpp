@@ -253,7 +253,7 @@ TEST_F(AfibReportScreenTest, ShareOpensReportOptionsForACloudUserElseTheShareScr
     if (cloud) {
       auto options = std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(shown);
       ASSERT_TRUE(options);
-      EXPECT_EQ(options->viewType, 0);
+      EXPECT_EQ(options->viewType, vantaline::ShareType::BP);
     } else {
       auto share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(shown);
       ASSERT_TRUE(share);

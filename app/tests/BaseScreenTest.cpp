@@ -395,10 +395,11 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
          EXPECT_EQ(s.endDate, end);
          EXPECT_TRUE(s.showHistory);
        }},
-      {"ShareReportOptionsViewController", [&] { screen->showReportOptions(start, end, 2); },
+      {"ShareReportOptionsViewController",
+       [&] { screen->showReportOptions(start, end, ShareType::Weight); },
        [&](platform::ui::ViewController& shown) {
          auto& s = dynamic_cast<ShareReportOptionsViewController&>(shown);
-         EXPECT_EQ(s.viewType, 2);
+         EXPECT_EQ(s.viewType, ShareType::Weight);
          EXPECT_EQ(s.startDate, start);
        }},
       {"PremiumReportInfoViewController", [&] { screen->showReportInfo(); },

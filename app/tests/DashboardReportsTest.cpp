@@ -17,10 +17,12 @@
 #include "analytics/WQNotifications.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
+#include "platform/app/ApplicationState.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/ActivityViewController.h"
 #include "platform/ui/AppHarness.h"
@@ -315,6 +317,39 @@ TEST_F(DashboardReportsTest, ASpreadsheetGoesToTheShareSheetWhichEmptiesStandard
     EXPECT_FALSE(presented());
     EXPECT_TRUE(filesIn("StandardReport").empty());
   }
+}
+
+// A call or a switch to another app takes the share sheet down; the dashboard stays as it was,
+// and a sheet that is gone observes nothing.
+TEST_F(DashboardReportsTest, TheShareSheetClosesWhenTheAppResignsActive) {
+  putFile("StandardReport", "readings.xls");
+  vantaline::DownloadedReportStatus status;
+  status.fileType = "xls";
+  status.folderName = "StandardReport";
+  status.fromDate = kReportFrom;
+  status.toDate = kReportTo;
+  status.downloadedURL = platform::ui::fileURLForPath(platform::Sandbox::documents() /
+                                                      "StandardReport" / "readings.xls");
+  dashboard()->reportDownloaded(status);
+  settleRunLoop(app(), 1);
+  auto sheet = std::dynamic_pointer_cast<vantaline::CustomShareSheet>(presented());
+  ASSERT_TRUE(sheet);
+  const void* address = sheet.get();
+  const char* notice = platform::ApplicationState::willResignActiveNotification;
+  EXPECT_TRUE(platform::NotificationCenter::defaultCenter().isObserving(address, notice));
+
+  platform::ApplicationState::shared().resignActive();
+  settleRunLoop(app(), 1);
+  platform::ApplicationState::shared().becomeActive();
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(presented());
+  EXPECT_EQ(dashboardNavigation()->topViewController(), dashboard());
+
+  std::weak_ptr<vantaline::CustomShareSheet> weak = sheet;
+  sheet.reset();
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(weak.expired());
+  EXPECT_FALSE(platform::NotificationCenter::defaultCenter().isObserving(address, notice));
 }
 
 TEST_F(DashboardReportsTest, HistoryPagesAreSortedLatestFirstAndFailuresShowTheirText) {

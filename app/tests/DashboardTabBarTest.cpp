@@ -33,6 +33,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/CareTeamViewController.h"
+#include "reports/DailyReportViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/PopupManager.h"
 #include "screen/RoutedScreens.h"
@@ -601,12 +602,9 @@ TEST_F(DashboardTabBarTest, TheMoreMenuButtonFollowsTheWindowTheLayoutDirectionA
   }
 }
 
-// The daily report's screen, as the storyboard names it.
-class DailyReportScreen : public BaseViewController {};
-
 TEST_F(DashboardTabBarTest, TheMoreListIsStyledAndTheDailyReportPresentedFullScreen) {
   auto tabs = showTabs("JP", "phone-small");
-  platform::ui::ClassRegistry::shared().registerClass<DailyReportScreen>(
+  platform::ui::ClassRegistry::shared().registerClass<vantaline::DailyReportViewController>(
       "DailyReportViewController");
   ASSERT_TRUE(tabs->hasMoreTab());
   ASSERT_TRUE(app().tapTab(4));
@@ -619,7 +617,8 @@ TEST_F(DashboardTabBarTest, TheMoreListIsStyledAndTheDailyReportPresentedFullScr
   auto navigation = std::dynamic_pointer_cast<BaseNavigationController>(app().presented());
   ASSERT_TRUE(navigation);
   EXPECT_EQ(navigation->modalPresentationStyle, platform::ui::ModalPresentationStyle::fullScreen);
-  EXPECT_TRUE(std::dynamic_pointer_cast<DailyReportScreen>(navigation->viewControllers().front()));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DailyReportViewController>(
+      navigation->viewControllers().front()));
 }
 
 TEST_F(DashboardTabBarTest, DeviceScreenPresentersPushOrPresentTheirScreens) {

@@ -5,6 +5,7 @@
 #include "data/CareTeamRecords.h"
 #include "data/EKGRecord.h"
 #include "data/Symptoms.h"
+#include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "data/UserReminder.h"
 #include "data/Weight.h"
@@ -1014,6 +1015,30 @@ TEST_F(DataManagerMigrationTest, CareTeamFeaturesOf547OpenAndTheTeamStartsEmpty)
   EXPECT_EQ(features[0].active(), 1);
   EXPECT_EQ(features[1].type(), "ECG");
   EXPECT_TRUE(vantaline::CareTeamMember::fetchAll().empty());
+}
+
+// App settings stored before the daily report's switch open with it on, their other choices kept.
+TEST_F(DataManagerMigrationTest, AppSettingsOf555GainTheDailyReportSwitchOn) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    layout->add(schema->name() == "UserAppSettings"
+                    ? storedBefore(*vantaline::UserAppSettings::schema(), {"dailyReport"}, {})
+                    : schema);
+  writeOldFile(555, layout,
+               {{"UserAppSettings",
+                 {{"emailAddress", Value("daily@example.com")},
+                  {"nightMode", Value(true)},
+                  {"notification", Value(false)}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto settings = database->object<vantaline::UserAppSettings>(Value("daily@example.com"));
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(settings->dailyReport());
+  EXPECT_TRUE(settings->nightMode());
+  EXPECT_FALSE(settings->notification());
+  vantaline::UserAppSettings fresh;
+  EXPECT_TRUE(fresh.dailyReport()) << "on for a new record";
 }
 
 }  // namespace

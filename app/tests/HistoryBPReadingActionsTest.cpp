@@ -481,7 +481,7 @@ TEST_F(HistoryBPReadingActionsTest, ShareDatesFollowTheViewTypeAndTheVisibleRows
   auto options = shared();
   ASSERT_TRUE(options);
   EXPECT_FALSE(options->startDate) << "the all filter passes no start";
-  EXPECT_EQ(options->viewType, 0);
+  EXPECT_EQ(options->viewType, vantaline::ShareType::BP);
 
   open("COMPRESSED");
   // The list side of 40 loaded readings, kept oldest first.

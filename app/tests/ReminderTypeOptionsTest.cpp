@@ -2,7 +2,10 @@
 // the region's devices and the cloud user, mapped to reminder types and their localised names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "medication/ReminderTypeOptions.h"
+#include "platform/foundation/Files.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
@@ -132,6 +135,9 @@ TEST_F(ReminderTypeOptionsTest, AnUnusableTableOffersNothing) {
 
 // The shipped table: every kind but cardio, each once, each name a key the strings give.
 TEST(ReminderTypeOptionsBundle, TheShippedTableOffersEveryKindOnceWithItsName) {
+  // A sandbox of its own: the table's look-ups read the phone's settings, never the real home.
+  const auto root = platform::files::makeTemporaryDirectory("reminder-options");
+  platform::Sandbox::setRoot(root);
   platform::testing::resetAll();
   platform::Bundle::setResourceRoot({});
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
@@ -145,6 +151,7 @@ TEST(ReminderTypeOptionsBundle, TheShippedTableOffersEveryKindOnceWithItsName) {
       << "temperature and oxygen need a region that offers them";
   EXPECT_EQ(ReminderTypeOptions::shared().localizedName(ReminderType::measure), "Blood pressure");
   platform::testing::resetAll();
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "tests/ScreenCrawl.h"
+#include "reports/DailyReportManager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -451,6 +452,8 @@ std::unique_ptr<Session> launch(const Start& start) {
     platform::UserDefaults::standard()->removeObjectForKey(key);
   platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
   platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNow));
+  // The day's daily report was closed: the crawl starts from the dashboard itself.
+  vantaline::DailyReportManager::shared().saveDailyReportDate();
   platform::Locale::setPreferredLanguages(std::vector<std::string>{start.language});
   session->standIn = std::make_unique<sim::WebServiceStandIn>();
   platform::net::NetworkSettings::setWebServiceBaseURL(session->standIn->baseURL());

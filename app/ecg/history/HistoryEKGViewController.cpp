@@ -20,6 +20,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/TabBarController.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/RoutedScreens.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/ViewExtensions.h"
@@ -221,7 +222,7 @@ void HistoryEKGViewController::reloadView() {
 
 void HistoryEKGViewController::shareAction() {
   track("EKG_REPORT_PREVIEW_SHARE_ACTION");
-  showReportOptions(std::nullopt, std::nullopt, 4);
+  showReportOptions(std::nullopt, std::nullopt, ShareType::All);
 }
 
 void HistoryEKGViewController::filterSelectionViewDidSelect(EKGFiltersSelectionView&,

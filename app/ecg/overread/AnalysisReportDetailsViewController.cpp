@@ -5,9 +5,8 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/Screen.h"
-#include "ui/AppHost.h"
 #include "ui/Localization.h"
+#include "ui/PreviewPresentation.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 
@@ -140,15 +139,7 @@ void AnalysisReportDetailsViewController::showReportPreview(const std::string& u
 }
 
 void AnalysisReportDetailsViewController::previewControllerWillDone() {
-  previewController->dismiss(true, [] {
-    auto host = AppHost::current();
-    if (!host)
-      return;
-    host->setOrientationLock(platform::ui::Screen::main().userInterfaceIdiom() ==
-                                     platform::ui::UserInterfaceIdiom::pad
-                                 ? platform::ui::InterfaceOrientationMask::all
-                                 : platform::ui::InterfaceOrientationMask::portrait);
-  });
+  previewController->dismiss(true, [] { resetOrientationLock(); });
 }
 
 int AnalysisReportDetailsViewController::numberOfPreviewItems(platform::ui::PreviewController&) {

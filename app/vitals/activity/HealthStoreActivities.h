@@ -3,7 +3,8 @@
 // keeps those days and answers; the composition root installs its answer, and a holder without
 // one fails (MissingServiceError).
 //
-// HealthStoreActivity is one such day as the lists see it: its start and its three measures.
+// HealthStoreActivity is one such day as the lists see it: its start, its three measures and its
+// offset from GMT.
 // ActivityReading is one day of a merged list: a device day or a health-store day, told apart by
 // type. Both belong to the thread that read them.
 #pragma once
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <variant>
 #include <vector>
 
@@ -25,6 +27,8 @@ struct HealthStoreActivity {
   std::optional<AppleHealthActivitySteps> steps;
   std::optional<AppleHealthActivityDistance> distance;
   std::optional<AppleHealthActivityCaloriesBurned> caloriesBurned;
+  // The day's offset from GMT in seconds, as text.
+  std::string timeZone;
 
   std::optional<double> stepsCount() const {
     return steps ? std::optional<double>(steps->measurement()) : std::nullopt;

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "base/DaylightSavingAdjustedGMTOffset.h"
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
+#include "base/TimeZoneOffset.h"
 #include "data/DataMeasurement.h"
 #include "data/DownloadedRecords.h"
 #include "data/ListInt.h"
@@ -153,7 +153,7 @@ Sleep::Sleep(const SleepVitalDataModel& vitalData,
     setDeviceModel(nightText(*deviceInformation, "VELMODeviceInformationDisplayNameKey"));
   }
   updateMeasurementLocalDates();
-  if (auto offset = daylightSavingAdjustedGMTOffset(measurementLocalDateFrom())) {
+  if (auto offset = timeZoneOffset(measurementLocalDateFrom())) {
     setTimeZone(std::to_string(*offset));
     updateMeasurementLocalDates();
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "base/AppLanguage.h"
-#include "base/DaylightSavingAdjustedGMTOffset.h"
+#include "base/TimeZoneOffset.h"
 #include "base/UserLocation.h"
 #include "base/VitalDataCategory.h"
 #include "base/units/Util.h"
@@ -203,7 +203,7 @@ std::optional<Weight> AddWeightViewModel::makeWeight(const std::string& dateText
   }
   reading.setMeasurementLocalDate(start +
                                   platform::Value(reading.timeZone()).integerValue() * 1000);
-  if (const auto offset = daylightSavingAdjustedGMTOffset(reading.measurementLocalDate())) {
+  if (const auto offset = timeZoneOffset(reading.measurementLocalDate())) {
     reading.setTimeZone(std::to_string(*offset));
     reading.setMeasurementLocalDate(start + *offset * 1000);
   }

@@ -19,6 +19,7 @@
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
+#include "screen/RoutedScreens.h"
 #include "settings/BodyCompositionUser.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
@@ -45,8 +46,6 @@ constexpr double kDateHeight = 44;
 constexpr double kReadingRowHeight = 80;
 constexpr double kGoalHeight = 28;
 constexpr double kSideMargin = 8;
-// The report options' share type of weight readings.
-constexpr int kWeightShareType = 2;
 
 void track(const char* action) {
   analyticsEvents().trackAction(action, kScreen);
@@ -445,7 +444,7 @@ void HistoryWeightViewController::changeSegmentedControlAction() {
 }
 
 void HistoryWeightViewController::shareAction() {
-  showReportOptions(viewModel->readingStartDate, viewModel->readingEndDate, hws::kWeightShareType);
+  showReportOptions(viewModel->readingStartDate, viewModel->readingEndDate, ShareType::Weight);
 }
 
 void HistoryWeightViewController::graphViewDidSelectReading(DashboardWeightGraphView&,

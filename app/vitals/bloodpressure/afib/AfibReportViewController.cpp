@@ -157,7 +157,7 @@ void AfibReportViewController::showHistory(Date date) {
 void AfibReportViewController::shareReportButtonAction() {
   Date now = Date::now();
   if (UserProfileManager::isCloudFeatureEnabled())
-    showReportOptions(now, now, static_cast<int>(ShareType::BP));
+    showReportOptions(now, now, ShareType::BP);
   else
     showShareReport(now, now, ShareType::BP, false);
 }

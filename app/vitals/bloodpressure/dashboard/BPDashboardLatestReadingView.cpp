@@ -665,6 +665,15 @@ void BPDashboardLatestReadingView::scrollToBottom() {
     scroll.setContentOffset({0, content - visible + scroll.contentInset.bottom}, false);
 }
 
+void BPDashboardLatestReadingView::removeTutorialOverlay() {
+  if (!tutorialOverlayView)
+    return;
+  if (bpDashboardReadingView)
+    bpDashboardReadingView->isTutorialShown = false;
+  TutorialOverlayView::takeAway(tutorialOverlayView);
+  currentTutorialOverlayItem.reset();
+}
+
 void BPDashboardLatestReadingView::showTutorialOverlay(const TutorialOverlayDetailItem& step) {
   if (tutorialOverlayView)
     bpDashboardReadingView->isTutorialShown = false;

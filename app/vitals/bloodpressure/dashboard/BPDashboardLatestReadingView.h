@@ -117,6 +117,8 @@ class BPDashboardLatestReadingView : public platform::ui::View,
   virtual void addManualReading();
   virtual void openMyDiary();
   virtual void showTutorialOverlay(const TutorialOverlayDetailItem& item);
+  // The tutorial overlay shown for this view leaves the screen, telling no one; the tour stops.
+  void removeTutorialOverlay();
   virtual void scrollToBottom();
 
   void getNextTutorialOverlay(bool isDismissed);

@@ -167,6 +167,8 @@ void VitalBPDashboardView::removeTutorialOverlay() {
   auto& card = *bpDashboardView->bpDashboardReadingView;
   card.isTutorialShown = false;
   TutorialOverlayView::takeAway(card.tutorialOverlayView);
+  // The page's own overlay, shown over the dashboard for its tour steps.
+  bpDashboardView->removeTutorialOverlay();
 }
 
 void VitalBPDashboardView::updateSegmentSpacing() {

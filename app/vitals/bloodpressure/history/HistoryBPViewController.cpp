@@ -643,7 +643,7 @@ void HistoryBPViewController::showUnderstandReadings(platform::Object* sender) {
 }
 
 void HistoryBPViewController::shareAction() {
-  showReportOptions(viewModel->readingStartDate, viewModel->readingEndDate, 0);
+  showReportOptions(viewModel->readingStartDate, viewModel->readingEndDate, ShareType::BP);
 }
 
 void registerHistoryBPScreenClasses(platform::ui::ClassRegistry& registry) {

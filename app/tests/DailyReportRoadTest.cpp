@@ -1,0 +1,315 @@
+// The daily report in the whole app as `vantaline` starts it: the composition root, the app
+// delegate and its window, the web-service stand-in on loopback, the simulated radio with a blood
+// pressure monitor and the virtual clock (2023-11-14 22:13 UTC); no app service is installed
+// here. The monitor is paired through the app's pairing screens; at the next start its automatic
+// transfer brings yesterday's 120/80, and the dashboard's pop-up list presents the daily report.
+// Closed, it is not due again that day; asked for over the dashboard it first takes the blood
+// pressure card's tutorial overlay away.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dashboard/DashboardViewController.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/pairing/PairingViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "region/RegionSettingsManager.h"
+#include "reports/DailyReportManager.h"
+#include "reports/DailyReportViewController.h"
+#include "settings/TutorialOverlayView.h"
+#include "shell/CompositionRoot.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/ProprietaryCommands.h"
+#include "sim/memoryimage/MemoryImage.h"
+#include "sim/radio/MakerAdvertiser.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
+#include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDailyRoadEmail = "daily.report@example.org";
+constexpr const char* kDailyRoadModelName = "VBP-144";
+constexpr uint16_t kDailyRoadModel = 144;
+const platform::Data kDailyRoadSerial{0x56, 0x42, 0x50, 0x31, 0x34, 0x34, 0x00,
+                                      0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+
+class DailyReportRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::TimeZone::setDefault(platform::TimeZone::gmt());
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+    pictures_ = fs::path("/tmp/pictures/off161");
+    fs::create_directories(pictures_);
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    platform::TimeZone::setDefault(std::nullopt);
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  // The shipped resources with the monitor as a one-user model (no user choice while pairing).
+  void useOneUserMonitor() {
+    platform::Bundle::setResourceRoot({});
+    platform::Array changed;
+    bool found = false;
+    for (const platform::Value& entry : vantaline::ConnectedDeviceManager::readDeviceModelsList()) {
+      platform::Dictionary model =
+          entry.asDictionary() ? *entry.asDictionary() : platform::Dictionary();
+      if (model.get("identifier") == platform::Value(kDailyRoadModelName)) {
+        found = true;
+        model.set("noOfUsers", platform::Value(int64_t{1}));
+      }
+      changed.push_back(platform::Value(model));
+    }
+    ASSERT_TRUE(found);
+    const fs::path folder = shippedResourcesWithRegion(
+        "daily-report-road", [](platform::Dictionary&) {}, {"DeviceModels.plist"});
+    auto xml = platform::PropertyList::serializeXML(platform::Value(changed));
+    ASSERT_TRUE(xml);
+    ASSERT_TRUE(platform::files::writeFileAtomically(folder / "DeviceModels.plist", *xml));
+    platform::Bundle::setResourceRoot(folder);
+  }
+
+  void launchSignedIn() {
+    signInAtStandIn(*standIn_, kDailyRoadEmail, "Daily#Road-161");
+    markUserSignedIn(kDailyRoadEmail);
+    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kDailyRoadEmail);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(*harness_);
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+  void relaunch() {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::ui::Application::shared().terminate();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    harness_->settle();
+    vantaline::launchApplication();
+    harness_->settle();
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    harness_->settle();
+    return reached;
+  }
+
+  // The monitor in pairing mode with an old reading of user 1.
+  void addMonitor() {
+    image_.users[0].dateOfBirth = sim::Clock{1975, 3, 9};
+    measure(sim::Clock{2023, 11, 10, 8, 15, 0}, 126, 84, 66);
+    monitor_ = addLinkDevice(*radio_, kDailyRoadModelName, 0, kDailyRoadModel, "P4",
+                             sim::ProprietaryCommands::bloodPressureMonitorLayout(),
+                             kDailyRoadSerial, [this](const platform::Data& productIndex) {
+                               image_.productIndex = productIndex;
+                               return sim::buildBloodPressureMonitor(image_);
+                             });
+  }
+  void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
+    auto& user = image_.users[0];
+    sim::BloodPressureImageReading r;
+    r.time = time;
+    r.systolic = systolic;
+    r.diastolic = diastolic;
+    r.pulse = pulse;
+    r.sequence = user.lastSequence + 1;
+    user.readings.push_back(r);
+    user.lastSequence = r.sequence;
+    ++user.unsent;
+    if (!monitor_)
+      return;
+    auto built = sim::buildBloodPressureMonitor(image_);
+    for (const auto& [offset, bytes] :
+         monitor_->commands->placements(built.settingIndex, built.records))
+      monitor_->device->writeMemory(offset, bytes);
+  }
+  void announceReadings() {
+    monitor_->advertiser.setFlags({});
+    monitor_->advertiser.setLatestSequenceNumber(
+        1, static_cast<uint16_t>(image_.users[0].lastSequence));
+    monitor_->advertiser.apply(*monitor_->device);
+  }
+  void pairMonitorWithAutomaticTransfer() {
+    std::shared_ptr<vantaline::PairDeviceModel> model;
+    for (const auto& entry : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+      if (entry && entry->identifier == kDailyRoadModelName)
+        model = entry;
+    ASSERT_TRUE(model);
+    auto navigation = appNavigation();
+    ASSERT_TRUE(navigation);
+    auto screen =
+        platform::ui::Storyboard::named("Pairing")->instantiate<vantaline::PairingViewController>(
+            "PairingViewController");
+    screen->selectedDeviceModel = model;
+    navigation->pushViewController(screen, false);
+    harness_->settle();
+    ASSERT_TRUE(runUntil(
+        [] {
+          return std::dynamic_pointer_cast<vantaline::PairingCompleteViewController>(
+                     appTopScreen()) != nullptr;
+        },
+        300));
+    auto complete =
+        std::dynamic_pointer_cast<vantaline::PairingCompleteViewController>(appTopScreen());
+    ASSERT_TRUE(complete && complete->connectedDevice);
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database && *database);
+    auto stored = vantaline::ConnectedDevice::activeDevice(
+        complete->connectedDevice->deviceLocalName(), true, **database);
+    ASSERT_TRUE(stored);
+    vantaline::ConnectedDevice device(stored->detachedCopy());
+    device.setAutoSync(1);
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
+  }
+  static bool hasStored(int64_t systolic, int64_t diastolic) {
+    auto database = platform::db::Database::open();
+    if (!database || !*database)
+      return false;
+    (*database)->refresh();
+    for (const auto& reading : (*database)->objects<vantaline::BloodPressure>()) {
+      vantaline::BloodPressure copy(reading);
+      if (copy.systolic() == systolic && copy.diastolic() == diastolic)
+        return true;
+    }
+    return false;
+  }
+  static std::shared_ptr<vantaline::DashboardTabBarViewController> tabs() {
+    auto delegate = vantaline::AppDelegate::current();
+    return delegate && delegate->window()
+               ? std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+                     delegate->window()->rootViewController())
+               : nullptr;
+  }
+  static std::shared_ptr<vantaline::DashboardViewController> dashboard() {
+    auto bar = tabs();
+    auto navigation = bar ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
+                                bar->viewControllers().front())
+                          : nullptr;
+    return navigation && !navigation->viewControllers().empty()
+               ? std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+                     navigation->viewControllers().front())
+               : nullptr;
+  }
+  // The daily report screen the dashboard or the tab bar presented, inside its navigation or not.
+  static std::shared_ptr<vantaline::DailyReportViewController> presentedReport(
+      const std::shared_ptr<platform::ui::ViewController>& presenter) {
+    auto shown = presenter ? presenter->presentedViewController() : nullptr;
+    if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(shown))
+      shown = navigation->topViewController();
+    return std::dynamic_pointer_cast<vantaline::DailyReportViewController>(shown);
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::optional<SimulatedLinkDevice> monitor_;
+  sim::BloodPressureMonitorImage image_;
+  fs::path pictures_;
+};
+
+TEST_F(DailyReportRoadTest, YesterdaysTransferredReadingBringsTheDailyReport) {
+  useOneUserMonitor();
+  addMonitor();
+  launchSignedIn();
+  pairMonitorWithAutomaticTransfer();
+  EXPECT_FALSE(vantaline::DailyReportManager::shared().shouldShowDailyReport())
+      << "nothing yesterday yet";
+
+  measure(sim::Clock{2023, 11, 13, 8, 15, 0}, 120, 80, 64);
+  announceReadings();
+  // The phone of a user who has not closed today's report.
+  platform::UserDefaults::standard()->removeObjectForKey("dailyReportsDate");
+  relaunch();
+  ASSERT_TRUE(runUntil([] { return hasStored(120, 80); }, 600));
+  // The dashboard offers its pop-ups again when it comes back to the foreground.
+  platform::ui::Application::shared().enterBackground();
+  platform::ui::Application::shared().enterForeground();
+  runUntil([] { return false; }, 5);
+
+  auto& manager = vantaline::DailyReportManager::shared();
+  const auto summary = manager.yesterdaySummary();
+  EXPECT_EQ(summary.get("systolic").longLongValue(), 120);
+  EXPECT_EQ(summary.get("diastolic").longLongValue(), 80);
+  ASSERT_TRUE(dashboard());
+  auto report = presentedReport(dashboard());
+  ASSERT_TRUE(report) << "the pop-up list presents the daily report over the dashboard";
+  EXPECT_TRUE(report->dailyReportpopUp.lock()) << "opened by its pop-up";
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DailyReport-OverDashboard.png"));
+
+  // Closed: not due again today.
+  manager.saveDailyReportDate();
+  report->dismiss(false);
+  harness_->settle();
+  EXPECT_FALSE(manager.shouldShowDailyReport());
+  EXPECT_FALSE(presentedReport(dashboard()));
+
+  // Asked for over the dashboard while the blood-pressure card shows its tutorial overlay.
+  markTutorialsUnseen();
+  auto board = dashboard();
+  board->currentTileIndex = vantaline::DashboardViewController::bloodPressureTile;
+  board->showDashboardTutorial(vantaline::TutorialFetchType::help);
+  harness_->settle();
+  auto card = board->bloodPressureDashboardView
+                  ? board->bloodPressureDashboardView->latestReadingView()
+                  : nullptr;
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(card->tutorialOverlayView && card->tutorialOverlayView->superview())
+      << "the overlay is on the card";
+  tabs()->showDailyReport();
+  harness_->settle();
+  EXPECT_FALSE(card->tutorialOverlayView && card->tutorialOverlayView->superview())
+      << "no overlay stays on the dashboard under the report";
+  auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+  EXPECT_TRUE(presentedReport(root));
+}
+
+}  // namespace
+}  // namespace apptest

@@ -231,7 +231,7 @@ TEST_F(HistoryWeightExtendedScreenTest, ShareReportsTheGraphsRangeOrTheListFromI
   screen_->shareAction();
   auto options = shared();
   ASSERT_TRUE(options && options->startDate && options->endDate);
-  EXPECT_EQ(options->viewType, 2);
+  EXPECT_EQ(options->viewType, vantaline::ShareType::Weight);
   EXPECT_EQ(*options->startDate, screen_->viewModel->readingStartDate);
   EXPECT_EQ(*options->endDate, screen_->viewModel->readingEndDate);
 

@@ -30,6 +30,7 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
@@ -295,7 +296,7 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
 
 void HistoryWeightViewController::updateGoalButtons() {
   const auto& goals = viewModel->userGoals;
-  const bool hasGoal = goals && goals->value("weight").doubleValue() > 0;
+  const bool hasGoal = goals && goals->weight() > 0;
   editGoalButton->setIsAdd(!hasGoal);
 }
 
@@ -343,7 +344,7 @@ bool presentWeightGoalsScreen(BaseViewController& screen,
 }
 
 void HistoryWeightViewController::reloadGoals() {
-  if (auto goals = signedInUserGoals())
+  if (auto goals = UserGoals::current(UserProfileManager::currentUserEmail()))
     viewModel->userGoals = goals;
 }
 

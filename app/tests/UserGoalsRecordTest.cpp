@@ -40,8 +40,13 @@ TEST_F(UserGoalsRecordTest, TheGoalsSectionReadsOnlyTextsEachByItsOwnRule) {
       {"sys: plus sign", {{"sys", Value("+120")}, {"dia", Value("80")}}, 0, 0, 120, 80, 0},
       {"dia: trailing blank", {{"dia", Value("80 ")}}, 0, 0, 0, 0, 0},
       {"sys: past the 64-bit range", {{"sys", Value("9223372036854775808")}}, 0, 0, 0, 0, 0},
-      {"long keys are not read", {{"systolic", Value("120")}, {"diastolic", Value("80")}},
-       0, 0, 0, 0, 0},
+      {"long keys are not read",
+       {{"systolic", Value("120")}, {"diastolic", Value("80")}},
+       0,
+       0,
+       0,
+       0,
+       0},
   };
   for (const auto& c : cases) {
     const UserGoals goals(c.section);
@@ -65,7 +70,9 @@ TEST_F(UserGoalsRecordTest, TheUploadFormWritesTextsAndThePressurePairOnlyWhenBo
   };
   const Case cases[] = {
       {120, 0, 70, {{"steps", Value("9000")}, {"sleep", Value("450")}, {"weight", Value("70.0")}}},
-      {120, 80, 72.5,
+      {120,
+       80,
+       72.5,
        {{"steps", Value("9000")},
         {"sleep", Value("450")},
         {"weight", Value("72.5")},

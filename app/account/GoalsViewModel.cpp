@@ -179,18 +179,17 @@ std::optional<std::string> GoalsViewModel::weightGoalErrorMessage(UnitType unit,
   using goalsmodel::limitText;
   using goalsmodel::rounded;
   if (unit == UnitType::stones) {
-    const double pounds =
-        rounded(goalsmodel::kilogramsToPounds(static_cast<float>(weight)), 2);
+    const double pounds = rounded(goalsmodel::kilogramsToPounds(static_cast<float>(weight)), 2);
     if (lowPounds <= pounds && pounds <= highPounds)
       return std::nullopt;
     std::vector<std::string> arguments;
     for (int limit : {lowPounds, highPounds}) {
       const float kilograms = goalsmodel::poundsToKilograms(static_cast<float>(limit));
-      arguments.push_back(limitText(
-          rounded(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms), 2)));
+      arguments.push_back(limitText(rounded(
+          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms), 2)));
       arguments.push_back(stoneLabel());
-      arguments.push_back(limitText(
-          rounded(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kilograms), 2)));
+      arguments.push_back(limitText(rounded(
+          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kilograms), 2)));
       arguments.push_back(poundLabel());
     }
     return Utilities::formatted(localized("def_weight_stone_error_message"), arguments);
@@ -201,7 +200,8 @@ std::optional<std::string> GoalsViewModel::weightGoalErrorMessage(UnitType unit,
     const double value = rounded(weight, 2);
     if (low <= value && value <= high)
       return std::nullopt;
-    return Utilities::formatted(localized("def_weight_kg_error"), {limitText(low), limitText(high)});
+    return Utilities::formatted(localized("def_weight_kg_error"),
+                                {limitText(low), limitText(high)});
   }
   const double value = rounded(weight, 1);
   if (lowPounds <= value && value <= highPounds)

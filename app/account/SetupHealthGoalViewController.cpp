@@ -203,9 +203,11 @@ void SetHealthGoals::setUpView() {
   dataModel.populate(UserProfile::fetch(UserProfileManager::currentUserEmail()));
   style(bloodPressureGoalLabel, localized("def_blood_pressure") + " " + localized("def_goal"),
         "Lato-Bold", 18);
-  style(systopicLabel, localized("def_systolic") + "\n" + localized("understand_reading_upper_number"),
+  style(systopicLabel,
+        localized("def_systolic") + "\n" + localized("understand_reading_upper_number"),
         "Lato-Regular", 15);
-  style(diastolicLabel, localized("def_diastolic") + "\n" + localized("understand_reading_lower_number"),
+  style(diastolicLabel,
+        localized("def_diastolic") + "\n" + localized("understand_reading_lower_number"),
         "Lato-Regular", 15);
   for (const auto& unit : {systolicUnit, diastolicUnit}) {
     style(unit, localized("def_mm_hg"), "Lato-Regular", 15);
@@ -219,10 +221,9 @@ void SetHealthGoals::setUpView() {
   style(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
 
   if (weightTextField)
-    weightTextField->setPlaceholder(
-        UserProfileManager::isFullOfflineUser() || isEURegionCountry()
-            ? GoalsViewModel::kilogramLabel()
-            : GoalsViewModel::poundLabel());
+    weightTextField->setPlaceholder(UserProfileManager::isFullOfflineUser() || isEURegionCountry()
+                                        ? GoalsViewModel::kilogramLabel()
+                                        : GoalsViewModel::poundLabel());
   if (continueBtn) {
     continueBtn->setTitle(localized("def_next"));
     continueBtn->setBackgroundColor(colorFromHexString("#009E6A", 1));
@@ -238,10 +239,9 @@ void SetHealthGoals::setUpView() {
       error->setHidden(true);
   configureWeightUnitOptions();
 
-  std::weak_ptr<SetHealthGoals> weak =
-      std::static_pointer_cast<SetHealthGoals>(shared_from_this());
-  addGestureRecognizer(
-      std::make_shared<platform::ui::TapGestureRecognizer>([weak](platform::ui::GestureRecognizer&) {
+  std::weak_ptr<SetHealthGoals> weak = std::static_pointer_cast<SetHealthGoals>(shared_from_this());
+  addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
         if (auto cell = weak.lock())
           cell->endEditing(true);
       }));
@@ -250,8 +250,8 @@ void SetHealthGoals::setUpView() {
   using platform::ui::KeyboardType;
   using platform::ui::ReturnKeyType;
   const std::vector<std::pair<std::shared_ptr<platform::ui::TextField>, KeyboardType>> fields{
-      {systolicValue, KeyboardType::numberPad},     {diastolicValue, KeyboardType::numberPad},
-      {weightTextField, KeyboardType::decimalPad},  {weightStTextField, KeyboardType::numberPad},
+      {systolicValue, KeyboardType::numberPad},      {diastolicValue, KeyboardType::numberPad},
+      {weightTextField, KeyboardType::decimalPad},   {weightStTextField, KeyboardType::numberPad},
       {weightLbTextField, KeyboardType::decimalPad}, {stepsValue, KeyboardType::numberPad}};
   for (const auto& [field, keyboard] : fields) {
     if (!field)
@@ -358,8 +358,7 @@ bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& 
     return characters < 6;
   } else if (&field == weightTextField.get()) {
     const bool kilograms = dataModel.weightUnitValue == "kg";
-    dataModel.weightValue =
-        kilograms ? number : poundsToKilograms(static_cast<float>(number));
+    dataModel.weightValue = kilograms ? number : poundsToKilograms(static_cast<float>(number));
     dataModel.weightTextFieldString = *proposed;
     updateWeightFieldUnits();
     places = kilograms ? 2 : 1;
@@ -428,7 +427,8 @@ void SetHealthGoals::textFieldDidBeginEditing(platform::ui::TextField& field) {
 void SetHealthGoals::weightSegmentAction() {
   if (!weightSegmentedControl)
     return;
-  auto message = dataModel.weightErrorMessage(dataModel.weightValue, dataModel.weightMeasure.second);
+  auto message =
+      dataModel.weightErrorMessage(dataModel.weightValue, dataModel.weightMeasure.second);
   if (message && hasText(weightTextField)) {
     showError(weightErrorView, *message);
     selectWeightUnitSegment();
@@ -538,8 +538,7 @@ void SetHealthGoals::showWeight(double kilograms, UnitType unit) {
 
 // --- Validation and saving
 
-void SetHealthGoals::showError(const std::shared_ptr<ErrorView>& view,
-                               const std::string& message) {
+void SetHealthGoals::showError(const std::shared_ptr<ErrorView>& view, const std::string& message) {
   if (!view)
     return;
   if (view->errorLabel)
@@ -569,10 +568,9 @@ int SetHealthGoals::validateAndSaveGoals() {
   auto saved = [this] { return saveGoals() ? kMayContinue | kSaved : 0; };
   if (hasText(weightTextField) || hasText(weightStTextField) || hasText(weightLbTextField)) {
     const UnitType unit = dataModel.weightMeasure.second;
-    const double weight =
-        unit == UnitType::pound
-            ? kilogramsToPounds(static_cast<float>(dataModel.weightValue))
-            : dataModel.weightValue;
+    const double weight = unit == UnitType::pound
+                              ? kilogramsToPounds(static_cast<float>(dataModel.weightValue))
+                              : dataModel.weightValue;
     if (auto message = GoalsViewModel::weightGoalErrorMessage(unit, weight)) {
       showError(weightErrorView, *message);
       return 0;

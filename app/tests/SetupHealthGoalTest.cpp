@@ -182,10 +182,10 @@ TEST_F(SetupHealthGoalTest, SystolicWithoutDiastolicShowsThePressureErrorAndStay
   EXPECT_EQ(continued_, 0) << "the screen stays";
   EXPECT_TRUE(visited()) << "the flag is set before the checks";
   EXPECT_TRUE(shown(form_->bloodpressureErrorView));
-  EXPECT_EQ(message(form_->bloodpressureErrorView), vantaline::localized("bp_error_message_systolic"));
+  EXPECT_EQ(message(form_->bloodpressureErrorView),
+            vantaline::localized("bp_error_message_systolic"));
   EXPECT_TRUE(shown(form_->stepsErrorView)) << "every failing check shows at once";
-  EXPECT_EQ(message(form_->stepsErrorView),
-            "Enter a daily steps goal between 1000 and 99999.");
+  EXPECT_EQ(message(form_->stepsErrorView), "Enter a daily steps goal between 1000 and 99999.");
   EXPECT_FALSE(storedGoals());
 
   screen_->setGoalTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top, false);
@@ -206,8 +206,8 @@ TEST_F(SetupHealthGoalTest, TheFieldsRefuseWhatTheirLimitsDoNotTake) {
     std::string shown;
   };
   const Case cases[] = {
-      {form_->systolicValue, "231", "23"},   {form_->systolicValue, "230", "230"},
-      {form_->diastolicValue, "161", "16"},  {form_->diastolicValue, "160", "160"},
+      {form_->systolicValue, "231", "23"},    {form_->systolicValue, "230", "230"},
+      {form_->diastolicValue, "161", "16"},   {form_->diastolicValue, "160", "160"},
       {form_->stepsValue, "123456", "12345"}, {form_->weightTextField, "72.555", "72.55"},
   };
   for (const auto& c : cases) {

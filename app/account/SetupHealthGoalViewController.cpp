@@ -39,27 +39,27 @@ namespace setupgoals {
 constexpr const char* kScreen = "SETUP_YOUR_HEALTH_GOALS";
 constexpr const char* kVisitedKey = "isProfileSetupScreenVisited";
 
-void track(const std::string& action, const char* screen = kScreen) {
+void sgTrack(const std::string& action, const char* screen = kScreen) {
   WQAnalytics::shared().trackAction(action, screen, {});
 }
 
-float poundsToKilograms(float pounds) {
+float sgPoundsToKilograms(float pounds) {
   return Util::conversionKgLbsStLb(Util::unitPound, Util::unitKilogram, 0, pounds);
 }
 
-float kilogramsToPounds(float kilograms) {
+float sgKilogramsToPounds(float kilograms) {
   return Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0, kilograms);
 }
 
 // Whole stones in pounds (14 a stone).
-float stonesToPounds(float stones) {
+float sgStonesToPounds(float stones) {
   return Util::conversionStLbs(stones);
 }
 
 // The field's text with the range replaced; none when the range does not fit.
-std::optional<std::string> textAfterReplacing(platform::ui::TextRange range,
-                                              const std::string& replacement,
-                                              const std::string& text) {
+std::optional<std::string> sgTextAfterReplacing(platform::ui::TextRange range,
+                                                const std::string& replacement,
+                                                const std::string& text) {
   if (range.location > text.size() || range.length > text.size() - range.location)
     return std::nullopt;
   std::string candidate = text;
@@ -68,7 +68,7 @@ std::optional<std::string> textAfterReplacing(platform::ui::TextRange range,
 }
 
 // The leading number of a text ("." or "," as its mark); 0 without one.
-double leadingNumber(const std::string& text) {
+double sgLeadingNumber(const std::string& text) {
   std::string plain = text;
   for (char& c : plain)
     if (c == ',')
@@ -76,11 +76,11 @@ double leadingNumber(const std::string& text) {
   return std::strtod(plain.c_str(), nullptr);
 }
 
-long long leadingInteger(const std::string& text) {
+long long sgLeadingInteger(const std::string& text) {
   return std::strtoll(text.c_str(), nullptr, 10);
 }
 
-bool isInteger(const std::string& text) {
+bool sgIsInteger(const std::string& text) {
   if (text.empty())
     return false;
   for (char c : text)
@@ -89,39 +89,39 @@ bool isInteger(const std::string& text) {
   return true;
 }
 
-std::string floatText(float value) {
+std::string sgFloatText(float value) {
   char buffer[32];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return error == std::errc() ? std::string(buffer, end) : "0";
 }
 
-std::string plainText(double value) {
+std::string sgPlainText(double value) {
   std::string text = shortestDecimalText(value);
   if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
     text.erase(text.size() - 2);
   return text;
 }
 
-double readBack(std::string text) {
+double sgReadBack(std::string text) {
   for (char& c : text)
     if (c == ',')
       c = '.';
   return decimalDoubleValue(text);
 }
 
-bool hasText(const std::shared_ptr<platform::ui::TextField>& field) {
+bool sgHasText(const std::shared_ptr<platform::ui::TextField>& field) {
   return field && !field->text().empty();
 }
 
 template <class Field>
-bool hasText(const std::shared_ptr<Field>& field) {
+bool sgHasText(const std::shared_ptr<Field>& field) {
   return field && !field->text().empty();
 }
 
-void style(const std::shared_ptr<platform::ui::Label>& label,
-           const std::string& text,
-           const char* font,
-           double size) {
+void sgStyle(const std::shared_ptr<platform::ui::Label>& label,
+             const std::string& text,
+             const char* font,
+             double size) {
   if (!label)
     return;
   label->setText(text);
@@ -143,10 +143,10 @@ SetGoalTitleCell::SetGoalTitleCell() {
 
 void SetGoalTitleCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
-  style(setupGoalTitle, localized("setup_your_health_goals"), "Lato-Bold", 24);
-  style(setupGoalSubTitle, localized("tell_us_about_the_goals"), "Lato-Bold", 18);
-  style(setupSubTitleNotice, localized("you_can_provide_this_information_later_too"),
-        "Lato-Regular", 15);
+  sgStyle(setupGoalTitle, localized("setup_your_health_goals"), "Lato-Bold", 24);
+  sgStyle(setupGoalSubTitle, localized("tell_us_about_the_goals"), "Lato-Bold", 18);
+  sgStyle(setupSubTitleNotice, localized("you_can_provide_this_information_later_too"),
+          "Lato-Regular", 15);
   for (const auto& label : {setupGoalTitle, setupSubTitleNotice})
     if (label) {
       label->adjustsFontSizeToFitWidth = true;
@@ -201,24 +201,24 @@ void SetHealthGoals::awakeFromNib() {
 
 void SetHealthGoals::setUpView() {
   dataModel.populate(UserProfile::fetch(UserProfileManager::currentUserEmail()));
-  style(bloodPressureGoalLabel, localized("def_blood_pressure") + " " + localized("def_goal"),
-        "Lato-Bold", 18);
-  style(systopicLabel,
-        localized("def_systolic") + "\n" + localized("understand_reading_upper_number"),
-        "Lato-Regular", 15);
-  style(diastolicLabel,
-        localized("def_diastolic") + "\n" + localized("understand_reading_lower_number"),
-        "Lato-Regular", 15);
+  sgStyle(bloodPressureGoalLabel, localized("def_blood_pressure") + " " + localized("def_goal"),
+          "Lato-Bold", 18);
+  sgStyle(systopicLabel,
+          localized("def_systolic") + "\n" + localized("understand_reading_upper_number"),
+          "Lato-Regular", 15);
+  sgStyle(diastolicLabel,
+          localized("def_diastolic") + "\n" + localized("understand_reading_lower_number"),
+          "Lato-Regular", 15);
   for (const auto& unit : {systolicUnit, diastolicUnit}) {
-    style(unit, localized("def_mm_hg"), "Lato-Regular", 15);
+    sgStyle(unit, localized("def_mm_hg"), "Lato-Regular", 15);
     if (unit) {
       unit->adjustsFontSizeToFitWidth = true;
       unit->minimumScaleFactor = 0.5;
     }
   }
-  style(weightGoalLabel, localized("weight_goal_label"), "Lato-Bold", 18);
-  style(activityGoalLabel, localized("activity_goal_label"), "Lato-Bold", 18);
-  style(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
+  sgStyle(weightGoalLabel, localized("weight_goal_label"), "Lato-Bold", 18);
+  sgStyle(activityGoalLabel, localized("activity_goal_label"), "Lato-Bold", 18);
+  sgStyle(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
 
   if (weightTextField)
     weightTextField->setPlaceholder(UserProfileManager::isFullOfflineUser() || isEURegionCountry()
@@ -296,15 +296,15 @@ void SetHealthGoals::updateWeightFieldUnits() {
   };
   const bool stones = unit == "st";
   if (unit == "kg") {
-    track("SETUP_YOUR_HEALTH_GOALS_WEIGHT_KG_ACTION");
+    sgTrack("SETUP_YOUR_HEALTH_GOALS_WEIGHT_KG_ACTION");
     suffix(weightTextField, GoalsViewModel::kilogramLabel());
   } else if (stones) {
-    track("SETUP_YOUR_HEALTH_GOALS_WEIGHT_ST_ACTION");
+    sgTrack("SETUP_YOUR_HEALTH_GOALS_WEIGHT_ST_ACTION");
     suffix(weightTextField, GoalsViewModel::stoneLabel());
     suffix(weightStTextField, GoalsViewModel::stoneLabel());
     suffix(weightLbTextField, GoalsViewModel::poundLabel());
   } else {
-    track("SETUP_YOUR_HEALTH_GOALS_WEIGHT_LBS_ACTION");
+    sgTrack("SETUP_YOUR_HEALTH_GOALS_WEIGHT_LBS_ACTION");
     suffix(weightTextField, GoalsViewModel::poundLabel());
   }
   if (weightPrimaryStackView)
@@ -339,18 +339,18 @@ void SetHealthGoals::applyProfileWeightUnit() {
 bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& field,
                                                        platform::ui::TextRange range,
                                                        const std::string& replacement) {
-  const auto proposed = textAfterReplacing(range, replacement, field.text());
+  const auto proposed = sgTextAfterReplacing(range, replacement, field.text());
   if (!proposed) {
     if (&field == weightTextField.get())
       dataModel.hasWeight = !field.text().empty();
     return true;
   }
-  const double number = leadingNumber(*proposed);
+  const double number = sgLeadingNumber(*proposed);
   int places = 2;
   if (&field == systolicValue.get() || &field == diastolicValue.get()) {
     const long long limit = &field == systolicValue.get() ? 231 : 161;
-    if (isInteger(*proposed))
-      return leadingInteger(*proposed) < limit;
+    if (sgIsInteger(*proposed))
+      return sgLeadingInteger(*proposed) < limit;
   } else if (&field == stepsValue.get()) {
     size_t characters = 0;
     for (unsigned char c : *proposed)
@@ -358,19 +358,19 @@ bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& 
     return characters < 6;
   } else if (&field == weightTextField.get()) {
     const bool kilograms = dataModel.weightUnitValue == "kg";
-    dataModel.weightValue = kilograms ? number : poundsToKilograms(static_cast<float>(number));
+    dataModel.weightValue = kilograms ? number : sgPoundsToKilograms(static_cast<float>(number));
     dataModel.weightTextFieldString = *proposed;
     updateWeightFieldUnits();
     places = kilograms ? 2 : 1;
   } else if (&field == weightStTextField.get() || &field == weightLbTextField.get()) {
     const bool stoneField = &field == weightStTextField.get();
-    const double stones = stoneField ? number : leadingNumber(weightStTextField->text());
+    const double stones = stoneField ? number : sgLeadingNumber(weightStTextField->text());
     const double pounds =
-        stoneField ? (weightLbTextField ? leadingNumber(weightLbTextField->text()) : 0) : number;
-    const float kilograms =
-        poundsToKilograms(stonesToPounds(static_cast<float>(stones)) + static_cast<float>(pounds));
-    dataModel.weightValue = readBack(floatText(kilograms));
-    dataModel.weightTextFieldString = floatText(kilograms);
+        stoneField ? (weightLbTextField ? sgLeadingNumber(weightLbTextField->text()) : 0) : number;
+    const float kilograms = sgPoundsToKilograms(sgStonesToPounds(static_cast<float>(stones)) +
+                                                static_cast<float>(pounds));
+    dataModel.weightValue = sgReadBack(sgFloatText(kilograms));
+    dataModel.weightTextFieldString = sgFloatText(kilograms);
     updateWeightFieldUnits();
     places = 1;
   }
@@ -385,7 +385,7 @@ bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& 
 }
 
 void SetHealthGoals::textFieldDidChange(platform::ui::TextField& field) {
-  const long long value = leadingInteger(field.text());
+  const long long value = sgLeadingInteger(field.text());
   if (&field == systolicValue.get())
     goalViewModel.systolicValue = value;
   else if (&field == diastolicValue.get())
@@ -429,14 +429,14 @@ void SetHealthGoals::weightSegmentAction() {
     return;
   auto message =
       dataModel.weightErrorMessage(dataModel.weightValue, dataModel.weightMeasure.second);
-  if (message && hasText(weightTextField)) {
+  if (message && sgHasText(weightTextField)) {
     showError(weightErrorView, *message);
     selectWeightUnitSegment();
     return;
   }
   if (weightErrorView)
     weightErrorView->setHidden(true);
-  const bool typed = hasText(weightTextField);
+  const bool typed = sgHasText(weightTextField);
   if (weightTextField) {
     const std::string text = weightTextField->text();
     weightTextField->setText(text.substr(0, text.find(' ')));
@@ -482,15 +482,15 @@ void SetHealthGoals::convertTypedWeight(const std::string& text, int segment) {
   const double kilograms = decimalDoubleValue(text);
   switch (segment) {
     case 3:
-      track("PERSONAL_DETAILS_WEIGHT_ST_ACTION", "PERSONAL_DETAILS");
+      sgTrack("PERSONAL_DETAILS_WEIGHT_ST_ACTION", "PERSONAL_DETAILS");
       showWeight(kilograms, UnitType::stones);
       break;
     case 2:
-      track("PERSONAL_DETAILS_WEIGHT_KG_ACTION", "PERSONAL_DETAILS");
+      sgTrack("PERSONAL_DETAILS_WEIGHT_KG_ACTION", "PERSONAL_DETAILS");
       showWeight(kilograms, UnitType::kilogram);
       break;
     case 1:
-      track("PERSONAL_DETAILS_WEIGHT_LBS_ACTION", "PERSONAL_DETAILS");
+      sgTrack("PERSONAL_DETAILS_WEIGHT_LBS_ACTION", "PERSONAL_DETAILS");
       showWeight(kilograms, UnitType::pound);
       break;
     default:
@@ -509,16 +509,16 @@ void SetHealthGoals::showWeight(double kilograms, UnitType unit) {
   if (unit == UnitType::pound) {
     if (weightPrimaryStackView)
       weightPrimaryStackView->setHidden(false);
-    const double pounds = PersonalDetailsViewModel::roundedTo(kilogramsToPounds(value), 1);
+    const double pounds = PersonalDetailsViewModel::roundedTo(sgKilogramsToPounds(value), 1);
     if (weightTextField)
-      weightTextField->setText(plainText(pounds));
+      weightTextField->setText(sgPlainText(pounds));
     dataModel.weightValue = kilograms;
   } else if (unit == UnitType::stones) {
     if (weightSecondaryStackView)
       weightSecondaryStackView->setHidden(false);
-    auto stones = decimalFormatted(plainText(PersonalDetailsViewModel::roundedTo(
+    auto stones = decimalFormatted(sgPlainText(PersonalDetailsViewModel::roundedTo(
         Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, value), 1)));
-    auto pounds = decimalFormatted(plainText(PersonalDetailsViewModel::roundedTo(
+    auto pounds = decimalFormatted(sgPlainText(PersonalDetailsViewModel::roundedTo(
         Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, value), 1)));
     if (weightStTextField && stones)
       weightStTextField->setText(*stones);
@@ -530,10 +530,10 @@ void SetHealthGoals::showWeight(double kilograms, UnitType unit) {
       weightPrimaryStackView->setHidden(false);
     if (weightTextField)
       weightTextField->setText(formatted);
-    dataModel.weightValue = readBack(formatted);
+    dataModel.weightValue = sgReadBack(formatted);
   }
   updateWeightFieldUnits();
-  dataModel.weightMeasure = {readBack(formatted), unit};
+  dataModel.weightMeasure = {sgReadBack(formatted), unit};
 }
 
 // --- Validation and saving
@@ -551,14 +551,14 @@ int SetHealthGoals::validateAndSaveGoals() {
   const auto [pressureValid, pressureMessage] = goalViewModel.validateBloodPressure();
   bool entered = false;
   bool valid = true;
-  if (hasText(systolicValue) || hasText(diastolicValue)) {
+  if (sgHasText(systolicValue) || sgHasText(diastolicValue)) {
     entered = true;
     if (!pressureValid && pressureMessage) {
       showError(bloodpressureErrorView, *pressureMessage);
       valid = false;
     }
   }
-  if (hasText(stepsValue)) {
+  if (sgHasText(stepsValue)) {
     entered = true;
     if (auto message = GoalsViewModel::stepsErrorMessage(goalViewModel.stepsValue)) {
       showError(stepsErrorView, *message);
@@ -566,10 +566,10 @@ int SetHealthGoals::validateAndSaveGoals() {
     }
   }
   auto saved = [this] { return saveGoals() ? kMayContinue | kSaved : 0; };
-  if (hasText(weightTextField) || hasText(weightStTextField) || hasText(weightLbTextField)) {
+  if (sgHasText(weightTextField) || sgHasText(weightStTextField) || sgHasText(weightLbTextField)) {
     const UnitType unit = dataModel.weightMeasure.second;
     const double weight = unit == UnitType::pound
-                              ? kilogramsToPounds(static_cast<float>(dataModel.weightValue))
+                              ? sgKilogramsToPounds(static_cast<float>(dataModel.weightValue))
                               : dataModel.weightValue;
     if (auto message = GoalsViewModel::weightGoalErrorMessage(unit, weight)) {
       showError(weightErrorView, *message);
@@ -663,7 +663,7 @@ double SetupHealthGoalViewController::heightForRowAt(platform::ui::TableView&,
 }
 
 void SetupHealthGoalViewController::continueTapped() {
-  track("SETUP_YOUR_HEALTH_GOALS_SAVE_ACTION");
+  sgTrack("SETUP_YOUR_HEALTH_GOALS_SAVE_ACTION");
   platform::UserDefaults::standard()->setBool(true, kVisitedKey);
   auto cell = form();
   if (!cell)
@@ -679,7 +679,7 @@ void SetupHealthGoalViewController::continueTapped() {
 }
 
 void SetupHealthGoalViewController::skipTapped() {
-  track("SETUP_YOUR_HEALTH_GOALS_SKIP_ACTION");
+  sgTrack("SETUP_YOUR_HEALTH_GOALS_SKIP_ACTION");
   platform::UserDefaults::standard()->setBool(true, kVisitedKey);
   if (callBackFromTellUsAboutYourSelf)
     callBackFromTellUsAboutYourSelf();

@@ -595,7 +595,7 @@ TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoes
   ASSERT_TRUE(app().tap(next));
   auto goals = std::dynamic_pointer_cast<vantaline::GoalsViewController>(app().topViewController());
   ASSERT_TRUE(goals);
-  EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::add);
+  EXPECT_EQ(goals->viewType, vantaline::ViewType::add);
   EXPECT_EQ(goals->selectedDeviceModel, screen->selectedDeviceModel);
 }
 

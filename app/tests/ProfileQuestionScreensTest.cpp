@@ -160,8 +160,8 @@ using BodyCompositionDetailsTest = ProfileQuestionScreensTest;
 using AboutYourselfTest = ProfileQuestionScreensTest;
 
 TEST_F(BodyCompositionDetailsTest, WithAllThreeDetailsContinueSavesUploadsAndOpensTheGoals) {
-  for (auto [type, goalsType] : {std::pair{InfoViewType::pair, vantaline::GoalsViewType::pair},
-                                 std::pair{InfoViewType::initial, vantaline::GoalsViewType::add}}) {
+  for (auto [type, goalsType] : {std::pair{InfoViewType::pair, vantaline::ViewType::pair},
+                                 std::pair{InfoViewType::initial, vantaline::ViewType::add}}) {
     SCOPED_TRACE(static_cast<int>(type));
     start(complete);
     auto screen = open(type);

@@ -327,7 +327,7 @@ bool presentWeightGoalsScreen(BaseViewController& screen,
     return false;
   if (auto settings = std::dynamic_pointer_cast<GoalsScreenSettings>(goals)) {
     settings->delegate = std::move(delegate);
-    settings->viewType = GoalsViewType::profile;
+    settings->viewType = ViewType::profile;
   }
   screen.checkRepeatedView = "HistoryAddGoalScreen";
   if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))

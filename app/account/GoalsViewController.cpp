@@ -13,13 +13,13 @@
 #include "network/WebService.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
-#include "platform/ui/NavigationItem.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
@@ -90,8 +90,8 @@ bool gsIsWatchModel(const PairDeviceModel& model) {
 }
 
 void gsStyled(const std::shared_ptr<platform::ui::Label>& label,
-            const std::string& text,
-            const char* font) {
+              const std::string& text,
+              const char* font) {
   if (!label)
     return;
   label->setText(text);
@@ -100,7 +100,7 @@ void gsStyled(const std::shared_ptr<platform::ui::Label>& label,
 }
 
 void gsApplyPlaceholder(const std::string& placeholder,
-                      const std::shared_ptr<platform::ui::TextField>& field) {
+                        const std::shared_ptr<platform::ui::TextField>& field) {
   if (!field)
     return;
   field->setFont(fontNamed("Lato-Regular", 15));
@@ -192,7 +192,8 @@ void GoalsViewController::viewDidLoad() {
                            screen->textFieldDidChange(*changed);
                        });
   if (sleepPickerView) {
-    sleepPickerView->setDataSource(std::static_pointer_cast<platform::ui::PickerViewDataSource>(me));
+    sleepPickerView->setDataSource(
+        std::static_pointer_cast<platform::ui::PickerViewDataSource>(me));
     sleepPickerView->setDelegate(std::static_pointer_cast<platform::ui::PickerViewDelegate>(me));
   }
   if (view())
@@ -348,12 +349,10 @@ void GoalsViewController::populateFields() {
     const std::string unit = profile->weightUnit();
     if (unit == "kg" || unit == "lbs" || unit == "st") {
       goalViewModel.weightUnitValue = unit;
-      goalViewModel.weightUnit = unit == "kg"    ? std::pair{GoalsViewModel::kilogramLabel(),
-                                                          UnitType::kilogram}
-                                 : unit == "st" ? std::pair{GoalsViewModel::stoneLabel(),
-                                                          UnitType::stones}
-                                                : std::pair{GoalsViewModel::poundLabel(),
-                                                          UnitType::pound};
+      goalViewModel.weightUnit =
+          unit == "kg"   ? std::pair{GoalsViewModel::kilogramLabel(), UnitType::kilogram}
+          : unit == "st" ? std::pair{GoalsViewModel::stoneLabel(), UnitType::stones}
+                         : std::pair{GoalsViewModel::poundLabel(), UnitType::pound};
       if (unit == "st" && weightSecondaryStack)
         weightSecondaryStack->setHidden(false);
     } else {
@@ -408,7 +407,8 @@ void GoalsViewController::populateFields() {
         }
         if (weightSecondaryTextField && pounds) {
           weightSecondaryTextField->setText(*pounds);
-          weightSecondaryTextField->accessibilityValue = *pounds + " " + GoalsViewModel::poundLabel();
+          weightSecondaryTextField->accessibilityValue =
+              *pounds + " " + GoalsViewModel::poundLabel();
         }
         dataModel.weightValue = w;
         break;
@@ -572,7 +572,7 @@ double GoalsViewController::kilogramsOfFields() const {
   const double pounds =
       weightSecondaryTextField ? decimalDoubleValue(weightSecondaryTextField->text()) : 0;
   return gsPoundsToKilograms(Util::conversionStLbs(static_cast<float>(stones)) +
-                           static_cast<float>(pounds));
+                             static_cast<float>(pounds));
 }
 
 bool GoalsViewController::textFieldShouldBeginEditing(platform::ui::TextField& field) {
@@ -628,9 +628,8 @@ bool GoalsViewController::textFieldShouldChangeCharactersIn(platform::ui::TextFi
       if (unit == "st")
         dataModel.weightValue = gsPoundsToKilograms(
             Util::conversionStLbs(static_cast<float>(value)) +
-            static_cast<float>(weightSecondaryTextField
-                                   ? gsPlainNumber(weightSecondaryTextField->text())
-                                   : 0));
+            static_cast<float>(
+                weightSecondaryTextField ? gsPlainNumber(weightSecondaryTextField->text()) : 0));
       else if (unit == "kg")
         dataModel.weightValue = value;
       else
@@ -676,8 +675,8 @@ void GoalsViewController::textFieldDidEndEditing(platform::ui::TextField& field)
   if (&field == weightTextField.get() && goalViewModel.weightUnit.second == UnitType::stones) {
     goalViewModel.weightValue = gsPoundsToKilograms(
         Util::conversionStLbs(static_cast<float>(decimalDoubleValue(field.text()))) +
-        static_cast<float>(weightSecondaryTextField ? gsPlainNumber(weightSecondaryTextField->text())
-                                                    : 0));
+        static_cast<float>(
+            weightSecondaryTextField ? gsPlainNumber(weightSecondaryTextField->text()) : 0));
     applyChangeRule();
     return;
   }
@@ -783,8 +782,8 @@ void GoalsViewController::showWeight(double value, UnitType unit) {
     return;
   if (unit == UnitType::stones) {
     const float kilograms = static_cast<float>(value);
-    auto stones = decimalFormatted(gsPlainText(
-        Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms)));
+    auto stones = decimalFormatted(
+        gsPlainText(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms)));
     auto pounds = decimalFormatted(gsPlainText(PersonalDetailsViewModel::roundedTo(
         Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kilograms), 1)));
     if (weightTextField && stones)
@@ -865,8 +864,8 @@ bool GoalsViewController::validateWeightGoal() {
 }
 
 void GoalsViewController::storeGoals() {
-  int64_t sleep = (selectedHour ? selectedHour->value : 0) * 60 +
-                  (selectedMinute ? selectedMinute->value : 0);
+  int64_t sleep =
+      (selectedHour ? selectedHour->value : 0) * 60 + (selectedMinute ? selectedMinute->value : 0);
   double weight = goalViewModel.weightValue;
   if (goalViewModel.weightUnit.second == UnitType::pound)
     weight = gsPoundsToKilograms(static_cast<float>(weight));
@@ -975,8 +974,8 @@ void GoalsViewController::handleProfileUpload(const platform::Dictionary& respon
 }
 
 void GoalsViewController::openPairingIntro() {
-  auto intro = platform::ui::Storyboard::named("Pairing")
-                   ->instantiate<PairingIntroViewController>("PairingIntroViewController");
+  auto intro = platform::ui::Storyboard::named("Pairing")->instantiate<PairingIntroViewController>(
+      "PairingIntroViewController");
   auto navigation = navigationController();
   if (!intro || !navigation)
     return;

@@ -52,7 +52,8 @@ class GoalsScreenTest : public AnalyticsAppTest {
 
   void start(const std::string& unit = "kg",
              const std::function<void(UserGoals&)>& goals = nullptr,
-             const std::string& country = "US") {
+             const std::string& country = "US",
+             bool fullOffline = false) {
     standIn_ = startStandIn();
     signInAtStandIn(*standIn_, kEmail, "Goal#Keep-41");
     markUserSignedIn(kEmail);
@@ -65,6 +66,7 @@ class GoalsScreenTest : public AnalyticsAppTest {
     profile.setLocale("en-US");
     profile.setWeightUnit(unit);
     profile.setIsSynced(true);
+    profile.setIsFullOffline(fullOffline);
     store(profile);
     if (goals) {
       UserGoals record;
@@ -78,8 +80,9 @@ class GoalsScreenTest : public AnalyticsAppTest {
   }
   // The profile tab's Goals option.
   std::shared_ptr<GoalsViewController> openFromProfile() {
-    auto profile = platform::ui::Storyboard::named("Profile")
-                       ->instantiate<vantaline::ProfileViewController>("ProfileViewController");
+    auto profile =
+        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
+            "ProfileViewController");
     EXPECT_TRUE(profile);
     app().show(vantaline::BaseNavigationController::make(profile));
     app().settle();
@@ -173,7 +176,8 @@ TEST_F(GoalsScreenTest, AStoredWeightShowsInTheProfilesUnit) {
   };
   for (const Case& c : {Case{"st", "11", "0.3"}, Case{"lbs", "154.3", ""}, Case{"kg", "70", ""}}) {
     SCOPED_TRACE(c.unit);
-    start(c.unit, [](UserGoals& g) { g.setWeight(70); }, "GB");
+    start(
+        c.unit, [](UserGoals& g) { g.setWeight(70); }, "GB");
     auto goals = open(ViewType::edit);
     ASSERT_TRUE(goals);
     EXPECT_EQ(goals->weightTextField->text(), c.first);
@@ -261,6 +265,40 @@ TEST_F(GoalsScreenTest, AStoredSleepGoalTheWheelsCannotShowIsKept) {
   EXPECT_EQ(saved->sleepGoal(), 1500) << "not 0:00";
 }
 
+// The device set-up's step: a full-offline user goes straight to the pairing introduction; a
+// cloud user's goals are uploaded first, and a refused upload keeps the screen (goals stored).
+TEST_F(GoalsScreenTest, TheSetUpStepUploadsFirstUnlessTheUserIsFullOffline) {
+  auto withPressure = [](UserGoals& g) {
+    g.setSteps(6000);
+    g.setSystolic(130);
+    g.setDiastolic(85);
+  };
+  for (const bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "full offline" : "cloud, refused");
+    start("kg", withPressure, offline ? "NL" : "US", offline);
+    if (!offline)
+      standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("E1"));
+    auto goals = open(ViewType::add);
+    ASSERT_TRUE(goals);
+    replaceText(goals->stepsTextField, "9000");
+    app().settle();
+    // The return key on the weight field is the set-up's next step.
+    replaceText(goals->weightTextField, "70");
+    ASSERT_TRUE(app().pressReturn());
+    settleRunLoop(app(), 10);
+    EXPECT_EQ(storedGoals()->steps(), 9000) << "the goals are stored either way";
+    if (offline) {
+      EXPECT_EQ(app().topViewController()->storyboardIdentifier(), "PairingIntroViewController");
+      EXPECT_TRUE(userPosts().empty()) << "nothing is uploaded";
+    } else {
+      EXPECT_EQ(app().topViewController(), goals) << "a refused upload keeps the screen";
+      EXPECT_FALSE(userPosts().empty());
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
   struct Case {
     const char* unit;
@@ -273,11 +311,14 @@ TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.unit);
-    start(c.unit, [](UserGoals& g) {
-      g.setSteps(6000);
-      g.setSystolic(130);
-      g.setDiastolic(85);
-    }, "GB");
+    start(
+        c.unit,
+        [](UserGoals& g) {
+          g.setSteps(6000);
+          g.setSystolic(130);
+          g.setDiastolic(85);
+        },
+        "GB");
     auto goals = open(ViewType::edit);
     ASSERT_TRUE(goals);
     replaceText(goals->weightTextField, c.typed);
@@ -288,7 +329,8 @@ TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
     EXPECT_EQ(storedGoals()->weight(), 0) << "nothing is stored while a check fails";
     const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
     std::filesystem::create_directories(folder);
-    auto written = platform::ui::snapshot(folder / ("Goals-weight-error-" + std::string(c.unit) + ".png"));
+    auto written =
+        platform::ui::snapshot(folder / ("Goals-weight-error-" + std::string(c.unit) + ".png"));
     EXPECT_TRUE(written) << written.error().description();
     TearDown();
     SetUp();

@@ -4,6 +4,7 @@
 // filter model's texts and the stride estimate.
 #include <gtest/gtest.h>
 
+#include "base/Milliseconds.h"
 #include "data/DataManager.h"
 #include "data/TransferWriter.h"
 #include "data/UserProfile.h"

@@ -36,9 +36,12 @@ TEST_F(GoalsViewModelTest, BloodPressureLimitsAndTheFirstRuleThatFails) {
     const char* message;
   };
   const Case cases[] = {
-      {60, 40, nullptr},   {230, 160, nullptr},
-      {59, 80, "bp_error_message_systolic"},     {231, 80, "bp_error_message_systolic"},
-      {120, 39, "bp_error_message_diastolic"},   {120, 161, "bp_error_message_diastolic"},
+      {60, 40, nullptr},
+      {230, 160, nullptr},
+      {59, 80, "bp_error_message_systolic"},
+      {231, 80, "bp_error_message_systolic"},
+      {120, 39, "bp_error_message_diastolic"},
+      {120, 161, "bp_error_message_diastolic"},
       {std::nullopt, 161, "bp_error_message_systolic"},
       {120, std::nullopt, "bp_error_message_systolic"},
   };
@@ -47,7 +50,8 @@ TEST_F(GoalsViewModelTest, BloodPressureLimitsAndTheFirstRuleThatFails) {
     model.systolicValue = c.systolic;
     model.diastolicValue = c.diastolic;
     auto [valid, message] = model.validateBloodPressure();
-    EXPECT_EQ(valid, c.message == nullptr) << c.systolic.value_or(-1) << "/" << c.diastolic.value_or(-1);
+    EXPECT_EQ(valid, c.message == nullptr)
+        << c.systolic.value_or(-1) << "/" << c.diastolic.value_or(-1);
     EXPECT_EQ(message, c.message ? std::optional<std::string>(vantaline::localized(c.message))
                                  : std::nullopt);
   }
@@ -64,9 +68,9 @@ TEST_F(GoalsViewModelTest, StepsAndWeightLimitsRoundBeforeTheyCompare) {
     bool valid;
   };
   const Case cases[] = {
-      {UnitType::pound, 49.96, true},      {UnitType::pound, 49.94, false},
-      {UnitType::pound, 440.04, true},     {UnitType::kilogram, 22.675, true},
-      {UnitType::kilogram, 22.67, false},  {UnitType::stones, 22.68, true},
+      {UnitType::pound, 49.96, true},     {UnitType::pound, 49.94, false},
+      {UnitType::pound, 440.04, true},    {UnitType::kilogram, 22.675, true},
+      {UnitType::kilogram, 22.67, false}, {UnitType::stones, 22.68, true},
       {UnitType::stones, 22.0, false},
   };
   for (const auto& c : cases)
@@ -98,7 +102,8 @@ TEST_F(GoalsViewModelTest, UnitsConversionsAndTheChangeTest) {
   EXPECT_EQ(model.stepsValue, 8000);
   EXPECT_FALSE(model.systolicValue) << "a stored 0 is no goal";
   EXPECT_EQ(model.diastolicValue, std::optional<int64_t>(80));
-  EXPECT_FALSE(model.hasChanges());
+  model.selectWeightUnit(2);
+  EXPECT_FALSE(model.hasChanges()) << "the stored goals in kilograms";
   model.selectWeightUnit(3);
   EXPECT_EQ(model.selectWeightUnit(1), GoalsViewModel::poundLabel());
   EXPECT_EQ(model.weightUnitValue, "lbs");

@@ -11,8 +11,8 @@
 #include <type_traits>
 
 #include "data/DataManager.h"
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
-#include "insights/UserGoals.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Files.h"

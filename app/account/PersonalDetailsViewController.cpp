@@ -800,22 +800,19 @@ void PersonalDetailsViewController::showGoals() {
   auto navigation = navigationController();
   if (!goals || !navigation)
     return;
-  goals->viewType = viewType != InfoViewType::initial ? GoalsViewType::pair : GoalsViewType::add;
+  goals->viewType = viewType != InfoViewType::initial ? ViewType::pair : ViewType::add;
   goals->pairingViewType = pairingViewType;
   goals->selectedDeviceModel = selectedDeviceModel;
   goals->delegate = std::static_pointer_cast<GoalsViewControllerDelegate>(self());
   switch (personalDetails->weightMeasure.second) {
     case UnitType::stones:
-      goals->weightUnitLabel = localized("def_stone");
-      goals->weightUnit = UnitType::stones;
+      goals->goalViewModel.selectWeightUnit(3);
       break;
     case UnitType::pound:
-      goals->weightUnitLabel = localized("def_lb");
-      goals->weightUnit = UnitType::pound;
+      goals->goalViewModel.selectWeightUnit(1);
       break;
     default:
-      goals->weightUnitLabel = localized("def_kg");
-      goals->weightUnit = UnitType::kilogram;
+      goals->goalViewModel.selectWeightUnit(2);
   }
   navigation->pushViewController(goals, true);
 }

@@ -10,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumberFormatter.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/StackView.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomCheckBox.h"

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "account/GoalsViewController.h"
 #include "migration/TDGlobalMigrateDataViewController.h"
 #include "screen/BaseViewController.h"
 #include "screen/GoalsViewControllerDelegate.h"
@@ -16,15 +17,6 @@
 
 namespace vantaline {
 
-// The goal set-up; its viewType and delegate are those of GoalsScreenSettings.
-class GoalsViewController : public BaseViewController, public GoalsScreenSettings {
- public:
-  PairingViewType pairingViewType = PairingViewType::add;
-  std::shared_ptr<PairDeviceModel> selectedDeviceModel;
-  // The weight unit the goals are shown in, with its label.
-  std::string weightUnitLabel;
-  UnitType weightUnit = UnitType::kilogram;
-};
 class AppAndWatchSettingsViewController : public BaseViewController {};
 class ProfileEventsListViewController : public BaseViewController {};
 class AutoSleepSettingsViewController : public BaseViewController {};

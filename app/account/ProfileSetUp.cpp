@@ -26,8 +26,7 @@ void registerProfileSetUpScreen() {
   registerViewClasses(platform::ui::ClassRegistry::shared());
   platform::ui::ClassRegistry::shared().registerClass<TellUsAboutYourSelfViewController>(
       "TellUsAboutYourSelfViewController");
-  platform::ui::ClassRegistry::shared().registerClass<SetupHealthGoalViewController>(
-      "SetupHealthGoalViewController");
+  registerSetupHealthGoalClasses();
 }
 
 }  // namespace vantaline

@@ -3,17 +3,10 @@
 
 #include <functional>
 
+#include "account/SetupHealthGoalViewController.h"
 #include "screen/BaseViewController.h"
 
 namespace vantaline {
-
-// The goal set-up of first use (storyboard "SetupProfile"), shown as a plain scene for now: the
-// about-yourself screen sets callBackFromTellUsAboutYourSelf before pushing it, and it runs when
-// the goal flow ends.
-class SetupHealthGoalViewController : public BaseViewController {
- public:
-  std::function<void()> callBackFromTellUsAboutYourSelf;
-};
 
 // Pushes TellUsAboutYourSelfViewController from the "SetupProfile" storyboard, animated, on the
 // screen's navigation controller, with the completion as its callBackFromSignInView. Nothing

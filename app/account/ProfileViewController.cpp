@@ -263,7 +263,7 @@ void ProfileViewController::prepareForSegue(platform::ui::StoryboardSegue& segue
       details->viewType = InfoViewType::profile;
   } else if (segue.identifier == "GoalsViewController") {
     if (auto goals = std::dynamic_pointer_cast<GoalsViewController>(segue.destination))
-      goals->viewType = GoalsViewType::profile;
+      goals->viewType = ViewType::profile;
   } else if (segue.identifier == ProfileViewModel::IDENTIFIER_PROFILE_MIGRATE_DATE) {
     if (auto migrate =
             std::dynamic_pointer_cast<TDGlobalMigrateDataViewController>(segue.destination))

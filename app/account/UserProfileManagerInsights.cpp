@@ -50,7 +50,10 @@ platform::Array bundledInsights() {
 
 void UserProfileManager::requestInsightDashboardContent() {
   profileinsights::insightsQueue()->async([] { createDefaultInsights(); });
-  if (platform::UserDefaults::standard()->boolForKey("showInsightDashboardScreen"))
+  // A full-offline user has no account at the service: a request would only fail its token
+  // refresh and sign the user out.
+  if (platform::UserDefaults::standard()->boolForKey("showInsightDashboardScreen") ||
+      isFullOfflineUser())
     return;
   CloudDataManager::performProfileRequest(
       ProfileRequestType(ProfileRequestType::Case::insight),

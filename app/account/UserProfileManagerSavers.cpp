@@ -3,10 +3,10 @@
 // not commit is logged under the record kind and answered as an error; nothing stops the app.
 #include "base/Milliseconds.h"
 #include "data/UserEKGSettings.h"
+#include "data/UserGoals.h"
 #include "data/UserMedicalConditions.h"
 #include "data/UserWatchSettings.h"
 #include "devices/telehealth/PartnerSettings.h"
-#include "insights/UserGoals.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Bundle.h"
@@ -110,7 +110,11 @@ platform::Result<UserWatchSettings> UserProfileManager::saveUserWatchSettings(
 }
 
 platform::Result<UserGoals> UserProfileManager::saveUserGoals(UserGoals goals) {
-  return profilesavers::savedWith(std::move(goals), true, "UserGoals");
+  auto database = profilesavers::openForSave("UserGoals");
+  if (!database)
+    return tl::unexpected(database.error());
+  const std::string email = profilesavers::saveKey(goals);
+  return UserGoals::save(std::move(goals), email, **database);
 }
 
 platform::Result<UserAppSettings> UserProfileManager::saveUserAppSettings(

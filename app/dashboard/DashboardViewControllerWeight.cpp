@@ -101,7 +101,7 @@ void DashboardViewController::showEditGoal() {
   if (auto& setUp = goalsScreenSetUp())
     setUp(*goals, std::static_pointer_cast<DashboardViewController>(shared_from_this()));
   if (auto settings = std::dynamic_pointer_cast<GoalsScreenSettings>(goals))
-    settings->viewType = GoalsViewType::edit;
+    settings->viewType = ViewType::edit;
   presentScreen(goals, Presentation::fullScreen);
 }
 

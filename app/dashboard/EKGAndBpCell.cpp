@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "analytics/WQAnalytics.h"
+#include "ecg/EKGRecordParts.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/MessagePresenter.h"

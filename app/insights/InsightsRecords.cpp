@@ -1,6 +1,6 @@
 #include "insights/InsightsRecords.h"
 
-#include "insights/UserGoals.h"
+#include "data/UserGoals.h"
 #include "insights/UserInsight.h"
 #include "platform/db/Registry.h"
 

@@ -8,9 +8,10 @@
 
 namespace vantaline {
 
-// Why the goal set-up opens (1 is the profile's own opening, which the histories use too; edit
-// is a goal changed from a dashboard tile).
-enum class GoalsViewType { initial, profile, add, pair, edit };
+// Why the goal screen opens: add and pair are steps of a device set-up (pushed), edit a goal
+// changed from a dashboard tile or a history (presented), profile the profile tab's own opening
+// (pushed, popped after saving).
+enum class ViewType { add, pair, edit, profile };
 
 // The opener of the goal set-up.
 class GoalsViewControllerDelegate {
@@ -26,7 +27,7 @@ class GoalsViewControllerDelegate {
 class GoalsScreenSettings {
  public:
   virtual ~GoalsScreenSettings() = default;
-  GoalsViewType viewType = GoalsViewType::initial;
+  ViewType viewType = ViewType::add;
   std::weak_ptr<GoalsViewControllerDelegate> delegate;
 };
 

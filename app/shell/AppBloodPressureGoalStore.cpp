@@ -1,6 +1,6 @@
 #include "shell/AppBloodPressureGoalStore.h"
 
-#include "insights/UserGoals.h"
+#include "data/UserGoals.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "user/UserProfileManager.h"

@@ -2,10 +2,10 @@
 
 #include "account/LocationManager.h"
 #include "analytics/WQNotifications.h"
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "data/UserReminder.h"
 #include "devices/registry/ConnectedDeviceManager.h"
-#include "insights/UserGoals.h"
 #include "platform/app/ApplicationState.h"
 #include "platform/db/Database.h"
 #include "platform/location/LocationManager.h"

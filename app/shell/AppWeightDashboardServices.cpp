@@ -54,7 +54,7 @@ void installDashboardGoalsScreen() {
         auto* goals = dynamic_cast<GoalsViewController*>(&screen);
         if (!goals)
           return;
-        goals->viewType = GoalsViewType::profile;
+        goals->viewType = ViewType::profile;
         // The goals screen holds its delegate weakly: the adapter of the latest goals screen
         // stays until the next one is opened.
         static std::shared_ptr<DashboardGoalsAdapter> adapter;

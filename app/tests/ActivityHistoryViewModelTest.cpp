@@ -6,7 +6,7 @@
 
 #include "ActivityTestSupport.h"
 #include "base/Milliseconds.h"
-#include "insights/UserGoals.h"
+#include "data/UserGoals.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/Clock.h"
 #include "tests/VitalsTestSupport.h"

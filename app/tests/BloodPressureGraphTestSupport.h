@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "base/NotificationExtensions.h"
-#include "insights/UserGoals.h"
+#include "data/UserGoals.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"

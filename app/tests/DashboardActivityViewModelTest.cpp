@@ -7,9 +7,9 @@
 
 #include "ActivityTestSupport.h"
 #include "base/Milliseconds.h"
+#include "data/UserGoals.h"
 #include "data/UserWatchSettings.h"
 #include "health/AppleHealthActivity.h"
-#include "insights/UserGoals.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionSettingsManager.h"

@@ -273,7 +273,7 @@ TEST_F(DashboardNavigationTest, EachRequestOpensItsScreenAsTheTableSays) {
        Presentation::fullScreen,
        [&](Screen& s) {
          auto& goals = dynamic_cast<vantaline::GoalsScreenSettings&>(s);
-         EXPECT_EQ(goals.viewType, vantaline::GoalsViewType::edit);
+         EXPECT_EQ(goals.viewType, vantaline::ViewType::edit);
          EXPECT_TRUE(goals.delegate.lock());
          EXPECT_EQ(dynamic_cast<vantaline::BaseViewController&>(s).checkRepeatedView,
                    "DashBoardEditGoalScreen");

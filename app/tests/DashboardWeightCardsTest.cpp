@@ -160,7 +160,7 @@ TEST_F(DashboardWeightCardsTest, TheDashboardOpensTheCardsScreensAndTakesTheFull
   app().settle();
   auto goals = std::dynamic_pointer_cast<GoalsViewController>(presented());
   ASSERT_TRUE(goals) << "the goals scene of the profile storyboard";
-  EXPECT_EQ(goals->viewType, GoalsViewType::edit) << "a goal changed from the tile";
+  EXPECT_EQ(goals->viewType, ViewType::edit) << "a goal changed from the tile";
   EXPECT_EQ(goals->checkRepeatedView, "DashBoardEditGoalScreen");
   ASSERT_TRUE(goals->delegate.lock());
   goals->delegate.lock()->dismissGoalsViewController();

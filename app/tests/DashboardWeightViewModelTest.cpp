@@ -5,8 +5,8 @@
 
 #include <ctime>
 
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
-#include "insights/UserGoals.h"
 #include "platform/charts/ChartAxis.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"

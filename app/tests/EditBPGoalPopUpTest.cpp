@@ -9,7 +9,7 @@
 #include <string>
 
 #include "base/NotificationExtensions.h"
-#include "insights/UserGoals.h"
+#include "data/UserGoals.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"

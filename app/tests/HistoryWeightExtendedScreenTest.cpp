@@ -639,7 +639,7 @@ TEST_F(HistoryWeightExtendedScreenTest, GoalButtonOpensTheGoalsScreenAndTheGoalI
   ASSERT_TRUE(goals) << "the goals scene of the profile storyboard";
   EXPECT_EQ(goals->checkRepeatedView, "HistoryAddGoalScreen");
   EXPECT_EQ(screen_->checkRepeatedView, "HistoryAddGoalScreen");
-  EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::profile);
+  EXPECT_EQ(goals->viewType, vantaline::ViewType::profile);
   // The goals screen asks this screen to close it; once it is gone the goals are read again.
   auto delegate = goals->delegate.lock();
   ASSERT_EQ(std::dynamic_pointer_cast<HistoryWeightExtendedViewController>(delegate), screen_);

@@ -358,7 +358,7 @@ TEST_F(HistoryWeightScreenTest, GoalButtonAndTheRowsOfABodyCompositionUser) {
   auto goals =
       std::dynamic_pointer_cast<vantaline::GoalsViewController>(shown->viewControllers().front());
   ASSERT_TRUE(goals);
-  EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::profile);
+  EXPECT_EQ(goals->viewType, vantaline::ViewType::profile);
   auto delegate = goals->delegate.lock();
   ASSERT_EQ(std::dynamic_pointer_cast<HistoryWeightViewController>(delegate), screen_);
   storeGoal(68);

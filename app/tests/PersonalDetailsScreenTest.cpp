@@ -16,13 +16,13 @@
 #include "analytics/AnalyticsClient.h"
 #include "base/units/Util.h"
 #include "data/DataManager.h"
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
-#include "insights/UserGoals.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -595,7 +595,7 @@ TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoes
   ASSERT_TRUE(app().tap(next));
   auto goals = std::dynamic_pointer_cast<vantaline::GoalsViewController>(app().topViewController());
   ASSERT_TRUE(goals);
-  EXPECT_EQ(goals->viewType, vantaline::GoalsViewType::add);
+  EXPECT_EQ(goals->viewType, vantaline::ViewType::add);
   EXPECT_EQ(goals->selectedDeviceModel, screen->selectedDeviceModel);
 }
 

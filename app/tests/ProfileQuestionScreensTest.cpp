@@ -160,8 +160,8 @@ using BodyCompositionDetailsTest = ProfileQuestionScreensTest;
 using AboutYourselfTest = ProfileQuestionScreensTest;
 
 TEST_F(BodyCompositionDetailsTest, WithAllThreeDetailsContinueSavesUploadsAndOpensTheGoals) {
-  for (auto [type, goalsType] : {std::pair{InfoViewType::pair, vantaline::GoalsViewType::pair},
-                                 std::pair{InfoViewType::initial, vantaline::GoalsViewType::add}}) {
+  for (auto [type, goalsType] : {std::pair{InfoViewType::pair, vantaline::ViewType::pair},
+                                 std::pair{InfoViewType::initial, vantaline::ViewType::add}}) {
     SCOPED_TRACE(static_cast<int>(type));
     start(complete);
     auto screen = open(type);
@@ -367,9 +367,13 @@ TEST_F(AboutYourselfTest, GenderNameAndAgeGroupAreSavedByContinueAndTheGoalFlowE
       app().topViewController());
   ASSERT_TRUE(goals);
   EXPECT_EQ(continued, 0);
-  ASSERT_TRUE(goals->callBackFromTellUsAboutYourSelf);
-  goals->callBackFromTellUsAboutYourSelf();
-  EXPECT_EQ(continued, 1);
+  goals->setGoalTableView->scrollToRow({0, 1}, platform::ui::TableViewScrollPosition::bottom,
+                                       false);
+  app().settle();
+  auto form = goals->form();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(app().tap(form->skipBtn));
+  EXPECT_EQ(continued, 1) << "the goal set-up's Skip ends the opener's flow";
 }
 
 TEST_F(AboutYourselfTest, SkipSavesNothingAndAStoredGenderAloneStillUploads) {

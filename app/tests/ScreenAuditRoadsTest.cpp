@@ -205,8 +205,8 @@ TEST(ScreenTargetsTest, TheEcgScreensLinksAndCrossesAreTargetsAFingerHits) {
 }
 
 // A screen whose only control is the back button of its navigation bar (the ECG videos shown
-// over the recording tips) has a way back: it is not a screen that offers nothing to tap. A
-// blank screen presented on its own (the goal set-up, not built yet) still is.
+// over the recording tips) has a way back: it is not a screen that offers nothing to tap; nor is
+// the goals screen that "Edit goal" presents, with its Cancel button.
 TEST(ScreenTargetsTest, ABackButtonIsAWayBack) {
   struct Case {
     std::vector<std::string> taps;
@@ -227,7 +227,7 @@ TEST(ScreenTargetsTest, ABackButtonIsAWayBack) {
              "row 3.0 \"\" in DashboardViewController",
              "CustomImageTextColorThemeButton \"Edit goal\" in DashboardViewController"},
             "DashboardViewController > GoalsViewController",
-            true}}) {
+            false}}) {
     SCOPED_TRACE(c.screen);
     auto visit = screencrawl::visit(startNamed("cloud-phone-en"), c.taps);
     ASSERT_EQ(visit.screen, c.screen)

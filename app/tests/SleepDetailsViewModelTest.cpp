@@ -3,8 +3,8 @@
 // latest night of today and the history row's total text.
 #include <gtest/gtest.h>
 
+#include "data/UserGoals.h"
 #include "data/UserWatchSettings.h"
-#include "insights/UserGoals.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"

@@ -14,10 +14,13 @@
 #include "account/EmailVerificationViewController.h"
 #include "account/PilotStudyViewController.h"
 #include "account/PolicyDocumentViewControllers.h"
+#include "account/SetupHealthGoalViewController.h"
 #include "account/SignUpViewController.h"
+#include "account/TellUsAboutYourSelfViewController.h"
 #include "account/TermsAndConditionsViewController.h"
 #include "account/UserAccount.h"
 #include "analytics/AnalyticsClient.h"
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "legal/ConsentManager.h"
@@ -277,6 +280,61 @@ TEST_F(TermsAcceptanceTest, OfflineAndEMEACountriesDoNotSignUpAtOnce) {
     EXPECT_EQ(indexOf("POST /signup"), requested().size());
     ASSERT_TRUE(top());
     EXPECT_EQ(top()->storyboardIdentifier(), "CloudNonCloudViewController");
+  }
+}
+
+// A new user of a full-offline country: the terms, the about-yourself questions and the goal
+// set-up hand over to the start's routing (the device selection, as no device is paired), with
+// goals typed (kept on the phone) and with the set-up skipped; nothing asks the service.
+TEST_F(TermsAcceptanceTest, ANewFullOfflineUsersSetUpGoesOnSignedIn) {
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skip" : "steps 9000");
+    if (skip) {
+      TearDown();
+      SetUp();
+    }
+    auto terms = openTerms("NL", false, TermsAndConditionScreenFlow::signIn);
+    for (int64_t id : {1, 3})
+      tick(*terms, id);
+    ASSERT_TRUE(app().tap(terms->agreeButton));
+    settleRunLoop(app(), 5);
+    auto about = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(top());
+    ASSERT_TRUE(about);
+    ASSERT_TRUE(app().tap(about->continueBtn));
+    settleRunLoop(app());
+    auto goals = std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(top());
+    ASSERT_TRUE(goals) << "the goal set-up follows the questions";
+    goals->setGoalTableView->scrollToRow({0, 1}, platform::ui::TableViewScrollPosition::bottom,
+                                         false);
+    app().settle();
+    auto form = goals->form();
+    ASSERT_TRUE(form);
+    if (skip) {
+      ASSERT_TRUE(app().tap(form->skipBtn));
+    } else {
+      ASSERT_TRUE(app().type(form->stepsValue, "9000"));
+      ASSERT_TRUE(app().tap(form->continueBtn));
+    }
+    EXPECT_FALSE(std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(top()))
+        << "the set-up hands over to the flow that opened it";
+    settleRunLoop(app(), 10);
+    app().advance(1);
+    settleRunLoop(app(), 5);
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isProfileSetupScreenVisited"));
+    EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn()) << "the user stays signed in";
+    ASSERT_TRUE(top());
+    EXPECT_EQ(top()->storyboardIdentifier(), "PairingDeviceSelectionViewController")
+        << "a new user without devices goes on to add one";
+    auto stored = vantaline::UserGoals::current(vantaline::UserProfileManager::currentUserEmail());
+    if (skip) {
+      EXPECT_TRUE(!stored || stored->steps() != 9000) << "Skip saves nothing typed";
+    } else {
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->steps(), 9000);
+      EXPECT_FALSE(stored->isSynced());
+    }
+    EXPECT_EQ(indexOf("POST /user"), requested().size()) << "a full-offline user uploads nothing";
+    EXPECT_EQ(indexOf("GET /insight"), requested().size());
   }
 }
 

@@ -7,12 +7,12 @@
 #include <cctype>
 #include <cmath>
 
+#include "data/UserGoals.h"
 #include "data/UserMedicalConditions.h"
 #include "data/UserQuestionnaire.h"
 #include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/telehealth/PartnerSettings.h"
-#include "insights/UserGoals.h"
 #include "network/ProfileRequestType.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Calendar.h"
@@ -364,7 +364,8 @@ TEST_F(UserProfileTest, TheUploadMarksOnlyRecordsUnchangedSinceItsBodyWasBuilt) 
             vantaline::currentTimeMilliseconds());
 
   // A refusal marks nothing.
-  vantaline::UserGoals goals(Dictionary{{"steps", Value(int64_t{5000})}});
+  vantaline::UserGoals goals;
+  goals.setSteps(5000);
   goals.setEmailAddress(kEmail);
   storeRecord(goals);
   standIn().addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("E1"));

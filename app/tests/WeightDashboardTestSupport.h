@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "data/Weight.h"
-#include "insights/UserGoals.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Snapshot.h"
 #include "tests/BloodPressureGraphTestSupport.h"

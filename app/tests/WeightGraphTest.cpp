@@ -6,8 +6,8 @@
 
 #include <ctime>
 
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
-#include "insights/UserGoals.h"
 #include "platform/charts/ChartAxis.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/Screen.h"

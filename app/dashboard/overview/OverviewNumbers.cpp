@@ -1,7 +1,7 @@
 #include "dashboard/overview/OverviewNumbers.h"
 
 #include "data/UserAppSettings.h"
-#include "insights/UserGoals.h"
+#include "data/UserGoals.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
 #include "user/UserProfileManager.h"

@@ -19,8 +19,8 @@
 
 #include "dashboard/overview/SnapshotSectionTitleCell.h"
 #include "dashboard/overview/SnapshotViewModel.h"
+#include "data/UserGoals.h"
 #include "ecg/EKGViewModel.h"
-#include "insights/UserGoals.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableView.h"

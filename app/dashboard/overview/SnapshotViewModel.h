@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "data/UserGoals.h"
 #include "data/Weight.h"
-#include "insights/UserGoals.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Value.h"
 #include "settings/TutorialObserver.h"

@@ -1,4 +1,5 @@
 #include "vitals/activity/DashboardActivityViewModel.h"
+#include "data/UserGoals.h"
 
 #include <cmath>
 
@@ -42,16 +43,10 @@ bool hasActivityReading() {
 }
 
 std::optional<int64_t> signedInStepGoal() {
-  auto database = platform::db::Database::open();
-  if (!database || !*database) {
-    dashboardLogger().error("The step goal was not read: the database did not open");
-    return std::nullopt;
-  }
-  auto goals =
-      (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
+  auto goals = UserGoals::current(UserProfileManager::currentUserEmail());
   if (!goals)
     return std::nullopt;
-  return goals->value("steps").longLongValue();
+  return goals->steps();
 }
 
 DashboardActivityViewModel::DashboardActivityViewModel() {

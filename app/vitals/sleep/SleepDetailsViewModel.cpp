@@ -103,12 +103,11 @@ void SleepDetailsViewModel::updateSleepGoalText() {
   auto database = Sleep::openDefaultDatabase("sleep goal");
   if (!database)
     return;
-  auto goals =
-      database->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
+  auto goals = UserGoals::fetch(UserProfileManager::currentUserEmail(), *database);
   if (!goals)
     return;
-  userGoals = goals->detachedCopy();
-  const int64_t goal = userGoals->value("sleep").longLongValue();
+  userGoals = UserGoals(goals->detachedCopy());
+  const int64_t goal = userGoals->sleepGoal();
   // A goal of 0 or below is no goal.
   userGoalTotalTime = goal > 0 ? static_cast<double>(goal) : 0;
   userGoalTimeLimitLineText.clear();
@@ -122,7 +121,7 @@ void SleepDetailsViewModel::updateSleepGoalText() {
 std::optional<std::string> SleepDetailsViewModel::goalAchievedText() const {
   if (!userGoals)
     return "--";
-  const int64_t goal = userGoals->value("sleep").longLongValue();
+  const int64_t goal = userGoals->sleepGoal();
   if (goal <= 0)
     return std::nullopt;
   if (!totalSleepTime || *totalSleepTime <= 0)

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "data/UserGoals.h"
 #include "data/UserWatchSettings.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Date.h"
@@ -74,7 +75,7 @@ class SleepDetailsViewModel {
   std::string autoSleepTime = "9 AM - 6 AM";
   std::vector<ChartDataEntry> sleepDataChartEntries;
   bool sleepDataIsEmpty = false;
-  std::optional<platform::db::Object> userGoals;
+  std::optional<UserGoals> userGoals;
   double userGoalTotalTime = 0;
   std::string userGoalTimeLimitLineText;
   std::optional<int64_t> lastReadingTransferTime;

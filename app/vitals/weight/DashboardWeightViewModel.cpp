@@ -1,4 +1,5 @@
 #include "vitals/weight/DashboardWeightViewModel.h"
+#include "data/UserGoals.h"
 
 #include <cmath>
 #include <limits>
@@ -222,15 +223,8 @@ DashboardWeightViewModel::WeightChange DashboardWeightViewModel::weightChangeTex
 }
 
 std::optional<double> DashboardWeightViewModel::goalWeight() {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "weight",
-                         "goal not read: " + database.error().description());
-    return std::nullopt;
-  }
-  const auto record =
-      (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
-  const double goal = record ? record->value("weight").doubleValue() : 0;
+  const auto record = UserGoals::current(UserProfileManager::currentUserEmail());
+  const double goal = record ? record->weight() : 0;
   return goal > 0 ? std::optional<double>(goal) : std::nullopt;
 }
 

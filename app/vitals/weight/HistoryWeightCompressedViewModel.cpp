@@ -103,7 +103,7 @@ std::string stoneTooltipText(double pounds, const std::string& stone, const std:
 }  // namespace
 
 HistoryWeightExtendedViewModel::HistoryWeightExtendedViewModel()
-    : userGoals(signedInUserGoals()),
+    : userGoals(UserGoals::current(UserProfileManager::currentUserEmail())),
       readingStartDate(platform::Calendar::current().startOfDay(platform::Date::now())),
       readingEndDate(platform::Date::now()) {}
 

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/UserGoals.h"
 #include "data/Weight.h"
 #include "history/ReadingPages.h"
 #include "platform/charts/ChartEntry.h"
@@ -51,7 +52,7 @@ class HistoryWeightExtendedViewModel : public platform::Object {
   virtual ~HistoryWeightExtendedViewModel() = default;
 
   // The signed-in user's goals record, read once at creation; none without one.
-  std::optional<platform::db::Object> userGoals;
+  std::optional<UserGoals> userGoals;
   // The readings the screen shows, oldest first.
   std::vector<Weight> readingsArr;
   std::shared_ptr<WeightGraphViewModel> graphViewModel = std::make_shared<WeightGraphViewModel>();

@@ -289,7 +289,7 @@ void HistoryWeightExtendedViewController::reloadGraph(std::function<void()> comp
 
 void HistoryWeightExtendedViewController::updateGoalLabel() {
   const auto& goals = viewModel->userGoals;
-  const bool hasGoal = goals && goals->value("weight").doubleValue() > 0;
+  const bool hasGoal = goals && goals->weight() > 0;
   auto& button = *goalHeaderView->goalEditButton;
   button.setEditTitle(localized("def_edit"));
   button.setAddTitle(localized("def_add"));
@@ -450,7 +450,7 @@ void HistoryWeightExtendedViewController::dismissGoalsViewController() {
 }
 
 void HistoryWeightExtendedViewController::reloadGoals() {
-  if (auto goals = signedInUserGoals())
+  if (auto goals = UserGoals::current(UserProfileManager::currentUserEmail()))
     viewModel->userGoals = goals;
   addObservers();
   platform::ui::ActivityIndicatorOverlay::show(view());

@@ -31,6 +31,7 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBPTableViewCell.h"
 #include "vitals/weight/HistoryWeightExtendedViewController.h"
 #include "vitals/weight/HistoryWeightTableCells.h"
@@ -294,7 +295,7 @@ void HistoryWeightViewController::viewDidLayoutSubviews() {
 
 void HistoryWeightViewController::updateGoalButtons() {
   const auto& goals = viewModel->userGoals;
-  const bool hasGoal = goals && goals->value("weight").doubleValue() > 0;
+  const bool hasGoal = goals && goals->weight() > 0;
   editGoalButton->setIsAdd(!hasGoal);
 }
 
@@ -325,7 +326,7 @@ bool presentWeightGoalsScreen(BaseViewController& screen,
     return false;
   if (auto settings = std::dynamic_pointer_cast<GoalsScreenSettings>(goals)) {
     settings->delegate = std::move(delegate);
-    settings->viewType = GoalsViewType::profile;
+    settings->viewType = ViewType::profile;
   }
   screen.checkRepeatedView = "HistoryAddGoalScreen";
   if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
@@ -342,7 +343,7 @@ bool presentWeightGoalsScreen(BaseViewController& screen,
 }
 
 void HistoryWeightViewController::reloadGoals() {
-  if (auto goals = signedInUserGoals())
+  if (auto goals = UserGoals::current(UserProfileManager::currentUserEmail()))
     viewModel->userGoals = goals;
 }
 

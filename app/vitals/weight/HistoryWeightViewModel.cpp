@@ -18,21 +18,11 @@ namespace vantaline {
 
 using platform::Date;
 
-std::optional<platform::db::Object> signedInUserGoals() {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "weight",
-                         "goals not read: " + database.error().description());
-    return std::nullopt;
-  }
-  return (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
-}
-
 HistoryWeightViewModel::HistoryWeightViewModel()
     : readingStartDate(platform::Clock::now()), readingEndDate(platform::Clock::now()) {
   setPeriodDates(ReadingFetchType::weekly);
   loadReadings();
-  userGoals = signedInUserGoals();
+  userGoals = UserGoals::current(UserProfileManager::currentUserEmail());
 }
 
 void HistoryWeightViewModel::setPeriodDates(ReadingFetchType type) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "data/UserGoals.h"
 #include "data/Weight.h"
 #include "platform/db/Database.h"
 #include "platform/db/Object.h"
@@ -29,9 +30,6 @@
 
 namespace vantaline {
 
-// The signed-in user's goals record; none without one (an unreadable database is logged).
-std::optional<platform::db::Object> signedInUserGoals();
-
 class HistoryWeightViewModel {
  public:
   static constexpr const char* kCustomStartKey = "weightHistoryCustomMonthStartDate";
@@ -41,7 +39,7 @@ class HistoryWeightViewModel {
   HistoryWeightViewModel();
   virtual ~HistoryWeightViewModel() = default;
 
-  std::optional<platform::db::Object> userGoals;
+  std::optional<UserGoals> userGoals;
   // The period's readings, oldest first.
   std::vector<Weight> readingsArr;
   // One list per day, newest day first, each newest first.

@@ -1,4 +1,5 @@
 #include "vitals/weight/WeightDashboardTutorialManager.h"
+#include "data/UserGoals.h"
 
 #include "platform/db/Database.h"
 #include "platform/testing/Reset.h"
@@ -33,10 +34,8 @@ WeightDashboardTutorialManager& WeightDashboardTutorialManager::shared() {
 void WeightDashboardTutorialManager::loadTutorialData() {
   tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
   userGoals.reset();
-  if (auto database = platform::db::Database::open())
-    if (auto record = (*database)->object("UserGoals",
-                                          platform::Value(UserProfileManager::currentUserEmail())))
-      userGoals = record->value("weight").doubleValue();
+  if (auto record = UserGoals::current(UserProfileManager::currentUserEmail()))
+    userGoals = record->weight();
   auto readings = WeightDataManager::shared().fetchPositiveReadings(true, false, false);
   if (!readings.empty())
     weightReadings = std::move(readings);

@@ -1,4 +1,5 @@
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
+#include "data/UserGoals.h"
 
 #include "base/NotificationExtensions.h"
 #include "history/CompressedGraphHelpers.h"
@@ -46,18 +47,10 @@ bool sitsInExtendedHistoryScreen(const platform::ui::View& view) {
 }
 
 std::optional<BloodPressureGoal> readBloodPressureGoal() {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    platform::Log::write(platform::LogLevel::Error, "history",
-                         "goals not read: " + database.error().description());
-    return std::nullopt;
-  }
-  const auto record =
-      (*database)->object("UserGoals", platform::Value(UserProfileManager::currentUserEmail()));
+  const auto record = UserGoals::current(UserProfileManager::currentUserEmail());
   if (!record)
     return std::nullopt;
-  return BloodPressureGoal{record->value("systolic").longLongValue(),
-                           record->value("diastolic").longLongValue()};
+  return BloodPressureGoal{record->systolic(), record->diastolic()};
 }
 
 }  // namespace vantaline::bpgraph

@@ -1,0 +1,223 @@
+#include "account/GoalsViewModel.h"
+
+#include <cmath>
+
+#include "account/PersonalDetailsViewModel.h"
+#include "base/units/Util.h"
+#include "data/UploadFields.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
+#include "ui/DecimalSeparator.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+namespace goalsmodel {
+
+constexpr int64_t kSystolicLow = 60;
+constexpr int64_t kSystolicHigh = 230;
+constexpr int64_t kDiastolicLow = 40;
+constexpr int64_t kDiastolicHigh = 160;
+
+double rounded(double value, int places) {
+  return PersonalDetailsViewModel::roundedTo(value, places);
+}
+
+float poundsToKilograms(float pounds) {
+  return Util::conversionKgLbsStLb(Util::unitPound, Util::unitKilogram, 0, pounds);
+}
+
+float kilogramsToPounds(float kilograms) {
+  return Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0, kilograms);
+}
+
+// The number with a point and at least one fraction digit (50.0), the locale's decimal comma put
+// in where it has one.
+std::string limitText(double value) {
+  std::string text = shortestDecimalText(value);
+  if (currentDecimalSeparator().find(',') != std::string::npos)
+    for (char& c : text)
+      if (c == '.')
+        c = ',';
+  return text;
+}
+
+std::optional<platform::Dictionary> bundledDictionary(const char* name) {
+  auto path = platform::Bundle::main().pathForResource(name, "plist");
+  if (!path)
+    return std::nullopt;
+  auto table = platform::PropertyList::parseFile(*path);
+  if (!table || !table->isDictionary())
+    return std::nullopt;
+  return *table->asDictionary();
+}
+
+}  // namespace goalsmodel
+
+const std::string& GoalsViewModel::poundLabel() {
+  static const std::string label = localized("def_lb");
+  return label;
+}
+
+const std::string& GoalsViewModel::kilogramLabel() {
+  static const std::string label = localized("def_kg");
+  return label;
+}
+
+const std::string& GoalsViewModel::stoneLabel() {
+  static const std::string label = localized("def_stone");
+  return label;
+}
+
+GoalsViewModel::GoalsViewModel() : weightUnit(poundLabel(), UnitType::pound) {
+  userGoals = storedGoals();
+  if (!userGoals)
+    return;
+  stepsValue = userGoals->steps();
+  sleepValue = static_cast<double>(userGoals->sleepGoal());
+  weightValue = userGoals->weight();
+  if (userGoals->systolic() >= 1)
+    systolicValue = userGoals->systolic();
+  if (userGoals->diastolic() >= 1)
+    diastolicValue = userGoals->diastolic();
+}
+
+std::optional<UserGoals> GoalsViewModel::storedGoals() const {
+  auto stored = UserGoals::current(UserProfileManager::currentUserEmail());
+  if (!stored)
+    return std::nullopt;
+  return UserGoals(stored->detachedCopy());
+}
+
+void GoalsViewModel::convertWeightToDisplayUnit() {
+  if (weightUnit.second == UnitType::pound)
+    weightValue =
+        goalsmodel::rounded(goalsmodel::kilogramsToPounds(static_cast<float>(weightValue)), 2);
+}
+
+double GoalsViewModel::weightInKilograms() const {
+  if (weightUnit.second == UnitType::pound)
+    return goalsmodel::rounded(goalsmodel::poundsToKilograms(static_cast<float>(weightValue)), 2);
+  return weightValue;
+}
+
+bool GoalsViewModel::hasChanges() const {
+  auto stored = storedGoals();
+  if (!stored)
+    return false;
+  return stepsValue != stored->steps() || weightInKilograms() != stored->weight() ||
+         sleepValue != static_cast<double>(stored->sleepGoal()) ||
+         (systolicValue && *systolicValue != stored->systolic()) ||
+         (diastolicValue && *diastolicValue != stored->diastolic());
+}
+
+std::string GoalsViewModel::selectWeightUnit(int segmentIndex) {
+  switch (segmentIndex) {
+    case 1:
+      weightUnit = {poundLabel(), UnitType::pound};
+      weightUnitValue = "lbs";
+      break;
+    case 2:
+      weightUnit = {kilogramLabel(), UnitType::kilogram};
+      weightUnitValue = "kg";
+      break;
+    case 3:
+      weightUnit = {stoneLabel(), UnitType::stones};
+      weightUnitValue = "st";
+      break;
+    default:
+      break;
+  }
+  return weightUnit.first;
+}
+
+std::pair<bool, std::optional<std::string>> GoalsViewModel::validateBloodPressure() const {
+  if (!systolicValue || !diastolicValue)
+    return {false, localized("bp_error_message_systolic")};
+  if (*systolicValue < goalsmodel::kSystolicLow || *systolicValue > goalsmodel::kSystolicHigh)
+    return {false, localized("bp_error_message_systolic")};
+  if (*diastolicValue < goalsmodel::kDiastolicLow || *diastolicValue > goalsmodel::kDiastolicHigh)
+    return {false, localized("bp_error_message_diastolic")};
+  return {true, std::nullopt};
+}
+
+platform::Result<UserGoals> GoalsViewModel::saveBloodPressureGoal() const {
+  UserGoals goals = storedGoals().value_or(UserGoals());
+  if (systolicValue)
+    goals.setSystolic(*systolicValue);
+  if (diastolicValue)
+    goals.setDiastolic(*diastolicValue);
+  return UserProfileManager::saveUserGoals(std::move(goals));
+}
+
+int64_t GoalsViewModel::stepsLimit(const std::string& key) {
+  auto ranges = goalsmodel::bundledDictionary("PersonalMetricRanges");
+  if (!ranges)
+    return 0;
+  const platform::Dictionary* steps = ranges->get("steps").asDictionary();
+  if (!steps)
+    return 0;
+  const platform::Value value = steps->get(key);
+  return value.isInteger() ? value.longLongValue() : 0;
+}
+
+std::optional<std::string> GoalsViewModel::stepsErrorMessage(int64_t steps) {
+  const int64_t low = stepsLimit("minCount");
+  const int64_t high = stepsLimit("maxCount");
+  if (low <= steps && steps <= high)
+    return std::nullopt;
+  return Utilities::formatted(localized("goals_daily_steps_error_message"),
+                              {std::to_string(low), std::to_string(high)});
+}
+
+std::optional<std::string> GoalsViewModel::weightGoalErrorMessage(UnitType unit, double weight) {
+  PersonalDetailsViewModel limits;
+  const int lowPounds = limits.weightLimit("minWeightPound");
+  const int highPounds = limits.weightLimit("maxWeightPound");
+  using goalsmodel::limitText;
+  using goalsmodel::rounded;
+  if (unit == UnitType::stones) {
+    const double pounds = rounded(goalsmodel::kilogramsToPounds(static_cast<float>(weight)), 2);
+    if (lowPounds <= pounds && pounds <= highPounds)
+      return std::nullopt;
+    std::vector<std::string> arguments;
+    for (int limit : {lowPounds, highPounds}) {
+      const float kilograms = goalsmodel::poundsToKilograms(static_cast<float>(limit));
+      arguments.push_back(limitText(rounded(
+          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms), 2)));
+      arguments.push_back(stoneLabel());
+      arguments.push_back(limitText(rounded(
+          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kilograms), 2)));
+      arguments.push_back(poundLabel());
+    }
+    return Utilities::formatted(localized("def_weight_stone_error_message"), arguments);
+  }
+  if (unit == UnitType::kilogram) {
+    const double low = rounded(goalsmodel::poundsToKilograms(static_cast<float>(lowPounds)), 2);
+    const double high = rounded(goalsmodel::poundsToKilograms(static_cast<float>(highPounds)), 2);
+    const double value = rounded(weight, 2);
+    if (low <= value && value <= high)
+      return std::nullopt;
+    return Utilities::formatted(localized("def_weight_kg_error"),
+                                {limitText(low), limitText(high)});
+  }
+  const double value = rounded(weight, 1);
+  if (lowPounds <= value && value <= highPounds)
+    return std::nullopt;
+  return Utilities::formatted(localized("def_weight_lbs_error"),
+                              {limitText(lowPounds), limitText(highPounds)});
+}
+
+std::optional<int64_t> GoalsViewModel::defaultSleepTarget() {
+  auto settings = goalsmodel::bundledDictionary("DefaultAppSettings-Prod");
+  if (!settings)
+    return std::nullopt;
+  const platform::Value value = settings->get("targetSleep");
+  if (!value.isInteger())
+    return std::nullopt;
+  return value.longLongValue();
+}
+
+}  // namespace vantaline

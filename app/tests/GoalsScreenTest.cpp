@@ -1,0 +1,341 @@
+// The goals screen in the app as `vantaline` starts it (stand-in on loopback, virtual clock),
+// opened from the profile tab and by the other openers' modes: the bar buttons of each mode, the
+// stored goals shown in kilograms, pounds and stones, the sleep wheels, Save and what follows it,
+// and a stored sleep goal the wheels cannot show.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "account/GoalsViewController.h"
+#include "account/ProfileViewController.h"
+#include "data/DataManager.h"
+#include "data/UserGoals.h"
+#include "data/UserProfile.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Json.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/PickerView.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/DefaultTextField.h"
+#include "ui/ErrorView.h"
+#include "ui/Localization.h"
+
+namespace apptest::goalsscreentest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::GoalsViewController;
+using vantaline::UserGoals;
+using vantaline::UserProfile;
+using vantaline::ViewType;
+
+constexpr const char* kEmail = "goal.keeper@example.com";
+
+class GoalsScreenTest : public AnalyticsAppTest {
+ protected:
+  void TearDown() override {
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    AnalyticsAppTest::TearDown();
+  }
+
+  void start(const std::string& unit = "kg",
+             const std::function<void(UserGoals&)>& goals = nullptr,
+             const std::string& country = "US",
+             bool fullOffline = false) {
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, kEmail, "Goal#Keep-41");
+    markUserSignedIn(kEmail);
+    selectCountry(country);
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setWeightUnit(unit);
+    profile.setIsSynced(true);
+    profile.setIsFullOffline(fullOffline);
+    store(profile);
+    if (goals) {
+      UserGoals record;
+      record.setEmailAddress(kEmail);
+      goals(record);
+      record.setIsSynced(true);
+      store(record);
+    }
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  // The profile tab's Goals option.
+  std::shared_ptr<GoalsViewController> openFromProfile() {
+    auto profile =
+        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
+            "ProfileViewController");
+    EXPECT_TRUE(profile);
+    app().show(vantaline::BaseNavigationController::make(profile));
+    app().settle();
+    profile->performSegueWithIdentifier("GoalsViewController");
+    app().settle();
+    auto goals = std::dynamic_pointer_cast<GoalsViewController>(app().topViewController());
+    EXPECT_TRUE(goals);
+    return goals;
+  }
+  std::shared_ptr<GoalsViewController> open(ViewType type) {
+    auto goals = platform::ui::Storyboard::named("Profile")->instantiate<GoalsViewController>(
+        "GoalsViewController");
+    EXPECT_TRUE(goals);
+    goals->viewType = type;
+    auto navigation =
+        vantaline::BaseNavigationController::make(std::make_shared<platform::ui::ViewController>());
+    app().show(navigation);
+    navigation->pushViewController(goals, false);
+    app().settle();
+    return goals;
+  }
+  static std::optional<UserGoals> storedGoals() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    if (!database)
+      return std::nullopt;
+    (*database)->refresh();
+    auto goals = UserGoals::fetch(kEmail, **database);
+    return goals ? std::optional<UserGoals>(UserGoals(goals->detachedCopy())) : std::nullopt;
+  }
+  std::vector<Dictionary> userPosts() const {
+    std::vector<Dictionary> posts;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path == "/user")
+        if (auto body = platform::Json::parse(entry.body); body && body->asDictionary())
+          posts.push_back(*body->asDictionary());
+    return posts;
+  }
+  void replaceText(const std::shared_ptr<platform::ui::TextField>& field, const std::string& text) {
+    ASSERT_TRUE(app().tap(field));
+    while (!field->text().empty())
+      ASSERT_TRUE(app().deleteBackward());
+    ASSERT_TRUE(app().type(text));
+  }
+
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+};
+
+TEST_F(GoalsScreenTest, EachModeHasItsBarButtons) {
+  struct Case {
+    ViewType type;
+    const char* title;
+    const char* left;
+    const char* right;
+    bool descriptionShown;
+  };
+  const Case cases[] = {
+      {ViewType::add, "goals_your_goals_title", nullptr, nullptr, true},
+      {ViewType::pair, "goals_your_goals_title", nullptr, "def_cancel", true},
+      {ViewType::edit, "goals_title", "def_cancel", "def_save", false},
+      {ViewType::profile, "goals_title", nullptr, "def_save", false},
+  };
+  start();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title + std::string(" ") + (c.right ? c.right : "-"));
+    auto goals = open(c.type);
+    ASSERT_TRUE(goals);
+    EXPECT_EQ(goals->navigationItem().title, vantaline::localized(c.title));
+    auto right = goals->navigationItem().rightBarButtonItem();
+    EXPECT_EQ(right != nullptr, c.right != nullptr);
+    if (right && c.right) {
+      EXPECT_EQ(right->title, vantaline::localized(c.right));
+      EXPECT_FALSE(right->isEnabled) << "off until something changes";
+    }
+    auto left = goals->navigationItem().leftBarButtonItem();
+    if (c.left) {
+      ASSERT_TRUE(left);
+      EXPECT_EQ(left->title, vantaline::localized(c.left));
+    }
+    EXPECT_EQ(!goals->goalDescriptionOuterView->isHidden(), c.descriptionShown);
+    EXPECT_EQ(goals->deviceSetupButton->isHidden(),
+              c.type == ViewType::edit || c.type == ViewType::profile);
+  }
+}
+
+TEST_F(GoalsScreenTest, AStoredWeightShowsInTheProfilesUnit) {
+  struct Case {
+    const char* unit;
+    const char* first;
+    const char* second;
+  };
+  for (const Case& c : {Case{"st", "11", "0.3"}, Case{"lbs", "154.3", ""}, Case{"kg", "70", ""}}) {
+    SCOPED_TRACE(c.unit);
+    start(
+        c.unit, [](UserGoals& g) { g.setWeight(70); }, "GB");
+    auto goals = open(ViewType::edit);
+    ASSERT_TRUE(goals);
+    EXPECT_EQ(goals->weightTextField->text(), c.first);
+    EXPECT_EQ(goals->weightSecondaryTextField->text(), c.second);
+    EXPECT_EQ(goals->weightSecondaryStack->isHidden(), std::string(c.unit) != "st");
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(GoalsScreenTest, SaveIsOnlyForAChangeAndOffAgainWhenItIsUndone) {
+  start("kg", [](UserGoals& g) {
+    g.setSteps(8000);
+    g.setSleepGoal(420);
+  });
+  auto goals = open(ViewType::edit);
+  ASSERT_TRUE(goals);
+  auto save = goals->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(save);
+  EXPECT_FALSE(save->isEnabled);
+  EXPECT_EQ(goals->stepsTextField->text(), "8000");
+  replaceText(goals->stepsTextField, "9000");
+  EXPECT_TRUE(save->isEnabled);
+  replaceText(goals->stepsTextField, "8000");
+  EXPECT_FALSE(save->isEnabled) << "back to the stored goal";
+  ASSERT_TRUE(app().deleteBackward());
+  ASSERT_TRUE(app().type("00"));
+  EXPECT_EQ(goals->stepsTextField->text(), "80000");
+  ASSERT_TRUE(app().type("1"));
+  EXPECT_EQ(goals->stepsTextField->text(), "80000") << "a sixth character is refused";
+}
+
+TEST_F(GoalsScreenTest, TheProfilesGoalsAreSavedUnsyncedThenUploadedWithTheProfile) {
+  start("kg", [](UserGoals& g) {
+    g.setSteps(6000);
+    g.setSystolic(130);
+    g.setDiastolic(85);
+  });
+  auto goals = openFromProfile();
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->viewType, ViewType::profile);
+  replaceText(goals->stepsTextField, "9000");
+  ASSERT_TRUE(app().tap(goals->sleepHoursTextField));
+  EXPECT_FALSE(goals->sleepPickerOuterView->isHidden()) << "the sleep fields open the wheels";
+  auto picked = app().pickRow(goals->sleepPickerView, 7, 0);
+  ASSERT_TRUE(picked) << picked.error().description();
+  ASSERT_TRUE(app().pickRow(goals->sleepPickerView, 30, 1));
+  EXPECT_EQ(goals->sleepHoursTextField->text(), "7 " + vantaline::localized("def_hrs"));
+  EXPECT_EQ(goals->sleepMinutesTextField->text(), "30 " + vantaline::localized("def_min"));
+  const size_t before = userPosts().size();
+  app().settle();
+  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  auto saved = storedGoals();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->steps(), 9000);
+  EXPECT_EQ(saved->sleepGoal(), 450);
+  settleRunLoop(app(), 10);
+  auto posts = userPosts();
+  ASSERT_GT(posts.size(), before) << "the save syncs the profile";
+  const Value sent = posts.back()["goals"];
+  EXPECT_EQ(sent["steps"], Value("9000"));
+  EXPECT_EQ(sent["sleep"], Value("450"));
+  EXPECT_EQ(sent["sys"], Value("130"));
+  EXPECT_TRUE(storedGoals()->isSynced()) << "the accepted upload marks the goals synced";
+  EXPECT_FALSE(std::dynamic_pointer_cast<GoalsViewController>(app().topViewController()))
+      << "the profile's goals screen pops itself";
+}
+
+TEST_F(GoalsScreenTest, AStoredSleepGoalTheWheelsCannotShowIsKept) {
+  start("kg", [](UserGoals& g) {
+    g.setSteps(6000);
+    g.setSleepGoal(1500);
+    g.setSystolic(130);
+    g.setDiastolic(85);
+  });
+  auto goals = open(ViewType::edit);
+  ASSERT_TRUE(goals);
+  replaceText(goals->stepsTextField, "7000");
+  app().settle();
+  auto saved0 = app().tapBarButton(vantaline::localized("def_save"));
+  ASSERT_TRUE(saved0) << saved0.error().description();
+  auto saved = storedGoals();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->steps(), 7000);
+  EXPECT_EQ(saved->sleepGoal(), 1500) << "not 0:00";
+}
+
+// The device set-up's step: a full-offline user goes straight to the pairing introduction; a
+// cloud user's goals are uploaded first, and a refused upload keeps the screen (goals stored).
+TEST_F(GoalsScreenTest, TheSetUpStepUploadsFirstUnlessTheUserIsFullOffline) {
+  auto withPressure = [](UserGoals& g) {
+    g.setSteps(6000);
+    g.setSystolic(130);
+    g.setDiastolic(85);
+  };
+  for (const bool offline : {true, false}) {
+    SCOPED_TRACE(offline ? "full offline" : "cloud, refused");
+    start("kg", withPressure, offline ? "NL" : "US", offline);
+    if (!offline)
+      standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("E1"));
+    auto goals = open(ViewType::add);
+    ASSERT_TRUE(goals);
+    replaceText(goals->stepsTextField, "9000");
+    app().settle();
+    // The return key on the weight field is the set-up's next step.
+    replaceText(goals->weightTextField, "70");
+    ASSERT_TRUE(app().pressReturn());
+    settleRunLoop(app(), 10);
+    EXPECT_EQ(storedGoals()->steps(), 9000) << "the goals are stored either way";
+    if (offline) {
+      EXPECT_EQ(app().topViewController()->storyboardIdentifier(), "PairingIntroViewController");
+      EXPECT_TRUE(userPosts().empty()) << "nothing is uploaded";
+    } else {
+      EXPECT_EQ(app().topViewController(), goals) << "a refused upload keeps the screen";
+      EXPECT_FALSE(userPosts().empty());
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
+  struct Case {
+    const char* unit;
+    const char* typed;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"kg", "10", "Enter a weight between 22.68 kg and 199.58 kg."},
+      {"st", "2", "Enter a weight between 3.0 st 8.0 lb and 31.0 st 6.0 lb."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.unit);
+    start(
+        c.unit,
+        [](UserGoals& g) {
+          g.setSteps(6000);
+          g.setSystolic(130);
+          g.setDiastolic(85);
+        },
+        "GB");
+    auto goals = open(ViewType::edit);
+    ASSERT_TRUE(goals);
+    replaceText(goals->weightTextField, c.typed);
+    app().settle();
+    ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+    EXPECT_FALSE(goals->weightErrorView->isHidden());
+    EXPECT_EQ(goals->weightErrorView->errorLabel->text(), c.message);
+    EXPECT_EQ(storedGoals()->weight(), 0) << "nothing is stored while a check fails";
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written =
+        platform::ui::snapshot(folder / ("Goals-weight-error-" + std::string(c.unit) + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+    TearDown();
+    SetUp();
+  }
+}
+
+}  // namespace
+}  // namespace apptest::goalsscreentest

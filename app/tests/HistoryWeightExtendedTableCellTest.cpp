@@ -11,6 +11,7 @@
 #include "region/RegionSettingsManager.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/LastSyncTimestamp.h"
+#include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 #include "vitals/weight/HistoryWeightExtendedTableCell.h"
 

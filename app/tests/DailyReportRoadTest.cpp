@@ -23,6 +23,7 @@
 #include "devices/pairing/PairingViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "health/AppleHealthActivity.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -53,6 +54,7 @@
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tests/ActivityTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
@@ -402,6 +404,12 @@ class DailyReportScreenTest : public DailyReportRoadTest {
   void SetUp() override {
     DailyReportRoadTest::SetUp();
     platform::Bundle::setResourceRoot({});
+    // A phone set to US English: the step count is grouped with its separators.
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+  }
+  void TearDown() override {
+    DailyReportRoadTest::TearDown();
+    platform::Locale::setCurrent(std::nullopt);
   }
   static void write(platform::db::Object record) {
     auto database = platform::db::Database::open();
@@ -487,6 +495,36 @@ TEST_F(DailyReportScreenTest, SleepDurationsTakeTheirWordsAndTheirEmphasis) {
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DailyReport-Card.png"));
 }
 
+// Steps of the health store are marked only when there are some; the count is grouped and bold.
+TEST_F(DailyReportScreenTest, HealthStoreStepsAreMarkedOnlyWhenThereAreSome) {
+  launchSignedIn();
+  pressure(120, 80);
+  const auto healthSteps = [](double steps) {
+    vantaline::AppleHealthActivity day;
+    day.setStartDate(kYesterdayMs);
+    day.setSteps(vantaline::testing::activityMeasure<vantaline::AppleHealthActivitySteps>(
+        kYesterdayMs, steps));
+    write(day);
+  };
+  healthSteps(0);
+  auto report = openReport();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->activityLabel->attributedText().string(),
+            vantaline::localized("daily_report_no_steps_message"));
+  EXPECT_FALSE(report->isFromAppleHealth) << "read only for a positive count";
+  EXPECT_TRUE(report->appleHealthIndicatorView->isHidden());
+  closeWithoutGotIt(report);
+
+  healthSteps(4321);
+  report = openReport();
+  ASSERT_TRUE(report);
+  const auto line = report->activityLabel->attributedText();
+  EXPECT_EQ(line.string(), vantaline::Utilities::formatted(
+                               vantaline::localized("daily_report_steps_message"), {"4,321"}));
+  EXPECT_TRUE(isBold(line, "4,321"));
+  EXPECT_FALSE(report->appleHealthIndicatorView->isHidden());
+}
+
 TEST_F(DailyReportScreenTest, AFullOfflineUserSavesTheChoiceLocallyAndTheCardCloses) {
   launchSignedIn();
   vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("DE"));
@@ -560,6 +598,8 @@ TEST_F(DailyReportScreenTest, TheUploadsAnswerDecidesWhetherTheCardCloses) {
   runUntil([] { return false; }, 5);
   EXPECT_TRUE(profileUploads().empty());
   EXPECT_FALSE(presentedReport(root()));
+  EXPECT_FALSE(alertMessage()) << "nothing failed: the choice waits for the next upload";
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(report->view()));
   const auto settings = vantaline::UserAppSettings::find(kDailyRoadEmail);
   ASSERT_TRUE(settings);
   EXPECT_FALSE(settings->dailyReport());

@@ -62,6 +62,7 @@ std::optional<platform::Dictionary> UserAppSettings::uploadDictionary(
       {"syncCompleteNotification", settings->syncCompleteNotification() ? "1" : "0"},
       {"insightsNotification", settings->insightsNotification() ? "1" : "0"},
       {"nightMode", settings->nightMode() ? 1 : 0},
+      {"dailyReport", settings->dailyReport() ? 1 : 0},
       {"afibDetectionNotification", settings->afibDetectionNotification() ? 1 : 0}};
 }
 

@@ -39,7 +39,9 @@ class UserAppSettings : public platform::db::Object {
   // From the "appSettings" form: "notification", "nightMode", "afibDetectionNotification"
   // (numbers or Bools), "syncCompleteNotification" and "insightsNotification" (texts or numbers).
   explicit UserAppSettings(const platform::Dictionary& dictionary);
-  // The upload form of the stored record of that address; none without one.
+  // The upload form of the stored record of that address ("notification", "nightMode",
+  // "dailyReport", "afibDetectionNotification" as 0 or 1, the other two as "0" or "1"); none
+  // without one.
   static std::optional<platform::Dictionary> uploadDictionary(const std::string& emailAddress);
 
   // The user's e-mail address; primary key.

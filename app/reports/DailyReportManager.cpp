@@ -9,7 +9,6 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 #include "reports/DailyReportPopup.h"
@@ -57,10 +56,7 @@ bool removeBloodPressureTutorialOverlay(platform::ui::View& view) {
 }
 
 std::shared_ptr<DailyReportViewController> instantiateReportScreen() {
-  auto board = platform::ui::Storyboard::named("DailyReport");
-  if (!board || !board->contains("DailyReportViewController"))
-    return nullptr;
-  return board->instantiate<DailyReportViewController>("DailyReportViewController");
+  return DailyReportViewController::instantiate();
 }
 
 }  // namespace dailyreport

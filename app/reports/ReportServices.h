@@ -3,6 +3,7 @@
 // fails (MissingServiceError).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +27,11 @@ class ReportServices {
   // The localised message of a failed response's "errorCode", when the table knows it.
   virtual std::optional<std::string> localizedErrorMessage(
       const platform::Dictionary& response) = 0;
+  // Uploads the profile body (the save-user request with the consent-platform flag the region
+  // and the user's consent choice give); the completion gets the handled answer on the main
+  // queue, records still as the body was built marked synced on success.
+  virtual void uploadProfile(platform::Dictionary payload,
+                             std::function<void(const platform::Dictionary&)> completion) = 0;
 
   static void install(std::shared_ptr<ReportServices> services);
   static std::shared_ptr<ReportServices> shared();

@@ -2,6 +2,7 @@
 
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "sync/SynchronizationOperation.h"
 
 namespace vantaline {
 
@@ -19,6 +20,12 @@ std::string AppReportServices::errorMessageKey(const std::string& code) {
 std::optional<std::string> AppReportServices::localizedErrorMessage(
     const platform::Dictionary& response) {
   return vantaline::localizedErrorMessage(response);
+}
+
+void AppReportServices::uploadProfile(platform::Dictionary payload,
+                                      std::function<void(const platform::Dictionary&)> completion) {
+  ProfileOperation::uploadProfile(std::move(payload), ProfileOperation::consentFlag(),
+                                  std::move(completion));
 }
 
 }  // namespace vantaline

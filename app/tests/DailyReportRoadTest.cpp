@@ -13,24 +13,32 @@
 #include <string>
 #include <vector>
 
+#include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
+#include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "health/AppleHealthActivity.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -46,11 +54,16 @@
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
+#include "tests/ActivityTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace apptest {
 namespace {
@@ -121,6 +134,10 @@ class DailyReportRoadTest : public ::testing::Test {
     profile.setLocale("en-US");
     profile.setIsSynced(true);
     storeRecord(profile);
+    vantaline::UserAppSettings settings;
+    settings.setEmailAddress(kDailyRoadEmail);
+    settings.setIsSynced(true);
+    storeRecord(settings);
     vantaline::launchApplication();
     settleRunLoop(*harness_);
     auto& devices = vantaline::ConnectedDeviceManager::shared();
@@ -247,6 +264,34 @@ class DailyReportRoadTest : public ::testing::Test {
     return std::dynamic_pointer_cast<vantaline::DailyReportViewController>(shown);
   }
 
+  // The profile bodies sent to "/user" since the journal was last cleared.
+  std::vector<platform::Dictionary> profileUploads() const {
+    std::vector<platform::Dictionary> bodies;
+    for (const auto& entry : standIn_->journal()) {
+      if (entry.method != "POST" || entry.path != "/user")
+        continue;
+      auto body = platform::Json::parse(entry.body);
+      if (body && body->isDictionary())
+        bodies.push_back(*body->asDictionary());
+    }
+    return bodies;
+  }
+  // Every character of the first occurrence of the piece is set in Lato-Bold.
+  static bool isBold(const platform::graphics::AttributedString& text, const std::string& piece) {
+    const size_t at = text.string().find(piece);
+    if (at == std::string::npos)
+      return false;
+    size_t offset = 0;
+    for (const auto& run : text.runs()) {
+      const size_t end = offset + run.text.size();
+      if (end > at && offset < at + piece.size() &&
+          !(run.attributes.font && run.attributes.font->name() == "Lato-Bold"))
+        return false;
+      offset = end;
+    }
+    return true;
+  }
+
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
@@ -284,12 +329,50 @@ TEST_F(DailyReportRoadTest, YesterdaysTransferredReadingBringsTheDailyReport) {
   EXPECT_TRUE(report->dailyReportpopUp.lock()) << "opened by its pop-up";
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DailyReport-OverDashboard.png"));
 
-  // Closed: not due again today.
-  manager.saveDailyReportDate();
-  report->dismiss(false);
-  harness_->settle();
+  // The card reads yesterday: the pressure with its two values in bold, no steps and no sleep.
+  ASSERT_TRUE(report->bloodPressureLabel && report->activityLabel && report->sleepLabel);
+  const auto pressureLine = report->bloodPressureLabel->attributedText();
+  EXPECT_NE(pressureLine.string().find("Sys 120 mmHg"), std::string::npos) << pressureLine.string();
+  EXPECT_TRUE(isBold(pressureLine, "Sys 120 mmHg"));
+  EXPECT_TRUE(isBold(pressureLine, "Dia 80 mmHg"));
+  EXPECT_FALSE(isBold(pressureLine, "Yesterday"));
+  EXPECT_EQ(report->activityLabel->attributedText().string(),
+            vantaline::localized("daily_report_no_steps_message"));
+  EXPECT_EQ(report->sleepLabel->attributedText().string(),
+            vantaline::localized("daily_report_no_sleep_message"));
+  EXPECT_TRUE(report->appleHealthIndicatorView->isHidden());
+  EXPECT_EQ(report->checkBoxButton->tag(), 6);
+
+  // Ticked and closed with got it: today is stored, the choice saved and uploaded, and the
+  // dashboard hears that the overlay ended once the card has gone.
+  ASSERT_TRUE(harness_->tap(report->checkBoxButton));
+  EXPECT_EQ(report->checkBoxButton->tag(), 9);
+  EXPECT_FALSE(report->showDailyReport);
+  int overlayEnded = 0;
+  auto observer = platform::NotificationCenter::defaultCenter().addObserver(
+      vantaline::notificationname::overlayEnded(),
+      [&](const platform::Notification&) { ++overlayEnded; });
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(report->gotItButton));
+  ASSERT_TRUE(runUntil([this] { return !profileUploads().empty(); }, 60));
+  runUntil([] { return false; }, 5);
+  platform::NotificationCenter::defaultCenter().removeObserver(observer);
+  EXPECT_EQ(overlayEnded, 1);
+  EXPECT_FALSE(presentedReport(dashboard())) << "the card closed";
+  EXPECT_TRUE(manager.isStartOfToday(manager.lastDailyReportDate()));
+  const auto uploads = profileUploads();
+  ASSERT_FALSE(uploads.empty());
+  EXPECT_EQ(uploads.front().get("appSettings")["dailyReport"], platform::Value(int64_t{0}));
+  const auto settings = vantaline::UserAppSettings::find(kDailyRoadEmail);
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(settings->dailyReport());
   EXPECT_FALSE(manager.shouldShowDailyReport());
-  EXPECT_FALSE(presentedReport(dashboard()));
+
+  // The next start offers no daily report.
+  relaunch();
+  runUntil([] { return false; }, 10);
+  ASSERT_TRUE(dashboard());
+  EXPECT_FALSE(presentedReport(dashboard())) << "closed today and switched off";
 
   // Asked for over the dashboard while the blood-pressure card shows its tutorial overlay.
   markTutorialsUnseen();
@@ -309,6 +392,217 @@ TEST_F(DailyReportRoadTest, YesterdaysTransferredReadingBringsTheDailyReport) {
       << "no overlay stays on the dashboard under the report";
   auto root = vantaline::AppDelegate::current()->window()->rootViewController();
   EXPECT_TRUE(presentedReport(root));
+}
+
+// The card over the started app, opened by the daily report from yesterday's records (2023-11-13 in
+// GMT): the pressure line, the sleep duration's words and its emphasis.
+class DailyReportScreenTest : public DailyReportRoadTest {
+ protected:
+  static constexpr int64_t kYesterdayMs = 1699833600000;  // 2023-11-13 00:00 UTC
+  static constexpr int64_t kHourMs = 3600000;
+
+  void SetUp() override {
+    DailyReportRoadTest::SetUp();
+    platform::Bundle::setResourceRoot({});
+    // A phone set to US English: the step count is grouped with its separators.
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+  }
+  void TearDown() override {
+    DailyReportRoadTest::TearDown();
+    platform::Locale::setCurrent(std::nullopt);
+  }
+  static void write(platform::db::Object record) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database && *database);
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->add(record, platform::db::UpdatePolicy::all); }));
+  }
+  static void removeSleep() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database && *database);
+    ASSERT_TRUE((*database)->write([&] {
+      for (const auto& night : (*database)->objects<vantaline::Sleep>())
+        (*database)->remove(night);
+    }));
+  }
+  static void pressure(int64_t systolic, int64_t diastolic) {
+    vantaline::BloodPressure reading;
+    reading.setStartDate(kYesterdayMs + 9 * kHourMs);
+    reading.setTimeZone("0");
+    reading.setMeasurementLocalDate(vantaline::BloodPressure::localDate(kYesterdayMs, "0"));
+    reading.setSystolic(systolic);
+    reading.setDiastolic(diastolic);
+    reading.setPulse(60);
+    write(reading);
+  }
+  static void sleep(int64_t minutes) {
+    vantaline::Sleep night;
+    night.setStartDate(kYesterdayMs + kHourMs);
+    night.setEndDate(kYesterdayMs + kHourMs + minutes * 60000);
+    night.setTimeZone("0");
+    night.setTotalSleepTime(minutes);
+    night.updateMeasurementLocalDates();
+    write(night);
+  }
+  // The card the daily report presents over the app's root, today's close forgotten.
+  std::shared_ptr<vantaline::DailyReportViewController> openReport() {
+    platform::UserDefaults::standard()->removeObjectForKey("dailyReportsDate");
+    vantaline::DailyReportManager::shared().showDailyReport();
+    harness_->settle();
+    return presentedReport(vantaline::AppDelegate::current()->window()->rootViewController());
+  }
+  void closeWithoutGotIt(const std::shared_ptr<vantaline::DailyReportViewController>& report) {
+    report->dismiss(false);
+    harness_->settle();
+  }
+};
+
+TEST_F(DailyReportScreenTest, SleepDurationsTakeTheirWordsAndTheirEmphasis) {
+  launchSignedIn();
+  pressure(121, 79);
+  struct Case {
+    int64_t minutes;
+    std::string duration;
+  };
+  const Case cases[] = {
+      {61, "1 " + vantaline::localized("def_hour") + " 1 " + vantaline::localized("def_minute")},
+      {120, "2 hours"},
+      {30, " 30 " + vantaline::localized("def_minutes")},
+      {135, "2 hours 15 " + vantaline::localized("def_minutes")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.minutes);
+    removeSleep();
+    sleep(c.minutes);
+    auto report = openReport();
+    ASSERT_TRUE(report);
+    const auto line = report->sleepLabel->attributedText();
+    EXPECT_EQ(line.string(), vantaline::Utilities::formatted(
+                                 vantaline::localized("daily_report_sleep_result"), {c.duration}));
+    EXPECT_TRUE(isBold(line, c.duration));
+    EXPECT_EQ(report->bloodPressureLabel->attributedText().string(),
+              vantaline::Utilities::formatted(
+                  vantaline::localized("daily_report_blood_pressure_message"), {"121", "79"}));
+    closeWithoutGotIt(report);
+    EXPECT_FALSE(vantaline::DailyReportManager::shared().isStartOfToday(
+        vantaline::DailyReportManager::shared().lastDailyReportDate()))
+        << "only got it stores the day";
+  }
+  removeSleep();
+  sleep(61);
+  auto report = openReport();
+  ASSERT_TRUE(report);
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DailyReport-Card.png"));
+}
+
+// Steps of the health store are marked only when there are some; the count is grouped and bold.
+TEST_F(DailyReportScreenTest, HealthStoreStepsAreMarkedOnlyWhenThereAreSome) {
+  launchSignedIn();
+  pressure(120, 80);
+  const auto healthSteps = [](double steps) {
+    vantaline::AppleHealthActivity day;
+    day.setStartDate(kYesterdayMs);
+    day.setSteps(vantaline::testing::activityMeasure<vantaline::AppleHealthActivitySteps>(
+        kYesterdayMs, steps));
+    write(day);
+  };
+  healthSteps(0);
+  auto report = openReport();
+  ASSERT_TRUE(report);
+  EXPECT_EQ(report->activityLabel->attributedText().string(),
+            vantaline::localized("daily_report_no_steps_message"));
+  EXPECT_FALSE(report->isFromAppleHealth) << "read only for a positive count";
+  EXPECT_TRUE(report->appleHealthIndicatorView->isHidden());
+  closeWithoutGotIt(report);
+
+  healthSteps(4321);
+  report = openReport();
+  ASSERT_TRUE(report);
+  const auto line = report->activityLabel->attributedText();
+  EXPECT_EQ(line.string(), vantaline::Utilities::formatted(
+                               vantaline::localized("daily_report_steps_message"), {"4,321"}));
+  EXPECT_TRUE(isBold(line, "4,321"));
+  EXPECT_FALSE(report->appleHealthIndicatorView->isHidden());
+}
+
+TEST_F(DailyReportScreenTest, AFullOfflineUserSavesTheChoiceLocallyAndTheCardCloses) {
+  launchSignedIn();
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("DE"));
+  vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("DE"));
+  auto profile = vantaline::UserProfile::fetch(kDailyRoadEmail);
+  ASSERT_TRUE(profile);
+  vantaline::UserProfile offline(profile->detachedCopy());
+  offline.setIsFullOffline(true);
+  storeRecord(offline);
+  ASSERT_TRUE(vantaline::UserProfileManager::isFullOfflineUser());
+  pressure(120, 80);
+  auto report = openReport();
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(harness_->tap(report->checkBoxButton));
+  ASSERT_TRUE(harness_->tap(report->checkBoxButton));
+  EXPECT_EQ(report->checkBoxButton->tag(), 6) << "twice is back to not ticked";
+  EXPECT_TRUE(report->showDailyReport);
+  ASSERT_TRUE(harness_->tap(report->checkBoxButton));
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(report->gotItButton));
+  runUntil([] { return false; }, 5);
+  EXPECT_TRUE(profileUploads().empty()) << "nothing leaves a full-offline phone";
+  EXPECT_FALSE(presentedReport(vantaline::AppDelegate::current()->window()->rootViewController()));
+  const auto settings = vantaline::UserAppSettings::find(kDailyRoadEmail);
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(settings->dailyReport());
+  EXPECT_FALSE(settings->isSynced());
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(report->view()));
+}
+
+// How the card ends after its upload: refused (the error, then closed a second later), an answer
+// without a Boolean "success" (the card stays), and no profile to upload (closed, nothing sent).
+TEST_F(DailyReportScreenTest, TheUploadsAnswerDecidesWhetherTheCardCloses) {
+  launchSignedIn();
+  pressure(120, 80);
+  auto root = [] { return vantaline::AppDelegate::current()->window()->rootViewController(); };
+
+  auto report = openReport();
+  ASSERT_TRUE(report);
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("INVALID_REQUEST"));
+  ASSERT_TRUE(harness_->tap(report->gotItButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(report->view()));
+  runUntil([] { return false; }, 3);
+  EXPECT_FALSE(presentedReport(root())) << "closed a second after the error";
+  platform::ui::MessagePresenter::shared().hideAll();
+  harness_->settle();
+
+  report = openReport();
+  ASSERT_TRUE(report);
+  standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withStatus(200, "{}"));
+  ASSERT_TRUE(harness_->tap(report->gotItButton));
+  runUntil([] { return false; }, 5);
+  EXPECT_EQ(presentedReport(root()), report) << "no Boolean success keeps the card";
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(report->view()));
+  EXPECT_FALSE(alertMessage());
+  closeWithoutGotIt(report);
+
+  // The profile has gone: the choice is saved and the card closes without an upload.
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  ASSERT_TRUE((*database)->write([&] {
+    for (const auto& profile : (*database)->objects<vantaline::UserProfile>())
+      (*database)->remove(profile);
+  }));
+  report = openReport();
+  ASSERT_TRUE(report);
+  ASSERT_TRUE(harness_->tap(report->checkBoxButton));
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(report->gotItButton));
+  runUntil([] { return false; }, 5);
+  EXPECT_TRUE(profileUploads().empty());
+  EXPECT_FALSE(presentedReport(root()));
+  EXPECT_FALSE(alertMessage()) << "nothing failed: the choice waits for the next upload";
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(report->view()));
+  const auto settings = vantaline::UserAppSettings::find(kDailyRoadEmail);
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(settings->dailyReport());
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/JSONWebToken.h"
 #include "data/Record.h"
 #include "data/UserProfile.h"
+#include "data/UserQuestionnaire.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -793,6 +794,10 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
     case 554:
       // The care team's members and their shared vitals are new kinds (the next fetch fills
       // them); the stored supported features stay as they are.
+      break;
+    case 557:
+      // The questionnaire's answer lists become elements of their own kinds, with their texts.
+      migrateQuestionnaireLists(migration);
       break;
     default:
       break;

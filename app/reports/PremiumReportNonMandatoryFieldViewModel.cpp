@@ -126,7 +126,8 @@ Dictionary PremiumReportNonMandatoryFieldViewModel::answers(const Dictionary& ma
 }
 
 void PremiumReportNonMandatoryFieldViewModel::handleUploadResponse(
-    const Dictionary& response, const Dictionary& mandatoryAnswers) {
+    const Dictionary& response,
+    const Dictionary& mandatoryAnswers) {
   Dictionary handed = response;
   if (isSuccessfulQuestionnaireResponse(response) &&
       !UserQuestionnaire::save(answers(mandatoryAnswers, false)))

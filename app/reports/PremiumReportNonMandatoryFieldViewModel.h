@@ -32,8 +32,7 @@ class PremiumReportNonMandatoryFieldViewModel {
   // The chosen chronic diseases as listed (the oncology entry as the bare label).
   std::optional<std::vector<std::string>> diseasesArray = std::vector<std::string>();
   std::optional<std::vector<std::string>> otherDiseasesArray = std::vector<std::string>();
-  std::optional<std::vector<std::string>> otherDiseasesComplaintsArray =
-      std::vector<std::string>();
+  std::optional<std::vector<std::string>> otherDiseasesComplaintsArray = std::vector<std::string>();
   std::optional<std::string> oncologyDescription;
   // The oncology label in force when the view model was made.
   std::string oncologyString;

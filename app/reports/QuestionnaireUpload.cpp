@@ -8,7 +8,8 @@
 
 namespace vantaline {
 
-void uploadQuestionnaireAnswers(const platform::Dictionary& answers, bool consentFlag,
+void uploadQuestionnaireAnswers(const platform::Dictionary& answers,
+                                bool consentFlag,
                                 QuestionnaireUploadCompletion completion) {
   auto body = UserProfileManager::buildProfileSyncPayload();
   if (!body) {

@@ -12,7 +12,8 @@ namespace vantaline {
 
 using QuestionnaireUploadCompletion = std::function<void(const platform::Dictionary& response)>;
 
-void uploadQuestionnaireAnswers(const platform::Dictionary& answers, bool consentFlag,
+void uploadQuestionnaireAnswers(const platform::Dictionary& answers,
+                                bool consentFlag,
                                 QuestionnaireUploadCompletion completion);
 
 // The consent flag of the upload: the selected region uses the consent platform and the user

@@ -19,7 +19,9 @@ using platform::Value;
 using vantaline::UserQuestionnaire;
 using Texts = std::vector<std::string>;
 
-Value one() { return Value(int64_t{1}); }
+Value one() {
+  return Value(int64_t{1});
+}
 
 class UserQuestionnaireTest : public DataTest {
  protected:
@@ -44,29 +46,57 @@ TEST_F(UserQuestionnaireTest, AnswersInEitherFormBecomeTheLists) {
   const Case cases[] = {
       {"empty", {}, {}, {}, {}, {}, {}},
       {"selection with others inside",
-       {{"cvdDisease",
-         Dictionary{{"A", one()},
-                    {"B", Value(int64_t{0})},
-                    {"others", Dictionary{{"X", one()}, {"Y", Value(int64_t{0})}}}}}},
+       {{"cvdDisease", Dictionary{{"A", one()},
+                                  {"B", Value(int64_t{0})},
+                                  {"others", Dictionary{{"X", one()}, {"Y", Value(int64_t{0})}}}}}},
        {"A"},
        {"X"},
        {},
        {},
        {}},
-      {"list form", {{"cvdDisease", Value{Value("A"), Value("B")}}, {"others", Value{Value("X")}}},
-       {"A", "B"}, {"X"}, {}, {}, {}},
-      {"a text mark is no choice", {{"cvdDisease", Dictionary{{"A", Value("1")}, {"B", Value(int64_t{5})}}}},
-       {"B"}, {}, {}, {}, {}},
-      {"oncology object", {{"chronicDisease", Dictionary{{L, Dictionary{{"1", Value("skin")}}}}}},
-       {}, {}, {L + ":skin"}, {}, {}},
+      {"list form",
+       {{"cvdDisease", Value{Value("A"), Value("B")}}, {"others", Value{Value("X")}}},
+       {"A", "B"},
+       {"X"},
+       {},
+       {},
+       {}},
+      {"a text mark is no choice",
+       {{"cvdDisease", Dictionary{{"A", Value("1")}, {"B", Value(int64_t{5})}}}},
+       {"B"},
+       {},
+       {},
+       {},
+       {}},
+      {"oncology object",
+       {{"chronicDisease", Dictionary{{L, Dictionary{{"1", Value("skin")}}}}}},
+       {},
+       {},
+       {L + ":skin"},
+       {},
+       {}},
       {"chronic others and own list",
        {{"chronicDisease", Dictionary{{"D", one()}, {"others", Dictionary{{"G", one()}}}}},
         {"othersNonMandatory", Value{Value("H")}}},
-       {}, {}, {"D"}, {"H"}, {}},
+       {},
+       {},
+       {"D"},
+       {"H"},
+       {}},
       {"mixed array is no list", {{"cvdDisease", Value{Value("A"), one()}}}, {}, {}, {}, {}, {}},
       {"complaints as objects give none",
-       {{"otherHealthComplaints", Value{Value(Dictionary{{"a", one()}})}}}, {}, {}, {}, {}, {}},
-      {"complaints as texts", {{"otherHealthComplaints", Value{Value("cough")}}}, {}, {}, {}, {},
+       {{"otherHealthComplaints", Value{Value(Dictionary{{"a", one()}})}}},
+       {},
+       {},
+       {},
+       {},
+       {}},
+      {"complaints as texts",
+       {{"otherHealthComplaints", Value{Value("cough")}}},
+       {},
+       {},
+       {},
+       {},
        {"cough"}},
   };
   for (const Case& c : cases) {
@@ -100,8 +130,7 @@ TEST_F(UserQuestionnaireTest, TheUploadSectionOfTheStoredRecord) {
       {{"ethnicity", Value("2")},
        {"cvdDisease", Value{Value("A")}},
        {"others", Value{Value("X")}},
-       {"chronicDisease",
-        Value{Value("D"), Value(label_ + ":a:b"), Value(label_ + ":left lung")}},
+       {"chronicDisease", Value{Value("D"), Value(label_ + ":a:b"), Value(label_ + ":left lung")}},
        {"othersNonMandatory", Value{Value("G")}},
        {"otherHealthComplaints", Value{Value("cough")}},
        {"recommendedBloodPressure", Value("120/80")},
@@ -114,7 +143,8 @@ TEST_F(UserQuestionnaireTest, TheUploadSectionOfTheStoredRecord) {
   auto golden = platform::Json::parse(R"({
     "ethnicity": "2",
     "cvdDisease": {"A": 1, "others": {"X": 1}},
-    "chronicDisease": {"D": 1, ")" + label_ + R"(": {"1": "left lung"}, "others": {"G": 1}},
+    "chronicDisease": {"D": 1, ")" + label_ +
+                                      R"(": {"1": "left lung"}, "others": {"G": 1}},
     "recommendedBloodPressure": "120/80",
     "geneticCvd": "no",
     "familyStatus": "married",
@@ -126,7 +156,8 @@ TEST_F(UserQuestionnaireTest, TheUploadSectionOfTheStoredRecord) {
 
   // A description with colons, and an empty one, come back whole.
   for (const std::string& description : {std::string("a:b"), std::string()}) {
-    ASSERT_TRUE(UserQuestionnaire::save({{"chronicDisease", Value{Value(label_ + ":" + description)}}}));
+    ASSERT_TRUE(
+        UserQuestionnaire::save({{"chronicDisease", Value{Value(label_ + ":" + description)}}}));
     EXPECT_EQ(UserQuestionnaire::uploadDictionary()->get("chronicDisease"),
               Value(Dictionary{{label_, Dictionary{{"1", Value(description)}}}}));
   }
@@ -185,8 +216,7 @@ TEST_F(UserQuestionnaireTest, TheOptionalAnswersJoinTheMandatoryOnes) {
        },
        "jobDescription", Value("J"), Value("J")},
       {"no job", [](Model&) {}, "jobDescription", Value(), Value()},
-      {"no chronic disease", [](Model&) {}, "chronicDisease", Value(Dictionary()),
-       Value(Array())},
+      {"no chronic disease", [](Model&) {}, "chronicDisease", Value(Dictionary()), Value(Array())},
       {"oncology merged, list keeps the label",
        [this](Model& m) {
          m.diseasesArray = Texts{label_, "D"};
@@ -214,8 +244,7 @@ TEST_F(UserQuestionnaireTest, TheOptionalAnswersJoinTheMandatoryOnes) {
   // A mandatory list given as an object is no list to upload, but is stored as given.
   const Dictionary objectForm{{"cvdDisease", Dictionary{{"A", one()}}}};
   EXPECT_EQ(Model().answers(objectForm, true).get("cvdDisease"), Value(Dictionary()));
-  EXPECT_EQ(Model().answers(objectForm, false).get("cvdDisease"),
-            Value(Dictionary{{"A", one()}}));
+  EXPECT_EQ(Model().answers(objectForm, false).get("cvdDisease"), Value(Dictionary{{"A", one()}}));
 }
 
 // Stored only after "success" true; the delegate hears every answer, and a store that fails turns

@@ -6,6 +6,7 @@
 #include "data/UserQuestionnaire.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Json.h"
+#include "reports/PremiumReportMandatoryFieldViewModel.h"
 #include "reports/PremiumReportNonMandatoryFieldViewModel.h"
 #include "tests/DataTestSupport.h"
 #include "ui/Localization.h"
@@ -279,6 +280,114 @@ TEST_F(UserQuestionnaireTest, TheOptionalAnswersAreStoredOnlyAfterSuccess) {
   ASSERT_EQ(listener->heard.size(), 3u);
   EXPECT_EQ(listener->heard[1].get("success"), Value(true));
   EXPECT_EQ(listener->heard[2], (Dictionary{{"success", Value(false)}}));
+}
+
+// The mandatory view model filled from a stored questionnaire: ethnicity rows, the relatives'
+// answer text, and a question list too short to hold them.
+TEST_F(UserQuestionnaireTest, TheMandatoryAnswersLoadFromTheStoredOnes) {
+  using Model = vantaline::PremiumReportMandatoryFieldViewModel;
+  auto choices = [](std::vector<std::pair<const char*, const char*>> items) {
+    Array list;
+    for (const auto& [id, text] : items)
+      list.push_back(Dictionary{{"id", Value(id)}, {"value", Value(text)}});
+    return Dictionary{{"listArray", Value(std::move(list))}};
+  };
+  std::vector<Dictionary> questions(10);
+  questions[3] = choices({{"e1", "def_yes"},
+                          {"e2", "def_no"},
+                          {"e3", "def_select"},
+                          {"Multiple ethnicity / Other (please specify)", "def_select"}});
+  questions[9] = choices({{"r1", "def_yes"}, {"r2", "def_no"}});
+  struct Case {
+    const char* name;
+    size_t questionCount;
+    Dictionary stored;
+    std::optional<int64_t> row;
+    std::optional<std::string> ethnicity;
+    std::string typed;
+    std::optional<std::string> relativesText;
+    bool recommended;
+  };
+  const Case cases[] = {
+      {"third id",
+       10,
+       {{"ethnicity", Value("e3")},
+        {"geneticCvd", Value("r2")},
+        {"recommendedBloodPressure", Value("120/80")}},
+       2,
+       "e3",
+       "",
+       vantaline::localized("def_no"),
+       true},
+      {"typed ethnicity",
+       10,
+       {{"ethnicity", Value("Sami")},
+        {"geneticCvd", Value("r9")},
+        {"recommendedBloodPressure", Value("no idea")}},
+       3,
+       "Multiple ethnicity / Other (please specify)",
+       "Sami",
+       vantaline::localized("def_yes"),
+       false},
+      {"list too short",
+       3,
+       {{"ethnicity", Value("e3")}, {"geneticCvd", Value("r2")}},
+       std::nullopt,
+       std::nullopt,
+       "",
+       std::nullopt,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model model;
+    model.premiumReportsMandatoryQuestion.assign(questions.begin(),
+                                                 questions.begin() + c.questionCount);
+    model.load(UserQuestionnaire::make(c.stored));
+    EXPECT_EQ(model.selectedIndexEthnicity, c.row);
+    EXPECT_EQ(model.ethnicityValue, c.ethnicity);
+    EXPECT_EQ(model.ethnicityTextValue, c.typed);
+    EXPECT_EQ(model.relativeDiseasesIdValue, c.relativesText);
+    EXPECT_EQ(model.isRecommendedBp, c.recommended);
+    EXPECT_TRUE(model.hasRecommendedBp);
+  }
+}
+
+TEST_F(UserQuestionnaireTest, TheMandatoryAnswersInBothForms) {
+  vantaline::PremiumReportMandatoryFieldViewModel model;
+  model.ethnicityValue = "e1";
+  model.relativeDiseasesValue = "r1";
+  model.diseasesArray = Dictionary{{"A", one()}};
+  model.otherDiseasesArray = Dictionary{{"X", one()}};
+  model.familyStatusValue = "married";
+  model.chronicDiseasesArray = Dictionary{{label_ + ":left lung", one()}};
+  // Not editing: none of the optional answers.
+  const Dictionary plain = model.answers(false, false);
+  for (const char* key : {"familyStatus", "education", "jobDescription", "chronicDisease",
+                          "othersNonMandatory", "otherHealthComplaints"})
+    EXPECT_FALSE(plain.contains(key)) << key;
+  EXPECT_EQ(plain.get("recommendedBloodPressure"), Value(vantaline::localized("def_dont_know")));
+  EXPECT_EQ(model.answers(true, true).get("cvdDisease"),
+            Value(Dictionary{{"A", one()}, {"others", Dictionary{{"X", one()}}}}));
+  EXPECT_EQ(model.answers(true, true).get("chronicDisease"),
+            Value(Dictionary{{label_, Dictionary{{"1", Value("left lung")}}}}));
+  const Dictionary stored = model.answers(true, false);
+  EXPECT_EQ(stored.get("cvdDisease"), Value{Value("A")});
+  EXPECT_EQ(stored.get("others"), Value{Value("X")});
+  EXPECT_EQ(stored.get("chronicDisease"), Value{Value(label_ + ":left lung")});
+  EXPECT_EQ(stored.get("familyStatus"), Value("married"));
+
+  // The answers suffice with a disease or a typed condition, the relatives' answer, an ethnicity
+  // (typed for the other choice) and every profile text.
+  EXPECT_TRUE(model.canProceed("male", "1980-01-01", "180", "80"));
+  EXPECT_FALSE(model.canProceed("male", "1980-01-01", "180", ""));
+  model.ethnicityValue = model.multipleEthnicitiesTitle;
+  EXPECT_FALSE(model.canProceed("male", "1980-01-01", "180", "80"));
+  model.ethnicityTextValue = "Sami";
+  EXPECT_TRUE(model.canProceed("male", "1980-01-01", "180", "80"));
+  model.diseasesArray = Dictionary();
+  model.otherDiseasesArray = Dictionary();
+  EXPECT_FALSE(model.canProceed("male", "1980-01-01", "180", "80"));
 }
 
 }  // namespace

@@ -16,7 +16,9 @@ using platform::Array;
 using platform::Dictionary;
 using platform::Value;
 
-bool isMissingText(const std::optional<std::string>& text) { return !text || text->empty(); }
+bool isMissingText(const std::optional<std::string>& text) {
+  return !text || text->empty();
+}
 
 const std::string& dontKnowText() {
   static const std::string text = localized("def_dont_know");
@@ -52,7 +54,8 @@ std::vector<Dictionary> PremiumReportMandatoryFieldViewModel::loadMandatoryQuest
 }
 
 std::optional<std::vector<std::string>> PremiumReportMandatoryFieldViewModel::listArrayValues(
-    const Dictionary& question, const std::string& key) {
+    const Dictionary& question,
+    const std::string& key) {
   const Value list = question.get("listArray");
   const Array* choices = list.asArray();
   if (!choices)
@@ -117,8 +120,7 @@ void PremiumReportMandatoryFieldViewModel::loadRelativeDiseasesText(
     return;
   const Dictionary& question = premiumReportsMandatoryQuestion[relativesQuestion];
   const std::vector<std::string> ids = optionIds(question).value_or(std::vector<std::string>());
-  const std::vector<std::string> texts =
-      optionTexts(question).value_or(std::vector<std::string>());
+  const std::vector<std::string> texts = optionTexts(question).value_or(std::vector<std::string>());
   auto found = std::find(ids.begin(), ids.end(), stored.geneticCvd());
   const size_t position = found == ids.end() ? 0 : static_cast<size_t>(found - ids.begin());
   relativeDiseasesIdValue = position < texts.size() ? localized(texts[position]) : std::string();
@@ -134,8 +136,8 @@ bool PremiumReportMandatoryFieldViewModel::canProceed(const std::string& gender,
       UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry());
   if (isMissingText(ethnicityValue) && !emea)
     return false;
-  if (isMissingText(relativeDiseasesValue) || gender.empty() || dateOfBirth.empty() || height.empty() ||
-      weight.empty())
+  if (isMissingText(relativeDiseasesValue) || gender.empty() || dateOfBirth.empty() ||
+      height.empty() || weight.empty())
     return false;
   if (emea || !ethnicityValue || *ethnicityValue != multipleEthnicitiesTitle)
     return true;
@@ -191,8 +193,7 @@ Dictionary PremiumReportMandatoryFieldViewModel::answers(bool isEditing, bool ne
         if (colon == std::string::npos)
           object.set(key, value);
         else
-          object.set(questionnaireOncologyLabel(),
-                     Dictionary{{"1", Value(key.substr(colon + 1))}});
+          object.set(questionnaireOncologyLabel(), Dictionary{{"1", Value(key.substr(colon + 1))}});
       }
       if (!otherChronic.empty()) {
         Dictionary marks;

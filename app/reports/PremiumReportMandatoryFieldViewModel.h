@@ -44,8 +44,7 @@ class PremiumReportMandatoryFieldViewModel {
   std::optional<std::string> jobDescriptionValue;
   std::optional<platform::Dictionary> chronicDiseasesArray = platform::Dictionary();
   std::optional<platform::Dictionary> otherChronicDiseasesArray = platform::Dictionary();
-  std::optional<std::vector<std::string>> otherDiseasesComplaintsArray =
-      std::vector<std::string>();
+  std::optional<std::vector<std::string>> otherDiseasesComplaintsArray = std::vector<std::string>();
   std::optional<std::string> oncologyDescription;
   std::string ethnicityTextValue;
   std::optional<int64_t> selectedIndexEthnicity;
@@ -58,12 +57,12 @@ class PremiumReportMandatoryFieldViewModel {
   // The `key` text of every choice of the question's "listArray" that has it; none when there is
   // no list of text-to-text dictionaries.
   static std::optional<std::vector<std::string>> listArrayValues(
-      const platform::Dictionary& question, const std::string& key);
+      const platform::Dictionary& question,
+      const std::string& key);
   static std::optional<std::vector<std::string>> optionIds(const platform::Dictionary& question) {
     return listArrayValues(question, "id");
   }
-  static std::optional<std::vector<std::string>> optionTexts(
-      const platform::Dictionary& question) {
+  static std::optional<std::vector<std::string>> optionTexts(const platform::Dictionary& question) {
     return listArrayValues(question, "value");
   }
 
@@ -72,8 +71,10 @@ class PremiumReportMandatoryFieldViewModel {
   void load(const UserQuestionnaire& stored);
   void loadRelativeDiseasesText(const UserQuestionnaire& stored);
   // Whether the next step may be taken with these profile texts and the typed weight.
-  bool canProceed(const std::string& gender, const std::string& dateOfBirth,
-                  const std::string& height, const std::string& weight) const;
+  bool canProceed(const std::string& gender,
+                  const std::string& dateOfBirth,
+                  const std::string& height,
+                  const std::string& weight) const;
   // The answers in the upload form (nested; "others" is then kept inside diseasesArray) or the
   // stored form; the optional answers only when editing.
   platform::Dictionary answers(bool isEditing, bool nested);

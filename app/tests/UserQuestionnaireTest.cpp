@@ -8,6 +8,7 @@
 #include "platform/foundation/Json.h"
 #include "reports/PremiumReportMandatoryFieldViewModel.h"
 #include "reports/PremiumReportNonMandatoryFieldViewModel.h"
+#include "reports/QuestionnaireUpload.h"
 #include "tests/DataTestSupport.h"
 #include "ui/Localization.h"
 
@@ -388,6 +389,18 @@ TEST_F(UserQuestionnaireTest, TheMandatoryAnswersInBothForms) {
   model.diseasesArray = Dictionary();
   model.otherDiseasesArray = Dictionary();
   EXPECT_FALSE(model.canProceed("male", "1980-01-01", "180", "80"));
+}
+
+// Without a local profile the upload answers "success" false before it returns and sends nothing.
+TEST_F(UserQuestionnaireTest, WithoutAProfileTheUploadFailsAtOnce) {
+  installServices();
+  std::vector<Dictionary> answers;
+  vantaline::uploadQuestionnaireAnswers(
+      {{"ethnicity", Value("2")}}, false,
+      [&](const Dictionary& response) { answers.push_back(response); });
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], (Dictionary{{"success", Value(false)}}));
+  EXPECT_FALSE(vantaline::isSuccessfulQuestionnaireResponse(answers[0]));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/JSONWebToken.h"
 #include "data/Record.h"
 #include "data/UserProfile.h"
+#include "data/UserQuestionnaire.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -797,6 +798,10 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
     case 556:
       // The app settings gain the daily report's switch: on, as for a user without settings.
       setWhereMissing(migration, "UserAppSettings", {{"dailyReport", [] { return Value(true); }}});
+      break;
+    case 557:
+      // The questionnaire's answer lists become elements of their own kinds, with their texts.
+      migrateQuestionnaireLists(migration);
       break;
     default:
       break;

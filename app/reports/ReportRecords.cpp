@@ -8,6 +8,11 @@
 namespace vantaline::reports {
 
 void registerRecords(platform::db::Registry& registry) {
+  registry.add(QuestionnaireListKinds::diseases());
+  registry.add(QuestionnaireListKinds::otherDiseases());
+  registry.add(QuestionnaireListKinds::chronicDiseases());
+  registry.add(QuestionnaireListKinds::otherChronicDiseases());
+  registry.add(QuestionnaireListKinds::otherComplaints());
   registry.add(UserQuestionnaire::schema());
   registry.add(MedicalCondition::schema());
   registry.add(UserMedicalConditions::schema());

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "network/ContentRequestTypes.h"
+#include "network/ProfileRequestType.h"
 #include "network/RequestPerformer.h"
 #include "platform/foundation/Value.h"
 
@@ -22,6 +23,10 @@ class ReportServices {
   // on the main queue (the offline envelope without a network, nothing sent).
   virtual void performCareTeamRequest(const CareTeamRequestType& request,
                                       ResponseCompletion completion) = 0;
+  // Sends a profile request (the profile upload, POST "/user") on a new web service; the
+  // completion gets the response on the main queue (the offline answer without a network).
+  virtual void performProfileRequest(const ProfileRequestType& request,
+                                     ResponseCompletion completion) = 0;
   // The message key the error-code table gives for a code; empty when it has none.
   virtual std::string errorMessageKey(const std::string& code) = 0;
   // The localised message of a failed response's "errorCode", when the table knows it.

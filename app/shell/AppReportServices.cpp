@@ -11,6 +11,11 @@ void AppReportServices::performCareTeamRequest(const CareTeamRequestType& reques
   CloudDataManager::performCareTeamRequest(request, std::move(completion));
 }
 
+void AppReportServices::performProfileRequest(const ProfileRequestType& request,
+                                              ResponseCompletion completion) {
+  CloudDataManager::performProfileRequest(request, std::move(completion));
+}
+
 std::string AppReportServices::errorMessageKey(const std::string& code) {
   const auto codes = CloudDataManager::loadErrorCodes();
   const auto found = codes.find(code);

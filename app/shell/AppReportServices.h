@@ -10,6 +10,8 @@ class AppReportServices : public ReportServices {
  public:
   void performCareTeamRequest(const CareTeamRequestType& request,
                               ResponseCompletion completion) override;
+  void performProfileRequest(const ProfileRequestType& request,
+                             ResponseCompletion completion) override;
   std::string errorMessageKey(const std::string& code) override;
   std::optional<std::string> localizedErrorMessage(const platform::Dictionary& response) override;
   void uploadProfile(platform::Dictionary payload,

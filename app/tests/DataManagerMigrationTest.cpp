@@ -7,6 +7,7 @@
 #include "data/Symptoms.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
+#include "data/UserQuestionnaire.h"
 #include "data/UserReminder.h"
 #include "data/Weight.h"
 #include "ecg/EKGDevice.h"
@@ -1039,6 +1040,61 @@ TEST_F(DataManagerMigrationTest, AppSettingsOf555GainTheDailyReportSwitchOn) {
   EXPECT_FALSE(settings->notification());
   vantaline::UserAppSettings fresh;
   EXPECT_TRUE(fresh.dailyReport()) << "on for a new record";
+
+// Files of 547 kept the questionnaire's answer lists as plain texts; they open with the texts as
+// elements of the lists' kinds and every other answer as it was.
+TEST_F(DataManagerMigrationTest, AQuestionnaireOf547OpensWithItsAnswers) {
+  static const char* kLists[] = {"diseasesList", "otherDiseasesList", "chronicDiseasesList",
+                                 "otherChronicDiseasesList", "otherComplaintsDiseasesList"};
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "UserQuestionnaire" && !schema->name().ends_with("DiseasesList"))
+      layout->add(schema);
+  db::RecordSchema old("UserQuestionnaire");
+  old.field("emailAddress", FieldType::string).field("ethnicity", FieldType::string);
+  for (const char* list : kLists)
+    old.field(list, FieldType::list);
+  old.field("recommendedBp", FieldType::string)
+      .field("geneticCvd", FieldType::string)
+      .field("familyStatus", FieldType::string)
+      .field("education", FieldType::string)
+      .field("jobDescription", FieldType::string)
+      .field("isSynced", FieldType::boolean)
+      .field("updatedTimestamp", FieldType::integer)
+      .primaryKey("emailAddress");
+  layout->add(db::makeSchema(std::move(old)));
+  writeOldFile(547, layout,
+               {{"UserQuestionnaire",
+                 {{"emailAddress", Value("")},
+                  {"ethnicity", Value("2")},
+                  {"diseasesList", Value{Value("stroke"), Value("angina")}},
+                  {"otherDiseasesList", Value{Value("murmur")}},
+                  {"chronicDiseasesList", Value{Value("Oncology:left lung")}},
+                  {"otherChronicDiseasesList", Value(platform::Array())},
+                  {"otherComplaintsDiseasesList", Value{Value("back pain")}},
+                  {"recommendedBp", Value("120/80")},
+                  {"geneticCvd", Value("yes")},
+                  {"familyStatus", Value("married")},
+                  {"isSynced", Value(true)},
+                  {"updatedTimestamp", Value(int64_t{7})}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto stored = vantaline::UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  const vantaline::UserQuestionnaire& answers = **stored;
+  EXPECT_EQ(answers.ethnicity(), "2");
+  EXPECT_EQ(answers.diseasesList(), (std::vector<std::string>{"stroke", "angina"}));
+  EXPECT_EQ(answers.otherDiseasesList(), std::vector<std::string>{"murmur"});
+  EXPECT_EQ(answers.chronicDiseasesList(), std::vector<std::string>{"Oncology:left lung"});
+  EXPECT_TRUE(answers.otherChronicDiseasesList().empty());
+  EXPECT_EQ(answers.otherComplaintsDiseasesList(), std::vector<std::string>{"back pain"});
+  EXPECT_EQ(answers.recommendedBp(), "120/80");
+  EXPECT_EQ(answers.geneticCvd(), "yes");
+  EXPECT_EQ(answers.familyStatus(), "married");
+  EXPECT_TRUE(answers.isSynced());
+  EXPECT_EQ(answers.updatedTimestamp(), 7);
+  EXPECT_EQ(
+      answers.value(vantaline::UserQuestionnaire::kOtherDiseasesList),
+      (Value{Value(platform::Dictionary{{"key", Value("murmur")}, {"value", Value(int64_t{1})}})}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The questionnaire's optional question sets read from a fixture bundle (the shipped app has no
-// such file yet), and the care-team tutorial's pages built from their dictionaries.
+// The questionnaire's optional question sets read from a fixture bundle and from the shipped one,
+// and the care-team tutorial's pages built from their dictionaries.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "platform/testing/Reset.h"
 #include "reports/CareTeamTutorialModel.h"
 #include "reports/NonMandatoryQuestions.h"
+#include "reports/PremiumReportNonMandatoryFieldViewModel.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -43,6 +44,45 @@ class QuestionSetTest : public ::testing::Test {
   }
   std::filesystem::path root_;
 };
+
+// The shipped questions serve both questionnaire screens: three drop-downs of keys (the last job
+// choice asks for typed text), the chronic diseases as titled choices from "No" to the oncology
+// entry, every text translated.
+TEST_F(QuestionSetTest, TheShippedQuestionsServeBothScreens) {
+  const auto questions =
+      vantaline::PremiumReportNonMandatoryFieldViewModel::loadNonMandatoryQuestions();
+  ASSERT_EQ(questions.size(), 7u);
+  auto translated = [](const std::string& key) {
+    EXPECT_NE(vantaline::localized(key), key) << key;
+  };
+  for (const Dictionary& question : questions)
+    translated(question.get("title").stringOr(""));
+  for (int64_t index : {1, 2, 3}) {
+    const auto set = nonMandatoryQuestionSet(index);
+    ASSERT_EQ(set.size(), 1u);
+    const Value list = set[0].get("listArray");
+    const Array* options = list.asArray();
+    ASSERT_TRUE(options && options->size() >= 2) << index;
+    for (const Value& option : *options) {
+      ASSERT_TRUE(option.isString()) << index;
+      translated(*option.asString());
+    }
+  }
+  const Value jobs = nonMandatoryQuestionSet(3)[0].get("listArray");
+  EXPECT_EQ(vantaline::localized(jobs.asArray()->back().stringOr("")),
+            vantaline::localized("questionnaire_job_other"));
+  const Value chronic = nonMandatoryQuestionSet(4)[0].get("listArray");
+  const Array* diseases = chronic.asArray();
+  ASSERT_TRUE(diseases && diseases->size() >= 3);
+  for (const Value& disease : *diseases) {
+    ASSERT_TRUE(disease.isDictionary());
+    translated(disease.asDictionary()->get("title").stringOr(""));
+  }
+  EXPECT_EQ(vantaline::localized(diseases->front().asDictionary()->get("title").stringOr("")),
+            vantaline::localized("def_no"));
+  EXPECT_EQ(vantaline::localized(diseases->back().asDictionary()->get("title").stringOr("")),
+            vantaline::localized("questionnaire_oncology_label"));
+}
 
 TEST_F(QuestionSetTest, TheSetAtAnIndexOrNothing) {
   const Dictionary first{{"question", Value("Do you smoke?")}, {"answers", Value(Array{})}};

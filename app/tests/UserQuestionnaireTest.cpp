@@ -1,0 +1,407 @@
+// The stored questionnaire: answers in either list form, the oncology entry, the upload section
+// and the one record per database.
+#include <gtest/gtest.h>
+
+#include "base/Milliseconds.h"
+#include "data/UserQuestionnaire.h"
+#include "platform/db/Database.h"
+#include "platform/foundation/Json.h"
+#include "reports/PremiumReportMandatoryFieldViewModel.h"
+#include "reports/PremiumReportNonMandatoryFieldViewModel.h"
+#include "reports/QuestionnaireUpload.h"
+#include "tests/DataTestSupport.h"
+#include "ui/Localization.h"
+
+namespace apptest {
+namespace {
+
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::UserQuestionnaire;
+using Texts = std::vector<std::string>;
+
+Value one() {
+  return Value(int64_t{1});
+}
+
+class UserQuestionnaireTest : public DataTest {
+ protected:
+  void SetUp() override {
+    DataTest::SetUp();
+    platform::db::Configuration configuration;
+    configuration.fileURL = root_ / "user.db";
+    configuration.schemaVersion = 1;
+    configuration.registry = vantaline::appRecordRegistry();
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+  }
+  const std::string label_ = vantaline::localized("questionnaire_oncology_label");
+};
+
+TEST_F(UserQuestionnaireTest, AnswersInEitherFormBecomeTheLists) {
+  const std::string L = vantaline::localized("questionnaire_oncology_label");
+  struct Case {
+    const char* name;
+    Dictionary answers;
+    Texts diseases, others, chronic, otherChronic, complaints;
+  };
+  const Case cases[] = {
+      {"empty", {}, {}, {}, {}, {}, {}},
+      {"selection with others inside",
+       {{"cvdDisease", Dictionary{{"A", one()},
+                                  {"B", Value(int64_t{0})},
+                                  {"others", Dictionary{{"X", one()}, {"Y", Value(int64_t{0})}}}}}},
+       {"A"},
+       {"X"},
+       {},
+       {},
+       {}},
+      {"list form",
+       {{"cvdDisease", Value{Value("A"), Value("B")}}, {"others", Value{Value("X")}}},
+       {"A", "B"},
+       {"X"},
+       {},
+       {},
+       {}},
+      {"a text mark is no choice",
+       {{"cvdDisease", Dictionary{{"A", Value("1")}, {"B", Value(int64_t{5})}}}},
+       {"B"},
+       {},
+       {},
+       {},
+       {}},
+      {"oncology object",
+       {{"chronicDisease", Dictionary{{L, Dictionary{{"1", Value("skin")}}}}}},
+       {},
+       {},
+       {L + ":skin"},
+       {},
+       {}},
+      {"chronic others and own list",
+       {{"chronicDisease", Dictionary{{"D", one()}, {"others", Dictionary{{"G", one()}}}}},
+        {"othersNonMandatory", Value{Value("H")}}},
+       {},
+       {},
+       {"D"},
+       {"H"},
+       {}},
+      {"mixed array is no list", {{"cvdDisease", Value{Value("A"), one()}}}, {}, {}, {}, {}, {}},
+      {"complaints as objects give none",
+       {{"otherHealthComplaints", Value{Value(Dictionary{{"a", one()}})}}},
+       {},
+       {},
+       {},
+       {},
+       {}},
+      {"complaints as texts",
+       {{"otherHealthComplaints", Value{Value("cough")}}},
+       {},
+       {},
+       {},
+       {},
+       {"cough"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const UserQuestionnaire record = UserQuestionnaire::make(c.answers);
+    EXPECT_EQ(record.diseasesList(), c.diseases);
+    EXPECT_EQ(record.otherDiseasesList(), c.others);
+    EXPECT_EQ(record.chronicDiseasesList(), c.chronic);
+    EXPECT_EQ(record.otherChronicDiseasesList(), c.otherChronic);
+    EXPECT_EQ(record.otherComplaintsDiseasesList(), c.complaints);
+    EXPECT_EQ(record.emailAddress(), "");
+    EXPECT_FALSE(record.isSynced());
+  }
+  const UserQuestionnaire empty = UserQuestionnaire::make({});
+  EXPECT_EQ(empty.ethnicity(), "");
+  EXPECT_EQ(empty.updatedTimestamp(), vantaline::currentTimeMilliseconds());
+}
+
+TEST_F(UserQuestionnaireTest, TheUploadSectionOfTheStoredRecord) {
+  EXPECT_FALSE(UserQuestionnaire::uploadDictionary());
+  ASSERT_TRUE(UserQuestionnaire::save({}));
+  // An empty record gives exactly the five keys that are always sent.
+  EXPECT_EQ(*UserQuestionnaire::uploadDictionary(),
+            (Dictionary{{"ethnicity", Value("")},
+                        {"cvdDisease", Dictionary()},
+                        {"chronicDisease", Dictionary()},
+                        {"recommendedBloodPressure", Value("")},
+                        {"geneticCvd", Value("")}}));
+
+  ASSERT_TRUE(UserQuestionnaire::save(
+      {{"ethnicity", Value("2")},
+       {"cvdDisease", Value{Value("A")}},
+       {"others", Value{Value("X")}},
+       {"chronicDisease", Value{Value("D"), Value(label_ + ":a:b"), Value(label_ + ":left lung")}},
+       {"othersNonMandatory", Value{Value("G")}},
+       {"otherHealthComplaints", Value{Value("cough")}},
+       {"recommendedBloodPressure", Value("120/80")},
+       {"geneticCvd", Value("no")},
+       {"familyStatus", Value("married")},
+       {"jobDescription", Value("baker")}}));
+  auto upload = UserQuestionnaire::uploadDictionary();
+  ASSERT_TRUE(upload);
+  // Two oncology elements end as one entry, the later one.
+  auto golden = platform::Json::parse(R"({
+    "ethnicity": "2",
+    "cvdDisease": {"A": 1, "others": {"X": 1}},
+    "chronicDisease": {"D": 1, ")" + label_ +
+                                      R"(": {"1": "left lung"}, "others": {"G": 1}},
+    "recommendedBloodPressure": "120/80",
+    "geneticCvd": "no",
+    "familyStatus": "married",
+    "jobDescription": "baker",
+    "otherHealthComplaints": ["cough"]
+  })");
+  ASSERT_TRUE(golden);
+  EXPECT_EQ(Value(*upload), *golden) << platform::Json::serialize(Value(*upload)).value_or("");
+
+  // A description with colons, and an empty one, come back whole.
+  for (const std::string& description : {std::string("a:b"), std::string()}) {
+    ASSERT_TRUE(
+        UserQuestionnaire::save({{"chronicDisease", Value{Value(label_ + ":" + description)}}}));
+    EXPECT_EQ(UserQuestionnaire::uploadDictionary()->get("chronicDisease"),
+              Value(Dictionary{{label_, Dictionary{{"1", Value(description)}}}}));
+  }
+}
+
+TEST_F(UserQuestionnaireTest, SavingReplacesTheOneRecordWhole) {
+  ASSERT_TRUE(UserQuestionnaire::save(
+      {{"cvdDisease", Value{Value("A")}}, {"otherHealthComplaints", Value{Value("cough")}}}));
+  ASSERT_TRUE(UserQuestionnaire::save({{"ethnicity", Value("3")}}));
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  EXPECT_EQ((*database)->objects<UserQuestionnaire>().count(), 1u);
+  auto stored = UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_EQ((*stored)->ethnicity(), "3");
+  EXPECT_TRUE((*stored)->diseasesList().empty());
+  EXPECT_TRUE((*stored)->otherComplaintsDiseasesList().empty());
+}
+
+TEST_F(UserQuestionnaireTest, ADatabaseThatCannotOpenStoresNothingAndSaysSo) {
+  platform::db::Configuration broken;
+  broken.fileURL = root_;  // a folder is no database file
+  broken.registry = vantaline::appRecordRegistry();
+  platform::db::Configuration::setDefaultConfiguration(broken);
+  EXPECT_FALSE(UserQuestionnaire::latest());
+  EXPECT_FALSE(UserQuestionnaire::save({{"ethnicity", Value("2")}}));
+  EXPECT_FALSE(UserQuestionnaire::uploadDictionary());
+}
+
+// The optional answers merged with the mandatory ones, in both forms.
+TEST_F(UserQuestionnaireTest, TheOptionalAnswersJoinTheMandatoryOnes) {
+  using Model = vantaline::PremiumReportNonMandatoryFieldViewModel;
+  const Dictionary mandatory{{"ethnicity", Value("2")},
+                             {"recommendedBloodPressure", Value("120/80")},
+                             {"geneticCvd", Value("no")},
+                             {"cvdDisease", Value{Value("A")}},
+                             {"others", Value{Value("X")}}};
+  struct Case {
+    const char* name;
+    std::function<void(Model&)> answer;
+    const char* key;
+    Value upload;
+    Value stored;
+  };
+  const Case cases[] = {
+      {"typed job wins",
+       [](Model& m) {
+         m.jobDescriptionValue = "J";
+         m.jobDescriptionTextValue = "T";
+       },
+       "jobDescription", Value("T"), Value("T")},
+      {"chosen job without typed text",
+       [](Model& m) {
+         m.jobDescriptionValue = "J";
+         m.jobDescriptionTextValue = "";
+       },
+       "jobDescription", Value("J"), Value("J")},
+      {"no job", [](Model&) {}, "jobDescription", Value(), Value()},
+      {"no chronic disease", [](Model&) {}, "chronicDisease", Value(Dictionary()), Value(Array())},
+      {"oncology merged, list keeps the label",
+       [this](Model& m) {
+         m.diseasesArray = Texts{label_, "D"};
+         m.oncologyDescription = "left lung";
+         m.otherDiseasesArray = Texts{"G"};
+       },
+       "chronicDisease",
+       Value(Dictionary{{label_, Dictionary{{"1", Value("left lung")}}},
+                        {"D", one()},
+                        {"others", Dictionary{{"G", one()}}}}),
+       Value{Value(label_ + ":left lung"), Value("D")}},
+      {"cvd diseases", [](Model&) {}, "cvdDisease",
+       Value(Dictionary{{"A", one()}, {"others", Dictionary{{"X", one()}}}}), Value{Value("A")}},
+      {"empty family status is left out", [](Model& m) { m.familyStatusValue = ""; },
+       "familyStatus", Value(), Value()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model model;
+    c.answer(model);
+    EXPECT_EQ(model.answers(mandatory, true).get(c.key), c.upload);
+    EXPECT_EQ(model.answers(mandatory, false).get(c.key), c.stored);
+    EXPECT_EQ(model.answers(mandatory, true).get("ethnicity"), Value("2"));
+  }
+  // A mandatory list given as an object is no list to upload, but is stored as given.
+  const Dictionary objectForm{{"cvdDisease", Dictionary{{"A", one()}}}};
+  EXPECT_EQ(Model().answers(objectForm, true).get("cvdDisease"), Value(Dictionary()));
+  EXPECT_EQ(Model().answers(objectForm, false).get("cvdDisease"), Value(Dictionary{{"A", one()}}));
+}
+
+// Stored only after "success" true; the delegate hears every answer, and a store that fails turns
+// the answer into a failure.
+TEST_F(UserQuestionnaireTest, TheOptionalAnswersAreStoredOnlyAfterSuccess) {
+  struct Listener : vantaline::PremiumReportNonMandatoryFieldViewModelDelegate {
+    std::vector<Dictionary> heard;
+    void didReceiveUploadResponse(const Dictionary& response) override {
+      heard.push_back(response);
+    }
+  };
+  auto listener = std::make_shared<Listener>();
+  vantaline::PremiumReportNonMandatoryFieldViewModel model;
+  model.delegate = listener;
+  model.diseasesArray = Texts{label_};
+  model.oncologyDescription = "skin";
+  const Dictionary mandatory{{"ethnicity", Value("2")}};
+  model.handleUploadResponse({{"success", Value("true")}}, mandatory);
+  EXPECT_FALSE(*UserQuestionnaire::latest());
+  model.handleUploadResponse({{"success", Value(true)}}, mandatory);
+  auto stored = UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_EQ((*stored)->ethnicity(), "2");
+  EXPECT_EQ((*stored)->chronicDiseasesList(), Texts{label_ + ":skin"});
+  EXPECT_EQ(*model.diseasesArray, Texts{label_});
+
+  platform::db::Configuration broken;
+  broken.fileURL = root_;
+  broken.registry = vantaline::appRecordRegistry();
+  platform::db::Configuration::setDefaultConfiguration(broken);
+  model.handleUploadResponse({{"success", Value(true)}}, mandatory);
+  ASSERT_EQ(listener->heard.size(), 3u);
+  EXPECT_EQ(listener->heard[1].get("success"), Value(true));
+  EXPECT_EQ(listener->heard[2], (Dictionary{{"success", Value(false)}}));
+}
+
+// The mandatory view model filled from a stored questionnaire: ethnicity rows, the relatives'
+// answer text, and a question list too short to hold them.
+TEST_F(UserQuestionnaireTest, TheMandatoryAnswersLoadFromTheStoredOnes) {
+  using Model = vantaline::PremiumReportMandatoryFieldViewModel;
+  auto choices = [](std::vector<std::pair<const char*, const char*>> items) {
+    Array list;
+    for (const auto& [id, text] : items)
+      list.push_back(Dictionary{{"id", Value(id)}, {"value", Value(text)}});
+    return Dictionary{{"listArray", Value(std::move(list))}};
+  };
+  std::vector<Dictionary> questions(10);
+  questions[3] = choices({{"e1", "def_yes"},
+                          {"e2", "def_no"},
+                          {"e3", "def_select"},
+                          {"Multiple ethnicity / Other (please specify)", "def_select"}});
+  questions[9] = choices({{"r1", "def_yes"}, {"r2", "def_no"}});
+  struct Case {
+    const char* name;
+    size_t questionCount;
+    Dictionary stored;
+    std::optional<int64_t> row;
+    std::optional<std::string> ethnicity;
+    std::string typed;
+    std::optional<std::string> relativesText;
+    bool recommended;
+  };
+  const Case cases[] = {
+      {"third id",
+       10,
+       {{"ethnicity", Value("e3")},
+        {"geneticCvd", Value("r2")},
+        {"recommendedBloodPressure", Value("120/80")}},
+       2,
+       "e3",
+       "",
+       vantaline::localized("def_no"),
+       true},
+      {"typed ethnicity",
+       10,
+       {{"ethnicity", Value("Sami")},
+        {"geneticCvd", Value("r9")},
+        {"recommendedBloodPressure", Value("no idea")}},
+       3,
+       "Multiple ethnicity / Other (please specify)",
+       "Sami",
+       vantaline::localized("def_yes"),
+       false},
+      {"list too short",
+       3,
+       {{"ethnicity", Value("e3")}, {"geneticCvd", Value("r2")}},
+       std::nullopt,
+       std::nullopt,
+       "",
+       std::nullopt,
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Model model;
+    model.premiumReportsMandatoryQuestion.assign(questions.begin(),
+                                                 questions.begin() + c.questionCount);
+    model.load(UserQuestionnaire::make(c.stored));
+    EXPECT_EQ(model.selectedIndexEthnicity, c.row);
+    EXPECT_EQ(model.ethnicityValue, c.ethnicity);
+    EXPECT_EQ(model.ethnicityTextValue, c.typed);
+    EXPECT_EQ(model.relativeDiseasesIdValue, c.relativesText);
+    EXPECT_EQ(model.isRecommendedBp, c.recommended);
+    EXPECT_TRUE(model.hasRecommendedBp);
+  }
+}
+
+TEST_F(UserQuestionnaireTest, TheMandatoryAnswersInBothForms) {
+  vantaline::PremiumReportMandatoryFieldViewModel model;
+  model.ethnicityValue = "e1";
+  model.relativeDiseasesValue = "r1";
+  model.diseasesArray = Dictionary{{"A", one()}};
+  model.otherDiseasesArray = Dictionary{{"X", one()}};
+  model.familyStatusValue = "married";
+  model.chronicDiseasesArray = Dictionary{{label_ + ":left lung", one()}};
+  // Not editing: none of the optional answers.
+  const Dictionary plain = model.answers(false, false);
+  for (const char* key : {"familyStatus", "education", "jobDescription", "chronicDisease",
+                          "othersNonMandatory", "otherHealthComplaints"})
+    EXPECT_FALSE(plain.contains(key)) << key;
+  EXPECT_EQ(plain.get("recommendedBloodPressure"), Value(vantaline::localized("def_dont_know")));
+  EXPECT_EQ(model.answers(true, true).get("cvdDisease"),
+            Value(Dictionary{{"A", one()}, {"others", Dictionary{{"X", one()}}}}));
+  EXPECT_EQ(model.answers(true, true).get("chronicDisease"),
+            Value(Dictionary{{label_, Dictionary{{"1", Value("left lung")}}}}));
+  const Dictionary stored = model.answers(true, false);
+  EXPECT_EQ(stored.get("cvdDisease"), Value{Value("A")});
+  EXPECT_EQ(stored.get("others"), Value{Value("X")});
+  EXPECT_EQ(stored.get("chronicDisease"), Value{Value(label_ + ":left lung")});
+  EXPECT_EQ(stored.get("familyStatus"), Value("married"));
+
+  // The answers suffice with a disease or a typed condition, the relatives' answer, an ethnicity
+  // (typed for the other choice) and every profile text.
+  EXPECT_TRUE(model.canProceed("male", "1980-01-01", "180", "80"));
+  EXPECT_FALSE(model.canProceed("male", "1980-01-01", "180", ""));
+  model.ethnicityValue = model.multipleEthnicitiesTitle;
+  EXPECT_FALSE(model.canProceed("male", "1980-01-01", "180", "80"));
+  model.ethnicityTextValue = "Sami";
+  EXPECT_TRUE(model.canProceed("male", "1980-01-01", "180", "80"));
+  model.diseasesArray = Dictionary();
+  model.otherDiseasesArray = Dictionary();
+  EXPECT_FALSE(model.canProceed("male", "1980-01-01", "180", "80"));
+}
+
+// Without a local profile the upload answers "success" false before it returns and sends nothing.
+TEST_F(UserQuestionnaireTest, WithoutAProfileTheUploadFailsAtOnce) {
+  installServices();
+  std::vector<Dictionary> answers;
+  vantaline::uploadQuestionnaireAnswers(
+      {{"ethnicity", Value("2")}}, false,
+      [&](const Dictionary& response) { answers.push_back(response); });
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0], (Dictionary{{"success", Value(false)}}));
+  EXPECT_FALSE(vantaline::isSuccessfulQuestionnaireResponse(answers[0]));
+}
+
+}  // namespace
+}  // namespace apptest

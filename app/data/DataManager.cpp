@@ -794,6 +794,17 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       // The care team's members and their shared vitals are new kinds (the next fetch fills
       // them); the stored supported features stay as they are.
       break;
+    case 561: {
+      // Medication schedules and intakes keep their whole records, keyed by their ids; the new
+      // fields start as a new record's (the zone of now, intakes not taken).
+      auto offset = [] { return Value(currentOffsetText()); };
+      setWhereMissing(migration, "UserMedication", {{"timeZone", offset}});
+      setWhereMissing(migration, "MedicationReading",
+                      {{"timeZone", offset}, {"status", [] { return Value("unconsumed"); }}});
+      keepLatestPerKey(migration, "UserMedication", "id");
+      keepLatestPerKey(migration, "MedicationReading", "readingId");
+      break;
+    }
     default:
       break;
   }

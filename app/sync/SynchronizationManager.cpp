@@ -99,6 +99,9 @@ SynchronizationManager& SynchronizationManager::shared() {
 
 SynchronizationManager::SynchronizationManager() {
   resetForTesting();
+  MedicationManager::shared().requestMedicationDetailsSync = [] {
+    SynchronizationManager::shared().syncMedicationDetails();
+  };
 }
 
 void SynchronizationManager::resetForTesting() {
@@ -366,13 +369,13 @@ void SynchronizationManager::syncMedicationDetails() {
 void SynchronizationManager::syncMedicationTracking(HTTPMethod httpMethod) {
   if (!Authentication::isUserLoggedIn())
     return;
-  // The intake download job belongs to the medication subsystem and is not built: a GET leaves
-  // the queue as it is.
-  if (httpMethod != HTTPMethod::post)
-    return;
   std::lock_guard lock(mutex_);
   medicationTrackingOperationQueue->cancelAllOperations();
-  medicationTrackingOperationQueue->addOperation(std::make_shared<MedicationTrackingOperation>());
+  if (httpMethod == HTTPMethod::post)
+    medicationTrackingOperationQueue->addOperation(std::make_shared<MedicationTrackingOperation>());
+  else
+    medicationTrackingOperationQueue->addOperation(
+        std::make_shared<MedicationTrackingGetOperation>());
 }
 
 void SynchronizationManager::syncDailyTags() {

@@ -141,8 +141,15 @@ constexpr const char* kRecordLists[] = {
 constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurementDateFrom",
                                        "startDate", "medicineId",      "id"};
 
+// The path whose records are medication intakes: kept by "readingId", answered on upload, and
+// read by a window of "consumedTime".
+constexpr const char* kMedicationTrackPath = "/v2/sync/new-medication-track";
+
 // The key of a record with a key field; none for one without (it is keyed by its JSON text).
-std::optional<std::string> keyField(const Dictionary& record) {
+std::optional<std::string> keyField(const Dictionary& record, const std::string& collection) {
+  if (collection == kMedicationTrackPath)
+    if (const Value* id = record.find("readingId"); id && id->isString())
+      return "readingId=" + id->stringValue();
   for (const char* name : kRecordKeys) {
     const Value* found = record.find(name);
     if (found && (found->isString() || found->isNumber()))
@@ -494,6 +501,8 @@ struct WebServiceStandIn::State {
   std::map<std::string, std::string> pictures;
   // The stand-in's own address ("http://127.0.0.1:<port>"), for the file addresses it hands out.
   std::string base;
+  // The medicine list files offered, by version: the path each is served at.
+  std::map<std::string, std::string> medicineLists;
   uint64_t encryptedFiles = 0;
   std::string sivaroSessionToken = "sivaro-session-token";
   Dictionary applicationSettings{{"policyVersion", "v1"},
@@ -601,7 +610,7 @@ struct WebServiceStandIn::State {
         text = written ? *written : std::string("{}");
         form = storedForm(item, written ? &*written : nullptr, body, cursor, !body);
       }
-      std::optional<std::string> key = keyField(*record);
+      std::optional<std::string> key = keyField(*record, collection);
       if (!key)
         key = text ? *text : std::string(form.text);
       StoredRecord& slot = stored[*key];
@@ -622,10 +631,21 @@ struct WebServiceStandIn::State {
     double offsetValue = numberOf(parameters["nextpaginationKey"]);
     size_t offset = offsetValue > 0 && offsetValue < 1e9 ? static_cast<size_t>(offsetValue) : 0;
     std::vector<const StoredRecord*> changed;
+    // A window ("fromDate", "toDate", ms) answers the intakes of those days, however old.
+    const bool windowed = collection == kMedicationTrackPath && parameters.contains("fromDate") &&
+                          parameters.contains("toDate");
+    const double windowFrom = numberOf(parameters["fromDate"]);
+    const double windowTo = numberOf(parameters["toDate"]);
     if (auto it = user.records.find(collection); it != user.records.end())
-      for (const auto& [key, stored] : it->second)
-        if (static_cast<double>(stored.changedAt) > since)
+      for (const auto& [key, stored] : it->second) {
+        if (windowed) {
+          const double at = numberOf(stored.dictionary()["consumedTime"]);
+          if (at >= windowFrom && at <= windowTo)
+            changed.push_back(&stored);
+        } else if (static_cast<double>(stored.changedAt) > since) {
           changed.push_back(&stored);
+        }
+      }
     // The page's records in the order of change; only the page is put in order (the records
     // before it are only put before it), so a page costs no whole sort of the collection.
     auto earlier = [](const StoredRecord* a, const StoredRecord* b) {
@@ -975,13 +995,20 @@ struct WebServiceStandIn::State {
       if (method == "GET")
         return Answer{200, pageLocked(owner, collection, parameters)};
       if (method == "POST") {
+        Array uploaded;
         for (const char* name : kRecordLists)
           if (const Array* list = parameters[name].asArray()) {
             upsertLocked(owner, collection, *list, body);
+            uploaded = *list;
             break;
           }
         if (parameters.contains("lastSyncedTime") || parameters.contains("nextpaginationKey"))
           return Answer{200, pageLocked(owner, collection, parameters)};
+        // Intakes come back as the service keeps them.
+        if (collection == kMedicationTrackPath)
+          return Answer{200, jsonText(Value(Dictionary{{"success", true},
+                                                       {"data", Value(std::move(uploaded))},
+                                                       {"lastSyncedTime", nowMilliseconds()}}))};
         return Answer{200, jsonText(Value(Dictionary{{"success", true},
                                                      {"data", Value(Array{})},
                                                      {"lastSyncedTime", nowMilliseconds()}}))};
@@ -1034,6 +1061,12 @@ struct WebServiceStandIn::State {
     if (path == "/ekg-doc" && method == "POST" && parameters.contains("jkwFile"))
       if (auto stored = storeEkgFilesLocked(owner, parameters))
         return ok(Value(*stored));
+    if (path == "/download-medicine-list" && method == "GET") {
+      const std::string version = parameters["version"].stringOr("");
+      if (auto served = medicineLists.find(version); served != medicineLists.end())
+        return ok(Value(base + served->second));
+      return ok(Value(Dictionary{}));
+    }
     if (documentPaths().count(path)) {
       if (method == "POST") {
         owner.documents[path] = Value(parameters);
@@ -1399,6 +1432,14 @@ void WebServiceStandIn::setMaintenanceDocument(int status, std::string body) {
 
 void WebServiceStandIn::setPicture(const std::string& path, std::string bytes) {
   std::lock_guard lock(state_->mutex);
+  state_->pictures[path] = std::move(bytes);
+}
+
+void WebServiceStandIn::setMedicineList(const std::string& version, std::string bytes) {
+  std::lock_guard lock(state_->mutex);
+  const std::string path =
+      "/files/medicine-list-" + std::to_string(state_->medicineLists.size()) + ".json";
+  state_->medicineLists[version] = path;
   state_->pictures[path] = std::move(bytes);
 }
 

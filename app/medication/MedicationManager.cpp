@@ -224,6 +224,8 @@ std::vector<std::optional<std::string>> MedicationManager::todayNotificationIden
     const platform::Array& entries) {
   const std::string today = weekdayName(platform::Clock::now());
   std::vector<std::optional<std::string>> out;
+  // Kept open while the entries' medications are read: their weekdays are read through it.
+  std::shared_ptr<platform::db::Database> database;
   for (const Value& item : entries) {
     const Dictionary* entry = item.asDictionary();
     if (!entry || entry->empty())
@@ -235,15 +237,14 @@ std::vector<std::optional<std::string>> MedicationManager::todayNotificationIden
     // The scheduler files a reminder of all seven days once, under the daily form; the others
     // under one weekday form per day.
     bool everyDay = false;
-    if (auto medication = [&]() -> std::optional<UserMedication> {
-          auto database = openUserDatabase("the reminder days were not read");
-          if (!database)
-            return std::nullopt;
-          return UserMedication::medication(*id, *database);
-        }()) {
-      const auto days = medication->reminderDays();
-      everyDay = days.size() >= 7 && std::count_if(days.begin(), days.end(),
-                                                   [](const auto& d) { return d.enable(); }) >= 7;
+    if (!database)
+      database = openUserDatabase("the reminder days were not read");
+    if (auto medication = database ? UserMedication::medication(*id, *database) : std::nullopt) {
+      std::set<std::string> on;
+      for (const ReminderDay& day : medication->reminderDays())
+        if (day.enable())
+          on.insert(day.day());
+      everyDay = on.size() == 7;
     }
     if (everyDay)
       out.push_back(dailyNotificationIdentifier(*id, time->hour(), time->minute()));

@@ -1,5 +1,6 @@
 #include "medication/MedicationReading.h"
 
+#include <algorithm>
 #include <set>
 
 #include "base/Milliseconds.h"
@@ -133,10 +134,11 @@ std::vector<MedicationReading> MedicationReading::readings(int64_t from,
   const int64_t lower = milliseconds(
       calendar.dateByAdding(platform::Calendar::Component::day, -1, fromDate).value_or(fromDate));
   const platform::Date toDate(static_cast<double>(to) / 1000);
+  // Up to a day later, but no later than now: a reading of a zone behind this one can lie after
+  // the window's end, none lies in the future. The window's own end is always in.
   platform::Date upperDate =
       calendar.dateByAdding(platform::Calendar::Component::day, 1, toDate).value_or(toDate);
-  if (upperDate > platform::Clock::now())
-    upperDate = toDate;
+  upperDate = std::max(toDate, std::min(upperDate, platform::Clock::now()));
   const int64_t upper = milliseconds(upperDate);
   auto predicate = field("consumedTime") >= Value(lower) && field("consumedTime") <= Value(upper);
   if (!medicationId.empty())

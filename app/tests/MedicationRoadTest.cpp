@@ -47,8 +47,8 @@ using platform::Dictionary;
 using platform::Value;
 
 constexpr const char* kMedicationRoadEmail = "medication.road@example.org";
-constexpr int64_t kMonday1200 = 1'699'876'800'000;  // Monday 2023-11-13 12:00 UTC
-constexpr int64_t kMondayStart = 1'699'833'600'000;
+constexpr int64_t kRoadMonday1200 = 1'699'876'800'000;  // Monday 2023-11-13 12:00 UTC
+constexpr int64_t kRoadMondayStart = 1'699'833'600'000;
 
 class MedicationRoadTest : public ::testing::Test {
  protected:
@@ -57,7 +57,7 @@ class MedicationRoadTest : public ::testing::Test {
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     platform::TimeZone::setDefault(platform::TimeZone::create("UTC"));
     platform::Clock::source().asVirtualClock()->setWallTime(
-        platform::Date(static_cast<double>(kMonday1200) / 1000.0));
+        platform::Date(static_cast<double>(kRoadMonday1200) / 1000.0));
     vantaline::MedicationManager::shared().resetForTesting();
     standIn_ = startStandIn();
     radio_ = sim::SimulatedRadio::create();
@@ -110,9 +110,8 @@ class MedicationRoadTest : public ::testing::Test {
                       {"reminderTime", Value(std::move(times))}};
   }
   static Value time(int64_t hour, int64_t minute) {
-    return Value(Dictionary{{"hour", Value(hour)},
-                            {"minute", Value(minute)},
-                            {"isEnable", Value(int64_t{0})}});
+    return Value(Dictionary{
+        {"hour", Value(hour)}, {"minute", Value(minute)}, {"isEnable", Value(int64_t{0})}});
   }
   static Dictionary cloudIntake(const char* medicationId, int64_t at, const char* status) {
     return Dictionary{{"medicineId", Value(medicationId)},
@@ -137,18 +136,17 @@ class MedicationRoadTest : public ::testing::Test {
 
 TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndTodaysDoses) {
   signInAtStandIn(*standIn_, kMedicationRoadEmail, "Medic#Road-45");
-  standIn_->storeRecords(
-      kMedicationRoadEmail, "/sync/usermedication",
-      {cloudMedication("MED_0002", "Amlodipine", kMondayStart - 86'400'000,
-                       Array{time(8, 0), time(20, 0)}),
-       cloudMedication("MED_0009", "Metformin", kMondayStart - 2 * 86'400'000,
-                       Array{time(7, 30)})});
-  const std::string amlodipine = "MED_0002_" + std::to_string(kMondayStart - 86'400'000);
-  const std::string metformin = "MED_0009_" + std::to_string(kMondayStart - 2 * 86'400'000);
+  standIn_->storeRecords(kMedicationRoadEmail, "/sync/usermedication",
+                         {cloudMedication("MED_0002", "Amlodipine", kRoadMondayStart - 86'400'000,
+                                          Array{time(8, 0), time(20, 0)}),
+                          cloudMedication("MED_0009", "Metformin",
+                                          kRoadMondayStart - 2 * 86'400'000, Array{time(7, 30)})});
+  const std::string amlodipine = "MED_0002_" + std::to_string(kRoadMondayStart - 86'400'000);
+  const std::string metformin = "MED_0009_" + std::to_string(kRoadMondayStart - 2 * 86'400'000);
   standIn_->storeRecords(
       kMedicationRoadEmail, "/v2/sync/new-medication-track",
-      {Dictionary(cloudIntake(amlodipine.c_str(), kMondayStart + 8 * 3'600'000, "consumed")),
-       Dictionary(cloudIntake(metformin.c_str(), kMondayStart + 7 * 3'600'000, "skipped"))});
+      {Dictionary(cloudIntake(amlodipine.c_str(), kRoadMondayStart + 8 * 3'600'000, "consumed")),
+       Dictionary(cloudIntake(metformin.c_str(), kRoadMondayStart + 7 * 3'600'000, "skipped"))});
   Dictionary settings{{"policyVersion", Value("v1")},
                       {"showStudyPolicy", Value(false)},
                       {"medicationListVersion", Value("2")}};
@@ -190,8 +188,8 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   // planned as a second entry, one intake stands for the day), Metformin skipped.
   auto navigation = appNavigation();
   ASSERT_TRUE(navigation);
-  auto dashboard =
-      std::dynamic_pointer_cast<vantaline::DashboardViewController>(navigation->topViewController());
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      navigation->topViewController());
   ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
   std::shared_ptr<platform::ui::View> overviewTile;
   for (const auto& tile : dashboard->dashBoardTilesView->tiles)

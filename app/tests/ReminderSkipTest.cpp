@@ -20,6 +20,7 @@
 #include "platform/notifications/UserNotificationCenter.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/ReminderTestSupport.h"
 #include "ui/CustomAlertView.h"

@@ -173,9 +173,10 @@ TEST_F(MedicationDataTest, AReceivedScheduleGetsItsIdentityDeletionAndTimes) {
 
   const auto m = UserMedication::fromDictionary(Dictionary{
       {"reminderTime",
-       Value(Array{Value(Dictionary{{"hour", Value(8)}, {"minute", Value(5)}, {"isEnable", Value(1)}}),
-                   Value(Dictionary{{"hour", Value(9)}}),
-                   Value(Dictionary{{"hour", Value(21)}, {"minute", Value(0)}})})}});
+       Value(Array{
+           Value(Dictionary{{"hour", Value(8)}, {"minute", Value(5)}, {"isEnable", Value(1)}}),
+           Value(Dictionary{{"hour", Value(9)}}),
+           Value(Dictionary{{"hour", Value(21)}, {"minute", Value(0)}})})}});
   const auto times = m.reminderTime();
   ASSERT_EQ(times.size(), 2u) << "the time without a minute is dropped";
   EXPECT_EQ(std::pair(times[0].hour(), times[0].minute()), std::pair(int64_t{8}, int64_t{5}));
@@ -225,11 +226,12 @@ TEST_F(MedicationDataTest, AnIntakeBelongsToTheDayOfItsOwnWallClock) {
   platform::TimeZone::setDefault(platform::TimeZone::createWithSecondsFromGMT(7200));
   const auto [mondayStart, mondayNext] =
       MedicationManager::dayBounds(platform::Date(kMedMonday8 / 1000.0));
-  const auto sunday = MedicationManager::dayBounds(platform::Date((kMedMonday8 - kMedDay) / 1000.0));
+  const auto sunday =
+      MedicationManager::dayBounds(platform::Date((kMedMonday8 - kMedDay) / 1000.0));
   auto db = database();
-  EXPECT_EQ(MedicationReading::readings(sunday.first, sunday.second, "", false, false, {}, *db)
-                .size(),
-            1u);
+  EXPECT_EQ(
+      MedicationReading::readings(sunday.first, sunday.second, "", false, false, {}, *db).size(),
+      1u);
   EXPECT_TRUE(
       MedicationReading::readings(mondayStart, mondayNext, "", false, false, {}, *db).empty());
 }
@@ -243,7 +245,8 @@ TEST_F(MedicationDataTest, EveryMomentFallsInExactlyOneDay) {
   storeIntake(midnight);
   auto db = database();
   const auto monday = MedicationManager::dayBounds(platform::Date(kMedMonday8 / 1000.0));
-  const auto sunday = MedicationManager::dayBounds(platform::Date((kMedMonday8 - kMedDay) / 1000.0));
+  const auto sunday =
+      MedicationManager::dayBounds(platform::Date((kMedMonday8 - kMedDay) / 1000.0));
   EXPECT_EQ(sunday.second, monday.first);
   auto ids = [&](std::pair<int64_t, int64_t> day) {
     std::vector<std::string> out;
@@ -267,9 +270,10 @@ TEST_F(MedicationDataTest, TheDaysMedicationsFollowTheirWeekdaysAndIntakes) {
   UserMedication ended = medication("ended", kMedMondayStart - 3 * kMedDay, {"monday"}, {{8, 0}});
   ended.setEndDate(kMedMondayStart - kMedDay);
   storeMedication(ended);
-  storeIntake(intake("off_" + std::to_string(kMedMondayStart - kMedDay), kMedMondayStart + kMedHour, "consumed"));
-  storeIntake(
-      intake("both_" + std::to_string(kMedMondayStart - kMedDay), kMedMondayStart + 2 * kMedHour, "consumed"));
+  storeIntake(intake("off_" + std::to_string(kMedMondayStart - kMedDay), kMedMondayStart + kMedHour,
+                     "consumed"));
+  storeIntake(intake("both_" + std::to_string(kMedMondayStart - kMedDay),
+                     kMedMondayStart + 2 * kMedHour, "consumed"));
   auto names = [](const std::optional<std::vector<UserMedication>>& list) {
     std::vector<std::string> out;
     for (const auto& m : list.value_or(std::vector<UserMedication>()))
@@ -287,7 +291,8 @@ TEST_F(MedicationDataTest, TheDaysMedicationsFollowTheirWeekdaysAndIntakes) {
 }
 
 TEST_F(MedicationDataTest, IntakeEntriesArePlaceholdersOnlyForADayWithoutIntakes) {
-  const UserMedication m = medication("m", kMedMondayStart - kMedDay, {"monday"}, {{8, 0}, {20, 0}}, 3);
+  const UserMedication m =
+      medication("m", kMedMondayStart - kMedDay, {"monday"}, {{8, 0}, {20, 0}}, 3);
   storeMedication(m);
   auto& manager = MedicationManager::shared();
   const auto [start, next] = MedicationManager::dayBounds(platform::Date(kMedMonday8 / 1000.0));
@@ -321,10 +326,9 @@ TEST_F(MedicationDataTest, NotificationIdentifiersAreTheOnesTheSchedulerFiles) {
   EXPECT_EQ(MedicationManager::notificationIdentifier("m_1", "Monday", 8, 5), std::nullopt);
 
   // A schedule on every day is filed once under the daily form, another per weekday.
-  storeMedication(medication("daily", kMedMondayStart,
-                             {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday",
-                              "saturday"},
-                             {{7, 0}}));
+  storeMedication(medication(
+      "daily", kMedMondayStart,
+      {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"}, {{7, 0}}));
   storeMedication(medication("weekly", kMedMondayStart, {"monday"}, {{9, 15}}));
   switchNotificationsOn();
   MedicationManager::shared().checkPendingReminders();
@@ -389,25 +393,28 @@ TEST_F(MedicationDataTest, UploadListsFollowTheirLimitsAndAcceptedUploadsMarkWha
         ->setUpdatedTimestamp(kMedMonday8 + 5);
   }));
   manager.deleteUploadedReadings(readings);
-  EXPECT_EQ(storedReadingIds(), std::vector<std::string>{"b_" + std::to_string(kMedMondayStart + kMedHour)});
+  EXPECT_EQ(storedReadingIds(),
+            std::vector<std::string>{"b_" + std::to_string(kMedMondayStart + kMedHour)});
 }
 
 TEST_F(MedicationDataTest, ADownloadClearsTheReplacedIntakesOfItsMedicationsOnce) {
   const std::string t = std::to_string(kMedMondayStart + kMedHour);
   storeIntake(intake("a", kMedMondayStart + kMedHour, "consumed"));
   storeIntake(intake("b", kMedMondayStart + kMedHour, "consumed"));
-  storeIntake(intake("c", kMedMondayStart + kMedHour, "consumed"), kMedMonday8 + 10);  // changed later
+  storeIntake(intake("c", kMedMondayStart + kMedHour, "consumed"),
+              kMedMonday8 + 10);  // changed later
   MedicationReading yesterday = intake("a", kMedMondayStart - kMedHour, "consumed");
   storeIntake(yesterday);
   const auto [start, next] = MedicationManager::dayBounds(platform::Date(kMedMonday8 / 1000.0));
   MedicationReading::deleteReplacedReadings(Array{}, start, next, false);
   EXPECT_EQ(storedReadingIds().size(), 4u) << "nothing named, nothing cleared";
-  MedicationReading::deleteReplacedReadings(
-      Array{Value(Dictionary{{"medicineId", Value("a")}}),
-            Value(Dictionary{{"medicineId", Value("a")}}), Value(Dictionary{{"medicineId", Value("")}})},
-      start, next, false);
-  EXPECT_EQ(storedReadingIds(), (std::vector<std::string>{"a_" + std::to_string(kMedMondayStart - kMedHour),
-                                                          "b_" + t, "c_" + t}));
+  MedicationReading::deleteReplacedReadings(Array{Value(Dictionary{{"medicineId", Value("a")}}),
+                                                  Value(Dictionary{{"medicineId", Value("a")}}),
+                                                  Value(Dictionary{{"medicineId", Value("")}})},
+                                            start, next, false);
+  EXPECT_EQ(storedReadingIds(),
+            (std::vector<std::string>{"a_" + std::to_string(kMedMondayStart - kMedHour), "b_" + t,
+                                      "c_" + t}));
   MedicationReading::deleteReplacedReadings(Array{}, start, next, true);
   EXPECT_EQ(storedReadingIds(),
             (std::vector<std::string>{"a_" + std::to_string(kMedMondayStart - kMedHour), "c_" + t}))
@@ -418,8 +425,10 @@ TEST_F(MedicationDataTest, ADownloadClearsTheReplacedIntakesOfItsMedicationsOnce
 
 TEST_F(MedicationDataTest, TheRebuildFilesEachTimeOfTheActiveMedications) {
   switchNotificationsOn();
-  UserMedication first = medication("first", kMedMondayStart, {"monday", "friday"}, {{8, 0}, {20, 0}});
-  UserMedication second = medication("second", kMedMondayStart, {"monday", "friday"}, {{8, 0}, {20, 0}});
+  UserMedication first =
+      medication("first", kMedMondayStart, {"monday", "friday"}, {{8, 0}, {20, 0}});
+  UserMedication second =
+      medication("second", kMedMondayStart, {"monday", "friday"}, {{8, 0}, {20, 0}});
   std::vector<ReminderTime> times = second.reminderTime();
   times[0].setIsEnabled(true);  // delivered by the watch, once one is paired
   second.setReminderTime(times);
@@ -462,10 +471,11 @@ TEST_F(MedicationDataTest, MedicationRemindersOfTheOlderListMergeIntoOneMedicati
         {"id", Value(id)},
         {"type", Value("medication")},
         {"reminderDate", Value(kMedMondayStart)},
-        {"reminderList", Value(Array{Value(Dictionary{{"hour", Value(hour)},
-                                                      {"minute", Value(minute)},
-                                                      {"enabled", Value(1)},
-                                                      {"days", Value(Dictionary{{day, Value(1)}})}})})}});
+        {"reminderList",
+         Value(Array{Value(Dictionary{{"hour", Value(hour)},
+                                      {"minute", Value(minute)},
+                                      {"enabled", Value(1)},
+                                      {"days", Value(Dictionary{{day, Value(1)}})}})})}});
   };
   struct Case {
     std::vector<std::pair<int64_t, int64_t>> times;

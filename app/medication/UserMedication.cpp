@@ -312,10 +312,14 @@ std::vector<UserMedication> UserMedication::discontinuedMedications(
 std::vector<UserMedication> UserMedication::medications(const std::string& sharingSmartCap,
                                                         const std::string& except,
                                                         platform::db::Database& database) {
-  return database.objects<UserMedication>()
-      .filter(field("id") != Value(except) &&
-              field("smartCapId") == Value(asciiLowercase(sharingSmartCap)))
-      .toVector();
+  // Compared without regard to case: a cap stored in upper case is the same cap.
+  const std::string cap = platform::lowercased(sharingSmartCap);
+  std::vector<UserMedication> out;
+  for (UserMedication& other :
+       database.objects<UserMedication>().filter(field("id") != Value(except)).toVector())
+    if (!cap.empty() && platform::lowercased(other.smartCapId()) == cap)
+      out.push_back(std::move(other));
+  return out;
 }
 
 std::optional<UserMedication> UserMedication::activeMedication(const std::string& medicineID,

@@ -79,7 +79,7 @@ class UserMedication : public platform::db::Object {
   // Ended before now (endDate set) or deleted; by startDate.
   static std::vector<UserMedication> discontinuedMedications(bool ascending,
                                                              platform::db::Database& database);
-  // The other schedules linked to the cap (compared with its lower-case form).
+  // The other schedules linked to the cap (compared without regard to case).
   static std::vector<UserMedication> medications(const std::string& sharingSmartCap,
                                                  const std::string& except,
                                                  platform::db::Database& database);

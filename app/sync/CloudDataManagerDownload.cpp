@@ -381,6 +381,35 @@ void CloudDataManager::downloadMedicationDetails(ResponseCompletion completion) 
       pageKey, storedLastSyncTime(VitalDataCategory::userMedication), std::move(completion));
 }
 
+void CloudDataManager::syncMedicationDetails(const platform::Array& records,
+                                             ResponseCompletion completion) {
+  const platform::Value key = platform::UserDefaults::standard()->objectForKey(
+      syncCursorKeys(VitalDataCategory::userMedication)->nextPageKey);
+  VitalDataRequestType::Payload payload;
+  payload.lastSyncTime = storedLastSyncTime(VitalDataCategory::userMedication);
+  if (const std::string* text = key.asString())
+    payload.nextPageKey = *text;
+  payload.onlineFeature = true;
+  payload.measurements = records;
+  performVitalDataRequest(
+      VitalDataRequestType(VitalDataRequestType::Case::syncUserMedication, std::move(payload)),
+      [records, completion = std::move(completion)](const platform::Dictionary& response) mutable {
+        if (!clouddownload::succeeded(response)) {
+          if (completion)
+            completion(response);
+          return;
+        }
+        platform::DispatchQueue::global()->async(
+            [records, response, completion = std::move(completion)]() mutable {
+              CloudDataManager::handleCategoryPage(
+                  response, VitalDataCategory::userMedication, records,
+                  [response, completion = std::move(completion)](bool) mutable {
+                    clouddownload::answerOnMain(std::move(completion), response);
+                  });
+            });
+      });
+}
+
 void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
                                                            int64_t to,
                                                            ResponseCompletion completion) {

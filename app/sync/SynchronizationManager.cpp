@@ -6,6 +6,7 @@
 #include "data/VitalDataServices.h"
 #include "health/HealthAppManager.h"
 #include "medication/MedicationManager.h"
+#include "medication/MedicationViewModel.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/SymptomDataManager.h"
 #include "platform/foundation/Log.h"
@@ -101,6 +102,10 @@ SynchronizationManager::SynchronizationManager() {
   resetForTesting();
   MedicationManager::shared().requestMedicationDetailsSync = [] {
     SynchronizationManager::shared().syncMedicationDetails();
+  };
+  MedicationViewModel::sendMedicationDetails = [](const platform::Array& records,
+                                                  MedicationViewModel::Completion completion) {
+    CloudDataManager::syncMedicationDetails(records, std::move(completion));
   };
 }
 

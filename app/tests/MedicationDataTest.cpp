@@ -11,6 +11,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationReading.h"
+#include "medication/MedicationViewModel.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -504,6 +505,34 @@ TEST_F(MedicationDataTest, MedicationRemindersOfTheOlderListMergeIntoOneMedicati
   const size_t before = database()->objects<UserMedication>().count();
   manager.mergeDownloadedMedicationReminders(Array{});
   EXPECT_EQ(database()->objects<UserMedication>().count(), before);
+}
+
+// --- The medication tab ---
+
+TEST_F(MedicationDataTest, AssigningACapReleasesItFromEveryOtherMedication) {
+  UserMedication target = medication("target", kMedMondayStart, {"monday"}, {{8, 0}});
+  storeMedication(target);
+  EXPECT_EQ(vantaline::MedicationViewModel::capAssignmentRecords(target, "Cap-1").size(), 1u);
+  UserMedication lower = medication("lower", kMedMondayStart, {"monday"}, {{8, 0}});
+  lower.setSmartCapId("cap-1");
+  UserMedication upper = medication("upper", kMedMondayStart, {"monday"}, {{8, 0}});
+  upper.setSmartCapId("CAP-1");
+  UserMedication other = medication("other", kMedMondayStart, {"monday"}, {{8, 0}});
+  other.setSmartCapId("cap-2");
+  for (auto& m : {lower, upper, other})
+    storeMedication(m);
+  const Array records = vantaline::MedicationViewModel::capAssignmentRecords(target, "Cap-1");
+  ASSERT_EQ(records.size(), 3u) << "the cap stored in upper case is released too";
+  EXPECT_EQ(records[0].asDictionary()->get("medicineId").stringOr(""), "target");
+  EXPECT_EQ(records[0].asDictionary()->get("smartCapId").stringOr(""), "Cap-1");
+  std::vector<std::string> released;
+  for (size_t i = 1; i < records.size(); ++i) {
+    EXPECT_EQ(records[i].asDictionary()->get("smartCapId").stringOr("?"), "");
+    released.push_back(records[i].asDictionary()->get("medicineId").stringOr(""));
+  }
+  std::sort(released.begin(), released.end());
+  EXPECT_EQ(released, (std::vector<std::string>{"lower", "upper"}));
+  EXPECT_EQ(vantaline::MedicationViewModel().segmentIndex, 2);
 }
 
 // --- Medicine list ---

@@ -184,6 +184,23 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1].asDictionary()->get("medicineName").stringOr(""), "Metformin");
 
+  // Offered again, or another version twice while it is asked for: one request each time.
+  auto listRequests = [&] {
+    size_t count = 0;
+    for (const auto& entry : standIn_->journal())
+      count += entry.path == "/download-medicine-list" ? 1 : 0;
+    return count;
+  };
+  EXPECT_EQ(listRequests(), 1u);
+  auto& manager = vantaline::MedicationManager::shared();
+  manager.downloadMedicineListIfNeeded("2");
+  manager.downloadMedicineListIfNeeded("3");
+  manager.downloadMedicineListIfNeeded("3");
+  settleRunLoop(*harness_, 5);
+  EXPECT_EQ(listRequests(), 2u);
+  EXPECT_EQ(manager.downloadingMedicineFileVersion(), std::nullopt)
+      << "a version without an address is asked for again at its next offer";
+
   // The daily overview lists today's doses: Amlodipine taken (and its evening dose is not
   // planned as a second entry, one intake stands for the day), Metformin skipped.
   auto navigation = appNavigation();

@@ -391,6 +391,10 @@ void MedicationManager::saveDownloadedReadings(const platform::Array& records) {
   const auto [start, next] = dayBounds(selectedDate);
   if (dayBounds(platform::Clock::now()).first == start)
     MedicationReading::deleteReplacedReadings(records, start, next, false);
+  storeDownloadedReadings(records);
+}
+
+void MedicationManager::storeDownloadedReadings(const platform::Array& records) {
   auto database = openUserDatabase("the downloaded intakes were not stored");
   if (!database)
     return;

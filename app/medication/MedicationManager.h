@@ -88,6 +88,8 @@ class MedicationManager {
   // Downloaded intakes: when the selected day is today, the day's intakes of the medications
   // named are cleared first; then each is stored as synchronised.
   void saveDownloadedReadings(const platform::Array& records);
+  // Stores downloaded intakes as synchronised, clearing nothing.
+  void storeDownloadedReadings(const platform::Array& records);
   // Asks the synchronisation to upload the medication details (set by the synchronisation).
   std::function<void()> requestMedicationDetailsSync;
 

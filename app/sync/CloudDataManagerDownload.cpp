@@ -6,12 +6,14 @@
 #include <cmath>
 #include <memory>
 
+#include "medication/MedicationManager.h"
 #include "network/ContentRequestTypes.h"
 #include "network/ProfileRequestType.h"
 #include "network/RequestFamily.h"
 #include "network/VitalDataRequestType.h"
 #include "network/WebService.h"
 #include "platform/app/Device.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -419,18 +421,27 @@ void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
   payload.toDate = to;
   payload.nextPaginationKey = defaults->stringForKey("medicationProcessedReadingNextPageKey");
   payload.timezone = requestparameters::timeZoneOffsetText();
+  // The first page of a run for today replaces the day's stored intakes; later pages add to it.
+  const bool firstPage = payload.nextPaginationKey.value_or("").empty();
   performMedicationRequest(
       MedicationRequestType(MedicationRequestType::Case::getMedicationTrackReadings,
                             std::move(payload)),
-      [from, to, completion = std::move(completion)](const platform::Dictionary& response) {
+      [from, to, firstPage,
+       completion = std::move(completion)](const platform::Dictionary& response) {
         if (!clouddownload::succeeded(response)) {
           if (completion)
             completion(response);
           return;
         }
-        if (auto data = clouddownload::dictionaryList(response))
-          VitalDataManager::shared().saveDownloadedRecords(
-              *data, VitalDataCategory::medicationReading, false);
+        if (auto data = clouddownload::dictionaryList(response)) {
+          const auto [todayStart, tomorrowStart] =
+              MedicationManager::dayBounds(platform::Clock::now());
+          const bool today =
+              from == todayStart && (to == tomorrowStart || to == tomorrowStart - 1000);
+          if (today && firstPage)
+            MedicationReading::deleteReplacedReadings({}, todayStart, tomorrowStart, true);
+          MedicationManager::shared().storeDownloadedReadings(*data);
+        }
         const platform::Value keyValue = response.get("nextpaginationKey");
         const std::string key = keyValue.isString() ? *keyValue.asString() : std::string();
         platform::Log::write(platform::LogLevel::Debug, "",

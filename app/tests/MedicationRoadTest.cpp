@@ -35,6 +35,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
@@ -183,6 +184,27 @@ TEST_F(MedicationRoadTest, TheStartBringsTheMedicationsTheirRemindersTheListAndT
   const Array list = vantaline::MedicationManager::shared().medicineList();
   ASSERT_EQ(list.size(), 2u);
   EXPECT_EQ(list[1].asDictionary()->get("medicineName").stringOr(""), "Metformin");
+
+  // The day's intakes as the service processed them replace what the phone holds for today.
+  {
+    vantaline::MedicationReading stale;
+    stale.setMedicationId(metformin);
+    stale.setConsumedTime(kRoadMondayStart + 9 * 3'600'000);
+    stale.setReadingId(metformin + "_stale");
+    stale.setUpdatedTimestamp(kRoadMonday1200 - 1000);
+    stale.setSyncTimestamp(kRoadMonday1200 - 1000);
+    stale.setTimeZone("0");
+    ASSERT_TRUE((*database)->write([&] { (*database)->add(stale); }));
+    std::optional<Dictionary> answer;
+    vantaline::CloudDataManager::downloadProcessedMedicationReadings(
+        kRoadMondayStart, kRoadMondayStart + 86'400'000 - 1000,
+        [&](const Dictionary& a) { answer = a; });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); },
+                                                   std::chrono::seconds(30)));
+    (*database)->refresh();
+    EXPECT_FALSE((*database)->object<vantaline::MedicationReading>(Value(metformin + "_stale")));
+    EXPECT_EQ((*database)->objects<vantaline::MedicationReading>().count(), 2u);
+  }
 
   // Offered again, or another version twice while it is asked for: one request each time.
   auto listRequests = [&] {

@@ -15,6 +15,7 @@
 #include "ecg/dashboard/EKGBaseView.h"
 #include "insights/InsightView.h"
 #include "logging/LogManager.h"
+#include "medication/MedicationManager.h"
 #include "medication/ReminderViewModel.h"
 #include "medication/capwell/CapwellLinkServices.h"
 #include "migration/TDGlobalMigrationManager.h"
@@ -141,6 +142,7 @@ void DashboardViewController::viewDidLoad() {
                             [](platform::net::NetworkReachabilityManager::Status status) {
                               SynchronizationManager::shared().handleReachabilityChange(status);
                             });
+  MedicationManager::shared().loadMedicineList();
   // The registered devices move into the communication library once; automatic transfer
   // restarts 3 s later. Without the user's database the devices cannot be read: the move is not
   // marked done with none of them, it waits for a load that can read them.

@@ -803,6 +803,17 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       // The questionnaire's answer lists become elements of their own kinds, with their texts.
       migrateQuestionnaireLists(migration);
       break;
+    case 561: {
+      // Medication schedules and intakes keep their whole records, keyed by their ids; the new
+      // fields start as a new record's (the zone of now, intakes not taken).
+      auto offset = [] { return Value(currentOffsetText()); };
+      setWhereMissing(migration, "UserMedication", {{"timeZone", offset}});
+      setWhereMissing(migration, "MedicationReading",
+                      {{"timeZone", offset}, {"status", [] { return Value("unconsumed"); }}});
+      keepLatestPerKey(migration, "UserMedication", "id");
+      keepLatestPerKey(migration, "MedicationReading", "readingId");
+      break;
+    }
     default:
       break;
   }

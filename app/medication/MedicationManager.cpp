@@ -1,63 +1,692 @@
 #include "medication/MedicationManager.h"
 
-#include "data/KindSync.h"
+#include <algorithm>
+#include <set>
+
+#include "analytics/WQNotifications.h"
+#include "base/Milliseconds.h"
+#include "data/PendingSync.h"
+#include "data/RepositoryPredicates.h"
+#include "logging/LogManager.h"
+#include "network/ContentRequestTypes.h"
+#include "network/WebService.h"
+#include "platform/db/Database.h"
+#include "platform/db/Predicate.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/TextCase.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
+#include "ui/LastSyncTimestamp.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
 namespace {
 
-const KindSync& readingSync() {
-  static const KindSync sync({"MedicationReading", "readingId", "readingId"},
-                             VitalDataCategory::medicationReading, "updatedTimestamp");
-  return sync;
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using platform::db::field;
+
+constexpr const char* kReadingKind = "MedicationReading";
+constexpr const char* kMedicationKind = "UserMedication";
+constexpr const char* kFileVersionKey = "MedicineFileVersion";
+constexpr const char* kWeekdays[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                     "thursday", "friday", "saturday"};
+
+std::shared_ptr<platform::db::Database> openUserDatabase(const char* purpose) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), std::string("Medication: ") + purpose);
+    return nullptr;
+  }
+  return *database;
 }
 
-const KindSync& medicationSync() {
-  static const KindSync sync({"UserMedication", "id", "medicineId"},
-                             VitalDataCategory::userMedication, "updatedTimestamp");
-  return sync;
+// The English weekday name of the date in the current calendar, lower case.
+std::string weekdayName(platform::Date date) {
+  const int weekday =
+      platform::Calendar::current().component(platform::Calendar::Component::weekday, date);
+  return weekday >= 1 && weekday <= 7 ? kWeekdays[weekday - 1] : "";
+}
+
+void consoleLine(const std::string& text) {
+  platform::Log::write(platform::LogLevel::Debug, "", text);
+}
+
+bool isFileVersion(const std::string& version) {
+  if (version.empty())
+    return false;
+  return std::all_of(version.begin(), version.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '-';
+  });
+}
+
+bool isWebAddress(const std::string& address) {
+  auto startsWith = [&](std::string_view prefix) {
+    if (address.size() <= prefix.size())
+      return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i])
+        return false;
+    return true;
+  };
+  return startsWith("http://") || startsWith("https://");
 }
 
 }  // namespace
+
+MedicationManager::MedicationManager() : selectedDate(platform::Clock::now()) {}
 
 MedicationManager& MedicationManager::shared() {
   static MedicationManager* manager = new MedicationManager;
   return *manager;
 }
 
+void MedicationManager::resetForTesting() {
+  std::lock_guard lock(mutex_);
+  medicineList_.clear();
+  downloadingMedicineFileVersion_.reset();
+  selectedDate = platform::Clock::now();
+}
+
+// --- Day reading ---
+
+std::pair<int64_t, int64_t> MedicationManager::dayBounds(platform::Date date) {
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date start = calendar.startOfDay(date);
+  const platform::Date next = calendar.dateByAdding(platform::Calendar::Component::day, 1, start)
+                                  .value_or(start.addingTimeInterval(86400));
+  return {milliseconds(start), milliseconds(next)};
+}
+
+std::optional<std::vector<UserMedication>>
+MedicationManager::scheduledMedications(platform::Date day, bool taken, bool deleted) {
+  const auto [start, next] = dayBounds(day);
+  auto database = openUserDatabase("the day's medications were not read");
+  if (!database)
+    return std::nullopt;
+  const std::string weekday = weekdayName(day);
+  std::vector<UserMedication> found;
+  for (const UserMedication& candidate :
+       UserMedication::medications(start, next - 1, true, deleted, *database))
+    for (const ReminderDay& reminderDay : candidate.reminderDays())
+      if (platform::lowercased(reminderDay.day()) == weekday && reminderDay.enable())
+        found.push_back(candidate.detachedWithLists());
+  if (taken)
+    for (UserMedication& medication : medicationsWithReadings(day))
+      found.push_back(std::move(medication));
+  std::vector<UserMedication> unique;
+  std::set<std::string> seen;
+  for (UserMedication& medication : found)
+    if (seen.insert(medication.id()).second)
+      unique.push_back(std::move(medication));
+  std::stable_sort(unique.begin(), unique.end(), [](const auto& a, const auto& b) {
+    return a.updatedTimestamp() < b.updatedTimestamp();
+  });
+  return unique;
+}
+
+std::vector<UserMedication> MedicationManager::medicationsWithReadings(platform::Date day) {
+  const auto [start, next] = dayBounds(day);
+  auto database = openUserDatabase("the day's intakes were not read");
+  if (!database)
+    return {};
+  std::vector<UserMedication> out;
+  std::set<std::string> seen;
+  for (const MedicationReading& reading : MedicationReading::readings(
+           start, next, "", false, false, currentTimeMilliseconds(), *database)) {
+    if (!seen.insert(reading.medicationId()).second)
+      continue;
+    if (auto medication = UserMedication::medication(reading.medicationId(), *database))
+      out.push_back(medication->detachedWithLists());
+  }
+  return out;
+}
+
+platform::Array MedicationManager::dayIntakeEntries(int64_t from,
+                                                    int64_t to,
+                                                    const UserMedication& medication) {
+  Array entries;
+  auto database = openUserDatabase("the intakes were not read");
+  if (!database)
+    return entries;
+  const auto readings = MedicationReading::readings(from, to, medication.id(), false, false,
+                                                    currentTimeMilliseconds(), *database);
+  for (size_t i = 0; i < readings.size(); ++i)
+    entries.push_back(Value(intakeEntry(readings[i], i, medication, 0, true)));
+  if (readings.empty())
+    for (int64_t i = 0; i < medication.frequencyDay(); ++i) {
+      MedicationReading placeholder;
+      placeholder.setMedicationId(medication.id());
+      placeholder.setStatus("unconsumed");
+      placeholder.setReadingId(medication.id() + "_" + std::to_string(placeholder.consumedTime()));
+      entries.push_back(
+          Value(intakeEntry(placeholder, static_cast<size_t>(i), medication, i + 1, false)));
+    }
+  return entries;
+}
+
+Dictionary MedicationManager::intakeEntry(const MedicationReading& reading,
+                                          size_t index,
+                                          const UserMedication& medication,
+                                          int64_t frequencyIndex,
+                                          bool omitFrequencyIndex) {
+  Dictionary entry{{"id", Value(medication.id())},
+                   {"medicineName", Value(medication.medicineName())},
+                   {"medicationPicture", Value(medication.medicationPicture())},
+                   {"dosage", Value(medication.dosage())}};
+  if (auto time = reminderTime(medication, index))
+    entry.set("reminderTime", Value(std::make_shared<ReminderTime>(std::move(*time))));
+  else
+    entry.set("reminderTime", Value(""));
+  entry.set("status", Value(reading.status()));
+  entry.set("consumedTime", Value(reading.consumedTime()));
+  entry.set("originalConsumedTime", Value(reading.originalConsumedTime()));
+  entry.set("readingId", Value(reading.readingId()));
+  entry.set("timeZone", Value(reading.timeZone()));
+  if (!omitFrequencyIndex)
+    entry.set("freqIndex", Value(frequencyIndex));
+  return entry;
+}
+
+std::optional<ReminderTime> MedicationManager::reminderTime(const UserMedication& medication,
+                                                            size_t index) {
+  auto times = medication.reminderTime();
+  if (index >= times.size())
+    return std::nullopt;
+  return std::move(times[index]);
+}
+
+platform::Array MedicationManager::upcomingEntries(const platform::Array& entries) {
+  const int64_t now = currentTimeMilliseconds();
+  Array out;
+  for (const Value& item : entries) {
+    const Dictionary* entry = item.asDictionary();
+    if (!entry || entry->empty())
+      continue;
+    auto time = (*entry)["reminderTime"].objectAs<ReminderTime>();
+    if (time && time->date() > now)
+      out.push_back(item);
+  }
+  return out;
+}
+
+std::vector<std::optional<std::string>> MedicationManager::todayNotificationIdentifiers(
+    const platform::Array& entries) {
+  const std::string today = weekdayName(platform::Clock::now());
+  std::vector<std::optional<std::string>> out;
+  // Kept open while the entries' medications are read: their weekdays are read through it.
+  std::shared_ptr<platform::db::Database> database;
+  for (const Value& item : entries) {
+    const Dictionary* entry = item.asDictionary();
+    if (!entry || entry->empty())
+      break;
+    const std::string* id = (*entry)["id"].asString();
+    auto time = (*entry)["reminderTime"].objectAs<ReminderTime>();
+    if (!id || !time)
+      break;
+    // The scheduler files a reminder of all seven days once, under the daily form; the others
+    // under one weekday form per day.
+    bool everyDay = false;
+    if (!database)
+      database = openUserDatabase("the reminder days were not read");
+    if (auto medication = database ? UserMedication::medication(*id, *database) : std::nullopt) {
+      std::set<std::string> on;
+      for (const ReminderDay& day : medication->reminderDays())
+        if (day.enable())
+          on.insert(day.day());
+      everyDay = on.size() == 7;
+    }
+    if (everyDay)
+      out.push_back(dailyNotificationIdentifier(*id, time->hour(), time->minute()));
+    else
+      out.push_back(notificationIdentifier(*id, today, time->hour(), time->minute()));
+  }
+  return out;
+}
+
+std::optional<std::string> MedicationManager::notificationIdentifier(
+    const std::string& medicationId,
+    const std::string& day,
+    int64_t hour,
+    int64_t minute) {
+  for (int weekday = 1; weekday <= 7; ++weekday)
+    if (day == kWeekdays[weekday - 1])
+      return "reminder_" + medicationId + "_" + std::to_string(weekday) + "_" +
+             std::to_string(hour) + "_" + std::to_string(minute);
+  consoleLine("Default");
+  return std::nullopt;
+}
+
+std::string MedicationManager::dailyNotificationIdentifier(const std::string& medicationId,
+                                                           int64_t hour,
+                                                           int64_t minute) {
+  return "reminder_" + medicationId + "_" + std::to_string(hour) + "_" + std::to_string(minute);
+}
+
+std::optional<ReminderDay> MedicationManager::reminderDay(const std::vector<ReminderDay>& days,
+                                                          const ReminderDay& matching) {
+  for (const ReminderDay& day : days)
+    if (day.day() == matching.day())
+      return day;
+  return std::nullopt;
+}
+
+std::vector<ReminderTime> MedicationManager::reminderTimes(const std::vector<ReminderTime>& times,
+                                                           const ReminderTime& matching) {
+  std::vector<ReminderTime> out;
+  for (const ReminderTime& time : times)
+    if (time.hour() == matching.hour() && time.minute() == matching.minute())
+      out.push_back(time);
+  return out;
+}
+
+std::vector<UserMedication> MedicationManager::activeMedications(bool ascending) {
+  return UserMedication::activeMedications(ascending);
+}
+
+int64_t MedicationManager::enabledReminderTimeCount(const UserMedication& medication) {
+  return medication.enabledReminderTimeCount();
+}
+
+// --- Synchronisation ---
+
 platform::Array MedicationManager::medicationReadingsForUpload(int64_t limit) {
-  return readingSync().forUpload(limit);
+  Array out;
+  if (limit == 0)
+    return out;
+  auto database = openUserDatabase("the intakes waiting for upload were not read");
+  if (!database)
+    return out;
+  auto pending = database->objects<MedicationReading>().filter(
+      unsyncedRecordsPredicate(lastSyncTimestamp(VitalDataCategory::medicationReading)));
+  if (limit > 0)
+    pending = pending.prefix(static_cast<size_t>(limit));
+  for (const MedicationReading& reading : pending.toVector()) {
+    PendingSync::handOut(kReadingKind, Value(reading.readingId()), reading.updatedTimestamp());
+    out.push_back(Value(reading.toDictionary()));
+  }
+  return out;
 }
 
 platform::Array MedicationManager::userMedicationsForUpload(int64_t limit) {
-  return medicationSync().forUpload(limit);
+  Array out;
+  if (limit == 0)
+    return out;
+  auto database = openUserDatabase("the medications waiting for upload were not read");
+  if (!database)
+    return out;
+  // Schedules keep no last-synchronisation time: one waits while it was never synchronised.
+  auto pending = database->objects<UserMedication>().filter(unsyncedRecordsPredicate(1));
+  if (limit > 0)
+    pending = pending.prefix(static_cast<size_t>(limit));
+  for (const UserMedication& medication : pending.toVector()) {
+    PendingSync::handOut(kMedicationKind, Value(medication.id()), medication.updatedTimestamp());
+    out.push_back(Value(medication.toDictionary()));
+  }
+  return out;
 }
 
-void MedicationManager::markReadingsSynced(const platform::Array& results) {
-  readingSync().markSynced(results);
+void MedicationManager::deleteUploadedReadings(const platform::Array& results) {
+  for (const Value& item : results) {
+    const Dictionary* values = item.asDictionary();
+    if (!values || values->empty())
+      continue;
+    const std::string* readingId = (*values)["readingId"].asString();
+    if (!readingId)
+      continue;
+    const auto handedOut = PendingSync::takeHandedOut(kReadingKind, Value(*readingId));
+    auto database = openUserDatabase("an uploaded intake was not cleared");
+    if (!database)
+      return;
+    auto stored = MedicationReading::reading(*readingId, *database);
+    if (!stored)
+      continue;
+    // Changed while its upload was on the way: the change still has to go up.
+    if (handedOut && stored->updatedTimestamp() != *handedOut)
+      continue;
+    auto written = database->writeSilently([&] { database->remove(*stored); });
+    if (!written)
+      LogManager::addError(written.error(), "Medication: an uploaded intake was not cleared");
+  }
 }
 
 void MedicationManager::markMedicationsSynced(const platform::Array& results) {
-  medicationSync().markSynced(results);
+  for (const Value& item : results) {
+    const Dictionary* values = item.asDictionary();
+    if (!values || values->empty())
+      continue;
+    const std::string* medicineId = (*values)["medicineId"].asString();
+    const Value start = (*values)["startDate"];
+    if (!medicineId || !start.isInteger())
+      continue;
+    // The schedule sent, by its id, whether it is still active or not.
+    const std::string id = *medicineId + "_" + std::to_string(start.longLongValue());
+    const auto handedOut = PendingSync::takeHandedOut(kMedicationKind, Value(id));
+    if (!handedOut)
+      continue;
+    auto database = openUserDatabase("an uploaded medication was not marked");
+    if (!database)
+      return;
+    auto stored = UserMedication::medication(id, *database);
+    if (!stored || stored->updatedTimestamp() != *handedOut)
+      continue;
+    auto written = database->writeSilently(
+        [&] { stored->setSyncTimestamp(std::max<int64_t>(currentTimeMilliseconds(), 1)); });
+    if (!written)
+      LogManager::addError(written.error(), "Medication: an uploaded medication was not marked");
+  }
 }
 
-std::optional<std::vector<UserMedication>> MedicationManager::scheduledMedications(
-    platform::Date /*day*/) {
-  return std::vector<UserMedication>();
+void MedicationManager::saveDownloadedReadings(const platform::Array& records) {
+  const auto [start, next] = dayBounds(selectedDate);
+  if (dayBounds(platform::Clock::now()).first == start)
+    MedicationReading::deleteReplacedReadings(records, start, next, false);
+  storeDownloadedReadings(records);
 }
 
-platform::Array MedicationManager::dayIntakeEntries(int64_t /*from*/,
-                                                    int64_t /*to*/,
-                                                    const UserMedication& /*medication*/) {
-  return platform::Array();
+void MedicationManager::storeDownloadedReadings(const platform::Array& records) {
+  auto database = openUserDatabase("the downloaded intakes were not stored");
+  if (!database)
+    return;
+  std::vector<MedicationReading> readings;
+  for (const Value& item : records)
+    if (const Dictionary* values = item.asDictionary())
+      readings.push_back(MedicationReading::fromDictionary(*values));
+  if (readings.empty())
+    return;
+  auto written = database->writeSilently([&] {
+    for (MedicationReading& reading : readings)
+      MedicationReading::stamp(reading, true, *database);
+  });
+  if (!written)
+    LogManager::addError(written.error(), "Medication: the downloaded intakes were not stored");
 }
 
-std::vector<UserMedication> MedicationManager::activeMedications(bool /*ascending*/) {
-  return {};
+// --- Reminders ---
+
+void MedicationManager::checkPendingReminders() {
+  auto& notifications = WQNotifications::shared();
+  notifications.notificationCenter.getPendingNotificationRequests(
+      [](std::vector<platform::NotificationRequest> pending) {
+        WQNotifications::shared().removePendingRequests(pending, "reminder", [](bool removed) {
+          MedicationManager::shared().scheduleRemindersForActiveMedications(removed);
+        });
+      });
 }
 
-int64_t MedicationManager::enabledReminderTimeCount(const UserMedication& /*medication*/) {
-  return 0;
+void MedicationManager::scheduleRemindersForActiveMedications(bool schedule) {
+  if (!schedule)
+    return;
+  scheduleReminders(UserMedication::activeMedications(true));
+}
+
+void MedicationManager::scheduleReminders(const std::vector<UserMedication>& medications) {
+  const bool watchReminds = UserProfileManager::hasPairedKorvaneWatch(true);
+  for (const UserMedication& medication : medications) {
+    const auto times = medication.reminderTime();
+    // Nothing to schedule for this one; the next ones still get theirs.
+    if (times.empty())
+      continue;
+    std::vector<ReminderDay> days;
+    for (const ReminderDay& day : medication.reminderDays())
+      days.emplace_back(day.day(), day.day(), day.enable(), day.skipState());
+    for (const ReminderTime& stored : times) {
+      ReminderTime time(static_cast<int>(stored.hour()), static_cast<int>(stored.minute()));
+      time.setIsEnabled(stored.isEnabled());
+      // The watch delivers the switched-on times itself.
+      if (watchReminds && time.isEnabled())
+        continue;
+      WQNotifications::shared().scheduleRepeatingReminder(
+          2, static_cast<int>(time.hour()), static_cast<int>(time.minute()), medication.startDate(),
+          medication.endDate(), days, medication.id());
+    }
+  }
+}
+
+void MedicationManager::mergeDownloadedMedicationReminders(const platform::Array& reminders) {
+  std::vector<UserMedication> medications;
+  for (const Value& item : reminders)
+    if (const Dictionary* values = item.asDictionary())
+      medications.push_back(UserMedication::fromReminder(*values));
+  if (medications.empty())
+    return;
+  UserMedication merged(medications.front().detachedCopy());
+  std::vector<ReminderTime> distinct;
+  for (const UserMedication& medication : medications) {
+    const auto times = medication.reminderTime();
+    if (times.empty())
+      continue;
+    if (reminderTimes(distinct, times.front()).empty())
+      distinct.push_back(times.front());
+  }
+  merged.setReminderTime(distinct);
+  merged.setFrequencyDay(static_cast<int64_t>(distinct.size()));
+  std::vector<ReminderDay> week;
+  for (const char* name : kWeekdays) {
+    ReminderDay day(std::nullopt, name, false, ReminderSkipState::none);
+    for (const UserMedication& medication : medications)
+      if (auto found = reminderDay(medication.reminderDays(), day); found && found->enable())
+        day.setEnable(true);
+    week.push_back(std::move(day));
+  }
+  merged.setReminderDays(week);
+  if (merged.id().empty()) {
+    LogManager::addLog("", "Medication: a medication reminder without an id was not stored");
+    return;
+  }
+  auto database = openUserDatabase("the medication reminder was not stored");
+  if (!database)
+    return;
+  merged.setUpdatedTimestamp(currentTimeMilliseconds());
+  auto written =
+      database->writeSilently([&] { database->add(merged, platform::db::UpdatePolicy::all); });
+  if (!written) {
+    LogManager::addError(written.error(), "Medication: the medication reminder was not stored");
+    return;
+  }
+  if (requestMedicationDetailsSync)
+    requestMedicationDetailsSync();
+  checkPendingReminders();
+}
+
+// --- Medicine list ---
+
+std::string MedicationManager::medicineListName() const {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (settings && settings->appConfiguration)
+    return settings->appConfiguration->medicineListName;
+  return RegionAppConfiguration(Dictionary()).medicineListName;
+}
+
+platform::Array MedicationManager::medicineList() const {
+  std::lock_guard lock(mutex_);
+  return medicineList_;
+}
+
+std::optional<std::string> MedicationManager::downloadingMedicineFileVersion() const {
+  std::lock_guard lock(mutex_);
+  return downloadingMedicineFileVersion_;
+}
+
+void MedicationManager::loadMedicineList() {
+  if (auto downloaded = downloadedMedicineFileURL()) {
+    readMedicineFile(downloaded);
+    return;
+  }
+  readMedicineFile(appBundleMedicineFileURL());
+}
+
+std::optional<std::string> MedicationManager::storedMedicineFileVersion() const {
+  const Value stored = platform::UserDefaults::standard()->objectForKey(kFileVersionKey);
+  if (const std::string* text = stored.asString())
+    return *text;
+  return std::nullopt;
+}
+
+std::optional<std::string> MedicationManager::medicineFileURL(const std::string& version) const {
+  const std::string name = medicineListName();
+  if (name.empty() || !isFileVersion(version) || name.find_first_of("/\\") != std::string::npos)
+    return std::nullopt;
+  return (platform::Sandbox::documents() / (name + "-" + version + ".json")).string();
+}
+
+std::optional<std::string> MedicationManager::downloadedMedicineFileURL() const {
+  auto version = storedMedicineFileVersion();
+  if (!version)
+    return std::nullopt;
+  auto path = medicineFileURL(*version);
+  if (!path || !platform::files::exists(*path))
+    return std::nullopt;
+  return path;
+}
+
+std::optional<std::string> MedicationManager::appBundleMedicineFileURL() const {
+  auto path = platform::Bundle::main().pathForResource(medicineListName() + "-v1.0", "json");
+  if (!path)
+    return std::nullopt;
+  return path->string();
+}
+
+void MedicationManager::readMedicineFile(const std::optional<std::string>& path) {
+  if (!path)
+    return;
+  platform::DispatchQueue::global()->async(
+      [path = *path] { MedicationManager::shared().parseMedicineFile(path); });
+}
+
+void MedicationManager::parseMedicineFile(const std::string& path) {
+  std::optional<std::string> failure;
+  Array list;
+  auto bytes = platform::files::readFile(path);
+  if (!bytes) {
+    failure = bytes.error().description();
+  } else if (auto parsed = platform::Json::parse(bytes->toString()); !parsed) {
+    failure = parsed.error().description();
+  } else if (const Array* items = parsed->asArray()) {
+    for (const Value& item : *items)
+      if (!item.isDictionary()) {
+        failure = "The medicine list is not a list of objects";
+        break;
+      }
+    if (!failure)
+      list = *items;
+  } else {
+    failure = "The medicine list is not a list of objects";
+  }
+  if (failure) {
+    consoleLine(*failure);
+    // Only a downloaded file falls back; the bundled one is what it falls back to.
+    const auto bundled = appBundleMedicineFileURL();
+    if (bundled && *bundled != path)
+      readMedicineFile(bundled);
+    auto defaults = platform::UserDefaults::standard();
+    defaults->removeObjectForKey(kFileVersionKey);
+    defaults->synchronize();
+    return;
+  }
+  // Readers are on the main queue: the list is swapped there.
+  platform::DispatchQueue::main()->async([list = std::move(list)]() mutable {
+    auto& manager = MedicationManager::shared();
+    std::lock_guard lock(manager.mutex_);
+    manager.medicineList_ = std::move(list);
+  });
+}
+
+void MedicationManager::downloadMedicineListIfNeeded(const std::string& version) {
+  if (medicineListName().empty())
+    return;
+  if (!isFileVersion(version)) {
+    LogManager::addLog("", "Medication: an offered medicine list version is no file name");
+    return;
+  }
+  if (storedMedicineFileVersion() == version)
+    return;
+  {
+    std::lock_guard lock(mutex_);
+    if (downloadingMedicineFileVersion_ == version)
+      return;
+    downloadingMedicineFileVersion_ = version;
+  }
+  MedicationRequestType::Payload payload;
+  payload.version = version;
+  WebService::create()->perform(
+      std::make_shared<MedicationRequestType>(MedicationRequestType::Case::getMedicineFilePath,
+                                              std::move(payload)),
+      [version](const Dictionary& answer) {
+        std::optional<std::string> address;
+        if (answer["success"].isBool() && answer["success"].boolValue())
+          if (const std::string* text = answer["data"].asString())
+            address = *text;
+        MedicationManager::shared().downloadMedicineFile(address, version);
+      });
+}
+
+void MedicationManager::downloadMedicineFile(const std::optional<std::string>& address,
+                                             const std::string& version) {
+  if (!address || !isWebAddress(*address)) {
+    if (address)
+      LogManager::addLog("", "Medication: a medicine list address is no web address");
+    std::lock_guard lock(mutex_);
+    downloadingMedicineFileVersion_.reset();
+    return;
+  }
+  WebService::create()->fetchString(
+      *address, [version](std::optional<platform::Data> body, std::optional<std::string>) {
+        MedicationManager::shared().storeMedicineFile(body, version);
+      });
+}
+
+void MedicationManager::storeMedicineFile(const std::optional<platform::Data>& bytes,
+                                          const std::string& version) {
+  auto finish = [this] {
+    std::lock_guard lock(mutex_);
+    downloadingMedicineFileVersion_.reset();
+  };
+  const auto path = medicineFileURL(version);
+  if (!bytes || !path) {
+    finish();
+    return;
+  }
+  if (platform::files::exists(*path) && !platform::files::remove(*path)) {
+    consoleLine("Error in saving medicine file -> " + version);
+    finish();
+    return;
+  }
+  if (!platform::files::writeFileAtomically(*path, *bytes)) {
+    consoleLine("Error in saving medicine file -> " + version);
+    finish();
+    return;
+  }
+  if (platform::files::exists(*path)) {
+    const auto previous = storedMedicineFileVersion();
+    if (previous != version)
+      deleteMedicineFile(previous);
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setObject(Value(version), kFileVersionKey);
+    defaults->synchronize();
+    loadMedicineList();
+  }
+  finish();
+}
+
+void MedicationManager::deleteMedicineFile(const std::optional<std::string>& version) {
+  if (!version)
+    return;
+  const auto path = medicineFileURL(*version);
+  if (!path || !platform::files::exists(*path))
+    return;
+  if (!platform::files::remove(*path))
+    consoleLine("Error in deleting medicine file -> " + *version);
 }
 
 }  // namespace vantaline

@@ -140,15 +140,20 @@ void ReminderDataManager::markUploaded(const platform::Array& results) {
 
 void ReminderDataManager::saveDownloadedReminders(const platform::Array& records, bool touch) {
   std::vector<Reminder> others;
+  platform::Array medicationReminders;
   for (const platform::Value& record : records) {
     const platform::Dictionary* values = record.asDictionary();
     if (!values || isDeletedInCloud((*values)["deleteFlag"]))
       continue;
-    // Medication reminders become medication schedules there; nothing of them is stored here.
-    if (const std::string* type = (*values)["type"].asString(); type && *type == "medication")
+    // Medication reminders become one medication schedule; nothing of them is stored here.
+    if (const std::string* type = (*values)["type"].asString(); type && *type == "medication") {
+      medicationReminders.push_back(record);
       continue;
+    }
     others.push_back(Reminder::fromDictionary(*values));
   }
+  if (!medicationReminders.empty())
+    MedicationManager::shared().mergeDownloadedMedicationReminders(medicationReminders);
   if (others.empty())
     return;
   auto database = platform::db::Database::open();

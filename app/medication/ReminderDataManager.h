@@ -37,10 +37,11 @@ class ReminderDataManager {
   // database does not open.
   static std::optional<std::vector<Reminder>> unsyncedReminders(int64_t limit, int64_t since);
   // Stores the reminders of a download. Deleted ones are not applied; medication reminders are
-  // left to the medication schedules. Of several reminders of one kind the first stays, holding
-  // the first time of each (one per time of day) with the weekdays of all that share it, and is
-  // stored as changed so that the gathered times reach the cloud; the others are stored deleted,
-  // waiting for upload. A reminder changed here and not yet uploaded is kept as it is.
+  // merged into one medication schedule (MedicationManager). Of several reminders of one kind the
+  // first stays, holding the first time of each (one per time of day) with the weekdays of all that
+  // share it, and is stored as changed so that the gathered times reach the cloud; the others are
+  // stored deleted, waiting for upload. A reminder changed here and not yet uploaded is kept as it
+  // is.
   static void saveDownloadedReminders(const platform::Array& records, bool touch);
   // Marks the reminders named by "id" as synchronised, unless they changed since they were
   // handed out for upload.

@@ -2,6 +2,7 @@
 // pop-ups of a forced update or migration, and the maintenance page.
 #include <memory>
 
+#include "medication/MedicationManager.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
@@ -82,8 +83,8 @@ void AppDelegate::applyApplicationSettings(const platform::Dictionary& settings)
                     "briselCodeValidationEnabled");
   defaults->setBool(flag(settings, "telehealthCodeValidation").value_or(false),
                     "telehealthCodeValidationEnabled");
-  // "medicationListVersion" starts the medicine list's download, which the medication
-  // subsystem does not offer yet.
+  if (const std::string* version = settings.get("medicationListVersion").asString())
+    MedicationManager::shared().downloadMedicineListIfNeeded(*version);
 
   auto& regions = RegionSettingsManager::shared();
   regions.setSelectedRegionSettings(regions.makeSelectedRegionSettings());

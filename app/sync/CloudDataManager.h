@@ -185,6 +185,9 @@ class CloudDataManager {
   static void downloadMedicationReadings(ResponseCompletion completion = {});
   // Medication schedules, both ways: each page request carries the next 100 pending schedules.
   static void downloadMedicationDetails(ResponseCompletion completion = {});
+  // The medication-detail synchronisation carrying the given schedules (from the stored cursor
+  // and page key); the answer's schedules are stored before the completion gets the answer.
+  static void syncMedicationDetails(const platform::Array& records, ResponseCompletion completion);
   // The processed medication readings of a period (ms); the page key is kept under
   // "medicationProcessedReadingNextPageKey". For today's period the stored readings of the day
   // are cleared once per run, before its first page is stored.

@@ -6,12 +6,14 @@
 #include <cmath>
 #include <memory>
 
+#include "medication/MedicationManager.h"
 #include "network/ContentRequestTypes.h"
 #include "network/ProfileRequestType.h"
 #include "network/RequestFamily.h"
 #include "network/VitalDataRequestType.h"
 #include "network/WebService.h"
 #include "platform/app/Device.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -381,6 +383,35 @@ void CloudDataManager::downloadMedicationDetails(ResponseCompletion completion) 
       pageKey, storedLastSyncTime(VitalDataCategory::userMedication), std::move(completion));
 }
 
+void CloudDataManager::syncMedicationDetails(const platform::Array& records,
+                                             ResponseCompletion completion) {
+  const platform::Value key = platform::UserDefaults::standard()->objectForKey(
+      syncCursorKeys(VitalDataCategory::userMedication)->nextPageKey);
+  VitalDataRequestType::Payload payload;
+  payload.lastSyncTime = storedLastSyncTime(VitalDataCategory::userMedication);
+  if (const std::string* text = key.asString())
+    payload.nextPageKey = *text;
+  payload.onlineFeature = true;
+  payload.measurements = records;
+  performVitalDataRequest(
+      VitalDataRequestType(VitalDataRequestType::Case::syncUserMedication, std::move(payload)),
+      [records, completion = std::move(completion)](const platform::Dictionary& response) mutable {
+        if (!clouddownload::succeeded(response)) {
+          if (completion)
+            completion(response);
+          return;
+        }
+        platform::DispatchQueue::global()->async(
+            [records, response, completion = std::move(completion)]() mutable {
+              CloudDataManager::handleCategoryPage(
+                  response, VitalDataCategory::userMedication, records,
+                  [response, completion = std::move(completion)](bool) mutable {
+                    clouddownload::answerOnMain(std::move(completion), response);
+                  });
+            });
+      });
+}
+
 void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
                                                            int64_t to,
                                                            ResponseCompletion completion) {
@@ -390,18 +421,27 @@ void CloudDataManager::downloadProcessedMedicationReadings(int64_t from,
   payload.toDate = to;
   payload.nextPaginationKey = defaults->stringForKey("medicationProcessedReadingNextPageKey");
   payload.timezone = requestparameters::timeZoneOffsetText();
+  // The first page of a run for today replaces the day's stored intakes; later pages add to it.
+  const bool firstPage = payload.nextPaginationKey.value_or("").empty();
   performMedicationRequest(
       MedicationRequestType(MedicationRequestType::Case::getMedicationTrackReadings,
                             std::move(payload)),
-      [from, to, completion = std::move(completion)](const platform::Dictionary& response) {
+      [from, to, firstPage,
+       completion = std::move(completion)](const platform::Dictionary& response) {
         if (!clouddownload::succeeded(response)) {
           if (completion)
             completion(response);
           return;
         }
-        if (auto data = clouddownload::dictionaryList(response))
-          VitalDataManager::shared().saveDownloadedRecords(
-              *data, VitalDataCategory::medicationReading, false);
+        if (auto data = clouddownload::dictionaryList(response)) {
+          const auto [todayStart, tomorrowStart] =
+              MedicationManager::dayBounds(platform::Clock::now());
+          const bool today =
+              from == todayStart && (to == tomorrowStart || to == tomorrowStart - 1000);
+          if (today && firstPage)
+            MedicationReading::deleteReplacedReadings({}, todayStart, tomorrowStart, true);
+          MedicationManager::shared().storeDownloadedReadings(*data);
+        }
         const platform::Value keyValue = response.get("nextpaginationKey");
         const std::string key = keyValue.isString() ? *keyValue.asString() : std::string();
         platform::Log::write(platform::LogLevel::Debug, "",

@@ -6,6 +6,7 @@
 #include "data/VitalDataServices.h"
 #include "health/HealthAppManager.h"
 #include "medication/MedicationManager.h"
+#include "medication/MedicationViewModel.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/SymptomDataManager.h"
 #include "platform/foundation/Log.h"
@@ -99,6 +100,13 @@ SynchronizationManager& SynchronizationManager::shared() {
 
 SynchronizationManager::SynchronizationManager() {
   resetForTesting();
+  MedicationManager::shared().requestMedicationDetailsSync = [] {
+    SynchronizationManager::shared().syncMedicationDetails();
+  };
+  MedicationViewModel::sendMedicationDetails = [](const platform::Array& records,
+                                                  MedicationViewModel::Completion completion) {
+    CloudDataManager::syncMedicationDetails(records, std::move(completion));
+  };
 }
 
 void SynchronizationManager::resetForTesting() {
@@ -366,13 +374,13 @@ void SynchronizationManager::syncMedicationDetails() {
 void SynchronizationManager::syncMedicationTracking(HTTPMethod httpMethod) {
   if (!Authentication::isUserLoggedIn())
     return;
-  // The intake download job belongs to the medication subsystem and is not built: a GET leaves
-  // the queue as it is.
-  if (httpMethod != HTTPMethod::post)
-    return;
   std::lock_guard lock(mutex_);
   medicationTrackingOperationQueue->cancelAllOperations();
-  medicationTrackingOperationQueue->addOperation(std::make_shared<MedicationTrackingOperation>());
+  if (httpMethod == HTTPMethod::post)
+    medicationTrackingOperationQueue->addOperation(std::make_shared<MedicationTrackingOperation>());
+  else
+    medicationTrackingOperationQueue->addOperation(
+        std::make_shared<MedicationTrackingGetOperation>());
 }
 
 void SynchronizationManager::syncDailyTags() {

@@ -131,6 +131,10 @@ void MedicationTrackingOperation::run(std::function<void(const platform::Diction
   CloudDataManager::uploadVitalData(VitalDataCategory::medicationReading, std::move(done));
 }
 
+void MedicationTrackingGetOperation::run(std::function<void(const platform::Dictionary&)> done) {
+  CloudDataManager::downloadMedicationReadings(std::move(done));
+}
+
 void MedicationDetailOperation::run(std::function<void(const platform::Dictionary&)> done) {
   CloudDataManager::downloadMedicationDetails(std::move(done));
 }

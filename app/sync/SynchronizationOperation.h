@@ -120,6 +120,13 @@ class MedicationTrackingOperation : public SingleCallSyncOperation {
   void run(std::function<void(const platform::Dictionary&)> done) override;
 };
 
+// CloudDataManager::downloadMedicationReadings: the intake records, page by page; finishes when
+// the download reports back, whatever it says.
+class MedicationTrackingGetOperation : public SingleCallSyncOperation {
+ protected:
+  void run(std::function<void(const platform::Dictionary&)> done) override;
+};
+
 // CloudDataManager::downloadMedicationDetails.
 class MedicationDetailOperation : public SingleCallSyncOperation {
  protected:

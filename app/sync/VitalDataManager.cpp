@@ -463,7 +463,11 @@ const std::vector<VitalKind>& vitalKinds() {
                 return MedicationManager::shared().medicationReadingsForUpload(limit);
               },
           .applyResult = [](const platform::Array& records, bool,
-                            bool) { MedicationManager::shared().markReadingsSynced(records); },
+                            bool) { MedicationManager::shared().deleteUploadedReadings(records); },
+          .saveDownloaded =
+              [](Manager&, const platform::Array& records, bool) {
+                MedicationManager::shared().saveDownloadedReadings(records);
+              },
       },
       {
           .category = C::userMedication,
@@ -473,6 +477,8 @@ const std::vector<VitalKind>& vitalKinds() {
               },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { MedicationManager::shared().markMedicationsSynced(records); },
+          .saveDownloaded = [](Manager&, const platform::Array& records,
+                               bool) { UserMedication::saveMedications(records); },
       },
       {
           // Activities read from the health store.

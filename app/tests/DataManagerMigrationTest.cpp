@@ -15,9 +15,11 @@
 #include "ecg/HistoryEKGViewModel.h"
 #include "health/AppleHealthActivity.h"
 #include "logging/CrashReporter.h"
+#include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
 #include "medication/ReminderData.h"
 #include "medication/SmartCapDevice.h"
+#include "medication/UserMedication.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Log.h"
@@ -1095,6 +1097,48 @@ TEST_F(DataManagerMigrationTest, AQuestionnaireOf547OpensWithItsAnswers) {
   EXPECT_EQ(
       answers.value(vantaline::UserQuestionnaire::kOtherDiseasesList),
       (Value{Value(platform::Dictionary{{"key", Value("murmur")}, {"value", Value(int64_t{1})}})}));
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Schedules and intakes of a 554 file kept only their sync fields and their ids, without keys:
+// they open keyed, the later copy of a doubled one kept, the new fields as a new record has them.
+TEST_F(DataManagerMigrationTest, MedicationsOf554OpenKeyedWithTheNewRecordsValues) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "UserMedication" && schema->name() != "MedicationReading")
+      layout->add(schema);
+  for (auto [kind, key] :
+       {std::pair{"UserMedication", "id"}, std::pair{"MedicationReading", "readingId"}})
+    layout->add(db::makeSchema(db::RecordSchema(kind)
+                                   .field("updatedTimestamp", FieldType::integer)
+                                   .field("syncTimestamp", FieldType::integer)
+                                   .field(key, FieldType::string)));
+  writeOldFile(
+      554, layout,
+      {{"UserMedication", {{"id", Value("m_1")}, {"updatedTimestamp", Value(5)}}},
+       {"UserMedication", {{"id", Value("m_1")}, {"updatedTimestamp", Value(9)}}},
+       {"MedicationReading", {{"readingId", Value("m_1_7")}, {"updatedTimestamp", Value(3)}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto medications = database->objects<vantaline::UserMedication>().toVector();
+  ASSERT_EQ(medications.size(), 1u);
+  EXPECT_EQ(medications[0].updatedTimestamp(), 9);
+  EXPECT_EQ(medications[0].timeZone(), vantaline::currentOffsetText());
+  EXPECT_EQ(medications[0].endDate(), 0);
+  EXPECT_FALSE(medications[0].isDeleted());
+  EXPECT_TRUE(medications[0].reminderTime().empty());
+  auto reading = database->object<vantaline::MedicationReading>(Value("m_1_7"));
+  ASSERT_TRUE(reading);
+  EXPECT_EQ(reading->status(), "unconsumed");
+  EXPECT_EQ(reading->timeZone(), vantaline::currentOffsetText());
+  EXPECT_EQ(reading->consumedTime(), 0);
 }
 
 }  // namespace

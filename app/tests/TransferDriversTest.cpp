@@ -436,7 +436,12 @@ TEST_F(TransferDriversTest, TheDebugSampleStoresOnlyTheMedicationEntries) {
   runFor(2);
   EXPECT_EQ(steps, (std::vector<std::string>{"stop", "reload", "sync", "stop", "reload", "sync"}));
   database_->refresh();
-  EXPECT_EQ(database_->objects<vantaline::MedicationReading>().count(), 4u);
+  // Keyed by medicine and first intake time: the second run replaces the first run's two.
+  auto readings = database_->objects<vantaline::MedicationReading>().sorted("readingId").toVector();
+  ASSERT_EQ(readings.size(), 2u);
+  EXPECT_EQ(readings[0].readingId(), "456_0");
+  EXPECT_EQ(readings[0].medicationId(), "456");
+  EXPECT_EQ(readings[1].readingId(), "776_0");
   EXPECT_EQ(database_->objects<vantaline::BloodPressure>().count(), 0u);
   EXPECT_EQ(database_->objects<vantaline::Weight>().count(), 0u);
 

@@ -219,11 +219,13 @@ TEST_F(VitalDataDownloadTest, SymptomsMedicationAndRemindersAreUploadedThroughTh
       {C::userMedication,
        [&] {
          UserMedication medication;
-         medication.setId("m-1");
+         medication.setMedicineID("m");
+         medication.setStartDate(5);
+         medication.setId("m_5");
          medication.setUpdatedTimestamp(changed);
          return platform::db::Object(medication);
        },
-       Dictionary{{"medicineId", Value("m-1")}}},
+       Dictionary{{"medicineId", Value("m")}, {"startDate", Value(int64_t{5})}}},
       {C::reminder,
        [&] {
          Reminder reminder;

@@ -143,8 +143,15 @@ constexpr const char* kRecordLists[] = {
 constexpr const char* kRecordKeys[] = {"uuid",      "measurementDate", "measurementDateFrom",
                                        "startDate", "medicineId",      "id"};
 
+// The path whose records are medication intakes: kept by "readingId", answered on upload, and
+// read by a window of "consumedTime".
+constexpr const char* kMedicationTrackPath = "/v2/sync/new-medication-track";
+
 // The key of a record with a key field; none for one without (it is keyed by its JSON text).
-std::optional<std::string> keyField(const Dictionary& record) {
+std::optional<std::string> keyField(const Dictionary& record, const std::string& collection) {
+  if (collection == kMedicationTrackPath)
+    if (const Value* id = record.find("readingId"); id && id->isString())
+      return "readingId=" + id->stringValue();
   for (const char* name : kRecordKeys) {
     const Value* found = record.find(name);
     if (found && (found->isString() || found->isNumber()))
@@ -505,6 +512,8 @@ struct WebServiceStandIn::State {
   std::map<std::string, std::string> pictures;
   // The stand-in's own address ("http://127.0.0.1:<port>"), for the file addresses it hands out.
   std::string base;
+  // The medicine list files offered, by version: the path each is served at.
+  std::map<std::string, std::string> medicineLists;
   uint64_t encryptedFiles = 0;
   std::string sivaroSessionToken = "sivaro-session-token";
   Dictionary applicationSettings{{"policyVersion", "v1"},
@@ -612,7 +621,7 @@ struct WebServiceStandIn::State {
         text = written ? *written : std::string("{}");
         form = storedForm(item, written ? &*written : nullptr, body, cursor, !body);
       }
-      std::optional<std::string> key = keyField(*record);
+      std::optional<std::string> key = keyField(*record, collection);
       if (!key)
         key = text ? *text : std::string(form.text);
       StoredRecord& slot = stored[*key];
@@ -672,12 +681,29 @@ struct WebServiceStandIn::State {
     double since = numberOf(parameters["lastSyncedTime"]);
     double offsetValue = numberOf(parameters["nextpaginationKey"]);
     size_t offset = offsetValue > 0 && offsetValue < 1e9 ? static_cast<size_t>(offsetValue) : 0;
-    // The records changed after `since`: the end of the collection's order of change.
+    // A window ("fromDate", "toDate", ms) answers the intakes of those days, however old; else
+    // the records changed after `since`: the end of the collection's order of change. Either
+    // way in the order of change.
+    const bool windowed = collection == kMedicationTrackPath && parameters.contains("fromDate") &&
+                          parameters.contains("toDate");
     const auto& order = changeOrderLocked(user, collection);
-    const auto first = std::partition_point(order.begin(), order.end(), [since](const auto* r) {
-      return !(static_cast<double>(r->changedAt) > since);
-    });
-    const std::span<const StoredRecord* const> changed(first, order.end());
+    std::vector<const StoredRecord*> inWindow;
+    std::span<const StoredRecord* const> changed;
+    if (windowed) {
+      const double windowFrom = numberOf(parameters["fromDate"]);
+      const double windowTo = numberOf(parameters["toDate"]);
+      for (const StoredRecord* stored : order) {
+        const double at = numberOf(stored->dictionary()["consumedTime"]);
+        if (at >= windowFrom && at <= windowTo)
+          inWindow.push_back(stored);
+      }
+      changed = inWindow;
+    } else {
+      const auto first = std::partition_point(order.begin(), order.end(), [since](const auto* r) {
+        return !(static_cast<double>(r->changedAt) > since);
+      });
+      changed = std::span<const StoredRecord* const>(first, order.end());
+    }
     size_t end = std::min(changed.size(), offset + options.pageSize);
     Dictionary tail;
     if (end < changed.size()) {
@@ -1019,6 +1045,7 @@ struct WebServiceStandIn::State {
       if (method == "GET")
         return Answer{200, pageLocked(owner, collection, parameters)};
       if (method == "POST") {
+        Array uploaded;
         for (const char* name : kRecordLists)
           if (const Array* list = parameters[name].asArray()) {
             const std::vector<RecordText>* texts = nullptr;
@@ -1029,10 +1056,25 @@ struct WebServiceStandIn::State {
               upsertTextsLocked(owner, collection, *texts, body);
             else
               upsertLocked(owner, collection, *list, body);
+            // Intakes are answered with what was sent.
+            if (collection == kMedicationTrackPath) {
+              if (texts) {
+                for (const auto& record : *texts)
+                  if (auto value = platform::Json::parse(record.text))
+                    uploaded.push_back(*value);
+              } else {
+                uploaded = *list;
+              }
+            }
             break;
           }
         if (parameters.contains("lastSyncedTime") || parameters.contains("nextpaginationKey"))
           return Answer{200, pageLocked(owner, collection, parameters)};
+        // Intakes come back as the service keeps them.
+        if (collection == kMedicationTrackPath)
+          return Answer{200, jsonText(Value(Dictionary{{"success", true},
+                                                       {"data", Value(std::move(uploaded))},
+                                                       {"lastSyncedTime", nowMilliseconds()}}))};
         return Answer{200, jsonText(Value(Dictionary{{"success", true},
                                                      {"data", Value(Array{})},
                                                      {"lastSyncedTime", nowMilliseconds()}}))};
@@ -1085,6 +1127,12 @@ struct WebServiceStandIn::State {
     if (path == "/ekg-doc" && method == "POST" && parameters.contains("jkwFile"))
       if (auto stored = storeEkgFilesLocked(owner, parameters))
         return ok(Value(*stored));
+    if (path == "/download-medicine-list" && method == "GET") {
+      const std::string version = parameters["version"].stringOr("");
+      if (auto served = medicineLists.find(version); served != medicineLists.end())
+        return ok(Value(base + served->second));
+      return ok(Value(Dictionary{}));
+    }
     if (documentPaths().count(path)) {
       if (method == "POST") {
         owner.documents[path] = Value(parameters);
@@ -1463,6 +1511,14 @@ void WebServiceStandIn::setMaintenanceDocument(int status, std::string body) {
 
 void WebServiceStandIn::setPicture(const std::string& path, std::string bytes) {
   std::lock_guard lock(state_->mutex);
+  state_->pictures[path] = std::move(bytes);
+}
+
+void WebServiceStandIn::setMedicineList(const std::string& version, std::string bytes) {
+  std::lock_guard lock(state_->mutex);
+  const std::string path =
+      "/files/medicine-list-" + std::to_string(state_->medicineLists.size()) + ".json";
+  state_->medicineLists[version] = path;
   state_->pictures[path] = std::move(bytes);
 }
 

@@ -28,9 +28,11 @@
 //
 // Each user has a store in memory: records are kept per path (per "type" for "/settings") and
 // upserted by their key ("uuid", else "measurementDate", "measurementDateFrom", "startDate",
-// "medicineId", "id", else the whole record), each stamped with the server's change time (ms of
+// "medicineId", "id", else the whole record; medication intakes by "readingId"), each stamped with
+// the server's change time (ms of
 // platform::Clock, strictly rising). A GET, or a POST that names "lastSyncedTime" or
-// "nextpaginationKey", answers the records changed after "lastSyncedTime", `pageSize` at a time:
+// "nextpaginationKey", answers the records changed after "lastSyncedTime" (medication intakes with
+// "fromDate" and "toDate": those whose "consumedTime" is in that window), `pageSize` at a time:
 // a page with more to come carries "nextpaginationKey" (the next offset) and the same
 // "lastSyncedTime"; the last page carries "nextpaginationKey" 0 and the current server time.
 // "/ekg-doc" with "jkwFile" gives the ECG reading stored with the same "measurementDate" a
@@ -183,6 +185,9 @@ class WebServiceStandIn {
   // (a path ending in ".pdf" is served as a PDF document, such as a report file); its address.
   void setPicture(const std::string& path, std::string bytes);
   std::string pictureURL(const std::string& path) const;
+  // "/download-medicine-list" with that "version" answers, as "data", the address of a file the
+  // stand-in serves with these bytes; other versions get no address.
+  void setMedicineList(const std::string& version, std::string bytes);
   // The "data" of "/force-update".
   void setApplicationSettings(platform::Dictionary data);
   // The "sessionToken" that "/new-session/sivaro" answers ("sivaro-session-token" unless set).

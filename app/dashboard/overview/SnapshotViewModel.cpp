@@ -201,12 +201,12 @@ std::string SnapshotViewModel::reminderTimeText(const ReminderTime& time) const 
 }
 
 void SnapshotViewModel::loadTodayMedications(const std::function<void()>& completion) {
-  const snapshotmodel::Today t = snapshotmodel::today();
   medicationList.clear();
   auto& manager = MedicationManager::shared();
+  const auto [from, next] = MedicationManager::dayBounds(platform::Clock::now());
   for (const auto& medication :
        manager.scheduledMedications(platform::Clock::now()).value_or(std::vector<UserMedication>()))
-    for (const auto& entry : manager.dayIntakeEntries(t.from, t.to, medication))
+    for (const auto& entry : manager.dayIntakeEntries(from, next, medication))
       if (const platform::Dictionary* fields = entry.asDictionary())
         medicationList.push_back(*fields);
   groupMedications();

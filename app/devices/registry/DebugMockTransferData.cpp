@@ -225,11 +225,8 @@ void DebugMockTransferData::saveMockMedications() {
     auto database = platform::db::Database::open();
     if (!database || !*database)
       return;
-    MedicationReading reading;
-    reading.setReadingId(entry.get("id").stringOr(""));
-    reading.setUpdatedTimestamp(
-        static_cast<int64_t>(std::llround(platform::Clock::now().timeIntervalSince1970 * 1000)));
-    (void)(*database)->write([&] { (*database)->add(reading); });
+    MedicationReading reading = MedicationReading::fromDictionary(entry);
+    (void)MedicationReading::save(reading, **database);
   }
 }
 

@@ -87,9 +87,9 @@ TEST_F(ReminderDataManagerQuestionsTest, UnsyncedRemindersFollowTheCursorTheStam
     int64_t since;
     const char* pending;
   };
-  for (const Case& c : {Case{-1, 1000, "abf"}, Case{2, 1000, "ab"}, Case{1, 1000, "a"},
-                        Case{0, 1000, ""}, Case{10, 1000, "abf"}, Case{-1, 1, "adef"},
-                        Case{-1, 2500, "f"}, Case{-1, 3000, ""}}) {
+  for (const Case& c :
+       {Case{-1, 1000, "abf"}, Case{2, 1000, "ab"}, Case{1, 1000, "a"}, Case{0, 1000, ""},
+        Case{10, 1000, "abf"}, Case{-1, 1, "adef"}, Case{-1, 2500, "f"}, Case{-1, 3000, ""}}) {
     SCOPED_TRACE(testing::Message() << "limit " << c.limit << " since " << c.since);
     const auto pending = ReminderDataManager::unsyncedReminders(c.limit, c.since);
     ASSERT_TRUE(pending);

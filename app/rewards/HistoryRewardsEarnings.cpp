@@ -50,7 +50,8 @@ const std::vector<EarningsInfo>& HistoryRewardsEarningsViewModel::currentRows() 
 }
 
 void HistoryRewardsEarningsViewModel::fetchEarnings(bool isMonthly, Completion completion) {
-  const double from = static_cast<double>(rewardsvalues::roundedMilliseconds(startOfDay(startDate)));
+  const double from =
+      static_cast<double>(rewardsvalues::roundedMilliseconds(startOfDay(startDate)));
   const double to = static_cast<double>(rewardsvalues::roundedMilliseconds(endOfDay(endDate)));
   sendRewardsRequest(
       RewardHistoryRequestType::rewardHistory(!isMonthly, isMonthly, from, to),
@@ -155,8 +156,8 @@ void HistoryRewardsEarningsViewModel::parseEarnings(const Dictionary& answer,
     OneTimeAndWeeklyRewardsInfo weekly;
     const platform::Array* weeks = (*row)["weeklyRewardsData"].asArray();
     if (weeks && !weeks->empty())
-      weekly = OneTimeAndWeeklyRewardsInfo::weekly(
-          localized("rewards_weekly_bonus_earnings_label"), *weeks);
+      weekly = OneTimeAndWeeklyRewardsInfo::weekly(localized("rewards_weekly_bonus_earnings_label"),
+                                                   *weeks);
 
     const int64_t milliseconds = rewardsvalues::wholeNumber((*row)["date"]).value_or(0);
     EarningsInfo info;
@@ -210,8 +211,10 @@ void HistoryRewardsEarningsViewModel::appendPlaceholderRow() {
 }
 
 bool HistoryRewardsEarningsViewModel::needsNewSearch() {
-  if (rewardsvalues::roundedMilliseconds(previousSearchedStartDate) == rewardsvalues::roundedMilliseconds(startDate) &&
-      rewardsvalues::roundedMilliseconds(previousSearchedEndDate) == rewardsvalues::roundedMilliseconds(endDate))
+  if (rewardsvalues::roundedMilliseconds(previousSearchedStartDate) ==
+          rewardsvalues::roundedMilliseconds(startDate) &&
+      rewardsvalues::roundedMilliseconds(previousSearchedEndDate) ==
+          rewardsvalues::roundedMilliseconds(endDate))
     return false;
   previousSearchedEndDate = endDate;
   previousSearchedStartDate = startDate;

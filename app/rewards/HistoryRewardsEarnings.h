@@ -74,7 +74,9 @@ class HistoryRewardsEarningsViewModel
   // Reads an answer in the given mode. Refused ("success" not the Bool true): the completion
   // gets it as failure and nothing changes. Accepted without a "data" object: the completion
   // gets it and nothing changes. Otherwise both lists and the summary are replaced.
-  void parseEarnings(const platform::Dictionary& answer, bool isMonthly, const Completion& completion);
+  void parseEarnings(const platform::Dictionary& answer,
+                     bool isMonthly,
+                     const Completion& completion);
   // True when a date differs (to the millisecond) from the last search; it becomes the last.
   bool needsNewSearch();
   // "MMMM, yyyy" in the app language; a text that does not read gives now.

@@ -56,8 +56,10 @@ HistoryRewardsRedemptionViewModel::HistoryRewardsRedemptionViewModel() {
 }
 
 bool HistoryRewardsRedemptionViewModel::hasDateRangeChanged() {
-  if (rewardsvalues::roundedMilliseconds(previousSearchedStartDate) == rewardsvalues::roundedMilliseconds(startDate) &&
-      rewardsvalues::roundedMilliseconds(previousSearchedEndDate) == rewardsvalues::roundedMilliseconds(endDate))
+  if (rewardsvalues::roundedMilliseconds(previousSearchedStartDate) ==
+          rewardsvalues::roundedMilliseconds(startDate) &&
+      rewardsvalues::roundedMilliseconds(previousSearchedEndDate) ==
+          rewardsvalues::roundedMilliseconds(endDate))
     return false;
   previousSearchedEndDate = endDate;
   previousSearchedStartDate = startDate;
@@ -69,13 +71,13 @@ void HistoryRewardsRedemptionViewModel::fetchRedemptionHistory(Date start,
                                                                Completion completion) {
   const double from = static_cast<double>(rewardsvalues::roundedMilliseconds(startOfDay(start)));
   const double to = static_cast<double>(rewardsvalues::roundedMilliseconds(endOfDay(end)));
-  sendRewardsRequest(RewardHistoryRequestType::redemptionHistory(from, to),
-                     [weak = weak_from_this(),
-                      completion = std::move(completion)](const Dictionary& answer) {
-                       if (auto self = weak.lock())
-                         self->parseRedemptionHistory(answer, completion);
-                     },
-                     performer);
+  sendRewardsRequest(
+      RewardHistoryRequestType::redemptionHistory(from, to),
+      [weak = weak_from_this(), completion = std::move(completion)](const Dictionary& answer) {
+        if (auto self = weak.lock())
+          self->parseRedemptionHistory(answer, completion);
+      },
+      performer);
 }
 
 RedemptionInfo HistoryRewardsRedemptionViewModel::redemption(const Dictionary& element,
@@ -93,8 +95,8 @@ RedemptionInfo HistoryRewardsRedemptionViewModel::redemption(const Dictionary& e
     info.redeemedPoints = "--";
   const int64_t milliseconds = rewardsvalues::wholeNumber(element["date"]).value_or(0);
   const std::string language = appLocalizedLanguage();
-  const std::string day = formatDate(Date(static_cast<double>(milliseconds / 1000)),
-                                     secondsFromGMT, language, false);
+  const std::string day =
+      formatDate(Date(static_cast<double>(milliseconds / 1000)), secondsFromGMT, language, false);
   info.date = reformatDateString(day, language, false, false, false, false);
   return info;
 }

@@ -31,8 +31,8 @@ class HistoryRewardsRedemptionViewModel
     : public std::enable_shared_from_this<HistoryRewardsRedemptionViewModel> {
  public:
   // The rows, or, refused, the whole answer.
-  using Completion = std::function<void(std::vector<RedemptionInfo>,
-                                        std::optional<platform::Dictionary>)>;
+  using Completion =
+      std::function<void(std::vector<RedemptionInfo>, std::optional<platform::Dictionary>)>;
 
   HistoryRewardsRedemptionViewModel();
 

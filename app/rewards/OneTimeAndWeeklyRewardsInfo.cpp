@@ -41,7 +41,7 @@ OneTimeAndWeeklyRewardsInfo OneTimeAndWeeklyRewardsInfo::oneTime(
 }
 
 OneTimeAndWeeklyRewardsInfo OneTimeAndWeeklyRewardsInfo::weekly(std::string title,
-                                                                 const platform::Array& weeks) {
+                                                                const platform::Array& weeks) {
   OneTimeAndWeeklyRewardsInfo info;
   info.title = std::move(title);
   info.type = OneTimeAndWeeklyRewardsInfoType::Weekly;

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "data/DataManager.h"
-#include "shell/AppClasses.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/AppHarness.h"
@@ -17,6 +16,7 @@
 #include "rewards/HistoryRewardsEarnings.h"
 #include "rewards/HistoryRewardsRedemption.h"
 #include "rewards/OneTimeAndWeeklyRewardsInfo.h"
+#include "shell/AppClasses.h"
 
 namespace apptest::rewardshistorydata {
 namespace {
@@ -180,8 +180,8 @@ TEST_F(RewardsHistoryDataTest, AnEmptyAnswerGivesThePlaceholderRowAndTheTitledSu
 
 TEST_F(RewardsHistoryDataTest, RefusedAnswersAndAnswersWithoutDataKeepTheLists) {
   daily(R"({"totalPointsEarned": 45, "dailyMaxPoints": 60})");
-  for (const char* json : {R"({"success": false, "errorCode": "X"})", R"({"success": "true"})",
-                           R"({})"}) {
+  for (const char* json :
+       {R"({"success": false, "errorCode": "X"})", R"({"success": "true"})", R"({})"}) {
     const Outcome outcome = parse(json);
     EXPECT_EQ(outcome.calls, 1) << json;
     EXPECT_FALSE(outcome.answer) << json;

@@ -1,5 +1,9 @@
 #include "network/ContentRequestTypes.h"
 
+#include <cmath>
+#include <cstdint>
+#include <string>
+
 #include "network/RequestFamily.h"
 #include "platform/foundation/Base64.h"
 
@@ -265,6 +269,37 @@ class RewardHistoryRequestDataProvider
 
 std::unique_ptr<RequestDataProviderProtocol> RewardHistoryRequestType::dataProvider() const {
   return std::make_unique<RewardHistoryRequestDataProvider>();
+}
+
+namespace {
+
+std::string wholeMillisecondsText(double milliseconds) {
+  return std::to_string(static_cast<int64_t>(std::trunc(milliseconds)));
+}
+
+}  // namespace
+
+RewardHistoryRequestType RewardHistoryRequestType::rewardHistory(bool daily,
+                                                                 bool monthly,
+                                                                 double dateFrom,
+                                                                 double dateTo) {
+  return RewardHistoryRequestType(
+      Case::getRewardHistory,
+      platform::Dictionary{{"dateFrom", wholeMillisecondsText(dateFrom)},
+                           {"dateTo", wholeMillisecondsText(dateTo)},
+                           {"daily", daily},
+                           {"monthly", monthly},
+                           {"timeZone", requestparameters::timeZoneOffsetText()},
+                           {requestparameters::kAppKey, requestparameters::kAppMarker},
+                           {"locale", requestparameters::appLanguage()}});
+}
+
+RewardHistoryRequestType RewardHistoryRequestType::redemptionHistory(double dateFrom,
+                                                                     double dateTo) {
+  return RewardHistoryRequestType(
+      Case::getRewardRedemptionHistory,
+      platform::Dictionary{{"dateFrom", wholeMillisecondsText(dateFrom)},
+                           {"dateTo", wholeMillisecondsText(dateTo)}});
 }
 
 class ShopProductsRequestDataProvider

@@ -156,6 +156,15 @@ class RewardHistoryRequestType : public RequestTypeProtocol {
       : requestCase(requestCase), details(std::move(details)) {}
   std::unique_ptr<RequestDataProviderProtocol> dataProvider() const override;
 
+  // The earnings of a range, in this order: "dateFrom", "dateTo" (milliseconds since 1970, cut to
+  // whole ones), "daily", "monthly", "timeZone" (the phone's offset now), "app", "locale".
+  static RewardHistoryRequestType rewardHistory(bool daily,
+                                                bool monthly,
+                                                double dateFrom,
+                                                double dateTo);
+  // The redemptions of a range: "dateFrom", "dateTo" as above.
+  static RewardHistoryRequestType redemptionHistory(double dateFrom, double dateTo);
+
   Case requestCase;
   platform::Dictionary details;
 };

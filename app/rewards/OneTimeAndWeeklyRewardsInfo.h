@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Value.h"
+
 namespace vantaline {
 
 enum class OneTimeAndWeeklyRewardsInfoType { Onetime, Weekly };
@@ -29,6 +31,20 @@ struct OneTimeAndWeeklyRewardsInfo {
   // The group's totals as display text; empty for a weekly group.
   std::string maxPoints;
   std::string earnedPoints;
+
+  // The one-time group: one row per value of the map that is an object with a text "category"
+  // (its title; "pointsEarned", "maxPoints", "sortOrder" as whole numbers, else 0), in ascending
+  // sortOrder, rows of equal order in the map's order.
+  static OneTimeAndWeeklyRewardsInfo oneTime(std::string title,
+                                             const platform::Dictionary& rewardsMap,
+                                             std::string maxPoints,
+                                             std::string earnedPoints);
+  // The weekly group: one row per object of the list, in list order; its title the week's "date"
+  // (milliseconds, cut to whole seconds; 0 when missing) as "MM/dd/yyyy" in North America, else
+  // "dd/MM/yyyy", in the app language and the phone's zone; its points "totalPointsEarned" when a
+  // whole number, else 0.
+  static OneTimeAndWeeklyRewardsInfo weekly(std::string title, const platform::Array& weeks);
+
   friend bool operator==(const OneTimeAndWeeklyRewardsInfo&,
                          const OneTimeAndWeeklyRewardsInfo&) = default;
 };

@@ -5,34 +5,13 @@
 
 #include "network/ContentRequestTypes.h"
 #include "rewards/RewardsRequests.h"
+#include "rewards/RewardsValues.h"
 
 namespace vantaline {
 
 namespace rewardsbalance {
 
-// A whole number that fits in 64 bits (a number without fractional part counts); none for
-// anything else.
-std::optional<int64_t> wholeNumber(const platform::Value& value) {
-  switch (value.kind()) {
-    case platform::Value::Kind::Int:
-      return value.longLongValue();
-    case platform::Value::Kind::UInt:
-      if (value.unsignedLongLongValue() >
-          static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-        return std::nullopt;
-      return value.longLongValue();
-    case platform::Value::Kind::Double: {
-      const double number = value.doubleValue();
-      // 2^63 is the first double beyond the range.
-      if (!(number >= -9223372036854775808.0 && number < 9223372036854775808.0) ||
-          number != static_cast<double>(static_cast<int64_t>(number)))
-        return std::nullopt;
-      return static_cast<int64_t>(number);
-    }
-    default:
-      return std::nullopt;
-  }
-}
+using rewardsvalues::wholeNumber;
 
 std::optional<RewardsBalanceInfo> read(const platform::Dictionary& response) {
   const platform::Value success = response["success"];

@@ -8,12 +8,11 @@
 
 namespace vantaline {
 
-void sendRewardsRequest(RewardsRequestType request,
+void sendRewardsRequest(std::shared_ptr<const RequestTypeProtocol> sent,
                         ResponseCompletion completion,
                         std::shared_ptr<RequestPerformer> performer) {
   if (!completion)
     completion = [](const platform::Dictionary&) {};
-  auto sent = std::make_shared<const RewardsRequestType>(std::move(request));
   auto monitor = platform::net::NetworkReachabilityManager::create();
   if (!monitor || !monitor->isReachable()) {
     platform::DispatchQueue::main()->async([sent, completion = std::move(completion)] {

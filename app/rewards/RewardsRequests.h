@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 
 #include "network/ContentRequestTypes.h"
 #include "network/RequestPerformer.h"
@@ -12,8 +13,23 @@
 namespace vantaline {
 
 // The performer sends the request (WebService::create() when none is given).
-void sendRewardsRequest(RewardsRequestType request,
+void sendRewardsRequest(std::shared_ptr<const RequestTypeProtocol> request,
                         ResponseCompletion completion,
                         std::shared_ptr<RequestPerformer> performer = nullptr);
+
+inline void sendRewardsRequest(RewardsRequestType request,
+                               ResponseCompletion completion,
+                               std::shared_ptr<RequestPerformer> performer = nullptr) {
+  sendRewardsRequest(std::make_shared<const RewardsRequestType>(std::move(request)),
+                     std::move(completion), std::move(performer));
+}
+
+// The earnings and redemption history requests, the same road.
+inline void sendRewardsRequest(RewardHistoryRequestType request,
+                               ResponseCompletion completion,
+                               std::shared_ptr<RequestPerformer> performer = nullptr) {
+  sendRewardsRequest(std::make_shared<const RewardHistoryRequestType>(std::move(request)),
+                     std::move(completion), std::move(performer));
+}
 
 }  // namespace vantaline

@@ -29,10 +29,6 @@ void send(const Family& request,
                                    std::move(completion));
 }
 
-std::string millisecondsText(double milliseconds) {
-  return std::to_string(static_cast<int64_t>(std::trunc(milliseconds)));
-}
-
 }  // namespace clouddispatch
 
 #define VANTALINE_FAMILY_DISPATCH(Name, Family)                                     \
@@ -126,12 +122,8 @@ void CloudDataManager::viewReport(const std::string& reportId, ResponseCompletio
 void CloudDataManager::getRewardRedemptionHistory(double dateFrom,
                                                   double dateTo,
                                                   ResponseCompletion completion) {
-  performRewardHistoryRequest(
-      RewardHistoryRequestType(
-          RewardHistoryRequestType::Case::getRewardRedemptionHistory,
-          platform::Dictionary{{"dateFrom", clouddispatch::millisecondsText(dateFrom)},
-                               {"dateTo", clouddispatch::millisecondsText(dateTo)}}),
-      std::move(completion));
+  performRewardHistoryRequest(RewardHistoryRequestType::redemptionHistory(dateFrom, dateTo),
+                              std::move(completion));
 }
 
 void CloudDataManager::getRewardHistory(bool daily,
@@ -140,15 +132,7 @@ void CloudDataManager::getRewardHistory(bool daily,
                                         double dateTo,
                                         ResponseCompletion completion) {
   performRewardHistoryRequest(
-      RewardHistoryRequestType(
-          RewardHistoryRequestType::Case::getRewardHistory,
-          platform::Dictionary{{"dateFrom", clouddispatch::millisecondsText(dateFrom)},
-                               {"dateTo", clouddispatch::millisecondsText(dateTo)},
-                               {"daily", daily},
-                               {"monthly", monthly},
-                               {"timeZone", requestparameters::timeZoneOffsetText()},
-                               {requestparameters::kAppKey, requestparameters::kAppMarker},
-                               {"locale", requestparameters::appLanguage()}}),
+      RewardHistoryRequestType::rewardHistory(daily, monthly, dateFrom, dateTo),
       std::move(completion));
 }
 

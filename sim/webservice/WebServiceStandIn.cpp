@@ -127,8 +127,6 @@ const std::set<std::string>& documentPaths() {
                                            "/static-contents",
                                            "/get-push-notification",
                                            "/rewards-onboarding",
-                                           "/rewards-redemption-history",
-                                           "/rewards-history",
                                            "/send-device-pair-email",
                                            "/device-pair-email",
                                            "/logs",
@@ -409,6 +407,7 @@ struct UserAccount {
   std::map<std::string, Value> documents;
   std::optional<WebServiceStandIn::RewardsAccount> rewards;
   std::vector<Dictionary> redemptions;
+  std::optional<WebServiceStandIn::RewardsEarnings> earnings;
   // The care team: member entries ("careGiverEmail", "careGiverId", "name", "status",
   // "frequency", "shareInfo"), the report features offered, and the reports asked for.
   Array careGivers;
@@ -948,6 +947,89 @@ struct WebServiceStandIn::State {
                                            {"totalRewardsRedeemed", count * account.points}});
     return Answer{200, R"({"success":true})"};
   }
+  // A decimal text of a whole number, or a whole number; none for anything else.
+  static std::optional<int64_t> decimalParameter(const Value& value) {
+    if (const std::string* text = value.asString()) {
+      if (text->empty())
+        return std::nullopt;
+      try {
+        size_t used = 0;
+        const long long number = std::stoll(*text, &used, 10);
+        if (used != text->size())
+          return std::nullopt;
+        return number;
+      } catch (...) {
+        return std::nullopt;
+      }
+    }
+    return wholeNumber(value);
+  }
+
+  std::optional<Answer> rewardsHistoryRoute(const std::string& method,
+                                            const std::string& path,
+                                            const Dictionary& parameters,
+                                            UserAccount& owner) {
+    if (method != "GET" || (path != "/rewards-history" && path != "/rewards-redemption-history"))
+      return std::nullopt;
+    const Answer refused{400, envelopeError("INVALID_REQUEST", "The request is not valid.")};
+    auto from = decimalParameter(parameters["dateFrom"]);
+    auto to = decimalParameter(parameters["dateTo"]);
+    if (!from || !to)
+      return refused;
+    auto inRange = [&](const Dictionary& row) {
+      auto date = wholeNumber(row["date"]);
+      return date && *date >= *from && *date <= *to;
+    };
+    auto byDate = [](std::vector<Dictionary> rows) {
+      std::stable_sort(rows.begin(), rows.end(), [](const Dictionary& a, const Dictionary& b) {
+        return wholeNumber(a["date"]).value_or(0) < wholeNumber(b["date"]).value_or(0);
+      });
+      return rows;
+    };
+    auto envelope = [](Dictionary data) {
+      return Answer{
+          200, jsonText(Value(Dictionary{{"success", true}, {"data", Value(std::move(data))}}))};
+    };
+    if (path == "/rewards-redemption-history") {
+      std::vector<Dictionary> found;
+      for (const Dictionary& redemption : owner.redemptions) {
+        if (!inRange(redemption))
+          continue;
+        Dictionary row = redemption;
+        if (!row.contains("cashValue") && row.contains("cash"))
+          row.set("cashValue", row["cash"]);
+        found.push_back(std::move(row));
+      }
+      Array list;
+      for (Dictionary& row : byDate(std::move(found)))
+        list.push_back(Value(std::move(row)));
+      return envelope(Dictionary{{"redemptionList", Value(std::move(list))}});
+    }
+    auto daily = decimalParameter(parameters["daily"]);
+    auto monthly = decimalParameter(parameters["monthly"]);
+    const std::string* app = parameters["app"].asString();
+    const bool flagsValid = daily && monthly && (*daily == 0 || *daily == 1) &&
+                            (*monthly == 0 || *monthly == 1) && *daily + *monthly == 1;
+    if (!flagsValid || !decimalParameter(parameters["timeZone"]) || !app || *app != "TDM" ||
+        parameters["locale"].stringOr("").empty())
+      return refused;
+    const bool isMonthly = *monthly == 1;
+    std::vector<Dictionary> rows;
+    Array oneTime;
+    if (owner.earnings) {
+      for (const Dictionary& row : isMonthly ? owner.earnings->monthly : owner.earnings->daily)
+        if (inRange(row))
+          rows.push_back(row);
+      if (owner.earnings->oneTime)
+        oneTime.push_back(Value(*owner.earnings->oneTime));
+    }
+    Array list;
+    for (Dictionary& row : byDate(std::move(rows)))
+      list.push_back(Value(std::move(row)));
+    return envelope(
+        Dictionary{{"rewardsOneTime", Value(std::move(oneTime))},
+                   {isMonthly ? "rewardsMonthly" : "rewardsDaily", Value(std::move(list))}});
+  }
   // --- end of the rewards
   // --- care team: "/get-caregiver" answers the team and the features, "/add-caregiver" adds
   // each entry of "careGiverList" as pending with a new id, "/update-caregiver" replaces the
@@ -1111,6 +1193,8 @@ struct WebServiceStandIn::State {
     if (auto answer = accountSettingsRoute(method, path, owner))
       return *answer;
     if (auto answer = rewardsRoute(method, path, parameters, owner))
+      return *answer;
+    if (auto answer = rewardsHistoryRoute(method, path, parameters, owner))
       return *answer;
     if (auto answer = careTeamRoute(method, path, parameters, owner))
       return *answer;
@@ -1560,6 +1644,24 @@ std::vector<platform::Dictionary> WebServiceStandIn::rewardRedemptions(
   auto user = state_->users.find(lowerCased(emailAddress));
   return user == state_->users.end() ? std::vector<platform::Dictionary>{}
                                      : user->second.redemptions;
+}
+
+void WebServiceStandIn::setRewardsEarnings(const std::string& emailAddress,
+                                           std::optional<RewardsEarnings> earnings) {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user == state_->users.end())
+    throw std::invalid_argument("no such user in the stand-in");
+  user->second.earnings = std::move(earnings);
+}
+
+void WebServiceStandIn::addRewardRedemption(const std::string& emailAddress,
+                                            platform::Dictionary redemption) {
+  std::lock_guard lock(state_->mutex);
+  auto user = state_->users.find(lowerCased(emailAddress));
+  if (user == state_->users.end())
+    throw std::invalid_argument("no such user in the stand-in");
+  user->second.redemptions.push_back(std::move(redemption));
 }
 
 // --- End of the rewards accounts

@@ -47,6 +47,14 @@
 // the balance, keeps the redemption ({"date", "cash" summed, "unit" the currency,
 // "totalRewardsRedeemed" the points summed}) and answers {"success": true}; any other order is
 // refused with 400 "INVALID_REQUEST" and changes nothing.
+// "/rewards-history" GET needs "dateFrom" and "dateTo" (decimal milliseconds), "daily" and
+// "monthly" (1 or 0, exactly one 1), "timeZone", "app" "TDM" and "locale", else 400
+// "INVALID_REQUEST"; it answers {"rewardsOneTime": [the one-time block] (an empty list without
+// one), "rewardsDaily" or "rewardsMonthly": that mode's rows whose "date" lies in the range, by
+// date}, from setRewardsEarnings() (no rows without earnings).
+// "/rewards-redemption-history" GET ("dateFrom", "dateTo" required, else 400 "INVALID_REQUEST")
+// answers {"redemptionList": the user's redemptions whose "date" lies in the range, the orders
+// placed included, each with "cashValue"}.
 // Fault scripts, by path ("*" for every path), are taken before the checks: a status with a body,
 // an error code, a held answer (answered when released, or when the stand-in stops; the HTTP
 // client of this process is told, see platform/net/LoopbackPeer.h), a body of any text, or a
@@ -206,6 +214,18 @@ class WebServiceStandIn {
   std::optional<RewardsAccount> rewardsAccount(const std::string& emailAddress) const;
   // The gift-card orders accepted for a user, oldest first.
   std::vector<platform::Dictionary> rewardRedemptions(const std::string& emailAddress) const;
+  // The earnings "/rewards-history" answers for a user, each row in the answer's shape: daily
+  // and monthly rows (each with its "date" in milliseconds) and the one-time block.
+  struct RewardsEarnings {
+    std::vector<platform::Dictionary> daily;
+    std::vector<platform::Dictionary> monthly;
+    std::optional<platform::Dictionary> oneTime;
+  };
+  // Sets (or, with none, removes) a known user's earnings.
+  void setRewardsEarnings(const std::string& emailAddress, std::optional<RewardsEarnings> earnings);
+  // Adds a redemption ("date", "cashValue" or "cash", "unit", "totalRewardsRedeemed") to a known
+  // user's history, beside the orders placed.
+  void addRewardRedemption(const std::string& emailAddress, platform::Dictionary redemption);
   // --- End of the rewards accounts
 
   // The records stored for a user under a path ("/settings?type=reminder" for "/settings").

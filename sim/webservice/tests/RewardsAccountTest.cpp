@@ -133,5 +133,67 @@ TEST_F(RewardsAccountTest, AnOrderThatIsNotWholeMilestonesOrExceedsTheBalanceCha
   EXPECT_EQ(post("/rewards-gc-generate", order({card()})).status, 400);
 }
 
+TEST_F(RewardsAccountTest, TheHistoryAnswersTheModesRowsInTheRangeByDate) {
+  const std::string full =
+      "/rewards-history?dateFrom=1000&dateTo=3000&daily=1&monthly=0&timeZone=3600&app=TDM"
+      "&locale=en-US";
+  Reply empty = get(full);
+  EXPECT_EQ(empty.status, 200);
+  EXPECT_EQ(empty.body["data"]["rewardsOneTime"].count(), 0u);
+  EXPECT_EQ(empty.body["data"]["rewardsDaily"].count(), 0u);
+
+  WebServiceStandIn::RewardsEarnings earnings;
+  earnings.daily = {Dictionary{{"date", 3000}, {"totalPointsEarned", 3}}, Dictionary{{"date", 999}},
+                    Dictionary{{"date", 1000}, {"totalPointsEarned", 1}},
+                    Dictionary{{"date", 3001}}};
+  earnings.monthly = {Dictionary{{"date", 2000}, {"totalPointsEarned", 60}}};
+  earnings.oneTime = Dictionary{{"oneTimeMaxPoints", 155}};
+  standIn_.setRewardsEarnings(kEmail, earnings);
+  Reply daily = get(full);
+  ASSERT_EQ(daily.body["data"]["rewardsDaily"].count(), 2u);
+  EXPECT_EQ(daily.body["data"]["rewardsDaily"][0]["totalPointsEarned"], Value(1));
+  EXPECT_EQ(daily.body["data"]["rewardsDaily"][1]["totalPointsEarned"], Value(3));
+  EXPECT_EQ(daily.body["data"]["rewardsOneTime"][0]["oneTimeMaxPoints"], Value(155));
+  EXPECT_FALSE(daily.body["data"].contains("rewardsMonthly"));
+  Reply monthly =
+      get("/rewards-history?dateFrom=1000&dateTo=3000&daily=0&monthly=1&timeZone=0&app=TDM"
+          "&locale=de-DE");
+  EXPECT_EQ(monthly.body["data"]["rewardsMonthly"].count(), 1u);
+
+  for (const char* query : {"dateFrom=1000&daily=1&monthly=0&timeZone=0&app=TDM&locale=en-US",
+                            "dateFrom=1000&dateTo=3000&daily=1&monthly=1&timeZone=0&app=TDM"
+                            "&locale=en-US",
+                            "dateFrom=1000&dateTo=3000&daily=0&monthly=0&timeZone=0&app=TDM"
+                            "&locale=en-US",
+                            "dateFrom=1000&dateTo=3000&daily=1&monthly=0&app=TDM&locale=en-US",
+                            "dateFrom=1000&dateTo=3000&daily=1&monthly=0&timeZone=0&app=X"
+                            "&locale=en-US",
+                            "dateFrom=1000&dateTo=3000&daily=1&monthly=0&timeZone=0&app=TDM",
+                            "dateFrom=1e3&dateTo=3000&daily=1&monthly=0&timeZone=0&app=TDM"
+                            "&locale=en-US"}) {
+    Reply refused = get(std::string("/rewards-history?") + query);
+    EXPECT_EQ(refused.status, 400) << query;
+    EXPECT_EQ(refused.body["errorCode"], Value("INVALID_REQUEST")) << query;
+  }
+}
+
+TEST_F(RewardsAccountTest, TheRedemptionHistoryHoldsTheOrdersPlacedInTheRange) {
+  standIn_.setRewardsAccount(kEmail, WebServiceStandIn::RewardsAccount{12345, 5000, 5, "USD"});
+  ASSERT_EQ(post("/rewards-gc-generate", order({card()})).status, 200);
+  standIn_.addRewardRedemption(kEmail, Dictionary{{"date", int64_t{1709640000000}},
+                                                  {"cashValue", 2.5},
+                                                  {"unit", "EUR"},
+                                                  {"totalRewardsRedeemed", 250}});
+  Reply both = get("/rewards-redemption-history?dateFrom=1709600000000&dateTo=1709700000000");
+  EXPECT_EQ(both.status, 200);
+  ASSERT_EQ(both.body["data"]["redemptionList"].count(), 2u);
+  EXPECT_EQ(both.body["data"]["redemptionList"][0]["cashValue"], Value(2.5));
+  EXPECT_EQ(both.body["data"]["redemptionList"][1]["cashValue"], Value(5));
+  EXPECT_EQ(both.body["data"]["redemptionList"][1]["totalRewardsRedeemed"], Value(5000));
+  Reply later = get("/rewards-redemption-history?dateFrom=1709700000000&dateTo=1709800000000");
+  EXPECT_EQ(later.body["data"]["redemptionList"].count(), 0u);
+  EXPECT_EQ(get("/rewards-redemption-history?dateFrom=1").status, 400);
+}
+
 }  // namespace
 }  // namespace rewardsaccounttest

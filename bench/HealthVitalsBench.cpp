@@ -44,8 +44,8 @@ void prepare() {
     configuration.registry = vantaline::appRecordRegistry();
     platform::db::Configuration::setDefaultConfiguration(configuration);
     platform::UserDefaults::standard()->setBool(true, "authorised");
-    for (auto type : {T::bloodPressureSystolic, T::bloodPressureDiastolic, T::heartRate,
-                      T::oxygenSaturation})
+    for (auto type :
+         {T::bloodPressureSystolic, T::bloodPressureDiastolic, T::heartRate, T::oxygenSaturation})
       HealthStore::setAuthorizationStatus(type,
                                           platform::health::AuthorizationStatus::sharingAuthorized);
     return true;
@@ -105,9 +105,9 @@ void BM_BloodPressureExport(benchmark::State& state) {
     runExport<vantaline::BloodPressureHealthAppOperation>(
         vantaline::BPHealthAppManager::shared().saveOperationQueue());
   }
-  state.counters["per_reading"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  state.counters["per_reading"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BloodPressureExport)
     ->Arg(1000)
@@ -130,9 +130,9 @@ void BM_BloodOxygenExport(benchmark::State& state) {
     runExport<vantaline::BloodOxygenHealthAppOperation>(
         vantaline::BloodOxygenHealthAppManager::shared().saveOperationQueue());
   }
-  state.counters["per_reading"] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  state.counters["per_reading"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BloodOxygenExport)
     ->Arg(1000)

@@ -38,8 +38,8 @@ using platform::db::field;
 constexpr const char* kReadingKind = "MedicationReading";
 constexpr const char* kMedicationKind = "UserMedication";
 constexpr const char* kFileVersionKey = "MedicineFileVersion";
-constexpr const char* kWeekdays[] = {"sunday",   "monday", "tuesday", "wednesday",
-                                     "thursday", "friday", "saturday"};
+constexpr const char* kScheduleWeekdays[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                             "thursday", "friday", "saturday"};
 
 std::shared_ptr<platform::db::Database> openUserDatabase(const char* purpose) {
   auto database = platform::db::Database::open();
@@ -54,7 +54,7 @@ std::shared_ptr<platform::db::Database> openUserDatabase(const char* purpose) {
 std::string weekdayName(platform::Date date) {
   const int weekday =
       platform::Calendar::current().component(platform::Calendar::Component::weekday, date);
-  return weekday >= 1 && weekday <= 7 ? kWeekdays[weekday - 1] : "";
+  return weekday >= 1 && weekday <= 7 ? kScheduleWeekdays[weekday - 1] : "";
 }
 
 void consoleLine(const std::string& text) {
@@ -260,7 +260,7 @@ std::optional<std::string> MedicationManager::notificationIdentifier(
     int64_t hour,
     int64_t minute) {
   for (int weekday = 1; weekday <= 7; ++weekday)
-    if (day == kWeekdays[weekday - 1])
+    if (day == kScheduleWeekdays[weekday - 1])
       return "reminder_" + medicationId + "_" + std::to_string(weekday) + "_" +
              std::to_string(hour) + "_" + std::to_string(minute);
   consoleLine("Default");
@@ -472,7 +472,7 @@ void MedicationManager::mergeDownloadedMedicationReminders(const platform::Array
   merged.setReminderTime(distinct);
   merged.setFrequencyDay(static_cast<int64_t>(distinct.size()));
   std::vector<ReminderDay> week;
-  for (const char* name : kWeekdays) {
+  for (const char* name : kScheduleWeekdays) {
     ReminderDay day(std::nullopt, name, false, ReminderSkipState::none);
     for (const UserMedication& medication : medications)
       if (auto found = reminderDay(medication.reminderDays(), day); found && found->enable())

@@ -1042,6 +1042,7 @@ TEST_F(DataManagerMigrationTest, AppSettingsOf555GainTheDailyReportSwitchOn) {
   EXPECT_FALSE(settings->notification());
   vantaline::UserAppSettings fresh;
   EXPECT_TRUE(fresh.dailyReport()) << "on for a new record";
+}
 
 // Files of 547 kept the questionnaire's answer lists as plain texts; they open with the texts as
 // elements of the lists' kinds and every other answer as it was.

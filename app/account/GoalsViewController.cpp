@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "account/GoalFormValues.h"
 #include "analytics/WQAnalytics.h"
 #include "base/units/Util.h"
 #include "data/UploadFields.h"
@@ -49,14 +50,6 @@ void gsTrack(const std::string& action, const char* screen = kScreen) {
   WQAnalytics::shared().trackAction(action, screen, {});
 }
 
-float gsPoundsToKilograms(float pounds) {
-  return Util::conversionKgLbsStLb(Util::unitPound, Util::unitKilogram, 0, pounds);
-}
-
-float gsKilogramsToPounds(float kilograms) {
-  return Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0, kilograms);
-}
-
 // The shortest text of the number, with the locale's decimal comma where it has one.
 std::string gsLocaleNumber(double value) {
   std::string text = shortestDecimalText(value);
@@ -69,17 +62,6 @@ std::string gsLocaleNumber(double value) {
   return text;
 }
 
-std::string gsPlainText(double value) {
-  std::string text = shortestDecimalText(value);
-  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
-    text.erase(text.size() - 2);
-  return text;
-}
-
-long long gsLeadingInteger(const std::string& text) {
-  return std::strtoll(text.c_str(), nullptr, 10);
-}
-
 double gsPlainNumber(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
@@ -87,16 +69,6 @@ double gsPlainNumber(const std::string& text) {
 bool gsIsWatchModel(const PairDeviceModel& model) {
   const std::string& group = model.deviceGroupIncludedGroupIDKey;
   return group == "336" || group == "592" || group == "80";
-}
-
-void gsStyled(const std::shared_ptr<platform::ui::Label>& label,
-              const std::string& text,
-              const char* font) {
-  if (!label)
-    return;
-  label->setText(text);
-  label->setFont(fontNamed(font, 15));
-  label->setTextColor(colorFromHexString("#0A1F44", 1));
 }
 
 void gsApplyPlaceholder(const std::string& placeholder,
@@ -241,7 +213,7 @@ bool GoalsViewController::isBloodPressureGoalEnabled() const {
 
 void GoalsViewController::configureViews() {
   navigationItem().title = (localized("goals_title"));
-  gsStyled(descriptionLabel, localized("goals_screen_desc"), "Lato-Regular");
+  goalform::styleLabel(descriptionLabel, localized("goals_screen_desc"), "Lato-Regular", 15);
   if (goalDescriptionOuterView)
     goalDescriptionOuterView->setHidden(false);
   std::weak_ptr<GoalsViewController> weak =
@@ -296,10 +268,10 @@ void GoalsViewController::configureViews() {
     navigationItem().setRightBarButtonItem(right);
   }
 
-  gsStyled(bloodPressureLabel, localized("def_blood_pressure") + " :", "Lato-Bold");
-  gsStyled(stepsLabel, localized("goals_daily_steps"), "Lato-Bold");
-  gsStyled(sleepLabel, localized("goals_sleep"), "Lato-Bold");
-  gsStyled(weightLabel, localized("def_weight") + " :", "Lato-Bold");
+  goalform::styleLabel(bloodPressureLabel, localized("def_blood_pressure") + " :", "Lato-Bold", 15);
+  goalform::styleLabel(stepsLabel, localized("goals_daily_steps"), "Lato-Bold", 15);
+  goalform::styleLabel(sleepLabel, localized("goals_sleep"), "Lato-Bold", 15);
+  goalform::styleLabel(weightLabel, localized("def_weight") + " :", "Lato-Bold", 15);
   using platform::ui::KeyboardType;
   using platform::ui::ReturnKeyType;
   for (const auto& field : {systolicTextField, diastolicTextField})
@@ -397,9 +369,9 @@ void GoalsViewController::populateFields() {
       case UnitType::stones: {
         if (weightSecondaryStack)
           weightSecondaryStack->setHidden(false);
-        auto stones = decimalFormatted(gsPlainText(PersonalDetailsViewModel::roundedTo(
+        auto stones = decimalFormatted(goalform::plainText(PersonalDetailsViewModel::roundedTo(
             Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms), 1)));
-        auto pounds = decimalFormatted(gsPlainText(PersonalDetailsViewModel::roundedTo(
+        auto pounds = decimalFormatted(goalform::plainText(PersonalDetailsViewModel::roundedTo(
             Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kilograms), 1)));
         if (weightTextField && stones) {
           weightTextField->setText(*stones);
@@ -415,8 +387,8 @@ void GoalsViewController::populateFields() {
       }
       case UnitType::pound: {
         dataModel.weightValue = w;
-        const std::string text =
-            gsLocaleNumber(PersonalDetailsViewModel::roundedTo(gsKilogramsToPounds(kilograms), 1));
+        const std::string text = gsLocaleNumber(
+            PersonalDetailsViewModel::roundedTo(goalform::kilogramsToPounds(kilograms), 1));
         if (weightTextField) {
           weightTextField->setText(text);
           weightTextField->accessibilityValue = text + " " + GoalsViewModel::poundLabel();
@@ -571,8 +543,8 @@ double GoalsViewController::kilogramsOfFields() const {
   const double stones = weightTextField ? decimalDoubleValue(weightTextField->text()) : 0;
   const double pounds =
       weightSecondaryTextField ? decimalDoubleValue(weightSecondaryTextField->text()) : 0;
-  return gsPoundsToKilograms(Util::conversionStLbs(static_cast<float>(stones)) +
-                             static_cast<float>(pounds));
+  return goalform::poundsToKilograms(Util::conversionStLbs(static_cast<float>(stones)) +
+                                     static_cast<float>(pounds));
 }
 
 bool GoalsViewController::textFieldShouldBeginEditing(platform::ui::TextField& field) {
@@ -626,17 +598,17 @@ bool GoalsViewController::textFieldShouldChangeCharactersIn(platform::ui::TextFi
     const std::string& unit = dataModel.weightUnitValue;
     if (&field == weightTextField.get()) {
       if (unit == "st")
-        dataModel.weightValue = gsPoundsToKilograms(
+        dataModel.weightValue = goalform::poundsToKilograms(
             Util::conversionStLbs(static_cast<float>(value)) +
             static_cast<float>(
                 weightSecondaryTextField ? gsPlainNumber(weightSecondaryTextField->text()) : 0));
       else if (unit == "kg")
         dataModel.weightValue = value;
       else
-        dataModel.weightValue = gsPoundsToKilograms(static_cast<float>(value));
+        dataModel.weightValue = goalform::poundsToKilograms(static_cast<float>(value));
       dataModel.weightTextFieldString = candidate;
     } else {
-      dataModel.weightValue = gsPoundsToKilograms(
+      dataModel.weightValue = goalform::poundsToKilograms(
           Util::conversionStLbs(static_cast<float>(gsPlainNumber(weightTextField->text()))) +
           static_cast<float>(value));
       dataModel.weightTextFieldString = shortestDecimalText(dataModel.weightValue);
@@ -656,7 +628,7 @@ bool GoalsViewController::textFieldShouldChangeCharactersIn(platform::ui::TextFi
 
 void GoalsViewController::textFieldDidChange(platform::ui::TextField& field) {
   if (&field == stepsTextField.get()) {
-    goalViewModel.stepsValue = gsLeadingInteger(field.text());
+    goalViewModel.stepsValue = goalform::leadingInteger(field.text());
   } else if (&field == weightTextField.get()) {
     goalViewModel.weightValue = decimalDoubleValue(field.text());
     if (isStonesProfile())
@@ -664,16 +636,16 @@ void GoalsViewController::textFieldDidChange(platform::ui::TextField& field) {
   } else if (&field == weightSecondaryTextField.get()) {
     goalViewModel.weightValue = kilogramsOfFields();
   } else if (&field == systolicTextField.get()) {
-    goalViewModel.systolicValue = gsLeadingInteger(field.text());
+    goalViewModel.systolicValue = goalform::leadingInteger(field.text());
   } else if (&field == diastolicTextField.get()) {
-    goalViewModel.diastolicValue = gsLeadingInteger(field.text());
+    goalViewModel.diastolicValue = goalform::leadingInteger(field.text());
   }
   applyChangeRule();
 }
 
 void GoalsViewController::textFieldDidEndEditing(platform::ui::TextField& field) {
   if (&field == weightTextField.get() && goalViewModel.weightUnit.second == UnitType::stones) {
-    goalViewModel.weightValue = gsPoundsToKilograms(
+    goalViewModel.weightValue = goalform::poundsToKilograms(
         Util::conversionStLbs(static_cast<float>(decimalDoubleValue(field.text()))) +
         static_cast<float>(
             weightSecondaryTextField ? gsPlainNumber(weightSecondaryTextField->text()) : 0));
@@ -752,7 +724,7 @@ void GoalsViewController::changeWeightUnit(int segmentIndex, bool typed) {
         break;
       case 1:
         gsTrack("PERSONAL_DETAILS_WEIGHT_LBS_ACTION", "PERSONAL_DETAILS");
-        showWeight(gsKilogramsToPounds(static_cast<float>(kilograms)), UnitType::pound);
+        showWeight(goalform::kilogramsToPounds(static_cast<float>(kilograms)), UnitType::pound);
         break;
       case 2:
         gsTrack("PERSONAL_DETAILS_WEIGHT_KG_ACTION", "PERSONAL_DETAILS");
@@ -768,7 +740,8 @@ void GoalsViewController::changeWeightUnit(int segmentIndex, bool typed) {
   if (segmentIndex == 3)
     showWeight(kilograms, UnitType::stones);
   else if (segmentIndex == 1)
-    showWeight(gsKilogramsToPounds(static_cast<float>(goalViewModel.weightValue)), UnitType::pound);
+    showWeight(goalform::kilogramsToPounds(static_cast<float>(goalViewModel.weightValue)),
+               UnitType::pound);
   else
     showWeight(kilograms, UnitType::kilogram);
 }
@@ -782,9 +755,9 @@ void GoalsViewController::showWeight(double value, UnitType unit) {
     return;
   if (unit == UnitType::stones) {
     const float kilograms = static_cast<float>(value);
-    auto stones = decimalFormatted(
-        gsPlainText(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms)));
-    auto pounds = decimalFormatted(gsPlainText(PersonalDetailsViewModel::roundedTo(
+    auto stones = decimalFormatted(goalform::plainText(
+        Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kilograms)));
+    auto pounds = decimalFormatted(goalform::plainText(PersonalDetailsViewModel::roundedTo(
         Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kilograms), 1)));
     if (weightTextField && stones)
       weightTextField->setText(*stones);
@@ -868,7 +841,7 @@ void GoalsViewController::storeGoals() {
       (selectedHour ? selectedHour->value : 0) * 60 + (selectedMinute ? selectedMinute->value : 0);
   double weight = goalViewModel.weightValue;
   if (goalViewModel.weightUnit.second == UnitType::pound)
-    weight = gsPoundsToKilograms(static_cast<float>(weight));
+    weight = goalform::poundsToKilograms(static_cast<float>(weight));
   auto stored = UserGoals::current(UserProfileManager::currentUserEmail());
   // A stored sleep goal the wheels cannot show is kept unless a row was picked.
   if (stored && !picked_ && (stored->sleepGoal() < 0 || stored->sleepGoal() >= kMinutesPerDay))

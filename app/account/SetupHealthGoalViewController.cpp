@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "account/GoalFormValues.h"
 #include "analytics/WQAnalytics.h"
 #include "base/units/Util.h"
 #include "data/UploadFields.h"
@@ -43,14 +44,6 @@ void sgTrack(const std::string& action, const char* screen = kScreen) {
   WQAnalytics::shared().trackAction(action, screen, {});
 }
 
-float sgPoundsToKilograms(float pounds) {
-  return Util::conversionKgLbsStLb(Util::unitPound, Util::unitKilogram, 0, pounds);
-}
-
-float sgKilogramsToPounds(float kilograms) {
-  return Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0, kilograms);
-}
-
 // Whole stones in pounds (14 a stone).
 float sgStonesToPounds(float stones) {
   return Util::conversionStLbs(stones);
@@ -76,10 +69,6 @@ double sgLeadingNumber(const std::string& text) {
   return std::strtod(plain.c_str(), nullptr);
 }
 
-long long sgLeadingInteger(const std::string& text) {
-  return std::strtoll(text.c_str(), nullptr, 10);
-}
-
 bool sgIsInteger(const std::string& text) {
   if (text.empty())
     return false;
@@ -93,13 +82,6 @@ std::string sgFloatText(float value) {
   char buffer[32];
   auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
   return error == std::errc() ? std::string(buffer, end) : "0";
-}
-
-std::string sgPlainText(double value) {
-  std::string text = shortestDecimalText(value);
-  if (text.size() > 2 && text.compare(text.size() - 2, 2, ".0") == 0)
-    text.erase(text.size() - 2);
-  return text;
 }
 
 double sgReadBack(std::string text) {
@@ -118,17 +100,6 @@ bool sgHasText(const std::shared_ptr<Field>& field) {
   return field && !field->text().empty();
 }
 
-void sgStyle(const std::shared_ptr<platform::ui::Label>& label,
-             const std::string& text,
-             const char* font,
-             double size) {
-  if (!label)
-    return;
-  label->setText(text);
-  label->setFont(fontNamed(font, size));
-  label->setTextColor(colorFromHexString("#0A1F44", 1));
-}
-
 }  // namespace setupgoals
 
 using namespace setupgoals;
@@ -143,10 +114,10 @@ SetGoalTitleCell::SetGoalTitleCell() {
 
 void SetGoalTitleCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
-  sgStyle(setupGoalTitle, localized("setup_your_health_goals"), "Lato-Bold", 24);
-  sgStyle(setupGoalSubTitle, localized("tell_us_about_the_goals"), "Lato-Bold", 18);
-  sgStyle(setupSubTitleNotice, localized("you_can_provide_this_information_later_too"),
-          "Lato-Regular", 15);
+  goalform::styleLabel(setupGoalTitle, localized("setup_your_health_goals"), "Lato-Bold", 24);
+  goalform::styleLabel(setupGoalSubTitle, localized("tell_us_about_the_goals"), "Lato-Bold", 18);
+  goalform::styleLabel(setupSubTitleNotice, localized("you_can_provide_this_information_later_too"),
+                       "Lato-Regular", 15);
   for (const auto& label : {setupGoalTitle, setupSubTitleNotice})
     if (label) {
       label->adjustsFontSizeToFitWidth = true;
@@ -201,24 +172,27 @@ void SetHealthGoals::awakeFromNib() {
 
 void SetHealthGoals::setUpView() {
   dataModel.populate(UserProfile::fetch(UserProfileManager::currentUserEmail()));
-  sgStyle(bloodPressureGoalLabel, localized("def_blood_pressure") + " " + localized("def_goal"),
-          "Lato-Bold", 18);
-  sgStyle(systopicLabel,
-          localized("def_systolic") + "\n" + localized("understand_reading_upper_number"),
-          "Lato-Regular", 15);
-  sgStyle(diastolicLabel,
-          localized("def_diastolic") + "\n" + localized("understand_reading_lower_number"),
-          "Lato-Regular", 15);
+  goalform::styleLabel(bloodPressureGoalLabel,
+                       localized("def_blood_pressure") + " " + localized("def_goal"), "Lato-Bold",
+                       18);
+  goalform::styleLabel(
+      systopicLabel,
+      localized("def_systolic") + "\n" + localized("understand_reading_upper_number"),
+      "Lato-Regular", 15);
+  goalform::styleLabel(
+      diastolicLabel,
+      localized("def_diastolic") + "\n" + localized("understand_reading_lower_number"),
+      "Lato-Regular", 15);
   for (const auto& unit : {systolicUnit, diastolicUnit}) {
-    sgStyle(unit, localized("def_mm_hg"), "Lato-Regular", 15);
+    goalform::styleLabel(unit, localized("def_mm_hg"), "Lato-Regular", 15);
     if (unit) {
       unit->adjustsFontSizeToFitWidth = true;
       unit->minimumScaleFactor = 0.5;
     }
   }
-  sgStyle(weightGoalLabel, localized("weight_goal_label"), "Lato-Bold", 18);
-  sgStyle(activityGoalLabel, localized("activity_goal_label"), "Lato-Bold", 18);
-  sgStyle(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
+  goalform::styleLabel(weightGoalLabel, localized("weight_goal_label"), "Lato-Bold", 18);
+  goalform::styleLabel(activityGoalLabel, localized("activity_goal_label"), "Lato-Bold", 18);
+  goalform::styleLabel(stepsPerDayLabel, localized("steps_per_day"), "Lato-Regular", 15);
 
   if (weightTextField)
     weightTextField->setPlaceholder(UserProfileManager::isFullOfflineUser() || isEURegionCountry()
@@ -350,7 +324,7 @@ bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& 
   if (&field == systolicValue.get() || &field == diastolicValue.get()) {
     const long long limit = &field == systolicValue.get() ? 231 : 161;
     if (sgIsInteger(*proposed))
-      return sgLeadingInteger(*proposed) < limit;
+      return goalform::leadingInteger(*proposed) < limit;
   } else if (&field == stepsValue.get()) {
     size_t characters = 0;
     for (unsigned char c : *proposed)
@@ -358,7 +332,8 @@ bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& 
     return characters < 6;
   } else if (&field == weightTextField.get()) {
     const bool kilograms = dataModel.weightUnitValue == "kg";
-    dataModel.weightValue = kilograms ? number : sgPoundsToKilograms(static_cast<float>(number));
+    dataModel.weightValue =
+        kilograms ? number : goalform::poundsToKilograms(static_cast<float>(number));
     dataModel.weightTextFieldString = *proposed;
     updateWeightFieldUnits();
     places = kilograms ? 2 : 1;
@@ -367,8 +342,8 @@ bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& 
     const double stones = stoneField ? number : sgLeadingNumber(weightStTextField->text());
     const double pounds =
         stoneField ? (weightLbTextField ? sgLeadingNumber(weightLbTextField->text()) : 0) : number;
-    const float kilograms = sgPoundsToKilograms(sgStonesToPounds(static_cast<float>(stones)) +
-                                                static_cast<float>(pounds));
+    const float kilograms = goalform::poundsToKilograms(
+        sgStonesToPounds(static_cast<float>(stones)) + static_cast<float>(pounds));
     dataModel.weightValue = sgReadBack(sgFloatText(kilograms));
     dataModel.weightTextFieldString = sgFloatText(kilograms);
     updateWeightFieldUnits();
@@ -385,7 +360,7 @@ bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& 
 }
 
 void SetHealthGoals::textFieldDidChange(platform::ui::TextField& field) {
-  const long long value = sgLeadingInteger(field.text());
+  const long long value = goalform::leadingInteger(field.text());
   if (&field == systolicValue.get())
     goalViewModel.systolicValue = value;
   else if (&field == diastolicValue.get())
@@ -509,16 +484,17 @@ void SetHealthGoals::showWeight(double kilograms, UnitType unit) {
   if (unit == UnitType::pound) {
     if (weightPrimaryStackView)
       weightPrimaryStackView->setHidden(false);
-    const double pounds = PersonalDetailsViewModel::roundedTo(sgKilogramsToPounds(value), 1);
+    const double pounds =
+        PersonalDetailsViewModel::roundedTo(goalform::kilogramsToPounds(value), 1);
     if (weightTextField)
-      weightTextField->setText(sgPlainText(pounds));
+      weightTextField->setText(goalform::plainText(pounds));
     dataModel.weightValue = kilograms;
   } else if (unit == UnitType::stones) {
     if (weightSecondaryStackView)
       weightSecondaryStackView->setHidden(false);
-    auto stones = decimalFormatted(sgPlainText(PersonalDetailsViewModel::roundedTo(
+    auto stones = decimalFormatted(goalform::plainText(PersonalDetailsViewModel::roundedTo(
         Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, value), 1)));
-    auto pounds = decimalFormatted(sgPlainText(PersonalDetailsViewModel::roundedTo(
+    auto pounds = decimalFormatted(goalform::plainText(PersonalDetailsViewModel::roundedTo(
         Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, value), 1)));
     if (weightStTextField && stones)
       weightStTextField->setText(*stones);
@@ -568,9 +544,10 @@ int SetHealthGoals::validateAndSaveGoals() {
   auto saved = [this] { return saveGoals() ? kMayContinue | kSaved : 0; };
   if (sgHasText(weightTextField) || sgHasText(weightStTextField) || sgHasText(weightLbTextField)) {
     const UnitType unit = dataModel.weightMeasure.second;
-    const double weight = unit == UnitType::pound
-                              ? sgKilogramsToPounds(static_cast<float>(dataModel.weightValue))
-                              : dataModel.weightValue;
+    const double weight =
+        unit == UnitType::pound
+            ? goalform::kilogramsToPounds(static_cast<float>(dataModel.weightValue))
+            : dataModel.weightValue;
     if (auto message = GoalsViewModel::weightGoalErrorMessage(unit, weight)) {
       showError(weightErrorView, *message);
       return 0;

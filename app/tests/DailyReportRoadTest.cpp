@@ -435,7 +435,7 @@ class DailyReportScreenTest : public DailyReportRoadTest {
     reading.setPulse(60);
     write(reading);
   }
-  static void sleep(int64_t minutes) {
+  static void storeNight(int64_t minutes) {
     vantaline::Sleep night;
     night.setStartDate(kYesterdayMs + kHourMs);
     night.setEndDate(kYesterdayMs + kHourMs + minutes * 60000);
@@ -473,7 +473,7 @@ TEST_F(DailyReportScreenTest, SleepDurationsTakeTheirWordsAndTheirEmphasis) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.minutes);
     removeSleep();
-    sleep(c.minutes);
+    storeNight(c.minutes);
     auto report = openReport();
     ASSERT_TRUE(report);
     const auto line = report->sleepLabel->attributedText();
@@ -489,7 +489,7 @@ TEST_F(DailyReportScreenTest, SleepDurationsTakeTheirWordsAndTheirEmphasis) {
         << "only got it stores the day";
   }
   removeSleep();
-  sleep(61);
+  storeNight(61);
   auto report = openReport();
   ASSERT_TRUE(report);
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "DailyReport-Card.png"));

@@ -50,7 +50,7 @@ class DailyReportTest : public VitalDataTest {
     reading.setPulse(60);
     add(reading);
   }
-  void sleep(int64_t end, int64_t minutes) {
+  void storeNight(int64_t end, int64_t minutes) {
     vantaline::Sleep night;
     night.setStartDate(end - minutes * 60000);
     night.setEndDate(end);
@@ -107,8 +107,8 @@ TEST_F(DailyReportTest, YesterdaysFiguresAndWhetherTheReportIsDue) {
        [](DailyReportTest& t) { t.pressure(kDailyYesterdayMs + 9 * kDailyHourMs, 0, 0); }, false, 0,
        0, 0, 0, 0, false},
       {"425 minutes of sleep",
-       [](DailyReportTest& t) { t.sleep(kDailyYesterdayMs + 7 * kDailyHourMs, 425); }, true, 0, 0,
-       0, 7, 5, false},
+       [](DailyReportTest& t) { t.storeNight(kDailyYesterdayMs + 7 * kDailyHourMs, 425); }, true, 0,
+       0, 0, 7, 5, false},
       {"a device day's steps", [](DailyReportTest& t) { t.deviceSteps(kDailyYesterdayMs, 3000); },
        true, 0, 0, 3000, 0, 0, false},
       {"the health store's day with more steps stands for the day",

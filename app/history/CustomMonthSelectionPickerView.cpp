@@ -112,6 +112,7 @@ void CustomMonthSelectionPickerView::didSelectRow(platform::ui::PickerView& pick
   std::string now = vantaline::formattedDate(platform::Date::now(), "MMMM yyyy", language);
   if (isMonthNotAfter(now, candidate, language)) {
     (component == 1 ? selectedYear : selectedMonth) = value;
+    valueChanged();
     return;
   }
   turnWheel(0, true);
@@ -128,6 +129,10 @@ void CustomMonthSelectionPickerView::backgroundAction() {
   if (delegate)
     delegate->didCloseMonthSelection();
   SwiftCustomMessage::dismissCurrent();
+}
+
+void CustomMonthSelectionPickerView::dimmedBackgroundTapped() {
+  backgroundAction();
 }
 
 void CustomMonthSelectionPickerView::didEndPresentation() {

@@ -1,9 +1,10 @@
 // CustomMonthSelectionPickerView: a pop-up with a month wheel and a year wheel (the current year
 // and the 20 before it) for choosing one month; a month after the current one cannot be chosen
 // (the wheels turn back). The delegate (held strongly) gets the choice as "<month>, <year>" on
-// valueChanged() and, once, when the overlay lets the panel go (didEndPresentation): the close,
-// then the choice, so every panel with a delegate ends with a choice. Made with create(). Main
-// thread only.
+// valueChanged() (each accepted turn of a wheel) and, once, when the overlay lets the panel go
+// (didEndPresentation): the close, then the choice, so every panel with a delegate ends with a
+// choice. A tap on the dimmed background around the panel is its backgroundAction(). Made with
+// create(). Main thread only.
 #pragma once
 
 #include <memory>
@@ -48,6 +49,7 @@ class CustomMonthSelectionPickerView : public platform::ui::MessageView,
   void valueChanged();
   void backgroundAction();
   void didEndPresentation() override;
+  void dimmedBackgroundTapped() override;
 
   int numberOfComponents(platform::ui::PickerView&) override { return 2; }
   int numberOfRowsInComponent(platform::ui::PickerView&, int component) override;

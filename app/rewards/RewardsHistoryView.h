@@ -1,6 +1,6 @@
 // RewardsHistoryView: the history half of the rewards screen, its content the nib
-// "RewardsHistoryView": a segmented control between the earnings and the redemptions. The lists
-// themselves are not shown yet; the rewards screen's calls into them do nothing.
+// "RewardsHistoryView": a segmented control (earnings 1, redemptions 2) over the earnings list and
+// the redemption list; at most one list shows, the one the control chose, and choosing it loads it.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,8 @@
 namespace vantaline {
 
 class CustomSegmentedControl;
+class HistoryRewardsEarningsView;
+class HistoryRewardsRedemptionView;
 
 class RewardsHistoryView : public platform::ui::View {
  public:
@@ -17,13 +19,11 @@ class RewardsHistoryView : public platform::ui::View {
   explicit RewardsHistoryView(platform::ui::Rect frame);
 
   std::shared_ptr<CustomSegmentedControl> customSegmentSelectionView;
+  std::shared_ptr<HistoryRewardsEarningsView> earningsView;
+  std::shared_ptr<HistoryRewardsRedemptionView> redemptionView;
 
   void segmentValueChanged(CustomSegmentedControl& sender);
-  // Reloads the earnings list (forced).
-  void refreshEarnings(bool force);
-  // Shows the redemption list's period.
-  void updateRedemptionDateLabel();
-  // Closes any keyboard or picker of the two lists' period panels.
+  // Ends editing in both lists' range panels (closing any keyboard or picker).
   void endDateEditing();
 
  private:

@@ -73,8 +73,11 @@ void RewardsTableViewCell::configure(const RewardInfo& row) {
   }
   if (categoryName)
     categoryName->setText(item->categoryName.empty() ? item->id : localized(item->categoryName));
-  if (categoryImageView)
+  if (categoryImageView) {
+    // The category's white picture stands on a disc of the category's colour.
     categoryImageView->setImage(platform::ui::imageNamed(item->image));
+    categoryImageView->setBackgroundColor(colorFromHexString(item->color, 1));
+  }
 }
 
 void registerRewardsTableViewCell() {

@@ -10,6 +10,8 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
+#include "rewards/HistoryRewardsEarningsView.h"
+#include "rewards/HistoryRewardsRedemptionView.h"
 #include "rewards/RedeemRewardsViewController.h"
 #include "rewards/RewardsHistoryView.h"
 #include "rewards/RewardsTableViewCell.h"
@@ -81,8 +83,7 @@ void RewardsViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   currentBalanceView->refresh();
   WQAnalytics::shared().trackScreen("REWARDS_HISTORY_SCREEN");
-  historyView->refreshEarnings(true);
-  historyView->updateRedemptionDateLabel();
+  refreshHistory();
   if (auto* navigation = navigationController())
     navigation->navigationBar()->isTranslucent = true;
   auto title = std::make_shared<platform::ui::Label>();
@@ -146,12 +147,18 @@ void RewardsViewController::segmentValueChanged(CustomSegmentedControl& sender) 
   if (sender.selectedSegmentIndex == 2) {
     historyView->setHidden(false);
     WQAnalytics::shared().trackScreen("REWARDS_HISTORY_SCREEN");
-    historyView->refreshEarnings(true);
-    historyView->updateRedemptionDateLabel();
+    refreshHistory();
   } else if (sender.selectedSegmentIndex == 1) {
     currentBalanceView->setHidden(false);
     currentBalanceView->refresh();
   }
+}
+
+void RewardsViewController::refreshHistory() {
+  if (historyView->earningsView)
+    historyView->earningsView->refreshEarnings(true);
+  if (historyView->redemptionView)
+    historyView->redemptionView->updateDateLabel();
 }
 
 void RewardsViewController::needHelpAction() {

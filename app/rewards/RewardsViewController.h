@@ -48,6 +48,8 @@ class RewardsViewController : public BaseViewController, public RewardsBalanceVi
 
  private:
   void applySelectedIndexes();
+  // The earnings reload (forced) and the redemptions show their range.
+  void refreshHistory();
 };
 
 void registerRewardsClasses();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,9 +19,11 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -31,15 +34,22 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "rewards/EarningsTableViewCell.h"
+#include "rewards/HistoryRewardsEarningsView.h"
+#include "rewards/HistoryRewardsRedemptionView.h"
 #include "rewards/RedeemRewardsViewController.h"
+#include "rewards/RewardEarningPopupView.h"
+#include "rewards/RewardInfo.h"
 #include "rewards/RewardsBenefitsViewController.h"
 #include "rewards/RewardsHistoryView.h"
 #include "rewards/RewardsTableViewCell.h"
@@ -54,6 +64,7 @@
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
 
 namespace apptest::rewardsscreen {
@@ -130,6 +141,8 @@ class RewardsScreenTest : public ::testing::Test {
   // The app as `vantaline` starts it; the user opens the side menu and chooses Rewards.
   std::shared_ptr<RewardsViewController> openRewards(std::optional<Account> account) {
     signedIn(account);
+    if (beforeLaunch_)
+      beforeLaunch_();
     vantaline::launchApplication();
     settleRunLoop(app());
     auto tabs = vantaline::dashboardTabBarRoot();
@@ -199,6 +212,8 @@ class RewardsScreenTest : public ::testing::Test {
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<WebServiceStandIn> standIn_;
+  // What a test adds at the stand-in once the user exists there, before the app starts.
+  std::function<void()> beforeLaunch_;
 };
 
 TEST_F(RewardsScreenTest, ABalanceIsRedeemedForTwoGiftCardsFromTheSideMenu) {
@@ -363,7 +378,10 @@ TEST_F(RewardsScreenTest, AFailedLoadKeepsThePanelAndOnlyAnErrorOtherThanNoBalan
 }
 
 TEST_F(RewardsScreenTest, TheLoadingOverlayStaysUntilTheBalanceArrives) {
+  // The screen's one overlay is also stopped by the earnings list's answer, which each
+  // appearance asks for: that one is held too.
   standIn().addFault("/rewards-balance", WebServiceStandIn::Fault::held().repeating(-1));
+  standIn().addFault("/rewards-history", WebServiceStandIn::Fault::held().repeating(-1));
   auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
   ASSERT_TRUE(rewards);
   standIn().waitForHeld(1);
@@ -610,6 +628,255 @@ TEST(RedeemRewardsViewModelTest, CardsNeedAMilestoneWithinTheBalanceAndCountsTha
   EXPECT_FALSE(model.addCard());
   EXPECT_EQ(model.dollarFiveCardSelected, INT64_MAX / 5000);
   EXPECT_EQ(model.rewardsInfo->rewardsBalance, INT64_MAX);
+}
+
+// ---- The history: earnings by day and by month, the bonus pop-ups, the redemptions ----
+
+// 15 March 2024, 12:00 in Berlin.
+constexpr double kMarch15Noon = 1710500400;
+constexpr int64_t kDay = 86400;
+
+class RewardsHistoryScreenTest : public RewardsScreenTest {
+ protected:
+  void SetUp() override {
+    RewardsScreenTest::SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kMarch15Noon));
+  }
+  void TearDown() override {
+    RewardsScreenTest::TearDown();
+    platform::TimeZone::setDefault(std::nullopt);
+  }
+
+  static Dictionary category(int earned, int most, int count, int required) {
+    return Dictionary{{"pointsEarned", earned},
+                      {"maxPoints", most},
+                      {"measurementCount", count},
+                      {"measurementRequiredCount", required}};
+  }
+  // Seven days up to today, each with points in three categories; six months up to this one,
+  // March with two bonus weeks; a one-time block of two activities; a redemption of today.
+  void seedHistory() {
+    WebServiceStandIn::RewardsEarnings earnings;
+    const int64_t today = static_cast<int64_t>(kMarch15Noon) - 3600 * 2;  // 10:00 in Berlin
+    for (int back = 6; back >= 0; --back)
+      earnings.daily.push_back(Dictionary{
+          {"date", (today - back * kDay) * 1000},
+          {"timeZone", "3600"},
+          {"totalPointsEarned", 45},
+          {"dailyMaxPoints", 60},
+          {"rewardsMap", Value(Dictionary{{"weight", Value(category(10, 20, 1, 1))},
+                                          {"ekg", Value(category(15, 20, 1, 1))},
+                                          {"bloodPressure", Value(category(20, 20, 2, 2))}})}});
+    const int64_t months[] = {1696118400, 1698796800, 1701388800, 1704067200,
+                              1706745600, 1709251200};  // 1 Oct 2023 ... 1 Mar 2024, 00:00 GMT
+    for (int64_t start : months) {
+      Dictionary row{{"date", start * 1000},
+                     {"totalPointsEarned", 600},
+                     {"monthlyMaxPoints", 900},
+                     {"totalMonthlyBonusEarnedPoints", 30},
+                     {"totalMonthlyBonusMaxPoints", 60}};
+      if (start == months[5])
+        row.set("weeklyRewardsData",
+                Value(platform::Array{Value(Dictionary{{"date", (start + 3 * kDay) * 1000},
+                                                       {"totalPointsEarned", 1250}}),
+                                      Value(Dictionary{{"date", (start + 10 * kDay) * 1000},
+                                                       {"totalPointsEarned", 20}})}));
+      earnings.monthly.push_back(row);
+    }
+    earnings.oneTime = Dictionary{
+        {"oneTimeMaxPoints", 20},
+        {"totalPointsEarned", 5},
+        {"rewardsMap", Value(Dictionary{{"b", Value(Dictionary{{"category", "rewards_points"},
+                                                               {"pointsEarned", 0},
+                                                               {"maxPoints", 15},
+                                                               {"sortOrder", 2}})},
+                                        {"a", Value(Dictionary{{"category", "total_points_label"},
+                                                               {"pointsEarned", 5},
+                                                               {"maxPoints", 5},
+                                                               {"sortOrder", 1}})}})}};
+    standIn().setRewardsEarnings(kEmail, earnings);
+    standIn().addRewardRedemption(kEmail, Dictionary{{"date", (today - 3600) * 1000},
+                                                     {"cash", 10.0},
+                                                     {"unit", "USD"},
+                                                     {"totalRewardsRedeemed", 10000}});
+  }
+
+  // The rewards screen from the side menu, then its History segment.
+  std::shared_ptr<RewardsViewController> openHistory() {
+    auto rewards = openRewards(Account{12345, 5000, 5, "USD"});
+    if (!rewards)
+      return nullptr;
+    EXPECT_TRUE(app().tap(rewards->rewardHistorySegment->buttons.at(1)));
+    settleRunLoop(app());
+    EXPECT_FALSE(rewards->historyView->isHidden());
+    return rewards;
+  }
+  std::vector<WebServiceStandIn::JournalEntry> historyRequests() {
+    return sent("/rewards-history");
+  }
+  static std::string parameter(const WebServiceStandIn::JournalEntry& entry,
+                               const std::string& name) {
+    const std::string key = name + "=";
+    const std::string& query = entry.query;
+    for (size_t at = 0; at < query.size();) {
+      size_t end = query.find('&', at);
+      if (end == std::string::npos)
+        end = query.size();
+      if (query.compare(at, key.size(), key) == 0)
+        return query.substr(at + key.size(), end - at - key.size());
+      at = end + 1;
+    }
+    return "";
+  }
+  // The Berlin instant of a day's clock time, in milliseconds, as the requests send it.
+  static std::string millis(double seconds) {
+    return std::to_string(static_cast<int64_t>(seconds * 1000));
+  }
+  static std::shared_ptr<vantaline::EarningsTableViewCell> earningsRow(
+      vantaline::HistoryRewardsEarningsView& list,
+      int row) {
+    return std::dynamic_pointer_cast<vantaline::EarningsTableViewCell>(
+        list.rewardsEarningsTableView->cellForRow({0, row}));
+  }
+  static std::shared_ptr<platform::ui::View> withIdentifier(
+      const std::shared_ptr<platform::ui::View>& view,
+      const std::string& identifier) {
+    if (!view || view->accessibilityIdentifier == identifier)
+      return view;
+    for (const auto& sub : view->subviews())
+      if (auto found = withIdentifier(sub, identifier))
+        return found;
+    return nullptr;
+  }
+  static std::shared_ptr<vantaline::RewardEarningPopupView> shownPopup() {
+    return std::dynamic_pointer_cast<vantaline::RewardEarningPopupView>(
+        platform::ui::MessagePresenter::shared().current());
+  }
+};
+
+TEST_F(RewardsHistoryScreenTest,
+       TheHistoryShowsTheWeeksDaysTheirCategoriesTheMonthsAndRedemptions) {
+  beforeLaunch_ = [this] { seedHistory(); };
+  auto rewards = openHistory();
+  ASSERT_TRUE(rewards);
+  auto& earnings = *rewards->historyView->earningsView;
+  EXPECT_FALSE(earnings.isHidden());
+  EXPECT_TRUE(rewards->historyView->redemptionView->isHidden());
+
+  // The daily range: from midnight seven days back to the end of today, in Berlin.
+  auto requests = historyRequests();
+  ASSERT_FALSE(requests.empty());
+  const auto& daily = requests.back();
+  EXPECT_EQ(parameter(daily, "daily"), "1");
+  EXPECT_EQ(parameter(daily, "monthly"), "0");
+  EXPECT_EQ(parameter(daily, "timeZone"), "3600");
+  EXPECT_EQ(parameter(daily, "locale"), "en-US");
+  EXPECT_EQ(parameter(daily, "dateFrom"), millis(kMarch15Noon - 12 * 3600 - 7 * kDay));
+  EXPECT_EQ(parameter(daily, "dateTo"), millis(kMarch15Noon + 12 * 3600 - 1));
+  EXPECT_EQ(earnings.dateLabel->text(), "Mar 08, 2024 - Mar 15, 2024");
+  EXPECT_EQ(earnings.oneTimePointLabel->text(), "5/20");
+  ASSERT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 7);
+
+  auto first = earningsRow(earnings, 0);
+  ASSERT_TRUE(first);
+  auto& panel = *first->rewardsView;
+  EXPECT_EQ(panel.totalPointsValueLabel->text(), "45/60");
+  EXPECT_EQ(panel.circularProgressView->value(), 75);
+  EXPECT_TRUE(panel.monthlyBonusView->isHidden());
+  EXPECT_TRUE(app().untappableReason(panel.weeklyEarningsButton))
+      << "a day has no weekly bonus to open";
+  EXPECT_EQ(panel.dateLabel->text(), "Mar 09, 2024");
+  EXPECT_EQ(first->rewardsViewHeightConstraint->constant(), 155);
+  // Opening row 0 lists its three categories in the table's order.
+  ASSERT_TRUE(app().tap(panel.dropDownButton));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(earnings.expandIndexesValue, std::vector<int>{0});
+  first = earningsRow(earnings, 0);
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->rewardsView->rewardsTableViewHeightConstraint->constant(), 273);
+  EXPECT_EQ(first->rewardsViewHeightConstraint->constant(), 273 + 155);
+  std::vector<std::string> categories;
+  for (int row = 0; row < 3; ++row)
+    if (auto cell = std::dynamic_pointer_cast<vantaline::RewardsTableViewCell>(
+            first->rewardsView->rewardsTableView->cellForRow({0, row}))) {
+      categories.push_back(cell->categoryName->text());
+      if (row == 0)
+        EXPECT_EQ(cell->timesMeasuredLabel->text(), "Readings taken: 2/2");
+    }
+  ASSERT_EQ(categories.size(), 3u);
+  // The bundled table lists blood pressure, weight, then ECG.
+  const std::vector<std::string> tableOrder{"bloodPressure", "weight", "ekg"};
+  for (size_t i = 0; i < 3; ++i) {
+    vantaline::RewardInfo info;
+    info.category = tableOrder[i];
+    EXPECT_EQ(categories[i], vantaline::localized(info.lookUpHistoryItem()->categoryName));
+  }
+  picture("RewardsHistory-RowOpen.png");
+
+  // The one-time activities in their order, out of what they can earn.
+  ASSERT_TRUE(app().tap(earnings.seeDetailsButton));
+  app().settle();
+  auto popup = shownPopup();
+  ASSERT_TRUE(popup);
+  EXPECT_FALSE(popup->pointsHeaderLabel->isHidden());
+  ASSERT_EQ(popup->earningsTableView->numberOfRowsInSection(0), 2);
+  auto oneTime = std::dynamic_pointer_cast<vantaline::RewardEarningOneTimeTableViewCell>(
+      popup->earningsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(oneTime);
+  EXPECT_EQ(oneTime->pointsEarnedValueLabel->text(), "5/5");
+  EXPECT_EQ(oneTime->activityLabel->text(), vantaline::localized("total_points_label"));
+  // The dimmed background leaves it open; its close button hides it.
+  ASSERT_TRUE(app().tap(withIdentifier(popup, "earningPopupClose")));
+  app().settle();
+  EXPECT_FALSE(shownPopup());
+
+  // The months: five back to this one, a weekly bonus pop-up.
+  ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
+  settleRunLoop(app());
+  EXPECT_EQ(earnings.dateLabel->text(), "October, 2023 - March, 2024");
+  requests = historyRequests();
+  EXPECT_EQ(parameter(requests.back(), "monthly"), "1");
+  ASSERT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 6);
+  earnings.rewardsEarningsTableView->scrollToRow(
+      {0, 5}, platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  auto march = earningsRow(earnings, 5);
+  ASSERT_TRUE(march) << "the last month is in sight";
+  EXPECT_FALSE(march->rewardsView->monthlyBonusView->isHidden());
+  EXPECT_EQ(march->rewardsView->monthlyBonusLabel->text(), "30/60");
+  EXPECT_FALSE(march->rewardsView->weeklyEarningsButton->isHidden());
+  ASSERT_TRUE(app().tap(march->rewardsView->weeklyEarningsButton));
+  app().settle();
+  popup = shownPopup();
+  ASSERT_TRUE(popup);
+  EXPECT_TRUE(popup->pointsHeaderLabel->isHidden());
+  ASSERT_EQ(popup->earningsTableView->numberOfRowsInSection(0), 2);
+  auto week = std::dynamic_pointer_cast<vantaline::RewardEarningPopupCell>(
+      popup->earningsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(week);
+  EXPECT_EQ(week->weeklyPointLabel->text(), "1250 " + vantaline::localized("rewards_points"));
+  EXPECT_EQ(week->weeklyHeaderlabel->text(),
+            vantaline::localized("historical_insights_week_of_label") + " 03/04/2024");
+  picture("RewardsHistory-WeeklyBonus.png");
+  ASSERT_TRUE(app().tap(withIdentifier(popup, "earningPopupClose")));
+  app().settle();
+
+  // The redemptions: today's, its points grouped, its cash with the currency's symbol.
+  ASSERT_TRUE(app().tap(rewards->historyView->customSegmentSelectionView->buttons.at(1)));
+  settleRunLoop(app());
+  auto& redemptions = *rewards->historyView->redemptionView;
+  EXPECT_FALSE(redemptions.isHidden());
+  EXPECT_TRUE(earnings.isHidden());
+  ASSERT_EQ(sent("/rewards-redemption-history").size(), 1u);
+  EXPECT_EQ(redemptions.dateLabel->text(), "Feb 14, 2024 - Mar 15, 2024");
+  auto redemption = std::dynamic_pointer_cast<vantaline::RedemptionTableViewCell>(
+      redemptions.rewardsHistoryRedemptionTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(redemption);
+  EXPECT_EQ(redemption->dateLabel->text(), "Mar 15, 2024");
+  EXPECT_EQ(redemption->pointsRedeemedValueLabel->text(), "10,000");
+  EXPECT_EQ(redemption->cashValueLabel->text(), "$10.0");
+  picture("RewardsHistory-Redemptions.png");
 }
 
 }  // namespace

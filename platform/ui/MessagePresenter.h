@@ -35,6 +35,9 @@ class MessageView : public View {
   // Called when whatever showed the view (the presenter, or another host of message views) lets
   // it go.
   virtual void didEndPresentation() {}
+  // A tap on the dimmed background the message is shown over (before the presenter hides the
+  // message when its configuration says so).
+  virtual void dimmedBackgroundTapped() {}
 
  private:
   std::optional<double> backgroundHeight() const;

@@ -39,8 +39,8 @@ EarningsTableViewCell::EarningsTableViewCell() {
 void EarningsTableViewCell::registerIn(platform::ui::TableView& table) {
   table.registerCell(reuseIdentifier, [] {
     return std::dynamic_pointer_cast<EarningsTableViewCell>(
-        platform::ui::Storyboard::nibNamed(reuseIdentifier)->instantiateNib(reuseIdentifier,
-                                                                            nullptr));
+        platform::ui::Storyboard::nibNamed(reuseIdentifier)
+            ->instantiateNib(reuseIdentifier, nullptr));
   });
 }
 
@@ -108,8 +108,8 @@ void EarningsTableViewCell::configure(const EarningsInfo& row,
   panel.viewModel.dataSource = row.rewards;
   if (panel.dropDownButton)
     panel.dropDownButton->setTag(indexPath.row);
-  const bool open = std::find(expandedRows.begin(), expandedRows.end(), indexPath.row) !=
-                    expandedRows.end();
+  const bool open =
+      std::find(expandedRows.begin(), expandedRows.end(), indexPath.row) != expandedRows.end();
   if (panel.dropDownButton)
     panel.dropDownButton->setImage(platform::ui::imageNamed(open ? "UpArrow" : "DownArrow"));
   if (panel.rewardsTableViewHeightConstraint)

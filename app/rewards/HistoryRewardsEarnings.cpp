@@ -110,7 +110,9 @@ void HistoryRewardsEarningsViewModel::parseEarnings(const Dictionary& answer,
       completion(answer, std::nullopt);
     return;
   }
-  const std::vector<std::string> tableOrder = rewardHistoryItemIds();
+  // The bundled table, read once for every category of the answer.
+  const RewardHistoryTable table = RewardHistoryTable::load();
+  const std::vector<std::string> tableOrder = table.ids();
   int64_t timeZone = 0;
   for (const platform::Value& rowValue : *rows) {
     const Dictionary* row = rowValue.asDictionary();
@@ -134,7 +136,7 @@ void HistoryRewardsEarningsViewModel::parseEarnings(const Dictionary& answer,
         info.timesMeasured = timesMeasuredText(*category);
         info.points = rewardsvalues::wholeNumberText((*category)["pointsEarned"], "0");
         info.percentage = std::to_string(static_cast<int64_t>(std::trunc(share))) + "%";
-        info.rewardHistoryItem = info.lookUpHistoryItem();
+        info.rewardHistoryItem = table.lookUp(id);
         unordered.push_back(std::move(info));
       }
     }

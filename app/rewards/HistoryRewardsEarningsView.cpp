@@ -52,7 +52,8 @@ std::string dayText(platform::Date date) {
 }
 
 // A picker's shown month and year: its choice, else the first of its lists.
-std::pair<std::string, std::string> shownMonthAndYear(const CustomMonthSelectionPickerView& picker) {
+std::pair<std::string, std::string> shownMonthAndYear(
+    const CustomMonthSelectionPickerView& picker) {
   std::string month = picker.selectedMonth.value_or("");
   if (month.empty() && !picker.months.empty())
     month = picker.months.front();
@@ -152,7 +153,8 @@ void HistoryRewardsEarningsView::layoutSubviews() {
   wireTable();
   if (dateSelectionView && rewardsEarningsTableView) {
     const auto list = rewardsEarningsTableView->frame();
-    dateSelectionView->setFrame(platform::ui::Rect(list.origin.x, list.origin.y, list.width(), 300));
+    dateSelectionView->setFrame(
+        platform::ui::Rect(list.origin.x, list.origin.y, list.width(), 300));
   }
 }
 
@@ -219,19 +221,20 @@ void HistoryRewardsEarningsView::refreshEarnings(bool force) {
 }
 
 void HistoryRewardsEarningsView::fetchEarnings() {
-  auto screen =
-      std::dynamic_pointer_cast<RewardsViewController>(topViewController(keyWindowRootViewController()));
+  auto screen = std::dynamic_pointer_cast<RewardsViewController>(
+      topViewController(keyWindowRootViewController()));
   if (!screen)
     return;
   screen->startLoadingIndicator();
   std::weak_ptr<platform::ui::View> weak = weak_from_this();
-  viewModel->fetchEarnings(isMonthly(), [weak, screen](std::optional<platform::Dictionary>,
-                                                       std::optional<platform::Dictionary> failure) {
-    if (auto self = std::static_pointer_cast<HistoryRewardsEarningsView>(weak.lock()))
-      self->handleFetchResult(failure, screen);
-    else
-      platform::ui::ActivityIndicatorOverlay::hide(screen->view());
-  });
+  viewModel->fetchEarnings(
+      isMonthly(), [weak, screen](std::optional<platform::Dictionary>,
+                                  std::optional<platform::Dictionary> failure) {
+        if (auto self = std::static_pointer_cast<HistoryRewardsEarningsView>(weak.lock()))
+          self->handleFetchResult(failure, screen);
+        else
+          platform::ui::ActivityIndicatorOverlay::hide(screen->view());
+      });
 }
 
 void HistoryRewardsEarningsView::handleFetchResult(
@@ -304,9 +307,9 @@ void HistoryRewardsEarningsView::showWeeklyBonus(platform::ui::Button& button) {
 }
 
 void HistoryRewardsEarningsView::oneTimePointSeeDetailsAction() {
-  earningsview::track("REWARDS_HISTORY_ONE_TIME_POINTS_DETAILS_ACTION",
-                      viewModel->isDailyViewHide ? earningsview::kMonthlyScreen
-                                                 : earningsview::kDailyScreen);
+  earningsview::track(
+      "REWARDS_HISTORY_ONE_TIME_POINTS_DETAILS_ACTION",
+      viewModel->isDailyViewHide ? earningsview::kMonthlyScreen : earningsview::kDailyScreen);
   showEarningPopupOnMainQueue(viewModel->oneTimePointsDataSource);
 }
 
@@ -423,15 +426,14 @@ void HistoryRewardsEarningsView::showMonthPicker(bool show) {
   picker->setSelectedYearValue(selectedYearValue_);
   picker_ = picker;
   std::weak_ptr<platform::ui::View> weak = weak_from_this();
-  SwiftCustomMessage::show(picker, customSelectionViewHeight,
-                           [weak](const std::shared_ptr<platform::ui::View>& dismissed) {
-                             auto self =
-                                 std::static_pointer_cast<HistoryRewardsEarningsView>(weak.lock());
-                             if (self)
-                               self->monthPickerWillDismiss(
-                                   std::dynamic_pointer_cast<CustomMonthSelectionPickerView>(
-                                       dismissed));
-                           });
+  SwiftCustomMessage::show(
+      picker, customSelectionViewHeight,
+      [weak](const std::shared_ptr<platform::ui::View>& dismissed) {
+        auto self = std::static_pointer_cast<HistoryRewardsEarningsView>(weak.lock());
+        if (self)
+          self->monthPickerWillDismiss(
+              std::dynamic_pointer_cast<CustomMonthSelectionPickerView>(dismissed));
+      });
 }
 
 void HistoryRewardsEarningsView::monthPickerWillDismiss(

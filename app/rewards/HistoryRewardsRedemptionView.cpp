@@ -81,8 +81,7 @@ void RedemptionTableViewCell::configure(const RedemptionInfo& row) {
 HistoryRewardsRedemptionView::HistoryRewardsRedemptionView()
     : HistoryRewardsRedemptionView(platform::ui::Rect(0, 0, 375, 420)) {}
 
-HistoryRewardsRedemptionView::HistoryRewardsRedemptionView(platform::ui::Rect frame)
-    : View(frame) {
+HistoryRewardsRedemptionView::HistoryRewardsRedemptionView(platform::ui::Rect frame) : View(frame) {
   declareOutlet("calenderButton", calenderButton);
   declareOutlet("rewardsHistoryRedemptionTableView", rewardsHistoryRedemptionTableView);
   declareOutlet("dateLabel", dateLabel);
@@ -157,7 +156,8 @@ void HistoryRewardsRedemptionView::layoutSubviews() {
   wire();
   if (dateSelectionView && rewardsHistoryRedemptionTableView) {
     const auto list = rewardsHistoryRedemptionTableView->frame();
-    dateSelectionView->setFrame(platform::ui::Rect(list.origin.x, list.origin.y, list.width(), 300));
+    dateSelectionView->setFrame(
+        platform::ui::Rect(list.origin.x, list.origin.y, list.width(), 300));
   }
 }
 
@@ -210,8 +210,7 @@ void HistoryRewardsRedemptionView::fetch() {
 }
 
 void HistoryRewardsRedemptionView::calenderButtonClicked(platform::ui::Button& button) {
-  WQAnalytics::shared().trackAction("REWARDS_HISTORY_CALENDAR_ACTION", redemptionview::kScreen,
-                                    {});
+  WQAnalytics::shared().trackAction("REWARDS_HISTORY_CALENDAR_ACTION", redemptionview::kScreen, {});
   if (dateSelectionView && dateSelectionView->isHidden()) {
     showList(false);
     WQAnalytics::shared().trackScreen(redemptionview::kCalendarScreen);

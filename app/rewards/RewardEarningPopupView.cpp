@@ -19,9 +19,8 @@ namespace earningpopup {
 template <class Cell>
 void registerNibCell(platform::ui::TableView& table) {
   table.registerCell(Cell::reuseIdentifier, [] {
-    return std::dynamic_pointer_cast<Cell>(
-        platform::ui::Storyboard::nibNamed(Cell::reuseIdentifier)
-            ->instantiateNib(Cell::reuseIdentifier, nullptr));
+    return std::dynamic_pointer_cast<Cell>(platform::ui::Storyboard::nibNamed(Cell::reuseIdentifier)
+                                               ->instantiateNib(Cell::reuseIdentifier, nullptr));
   });
 }
 

@@ -58,11 +58,16 @@ std::optional<platform::Value> loadList() {
 
 }  // namespace rewardinfo
 
-std::optional<RewardHistoryItem> RewardInfo::lookUpHistoryItem() const {
-  auto list = rewardinfo::loadList();
-  if (!list)
+RewardHistoryTable RewardHistoryTable::load() {
+  RewardHistoryTable table;
+  table.list_ = rewardinfo::loadList();
+  return table;
+}
+
+std::optional<RewardHistoryItem> RewardHistoryTable::lookUp(const std::string& category) const {
+  if (!list_)
     return std::nullopt;
-  auto entries = rewardinfo::loadEntries(*list);
+  auto entries = rewardinfo::loadEntries(*list_);
   if (!entries || entries->empty())
     return std::nullopt;
   std::optional<RewardHistoryItem> candidate;
@@ -75,16 +80,23 @@ std::optional<RewardHistoryItem> RewardInfo::lookUpHistoryItem() const {
   return rewardinfo::look(entries->back(), category);
 }
 
-std::vector<std::string> rewardHistoryItemIds() {
+std::vector<std::string> RewardHistoryTable::ids() const {
   std::vector<std::string> ids;
-  auto list = rewardinfo::loadList();
-  auto entries = list ? rewardinfo::loadEntries(*list) : std::nullopt;
+  auto entries = list_ ? rewardinfo::loadEntries(*list_) : std::nullopt;
   if (!entries)
     return ids;
   for (rewardinfo::Entry entry : *entries)
     if (auto id = rewardinfo::text(entry, "id"))
       ids.push_back(*id);
   return ids;
+}
+
+std::optional<RewardHistoryItem> RewardInfo::lookUpHistoryItem() const {
+  return RewardHistoryTable::load().lookUp(category);
+}
+
+std::vector<std::string> rewardHistoryItemIds() {
+  return RewardHistoryTable::load().ids();
 }
 
 }  // namespace vantaline

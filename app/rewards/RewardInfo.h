@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/foundation/Value.h"
 #include "rewards/OneTimeAndWeeklyRewardsInfo.h"
 
 namespace vantaline {
@@ -38,6 +39,19 @@ struct RewardInfo {
   // is the category; without one, the last entry of the list (when full) with the category as its
   // id; none for a missing, malformed or empty list.
   std::optional<RewardHistoryItem> lookUpHistoryItem() const;
+};
+
+// The bundled list read once, for a reader that looks up many categories.
+class RewardHistoryTable {
+ public:
+  static RewardHistoryTable load();
+  // As RewardInfo::lookUpHistoryItem() answers for the category.
+  std::optional<RewardHistoryItem> lookUp(const std::string& category) const;
+  // As rewardHistoryItemIds() answers.
+  std::vector<std::string> ids() const;
+
+ private:
+  std::optional<platform::Value> list_;
 };
 
 // The "id" of every entry of the list in order (entries without one left out); empty for a

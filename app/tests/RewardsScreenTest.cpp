@@ -16,6 +16,9 @@
 #include "analytics/WQAnalytics.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "history/CustomMonthSelectionPickerView.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "network/ErrorCodeTable.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -36,11 +39,13 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
@@ -64,6 +69,7 @@
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
 
@@ -877,6 +883,235 @@ TEST_F(RewardsHistoryScreenTest,
   EXPECT_EQ(redemption->pointsRedeemedValueLabel->text(), "10,000");
   EXPECT_EQ(redemption->cashValueLabel->text(), "$10.0");
   picture("RewardsHistory-Redemptions.png");
+}
+
+TEST_F(RewardsHistoryScreenTest, AMonthIsFetchedOnlyWhenItChangesAndARangeOnlyWhenItIsNew) {
+  beforeLaunch_ = [this] { seedHistory(); };
+  auto rewards = openHistory();
+  ASSERT_TRUE(rewards);
+  auto& earnings = *rewards->historyView->earningsView;
+  ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
+  settleRunLoop(app());
+  size_t asked = historyRequests().size();
+
+  ASSERT_TRUE(app().tap(earnings.calendarButton));
+  app().settle();
+  auto picker = std::dynamic_pointer_cast<vantaline::CustomMonthSelectionPickerView>(
+      vantaline::SwiftCustomMessage::current());
+  ASSERT_TRUE(picker) << "the calendar button opens the month picker";
+  EXPECT_EQ(picker->selectedMonth.value_or(""), "October");
+  EXPECT_EQ(picker->selectedYear.value_or(""), "2023");
+  // The month it was opened with: nothing is asked.
+  ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 9, 0));
+  settleRunLoop(app());
+  EXPECT_EQ(historyRequests().size(), asked);
+  // Another month: its first day starts the range.
+  ASSERT_TRUE(app().pickRow(picker->customSelectionPicker, 11, 0));
+  settleRunLoop(app());
+  auto requests = historyRequests();
+  ASSERT_EQ(requests.size(), asked + 1);
+  EXPECT_EQ(parameter(requests.back(), "dateFrom"), millis(1701385200));  // 1 Dec 2023, Berlin
+  EXPECT_EQ(earnings.dateLabel->text(), "December, 2023 - March, 2024");
+  // A tap on the dimmed background closes the picker; the choice is reported once more as it
+  // goes and once when it is let go, each asking for the same range.
+  auto dim = platform::ui::MessagePresenter::shared().window()->subviews().front();
+  ASSERT_TRUE(app().tapAt(dim, {10, 10}));
+  settleRunLoop(app());
+  EXPECT_FALSE(vantaline::SwiftCustomMessage::current());
+  EXPECT_TRUE(earnings.viewModel->isMonthlyViewHide);
+  requests = historyRequests();
+  ASSERT_EQ(requests.size(), asked + 3);
+  EXPECT_EQ(parameter(requests.back(), "dateFrom"), millis(1701385200));
+  EXPECT_EQ(earnings.viewModel->selectedMonth, "December, 2023");
+
+  // Back to days: the last seven days, then the range panel over the list.
+  ASSERT_TRUE(app().tap(earnings.monthOrDateSelectionButton));
+  settleRunLoop(app());
+  EXPECT_EQ(earnings.dateLabel->text(), "Mar 08, 2024 - Mar 15, 2024");
+  ASSERT_TRUE(app().tap(earnings.calendarButton));
+  app().settle();
+  EXPECT_FALSE(earnings.dateSelectionView->isHidden());
+  EXPECT_TRUE(earnings.rewardsEarningsTableView->isHidden());
+  // The first Set asks (the last search was seven months back), the same range again does not.
+  asked = historyRequests().size();
+  ASSERT_TRUE(app().tap(earnings.dateSelectionView->setButton));
+  settleRunLoop(app());
+  EXPECT_TRUE(earnings.dateSelectionView->isHidden());
+  EXPECT_FALSE(earnings.rewardsEarningsTableView->isHidden());
+  EXPECT_EQ(historyRequests().size(), asked + 1);
+  ASSERT_TRUE(app().tap(earnings.calendarButton));
+  app().settle();
+  ASSERT_TRUE(app().tap(earnings.dateSelectionView->setButton));
+  settleRunLoop(app());
+  EXPECT_EQ(historyRequests().size(), asked + 1);
+}
+
+TEST_F(RewardsHistoryScreenTest, RowsOpenAndCloseAndAnswersThatFailKeepThem) {
+  beforeLaunch_ = [this] { seedHistory(); };
+  auto rewards = openHistory();
+  ASSERT_TRUE(rewards);
+  auto& earnings = *rewards->historyView->earningsView;
+  auto row = earningsRow(earnings, 0);
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(app().tap(row->rewardsView->dropDownButton));
+  app().settle();
+  EXPECT_EQ(earnings.expandIndexesValue, std::vector<int>{0});
+  row = earningsRow(earnings, 0);
+  ASSERT_TRUE(row);
+  ASSERT_TRUE(app().tap(row->rewardsView->dropDownButton));
+  app().settle();
+  EXPECT_TRUE(earnings.expandIndexesValue.empty());
+  // A button of a row the list no longer has does nothing.
+  platform::ui::Button stale;
+  stale.setTag(40);
+  earnings.expandCollapseRow(stale);
+  earnings.showWeeklyBonus(stale);
+  app().settle();
+  EXPECT_TRUE(earnings.expandIndexesValue.empty());
+  EXPECT_FALSE(shownPopup());
+
+  // A refused answer: its error's text, the rows and the one-time line stay.
+  standIn().addFault("/rewards-history", WebServiceStandIn::Fault::withErrorCode("INVALID_GRANT"));
+  earnings.refreshEarnings(true);
+  settleRunLoop(app());
+  EXPECT_EQ(alertMessage(), vantaline::localizedServiceErrorMessage(
+                                Dictionary{{"success", false}, {"errorCode", "INVALID_GRANT"}}));
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  EXPECT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 7);
+  EXPECT_EQ(earnings.oneTimePointLabel->text(), "5/20");
+  // An answer without its one-time block shows the bare "/".
+  standIn().setRewardsEarnings(kEmail, WebServiceStandIn::RewardsEarnings{});
+  earnings.refreshEarnings(true);
+  settleRunLoop(app());
+  EXPECT_EQ(earnings.oneTimePointLabel->text(), "/");
+  // With no days, one placeholder row: now, no points.
+  ASSERT_EQ(earnings.rewardsEarningsTableView->numberOfRowsInSection(0), 1);
+  row = earningsRow(earnings, 0);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->rewardsView->totalPointsValueLabel->text(), "--");
+  EXPECT_EQ(row->rewardsView->circularProgressView->value(), 0);
+}
+
+TEST_F(RewardsHistoryScreenTest, TheRowsPopUpsAndRedemptionRowsShowTheirNumbers) {
+  vantaline::registerApplicationClassesAndRecords();
+  // The row's texts.
+  auto cell = std::dynamic_pointer_cast<vantaline::EarningsTableViewCell>(
+      platform::ui::Storyboard::nibNamed("EarningsTableViewCell")
+          ->instantiateNib("EarningsTableViewCell", nullptr));
+  ASSERT_TRUE(cell);
+  const struct {
+    const char *total, *most, *bonusEarned, *bonusMost, *shown, *bonus;
+    bool weeklyHidden;
+  } rows[] = {{"45", "60", "--", "--", "45/60", "--", false},
+              {"45", "--", "0", "--", "45", "--", true},
+              {"--", "60", "0", "30", "--", "0/30", true},
+              {"600", "900", "30", "60", "600/900", "30/60", false}};
+  for (const auto& c : rows) {
+    vantaline::EarningsInfo info;
+    info.totalPoints = c.total;
+    info.maxPoints = c.most;
+    info.monthlyBonusEarnedPoints = c.bonusEarned;
+    info.monthlyBonusMaxPoints = c.bonusMost;
+    info.earningType = vantaline::HistoryType::monthly;
+    info.percentage = "75%";
+    cell->configure(info, {0, 0}, {});
+    EXPECT_EQ(cell->rewardsView->totalPointsValueLabel->text(), c.shown) << c.total << c.most;
+    EXPECT_EQ(cell->rewardsView->monthlyBonusLabel->text(), c.bonus) << c.bonusEarned;
+    EXPECT_EQ(cell->rewardsView->weeklyEarningsButton->isHidden(), c.weeklyHidden) << c.bonusEarned;
+  }
+  // Five categories open: 455 points of list on a phone, 610 of panel; closed 0 and 155.
+  vantaline::EarningsInfo open;
+  open.rewards.resize(5);
+  cell->configure(open, {0, 3}, {3});
+  EXPECT_EQ(cell->rewardsView->rewardsTableViewHeightConstraint->constant(), 455);
+  EXPECT_EQ(cell->rewardsViewHeightConstraint->constant(), 610);
+  cell->configure(open, {0, 3}, {1});
+  EXPECT_EQ(cell->rewardsView->rewardsTableViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(cell->rewardsViewHeightConstraint->constant(), 155);
+
+  // The pop-up is as high as its rows, up to the screen's height less 160; on a tablet the rows
+  // are higher, as are the open rows' categories.
+  auto popupHeight = [](int count) {
+    auto popup = vantaline::RewardEarningPopupView::create();
+    popup->viewModel.model.type = vantaline::OneTimeAndWeeklyRewardsInfoType::Onetime;
+    popup->viewModel.model.points.assign(count, vantaline::RewardsPointsData{"title", 5, 20, 0});
+    popup->configureView();
+    EXPECT_EQ(popup->pointsHeaderLabel->isHidden(), count == 0) << count;
+    if (count == 0)
+      EXPECT_EQ(popup->tableViewBottomConstraint->constant(), 0);
+    return popup->tableViewHeightConstarint->constant();
+  };
+  EXPECT_EQ(popupHeight(0), 0);
+  EXPECT_EQ(popupHeight(10), 380);
+  EXPECT_EQ(popupHeight(30), 667 - 160);
+  stop();
+  start("tablet");
+  vantaline::registerApplicationClassesAndRecords();
+  EXPECT_EQ(popupHeight(10), 680);
+  cell = std::dynamic_pointer_cast<vantaline::EarningsTableViewCell>(
+      platform::ui::Storyboard::nibNamed("EarningsTableViewCell")
+          ->instantiateNib("EarningsTableViewCell", nullptr));
+  ASSERT_TRUE(cell);
+  open.rewards.resize(4);
+  cell->configure(open, {0, 0}, {0});
+  EXPECT_EQ(cell->rewardsView->rewardsTableViewHeightConstraint->constant(), 480);
+  auto oneTimeCell = std::dynamic_pointer_cast<vantaline::RewardEarningOneTimeTableViewCell>(
+      platform::ui::Storyboard::nibNamed("RewardEarningOneTimeTableViewCell")
+          ->instantiateNib("RewardEarningOneTimeTableViewCell", nullptr));
+  ASSERT_TRUE(oneTimeCell);
+  oneTimeCell->configure({"an_untranslated_activity", 5, 20, 1});
+  EXPECT_EQ(oneTimeCell->pointsEarnedValueLabel->text(), "5/20");
+  EXPECT_EQ(oneTimeCell->activityLabel->text(), "an_untranslated_activity");
+
+  // Redemption rows: grouped points above 0, the symbol before the cash, dashes without values.
+  auto redemption = std::dynamic_pointer_cast<vantaline::RedemptionTableViewCell>(
+      platform::ui::Storyboard::nibNamed("RedemptionTableViewCell")
+          ->instantiateNib("RedemptionTableViewCell", nullptr));
+  ASSERT_TRUE(redemption);
+  const struct {
+    vantaline::RedemptionInfo row;
+    const char *points, *cash;
+  } redemptions[] = {{{"Mar 05, 2024", "10.0", "$", "1000"}, "1,000", "$10.0"},
+                     {{"Mar 05, 2024", "3.14", "", "0"}, "0", "3.14"},
+                     {{"--", "--", "", "--"}, "--", "--"}};
+  for (const auto& c : redemptions) {
+    redemption->configure(c.row);
+    EXPECT_EQ(redemption->pointsRedeemedValueLabel->text(), c.points);
+    EXPECT_EQ(redemption->cashValueLabel->text(), c.cash);
+  }
+}
+
+TEST_F(RewardsHistoryScreenTest, RedemptionsWithoutRowsShowDashesAndASetOfflineKeepsThePanel) {
+  auto rewards = openHistory();
+  ASSERT_TRUE(rewards);
+  ASSERT_TRUE(app().tap(rewards->historyView->customSegmentSelectionView->buttons.at(1)));
+  settleRunLoop(app());
+  auto& redemptions = *rewards->historyView->redemptionView;
+  ASSERT_EQ(redemptions.rewardsHistoryRedemptionTableView->numberOfRowsInSection(0), 1);
+  auto row = std::dynamic_pointer_cast<vantaline::RedemptionTableViewCell>(
+      redemptions.rewardsHistoryRedemptionTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->dateLabel->text(), "--");
+  EXPECT_EQ(row->cashValueLabel->text(), "--");
+  const std::string range = redemptions.dateLabel->text();
+  ASSERT_TRUE(app().tap(redemptions.calenderButton));
+  app().settle();
+  ASSERT_FALSE(redemptions.dateSelectionView->isHidden());
+  const size_t asked = sent("/rewards-redemption-history").size();
+  setOnline(false);
+  ASSERT_TRUE(app().tap(redemptions.dateSelectionView->setButton));
+  settleRunLoop(app());
+  EXPECT_TRUE(alertMessage());
+  EXPECT_FALSE(redemptions.dateSelectionView->isHidden());
+  EXPECT_EQ(redemptions.dateLabel->text(), range);
+  EXPECT_EQ(sent("/rewards-redemption-history").size(), asked);
+  setOnline(true);
+  // The tab chosen again asks again, whatever the range.
+  ASSERT_TRUE(tapPopUpButton(app(), vantaline::localized("def_ok")));
+  ASSERT_TRUE(app().tap(rewards->historyView->customSegmentSelectionView->buttons.at(0)));
+  ASSERT_TRUE(app().tap(rewards->historyView->customSegmentSelectionView->buttons.at(1)));
+  settleRunLoop(app());
+  EXPECT_EQ(sent("/rewards-redemption-history").size(), asked + 1);
 }
 
 }  // namespace

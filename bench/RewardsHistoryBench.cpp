@@ -37,7 +37,7 @@ void prepare() {
 
 Dictionary categories() {
   Dictionary map;
-  const char* names[] = {"bloodPressure", "weight", "ekg", "steps",
+  const char* names[] = {"bloodPressure", "weight", "ekg",         "steps",
                          "sleep",         "oxygen", "temperature", "medication"};
   for (int i = 0; i < 8; ++i)
     map.set(names[i], Value(Dictionary{{"pointsEarned", 5 + i},
@@ -48,12 +48,13 @@ Dictionary categories() {
 }
 
 Dictionary oneTime() {
-  return Dictionary{{"oneTimeMaxPoints", 500},
-                    {"totalPointsEarned", 250},
-                    {"rewardsMap", Value(Dictionary{{"profile", Value(Dictionary{{"category", "profile"},
-                                                                                  {"pointsEarned", 250},
-                                                                                  {"maxPoints", 250},
-                                                                                  {"sortOrder", 1}})}})}};
+  return Dictionary{
+      {"oneTimeMaxPoints", 500},
+      {"totalPointsEarned", 250},
+      {"rewardsMap", Value(Dictionary{{"profile", Value(Dictionary{{"category", "profile"},
+                                                                   {"pointsEarned", 250},
+                                                                   {"maxPoints", 250},
+                                                                   {"sortOrder", 1}})}})}};
 }
 
 Dictionary dailyAnswer() {
@@ -115,8 +116,8 @@ BENCHMARK(BM_ParseFiveYearsOfMonths)->Unit(benchmark::kMillisecond);
 
 void BM_ListFirstFrameOverFiveYearsOfDays(benchmark::State& state) {
   prepare();
-  auto view = std::make_shared<vantaline::HistoryRewardsEarningsView>(
-      platform::ui::Rect(0, 0, 375, 420));
+  auto view =
+      std::make_shared<vantaline::HistoryRewardsEarningsView>(platform::ui::Rect(0, 0, 375, 420));
   view->viewModel->parseEarnings(dailyAnswer(), false, nullptr);
   view->layoutIfNeeded();
   for (auto _ : state) {

@@ -833,6 +833,10 @@ TEST_F(RewardsHistoryScreenTest,
   EXPECT_EQ(oneTime->pointsEarnedValueLabel->text(), "5/5");
   EXPECT_EQ(oneTime->activityLabel->text(), vantaline::localized("total_points_label"));
   // The dimmed background leaves it open; its close button hides it.
+  ASSERT_TRUE(
+      app().tapAt(platform::ui::MessagePresenter::shared().window()->subviews().front(), {10, 10}));
+  app().settle();
+  EXPECT_EQ(shownPopup(), popup);
   ASSERT_TRUE(app().tap(withIdentifier(popup, "earningPopupClose")));
   app().settle();
   EXPECT_FALSE(shownPopup());

@@ -51,20 +51,12 @@ class MemberInfo {
   std::optional<std::string> nameValidationMessage;
 };
 
-// One vital shared with one member.
-class CareTeamMemberShareInfo : public platform::db::Object {
+// The four fields a member's shared vital and an offered feature both start with.
+class CareTeamVitalObject : public platform::db::Object {
  public:
-  enum Field : size_t { kActive = 0, kEnabled = 1, kTitle = 2, kType = 3, kCareGiverType = 4 };
-
-  static platform::db::SchemaPtr schema();
-  CareTeamMemberShareInfo() : Object(schema()) {}
-  explicit CareTeamMemberShareInfo(platform::db::Object object) : Object(std::move(object)) {}
-
-  // "active" and "enabled" as integers (0 otherwise), "title" and "type" as texts (empty
-  // otherwise); careGiverType stays empty.
-  static CareTeamMemberShareInfo fromDictionary(const platform::Dictionary& dictionary);
-  // {"active", "enabled", "title", "type"}.
-  platform::Dictionary toDictionary() const;
+  enum Field : size_t { kActive = 0, kEnabled = 1, kTitle = 2, kType = 3 };
+  explicit CareTeamVitalObject(platform::db::SchemaPtr schema) : Object(std::move(schema)) {}
+  explicit CareTeamVitalObject(platform::db::Object object) : Object(std::move(object)) {}
 
   int64_t active() const { return integer(kActive); }
   void setActive(int64_t v) { set(kActive, platform::Value(v)); }
@@ -74,6 +66,24 @@ class CareTeamMemberShareInfo : public platform::db::Object {
   void setTitle(const std::string& v) { set(kTitle, platform::Value(v)); }
   std::string type() const { return string(kType); }
   void setType(const std::string& v) { set(kType, platform::Value(v)); }
+};
+
+// One vital shared with one member.
+class CareTeamMemberShareInfo : public CareTeamVitalObject {
+ public:
+  static constexpr size_t kCareGiverType = 4;
+
+  static platform::db::SchemaPtr schema();
+  CareTeamMemberShareInfo() : CareTeamVitalObject(schema()) {}
+  explicit CareTeamMemberShareInfo(platform::db::Object object)
+      : CareTeamVitalObject(std::move(object)) {}
+
+  // "active" and "enabled" as integers (0 otherwise), "title" and "type" as texts (empty
+  // otherwise); careGiverType stays empty.
+  static CareTeamMemberShareInfo fromDictionary(const platform::Dictionary& dictionary);
+  // {"active", "enabled", "title", "type"}.
+  platform::Dictionary toDictionary() const;
+
   std::string careGiverType() const { return string(kCareGiverType); }
   void setCareGiverType(const std::string& v) { set(kCareGiverType, platform::Value(v)); }
 };
@@ -139,27 +149,19 @@ class CareTeamMember : public platform::db::Object {
 };
 
 // One report feature (vital) the service offers.
-class CareTeamSupportedFeature : public platform::db::Object {
+class CareTeamSupportedFeature : public CareTeamVitalObject {
  public:
-  enum Field : size_t { kActive = 0, kEnabled = 1, kTitle = 2, kType = 3 };
-
   static platform::db::SchemaPtr schema();
-  CareTeamSupportedFeature() : Object(schema()) {}
-  explicit CareTeamSupportedFeature(platform::db::Object object) : Object(std::move(object)) {}
+  CareTeamSupportedFeature() : CareTeamVitalObject(schema()) {}
+  explicit CareTeamSupportedFeature(platform::db::Object object)
+      : CareTeamVitalObject(std::move(object)) {}
+  // The record's own setter beside the silent-write step of the same name below.
+  using CareTeamVitalObject::setActive;
 
   // "active" and "enabled" both from the dictionary's "enabled"; "title" and "type" as texts.
   static CareTeamSupportedFeature fromDictionary(const platform::Dictionary& dictionary);
   // {"active", "enabled", "title", "type"}.
   platform::Dictionary toDictionary() const;
-
-  int64_t active() const { return integer(kActive); }
-  void setActive(int64_t v) { set(kActive, platform::Value(v)); }
-  int64_t enabled() const { return integer(kEnabled); }
-  void setEnabled(int64_t v) { set(kEnabled, platform::Value(v)); }
-  std::string title() const { return string(kTitle); }
-  void setTitle(const std::string& v) { set(kTitle, platform::Value(v)); }
-  std::string type() const { return string(kType); }
-  void setType(const std::string& v) { set(kType, platform::Value(v)); }
 
   // Every stored feature (unmanaged copies), in stored order; empty when none or the database does
   // not open.

@@ -4,7 +4,6 @@
 
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
-#include "history/CustomReadingsDateSelectionView.h"
 #include "network/ErrorCodeTable.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -17,6 +16,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/PickerView.h"
 #include "rewards/RewardEarningPopupView.h"
+#include "rewards/RewardsRangePanel.h"
 #include "rewards/RewardsViewController.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
@@ -117,10 +117,8 @@ void HistoryRewardsEarningsView::setUpView() {
     rewardsEarningsTableView->tableFooterView = std::make_shared<platform::ui::View>();
     rewardsEarningsTableView->allowsSelection = false;
     EarningsTableViewCell::registerIn(*rewardsEarningsTableView);
-    // The range panel lies over the list.
-    dateSelectionView = CustomReadingsDateSelectionView::create(
-        platform::ui::Rect(0, rewardsEarningsTableView->frame().origin.y, bounds().width(), 300));
-    content->addSubview(dateSelectionView);
+    dateSelectionView = rewardsrangepanel::make(*content, *rewardsEarningsTableView,
+                                                ScreenType::rewardsHistoryDailyEarnings);
   }
   updateModeAndDates();
   setUpDateSelectionView();
@@ -135,27 +133,17 @@ void HistoryRewardsEarningsView::wireTable() {
   auto self = std::static_pointer_cast<HistoryRewardsEarningsView>(shared_from_this());
   rewardsEarningsTableView->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   rewardsEarningsTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-  if (!dateSelectionView)
-    return;
-  std::weak_ptr<HistoryRewardsEarningsView> weak = self;
-  dateSelectionView->didSetDates = [weak](platform::Date start, platform::Date end) {
-    if (auto view = weak.lock())
-      view->dateRangeSelected(start, end);
-  };
-  dateSelectionView->didCancelDateSetView = [weak] {
-    if (auto view = weak.lock())
-      view->dateRangeCancelled();
-  };
+  if (dateSelectionView)
+    rewardsrangepanel::connect(*dateSelectionView, self,
+                               &HistoryRewardsEarningsView::dateRangeSelected,
+                               &HistoryRewardsEarningsView::dateRangeCancelled);
 }
 
 void HistoryRewardsEarningsView::layoutSubviews() {
   View::layoutSubviews();
   wireTable();
-  if (dateSelectionView && rewardsEarningsTableView) {
-    const auto list = rewardsEarningsTableView->frame();
-    dateSelectionView->setFrame(
-        platform::ui::Rect(list.origin.x, list.origin.y, list.width(), 300));
-  }
+  if (dateSelectionView && rewardsEarningsTableView)
+    rewardsrangepanel::place(*dateSelectionView, *rewardsEarningsTableView);
 }
 
 void HistoryRewardsEarningsView::updateModeAndDates() {
@@ -201,10 +189,6 @@ void HistoryRewardsEarningsView::setUpDateSelectionView() {
   if (auto start = platform::Calendar::current().dateByAdding(platform::Calendar::Component::day,
                                                               viewModel->calculateDay, now))
     dateSelectionView->setDateRange(*start, now);
-  dateSelectionView->screenType = ScreenType::rewardsHistoryDailyEarnings;
-  dateSelectionView->setHidden(true);
-  if (dateSelectionView->cancelButton)
-    dateSelectionView->cancelButton->setHidden(false);
 }
 
 void HistoryRewardsEarningsView::refreshEarnings(bool force) {

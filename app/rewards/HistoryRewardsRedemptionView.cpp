@@ -4,7 +4,6 @@
 
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
-#include "history/CustomReadingsDateSelectionView.h"
 #include "network/ErrorCodeTable.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NumberFormatter.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
+#include "rewards/RewardsRangePanel.h"
 #include "rewards/RewardsViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/HistoryDates.h"
@@ -109,16 +109,11 @@ void HistoryRewardsRedemptionView::setUpView() {
           platform::ui::Storyboard::nibNamed(RedemptionTableViewCell::reuseIdentifier)
               ->instantiateNib(RedemptionTableViewCell::reuseIdentifier, nullptr));
     });
-    dateSelectionView = CustomReadingsDateSelectionView::create(
-        platform::ui::Rect(0, table.frame().origin.y, bounds().width(), 300));
-    content->addSubview(dateSelectionView);
+    dateSelectionView =
+        rewardsrangepanel::make(*content, table, ScreenType::rewardsHistoryRedemption);
     table.contentInset = {0, 0, 10, 0};
   }
   if (dateSelectionView) {
-    dateSelectionView->setHidden(true);
-    if (dateSelectionView->cancelButton)
-      dateSelectionView->cancelButton->setHidden(false);
-    dateSelectionView->screenType = ScreenType::rewardsHistoryRedemption;
     const platform::Date now = platform::Date::now();
     if (auto start = platform::Calendar::current().dateByAdding(platform::Calendar::Component::day,
                                                                 -30, now)) {
@@ -138,27 +133,16 @@ void HistoryRewardsRedemptionView::wire() {
   if (rewardsHistoryRedemptionTableView)
     rewardsHistoryRedemptionTableView->setDataSource(
         std::weak_ptr<platform::ui::TableViewDataSource>(self));
-  if (!dateSelectionView)
-    return;
-  std::weak_ptr<HistoryRewardsRedemptionView> weak = self;
-  dateSelectionView->didSetDates = [weak](platform::Date start, platform::Date end) {
-    if (auto view = weak.lock())
-      view->setAction(start, end);
-  };
-  dateSelectionView->didCancelDateSetView = [weak] {
-    if (auto view = weak.lock())
-      view->cancelAction();
-  };
+  if (dateSelectionView)
+    rewardsrangepanel::connect(*dateSelectionView, self, &HistoryRewardsRedemptionView::setAction,
+                               &HistoryRewardsRedemptionView::cancelAction);
 }
 
 void HistoryRewardsRedemptionView::layoutSubviews() {
   View::layoutSubviews();
   wire();
-  if (dateSelectionView && rewardsHistoryRedemptionTableView) {
-    const auto list = rewardsHistoryRedemptionTableView->frame();
-    dateSelectionView->setFrame(
-        platform::ui::Rect(list.origin.x, list.origin.y, list.width(), 300));
-  }
+  if (dateSelectionView && rewardsHistoryRedemptionTableView)
+    rewardsrangepanel::place(*dateSelectionView, *rewardsHistoryRedemptionTableView);
 }
 
 void HistoryRewardsRedemptionView::updateDateLabel() {

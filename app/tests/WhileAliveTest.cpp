@@ -40,7 +40,7 @@ TEST(WhileAliveTest, TheMethodTakesTheBoundValuesThenTheArgumentsOrTheBoundValue
   fromRow(9);
   refreshed("ignored");
   EXPECT_EQ(owner->calls, (std::vector<std::string>{"show notes", "save text 4", "load 3-7",
-                                                     "load 1-9", "refresh"}));
+                                                    "load 1-9", "refresh"}));
 }
 
 TEST(WhileAliveTest, TheCallbackKeepsNoOwnerAliveAndDoesNothingOnceItIsGone) {

@@ -1005,30 +1005,18 @@ void HistoryBPExtendedViewController::addObservers() {
     return;
   observing_ = true;
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  auto observe =
-      [&](const std::string& name,
-          std::function<void(HistoryBPExtendedViewController&, const platform::Notification&)>
-              handler) {
-        center.addObserver(this, name, platform::Value(), platform::DispatchQueue::main(),
-                           [weak, handler](const platform::Notification& notification) {
-                             if (auto screen = weak.lock())
-                               handler(*screen, notification);
-                           });
-      };
-  observe(notificationname::addNoteAction(),
-          [](auto& screen, const auto& n) { screen.addNoteAction(n); });
-  observe(notificationname::deleteReadingAction(),
-          [](auto& screen, const auto& n) { screen.deleteReadingAction(n); });
-  observe(notificationname::updateHistoryBloodPressureView(),
-          [](auto& screen, const auto&) { screen.reloadView(); });
-  observe(notificationname::bloodPressureSyncCompleted(), [](auto& screen, const auto& n) {
-    screen.handleBloodPressureSyncCompleteWithNotification(n);
-  });
-  observe(notificationname::updateHistoryBPGraphBackground(),
-          [](auto& screen, const auto&) { screen.reloadBackgroundView(); });
-  observe(notificationname::bloodPressureGraphExpand(),
-          [](auto& screen, const auto& n) { screen.expandView(n); });
+  using Screen = HistoryBPExtendedViewController;
+  const auto observe = [&](const std::string& name, auto method) {
+    center.addObserver(this, name, platform::Value(), platform::DispatchQueue::main(),
+                       callWhileAlive(self(), method));
+  };
+  observe(notificationname::addNoteAction(), &Screen::addNoteAction);
+  observe(notificationname::deleteReadingAction(), &Screen::deleteReadingAction);
+  observe(notificationname::updateHistoryBloodPressureView(), &Screen::reloadView);
+  observe(notificationname::bloodPressureSyncCompleted(),
+          &Screen::handleBloodPressureSyncCompleteWithNotification);
+  observe(notificationname::updateHistoryBPGraphBackground(), &Screen::reloadBackgroundView);
+  observe(notificationname::bloodPressureGraphExpand(), &Screen::expandView);
 }
 
 void HistoryBPExtendedViewController::removeObservers() {

@@ -1,17 +1,12 @@
 // BloodPressureAHNCDBRepository: the blood-pressure readings not yet written to the health store,
-// without an error code, not historic, measured no later than tomorrowTime; `since` is ignored.
+// without an error code, not historic, measured no later than tomorrowTime.
 #pragma once
 
-#include "data/DBRepository.h"
-#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureUploadRepositories.h"
 
 namespace vantaline {
 
-class BloodPressureAHNCDBRepository : public RecordRepository<BloodPressure>,
-                                      public TomorrowTimeForRepo {
- public:
-  explicit BloodPressureAHNCDBRepository(std::shared_ptr<DBProvider> provider);
-  platform::Result<std::any> fetchUnsyncedData(int64_t since) const override;
-};
+using BloodPressureAHNCDBRepository =
+    BoundedSelectionRepository<BloodPressure, bpupload::HealthAppPendingSelection>;
 
 }  // namespace vantaline

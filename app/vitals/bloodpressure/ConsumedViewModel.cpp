@@ -50,44 +50,6 @@ void ConsumedViewModel::loadConsumedItems() {
                            diarylists::keyedFlags(currentConsumed->manualConsumed()));
 }
 
-DiaryGridLayout ConsumedViewModel::layout() const {
-  return DiaryGridLayout{diarylists::chosen(availableConsumed).size(), manualConsumed.size()};
-}
-
-int ConsumedViewModel::numberOfSections(bool isAvailableList) const {
-  return diarylists::itemSections(availableConsumed, manualConsumed, isAvailableList);
-}
-
-int ConsumedViewModel::numberOfItems(int section, bool isAvailableList) const {
-  return diarylists::itemsInSection(availableConsumed, manualConsumed, section, isAvailableList);
-}
-
-int ConsumedViewModel::numberOfRows(bool isAvailableList) const {
-  return diarylists::rowCount(availableConsumed, manualConsumed, isAvailableList);
-}
-
-std::optional<WhatIConsumed> ConsumedViewModel::consumedItem(int section, int row) const {
-  return diarylists::itemAt(availableConsumed, manualConsumed, section, row);
-}
-
-DiaryGridLayout ConsumedViewModel::layout(const BloodPressure& reading) {
-  return diarylists::readingLayout(reading.normalConsumed(), reading.manualConsumed());
-}
-
-int ConsumedViewModel::numberOfSections(const BloodPressure& reading) {
-  return diarylists::sectionCount(layout(reading));
-}
-
-int ConsumedViewModel::numberOfItems(int section, const BloodPressure& reading) {
-  return diarylists::itemCount(layout(reading), section);
-}
-
-std::optional<std::string> ConsumedViewModel::consumedItem(int section,
-                                                           int row,
-                                                           const BloodPressure& reading) {
-  return diarylists::readingKeyAt(reading.normalConsumed(), reading.manualConsumed(), section, row);
-}
-
 std::optional<size_t> ConsumedViewModel::indexOfNormalConsumed(const std::string& key,
                                                                const BloodPressure& reading) {
   return diarylists::indexOfKey(reading.normalConsumed(), key);

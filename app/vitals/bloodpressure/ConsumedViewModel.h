@@ -12,11 +12,14 @@
 
 #include "data/DiaryEntries.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-#include "vitals/bloodpressure/DiaryGridLayout.h"
+#include "vitals/bloodpressure/DiaryEntryLists.h"
 
 namespace vantaline {
 
-class ConsumedViewModel {
+class ConsumedViewModel : public DiaryItemGrids<ConsumedViewModel,
+                                                WhatIConsumed,
+                                                &BloodPressure::normalConsumed,
+                                                &BloodPressure::manualConsumed> {
  public:
   // The catalogue (MyDiaryManager), then the latest valid reading's items (loadConsumedItems).
   ConsumedViewModel();
@@ -39,21 +42,16 @@ class ConsumedViewModel {
   // and the item leave. The reading changes in memory only: the diary screen stores it.
   void updateManualConsumed(const WhatIConsumed& item);
 
-  DiaryGridLayout layout() const;
-  int numberOfSections(bool isAvailableList) const;
-  int numberOfItems(int section, bool isAvailableList) const;
-  // Rows for the grid's height (as SymptomsViewModel::numberOfRows).
-  int numberOfRows(bool isAvailableList) const;
   // The chosen item at the position of the chosen grid; none past an end.
-  std::optional<WhatIConsumed> consumedItem(int section, int row) const;
-
-  static DiaryGridLayout layout(const BloodPressure& reading);
-  static int numberOfSections(const BloodPressure& reading);
-  static int numberOfItems(int section, const BloodPressure& reading);
+  std::optional<WhatIConsumed> consumedItem(int section, int row) const {
+    return itemAt(section, row);
+  }
   // The key of the reading's entry at the position; none past an end.
   static std::optional<std::string> consumedItem(int section,
                                                  int row,
-                                                 const BloodPressure& reading);
+                                                 const BloodPressure& reading) {
+    return keyAt(section, row, reading);
+  }
 
   // The position of the first catalogue entry whose key is exactly `key`.
   static std::optional<size_t> indexOfNormalConsumed(const std::string& key,
@@ -71,6 +69,15 @@ class ConsumedViewModel {
   static std::vector<ManualConsumed> manualConsumedList(
       const WhatIConsumed& item,
       const std::optional<BloodPressure>& reading);
+
+ private:
+  friend DiaryItemGrids;
+  static const std::vector<WhatIConsumed>& offeredList(const ConsumedViewModel& model) {
+    return model.availableConsumed;
+  }
+  static const std::vector<WhatIConsumed>& typedList(const ConsumedViewModel& model) {
+    return model.manualConsumed;
+  }
 };
 
 }  // namespace vantaline

@@ -1,5 +1,6 @@
 // The look-ups, list builders and grid counting the diary view models share (ConsumedViewModel,
-// SymptomsViewModel), over the entries of one kind of a reading and over the items they show.
+// SymptomsViewModel), over the entries of one kind of a reading and over the items they show, and
+// DiaryItemGrids, the grids both answer alike.
 #pragma once
 
 #include <cstddef>
@@ -179,3 +180,60 @@ inline int itemCount(const DiaryGridLayout& layout, int section) {
 }
 
 }  // namespace vantaline::diarylists
+
+namespace vantaline {
+
+// The grids a diary view model answers: over its own lists (the offered and the typed-in items, as
+// Model::offeredList and Model::typedList give them) and over a stored reading's entries of its
+// kind (the reading's `normal` and `manual` lists).
+template <class Model, class Item, auto normal, auto manual>
+class DiaryItemGrids {
+ public:
+  // The grid of the view model's lists: with isAvailableList one section of the unchosen offered
+  // items, else the chosen ones in rows of three and then the typed-in ones.
+  DiaryGridLayout layout() const {
+    return DiaryGridLayout{diarylists::chosen(offered()).size(), typed().size()};
+  }
+  int numberOfSections(bool isAvailableList) const {
+    return diarylists::itemSections(offered(), typed(), isAvailableList);
+  }
+  int numberOfItems(int section, bool isAvailableList) const {
+    return diarylists::itemsInSection(offered(), typed(), section, isAvailableList);
+  }
+  // Rows for the grid's height: the available list's rows of three, or the chosen list's rows of
+  // three plus one row per typed-in item.
+  int numberOfRows(bool isAvailableList) const {
+    return diarylists::rowCount(offered(), typed(), isAvailableList);
+  }
+
+  // The grid of a stored reading's selected entries.
+  static DiaryGridLayout layout(const BloodPressure& reading) {
+    return diarylists::readingLayout((reading.*normal)(), (reading.*manual)());
+  }
+  static int numberOfSections(const BloodPressure& reading) {
+    return diarylists::sectionCount(layout(reading));
+  }
+  static int numberOfItems(int section, const BloodPressure& reading) {
+    return diarylists::itemCount(layout(reading), section);
+  }
+
+ protected:
+  // The chosen item at the position of the chosen grid; none past an end.
+  std::optional<Item> itemAt(int section, int row) const {
+    return diarylists::itemAt(offered(), typed(), section, row);
+  }
+  // The key of the reading's entry at the position; none past an end.
+  static std::optional<std::string> keyAt(int section, int row, const BloodPressure& reading) {
+    return diarylists::readingKeyAt((reading.*normal)(), (reading.*manual)(), section, row);
+  }
+
+ private:
+  const std::vector<Item>& offered() const {
+    return Model::offeredList(static_cast<const Model&>(*this));
+  }
+  const std::vector<Item>& typed() const {
+    return Model::typedList(static_cast<const Model&>(*this));
+  }
+};
+
+}  // namespace vantaline

@@ -103,44 +103,6 @@ void SymptomsViewModel::loadSymptomsForLatestReading() {
         diarylists::keyedFlags(currentReading->manualSymptoms()));
 }
 
-DiaryGridLayout SymptomsViewModel::layout() const {
-  return DiaryGridLayout{diarylists::chosen(availableSymptoms).size(), manualSymptoms.size()};
-}
-
-int SymptomsViewModel::numberOfSections(bool isAvailableList) const {
-  return diarylists::itemSections(availableSymptoms, manualSymptoms, isAvailableList);
-}
-
-int SymptomsViewModel::numberOfItems(int section, bool isAvailableList) const {
-  return diarylists::itemsInSection(availableSymptoms, manualSymptoms, section, isAvailableList);
-}
-
-int SymptomsViewModel::numberOfRows(bool isAvailableList) const {
-  return diarylists::rowCount(availableSymptoms, manualSymptoms, isAvailableList);
-}
-
-std::optional<SymptomInfo> SymptomsViewModel::symptom(int section, int row) const {
-  return diarylists::itemAt(availableSymptoms, manualSymptoms, section, row);
-}
-
-DiaryGridLayout SymptomsViewModel::layout(const BloodPressure& reading) {
-  return diarylists::readingLayout(reading.normalSymptoms(), reading.manualSymptoms());
-}
-
-int SymptomsViewModel::numberOfSections(const BloodPressure& reading) {
-  return diarylists::sectionCount(layout(reading));
-}
-
-int SymptomsViewModel::numberOfItems(int section, const BloodPressure& reading) {
-  return diarylists::itemCount(layout(reading), section);
-}
-
-std::optional<std::string> SymptomsViewModel::symptom(int section,
-                                                      int row,
-                                                      const BloodPressure& reading) {
-  return diarylists::readingKeyAt(reading.normalSymptoms(), reading.manualSymptoms(), section, row);
-}
-
 std::optional<size_t> SymptomsViewModel::indexOfNormalSymptom(const std::string& key,
                                                               const BloodPressure& reading) {
   return diarylists::indexOfKey(reading.normalSymptoms(), key);

@@ -20,11 +20,14 @@
 #include "settings/TutorialObserver.h"
 #include "settings/TutorialOverlayManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
-#include "vitals/bloodpressure/DiaryGridLayout.h"
+#include "vitals/bloodpressure/DiaryEntryLists.h"
 
 namespace vantaline {
 
-class SymptomsViewModel {
+class SymptomsViewModel : public DiaryItemGrids<SymptomsViewModel,
+                                                SymptomInfo,
+                                                &BloodPressure::normalSymptoms,
+                                                &BloodPressure::manualSymptoms> {
  public:
   // Loads the offered symptoms, then today's record (symptom feature on) or the latest valid
   // reading (off).
@@ -66,23 +69,12 @@ class SymptomsViewModel {
   // record; a database that cannot be opened writes nothing (logged).
   void saveSymptom(const SymptomInfo& item);
 
-  // The grid of the view model's lists: with forAvailable one section of the unchosen offered
-  // symptoms, else the chosen ones in rows of three and then the typed-in ones.
-  DiaryGridLayout layout() const;
-  int numberOfSections(bool isAvailableList) const;
-  int numberOfItems(int section, bool isAvailableList) const;
-  // Rows for the grid's height: the available list's rows of three, or the chosen list's rows of
-  // three plus one row per typed-in symptom.
-  int numberOfRows(bool isAvailableList) const;
   // The chosen symptom at the position of the chosen grid; none past an end.
-  std::optional<SymptomInfo> symptom(int section, int row) const;
-
-  // The grid of a stored reading's selected entries.
-  static DiaryGridLayout layout(const BloodPressure& reading);
-  static int numberOfSections(const BloodPressure& reading);
-  static int numberOfItems(int section, const BloodPressure& reading);
+  std::optional<SymptomInfo> symptom(int section, int row) const { return itemAt(section, row); }
   // The key of the reading's entry at the position; none past an end.
-  static std::optional<std::string> symptom(int section, int row, const BloodPressure& reading);
+  static std::optional<std::string> symptom(int section, int row, const BloodPressure& reading) {
+    return keyAt(section, row, reading);
+  }
 
   // The position of the first catalogue entry whose key is exactly `key`.
   static std::optional<size_t> indexOfNormalSymptom(const std::string& key,
@@ -100,6 +92,13 @@ class SymptomsViewModel {
                                                       const std::optional<BloodPressure>& reading);
 
  private:
+  friend DiaryItemGrids;
+  static const std::vector<SymptomInfo>& offeredList(const SymptomsViewModel& model) {
+    return model.availableSymptoms;
+  }
+  static const std::vector<SymptomInfo>& typedList(const SymptomsViewModel& model) {
+    return model.manualSymptoms;
+  }
   // Flags the offered symptoms from the standard entries and lists the typed-in ones.
   void apply(const std::vector<std::pair<std::string, bool>>& standard,
              const std::vector<std::pair<std::string, bool>>& typed);

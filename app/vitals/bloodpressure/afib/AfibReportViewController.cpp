@@ -18,6 +18,7 @@
 #include "ui/ThemedLabels.h"
 #include "ui/Utilities.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 
@@ -102,10 +103,7 @@ void AfibReportViewController::setUpCalendar() {
   calendar.selectedDate = selectedDate;
   calendar.delegate = std::static_pointer_cast<AfibReportViewController>(shared_from_this());
   auto weakSelf = weakOf(*this);
-  calendar.didSelectDate = [weakSelf](Date date) {
-    if (auto self = weakSelf.lock())
-      self->showHistory(date);
-  };
+  calendar.didSelectDate = callWhileAlive(weakSelf, &AfibReportViewController::showHistory);
 }
 
 void AfibReportViewController::updateAfibCount() {
@@ -124,10 +122,8 @@ void AfibReportViewController::refreshCalendar() {
                  .dateByAdding(platform::Calendar::Component::day, 1, *shown)
                  .value_or(target);
   auto weakSelf = weakOf(*this);
-  platform::DispatchQueue::main()->asyncAfter(rescrollDelay, [weakSelf, target] {
-    if (auto self = weakSelf.lock())
-      self->scrollCalendar(target);
-  });
+  platform::DispatchQueue::main()->asyncAfter(
+      rescrollDelay, callWhileAlive(weakSelf, &AfibReportViewController::scrollCalendar, target));
 }
 
 void AfibReportViewController::scrollCalendar(Date date) {

@@ -10,6 +10,7 @@
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WhileAlive.h"
 
 namespace vantaline {
 
@@ -60,10 +61,8 @@ void IrregularHeartbeatDetectedAlertView::goToSivaro() {
   if (!delegate)
     return;
   std::weak_ptr<IrregularHeartbeatDetectedAlertViewActionDelegate> weak = delegate;
-  delegate->requestSivaroSession([weak](const platform::Dictionary& response) {
-    if (auto target = weak.lock())
-      target->openSivaro(response);
-  });
+  delegate->requestSivaroSession(
+      callWhileAlive(weak, &IrregularHeartbeatDetectedAlertViewActionDelegate::openSivaro));
 }
 
 void IrregularHeartbeatDetectedAlertView::skip() {

@@ -17,6 +17,7 @@
 #include "ui/ThemedButtons.h"
 #include "ui/UnderlinedTitle.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
 
@@ -184,10 +185,7 @@ void BloodPressureOnboardingViewController::openMyReminders() {
 void BloodPressureOnboardingViewController::setupReminderButtonAction() {
   analyticsEvents().trackAction("BP_CONGRATULATIONS_SET_UP_REMINDER", screenName);
   auto weak = weakOf(*this);
-  dismiss(true, [weak] {
-    if (auto self = weak.lock())
-      self->openMyReminders();
-  });
+  dismiss(true, callWhileAlive(weak, &BloodPressureOnboardingViewController::openMyReminders));
 }
 
 void BloodPressureOnboardingViewController::iWillDoThisLaterButtonAction() {

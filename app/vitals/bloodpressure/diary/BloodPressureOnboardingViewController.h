@@ -30,7 +30,6 @@ class BloodPressureOnboardingDelegate {
 class BloodPressureOnboardingViewController : public BaseViewController {
  public:
   static constexpr const char* screenName = "BP_CONGRATULATIONS_SCREEN";
-  static constexpr const char* visitedDefaultsKey = "visitedBPMesurmentOnboardingFlow";
   static constexpr double afibNoteHeight = 60;
 
   BloodPressureOnboardingViewController();

@@ -19,6 +19,7 @@
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/ConsumedViewModel.h"
 #include "vitals/bloodpressure/SymptomsViewModel.h"
 
@@ -129,10 +130,8 @@ void ManualSymptomView::configure(const std::string& title,
   }
   std::weak_ptr<ManualSymptomView> weak =
       std::static_pointer_cast<ManualSymptomView>(shared_from_this());
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    if (auto self = weak.lock())
-      self->assignWindowLevel();
-  });
+  platform::DispatchQueue::main()->asyncAfter(
+      0.2, callWhileAlive(weak, &ManualSymptomView::assignWindowLevel));
   if (!symptomNameTextField)
     return;
   switch (tagValue) {

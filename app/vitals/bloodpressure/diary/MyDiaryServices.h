@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "base/VitalDataCategory.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
-class MyDiaryServices {
+class MyDiaryServices : public ServiceHolder<MyDiaryServices> {
  public:
+  static constexpr const char* serviceName = "MyDiaryServices";
+
   virtual ~MyDiaryServices() = default;
 
   // Starts the upload of the categories with the HTTP method.
@@ -22,9 +25,6 @@ class MyDiaryServices {
   virtual void syncSymptoms(const std::string& httpMethod) = 0;
   // Starts the upload of the signed-in user's profile (with the daily tags waiting for upload).
   virtual void syncProfile() = 0;
-
-  static void install(std::shared_ptr<MyDiaryServices> services);
-  static std::shared_ptr<MyDiaryServices> shared();
 };
 
 }  // namespace vantaline

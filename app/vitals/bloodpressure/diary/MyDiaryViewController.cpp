@@ -15,6 +15,7 @@
 #include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/diary/MyDiaryServices.h"
 
@@ -161,10 +162,7 @@ void MyDiaryViewController::viewDidLoad() {
     else if (!bloodPressureMode && weight)
       myDiaryNotesView->noteText = weight->notes();
     myDiaryNotesView->refreshNoteText();
-    myDiaryNotesView->didChangeNotes = [weak](const std::string& text) {
-      if (auto self = weak.lock())
-        self->didChangeNotes(text);
-    };
+    myDiaryNotesView->didChangeNotes = callWhileAlive(weak, &MyDiaryViewController::didChangeNotes);
   }
   if (bloodPressureMode) {
     auto forward = [weak](auto member) {
@@ -191,11 +189,8 @@ void MyDiaryViewController::viewDidLoad() {
       symptomsView->setHidden(true);
   }
 
-  auto cancel = std::make_shared<platform::ui::BarButtonItem>(localized("def_cancel"),
-                                                              [weak](platform::ui::BarButtonItem&) {
-                                                                if (auto self = weak.lock())
-                                                                  self->cancelAction();
-                                                              });
+  auto cancel = std::make_shared<platform::ui::BarButtonItem>(
+      localized("def_cancel"), callWhileAlive(weak, &MyDiaryViewController::cancelAction));
   cancel->style = platform::ui::BarButtonItemStyle::plain;
   cancel->titleTextAttributes[platform::ui::ControlState::normal] =
       platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),

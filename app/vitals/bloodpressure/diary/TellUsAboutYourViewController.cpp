@@ -14,6 +14,7 @@
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 
 namespace vantaline {
 
@@ -41,14 +42,10 @@ void DailyTagTableViewCell::layoutSubviews() {
   if (!wired_) {
     wired_ = true;
     auto weak = weakOf(*this);
-    yesButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
-      if (auto cell = weak.lock())
-        cell->answer(1);
-    });
-    noButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
-      if (auto cell = weak.lock())
-        cell->answer(2);
-    });
+    yesButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                         callWhileAlive(weak, &DailyTagTableViewCell::answer, 1));
+    noButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                        callWhileAlive(weak, &DailyTagTableViewCell::answer, 2));
   }
   TableViewCell::layoutSubviews();
   const platform::ui::Rect b = contentView()->bounds();

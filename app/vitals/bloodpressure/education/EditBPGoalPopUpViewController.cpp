@@ -19,6 +19,7 @@
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 
 namespace vantaline {
@@ -145,18 +146,14 @@ void EditBPGoalPopUpViewController::viewDidLoad() {
   auto weak = weakOf(*this);
   onViewTap(*view(), weak, &EditBPGoalPopUpViewController::tappedOnView);
   auto& center = platform::NotificationCenter::defaultCenter();
-  keyboardShow_ = center.addObserver(platform::ui::keyboardWillShowNotification, platform::Value(),
-                                     platform::DispatchQueue::main(),
-                                     [weak](const platform::Notification& notification) {
-                                       if (auto self = weak.lock())
-                                         self->keyboardWillShow(notification);
-                                     });
+  keyboardShow_ =
+      center.addObserver(platform::ui::keyboardWillShowNotification, platform::Value(),
+                         platform::DispatchQueue::main(),
+                         callWhileAlive(weak, &EditBPGoalPopUpViewController::keyboardWillShow));
   keyboardHide_ =
       center.addObserver(platform::ui::keyboardWillHideNotification, platform::Value(),
-                         platform::DispatchQueue::main(), [weak](const platform::Notification&) {
-                           if (auto self = weak.lock())
-                             self->keyboardWillHide();
-                         });
+                         platform::DispatchQueue::main(),
+                         callWhileAlive(weak, &EditBPGoalPopUpViewController::keyboardWillHide));
 }
 
 void EditBPGoalPopUpViewController::keyboardWillShow(const platform::Notification& notification) {

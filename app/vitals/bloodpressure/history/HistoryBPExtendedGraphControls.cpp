@@ -21,6 +21,7 @@
 #include "platform/ui/WindowScene.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/history/BloodPressureHistoryViewType.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureBaseExtendedGraphView.h"
@@ -426,11 +427,8 @@ void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
   bar.setNeedsLayout();
   view()->setNeedsLayout();
   setGoalControlsHidden(graphShowsPulse() ? true : (expanded || viewModel->readings.empty()));
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->asyncAfter(hc::kRedrawDelay, [weak] {
-    if (auto screen = weak.lock())
-      screen->updateGoalBand();
-  });
+  platform::DispatchQueue::main()->asyncAfter(
+      hc::kRedrawDelay, callWhileAlive(self(), &HistoryBPExtendedViewController::updateGoalBand));
 }
 
 void HistoryBPExtendedViewController::expandView(const platform::Notification& notification) {

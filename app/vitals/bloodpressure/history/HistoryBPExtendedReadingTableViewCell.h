@@ -122,8 +122,6 @@ class HistoryBPExtendedReadingTableViewCell : public platform::ui::SwipeTableVie
                            const std::optional<platform::ui::IndexPath>& expandedIndexPath,
                            const std::vector<platform::ui::IndexPath>& expandedNotesIndexPaths);
   void updateQuorelArrow(const platform::ui::IndexPath& indexPath);
-  // The index path the last applyExpansionState() gave the row.
-  std::optional<platform::ui::IndexPath> rowIndexPath() const { return rowIndexPath_; }
 
   void actionNotesEdit();
   void actionNotesCollapse();

@@ -46,6 +46,7 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
@@ -174,18 +175,11 @@ void HistoryBPExtendedViewController::configureReadingRow(
       return screen->deleteButtonTapped(path, reading);
     return true;
   });
-  cell.didPressNotesIcon = [weak](const BloodPressure& r) {
-    if (auto screen = weak.lock())
-      screen->openNoteEditor(r);
-  };
-  cell.didPressEKGReading = [weak, reading] {
-    if (auto screen = weak.lock())
-      screen->openECGHistory(reading);
-  };
-  cell.collapseClickActionBlock = [weak](std::optional<platform::ui::IndexPath> expanded) {
-    if (auto screen = weak.lock())
-      screen->setExpandedCell(expanded);
-  };
+  cell.didPressNotesIcon = callWhileAlive(weak, &HistoryBPExtendedViewController::openNoteEditor);
+  cell.didPressEKGReading =
+      callWhileAlive(weak, &HistoryBPExtendedViewController::openECGHistory, reading);
+  cell.collapseClickActionBlock =
+      callWhileAlive(weak, &HistoryBPExtendedViewController::setExpandedCell);
   std::weak_ptr<HistoryBPExtendedReadingTableViewCell> weakCell =
       std::static_pointer_cast<HistoryBPExtendedReadingTableViewCell>(cell.shared_from_this());
   cell.collapseNotesClickActionBlock = [weak, weakCell](platform::ui::IndexPath p) {
@@ -245,15 +239,10 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::ce
   }
   cell->applyExpansionState(path, viewModel->expandedCellIndexPath,
                             viewModel->expandedNotesCellIndexPaths);
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  cell->deviceModelPressIcon = [weak](const BloodPressure& r) {
-    if (auto screen = weak.lock())
-      screen->showDeviceModel(r);
-  };
-  cell->syncButtonPressed = [weak, path] {
-    if (auto screen = weak.lock())
-      screen->syncButtonTapped(path);
-  };
+  cell->deviceModelPressIcon =
+      callWhileAlive(self(), &HistoryBPExtendedViewController::showDeviceModel);
+  cell->syncButtonPressed =
+      callWhileAlive(self(), &HistoryBPExtendedViewController::syncButtonTapped, path);
   cell->setSwipeDelegate(std::shared_ptr<platform::ui::SwipeTableViewCellDelegate>(
       shared_from_this(), static_cast<platform::ui::SwipeTableViewCellDelegate*>(this)));
   // One long-press recogniser per cell, enabled for users who keep data in the cloud.
@@ -264,10 +253,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::ce
       press = recognizer;
   if (!press && cloud) {
     auto made = std::make_shared<platform::ui::LongPressGestureRecognizer>(
-        [weak](platform::ui::GestureRecognizer& g) {
-          if (auto screen = weak.lock())
-            screen->handleLongPress(g);
-        });
+        callWhileAlive(self(), &HistoryBPExtendedViewController::handleLongPress));
     made->minimumPressDuration = 0.5;
     cell->addGestureRecognizer(made);
   } else if (press) {
@@ -880,15 +866,11 @@ void HistoryBPExtendedViewController::viewDidLoad() {
   std::weak_ptr<HistoryBPExtendedViewController> weak = me;
   if (auto graph = compressedGraph(); graph && isCompressed())
     graph->updateBgView = [weak] {
-      platform::DispatchQueue::main()->async([weak] {
-        if (auto screen = weak.lock())
-          screen->updateGoalBand();
-      });
+      platform::DispatchQueue::main()->async(
+          callWhileAlive(weak, &HistoryBPExtendedViewController::updateGoalBand));
     };
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    if (auto screen = weak.lock())
-      screen->refreshGraph(true);
-  });
+  platform::DispatchQueue::main()->asyncAfter(
+      0.2, callWhileAlive(weak, &HistoryBPExtendedViewController::refreshGraph, true));
   onControlEvent(*graphTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, me,
                  &HistoryBPExtendedViewController::didChangeBloodPressurePulse,
                  "didChangeBloodPressurePulse:");
@@ -914,10 +896,8 @@ void HistoryBPExtendedViewController::viewDidLoad() {
     if (hide)
       screen->graphTypeSegmentedControl->setHidden(true);
   };
-  headerView->resetButtonActionBlock = [weak] {
-    if (auto screen = weak.lock())
-      screen->resetCustomRange();
-  };
+  headerView->resetButtonActionBlock =
+      callWhileAlive(weak, &HistoryBPExtendedViewController::resetCustomRange);
   setUpCustomReadingsDateSelection();
   layoutTableHeaderView();
   setUpRefreshControl();
@@ -1025,30 +1005,18 @@ void HistoryBPExtendedViewController::addObservers() {
     return;
   observing_ = true;
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  auto observe =
-      [&](const std::string& name,
-          std::function<void(HistoryBPExtendedViewController&, const platform::Notification&)>
-              handler) {
-        center.addObserver(this, name, platform::Value(), platform::DispatchQueue::main(),
-                           [weak, handler](const platform::Notification& notification) {
-                             if (auto screen = weak.lock())
-                               handler(*screen, notification);
-                           });
-      };
-  observe(notificationname::addNoteAction(),
-          [](auto& screen, const auto& n) { screen.addNoteAction(n); });
-  observe(notificationname::deleteReadingAction(),
-          [](auto& screen, const auto& n) { screen.deleteReadingAction(n); });
-  observe(notificationname::updateHistoryBloodPressureView(),
-          [](auto& screen, const auto&) { screen.reloadView(); });
-  observe(notificationname::bloodPressureSyncCompleted(), [](auto& screen, const auto& n) {
-    screen.handleBloodPressureSyncCompleteWithNotification(n);
-  });
-  observe(notificationname::updateHistoryBPGraphBackground(),
-          [](auto& screen, const auto&) { screen.reloadBackgroundView(); });
-  observe(notificationname::bloodPressureGraphExpand(),
-          [](auto& screen, const auto& n) { screen.expandView(n); });
+  using Screen = HistoryBPExtendedViewController;
+  const auto observe = [&](const std::string& name, auto method) {
+    center.addObserver(this, name, platform::Value(), platform::DispatchQueue::main(),
+                       callWhileAlive(self(), method));
+  };
+  observe(notificationname::addNoteAction(), &Screen::addNoteAction);
+  observe(notificationname::deleteReadingAction(), &Screen::deleteReadingAction);
+  observe(notificationname::updateHistoryBloodPressureView(), &Screen::reloadView);
+  observe(notificationname::bloodPressureSyncCompleted(),
+          &Screen::handleBloodPressureSyncCompleteWithNotification);
+  observe(notificationname::updateHistoryBPGraphBackground(), &Screen::reloadBackgroundView);
+  observe(notificationname::bloodPressureGraphExpand(), &Screen::expandView);
 }
 
 void HistoryBPExtendedViewController::removeObservers() {
@@ -1179,11 +1147,7 @@ void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
       selectDateFilter(viewModel->fetchType);
     }
     if (animated) {
-      std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-      auto sync = [weak] {
-        if (auto screen = weak.lock())
-          screen->syncGraphToVisibleRows();
-      };
+      auto sync = callWhileAlive(self(), &HistoryBPExtendedViewController::syncGraphToVisibleRows);
       if (compressed) {
         if (compressed->graphLoading) {
           compressed->graphLoading = false;
@@ -1198,11 +1162,8 @@ void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
     updateAfibBannerInChart();
   }
   if (animated) {
-    std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-    platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-      if (auto screen = weak.lock())
-        screen->setUpTutorialOverlays();
-    });
+    platform::DispatchQueue::main()->asyncAfter(
+        0.2, callWhileAlive(self(), &HistoryBPExtendedViewController::setUpTutorialOverlays));
   }
   updateLegends();
   updateGraphTypeSegmentVisibility();
@@ -1347,11 +1308,8 @@ void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionTy
 void HistoryBPExtendedViewController::didSelectDateRange(platform::Date startDate,
                                                          platform::Date endDate) {
   startLoadingIndicator();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak, startDate, endDate] {
-    if (auto screen = weak.lock())
-      screen->loadReadingsInRange(startDate, endDate);
-  });
+  platform::DispatchQueue::main()->async(callWhileAlive(
+      self(), &HistoryBPExtendedViewController::loadReadingsInRange, startDate, endDate));
 }
 
 void HistoryBPExtendedViewController::loadReadingsInRange(platform::Date start,
@@ -1379,10 +1337,8 @@ void HistoryBPExtendedViewController::setUpCustomReadingsDateSelection() {
       customReadingEndDate) {
     applyCustomReadingsRange(*customReadingStartDate, *customReadingEndDate);
   } else {
-    entry.didSetDates = [weak](platform::Date start, platform::Date end) {
-      if (auto screen = weak.lock())
-        screen->applyCustomReadingsRange(start, end);
-    };
+    entry.didSetDates =
+        callWhileAlive(weak, &HistoryBPExtendedViewController::applyCustomReadingsRange);
   }
   entry.didCancelDateSetView = [weak] {
     if (auto screen = weak.lock()) {
@@ -1406,11 +1362,8 @@ void HistoryBPExtendedViewController::applyCustomReadingsRange(platform::Date st
   headerView->customDateRangeView->setHidden(!list);
   headerView->setCustomDateRange(start, end);
   startLoadingIndicator();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
-  platform::DispatchQueue::main()->async([weak, start, end] {
-    if (auto screen = weak.lock())
-      screen->loadReadingsInRange(start, end);
-  });
+  platform::DispatchQueue::main()->async(
+      callWhileAlive(self(), &HistoryBPExtendedViewController::loadReadingsInRange, start, end));
   showAfibBannerView = shouldShowAfibBanner();
   if (list)
     updateAfibBannerInList();

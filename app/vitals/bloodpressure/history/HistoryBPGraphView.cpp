@@ -12,6 +12,7 @@
 #include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureGraphSupport.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureViewModel.h"
@@ -84,10 +85,8 @@ void HistoryBPGraphView::setUp() {
           self->showGoalsAction(self->showGoalsView.get());
       }));
   expandObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-      notificationname::bloodPressureGraphExpand(), [weak](const platform::Notification& note) {
-        if (auto self = weak.lock())
-          self->expandView(note);
-      });
+      notificationname::bloodPressureGraphExpand(),
+      callWhileAlive(weak, &HistoryBPGraphView::expandView));
 }
 
 void HistoryBPGraphView::layoutSubviews() {

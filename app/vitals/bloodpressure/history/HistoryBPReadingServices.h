@@ -9,6 +9,7 @@
 
 #include "platform/foundation/Value.h"
 #include "ui/HistoryDates.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
@@ -22,8 +23,10 @@ class HistoryEKGReadingReceiver {
   virtual void showBpAndEKGReading(DateSelectionType selection, const BloodPressure& reading) = 0;
 };
 
-class HistoryBPReadingServices {
+class HistoryBPReadingServices : public ServiceHolder<HistoryBPReadingServices> {
  public:
+  static constexpr const char* serviceName = "HistoryBPReadingServices";
+
   virtual ~HistoryBPReadingServices() = default;
 
   // Uploads the one reading ("postBloodPressure" with a one-element list); the completion gets
@@ -42,9 +45,6 @@ class HistoryBPReadingServices {
   virtual void showDeviceModel(const BloodPressure& reading, bool shouldAutorotate) = 0;
   // Whether an active pulse-wave ("ppw") device is paired (the AFib count's banner shows then).
   virtual bool hasPairedPPWDevice() = 0;
-
-  static void install(std::shared_ptr<HistoryBPReadingServices> services);
-  static std::shared_ptr<HistoryBPReadingServices> shared();
 };
 
 }  // namespace vantaline

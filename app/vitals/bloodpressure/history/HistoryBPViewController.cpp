@@ -37,6 +37,7 @@
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/BloodPressureSyncTimeModifierCase.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureGraphView.h"
 #include "vitals/bloodpressure/diary/BPSymptomsView.h"
@@ -131,11 +132,8 @@ void HistoryBPViewController::addGraphView() {
   graphView =
       HistoryBPGraphView::create(platform::ui::Rect(0, 0, view()->frame().width(), graphHeight));
   graphContainerView = graphView;
-  std::weak_ptr<HistoryBPViewController> weak = self();
-  graphView->didSelectUnderstandReadingsAction = [weak](platform::Object* sender) {
-    if (auto screen = weak.lock())
-      screen->showUnderstandReadings(sender);
-  };
+  graphView->didSelectUnderstandReadingsAction =
+      callWhileAlive(self(), &HistoryBPViewController::showUnderstandReadings);
   requiredOutlet(readingsStackView, hbs::kUnit, "readingsStackView")
       .insertArrangedSubview(graphView, 0);
 }
@@ -158,11 +156,8 @@ void HistoryBPViewController::viewWillAppear(bool animated) {
   updateView();
   if (mainScreenIsPad())
     updateLayout(statusBarIsLandscape());
-  std::weak_ptr<HistoryBPViewController> weak = self();
-  platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
-    if (auto screen = weak.lock())
-      screen->loadLatest();
-  });
+  platform::DispatchQueue::main()->asyncAfter(
+      0.2, callWhileAlive(self(), &HistoryBPViewController::loadLatest));
 }
 
 void HistoryBPViewController::viewWillDisappear(bool animated) {
@@ -175,28 +170,15 @@ void HistoryBPViewController::addHistoryObservers() {
     return;
   observing_ = true;
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<HistoryBPViewController> weak = self();
   auto main = platform::DispatchQueue::main();
   center.addObserver(this, notificationname::addNoteAction(), platform::Value(), main,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->addNoteAction(n);
-                     });
+                     callWhileAlive(self(), &HistoryBPViewController::addNoteAction));
   center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), main,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->deleteReadingAction(n);
-                     });
+                     callWhileAlive(self(), &HistoryBPViewController::deleteReadingAction));
   center.addObserver(this, notificationname::updateHistoryBloodPressureView(), platform::Value(),
-                     main, [weak](const platform::Notification&) {
-                       if (auto screen = weak.lock())
-                         screen->updateView();
-                     });
+                     main, callWhileAlive(self(), &HistoryBPViewController::updateView));
   center.addObserver(this, notificationname::bloodPressureGraphExpand(), platform::Value(), main,
-                     [weak](const platform::Notification& n) {
-                       if (auto screen = weak.lock())
-                         screen->expandView(n);
-                     });
+                     callWhileAlive(self(), &HistoryBPViewController::expandView));
 }
 
 void HistoryBPViewController::removeHistoryObservers() {
@@ -251,28 +233,16 @@ void HistoryBPViewController::viewWillTransitionToSize(platform::ui::Size size) 
 void HistoryBPViewController::setUpSelectionView() {
   auto& header = requiredOutlet(selectionView, hbs::kUnit, "selectionView");
   header.dateLabel->setText(viewModel->dateRangeText());
-  std::weak_ptr<HistoryBPViewController> weak = self();
-  header.didSelectCustomReadingsDateAction = [weak](platform::ui::View*) {
-    if (auto screen = weak.lock())
-      screen->showCustomDateEntry();
-  };
-  header.didChangeBloodPressurePulseSegment = [weak](bool pulse) {
-    if (auto screen = weak.lock())
-      screen->switchGraph(pulse);
-  };
+  header.didSelectCustomReadingsDateAction =
+      callWhileAlive(self(), &HistoryBPViewController::showCustomDateEntry);
+  header.didChangeBloodPressurePulseSegment =
+      callWhileAlive(self(), &HistoryBPViewController::switchGraph);
 }
 
 void HistoryBPViewController::setUpCustomReadingsDateSetView() {
-  std::weak_ptr<HistoryBPViewController> weak = self();
   setUpCustomRangePicker(
-      [weak](platform::Date start, platform::Date end) {
-        if (auto screen = weak.lock())
-          screen->applyCustomDateRange(start, end);
-      },
-      [weak] {
-        if (auto screen = weak.lock())
-          screen->showCustomReadingsDateSetView(false);
-      });
+      callWhileAlive(self(), &HistoryBPViewController::applyCustomDateRange),
+      callWhileAlive(self(), &HistoryBPViewController::showCustomReadingsDateSetView, false));
 }
 
 void HistoryBPViewController::updateView() {
@@ -523,10 +493,7 @@ std::shared_ptr<HistoryBPTableViewCell> HistoryBPViewController::readingCell(
                         });
   for (const auto& constraint : cell->contentViewSpaceConstraints)
     constraint->setConstant(graphSideMargin());
-  cell->didPressNotesIcon = [weak](const BloodPressure& r) {
-    if (auto screen = weak.lock())
-      screen->showEditNotes(r);
-  };
+  cell->didPressNotesIcon = callWhileAlive(weak, &HistoryBPViewController::showEditNotes);
   return cell;
 }
 

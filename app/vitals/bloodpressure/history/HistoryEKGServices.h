@@ -14,6 +14,7 @@
 #include "platform/db/Object.h"
 #include "platform/graphics/Color.h"
 #include "ui/PlatformUiForward.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
@@ -35,8 +36,10 @@ struct EKGRecordSummary {
   std::optional<platform::graphics::Color> algorithmResultColor;
 };
 
-class HistoryEKGServices {
+class HistoryEKGServices : public ServiceHolder<HistoryEKGServices> {
  public:
+  static constexpr const char* serviceName = "HistoryEKGServices";
+
   virtual ~HistoryEKGServices() = default;
 
   // Asks for the downloads of the record's files that the phone lacks; returns at once.
@@ -51,9 +54,6 @@ class HistoryEKGServices {
                          const EKGRecord& record,
                          int64_t xScale,
                          int64_t yScale) = 0;
-
-  static void install(std::shared_ptr<HistoryEKGServices> services);
-  static std::shared_ptr<HistoryEKGServices> shared();
 };
 
 }  // namespace vantaline

@@ -262,6 +262,30 @@ void CompressedGraphView::reselectAfterReload() {
     highlightEntry(entries[static_cast<size_t>(count - highLightedChartEntryXValue)]);
 }
 
+void CompressedGraphView::rebuildAxesAndData() {
+  configureXAxis();
+  setChartData();
+  configureYAxis();
+  reselectAfterReload();
+}
+
+void CompressedGraphView::rebuildAtNewest() {
+  const auto newest = [this] { chartView->moveViewToX(static_cast<double>(positionCount())); };
+  newest();
+  updateVisibleRange(true);
+  chartView->clearValues();
+  rebuildAxesAndData();
+  chartView->notifyDataSetChanged();
+  newest();
+}
+
+void CompressedGraphView::redrawForVisibleRange() {
+  chartView->clearValues();
+  setChartData();
+  configureYAxis();
+  reselectAfterReload();
+}
+
 void CompressedGraphView::handleSingleTap(platform::ui::Point point) {
   const auto value = chartView->valueForTouchPoint(point, platform::charts::AxisDependency::left);
   const auto highlight = chartView->highlightByTouchPoint(point);

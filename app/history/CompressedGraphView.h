@@ -166,8 +166,11 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
   virtual bool loadOlderPage() = 0;
   // The visible keys changed by a drag (before the date label is set).
   virtual void visibleDatesDragged(const ReadingDate& first, const ReadingDate& last);
-  // One redraw once scrolling came to rest: data and y axis again.
-  virtual void redrawForVisibleRange() {}
+  // The parts of a rebuild the vital draws (the x axis with the pages it needs, the line data,
+  // the y axis), taken by the shared rebuilds below; a graph that rebuilds otherwise leaves them.
+  virtual void configureXAxis() {}
+  virtual void setChartData() {}
+  virtual void configureYAxis() {}
 
   // --- Steps of the vitals' rebuilds ---
   // Builds the chart's behaviour, the marker and the tap; hides the no-readings view.
@@ -202,6 +205,13 @@ class CompressedGraphView : public platform::ui::View, public platform::charts::
       bool gap) const;
   // Selects the entry at the stored place from the end of the series again.
   void reselectAfterReload();
+  // The x axis, the data and the y axis again, then the selection.
+  void rebuildAxesAndData();
+  // The newest position in view with the newest point selected, then the axes and data again and
+  // the newest position once more.
+  void rebuildAtNewest();
+  // One redraw once scrolling came to rest: data and y axis again, the selection kept.
+  void redrawForVisibleRange();
   // Height and frames: phone height from the orientation (expand state with it), tablet height.
   void layOutGraph(double phoneHeight, double tabletHeight, double legendHeight = 0);
   void startRedrawTimer();

@@ -1,23 +1,6 @@
 #include "history/HistoryTutorialManager.h"
 
-#include "platform/testing/Reset.h"
-
 namespace vantaline {
-
-HistoryTutorialManager::HistoryTutorialManager() {
-  tutorialScreenName = TutorialScreenName::history;
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
-}
-
-HistoryTutorialManager& HistoryTutorialManager::shared() {
-  static HistoryTutorialManager* instance = [] {
-    auto* made = new HistoryTutorialManager();
-    platform::testing::registerReset("vantaline.HistoryTutorialManager",
-                                     [made] { *made = HistoryTutorialManager(); });
-    return made;
-  }();
-  return *instance;
-}
 
 std::optional<std::vector<TutorialOverlayDetailItem>> HistoryTutorialManager::prepareOverlays(
     bool onlyUnseen) {

@@ -7,7 +7,7 @@
 // step already shown is left out. One instance, made on first use. Main thread only.
 #pragma once
 
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 #include "ui/HistoryExtendedViewType.h"
 
 namespace vantaline {
@@ -22,10 +22,9 @@ enum class HistoryExtendedViewSelectedVital {
   sleep
 };
 
-class HistoryTutorialManager : public BaseTutorialOverlayManager {
+class HistoryTutorialManager
+    : public SharedTutorialOverlayManager<HistoryTutorialManager, TutorialScreenName::history> {
  public:
-  static HistoryTutorialManager& shared();
-
   HistoryExtendedViewType extendedViewType = HistoryExtendedViewType::chart;
   bool isReadingExists = false;
   HistoryExtendedViewSelectedVital currentHistoryVital =
@@ -35,7 +34,8 @@ class HistoryTutorialManager : public BaseTutorialOverlayManager {
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
  private:
-  HistoryTutorialManager();
+  friend SharedTutorialOverlayManager;
+  HistoryTutorialManager() = default;
 };
 
 }  // namespace vantaline

@@ -33,12 +33,8 @@ AffineTransform horizontalMirror() {
 CustomBarButton::CustomBarButton() : CustomBarButton(platform::ui::Rect()) {}
 
 CustomBarButton::CustomBarButton(platform::ui::Rect frame)
-    : Button(frame), titleColor_(hex("#2967AF")) {
+    : ThemeObservingView(frame), titleColor_(hex("#2967AF")) {
   configureButton();
-}
-
-CustomBarButton::~CustomBarButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void CustomBarButton::setTitle(std::string title) {
@@ -154,12 +150,8 @@ CustomRightImageBarButton::CustomRightImageBarButton()
     : CustomRightImageBarButton(platform::ui::Rect()) {}
 
 CustomRightImageBarButton::CustomRightImageBarButton(platform::ui::Rect frame)
-    : Button(frame), titleColor_(hex("#0A1F44")) {
+    : ThemeObservingView(frame), titleColor_(hex("#0A1F44")) {
   configureButton();
-}
-
-CustomRightImageBarButton::~CustomRightImageBarButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void CustomRightImageBarButton::setTitle(std::string title) {

@@ -16,13 +16,11 @@
 
 namespace vantaline {
 
-class CustomBarButton : public platform::ui::Button,
-                        public ThemeChangeObserver,
+class CustomBarButton : public ThemeObservingView<platform::ui::Button>,
                         public BarButtonThemeApplying {
  public:
   CustomBarButton();
   explicit CustomBarButton(platform::ui::Rect frame);
-  ~CustomBarButton() override;
 
   double offsetWidth = 20;
   double offsetWidthForCenteredButton = 10;
@@ -58,13 +56,11 @@ class CustomBarButton : public platform::ui::Button,
   bool contentCenter_ = false;
 };
 
-class CustomRightImageBarButton : public platform::ui::Button,
-                                  public ThemeChangeObserver,
+class CustomRightImageBarButton : public ThemeObservingView<platform::ui::Button>,
                                   public BarButtonThemeApplying {
  public:
   CustomRightImageBarButton();
   explicit CustomRightImageBarButton(platform::ui::Rect frame);
-  ~CustomRightImageBarButton() override;
 
   double offsetWidth = 20;
   double height = 28;

@@ -18,8 +18,12 @@ namespace vantaline {
 
 // The object (a view or a screen, owned by a shared pointer) as its own class.
 template <class T>
-std::weak_ptr<T> weakOf(T& object) {
+std::shared_ptr<T> sharedOf(T& object) {
   return std::static_pointer_cast<T>(object.shared_from_this());
+}
+template <class T>
+std::weak_ptr<T> weakOf(T& object) {
+  return sharedOf(object);
 }
 
 namespace controlactions {

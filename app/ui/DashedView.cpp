@@ -5,10 +5,6 @@
 
 namespace vantaline {
 
-DashedView::~DashedView() {
-  themedviews::stopObservingThemeChange(this);
-}
-
 void DashedView::layoutSubviews() {
   View::layoutSubviews();
   themeChangeAction();

@@ -9,10 +9,9 @@
 
 namespace vantaline {
 
-class DashedView : public platform::ui::View, public ThemeChangeObserver {
+class DashedView : public ThemeObservingView<platform::ui::View> {
  public:
-  using View::View;
-  ~DashedView() override;
+  using ThemeObservingView::ThemeObservingView;
 
   double viewCornerRadius = 0;
   double viewBorderWidth = 0;

@@ -41,39 +41,28 @@ void placeDashedLine(platform::ui::View& view,
 
 }  // namespace decorativeviews
 
-DashLineVerticalView::DashLineVerticalView() : DashLineVerticalView(platform::ui::Rect()) {}
-
-DashLineVerticalView::DashLineVerticalView(platform::ui::Rect frame)
+template <bool Vertical>
+LightDashLineView<Vertical>::LightDashLineView(platform::ui::Rect frame)
     : View(frame), shapeLayer(std::make_shared<ShapeLayer>()) {
   drawDashedLine();
 }
 
-void DashLineVerticalView::setStrokeColor(std::optional<Color> color) {
+template <bool Vertical>
+void LightDashLineView<Vertical>::setStrokeColor(std::optional<Color> color) {
   strokeColor_ = color;
   shapeLayer->strokeColor = color;
 }
 
-void DashLineVerticalView::drawDashedLine() {
-  decorativeviews::placeDashedLine(*this, shapeLayer, hex("#E5EFF7"), 1, {4, 4}, {0, 0},
-                                   {0, bounds().size.height});
+template <bool Vertical>
+void LightDashLineView<Vertical>::drawDashedLine() {
+  const auto size = bounds().size;
+  decorativeviews::placeDashedLine(
+      *this, shapeLayer, hex("#E5EFF7"), 1, {4, 4}, {0, 0},
+      Vertical ? platform::ui::Point{0, size.height} : platform::ui::Point{3 * size.width, 0});
 }
 
-DashLineHorizontalView::DashLineHorizontalView() : DashLineHorizontalView(platform::ui::Rect()) {}
-
-DashLineHorizontalView::DashLineHorizontalView(platform::ui::Rect frame)
-    : View(frame), shapeLayer(std::make_shared<ShapeLayer>()) {
-  drawDashedLine();
-}
-
-void DashLineHorizontalView::setStrokeColor(std::optional<Color> color) {
-  strokeColor_ = color;
-  shapeLayer->strokeColor = color;
-}
-
-void DashLineHorizontalView::drawDashedLine() {
-  decorativeviews::placeDashedLine(*this, shapeLayer, hex("#E5EFF7"), 1, {4, 4}, {0, 0},
-                                   {3 * bounds().size.width, 0});
-}
+template class LightDashLineView<true>;
+template class LightDashLineView<false>;
 
 DashBlackLineView::DashBlackLineView() : DashBlackLineView(platform::ui::Rect()) {}
 
@@ -145,10 +134,6 @@ bool GradientView::setInspectableValue(const std::string& key, const platform::V
   return true;
 }
 
-CustomBorderView::~CustomBorderView() {
-  themedviews::stopObservingThemeChange(this);
-}
-
 void CustomBorderView::setDayBackgroundColor(std::optional<Color> color) {
   dayBackgroundColor_ = color;
   applyDayColors();
@@ -188,10 +173,6 @@ bool CustomBorderView::setInspectableValue(const std::string& key, const platfor
   else
     return View::setInspectableValue(key, value);
   return true;
-}
-
-CustomImageView::~CustomImageView() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void CustomImageView::setDayImage(std::optional<std::string> name) {

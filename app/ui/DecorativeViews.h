@@ -22,10 +22,12 @@
 
 namespace vantaline {
 
-class DashLineVerticalView : public platform::ui::View {
+// The light dashed line down the view's height (`Vertical`) or along three times its width.
+template <bool Vertical>
+class LightDashLineView : public platform::ui::View {
  public:
-  DashLineVerticalView();
-  explicit DashLineVerticalView(platform::ui::Rect frame);
+  LightDashLineView() : LightDashLineView(platform::ui::Rect()) {}
+  explicit LightDashLineView(platform::ui::Rect frame);
 
   const std::shared_ptr<platform::ui::ShapeLayer> shapeLayer;
   const std::optional<platform::graphics::Color>& strokeColor() const { return strokeColor_; }
@@ -36,18 +38,14 @@ class DashLineVerticalView : public platform::ui::View {
   std::optional<platform::graphics::Color> strokeColor_;
 };
 
-class DashLineHorizontalView : public platform::ui::View {
+class DashLineVerticalView : public LightDashLineView<true> {
  public:
-  DashLineHorizontalView();
-  explicit DashLineHorizontalView(platform::ui::Rect frame);
+  using LightDashLineView::LightDashLineView;
+};
 
-  const std::shared_ptr<platform::ui::ShapeLayer> shapeLayer;
-  const std::optional<platform::graphics::Color>& strokeColor() const { return strokeColor_; }
-  void setStrokeColor(std::optional<platform::graphics::Color> color);
-  void drawDashedLine();
-
- private:
-  std::optional<platform::graphics::Color> strokeColor_;
+class DashLineHorizontalView : public LightDashLineView<false> {
+ public:
+  using LightDashLineView::LightDashLineView;
 };
 
 class DashBlackLineView : public platform::ui::View {
@@ -95,10 +93,9 @@ class GradientView : public platform::ui::View {
   bool setInspectableValue(const std::string& key, const platform::Value& value) override;
 };
 
-class CustomBorderView : public platform::ui::View, public ThemeChangeObserver {
+class CustomBorderView : public ThemeObservingView<platform::ui::View> {
  public:
-  using View::View;
-  ~CustomBorderView() override;
+  using ThemeObservingView::ThemeObservingView;
 
   void setDayBackgroundColor(std::optional<platform::graphics::Color> color);
   void setNightBackgroundColor(std::optional<platform::graphics::Color> color);
@@ -116,10 +113,9 @@ class CustomBorderView : public platform::ui::View, public ThemeChangeObserver {
       nightColor_;
 };
 
-class CustomImageView : public platform::ui::ImageView, public ThemeChangeObserver {
+class CustomImageView : public ThemeObservingView<platform::ui::ImageView> {
  public:
-  using ImageView::ImageView;
-  ~CustomImageView() override;
+  using ThemeObservingView::ThemeObservingView;
 
   const std::optional<std::string>& dayImage() const { return dayImage_; }
   void setDayImage(std::optional<std::string> name);

@@ -13,11 +13,7 @@ namespace vantaline {
 
 DefaultTextField::DefaultTextField() : DefaultTextField(platform::ui::Rect()) {}
 
-DefaultTextField::DefaultTextField(platform::ui::Rect frame) : TextField(frame) {}
-
-DefaultTextField::~DefaultTextField() {
-  themedviews::stopObservingThemeChange(this);
-}
+DefaultTextField::DefaultTextField(platform::ui::Rect frame) : ThemeObservingView(frame) {}
 
 void DefaultTextField::setBorderColorDay(std::optional<platform::graphics::Color> color) {
   borderColorDay_ = color;

@@ -19,11 +19,10 @@
 
 namespace vantaline {
 
-class DefaultTextField : public platform::ui::TextField, public ThemeChangeObserver {
+class DefaultTextField : public ThemeObservingView<platform::ui::TextField> {
  public:
   DefaultTextField();
   explicit DefaultTextField(platform::ui::Rect frame);
-  ~DefaultTextField() override;
 
   const std::optional<platform::graphics::Color>& borderColorDay() const { return borderColorDay_; }
   void setBorderColorDay(std::optional<platform::graphics::Color> color);

@@ -16,14 +16,10 @@ using themedviews::hex;
 
 CustomAddOrEditButton::CustomAddOrEditButton() : CustomAddOrEditButton(platform::ui::Rect()) {}
 
-CustomAddOrEditButton::CustomAddOrEditButton(platform::ui::Rect frame) : Button(frame) {
+CustomAddOrEditButton::CustomAddOrEditButton(platform::ui::Rect frame) : ThemeObservingView(frame) {
   // Drawn as small as its pencil or its line of text; it takes touches 44 x 44 pt.
   minimumTouchSize = {44, 44};
   showCurrentMode();
-}
-
-CustomAddOrEditButton::~CustomAddOrEditButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void CustomAddOrEditButton::setIsAdd(bool on) {
@@ -145,12 +141,8 @@ std::shared_ptr<CustomRadioButton> selectRadioOption(
 
 CustomRadioButton::CustomRadioButton() : CustomRadioButton(platform::ui::Rect()) {}
 
-CustomRadioButton::CustomRadioButton(platform::ui::Rect frame) : Button(frame) {
+CustomRadioButton::CustomRadioButton(platform::ui::Rect frame) : ThemeObservingView(frame) {
   applyTheme();
-}
-
-CustomRadioButton::~CustomRadioButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void CustomRadioButton::applyTheme() {
@@ -176,10 +168,6 @@ CustomSwitch::CustomSwitch() {
   applyTheme();
 }
 
-CustomSwitch::~CustomSwitch() {
-  themedviews::stopObservingThemeChange(this);
-}
-
 void CustomSwitch::applyTheme() {
   setBackgroundColor(hex("#C7C7C7"));
   setTintColor(hex("#C7C7C7"));
@@ -187,13 +175,8 @@ void CustomSwitch::applyTheme() {
 }
 
 template <ArrowButtonKind Kind>
-ArrowImageButton<Kind>::ArrowImageButton(platform::ui::Rect frame) : Button(frame) {
+ArrowImageButton<Kind>::ArrowImageButton(platform::ui::Rect frame) : ThemeObservingView(frame) {
   applyTheme();
-}
-
-template <ArrowButtonKind Kind>
-ArrowImageButton<Kind>::~ArrowImageButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 template <ArrowButtonKind Kind>

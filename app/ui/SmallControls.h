@@ -26,11 +26,10 @@
 
 namespace vantaline {
 
-class CustomAddOrEditButton : public platform::ui::Button, public ThemeChangeObserver {
+class CustomAddOrEditButton : public ThemeObservingView<platform::ui::Button> {
  public:
   CustomAddOrEditButton();
   explicit CustomAddOrEditButton(platform::ui::Rect frame);
-  ~CustomAddOrEditButton() override;
 
   bool isAdd() const { return isAdd_; }
   void setIsAdd(bool on);
@@ -64,13 +63,11 @@ class CustomAddOrEditButton : public platform::ui::Button, public ThemeChangeObs
   bool showUnderline_ = true;
 };
 
-class CustomRadioButton : public platform::ui::Button,
-                          public ThemeChangeObserver,
+class CustomRadioButton : public ThemeObservingView<platform::ui::Button>,
                           public BarButtonThemeApplying {
  public:
   CustomRadioButton();
   explicit CustomRadioButton(platform::ui::Rect frame);
-  ~CustomRadioButton() override;
 
   bool isSelect = false;
   void setSelect(bool on);
@@ -86,12 +83,10 @@ std::shared_ptr<CustomRadioButton> selectRadioOption(
     const std::vector<std::shared_ptr<CustomRadioButton>>& group,
     const std::shared_ptr<platform::ui::View>& option);
 
-class CustomSwitch : public platform::ui::Switch,
-                     public ThemeChangeObserver,
+class CustomSwitch : public ThemeObservingView<platform::ui::Switch>,
                      public BarButtonThemeApplying {
  public:
   CustomSwitch();
-  ~CustomSwitch() override;
   void applyTheme() override;
   void themeChangeAction() override { applyTheme(); }
 };
@@ -100,13 +95,11 @@ class CustomSwitch : public platform::ui::Switch,
 enum class ArrowButtonKind { collapsible, upAndDown, previous, next };
 
 template <ArrowButtonKind Kind>
-class ArrowImageButton : public platform::ui::Button,
-                         public ThemeChangeObserver,
+class ArrowImageButton : public ThemeObservingView<platform::ui::Button>,
                          public BarButtonThemeApplying {
  public:
   ArrowImageButton() : ArrowImageButton(platform::ui::Rect()) {}
   explicit ArrowImageButton(platform::ui::Rect frame);
-  ~ArrowImageButton() override;
   void applyTheme() override;
   void themeChangeAction() override { applyTheme(); }
 };

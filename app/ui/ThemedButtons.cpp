@@ -22,12 +22,9 @@ constexpr const char* kCustomButtonClickedAction = "customButtonClicked:";
 DayGreenNightBlueButton::DayGreenNightBlueButton()
     : DayGreenNightBlueButton(platform::ui::Rect()) {}
 
-DayGreenNightBlueButton::DayGreenNightBlueButton(platform::ui::Rect frame) : Button(frame) {
+DayGreenNightBlueButton::DayGreenNightBlueButton(platform::ui::Rect frame)
+    : ThemeObservingView(frame) {
   applyTheme();
-}
-
-DayGreenNightBlueButton::~DayGreenNightBlueButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void DayGreenNightBlueButton::applyTheme() {
@@ -82,15 +79,11 @@ void DayGreenNightBlueButton::customButtonClicked() {
 }
 
 template <TextColorButtonStyle Style>
-TextColorThemeButton<Style>::TextColorThemeButton(platform::ui::Rect frame) : Button(frame) {
+TextColorThemeButton<Style>::TextColorThemeButton(platform::ui::Rect frame)
+    : ThemeObservingView(frame) {
   // A text link is often laid out as high as its line (32-40 pt); it takes touches 44 pt high.
   minimumTouchSize = {44, 44};
   applyTheme();
-}
-
-template <TextColorButtonStyle Style>
-TextColorThemeButton<Style>::~TextColorThemeButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 template <TextColorButtonStyle Style>
@@ -147,12 +140,9 @@ void EnableGreenDisableGreyButton::awakeFromNib() {
 
 CustomImageThemeButton::CustomImageThemeButton() : CustomImageThemeButton(platform::ui::Rect()) {}
 
-CustomImageThemeButton::CustomImageThemeButton(platform::ui::Rect frame) : Button(frame) {
+CustomImageThemeButton::CustomImageThemeButton(platform::ui::Rect frame)
+    : ThemeObservingView(frame) {
   applyTheme();
-}
-
-CustomImageThemeButton::~CustomImageThemeButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void CustomImageThemeButton::setDayImage(std::optional<std::string> name) {
@@ -202,12 +192,8 @@ CustomImageTextColorThemeButton::CustomImageTextColorThemeButton()
     : CustomImageTextColorThemeButton(platform::ui::Rect()) {}
 
 CustomImageTextColorThemeButton::CustomImageTextColorThemeButton(platform::ui::Rect frame)
-    : Button(frame) {
+    : ThemeObservingView(frame) {
   CustomImageTextColorThemeButton::applyTheme();
-}
-
-CustomImageTextColorThemeButton::~CustomImageTextColorThemeButton() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void CustomImageTextColorThemeButton::setDayColor(std::optional<Color> color) {
@@ -272,10 +258,6 @@ void DashboardUnderlinedButton::applyTheme() {
   setAttributedTitle(platform::graphics::AttributedString(localized(titleLabel()->text()), link));
 }
 
-DayBlueNightGreyBackgroundView::~DayBlueNightGreyBackgroundView() {
-  themedviews::stopObservingThemeChange(this);
-}
-
 void DayBlueNightGreyBackgroundView::setViewBackGroundColor(Color color) {
   background_ = color;
   applyTheme();
@@ -292,10 +274,6 @@ bool DayBlueNightGreyBackgroundView::setInspectableValue(const std::string& key,
   if (auto color = themedviews::colorValue(value))
     setViewBackGroundColor(*color);
   return true;
-}
-
-CustomLineView::~CustomLineView() {
-  themedviews::stopObservingThemeChange(this);
 }
 
 void CustomLineView::setDayColor(std::optional<Color> color) {

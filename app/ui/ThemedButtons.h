@@ -27,11 +27,10 @@
 
 namespace vantaline {
 
-class DayGreenNightBlueButton : public platform::ui::Button, public ThemeChangeObserver {
+class DayGreenNightBlueButton : public ThemeObservingView<platform::ui::Button> {
  public:
   DayGreenNightBlueButton();
   explicit DayGreenNightBlueButton(platform::ui::Rect frame);
-  ~DayGreenNightBlueButton() override;
 
   double offsetWidth = 40;
   std::function<void(bool)> handleButtonClickCallback;
@@ -58,11 +57,10 @@ class DayGreenNightBlueButton : public platform::ui::Button, public ThemeChangeO
 enum class TextColorButtonStyle { whiteNightBlue, blackNightWhite, blueNightGrey, blueNightWhite };
 
 template <TextColorButtonStyle Style>
-class TextColorThemeButton : public platform::ui::Button, public ThemeChangeObserver {
+class TextColorThemeButton : public ThemeObservingView<platform::ui::Button> {
  public:
   TextColorThemeButton() : TextColorThemeButton(platform::ui::Rect()) {}
   explicit TextColorThemeButton(platform::ui::Rect frame);
-  ~TextColorThemeButton() override;
   void applyTheme();
   void themeChangeAction() override { applyTheme(); }
 };
@@ -101,11 +99,10 @@ class EnableGreenDisableGreyButton : public platform::ui::Button {
   void awakeFromNib() override;
 };
 
-class CustomImageThemeButton : public platform::ui::Button, public ThemeChangeObserver {
+class CustomImageThemeButton : public ThemeObservingView<platform::ui::Button> {
  public:
   CustomImageThemeButton();
   explicit CustomImageThemeButton(platform::ui::Rect frame);
-  ~CustomImageThemeButton() override;
 
   std::optional<std::string> dayImage() const { return dayImage_; }
   void setDayImage(std::optional<std::string> name);
@@ -124,11 +121,10 @@ class CustomImageThemeButton : public platform::ui::Button, public ThemeChangeOb
   std::optional<std::string> dayImage_, dayImageSelected_, nightImage_, nightImageSelected_;
 };
 
-class CustomImageTextColorThemeButton : public platform::ui::Button, public ThemeChangeObserver {
+class CustomImageTextColorThemeButton : public ThemeObservingView<platform::ui::Button> {
  public:
   CustomImageTextColorThemeButton();
   explicit CustomImageTextColorThemeButton(platform::ui::Rect frame);
-  ~CustomImageTextColorThemeButton() override;
 
   const std::optional<platform::graphics::Color>& dayColor() const { return dayColor_; }
   void setDayColor(std::optional<platform::graphics::Color> color);
@@ -157,10 +153,9 @@ class DashboardUnderlinedButton : public CustomImageTextColorThemeButton {
   void applyTheme() override;
 };
 
-class DayBlueNightGreyBackgroundView : public platform::ui::View, public ThemeChangeObserver {
+class DayBlueNightGreyBackgroundView : public ThemeObservingView<platform::ui::View> {
  public:
-  using View::View;
-  ~DayBlueNightGreyBackgroundView() override;
+  using ThemeObservingView::ThemeObservingView;
 
   platform::graphics::Color viewBackGroundColor() const { return background_; }
   void setViewBackGroundColor(platform::graphics::Color color);
@@ -172,10 +167,9 @@ class DayBlueNightGreyBackgroundView : public platform::ui::View, public ThemeCh
   platform::graphics::Color background_ = platform::graphics::Color::whiteColor();
 };
 
-class CustomLineView : public platform::ui::View, public ThemeChangeObserver {
+class CustomLineView : public ThemeObservingView<platform::ui::View> {
  public:
-  using View::View;
-  ~CustomLineView() override;
+  using ThemeObservingView::ThemeObservingView;
 
   const std::optional<platform::graphics::Color>& dayColor() const { return dayColor_; }
   void setDayColor(std::optional<platform::graphics::Color> color);

@@ -15,11 +15,7 @@ using themedviews::hex;
 
 DefaultLabel::DefaultLabel() : DefaultLabel(platform::ui::Rect()) {}
 
-DefaultLabel::DefaultLabel(platform::ui::Rect frame) : Label(frame) {}
-
-DefaultLabel::~DefaultLabel() {
-  themedviews::stopObservingThemeChange(this);
-}
+DefaultLabel::DefaultLabel(platform::ui::Rect frame) : ThemeObservingView(frame) {}
 
 void DefaultLabel::setStringColor(Color color) {
   stringColor_ = color;
@@ -84,11 +80,7 @@ void UnderStandingYourReadingLabel::themeChangeAction() {
 
 LocalizedLabel::LocalizedLabel() : LocalizedLabel(platform::ui::Rect()) {}
 
-LocalizedLabel::LocalizedLabel(platform::ui::Rect frame) : Label(frame) {}
-
-LocalizedLabel::~LocalizedLabel() {
-  themedviews::stopObservingThemeChange(this);
-}
+LocalizedLabel::LocalizedLabel(platform::ui::Rect frame) : ThemeObservingView(frame) {}
 
 void LocalizedLabel::setLocalizeKey(std::optional<std::string> key) {
   localizeStringKey = std::move(key);
@@ -126,10 +118,6 @@ bool LocalizedLabel::setInspectableValue(const std::string& key, const platform:
   return true;
 }
 
-CustomLabel::~CustomLabel() {
-  themedviews::stopObservingThemeChange(this);
-}
-
 void CustomLabel::setDayTextColor(std::optional<Color> color) {
   day_ = color;
   applyTheme();
@@ -155,10 +143,6 @@ bool CustomLabel::setInspectableValue(const std::string& key, const platform::Va
   return true;
 }
 
-DayBlueNightGreyLabel::~DayBlueNightGreyLabel() {
-  themedviews::stopObservingThemeChange(this);
-}
-
 void DayBlueNightGreyLabel::setStringColor(Color color) {
   stringColor_ = color;
   applyTheme(true);
@@ -180,12 +164,7 @@ bool DayBlueNightGreyLabel::setInspectableValue(const std::string& key,
 }
 
 template <bool White>
-DayTextColorLabel<White>::DayTextColorLabel(platform::ui::Rect frame) : Label(frame) {}
-
-template <bool White>
-DayTextColorLabel<White>::~DayTextColorLabel() {
-  themedviews::stopObservingThemeChange(this);
-}
+DayTextColorLabel<White>::DayTextColorLabel(platform::ui::Rect frame) : ThemeObservingView(frame) {}
 
 template <bool White>
 void DayTextColorLabel<White>::setStringColor(Color color) {
@@ -210,10 +189,6 @@ bool DayTextColorLabel<White>::setInspectableValue(const std::string& key,
 
 template class DayTextColorLabel<true>;
 template class DayTextColorLabel<false>;
-
-DayBlueNightGreyBackgroundLabel::~DayBlueNightGreyBackgroundLabel() {
-  themedviews::stopObservingThemeChange(this);
-}
 
 void DayBlueNightGreyBackgroundLabel::setLabelBackGroundColor(Color color) {
   background_ = color;

@@ -21,11 +21,10 @@
 
 namespace vantaline {
 
-class DefaultLabel : public platform::ui::Label, public ThemeChangeObserver {
+class DefaultLabel : public ThemeObservingView<platform::ui::Label> {
  public:
   DefaultLabel();
   explicit DefaultLabel(platform::ui::Rect frame);
-  ~DefaultLabel() override;
 
   platform::graphics::Color stringColor() const { return stringColor_; }
   void setStringColor(platform::graphics::Color color);
@@ -61,11 +60,10 @@ class UnderStandingYourReadingLabel : public DefaultLabel {
   void themeChangeAction() override;
 };
 
-class LocalizedLabel : public platform::ui::Label, public ThemeChangeObserver {
+class LocalizedLabel : public ThemeObservingView<platform::ui::Label> {
  public:
   LocalizedLabel();
   explicit LocalizedLabel(platform::ui::Rect frame);
-  ~LocalizedLabel() override;
 
   std::optional<std::string> localizeStringKey;
   std::optional<std::string> localizeStringComment;
@@ -85,10 +83,9 @@ class LocalizedLabel : public platform::ui::Label, public ThemeChangeObserver {
   bool needThemeChange_ = true;
 };
 
-class CustomLabel : public platform::ui::Label, public ThemeChangeObserver {
+class CustomLabel : public ThemeObservingView<platform::ui::Label> {
  public:
-  using Label::Label;
-  ~CustomLabel() override;
+  using ThemeObservingView::ThemeObservingView;
 
   const std::optional<platform::graphics::Color>& dayTextColor() const { return day_; }
   void setDayTextColor(std::optional<platform::graphics::Color> color);
@@ -106,10 +103,9 @@ class CustomLabel : public platform::ui::Label, public ThemeChangeObserver {
   std::optional<platform::graphics::Color> night_;
 };
 
-class DayBlueNightGreyLabel : public platform::ui::Label, public ThemeChangeObserver {
+class DayBlueNightGreyLabel : public ThemeObservingView<platform::ui::Label> {
  public:
-  using Label::Label;
-  ~DayBlueNightGreyLabel() override;
+  using ThemeObservingView::ThemeObservingView;
 
   platform::graphics::Color stringColor() const { return stringColor_; }
   void setStringColor(platform::graphics::Color color);
@@ -124,11 +120,10 @@ class DayBlueNightGreyLabel : public platform::ui::Label, public ThemeChangeObse
 
 // White or black text (`White` true: white); stringColor is kept.
 template <bool White>
-class DayTextColorLabel : public platform::ui::Label, public ThemeChangeObserver {
+class DayTextColorLabel : public ThemeObservingView<platform::ui::Label> {
  public:
   DayTextColorLabel() : DayTextColorLabel(platform::ui::Rect()) {}
   explicit DayTextColorLabel(platform::ui::Rect frame);
-  ~DayTextColorLabel() override;
 
   platform::graphics::Color stringColor() const { return stringColor_; }
   void setStringColor(platform::graphics::Color color);
@@ -152,10 +147,9 @@ class DayBlackNightWhiteLabel : public DayTextColorLabel<false> {
   using DayTextColorLabel<false>::DayTextColorLabel;
 };
 
-class DayBlueNightGreyBackgroundLabel : public platform::ui::Label, public ThemeChangeObserver {
+class DayBlueNightGreyBackgroundLabel : public ThemeObservingView<platform::ui::Label> {
  public:
-  using Label::Label;
-  ~DayBlueNightGreyBackgroundLabel() override;
+  using ThemeObservingView::ThemeObservingView;
 
   platform::graphics::Color labelBackGroundColor() const { return background_; }
   void setLabelBackGroundColor(platform::graphics::Color color);

@@ -1,6 +1,6 @@
 // What the themed labels, buttons and views share: the design colours, the forced right-to-left
 // appearance, picture look-ups with the region's version first, text widths, mirrored pictures,
-// and the end of a view's "themeChange" observation. Main thread only.
+// and (from ThemeObservers.h) the end of a view's "themeChange" observation. Main thread only.
 #pragma once
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "ui/PlatformUiForward.h"
+#include "ui/ThemeObservers.h"
 
 namespace platform {
 class Value;
@@ -36,8 +37,6 @@ std::optional<platform::graphics::Image> regionOrAppImage(const std::string& nam
 double textWidth(const std::string& text, const platform::graphics::Font& font);
 // The picture mirrored left to right.
 platform::graphics::Image horizontallyFlipped(const platform::graphics::Image& image);
-// Ends the view's observation of "themeChange" (called as a view goes away).
-void stopObservingThemeChange(const platform::ui::View* view);
 
 }  // namespace themedviews
 }  // namespace vantaline

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <vector>
+#include "ui/ControlActions.h"
 
 #include "base/AnalyticsEvents.h"
 #include "base/VitalDataCategory.h"
@@ -62,10 +63,6 @@ void AddManualOxygenViewModel::save(const BloodOxygen& reading,
 
 // --- Screen
 
-std::shared_ptr<AddManualOxygenViewController> AddManualOxygenViewController::self() {
-  return std::dynamic_pointer_cast<AddManualOxygenViewController>(shared_from_this());
-}
-
 void AddManualOxygenViewController::loadView() {
   auto root = manualentry::makeRootView();
   addDateTimeLabels(*root);
@@ -86,19 +83,20 @@ void AddManualOxygenViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   titleLabel->setText(localized("oxygen_add_blood_oxygen_reading_label"));
   manualentry::setCancelButton(
-      *this, manualentry::whileAlive(self(), &AddManualOxygenViewController::cancelAction));
+      *this,
+      manualentry::whileAlive(sharedOf(*this), &AddManualOxygenViewController::cancelAction));
   manualentry::tintNavigationBar(*this);
   manualentry::onBackgroundTap(
-      *this, manualentry::whileAlive(self(), &AddManualOxygenViewController::cancelEdit));
+      *this, manualentry::whileAlive(sharedOf(*this), &AddManualOxygenViewController::cancelEdit));
   for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
                       timeTextField.get(), oxygenTextField.get(), pulseTextField.get()}) {
     manualentry::styleField(*field, viewModel.textPadding);
     manualentry::alignToLayoutDirection(*field);
   }
   showMoment();
-  dateTextField->customDelegate = self();
+  dateTextField->customDelegate = sharedOf(*this);
   for (auto* field : {oxygenTextField.get(), pulseTextField.get(), timeTextField.get()})
-    field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
+    field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(sharedOf(*this)));
   followEditing({oxygenTextField.get(), pulseTextField.get()});
   oxygenLabel->setText(localized("def_oxygen") + " :");
   pulseLabel->setText(localized("def_pulse") + " :");
@@ -108,7 +106,8 @@ void AddManualOxygenViewController::viewDidLoad() {
 void AddManualOxygenViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   saveButton_ = manualentry::setSaveButton(
-      *this, manualentry::whileAlive(self(), &AddManualOxygenViewController::saveAction), false);
+      *this, manualentry::whileAlive(sharedOf(*this), &AddManualOxygenViewController::saveAction),
+      false);
   updateSaveEnabled();
 }
 
@@ -207,7 +206,7 @@ void AddManualOxygenViewController::applyChosenDate(platform::Date date) {
 }
 
 void AddManualOxygenViewController::didPressDateSection() {
-  std::weak_ptr<AddManualOxygenViewController> weak = self();
+  auto weak = weakOf(*this);
   showDateCalendar([weak](platform::Date date, const std::string&) {
     if (auto screen = weak.lock())
       screen->applyChosenDate(date);
@@ -288,7 +287,7 @@ void AddManualOxygenViewController::saveAction() {
   platform::ui::NotificationFeedbackGenerator().notificationOccurred(
       platform::ui::NotificationFeedbackType::success);
   viewModel.save(makeReading(), manualentry::answerOfSave<AddManualOxygenViewController>(
-                                    self(), [](AddManualOxygenViewController& screen) {
+                                    sharedOf(*this), [](AddManualOxygenViewController& screen) {
                                       screen.cancelAction();
                                       if (screen.delegate)
                                         screen.delegate->manualOxygenReadingSaved();

@@ -77,7 +77,6 @@ class AddManualOxygenViewController : public ManualEntryScreen {
  private:
   bool validateField(platform::ui::TextField& field, ErrorView& error);
   void applyChosenDate(platform::Date date);
-  std::shared_ptr<AddManualOxygenViewController> self();
 };
 
 }  // namespace vantaline

@@ -109,10 +109,7 @@ void HistoryBloodOxygenCompressedGraphView::reloadChartData() {
   }
   chartView->xAxis()->setGranularity(1);
   chartView->highlightValues(std::nullopt);
-  configureXAxis();
-  chartView->setData(makeData());
-  configureYAxis();
-  reselectAfterReload();
+  rebuildAxesAndData();
 }
 
 void HistoryBloodOxygenCompressedGraphView::configureXAxis() {
@@ -141,7 +138,7 @@ void HistoryBloodOxygenCompressedGraphView::configureXAxis() {
   finishXAxis(formatter);
 }
 
-std::shared_ptr<platform::charts::LineData> HistoryBloodOxygenCompressedGraphView::makeData() {
+void HistoryBloodOxygenCompressedGraphView::setChartData() {
   auto& model = *historyBloodOxygenViewModel;
   const char* label = graphViewType == OxygenGraphType::pulse ? "DataSet Pulse" : "DataSet Oxygen";
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
@@ -149,7 +146,7 @@ std::shared_ptr<platform::charts::LineData> HistoryBloodOxygenCompressedGraphVie
     const bool gap = runBridgesLongGap<BloodOxygen>(segment, model.fetchType);
     sets.push_back(makeRunDataSet(segment, label, gap));
   }
-  return std::make_shared<platform::charts::LineData>(std::move(sets));
+  chartView->setData(std::make_shared<platform::charts::LineData>(std::move(sets)));
 }
 
 void HistoryBloodOxygenCompressedGraphView::configureYAxis() {

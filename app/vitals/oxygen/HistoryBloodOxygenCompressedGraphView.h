@@ -62,12 +62,12 @@ class HistoryBloodOxygenCompressedGraphView
   void rebuildChart() override { reloadChartData(); }
   void updateNoReadingsView() override;
   bool loadOlderPage() override;
+  void configureXAxis() override;
+  void setChartData() override;
+  void configureYAxis() override;
 
  private:
   void reloadCore();
-  void configureXAxis();
-  void configureYAxis();
-  std::shared_ptr<platform::charts::LineData> makeData();
 };
 
 }  // namespace vantaline

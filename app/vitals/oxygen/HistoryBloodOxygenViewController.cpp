@@ -37,10 +37,6 @@ void trackHistoryAction(const std::string& action) {
 
 using namespace oxygenhistoryscreen;
 
-std::shared_ptr<HistoryBloodOxygenViewController> HistoryBloodOxygenViewController::self() {
-  return std::dynamic_pointer_cast<HistoryBloodOxygenViewController>(shared_from_this());
-}
-
 void HistoryBloodOxygenViewController::loadView() {
   using platform::ui::LayoutAttribute;
   using platform::ui::LayoutConstraint;
@@ -67,7 +63,7 @@ void HistoryBloodOxygenViewController::viewDidLoad() {
   graphTypeSegmentedControl->setOptions(localized("def_oxygen") + "|" + localized("def_pulse"));
   graphTypeSegmentedControl->updateView();
   graphTypeSegmentedControl->setSelectedIndex(1);
-  std::weak_ptr<HistoryBloodOxygenViewController> weak = self();
+  auto weak = weakOf(*this);
   onControlEvent(*graphTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, weak,
                  &HistoryBloodOxygenViewController::didChangeBloodOxygenPulse);
   historyBloodOxygenCompressedGraphView->historyBloodOxygenViewModel = viewModel;

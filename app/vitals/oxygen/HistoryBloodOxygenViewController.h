@@ -131,9 +131,6 @@ class HistoryBloodOxygenViewController
   void setGraphFullScreen(bool expanded);
   void reloadGraph(std::function<void()> completion) { reloadGraphThen(std::move(completion)); }
   void scrollGraphToVisibleRow() { moveGraphToListedReading(); }
-
- private:
-  std::shared_ptr<HistoryBloodOxygenViewController> self();
 };
 
 }  // namespace vantaline

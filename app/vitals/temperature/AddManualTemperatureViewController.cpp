@@ -1,6 +1,7 @@
 #include "vitals/temperature/AddManualTemperatureViewController.h"
 
 #include <cstdio>
+#include "ui/ControlActions.h"
 
 #include "base/VitalDataCategory.h"
 #include "data/UserProfile.h"
@@ -85,10 +86,6 @@ void AddManualTemperatureViewModel::saveTemperature(const Temperature& reading,
 
 // --- Screen
 
-std::shared_ptr<AddManualTemperatureViewController> AddManualTemperatureViewController::self() {
-  return std::dynamic_pointer_cast<AddManualTemperatureViewController>(shared_from_this());
-}
-
 void AddManualTemperatureViewController::loadView() {
   auto root = manualentry::makeRootView();
   addDateTimeLabels(*root);
@@ -109,10 +106,12 @@ void AddManualTemperatureViewController::viewDidLoad() {
   unitLabelLabel->setText(
       Utilities::formatted(localized("add_temperature_label"), {viewModel.unitSymbol()}));
   manualentry::setCancelButton(
-      *this, manualentry::whileAlive(self(), &AddManualTemperatureViewController::cancelAction));
+      *this,
+      manualentry::whileAlive(sharedOf(*this), &AddManualTemperatureViewController::cancelAction));
   manualentry::tintNavigationBar(*this);
   manualentry::onBackgroundTap(
-      *this, manualentry::whileAlive(self(), &AddManualTemperatureViewController::cancelEdit));
+      *this,
+      manualentry::whileAlive(sharedOf(*this), &AddManualTemperatureViewController::cancelEdit));
   for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
                       timeTextField.get(), temperatureTextField.get()}) {
     manualentry::styleField(*field, viewModel.textPadding);
@@ -122,15 +121,17 @@ void AddManualTemperatureViewController::viewDidLoad() {
   viewModel.initialSelectedDate = viewModel.currentSelectedDate = dateTextField->text();
   viewModel.initialSelectedTime = viewModel.currentSelectedTime = timeTextField->text();
   temperatureTextField->becomeFirstResponder();
-  dateTextField->customDelegate = self();
-  temperatureTextField->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
+  dateTextField->customDelegate = sharedOf(*this);
+  temperatureTextField->setDelegate(
+      std::weak_ptr<platform::ui::TextFieldDelegate>(sharedOf(*this)));
   followEditing({temperatureTextField.get()});
 }
 
 void AddManualTemperatureViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   saveButton_ = manualentry::setSaveButton(
-      *this, manualentry::whileAlive(self(), &AddManualTemperatureViewController::saveAction),
+      *this,
+      manualentry::whileAlive(sharedOf(*this), &AddManualTemperatureViewController::saveAction),
       false);
 }
 
@@ -203,7 +204,7 @@ void AddManualTemperatureViewController::applyChosenDate(platform::Date date) {
 }
 
 void AddManualTemperatureViewController::didPressDateSection() {
-  std::weak_ptr<AddManualTemperatureViewController> weak = self();
+  auto weak = weakOf(*this);
   showDateCalendar([weak](platform::Date date, const std::string& previousText) {
     if (auto screen = weak.lock()) {
       screen->viewModel.currentSelectedDate = previousText;
@@ -279,7 +280,7 @@ void AddManualTemperatureViewController::saveAction() {
       platform::ui::NotificationFeedbackType::success);
   viewModel.saveTemperature(makeReading(*value),
                             manualentry::answerOfSave<AddManualTemperatureViewController>(
-                                self(), [](AddManualTemperatureViewController& screen) {
+                                sharedOf(*this), [](AddManualTemperatureViewController& screen) {
                                   screen.view()->endEditing(true);
                                   screen.dismiss(true);
                                   if (auto target = screen.delegate.lock())

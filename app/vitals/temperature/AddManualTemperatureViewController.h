@@ -93,7 +93,6 @@ class AddManualTemperatureViewController : public ManualEntryScreen {
   bool validateField(platform::ui::TextField& field, ErrorView& error);
   void updateSaveEnabled();
   void applyChosenDate(platform::Date date);
-  std::shared_ptr<AddManualTemperatureViewController> self();
 };
 
 }  // namespace vantaline

@@ -109,10 +109,7 @@ void HistoryTemperatureCompressedGraphView::refreshGraph() {
   }
   fitAxes(static_cast<double>(vm->dataSourceArray.size()), vm->visibleReadingCount(),
           vm->lowestTemperatureValue(), vm->highestTemperatureValue());
-  configureXAxis();
-  chartView->setData(makeDataSets());
-  configureYAxis();
-  reselectAfterReload();
+  rebuildAxesAndData();
 }
 
 void HistoryTemperatureCompressedGraphView::configureXAxis() {
@@ -141,14 +138,14 @@ void HistoryTemperatureCompressedGraphView::configureXAxis() {
   finishXAxis(formatter);
 }
 
-std::shared_ptr<platform::charts::LineData> HistoryTemperatureCompressedGraphView::makeDataSets() {
+void HistoryTemperatureCompressedGraphView::setChartData() {
   auto& vm = *historyTemperatureViewModel;
   std::vector<std::shared_ptr<platform::charts::LineDataSet>> sets;
   for (auto& segment : vm.prepareChartDataEntries()) {
     const bool gap = runBridgesLongGap<Temperature>(segment, vm.fetchType);
     sets.push_back(makeRunDataSet(segment, "DataSet Temperature", gap));
   }
-  return std::make_shared<platform::charts::LineData>(std::move(sets));
+  chartView->setData(std::make_shared<platform::charts::LineData>(std::move(sets)));
 }
 
 std::pair<int64_t, int64_t> HistoryTemperatureCompressedGraphView::visibleWindowMillis() const {
@@ -215,27 +212,9 @@ void HistoryTemperatureCompressedGraphView::scrollToLatest() {
     auto view = weak.lock();
     if (!view || !view->historyTemperatureViewModel)
       return;
-    const auto slots = [&] {
-      return static_cast<double>(view->historyTemperatureViewModel->dataSourceArray.size());
-    };
-    view->chartView->moveViewToX(slots());
-    view->updateVisibleRange(true);
-    view->chartView->clearValues();
-    view->configureXAxis();
-    view->chartView->setData(view->makeDataSets());
-    view->configureYAxis();
-    view->reselectAfterReload();
-    view->chartView->notifyDataSetChanged();
-    view->chartView->moveViewToX(slots());
+    view->rebuildAtNewest();
     view->startRedrawTimer();
   });
-}
-
-void HistoryTemperatureCompressedGraphView::redrawForVisibleRange() {
-  chartView->clearValues();
-  chartView->setData(makeDataSets());
-  configureYAxis();
-  reselectAfterReload();
 }
 
 void HistoryTemperatureCompressedGraphView::updateNoReadingsView() {

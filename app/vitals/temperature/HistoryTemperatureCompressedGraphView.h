@@ -74,12 +74,9 @@ class HistoryTemperatureCompressedGraphView
   void rebuildChart() override { refreshGraph(); }
   void updateNoReadingsView() override;
   bool loadOlderPage() override;
-  void redrawForVisibleRange() override;
-
- private:
-  void configureXAxis();
-  void configureYAxis();
-  std::shared_ptr<platform::charts::LineData> makeDataSets();
+  void configureXAxis() override;
+  void setChartData() override;
+  void configureYAxis() override;
 };
 
 }  // namespace vantaline

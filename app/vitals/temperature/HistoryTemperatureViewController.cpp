@@ -29,10 +29,6 @@ constexpr double kGraphBottomSpace = 160;
 
 using namespace temperaturehistoryscreen;
 
-std::shared_ptr<HistoryTemperatureViewController> HistoryTemperatureViewController::self() {
-  return std::dynamic_pointer_cast<HistoryTemperatureViewController>(shared_from_this());
-}
-
 void HistoryTemperatureViewController::loadView() {
   auto root = makeListViews(kGraphBottomSpace);
   graphView->setBackgroundColor(colorFromHexString("#F4F7FA", 1));

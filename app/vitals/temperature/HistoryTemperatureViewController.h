@@ -122,9 +122,6 @@ class HistoryTemperatureViewController
   void scrollGraphToFirstVisibleRow() { moveGraphToListedReading(); }
   void removeObservers() override;
   void reloadReadingsList(bool scrollToLatest) { reloadListThenGraph(scrollToLatest); }
-
- private:
-  std::shared_ptr<HistoryTemperatureViewController> self();
 };
 
 }  // namespace vantaline

@@ -15,11 +15,6 @@
 
 namespace vantaline {
 
-std::shared_ptr<HowToTakeReadingInstructionsViewController>
-HowToTakeReadingInstructionsViewController::self() {
-  return std::dynamic_pointer_cast<HowToTakeReadingInstructionsViewController>(shared_from_this());
-}
-
 void HowToTakeReadingInstructionsViewController::loadView() {
   using platform::ui::Rect;
   auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
@@ -38,7 +33,7 @@ void HowToTakeReadingInstructionsViewController::loadView() {
   bottomInstructionLabel = label(15, FontStyle::regular);
   audioPermissionDescriptionLabel = label(13, FontStyle::regular);
   startTransferButton = std::make_shared<DayGreenNightBlueButton>();
-  std::weak_ptr<HowToTakeReadingInstructionsViewController> weak = self();
+  auto weak = weakOf(*this);
   onButtonTap(*startTransferButton, weak,
               &HowToTakeReadingInstructionsViewController::startTransferButtonAcrion);
   root->addSubview(startTransferButton);
@@ -50,7 +45,7 @@ void HowToTakeReadingInstructionsViewController::loadView() {
 
 void HowToTakeReadingInstructionsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  std::weak_ptr<HowToTakeReadingInstructionsViewController> weak = self();
+  auto weak = weakOf(*this);
   navigationItem().setRightBarButtonItem(barButtonItem(
       localized("def_cancel"), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
         if (auto screen = weak.lock())
@@ -107,7 +102,7 @@ void HowToTakeReadingInstructionsViewController::cancelAction() {
 }
 
 void HowToTakeReadingInstructionsViewController::startTransferButtonAcrion() {
-  std::weak_ptr<HowToTakeReadingInstructionsViewController> weak = self();
+  auto weak = weakOf(*this);
   auto alert = [weak] {
     if (auto screen = weak.lock())
       showMicrophonePermissionAlert(screen, localized("def_yes"), screen->shouldAutorotate());

@@ -39,7 +39,6 @@ class HowToTakeReadingInstructionsViewController : public BaseViewController,
   void positiveButtonActionInView(CustomAlertView& view) override;
 
  private:
-  std::shared_ptr<HowToTakeReadingInstructionsViewController> self();
   void startRecording();
 };
 

@@ -10,18 +10,18 @@
 #include <vector>
 
 #include "data/Temperature.h"
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 
 namespace vantaline {
 
-class TemperatureDashboardTutorialManager : public BaseTutorialOverlayManager {
+class TemperatureDashboardTutorialManager
+    : public SharedTutorialOverlayManager<TemperatureDashboardTutorialManager,
+                                          TutorialScreenName::temperatureDashboard> {
  public:
   static constexpr const char* latestReadingStep = "TUTORIAL_OVERLAY_TEMPERATURE_LATEST_READING";
   static constexpr const char* unitToggleStep = "TUTORIAL_OVERLAY_TEMPERATURE_UNIT_TOGGLE_BUTTON";
   static constexpr const char* startRecordingStep = "TUTORIAL_OVERLAY_TEMPERATURE_START_RECORDING";
   static constexpr const char* manualReadingStep = "TUTORIAL_OVERLAY_TEMPERATURE_MANUALLY_READING";
-
-  static TemperatureDashboardTutorialManager& shared();
 
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
@@ -29,7 +29,8 @@ class TemperatureDashboardTutorialManager : public BaseTutorialOverlayManager {
   std::optional<Temperature> latestReading;
 
  private:
-  TemperatureDashboardTutorialManager();
+  friend SharedTutorialOverlayManager;
+  TemperatureDashboardTutorialManager() = default;
 };
 
 }  // namespace vantaline

@@ -1,6 +1,7 @@
 #include "vitals/weight/AddWeightViewController.h"
 
 #include <cmath>
+#include "ui/ControlActions.h"
 
 #include "base/AnalyticsEvents.h"
 #include "base/AppLanguage.h"
@@ -40,10 +41,6 @@ AddWeightViewController::AddWeightViewController()
   selectedTime = manualentry::deviceTime(platform::Date::now());
 }
 
-std::shared_ptr<AddWeightViewController> AddWeightViewController::self() {
-  return std::dynamic_pointer_cast<AddWeightViewController>(shared_from_this());
-}
-
 void AddWeightViewController::loadView() {
   auto root = manualentry::makeRootView();
   addDateTimeLabels(*root);
@@ -65,7 +62,7 @@ void AddWeightViewController::loadView() {
 void AddWeightViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   manualentry::onBackgroundTap(
-      *this, manualentry::whileAlive(self(), &AddWeightViewController::closeKeyboard));
+      *this, manualentry::whileAlive(sharedOf(*this), &AddWeightViewController::closeKeyboard));
   addWeightTitleLabel->setText(viewModel.weightLabelText());
   dateTextfield->setText(manualentry::entryText(selectedDate));
   dateTextfield->becomeFirstResponder();
@@ -78,7 +75,7 @@ void AddWeightViewController::setUpCancelButton() {
   // A tablet held sideways gets a larger Cancel.
   const bool padLandscape = mainScreenIsPad() && Utilities::isLandscape();
   manualentry::setCancelButton(
-      *this, manualentry::whileAlive(self(), &AddWeightViewController::cancelAction),
+      *this, manualentry::whileAlive(sharedOf(*this), &AddWeightViewController::cancelAction),
       padLandscape ? 16 : 15);
 }
 
@@ -100,8 +97,8 @@ void AddWeightViewController::setUpFields() {
   viewModel.initialSelectedDate = viewModel.currentSelectedDate = dateTextfield->text();
   timeTextField->setText(manualentry::displayedTime(platform::Date::now()));
   viewModel.initialSelectedTime = viewModel.currentSelectedTime = timeTextField->text();
-  dateTextfield->customDelegate = self();
-  auto delegate = std::weak_ptr<platform::ui::TextFieldDelegate>(self());
+  dateTextfield->customDelegate = sharedOf(*this);
+  auto delegate = std::weak_ptr<platform::ui::TextFieldDelegate>(sharedOf(*this));
   weightTextfield->setDelegate(delegate);
   weightSecondaryTextField->setDelegate(delegate);
   timeTextField->setDelegate(delegate);
@@ -138,7 +135,7 @@ void AddWeightViewController::viewWillAppear(bool animated) {
 
 void AddWeightViewController::setUpSaveButton() {
   saveButton_ = manualentry::setSaveButton(
-      *this, manualentry::whileAlive(self(), &AddWeightViewController::saveAction),
+      *this, manualentry::whileAlive(sharedOf(*this), &AddWeightViewController::saveAction),
       !weightTextfield->text().empty());
 }
 
@@ -290,7 +287,7 @@ bool AddWeightViewController::dateTextChanged() {
 }
 
 void AddWeightViewController::showCalendar() {
-  std::weak_ptr<AddWeightViewController> weak = self();
+  auto weak = weakOf(*this);
   showDateCalendar(
       [weak](platform::Date date, const std::string&) {
         if (auto screen = weak.lock())
@@ -361,7 +358,7 @@ void AddWeightViewController::saveReading() {
   }
   platform::ui::NotificationFeedbackGenerator().notificationOccurred(
       platform::ui::NotificationFeedbackType::success);
-  std::weak_ptr<AddWeightViewController> weak = self();
+  auto weak = weakOf(*this);
   dismiss(true, [weak] {
     auto screen = weak.lock();
     if (screen && screen->delegate)

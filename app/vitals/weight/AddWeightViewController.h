@@ -79,7 +79,6 @@ class AddWeightViewController : public ManualEntryScreen, public manualentry::Mo
   void setSaveEnabled(bool enabled);
   // The weight in the profile's unit (pounds for stones); none when the text does not read.
   std::optional<double> enteredWeight(bool forValidation) const;
-  std::shared_ptr<AddWeightViewController> self();
 };
 
 }  // namespace vantaline

@@ -147,10 +147,7 @@ void HistoryWeightCompressedGraphView::configureGraph() {
     fitAxes(static_cast<double>(model->dataSourceArray.size()),
             model->graphViewModel ? model->graphViewModel->visibleEntryCount() : 0,
             model->minimumValue(graphViewType), model->maximumValue(graphViewType));
-    configureXAxis();
-    setChartData();
-    configureYAxis();
-    reselectAfterReload();
+    rebuildAxesAndData();
   } else if (model) {
     model->dataSourceArray.clear();
   }
@@ -382,28 +379,10 @@ void HistoryWeightCompressedGraphView::scheduleChartRefresh() {
     auto self = weak.lock();
     if (!self || !self->historyWeightViewModel)
       return;
-    auto count = [&] {
-      return static_cast<double>(self->historyWeightViewModel->dataSourceArray.size());
-    };
     self->chartView->notifyDataSetChanged();
-    self->chartView->moveViewToX(count());
-    self->refreshVisibleRange(true);
-    self->chartView->clearValues();
-    self->configureXAxis();
-    self->setChartData();
-    self->configureYAxis();
-    self->reselectAfterReload();
-    self->chartView->notifyDataSetChanged();
-    self->chartView->moveViewToX(count());
+    self->rebuildAtNewest();
   });
   startRedrawTimer();
-}
-
-void HistoryWeightCompressedGraphView::redrawForVisibleRange() {
-  chartView->clearValues();
-  setChartData();
-  configureYAxis();
-  reselectAfterReload();
 }
 
 void HistoryWeightCompressedGraphView::singleTapOnGraph(platform::ui::Point point) {

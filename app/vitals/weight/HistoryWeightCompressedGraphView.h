@@ -44,9 +44,9 @@ class HistoryWeightCompressedGraphView
   void configureGraph();
   // Rebuild keeping the same periods in view (older periods added in front shift x).
   void restoreScrollPosition();
-  void configureXAxis();
-  void setChartData();
-  void configureYAxis();
+  void configureXAxis() override;
+  void setChartData() override;
+  void configureYAxis() override;
   void addGridLimitLines();
   void highlight(const platform::charts::EntryPtr& entry) { highlightEntry(entry); }
   void updateLegendVisibility();
@@ -81,7 +81,6 @@ class HistoryWeightCompressedGraphView
   int64_t positionsBeforeChange() const override;
   bool loadingDataInPagination() const override;
   bool loadOlderPage() override;
-  void redrawForVisibleRange() override;
 
  private:
   void setupView();

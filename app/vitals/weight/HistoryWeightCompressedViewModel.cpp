@@ -192,10 +192,6 @@ bool deleteReading(const Weight& reading) {
   return true;
 }
 
-std::optional<double> weightPlottedValue(const Weight& reading) {
-  return plottedInUnit(reading, WeightGraphViewModel::userUnit());
-}
-
 double maximumWeightValue(const std::vector<Weight>& list, bool bodyComposition) {
   if (list.empty())
     return 0;

@@ -102,9 +102,6 @@ void sortAscending(std::vector<Weight>& readings, WeightSortKey key);
 // upload; false (and no upload) when the write failed.
 bool deleteReading(const Weight& reading);
 
-// The value of a reading in the plotted unit: kilograms, or pounds rounded to 1 decimal for
-// pound and stone users; none without a profile.
-std::optional<double> weightPlottedValue(const Weight& reading);
 // The largest value of the list (unfiltered; the goal included for weight), 0 for none.
 double maximumWeightValue(const std::vector<Weight>& list, bool bodyComposition);
 // The smallest value of the list's drawn readings (the goal included for weight), 0 for none.

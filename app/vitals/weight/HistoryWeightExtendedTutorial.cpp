@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "region/VitalsFeatureManager.h"
 #include "settings/WeightHistoryTutorialManager.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedViewSupport.h"
@@ -64,7 +65,7 @@ void HistoryWeightExtendedViewController::showTutorialOverlays(TutorialFetchType
 }
 
 void HistoryWeightExtendedViewController::bindTutorialObservers() {
-  presentPublishedTourSteps(self(), viewModel->tutorialOverlayObserver,
+  presentPublishedTourSteps(sharedOf(*this), viewModel->tutorialOverlayObserver,
                             viewModel->tutorialWeightOverlayObserver);
 }
 

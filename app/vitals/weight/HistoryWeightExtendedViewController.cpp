@@ -75,10 +75,6 @@ HistoryWeightExtendedViewController::HistoryWeightExtendedViewController()
     : viewModel(std::make_shared<HistoryWeightCompressedViewModel>()),
       refreshControl(std::make_shared<platform::ui::RefreshControl>()) {}
 
-std::shared_ptr<HistoryWeightExtendedViewController> HistoryWeightExtendedViewController::self() {
-  return std::static_pointer_cast<HistoryWeightExtendedViewController>(shared_from_this());
-}
-
 void HistoryWeightExtendedViewController::loadView() {
   using ews::Rect;
   auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
@@ -114,7 +110,7 @@ void HistoryWeightExtendedViewController::loadView() {
 
 void HistoryWeightExtendedViewController::viewDidLoad() {
   HistoryExtendedBaseViewController::viewDidLoad();
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   if (viewModel->graphViewType == WeightGraphViewType::otherBodyCompositions) {
     segmentControl->setSelectedIndex(2);
     segmentControl->updateView();
@@ -135,12 +131,12 @@ void HistoryWeightExtendedViewController::viewDidLoad() {
                           [] { return std::make_shared<HistoryWeightExtendedTableCell>(); });
   tableView->registerHeaderFooter("HistoryWeightExtendedTableHeader",
                                   [] { return HistoryWeightExtendedTableHeader::create(); });
-  tableView->setDataSource(self());
-  tableView->setDelegate(self());
-  customDateSelectionView->delegate = self();
+  tableView->setDataSource(sharedOf(*this));
+  tableView->setDelegate(sharedOf(*this));
+  customDateSelectionView->delegate = sharedOf(*this);
   customDateSelectionView->setHidden(false);
   customDatePickerViewHeightConstraint->setConstant(ews::kPickerHeight);
-  goalHeaderView->delegate = self();
+  goalHeaderView->delegate = sharedOf(*this);
   setUpCustomReadingsEntry(ScreenType::none, [weak](platform::Date start, platform::Date end) {
     if (auto screen = weak.lock())
       screen->applyCustomRange(start, end);
@@ -239,7 +235,7 @@ void HistoryWeightExtendedViewController::viewDidLayoutSubviews() {
     if (tutorialOverlayView && tutorialOverlayView->superview() && currentTutorialOverlayItem &&
         overlayLayoutSize_ != b.size) {
       overlayLayoutSize_ = b.size;
-      presentShownStepAgainShortly(self());
+      presentShownStepAgainShortly(sharedOf(*this));
     }
   }
   const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
@@ -279,7 +275,7 @@ void HistoryWeightExtendedViewController::setPickerHeight(double height, bool an
 
 void HistoryWeightExtendedViewController::reloadGraph(std::function<void()> completion) {
   graphView->showLoading();
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->asyncAfter(ews::kAnimationSeconds,
                                               [weak, completion = std::move(completion)] {
                                                 if (auto screen = weak.lock())
@@ -327,7 +323,7 @@ void HistoryWeightExtendedViewController::applyViewMode() {
     customDateSelectionView->setHidden(false);
     setPickerHeight(ews::kPickerHeight, false);
     // After a change made in the list the graph is rebuilt first, then put where the list was.
-    std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+    auto weak = weakOf(*this);
     auto follow = [weak] {
       if (auto screen = weak.lock())
         screen->scrollGraphToListPosition();
@@ -359,7 +355,7 @@ void HistoryWeightExtendedViewController::headerDidToggleChartList() {
                  : "HISTORY_WEIGHT_LIST_TAP_ACTION");
   applyViewMode();
   platform::UserDefaults::standard()->setBool(graphView->isHidden(), viewTypeListKey);
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
     if (auto screen = weak.lock())
       screen->startTutorialOverlays();
@@ -381,7 +377,7 @@ void HistoryWeightExtendedViewController::changeSegmentedControlAction() {
     return;
   }
   graphView->showLoading();
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak, weight] {
     auto screen = weak.lock();
     if (!screen)
@@ -417,7 +413,7 @@ void HistoryWeightExtendedViewController::didChangeDateSelectionType(DateSelecti
 void HistoryWeightExtendedViewController::didSelectDateRange(platform::Date start,
                                                              platform::Date end) {
   platform::ui::ActivityIndicatorOverlay::show(view());
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak, start, end] {
     if (auto screen = weak.lock()) {
       screen->viewModel->setCustomDateRange(start, end);
@@ -442,7 +438,7 @@ void HistoryWeightExtendedViewController::dismissGoalsViewController() {
   auto* navigation = navigationController();
   if (!navigation)
     return;
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   navigation->dismiss(true, [weak] {
     if (auto screen = weak.lock())
       screen->reloadGoals();
@@ -540,12 +536,12 @@ void HistoryWeightExtendedViewController::shareAction() {
 // --- list and graph refresh
 
 void HistoryWeightExtendedViewController::reloadView() {
-  callOnMainLater(self(), &HistoryWeightExtendedViewController::updateView, true);
+  callOnMainLater(sharedOf(*this), &HistoryWeightExtendedViewController::updateView, true);
 }
 
 void HistoryWeightExtendedViewController::updateView(bool finishLoading) {
   tableView->reloadData();
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak, finishLoading] {
     auto screen = weak.lock();
     if (!screen)
@@ -585,7 +581,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryWeightExtendedViewController
       table.dequeueReusableCell(HistoryWeightExtendedTableCell::reuseIdentifier, path));
   if (!cell)
     return std::make_shared<platform::ui::TableViewCell>();
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   cell->viewType = segmentControl->selectedSegmentIndex != 1
                        ? HistoryWeightExtendedTableCellType::muscleAndFat
                        : HistoryWeightExtendedTableCellType::weight;
@@ -702,7 +698,7 @@ void HistoryWeightExtendedViewController::openNoteEditor(const Weight& reading) 
     return;
   screen->weightReading = reading;
   screen->currentTileIndex = HistoryAddNotesViewController::weightTile;
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   screen->saveWeightNotesActionBlock = [weak] {
     if (auto shown = weak.lock())
       shown->tableView->reloadData();
@@ -791,7 +787,7 @@ void HistoryWeightExtendedViewController::uploadSelectedReading() {
     return;
   }
   const Weight sent = *syncReading_;
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   std::weak_ptr<HistoryWeightCompressedViewModel> model = viewModel;
   HistoryWeightServices::shared()->uploadSingleReading(
       sent, [weak, model, sent](const platform::Dictionary& response) {
@@ -835,7 +831,7 @@ void HistoryWeightExtendedViewController::handlePullToRefresh() {
   const auto pending = WeightDataManager::shared().fetchUnsyncedReadings(-1, false);
   if (uploadPendingOnRefresh(!pending.empty(), VitalDataCategory::weight))
     return;
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak] {
     if (auto screen = weak.lock()) {
       screen->refreshControl->endRefreshing();
@@ -845,7 +841,7 @@ void HistoryWeightExtendedViewController::handlePullToRefresh() {
 }
 
 void HistoryWeightExtendedViewController::handleWeightSyncComplete() {
-  std::weak_ptr<HistoryWeightExtendedViewController> weak = self();
+  auto weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak] {
     auto screen = weak.lock();
     if (!screen)

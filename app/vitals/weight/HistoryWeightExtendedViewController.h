@@ -174,7 +174,6 @@ class HistoryWeightExtendedViewController : public HistoryExtendedBaseViewContro
   bool isMuscleAndFatAvailable() const;
 
  private:
-  std::shared_ptr<HistoryWeightExtendedViewController> self();
   // Whether the last layout was wider than tall; none before the first.
   // The size of the last layout that placed the tour's step (a tablet places it again on a new
   // size).

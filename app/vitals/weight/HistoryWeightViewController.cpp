@@ -67,14 +67,10 @@ namespace hws = historyweightscreen;
 HistoryWeightViewController::HistoryWeightViewController()
     : viewModel(std::make_shared<HistoryWeightViewModel>()) {}
 
-std::shared_ptr<HistoryWeightViewController> HistoryWeightViewController::self() {
-  return std::static_pointer_cast<HistoryWeightViewController>(shared_from_this());
-}
-
 void HistoryWeightViewController::buildLayout() {
   auto root = view();
   const double width = root->bounds().width();
-  std::weak_ptr<HistoryWeightViewController> weak = self();
+  auto weak = weakOf(*this);
   if (!dateSegmentControl) {
     dateSegmentControl =
         std::make_shared<CustomSegmentedControl>(platform::ui::Rect(16, 6, width - 32, 32));
@@ -144,7 +140,7 @@ void HistoryWeightViewController::viewDidLoad() {
   HistoryBaseViewController::viewDidLoad();
   buildLayout();
   navigationItem().title = localized("history_weight_title");
-  std::weak_ptr<HistoryWeightViewController> weak = self();
+  auto weak = weakOf(*this);
   setUpCustomRangePicker(
       [weak](platform::Date start, platform::Date end) {
         if (auto screen = weak.lock())
@@ -177,7 +173,7 @@ void HistoryWeightViewController::viewDidLoad() {
   dateSegmentControl->setSelectedIndex(1);
   dateSegmentControl->updateView();
 
-  auto me = self();
+  auto me = sharedOf(*this);
   attachReadingsList(std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()),
                      std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
   updatePeriodButtons();
@@ -301,14 +297,15 @@ void HistoryWeightViewController::updateGoalButtons() {
 
 void HistoryWeightViewController::editGoalAction() {
   hws::track("HISTORY_WEIGHT_EDIT_GOAL_ACTION");
-  presentWeightGoalsScreen(*this, std::static_pointer_cast<GoalsViewControllerDelegate>(self()));
+  presentWeightGoalsScreen(*this,
+                           std::static_pointer_cast<GoalsViewControllerDelegate>(sharedOf(*this)));
 }
 
 void HistoryWeightViewController::dismissGoalsViewController() {
   auto* navigation = navigationController();
   if (!navigation)
     return;
-  std::weak_ptr<HistoryWeightViewController> weak = self();
+  auto weak = weakOf(*this);
   navigation->dismiss(true, [weak] {
     if (auto screen = weak.lock()) {
       screen->reloadGoals();
@@ -506,7 +503,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryWeightViewController::cellFo
   cell->configure();
   cell->removeRightButtons();
   if (item) {
-    std::weak_ptr<HistoryWeightViewController> weak = self();
+    auto weak = weakOf(*this);
     const Weight reading = *item;
     addDeleteSwipeButton(*cell, [weak, reading](platform::ui::SwipeTableViewCell&) {
       if (auto screen = weak.lock())

@@ -125,7 +125,6 @@ class HistoryWeightViewController : public HistoryBaseViewController,
   void readingDeletionConfirmed() override { deleteSelectedReading(); }
 
  private:
-  std::shared_ptr<HistoryWeightViewController> self();
   void buildLayout();
   void refreshGraph();
 };

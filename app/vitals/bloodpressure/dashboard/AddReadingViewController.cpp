@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <utility>
+#include "ui/ControlActions.h"
 
 #include "base/AnalyticsEvents.h"
 #include "base/VitalDataCategory.h"
@@ -62,10 +63,6 @@ std::string capitalizedEachWord(const std::string& text) {
 AddReadingViewController::AddReadingViewController()
     : ManualEntryScreen(static_cast<manualentry::Moment&>(*this)) {}
 
-std::shared_ptr<AddReadingViewController> AddReadingViewController::self() {
-  return std::dynamic_pointer_cast<AddReadingViewController>(shared_from_this());
-}
-
 void AddReadingViewController::loadView() {
   auto root = manualentry::makeRootView();
   auto makeLabel = [&](double size) {
@@ -117,14 +114,14 @@ void AddReadingViewController::viewDidLoad() {
   timeFieldBackButton->isAccessibilityElement = false;
 
   manualentry::setCancelButton(
-      *this, manualentry::whileAlive(self(), &AddReadingViewController::cancelAction));
+      *this, manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::cancelAction));
   manualentry::tintNavigationBar(*this);
   manualentry::onBackgroundTap(
-      *this, manualentry::whileAlive(self(), &AddReadingViewController::cancelEdit));
+      *this, manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::cancelEdit));
   const auto pickDate =
-      manualentry::whileAlive(self(), &AddReadingViewController::didPressDateSection);
+      manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::didPressDateSection);
   const auto pickTime =
-      manualentry::whileAlive(self(), &AddReadingViewController::didPressTimeSection);
+      manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::didPressTimeSection);
   dateFieldBackButton->addTarget(platform::ui::ControlEvent::touchUpInside,
                                  [pickDate](auto&) { pickDate(); });
   timeFieldBackButton->addTarget(platform::ui::ControlEvent::touchUpInside,
@@ -140,16 +137,17 @@ void AddReadingViewController::viewDidLoad() {
   initialSelectedDate = currentSelectedDate = dateTextField->text();
   initialSelectedTime = currentSelectedTime = timeTextField->text();
   systolicTextField->becomeFirstResponder();
-  dateTextField->customDelegate = self();
+  dateTextField->customDelegate = sharedOf(*this);
   for (auto* field : {systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()})
-    field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(self()));
+    field->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(sharedOf(*this)));
   followEditing({systolicTextField.get(), diastolicTextField.get(), pulseTextField.get()});
 }
 
 void AddReadingViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   saveButton_ = manualentry::setSaveButton(
-      *this, manualentry::whileAlive(self(), &AddReadingViewController::saveAction), false);
+      *this, manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::saveAction),
+      false);
 }
 
 void AddReadingViewController::viewDidLayoutSubviews() {
@@ -271,7 +269,7 @@ void AddReadingViewController::applyChosenDate(platform::Date date, const std::s
 
 void AddReadingViewController::didPressDateSection() {
   analyticsEvents().trackAction("SELECT_DATE_ACTION", screenName);
-  std::weak_ptr<AddReadingViewController> weak = self();
+  auto weak = weakOf(*this);
   showDateCalendar([weak](platform::Date date, const std::string& previousText) {
     if (auto screen = weak.lock())
       screen->applyChosenDate(date, previousText);
@@ -352,7 +350,7 @@ void AddReadingViewController::saveAction() {
   view()->endEditing(true);
   if (!validateAllFields())
     return;
-  std::weak_ptr<AddReadingViewController> weak = self();
+  auto weak = weakOf(*this);
   saveTypedReading(makeReading(), [weak](bool stored) {
     if (auto screen = weak.lock())
       screen->readingSaved(stored);

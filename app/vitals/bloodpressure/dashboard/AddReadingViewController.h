@@ -100,7 +100,6 @@ class AddReadingViewController : public ManualEntryScreen, public manualentry::M
   bool validate(const Field& field);
   void showError(const Field& field);
   void updateSaveButton();
-  std::shared_ptr<AddReadingViewController> self();
 };
 
 }  // namespace vantaline

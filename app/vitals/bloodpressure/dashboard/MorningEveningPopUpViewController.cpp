@@ -50,10 +50,6 @@ MorningEveningPopUpViewController::MorningEveningPopUpViewController()
   viewModel.loadTimePreferences();
 }
 
-std::shared_ptr<MorningEveningPopUpViewController> MorningEveningPopUpViewController::self() {
-  return std::dynamic_pointer_cast<MorningEveningPopUpViewController>(shared_from_this());
-}
-
 std::shared_ptr<platform::ui::Label> MorningEveningPopUpViewController::label(
     MorningEveningType type) const {
   switch (type) {
@@ -139,7 +135,7 @@ void MorningEveningPopUpViewController::viewDidLoad() {
   for (auto* rounded : {popupView.get(), static_cast<platform::ui::View*>(saveButton.get()),
                         static_cast<platform::ui::View*>(cancelButton.get())})
     roundCorners(*rounded, 8, 0, platform::graphics::Color::clear());
-  std::weak_ptr<MorningEveningPopUpViewController> weak = self();
+  auto weak = weakOf(*this);
   for (const auto type : morningeveningpopup::kTypes) {
     auto box = label(type)->superview();
     roundCorners(*box, 5, 1, colorFromHexString("#C9CBCF", 1));
@@ -230,7 +226,7 @@ void MorningEveningPopUpViewController::openTimePicker(const std::optional<platf
   auto picker = CustomTimeSelectionView::create();
   if (timePickerView)
     picker->tag = timePickerView->tag;
-  picker->delegate = std::static_pointer_cast<CustomTimeSelectionViewDelegate>(self());
+  picker->delegate = std::static_pointer_cast<CustomTimeSelectionViewDelegate>(sharedOf(*this));
   picker->setTime(*start);
   timePickerView = picker;
   CustomMessageOverlay::show(picker, timeSelectionViewHeight);

@@ -82,7 +82,6 @@ class MorningEveningPopUpViewController : public BaseViewController,
  private:
   void didPressTime(MorningEveningType type);
   void openTimePicker(const std::optional<platform::Date>& current, HourMinute fallback);
-  std::shared_ptr<MorningEveningPopUpViewController> self();
 };
 
 }  // namespace vantaline

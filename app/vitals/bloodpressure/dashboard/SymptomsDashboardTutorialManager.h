@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "data/SymptomInfo.h"
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 
 namespace vantaline {
 
-class SymptomsDashboardTutorialManager : public BaseTutorialOverlayManager {
+class SymptomsDashboardTutorialManager
+    : public SharedTutorialOverlayManager<SymptomsDashboardTutorialManager,
+                                          TutorialScreenName::symptomsDashboard> {
  public:
   static constexpr const char* todayStep = "TUTORIAL_OVERLAY_SYMPTOMS_TODAY";
   static constexpr const char* availableStep = "TUTORIAL_OVERLAY_SYMPTOMS_AVAILABLE";
-
-  static SymptomsDashboardTutorialManager& shared();
 
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
@@ -26,7 +26,8 @@ class SymptomsDashboardTutorialManager : public BaseTutorialOverlayManager {
   std::optional<std::vector<SymptomInfo>> unselectedSymptoms;
 
  private:
-  SymptomsDashboardTutorialManager();
+  friend SharedTutorialOverlayManager;
+  SymptomsDashboardTutorialManager() = default;
 };
 
 }  // namespace vantaline

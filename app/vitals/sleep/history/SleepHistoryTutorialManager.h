@@ -7,16 +7,16 @@
 #include <optional>
 #include <vector>
 
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 #include "ui/HistoryExtendedViewType.h"
 
 namespace vantaline {
 
-class SleepHistoryTutorialManager : public BaseTutorialOverlayManager {
+class SleepHistoryTutorialManager
+    : public SharedTutorialOverlayManager<SleepHistoryTutorialManager,
+                                          TutorialScreenName::sleepHistory> {
  public:
   static constexpr const char* tapBarStep = "TUTORIAL_OVERLAY_SLEEP_TAP_BAR";
-
-  static SleepHistoryTutorialManager& shared();
 
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
@@ -24,7 +24,8 @@ class SleepHistoryTutorialManager : public BaseTutorialOverlayManager {
   bool isReadingExists = false;
 
  private:
-  SleepHistoryTutorialManager();
+  friend SharedTutorialOverlayManager;
+  SleepHistoryTutorialManager() = default;
 };
 
 }  // namespace vantaline

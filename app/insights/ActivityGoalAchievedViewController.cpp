@@ -65,8 +65,7 @@ void ActivityGoalAchievedViewController::setUpGoalText() {
   if (!goals)
     return;
   const std::string steps = formattedSteps(goals->steps());
-  const std::string sentence =
-      Utilities::formatted(localized("goal_reached_description"), {steps});
+  const std::string sentence = Utilities::formatted(localized("goal_reached_description"), {steps});
   if (goalAchieved) {
     platform::graphics::AttributedString text;
     text.append(sentence, platform::graphics::TextAttributes(appFont(FontStyle::regular, 19)));

@@ -100,9 +100,9 @@ std::vector<std::vector<AverageOfReadings>> InsightManager::averageOfReadings(
     platform::Date to) const {
   const platform::Date last = insightmanager::lastInstantBefore(to);
   std::vector<std::vector<AverageOfReadings>> groups;
-  for (auto group : {insightmanager::bloodPressureAverages(from, last),
-                     insightmanager::stepsAverage(from, last),
-                     insightmanager::weightAverage(from, last)})
+  for (auto group :
+       {insightmanager::bloodPressureAverages(from, last), insightmanager::stepsAverage(from, last),
+        insightmanager::weightAverage(from, last)})
     if (!group.empty())
       groups.push_back(std::move(group));
   return groups;

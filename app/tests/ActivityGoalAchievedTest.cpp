@@ -26,8 +26,8 @@
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
-#include "ui/Utilities.h"
 #include "ui/ThemedButtons.h"
+#include "ui/Utilities.h"
 
 namespace apptest::goalachievedtest {
 namespace {
@@ -159,9 +159,9 @@ TEST_F(ActivityGoalAchievedTest, EachLanguageBoldsItsNumberWhereItStands) {
     const auto sentence = screen->goalAchieved->attributedText();
     EXPECT_NE(sentence.string().find(steps), std::string::npos) << sentence.string();
     EXPECT_EQ(boldPart(sentence), steps);
-    EXPECT_EQ(screen->numberOfStepsShownInRing->text(),
-              vantaline::Utilities::formatted(vantaline::localized("activity_arc_goal_steps"),
-                                              {steps}));
+    EXPECT_EQ(
+        screen->numberOfStepsShownInRing->text(),
+        vantaline::Utilities::formatted(vantaline::localized("activity_arc_goal_steps"), {steps}));
     TearDown();
     SetUp();
   }

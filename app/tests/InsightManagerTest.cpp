@@ -176,9 +176,21 @@ TEST_F(InsightManagerTest, TheDictionaryFillsEachFieldFromItsKeyOfTheRightType) 
        false,
        "weekly",
        kNowMs},
-      {"the last vital type", {{"typeCode", Value(int64_t{136})}}, 136, "Weight", "", false,
-       "daily", kNowMs},
-      {"below the vitals", {{"typeCode", Value(int64_t{131})}}, 131, {}, "", false, "daily",
+      {"the last vital type",
+       {{"typeCode", Value(int64_t{136})}},
+       136,
+       "Weight",
+       "",
+       false,
+       "daily",
+       kNowMs},
+      {"below the vitals",
+       {{"typeCode", Value(int64_t{131})}},
+       131,
+       {},
+       "",
+       false,
+       "daily",
        kNowMs},
   };
   for (const auto& c : cases) {
@@ -190,9 +202,8 @@ TEST_F(InsightManagerTest, TheDictionaryFillsEachFieldFromItsKeyOfTheRightType) 
     EXPECT_EQ(made.frequency(), c.frequency) << c.name;
     EXPECT_EQ(made.createdDate(), c.createdDate) << c.name;
   }
-  const UserInsight texts(Dictionary{{"message", Value("Walk more")},
-                                     {"name", Value("steps")},
-                                     {"title", Value("Keep going")}});
+  const UserInsight texts(Dictionary{
+      {"message", Value("Walk more")}, {"name", Value("steps")}, {"title", Value("Keep going")}});
   EXPECT_EQ(std::make_tuple(texts.message(), texts.name(), texts.title()),
             std::make_tuple("Walk more", "steps", "Keep going"));
 }

@@ -21,6 +21,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
@@ -29,6 +30,7 @@
 #include "sync/SynchronizationManager.h"
 #include "sync/SynchronizationOperation.h"
 #include "ui/ColorHelpers.h"
+#include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DecimalSeparator.h"
 #include "ui/DefaultTextField.h"
@@ -120,9 +122,14 @@ GoalsViewController::GoalsViewController() {
   declareOutlet("weightInputView", weightInputView);
   declareOutlet("bloodpressureInputView", bloodpressureInputView);
   declareOutlet("weightSegmentedControl", weightSegmentedControl);
+  declareOutlet("bloodPressureToolTipButton", bloodPressureToolTipButton);
+  declareOutlet("skipButton", skipButton);
+  declareOutlet("scrollView", scrollView);
   declareOutletCollection("spaceConstraints", spaceConstraints);
   declareAction("saveGoalsButtonPressed:", [this](platform::Object*) { saveGoalsButtonPressed(); });
   declareAction("weightUnitValueChanged:", [this](platform::Object*) { weightUnitValueChanged(); });
+  declareAction("bpToolTipAction:", [this](platform::Object*) { bpToolTipAction(); });
+  declareAction("buttonAction:", [this](platform::Object*) { buttonAction(); });
 }
 
 std::vector<MetricItem> GoalsViewController::makeMetricItems(int count, const std::string& unit) {
@@ -196,6 +203,19 @@ void GoalsViewController::viewDidLayoutSubviews() {
   for (auto& constraint : spaceConstraints)
     if (constraint)
       constraint->setConstant(pad ? (width - 0.67 * width) * 0.5 : 16);
+  // The inputs scroll: the scrolled view is as wide as the screen and ends 16 points under the
+  // inputs' stack (its constraints are to the scrolled view, which moves with the offset).
+  if (scrollView && !scrollView->subviews().empty()) {
+    const auto& scrolled = scrollView->subviews().front();
+    scrolled->setFrame(
+        platform::ui::Rect(0, 0, scrollView->bounds().width(), scrolled->frame().height()));
+    scrolled->layoutIfNeeded();
+    double bottom = 0;
+    for (const auto& child : scrolled->subviews())
+      bottom = std::max(bottom, child->frame().maxY());
+    scrolled->setFrame(platform::ui::Rect(0, 0, scrollView->bounds().width(), bottom + 16));
+    scrollView->setContentSize(scrolled->frame().size);
+  }
 }
 
 bool GoalsViewController::isBloodPressureGoalEnabled() const {
@@ -306,6 +326,14 @@ void GoalsViewController::configureViews() {
       deviceSetupButton->layer()->cornerRadius = 4;
     }
   }
+  if (skipButton) {
+    skipButton->setHidden(viewType != ViewType::add);
+    skipButton->setTitle(localized("def_skip"));
+    skipButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+    skipButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  }
+  if (bloodPressureToolTipButton)
+    bloodPressureToolTipButton->accessibilityLabel = localized("help_screen_title");
   if (bloodpressureInputView)
     bloodpressureInputView->setHidden(!isBloodPressureGoalEnabled());
 }
@@ -870,8 +898,34 @@ void GoalsViewController::buttonAction() {
       dismiss(true);
       break;
     case ViewType::add:
+      showSkipPopup();
       break;
   }
+}
+
+void GoalsViewController::showSkipPopup() {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(localized("goal_skip_message"), localized("def_continue"),
+                   localized("def_cancel"), CustomAlertButtons::positiveAndDestructive);
+  alert->delegate = alertDelegateOf(*this);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void GoalsViewController::positiveButtonActionInView(CustomAlertView&) {
+  continueAfterGoals();
+}
+
+void GoalsViewController::bpToolTipAction() {
+  gsTrack("GOAL_TOOL_TIP_ACTION");
+  const bool emea =
+      UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry());
+  auto alert = CustomInfoAlertView::create();
+  alert->popupConfig.shouldAutorotate = true;
+  alert->configure(
+      localized(emea ? "goals_target_bp_help_eu_message" : "goals_target_bp_help_message"),
+      localized("goal_bp_title"));
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
 void GoalsViewController::saveAndClose() {

@@ -3,8 +3,10 @@
 // hour and a minute wheel and the goal weight (kilograms, pounds, or stones and pounds). Its mode
 // (GoalsScreenSettings::viewType) decides the bar buttons and what follows a save: the profile
 // pops the screen, edit tells the delegate, the device set-up steps go on to the pairing
-// introduction after uploading the profile. The rules and limits are GoalsViewModel's. Main
-// thread only.
+// introduction after uploading the profile; in the first set-up (add) "Skip" asks before going on
+// without goals. The blood-pressure help button explains the pair. The inputs scroll, so that the
+// device set-up button stays reachable below a phone's screen. The rules and limits are
+// GoalsViewModel's. Main thread only.
 #pragma once
 
 #include <memory>
@@ -20,10 +22,12 @@
 #include "screen/BaseViewController.h"
 #include "screen/GoalsViewControllerDelegate.h"
 #include "screen/PairingViewType.h"
+#include "ui/CustomAlertView.h"
 
 namespace platform::ui {
 class Button;
 class Label;
+class ScrollView;
 class StackView;
 }  // namespace platform::ui
 
@@ -38,7 +42,8 @@ class GoalsViewController : public BaseViewController,
                             public GoalsScreenSettings,
                             public platform::ui::TextFieldDelegate,
                             public platform::ui::PickerViewDataSource,
-                            public platform::ui::PickerViewDelegate {
+                            public platform::ui::PickerViewDelegate,
+                            public CustomAlertViewActionDelegate {
  public:
   GoalsViewController();
 
@@ -77,6 +82,10 @@ class GoalsViewController : public BaseViewController,
   std::shared_ptr<platform::ui::View> weightInputView;
   std::shared_ptr<platform::ui::View> bloodpressureInputView;
   std::shared_ptr<CustomSegmentedControl> weightSegmentedControl;
+  std::shared_ptr<platform::ui::Button> bloodPressureToolTipButton;
+  // Shown in the first set-up (add) only, where no bar button closes the screen.
+  std::shared_ptr<platform::ui::Button> skipButton;
+  std::shared_ptr<platform::ui::ScrollView> scrollView;
   // The side margins of the content: 0 on a phone, a centred two-thirds of the width on a tablet.
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
 
@@ -101,6 +110,11 @@ class GoalsViewController : public BaseViewController,
   void continueAfterGoals();
   void handleProfileUpload(const platform::Dictionary& response);
   void openPairingIntro();
+  // Asks whether to go on without goals; Continue goes on as after saving them.
+  void showSkipPopup();
+  void positiveButtonActionInView(CustomAlertView& view) override;
+  // The blood-pressure help: what the pair of goal values means.
+  void bpToolTipAction();
 
   // --- Fields and picker
   bool textFieldShouldBeginEditing(platform::ui::TextField& field) override;

@@ -5,12 +5,8 @@
 
 #include "analytics/WQNotifications.h"
 #include "insights/UserInsight.h"
-#include "logging/LogManager.h"
 #include "network/ProfileRequestType.h"
-#include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sync/CloudDataManager.h"
 #include "user/UserProfileManager.h"
@@ -33,17 +29,6 @@ const platform::Array* dictionaries(const platform::Value& entry) {
                             [](const platform::Value& item) { return item.isDictionary(); }))
     return nullptr;
   return list;
-}
-
-platform::Array bundledInsights() {
-  auto path = platform::Bundle::main().pathForResource("InsightItems", "plist");
-  if (!path)
-    return {};
-  auto table = platform::PropertyList::parseFile(*path);
-  if (!table)
-    return {};
-  const platform::Array* list = dictionaries(*table);
-  return list ? *list : platform::Array();
 }
 
 }  // namespace profileinsights
@@ -70,22 +55,7 @@ void UserProfileManager::requestInsightDashboardContent() {
 }
 
 void UserProfileManager::createDefaultInsights() {
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "UserInsight: the database did not open");
-    return;
-  }
-  // Tested and inserted in one write, so that no other writer stores them in between.
-  auto written = (*database)->write([&] {
-    if ((*database)->objects<UserInsight>().count() > 0)
-      return;
-    for (const platform::Value& entry : profileinsights::bundledInsights()) {
-      UserInsight insight(*entry.asDictionary());
-      (*database)->add(insight, platform::db::UpdatePolicy::all);
-    }
-  });
-  if (!written)
-    LogManager::addError(written.error(), "UserInsight: the built-in insights were not stored");
+  UserInsight::saveDefaultInsightsIfNeeded();
 }
 
 void UserProfileManager::handleInsightResponse(const platform::Dictionary& response) {
@@ -116,18 +86,9 @@ void UserProfileManager::storeDownloadedInsights(const platform::Dictionary& dat
   const platform::Array* insights = profileinsights::dictionaries(data.get("insights"));
   if (!insights)
     return;
-  auto database = platform::db::Database::open();
-  if (!database) {
-    LogManager::addError(database.error(), "UserInsight: the database did not open");
-    return;
-  }
-  for (const platform::Value& entry : *insights) {
-    UserInsight insight(*entry.asDictionary());
-    auto written =
-        (*database)->write([&] { (*database)->add(insight, platform::db::UpdatePolicy::all); });
-    if (!written)
-      LogManager::addError(written.error(), "UserInsight: a downloaded insight was not stored");
-  }
+  // In list order, one write each: of two insights of one type the later stays.
+  for (const platform::Value& entry : *insights)
+    UserInsight::save(*entry.asDictionary());
 }
 
 std::optional<HistoricInsightsFrequency> UserProfileManager::historicInsightsFrequency(

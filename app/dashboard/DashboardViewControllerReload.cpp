@@ -9,6 +9,7 @@
 #include "ecg/cardiogram/CardiogramDashboardView.h"
 #include "ecg/cardiogram/SivaroManager.h"
 #include "ecg/dashboard/EKGBaseView.h"
+#include "insights/InsightManager.h"
 #include "insights/InsightView.h"
 #include "medication/ReminderViewModel.h"
 #include "platform/db/Database.h"
@@ -234,12 +235,12 @@ void DashboardViewController::showInsight(int forTile) {
           colorFromHexString("#ffffff", 1));
     return;
   }
-  auto insight = InsightManager::insight(forTile == 6 ? 4 : forTile - 1);
+  auto insight = InsightManager::shared().insight(forTile == 6 ? 4 : forTile - 1);
   insightMissingForTile_ = !insight;
   if (!insight)
     return;
   layoutInsightView(forTile);
-  insightsView->insightTextLabel->setText(insight->message);
+  insightsView->insightTextLabel->setText(insight->message());
   insightsView->layoutMessage();
 }
 

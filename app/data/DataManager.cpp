@@ -814,6 +814,32 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       keepLatestPerKey(migration, "MedicationReading", "readingId");
       break;
     }
+    case 564: {
+      // Insights are keyed by their type, not by their message: of several stored insights of
+      // one type the newest (by creation date) stays, a later stored one on a tie.
+      auto old = migration.oldSchema("UserInsight");
+      auto now = migration.newSchema("UserInsight");
+      if (!old || !now || !old->primaryKeyIndex() || !now->primaryKeyIndex() ||
+          old->fieldAt(*old->primaryKeyIndex()).name == "type")
+        break;
+      std::map<int64_t, Object> kept;
+      migration.enumerateObjects("UserInsight", [&](const Object&, Object& newObject) {
+        const int64_t type = newObject.value("type").longLongValue();
+        auto it = kept.find(type);
+        if (it == kept.end()) {
+          kept.emplace(type, newObject);
+          return;
+        }
+        if (it->second.value("createdDate").longLongValue() >
+            newObject.value("createdDate").longLongValue()) {
+          migration.deleteObject(newObject);
+          return;
+        }
+        migration.deleteObject(it->second);
+        it->second = newObject;
+      });
+      break;
+    }
     default:
       break;
   }

@@ -1,9 +1,5 @@
 #include "insights/InsightView.h"
 
-#include "insights/UserInsight.h"
-#include "platform/db/Database.h"
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
@@ -38,29 +34,6 @@ void InsightView::layoutMessage() {
   const auto size = bounds().size;
   insightTextLabel->setFrame(
       platform::ui::Rect(16, 0, std::max(0.0, size.width - 32), size.height));
-}
-
-std::optional<InsightMessage> InsightManager::insight(int at) {
-  if (at < 0)
-    return std::nullopt;
-  const auto index = static_cast<size_t>(at);
-  if (auto database = platform::db::Database::open(); database && *database) {
-    if (auto stored = UserInsight::stored(**database);
-        stored && index < stored->size() && (*stored)[index].createdDate() > 0) {
-      const auto& found = (*stored)[index];
-      return InsightMessage{found.messageId(), found.title(), found.message()};
-    }
-  }
-  auto path = platform::Bundle::main().pathForResource("InsightItems", "plist");
-  if (!path)
-    return std::nullopt;
-  auto table = platform::PropertyList::parseFile(*path);
-  const platform::Array* list = table ? table->asArray() : nullptr;
-  if (!list || index >= list->size() || !(*list)[index].isDictionary())
-    return std::nullopt;
-  const platform::Value& item = (*list)[index];
-  return InsightMessage{item["messageId"].stringOr(""), item["title"].stringOr(""),
-                        item["message"].stringOr("")};
 }
 
 }  // namespace vantaline

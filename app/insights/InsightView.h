@@ -1,12 +1,9 @@
 // InsightView: the insight strip under the dashboard's tiles: one line of insight text on a
-// coloured band; the selected tile's index (tile id - 100) says which vital's insight it shows.
-// InsightManager gives the insight of a kind: the stored one when it has a creation date, else
-// the bundle's default ("InsightItems"). Main thread only.
+// coloured band; the selected tile's index (tile id - 100) says which vital's insight it shows
+// (InsightManager gives it). Main thread only.
 #pragma once
 
 #include <memory>
-#include <optional>
-#include <string>
 
 #include "platform/ui/View.h"
 
@@ -43,19 +40,6 @@ class InsightView : public platform::ui::View {
 
  private:
   std::shared_ptr<platform::ui::GestureRecognizer> tapRecognizer_;
-};
-
-struct InsightMessage {
-  std::string messageId;
-  std::string title;
-  std::string message;
-};
-
-class InsightManager {
- public:
-  // The stored insight at the kind index (insights sorted by type) when it has a creation date,
-  // else the bundle default at that index; none when neither exists.
-  static std::optional<InsightMessage> insight(int at);
 };
 
 }  // namespace vantaline

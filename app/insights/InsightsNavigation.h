@@ -1,6 +1,6 @@
-// The insight screens that notifications open: the historic insights (storyboard "Insights") and
-// the activity-goal screen (storyboard "Notifications"), the insights screen the dashboard's
-// insight strip opens, and the insight request of the insights view model.
+// The insight screens that notifications open: the historic insights (storyboard "Insights"), the
+// insights screen the dashboard's insight strip opens, and the insight request of the insights
+// view model. The goal-reached screen is ActivityGoalAchievedViewController.h.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +21,6 @@ class HistoricInsightViewController : public BaseViewController {
   // Opened from the side menu in the extended layout.
   bool isMenuCollectiontem = false;
 };
-class ActivityGoalAchievedViewController : public BaseViewController {};
 
 // Shows HistoricInsightViewController on the top-most screen's navigation stack (or presented
 // over it); a missing region configuration signs the user out instead. The region files carry no

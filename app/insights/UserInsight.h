@@ -1,6 +1,9 @@
 // UserInsight: one insight card of the dashboard: a built-in one shipped in "InsightItems" or one
-// the web service prepared for the user. Keyed by its message identifier; the stored insights are
-// listed by type.
+// the web service prepared for the user. Keyed by its type, so the database keeps the latest
+// insight of each type; the stored insights are listed by type.
+//
+// The static reads and writes open the signed-in user's database on the calling thread; a
+// database that does not open or a write that fails is logged and answered as nothing.
 #pragma once
 
 #include <cstdint>
@@ -32,20 +35,33 @@ class UserInsight : public platform::db::Object {
     kCreatedDate = 8,
   };
 
-  // The message identifiers of the built-in insights.
+  // The message identifiers that mark an insight as a built-in one.
   static const std::vector<std::string>& builtInMessageIds();
 
   static platform::db::SchemaPtr schema();
-  UserInsight() : Object(schema()) {}
+  // A new insight: empty texts, type 0, frequency "daily", created now (milliseconds).
+  UserInsight();
   explicit UserInsight(platform::db::Object object) : Object(std::move(object)) {}
   // From one insight dictionary: "typeCode" (integer), "message", "name", "title", "frequency",
-  // "messageId" (texts; a whole-number identifier is taken as its decimal text) and "createdDate"
-  // (milliseconds). A type from 132 to 136 picks the picture of its vital; the built-in message
-  // identifiers mark the insight as a default one. Entries of another type are left out.
+  // "messageId" (texts) and "createdDate" (milliseconds). A value of another type leaves the field
+  // as a new insight has it. A type from 132 to 136 picks the picture of its vital (the region's
+  // own "History" picture when it has one); a built-in message identifier marks the insight as a
+  // default one.
   explicit UserInsight(const platform::Dictionary& dictionary);
 
   // The stored insights sorted by type; none when none is stored.
   static std::optional<std::vector<UserInsight>> stored(platform::db::Database& database);
+  // The same from the signed-in user's database; none when it does not open.
+  static std::optional<std::vector<UserInsight>> storedInsights();
+  // Stores the insight of the dictionary in one write, replacing every field of a stored insight
+  // of its type. False when the database did not open or the write failed (logged).
+  static bool save(const platform::Dictionary& dictionary);
+  // The dictionaries of the bundle's "InsightItems"; empty when it is missing or not a list of
+  // dictionaries.
+  static platform::Array bundledInsights();
+  // Stores the bundle's insights when no insight is stored, testing and inserting in one write so
+  // that an insight stored meanwhile by another writer is never overwritten.
+  static void saveDefaultInsightsIfNeeded();
 
   // The newest insight notification (type 0, by creation date), unless it is a built-in one or
   // carries no creation date; none when none is stored.

@@ -24,6 +24,7 @@
 #include "ecg/cardiogram/CardiogramViewController.h"
 #include "ecg/recording/EKGRecordingClasses.h"
 #include "history/HistoryClasses.h"
+#include "insights/ActivityGoalAchievedViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "legal/ReadBeforeUseViewController.h"
 #include "medication/MedicationViewController.h"

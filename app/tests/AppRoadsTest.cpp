@@ -333,8 +333,11 @@ TEST_F(AppRoadsTest, ASignInCreatesTheDefaultRecordsAndAsksForTheNewestInsight) 
   EXPECT_EQ((*database)->object("UserGoals", Value(key))->value("steps").integerValue(), 6000)
       << "the downloaded goals stay";
   EXPECT_GT((*database)->objects("UserReminder").count(), 0u) << "the default reminders";
-  EXPECT_EQ((*database)->objects("UserInsight").count(), 5u)
-      << "the built-in insights and the downloaded one";
+  EXPECT_EQ((*database)->objects("UserInsight").count(), 4u)
+      << "one insight of each type: the built-in ones, the downloaded one in place of its type's";
+  auto downloaded = (*database)->object("UserInsight", Value(int64_t{132}));
+  ASSERT_TRUE(downloaded);
+  EXPECT_EQ(downloaded->value("messageId"), Value("n-1"));
   const auto sent = requested();
   EXPECT_NE(std::find(sent.begin(), sent.end(), "GET /insight"), sent.end());
   auto defaults = platform::UserDefaults::standard();

@@ -9,7 +9,7 @@
 #include "dashboard/DashboardViewController.h"
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGScrollView.h"
-#include "insights/InsightView.h"
+#include "insights/InsightManager.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -244,9 +244,9 @@ TEST(DashboardInsightRoadsTest, TheStripShowsOnlyTheShownTilesTip) {
     std::string tip;
     bool showing = false;
     auto visit = screencrawl::visit(startNamed("cloud-phone-en"), c.taps, [&](auto& app) {
-      auto insight = vantaline::InsightManager::insight(0);
+      auto insight = vantaline::InsightManager::shared().insight(0);
       ASSERT_TRUE(insight) << "a blood-pressure tip is stored or shipped";
-      tip = insight->message;
+      tip = insight->message();
       showing = app.isShowingText(tip);
       // The vital's content starts right under the tiles and the strip, whether it shows or not.
       std::shared_ptr<vantaline::DashboardViewController> dashboard;

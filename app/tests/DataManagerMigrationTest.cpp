@@ -14,6 +14,7 @@
 #include "ecg/EKGRecordParts.h"
 #include "ecg/HistoryEKGViewModel.h"
 #include "health/AppleHealthActivity.h"
+#include "insights/UserInsight.h"
 #include "logging/CrashReporter.h"
 #include "medication/MedicationReading.h"
 #include "medication/Reminder.h"
@@ -1140,6 +1141,52 @@ TEST_F(DataManagerMigrationTest, MedicationsOf554OpenKeyedWithTheNewRecordsValue
   EXPECT_EQ(reading->status(), "unconsumed");
   EXPECT_EQ(reading->timeZone(), vantaline::currentOffsetText());
   EXPECT_EQ(reading->consumedTime(), 0);
+}
+
+}  // namespace
+}  // namespace apptest
+
+namespace apptest {
+namespace {
+
+// Insights of a 561 file were keyed by their message, so one type could be stored more than
+// once: keyed by their type, the newest insight of a type opens with every field it had.
+TEST_F(DataManagerMigrationTest, InsightsOf561OpenKeyedByTypeWithTheNewestOfEach) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    if (schema->name() != "UserInsight")
+      layout->add(schema);
+  db::RecordSchema insight("UserInsight");
+  for (const auto& field : vantaline::UserInsight::schema()->fields())
+    if (field.optional)
+      insight.optionalField(field.name, field.type);
+    else
+      insight.field(field.name, field.type);
+  layout->add(db::makeSchema(std::move(insight.primaryKey("messageId"))));
+  auto row = [](int64_t type, const char* id, int64_t created) {
+    return std::pair<std::string, platform::Dictionary>{
+        "UserInsight",
+        {{"type", Value(type)},
+         {"messageId", Value(id)},
+         {"message", Value(std::string("text of ") + id)},
+         {"frequency", Value("weekly")},
+         {"createdDate", Value(created)}}};
+  };
+  writeOldFile(561, layout,
+               {row(132, "newer", 9), row(132, "older", 5), row(0, "note", 7), row(0, "tie", 7)});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  EXPECT_TRUE(vantaline::CrashReporter::shared().recordedErrors().empty());
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto stored = vantaline::UserInsight::stored(*database);
+  ASSERT_TRUE(stored);
+  ASSERT_EQ(stored->size(), 2u);
+  EXPECT_EQ((*stored)[0].messageId(), "tie") << "of two alike the later stored";
+  EXPECT_EQ((*stored)[1].type(), 132);
+  EXPECT_EQ((*stored)[1].messageId(), "newer");
+  EXPECT_EQ((*stored)[1].message(), "text of newer");
+  EXPECT_EQ((*stored)[1].frequency(), "weekly");
+  EXPECT_EQ((*stored)[1].createdDate(), 9);
 }
 
 }  // namespace

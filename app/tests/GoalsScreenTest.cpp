@@ -17,8 +17,10 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
@@ -26,6 +28,8 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomInfoAlertView.h"
 #include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
@@ -165,6 +169,8 @@ TEST_F(GoalsScreenTest, EachModeHasItsBarButtons) {
     EXPECT_EQ(!goals->goalDescriptionOuterView->isHidden(), c.descriptionShown);
     EXPECT_EQ(goals->deviceSetupButton->isHidden(),
               c.type == ViewType::edit || c.type == ViewType::profile);
+    EXPECT_EQ(goals->skipButton->isHidden(), c.type != ViewType::add)
+        << "only the first set-up, without a bar button to close it, offers Skip";
   }
 }
 
@@ -332,6 +338,106 @@ TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
     auto written =
         platform::ui::snapshot(folder / ("Goals-weight-error-" + std::string(c.unit) + ".png"));
     EXPECT_TRUE(written) << written.error().description();
+    TearDown();
+    SetUp();
+  }
+}
+
+// On a phone the first set-up's inputs are taller than the screen: its buttons below are reached
+// by scrolling. Skip asks first; Cancel stays, Continue goes on without goals.
+TEST_F(GoalsScreenTest, TheSetUpsButtonsBelowAPhonesScreenAreReachedAndSkipAsksFirst) {
+  start("kg", nullptr, "NL", true);
+  auto goals = open(ViewType::add);
+  ASSERT_TRUE(goals);
+  auto scroll = goals->scrollView;
+  ASSERT_TRUE(scroll);
+  for (const auto& button : {goals->deviceSetupButton, goals->skipButton}) {
+    const auto rect = button->convertRectTo(button->bounds(), scroll.get());
+    EXPECT_GT(rect.maxY(), scroll->bounds().height()) << "below the screen";
+    EXPECT_GE(scroll->contentSize().height, rect.maxY()) << "within the scrolled height";
+  }
+  scroll->scrollRectToVisible(
+      goals->skipButton->convertRectTo(goals->skipButton->bounds(), scroll.get()), false);
+  app().settle();
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "Goals-set-up-scrolled-down.png");
+  EXPECT_TRUE(written) << written.error().description();
+  ASSERT_TRUE(app().tap(goals->deviceSetupButton)) << "reached by scrolling";
+  settleRunLoop(app());
+  EXPECT_EQ(app().topViewController()->storyboardIdentifier(), "PairingIntroViewController");
+  TearDown();
+  SetUp();
+
+  start("kg", nullptr, "NL", true);
+  goals = open(ViewType::add);
+  ASSERT_TRUE(goals);
+  goals->scrollView->scrollRectToVisible(
+      goals->skipButton->convertRectTo(goals->skipButton->bounds(), goals->scrollView.get()),
+      false);
+  const auto before = storedGoals();
+  auto& presenter = platform::ui::MessagePresenter::shared();
+  auto popup = [&]() -> std::shared_ptr<vantaline::CustomAlertView> {
+    auto tapped = app().tap(goals->skipButton);
+    EXPECT_TRUE(tapped) << (tapped ? "" : tapped.error().description());
+    app().settle();
+    auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(presenter.current());
+    EXPECT_TRUE(alert) << "Skip asks first";
+    if (alert) {
+      EXPECT_EQ(alert->messageLabel->text(), vantaline::localized("goal_skip_message"));
+      EXPECT_EQ(alert->positiveButton->currentTitle(), vantaline::localized("def_continue"));
+      EXPECT_EQ(alert->destructiveButton->currentTitle(), vantaline::localized("def_cancel"));
+    }
+    return alert;
+  };
+  auto asked = popup();
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(app().tap(asked->destructiveButton));
+  app().settle();
+  EXPECT_FALSE(presenter.current());
+  EXPECT_EQ(app().topViewController(), goals) << "Cancel stays";
+  asked = popup();
+  ASSERT_TRUE(asked);
+  ASSERT_TRUE(app().tap(asked->positiveButton));
+  settleRunLoop(app());
+  EXPECT_EQ(app().topViewController()->storyboardIdentifier(), "PairingIntroViewController");
+  const auto after = storedGoals();
+  EXPECT_EQ(after.has_value(), before.has_value());
+  if (before && after)
+    EXPECT_EQ(after->toDictionary(), before->toDictionary()) << "nothing is stored";
+  EXPECT_TRUE(userPosts().empty());
+}
+
+// The help button explains the pair, in the words of the user's region.
+TEST_F(GoalsScreenTest, TheBloodPressureHelpExplainsThePairForTheRegion) {
+  for (auto [country, message] : {std::pair{"US", "goals_target_bp_help_message"},
+                                  std::pair{"NL", "goals_target_bp_help_eu_message"}}) {
+    SCOPED_TRACE(country);
+    start("kg", nullptr, country);
+    optIn();
+    auto goals = open(ViewType::profile);
+    ASSERT_TRUE(goals);
+    ASSERT_FALSE(goals->bloodpressureInputView->isHidden());
+    EXPECT_EQ(goals->bloodPressureToolTipButton->accessibilityLabel,
+              vantaline::localized("help_screen_title"));
+    ASSERT_TRUE(app().tap(goals->bloodPressureToolTipButton));
+    app().settle();
+    auto help = std::dynamic_pointer_cast<vantaline::CustomInfoAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->titleTextLabel->text(), vantaline::localized("goal_bp_title"));
+    EXPECT_EQ(help->messageLabel->text(), vantaline::localized(message));
+    const auto names = eventNames();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "GOAL_TOOL_TIP_ACTION"), 1);
+    if (std::string(country) == "NL") {
+      const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      auto written = platform::ui::snapshot(folder / "Goals-blood-pressure-help.png");
+      EXPECT_TRUE(written) << written.error().description();
+    }
+    ASSERT_TRUE(app().tap(help->closeButton));
+    app().settle();
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current());
     TearDown();
     SetUp();
   }

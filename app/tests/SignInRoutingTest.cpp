@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "account/SetupHealthGoalViewController.h"
 #include "account/TellUsAboutYourSelfViewController.h"
 #include "account/UserAccount.h"
 #include "analytics/AnalyticsClient.h"
 #include "analytics/PushClient.h"
 #include "base/Authentication.h"
 #include "data/DataManager.h"
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -40,6 +42,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
@@ -56,6 +59,7 @@
 #include "tests/WebServiceTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/ViewClasses.h"
 #include "user/UserProfileManager.h"
 
@@ -351,22 +355,72 @@ TEST_F(SignInRoutingTest, AGivenAnalyticsConsentSwitchesPushAndTrackingOff) {
             1);
 }
 
-// Without network the stored profile serves; the profile set-up comes first unless it was seen.
+// Without network the stored profile serves; the profile set-up comes first unless it was seen:
+// the questions, then the goal set-up (steps typed, or skipped), then the dashboard.
 TEST_F(SignInRoutingTest, AnOfflineStartAsksForTheProfileSetUpOnceThenRoutes) {
-  useRegion("US", allModels());
-  signIn();
-  platform::UserDefaults::standard()->removeObjectForKey("isProfileSetupScreenVisited");
-  addDevice(kRoutingMonitorName);
-  setOnline(false);
-  launch();
-  auto setUp = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(
-      app().topViewController());
-  ASSERT_TRUE(setUp);
-  EXPECT_TRUE(requestedPaths().empty());
-  ASSERT_TRUE(setUp->callBackFromSignInView);
-  setUp->callBackFromSignInView();
-  settle();
-  EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+  for (const bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skip" : "steps 9000");
+    TearDown();
+    SetUp();
+    useRegion("US", allModels());
+    signIn();
+    platform::UserDefaults::standard()->removeObjectForKey("isProfileSetupScreenVisited");
+    addDevice(kRoutingMonitorName);
+    setOnline(false);
+    launch();
+    auto about = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(
+        app().topViewController());
+    ASSERT_TRUE(about);
+    EXPECT_TRUE(requestedPaths().empty());
+    ASSERT_TRUE(app().tap(about->continueBtn));
+    settle();
+    auto goals = std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(
+        app().topViewController());
+    ASSERT_TRUE(goals) << "the goal set-up follows the questions";
+    goals->setGoalTableView->scrollToRow({0, 1}, platform::ui::TableViewScrollPosition::bottom,
+                                         false);
+    app().settle();
+    auto form = goals->form();
+    ASSERT_TRUE(form);
+    if (skip) {
+      ASSERT_TRUE(app().tap(form->skipBtn));
+    } else {
+      ASSERT_TRUE(app().type(form->stepsValue, "9000"));
+      ASSERT_TRUE(app().tap(form->continueBtn));
+    }
+    settle();
+    EXPECT_EQ(topIdentifier(), "DashboardTabBarViewController");
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isProfileSetupScreenVisited"));
+    auto stored = vantaline::UserGoals::current(vantaline::UserProfileManager::currentUserEmail());
+    if (skip) {
+      EXPECT_TRUE(!stored || stored->steps() != 9000) << "Skip saves nothing typed";
+    } else {
+      ASSERT_TRUE(stored);
+      EXPECT_EQ(stored->steps(), 9000);
+      EXPECT_FALSE(stored->isSynced()) << "uploaded with the next profile synchronisation";
+    }
+    // Back online, the synchronisation's profile upload carries the goals.
+    setOnline(true);
+    settleRunLoop(app(), 30);
+    std::optional<platform::Dictionary> uploaded;
+    for (const auto& entry : standIn_->journal())
+      if (auto body = platform::Json::parse(entry.body); !uploaded && entry.method == "POST" &&
+                                                         entry.path == "/user" && body &&
+                                                         body->asDictionary())
+        if (const auto* goals = body->asDictionary()->get("goals").asDictionary())
+          uploaded = *goals;
+    ASSERT_TRUE(uploaded) << "a profile upload with its goals";
+    if (skip)
+      EXPECT_NE(uploaded->get("steps"), platform::Value("9000")) << "nothing typed is uploaded";
+    else
+      EXPECT_EQ(uploaded->get("steps"), platform::Value("9000"));
+    if (!skip) {
+      auto synced =
+          vantaline::UserGoals::current(vantaline::UserProfileManager::currentUserEmail());
+      ASSERT_TRUE(synced);
+      EXPECT_TRUE(synced->isSynced());
+    }
+  }
 
   // A stored false counts as seen.
   TearDown();

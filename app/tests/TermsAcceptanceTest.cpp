@@ -41,6 +41,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
@@ -336,6 +337,59 @@ TEST_F(TermsAcceptanceTest, ANewFullOfflineUsersSetUpGoesOnSignedIn) {
     EXPECT_EQ(indexOf("POST /user"), requested().size()) << "a full-offline user uploads nothing";
     EXPECT_EQ(indexOf("GET /insight"), requested().size());
   }
+}
+
+// A new user of a full-offline country signs up on the phone: the sign-up's Next makes the local
+// account and opens the questions, then the goal set-up (steps 9000) hands over to the start's
+// routing, signed in; the goals stay on the phone.
+TEST_F(TermsAcceptanceTest, AFullOfflineSignUpGoesThroughTheGoalSetUpSignedIn) {
+  selectCountry("NL");
+  delegate_ = vantaline::launchApplication();
+  settleRunLoop(app());
+  auto signUp =
+      platform::ui::Storyboard::named("Account")->instantiate<vantaline::SignUpViewController>(
+          "SignUpViewController");
+  ASSERT_TRUE(signUp);
+  navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+  navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), signUp},
+                                  false);
+  delegate_->window()->setRootViewController(navigation_);
+  settleRunLoop(app(), 2);
+  signUp->nameTextField->setText("Nel Offline");
+  signUp->emailTextField->setText("nel.offline@example.com");
+  signUp->passwordTextField->setText("Quiet#Lamp-42");
+  signUp->confirmPasswordTextField->setText("Quiet#Lamp-42");
+  // The country picker's choice.
+  signUp->didSelectCountryCode("NL");
+  ASSERT_TRUE(app().tap(signUp->nextButton));
+  settleRunLoop(app(), 5);
+  auto about = std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(top());
+  ASSERT_TRUE(about) << "the questions follow the local sign-up, not "
+                     << (top() ? top()->storyboardIdentifier() : "nothing");
+  ASSERT_TRUE(app().tap(about->continueBtn));
+  settleRunLoop(app());
+  auto goals = std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(top());
+  ASSERT_TRUE(goals) << "the goal set-up follows the questions";
+  goals->setGoalTableView->scrollToRow({0, 1}, platform::ui::TableViewScrollPosition::bottom,
+                                       false);
+  app().settle();
+  auto form = goals->form();
+  ASSERT_TRUE(form);
+  ASSERT_TRUE(app().type(form->stepsValue, "9000"));
+  ASSERT_TRUE(app().tap(form->continueBtn));
+  settleRunLoop(app(), 10);
+  app().advance(1);
+  settleRunLoop(app(), 5);
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isProfileSetupScreenVisited"));
+  EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn()) << "the user stays signed in";
+  ASSERT_TRUE(top());
+  EXPECT_EQ(top()->storyboardIdentifier(), "PairingDeviceSelectionViewController")
+      << "a new user without devices goes on to add one";
+  auto stored = vantaline::UserGoals::current(vantaline::UserProfileManager::currentUserEmail());
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->steps(), 9000);
+  EXPECT_EQ(indexOf("POST /signup"), requested().size());
+  EXPECT_EQ(indexOf("POST /user"), requested().size()) << "a full-offline user uploads nothing";
 }
 
 TEST_F(TermsAcceptanceTest, TheStudyPolicyComesBeforeTheSignUpWhenTheServiceAsksForIt) {

@@ -495,7 +495,7 @@ TEST_F(UserProfileDefaultsTest, TwoRequestsStoreTheBuiltInSetOnce) {
   ASSERT_TRUE(stored);
   ASSERT_EQ(stored->size(), 2u);
   EXPECT_TRUE((*stored)[0].isDefault());
-  EXPECT_EQ((*stored)[0].image(), std::optional<std::string>("insight_blood_pressure"));
+  EXPECT_EQ((*stored)[0].image(), std::optional<std::string>("BP"));
   EXPECT_EQ(requestsTo("GET", "/insight"), 0u);
 
   platform::UserDefaults::standard()->setBool(false, "showInsightDashboardScreen");

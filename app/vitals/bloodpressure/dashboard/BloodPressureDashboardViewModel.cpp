@@ -269,7 +269,7 @@ std::vector<platform::graphics::Color> BloodPressureDashboardViewModel::readingC
 }
 
 void BloodPressureDashboardViewModel::storeAverage(double systolic, double diastolic) {
-  averageOfAllReadings = AverageOfReadings{systolic, diastolic};
+  averageOfAllReadings = BloodPressureAveragePair{systolic, diastolic};
   averageSys = systolic;
   averageDia = diastolic;
 }

@@ -56,7 +56,8 @@ enum class GraphType : uint8_t { bloodPressure = 0, pulse = 1 };
 // Which value a data set of the graph draws.
 enum class DataSetType { systolic, diastolic, pulse };
 
-struct AverageOfReadings {
+// The systolic and diastolic means last computed.
+struct BloodPressureAveragePair {
   double systolic = 0;
   double diastolic = 0;
 };
@@ -88,7 +89,7 @@ class BloodPressureDashboardViewModel
   double quorelAverageSys = 0;
   double quorelAverageDia = 0;
   double quorelAveragePulse = 0;
-  std::optional<AverageOfReadings> averageOfAllReadings;
+  std::optional<BloodPressureAveragePair> averageOfAllReadings;
   std::optional<TutorialMessageStack<TutorialOverlayDetailItem>> bloodPressureTutorialOverlays;
   TutorialObserver<TutorialOverlayDetailItem> tutorialOverlayObserver;
 

@@ -4,6 +4,7 @@
 
 #include "base/StartOfTomorrow.h"
 #include "data/RealmProvider.h"
+#include "health/EKGHealthAppManager.h"
 #include "health/VitalHealthAppManagers.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -103,6 +104,14 @@ void SleepHealthAppOperation::exportRecord(const Sleep& night, std::function<voi
     return;
   }
   SleepHealthAppManager::shared().exportReading(night, std::move(next));
+}
+
+std::vector<EKGRecord> EKGHealthAppOperation::selectPending() {
+  return detached(EKGRecord::recordsPendingHealthExport());
+}
+
+void EKGHealthAppOperation::exportRecord(const EKGRecord& record, std::function<void()> next) {
+  EKGHealthAppManager::shared().exportReading(record, std::move(next));
 }
 
 }  // namespace vantaline

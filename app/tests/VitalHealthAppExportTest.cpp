@@ -7,7 +7,10 @@
 
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
 #include "data/Temperature.h"
+#include "ecg/EKGRecordParts.h"
+#include "health/EKGHealthAppManager.h"
 #include "health/HealthAppManager.h"
 #include "health/VitalHealthAppManagers.h"
 #include "health/VitalHealthAppOperations.h"
@@ -302,6 +305,64 @@ TEST_F(VitalHealthAppExportTest, TheHealthStoreSyncWatchesEveryVitalOnceAndOnlyF
   ASSERT_TRUE(clock_->clock().runUntil([&] { return synced<BloodPressure>(at(0)); }, 60.0));
   EXPECT_EQ(samples(T::bloodPressureCorrelation).size(), 1u);
   EXPECT_EQ(samples(T::heartRate).size(), 1u);
+}
+
+TEST_F(VitalHealthAppExportTest, ARecordingsAverageHeartRateGoesOnceAndOneWithoutAnalysisWaits) {
+  installServices();
+  auto recording = [&](const std::string& uuid, int index, std::optional<float> heartRate,
+                       bool deleted) {
+    EKGRecord r;
+    r.setUuid(uuid);
+    r.setMeasurementDate(at(index));
+    r.setMeasurementLocalDate(at(index));
+    r.setIsDeleted(deleted);
+    if (heartRate) {
+      EKGEvaluation evaluation;
+      evaluation.setAverageHeartRate(*heartRate);
+      r.setEvaluationResult(evaluation);
+    }
+    put(r);
+  };
+  auto written = [&](const std::string& uuid) {
+    clock_->clock().runUntilIdle();
+    database_->refresh();
+    auto r = EKGRecord::find(uuid, *database_);
+    return r && r->isHealthAppSynced();
+  };
+  // Nothing stored yet: no watch, so a first recording waits for the next export or start.
+  auto& ecg = EKGHealthAppManager::shared();
+  ecg.startObservingRecords();
+  EXPECT_FALSE(ecg.isObserving());
+  recording("a", 0, 72.5F, false);
+  recording("b", 1, std::nullopt, false);  // no analysis: stays pending
+  recording("c", 2, 90.0F, true);          // deleted: never selected
+  auto queue = ecg.saveOperationQueue();
+  ecg.exportIfNeeded();
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return queue->operations().empty(); }, 60.0));
+  auto rates = samples(T::heartRate);
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(rates[0].value, 72.5);
+  EXPECT_EQ(rates[0].startDate.timeIntervalSince1970, 1699800000.0);
+  EXPECT_EQ(rates[0].metadata, EKGHealthAppManager::makeMetadata());
+  EXPECT_TRUE(written("a"));
+  EXPECT_FALSE(written("b"));
+  EXPECT_FALSE(written("c"));
+
+  // Watching now: a new recording is exported; the watch ends with the observers.
+  ecg.startObservingRecords();
+  EXPECT_TRUE(ecg.isObserving());
+  recording("d", 3, 64.0F, false);
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return written("d"); }, 60.0));
+  EXPECT_EQ(samples(T::heartRate).size(), 2u);
+  HealthAppManager::shared().invalidateObservers();
+  EXPECT_FALSE(ecg.isObserving());
+  recording("e", 4, 66.0F, false);
+  EXPECT_FALSE(written("e"));
+
+  // Heart rate not allowed: nothing is queued.
+  HealthStore::setAuthorizationStatus(T::heartRate, AuthorizationStatus::sharingDenied);
+  ecg.exportIfNeeded();
+  EXPECT_TRUE(queue->operations().empty());
 }
 
 }  // namespace

@@ -55,8 +55,11 @@ platform::Dictionary EKGHealthAppManager::makeMetadata() {
 void EKGHealthAppManager::exportIfNeeded() {
   if (!HealthAppManager::isSharingAuthorised(T::heartRate))
     return;
-  queueOnce([](const platform::Operation& op) { return dynamic_cast<const EKGHealthAppOperation*>(&op) != nullptr; },
-            [] { return std::make_shared<EKGHealthAppOperation>(); });
+  queueOnce(
+      [](const platform::Operation& op) {
+        return dynamic_cast<const EKGHealthAppOperation*>(&op) != nullptr;
+      },
+      [] { return std::make_shared<EKGHealthAppOperation>(); });
 }
 
 void EKGHealthAppManager::startObservingRecords() {

@@ -30,14 +30,15 @@ platform::Result<size_t> inOneWrite(const std::shared_ptr<Database>& database,
                                     const char* vital,
                                     const std::function<size_t()>& body) {
   if (!database)
-    return platform::fail(platform::Error("HealthAppDataSaver", 1,
-                                          Value(Dictionary{{"NSLocalizedDescription",
-                                                            "No database to store into."}})));
+    return platform::fail(platform::Error(
+        "HealthAppDataSaver", 1,
+        Value(Dictionary{{"NSLocalizedDescription", "No database to store into."}})));
   size_t stored = 0;
   auto written = database->write([&] { stored = body(); });
   if (!written) {
     platform::Log::write(platform::LogLevel::Error, "HealthAppDataSaver",
-                         std::string("The ") + vital + " readings of the health store were not stored: " +
+                         std::string("The ") + vital +
+                             " readings of the health store were not stored: " +
                              written.error().localizedDescription());
     CrashReporter::shared().recordError(written.error());
     return platform::fail(written.error());

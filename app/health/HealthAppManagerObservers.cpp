@@ -144,9 +144,10 @@ void readBloodPressure(HealthAppManager& manager,
                 heartRates.clear();
               auto database = Database::open();
               if (!database) {
-                logFailure("No blood pressure read from the health store: the database did not "
-                           "open: " +
-                           database.error().localizedDescription());
+                logFailure(
+                    "No blood pressure read from the health store: the database did not "
+                    "open: " +
+                    database.error().localizedDescription());
                 done(std::vector<Dictionary>{});
                 return;
               }
@@ -164,13 +165,13 @@ void readBloodPressure(HealthAppManager& manager,
 }  // namespace
 
 void HealthAppManager::fetchBloodPressureReadings(ReadingsCompletion completion) {
-  readBloodPressure(*this, true,
-                    [completion = std::move(completion)](
-                        std::optional<std::vector<Dictionary>> readings) {
-                      if (completion)
-                        completion(readings.has_value(),
-                                   readings ? std::move(*readings) : std::vector<Dictionary>{});
-                    });
+  readBloodPressure(
+      *this, true,
+      [completion = std::move(completion)](std::optional<std::vector<Dictionary>> readings) {
+        if (completion)
+          completion(readings.has_value(),
+                     readings ? std::move(*readings) : std::vector<Dictionary>{});
+      });
 }
 
 void HealthAppManager::importBloodPressureReadings(
@@ -195,12 +196,13 @@ void HealthAppManager::saveBloodPressureReadings(
   bool stored = false;
   if (!kept.empty()) {
     if (auto database = Database::open(); !database) {
-      logFailure("The blood pressure of the health store was not stored: the database did not "
-                 "open: " +
-                 database.error().localizedDescription());
+      logFailure(
+          "The blood pressure of the health store was not stored: the database did not "
+          "open: " +
+          database.error().localizedDescription());
     } else {
-      BloodPressureHealthAppDataSaver saver(
-          *database, BloodPressureSyncTimeModifierCase::make(*database));
+      BloodPressureHealthAppDataSaver saver(*database,
+                                            BloodPressureSyncTimeModifierCase::make(*database));
       auto saved = saver.save(kept);
       stored = saved && *saved > 0;
     }

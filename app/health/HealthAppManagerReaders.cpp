@@ -165,7 +165,8 @@ bool HealthAppManager::startsAtSameMillisecond(const Sample& sample, platform::D
   return millisecondsOf(sample.startDate) == millisecondsOf(date);
 }
 
-HealthAppManager::SamplesByStart HealthAppManager::indexByStart(const std::vector<Sample>& samples) {
+HealthAppManager::SamplesByStart HealthAppManager::indexByStart(
+    const std::vector<Sample>& samples) {
   SamplesByStart index;
   index.reserve(samples.size());
   for (const auto& sample : samples)
@@ -293,8 +294,8 @@ void HealthAppManager::saveWeightReadings(const std::vector<Dictionary>& reading
 
 namespace {
 
-using Converter = std::function<std::optional<Dictionary>(
-    const Sample&, const HealthAppManager::SamplesByStart&, Database&)>;
+using Converter = std::function<
+    std::optional<Dictionary>(const Sample&, const HealthAppManager::SamplesByStart&, Database&)>;
 using SaveStep = void (*)(const std::vector<Dictionary>&, const HealthAppManager::ReadCompletion&);
 
 // One type's read: the answer checked, each sample converted, the save step.

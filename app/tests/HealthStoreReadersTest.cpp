@@ -112,11 +112,12 @@ class HealthStoreReadersTest : public DataTest {
     profile.setTemperatureUnit(temperatureUnit);
     auto database = platform::db::Database::open();
     ASSERT_TRUE(database);
-    ASSERT_TRUE((*database)->write(
-        [&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(
+        (*database)->write([&] { (*database)->add(profile, platform::db::UpdatePolicy::all); }));
   }
   static void setCloudUser(bool cloud) {
-    auto feature = std::dynamic_pointer_cast<CloudUser>(FeatureManager::shared().feature<CloudUser>());
+    auto feature =
+        std::dynamic_pointer_cast<CloudUser>(FeatureManager::shared().feature<CloudUser>());
     ASSERT_TRUE(feature);
     feature->isRegionCloudCapable = cloud;
     feature->cloudUserFromProfile = cloud;
@@ -337,11 +338,11 @@ QuantitySample correlation(double at,
                            Source source) {
   QuantitySample c = sample(T::bloodPressureCorrelation, 0, Unit::millimeterOfMercury, at, source);
   if (systolic)
-    c.objects.push_back(sample(T::bloodPressureSystolic, *systolic, Unit::millimeterOfMercury, at,
-                               source));
+    c.objects.push_back(
+        sample(T::bloodPressureSystolic, *systolic, Unit::millimeterOfMercury, at, source));
   if (diastolic)
-    c.objects.push_back(sample(T::bloodPressureDiastolic, *diastolic, Unit::millimeterOfMercury,
-                               at, source));
+    c.objects.push_back(
+        sample(T::bloodPressureDiastolic, *diastolic, Unit::millimeterOfMercury, at, source));
   return c;
 }
 
@@ -370,8 +371,8 @@ TEST_F(HealthStoreBloodPressureImportTest, OnlyTheChosenSourcesReadingsAreStored
   known.setStartDate(static_cast<int64_t>(kAt) * 1000 + 300);
   known.setSystolic(111);
   put(known);
-  HealthStore::addSample(correlation(kAt, 120, 80, monitor));        // its second is stored
-  HealthStore::addSample(correlation(kAt + 60, 121, 81, monitor));   // with the pulse below
+  HealthStore::addSample(correlation(kAt, 120, 80, monitor));       // its second is stored
+  HealthStore::addSample(correlation(kAt + 60, 121, 81, monitor));  // with the pulse below
   HealthStore::addSample(correlation(kAt + 120, 122, std::nullopt, monitor));
   HealthStore::addSample(correlation(kAt + 180, 130, 85, kOtherApp));  // not chosen
   HealthStore::addSample(sample(T::heartRate, 66.9, Unit::countPerMinute, kAt + 60));
@@ -404,8 +405,8 @@ TEST_F(HealthStoreBloodPressureImportTest, OnlyTheChosenSourcesReadingsAreStored
   setCloudUser(true);
   HealthStore::addSample(correlation(kAt + 240, 125, 82, monitor));
   EXPECT_EQ(import({std::string("com.cuff.app")}), std::vector<bool>{true});
-  auto last = database_->object<BloodPressure>(
-      platform::Value(static_cast<int64_t>(kAt + 240) * 1000));
+  auto last =
+      database_->object<BloodPressure>(platform::Value(static_cast<int64_t>(kAt + 240) * 1000));
   ASSERT_TRUE(last);
   EXPECT_EQ(last->syncTimestamp(), 0);
 }
@@ -429,7 +430,8 @@ TEST_F(HealthStoreBloodPressureImportTest, TheListOfSourcesSeesStoredReadingsAnd
     clock_->clock().runUntilIdle();
   };
   fetch();
-  HealthStore::setAuthorizationStatus(T::bloodPressureDiastolic, AuthorizationStatus::sharingDenied);
+  HealthStore::setAuthorizationStatus(T::bloodPressureDiastolic,
+                                      AuthorizationStatus::sharingDenied);
   fetch();
   EXPECT_EQ(answers, (std::vector<std::pair<bool, size_t>>{{true, 1}, {false, 0}}));
   // Without sharing the import reports false, ends and stores nothing.

@@ -5,6 +5,7 @@
 #include "base/StartOfTomorrow.h"
 #include "data/RealmProvider.h"
 #include "health/EKGHealthAppManager.h"
+#include "health/TemperatureAHNCDBRepository.h"
 #include "health/VitalHealthAppManagers.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -70,19 +71,19 @@ void BloodOxygenHealthAppOperation::exportRecord(const BloodOxygen& reading,
 }
 
 std::vector<Temperature> TemperatureHealthAppOperation::selectPending() {
-  using platform::db::FieldRef;
-  auto database = platform::db::Database::open();
-  if (!database) {
-    logUnopened("temperature", database.error());
+  auto provider = RealmProvider::open();
+  if (!provider) {
+    logUnopened("temperature", provider.error());
     return {};
   }
-  return detached((*database)
-                      ->objects<Temperature>()
-                      .filter(FieldRef("isHealthAppSynced") != platform::Value(true) &&
-                              FieldRef("measurementLocalDate") <=
-                                  platform::Value(startOfTomorrowMilliseconds()) &&
-                              FieldRef("isHistoricData") != platform::Value(true))
-                      .toVector());
+  TemperatureAHNCDBRepository repository(*provider);
+  auto found = repository.fetchUnsyncedData(0);
+  if (!found) {
+    logUnopened("temperature", found.error());
+    return {};
+  }
+  const auto* results = std::any_cast<platform::db::Results<Temperature>>(&*found);
+  return results ? detached(results->toVector()) : std::vector<Temperature>{};
 }
 
 void TemperatureHealthAppOperation::exportRecord(const Temperature& reading,

@@ -20,6 +20,7 @@
 #include "platform/health/HealthStore.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "sync/SynchronizationManager.h"
 #include "tests/DataTestSupport.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
@@ -438,6 +439,34 @@ TEST_F(HealthStoreBloodPressureImportTest, TheListOfSourcesSeesStoredReadingsAnd
   EXPECT_EQ(import({std::string("com.cuff.app")}), std::vector<bool>{false});
   EXPECT_EQ(ends_, 1);
   EXPECT_EQ(stored<BloodPressure>().size(), 1u);
+}
+
+TEST_F(HealthStoreBloodPressureImportTest, TheSyncStartsTheImportOnlyWithSourcesAndAnnouncesIt) {
+  setCloudUser(false);
+  std::atomic<int> starts{0};
+  auto started = platform::NotificationCenter::defaultCenter().addObserver(
+      notificationname::healthAppDataTransferStartAction(),
+      [&](const platform::Notification&) { ++starts; });
+  auto& sync = SynchronizationManager::shared();
+  std::vector<bool> answers;
+  sync.importBloodPressureFromHealthApp({}, [&](bool stored) { answers.push_back(stored); });
+  clock_->clock().runUntilIdle();
+  EXPECT_EQ(starts, 0);
+  EXPECT_TRUE(answers.empty());
+
+  HealthStore::addSample(correlation(kAt, 120, 80, kOtherApp));
+  std::atomic<bool> syncingWhileRead{false};
+  sync.importBloodPressureFromHealthApp({std::string(kOtherApp.bundleIdentifier)},
+                                        [&](bool stored) { answers.push_back(stored); });
+  syncingWhileRead = HealthAppManager::shared().isSyncing.load();
+  clock_->clock().runUntilIdle();
+  EXPECT_TRUE(syncingWhileRead);
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends_, 1);
+  EXPECT_EQ(answers, std::vector<bool>{true});
+  EXPECT_FALSE(HealthAppManager::shared().isSyncing);
+  EXPECT_EQ(stored<BloodPressure>().size(), 1u);
+  platform::NotificationCenter::defaultCenter().removeObserver(started);
 }
 
 // --- Observer queries ---

@@ -8,10 +8,12 @@
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
 #include "data/EKGRecord.h"
+#include "data/RealmProvider.h"
 #include "data/Temperature.h"
 #include "ecg/EKGRecordParts.h"
 #include "health/EKGHealthAppManager.h"
 #include "health/HealthAppManager.h"
+#include "health/TemperatureAHNCDBRepository.h"
 #include "health/VitalHealthAppManagers.h"
 #include "health/VitalHealthAppOperations.h"
 #include "platform/dispatch/OperationQueue.h"
@@ -363,6 +365,38 @@ TEST_F(VitalHealthAppExportTest, ARecordingsAverageHeartRateGoesOnceAndOneWithou
   HealthStore::setAuthorizationStatus(T::heartRate, AuthorizationStatus::sharingDenied);
   ecg.exportIfNeeded();
   EXPECT_TRUE(queue->operations().empty());
+}
+
+TEST_F(VitalHealthAppExportTest, TheTemperaturesWaitingForTheStoreWhateverTheCursor) {
+  struct Case {
+    const char* name;
+    int64_t start;
+    bool written;
+    bool historic;
+    bool selected;
+  };
+  const std::vector<Case> cases{{"pending", at(0), false, false, true},
+                                {"written", at(1), true, false, false},
+                                {"historic", at(2), false, true, false},
+                                {"after today", 1700000000000 + 3 * 86400000, false, false, false}};
+  for (const auto& c : cases) {
+    Temperature t;
+    t.setStartDate(c.start);
+    t.setMeasurementLocalDate(c.start);
+    t.setIsHealthAppSynced(c.written);
+    t.setIsHistoricData(c.historic);
+    put(t);
+  }
+  TemperatureAHNCDBRepository repository(std::make_shared<RealmProvider>(database_));
+  for (int64_t cursor : {int64_t{0}, int64_t{4'000'000'000'000}}) {
+    auto found = repository.fetchUnsyncedData(cursor);
+    ASSERT_TRUE(found);
+    auto selected = std::any_cast<platform::db::Results<Temperature>>(*found).toVector();
+    std::vector<int64_t> starts;
+    for (const auto& t : selected)
+      starts.push_back(t.startDate());
+    EXPECT_EQ(starts, std::vector<int64_t>{at(0)}) << cursor;
+  }
 }
 
 }  // namespace

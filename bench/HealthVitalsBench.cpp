@@ -1,8 +1,10 @@
-// The blood-pressure and blood-oxygen exports to the in-memory health store, on the app's
-// database: one run over N pending readings (each a correlation and a pulse, or a saturation and
-// a pulse, each looked for in its second before it is written), the store emptied and the
-// readings made pending again before each pass. In ms per pass, wall time, with the cost per
-// reading (seconds) as a counter: it should stay flat from 1,000 to 10,000 readings.
+// The health-store exports and imports on the app's database, against the in-memory store.
+// Exports (blood pressure, blood oxygen, temperature): one run over N pending readings, each
+// looked for in its second before it is written, the store emptied and the readings made pending
+// again before each pass. Imports: 9,000 oxygen samples of another app read against 9,000 stored
+// readings (every other one in a stored second), and 9,000 blood-pressure correlations with
+// 500,000 heart rates. In ms per pass, wall time, with the cost per reading (seconds) as a
+// counter: it should stay flat as N grows.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -10,6 +12,8 @@
 
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/Temperature.h"
+#include "health/HealthAppManager.h"
 #include "health/VitalHealthAppManagers.h"
 #include "health/VitalHealthAppOperations.h"
 #include "platform/db/Configuration.h"
@@ -44,8 +48,8 @@ void prepare() {
     configuration.registry = vantaline::appRecordRegistry();
     platform::db::Configuration::setDefaultConfiguration(configuration);
     platform::UserDefaults::standard()->setBool(true, "authorised");
-    for (auto type :
-         {T::bloodPressureSystolic, T::bloodPressureDiastolic, T::heartRate, T::oxygenSaturation})
+    for (auto type : {T::bloodPressureSystolic, T::bloodPressureDiastolic, T::heartRate,
+                      T::oxygenSaturation, T::bodyTemperature})
       HealthStore::setAuthorizationStatus(type,
                                           platform::health::AuthorizationStatus::sharingAuthorized);
     return true;
@@ -56,8 +60,8 @@ void prepare() {
 void emptyStore() {
   platform::DispatchSemaphore emptied(0);
   auto store = HealthStore::create();
-  const auto types = {T::bloodPressureSystolic, T::bloodPressureDiastolic, T::heartRate,
-                      T::oxygenSaturation, T::bloodPressureCorrelation};
+  const auto types = {T::bloodPressureSystolic, T::bloodPressureDiastolic,   T::heartRate,
+                      T::oxygenSaturation,      T::bloodPressureCorrelation, T::bodyTemperature};
   for (auto type : types)
     store->deleteSamples(type, platform::Date(0), platform::Date(4e9),
                          [&](bool, size_t, auto) { emptied.signal(); });
@@ -137,6 +141,118 @@ void BM_BloodOxygenExport(benchmark::State& state) {
 BENCHMARK(BM_BloodOxygenExport)
     ->Arg(1000)
     ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_TemperatureExport(benchmark::State& state) {
+  prepare();
+  const int64_t count = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    storePending<vantaline::Temperature>(count, [](vantaline::Temperature& r, int64_t i) {
+      r.setTemperatureInCelsius(36.0 + static_cast<double>(i % 20) / 10.0);
+    });
+    state.ResumeTiming();
+    runExport<vantaline::TemperatureHealthAppOperation>(
+        vantaline::TemperatureHealthAppManager::shared().saveOperationQueue());
+  }
+  state.counters["per_reading"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_TemperatureExport)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+platform::health::QuantitySample otherAppSample(T type, double value, double at) {
+  platform::health::QuantitySample s;
+  s.type = type;
+  s.value = value;
+  s.unit = platform::health::unitOf(type);
+  s.startDate = s.endDate = platform::Date(at);
+  s.source = {"Other", "com.other.app"};
+  return s;
+}
+
+// Runs the reader and waits for its answer.
+void waitFor(const std::function<void(vantaline::HealthAppManager::ReadCompletion)>& start) {
+  platform::DispatchSemaphore answered(0);
+  start([&](bool) { answered.signal(); });
+  answered.wait();
+}
+
+void BM_OxygenImport(benchmark::State& state) {
+  prepare();
+  const int64_t count = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    // Stored readings every 2 minutes; samples every minute: every other one is in a stored
+    // second and gives nothing.
+    storePending<vantaline::BloodOxygen>(count, [](vantaline::BloodOxygen& r, int64_t i) {
+      r.setStartDate(kFirst + i * 120000);
+      r.setOxygenLevel(95);
+    });
+    for (int64_t i = 0; i < count; ++i) {
+      const double at = static_cast<double>(kFirst / 1000 + i * 60);
+      HealthStore::addSample(otherAppSample(T::oxygenSaturation, 0.97, at));
+      HealthStore::addSample(otherAppSample(T::heartRate, 64, at));
+    }
+    state.ResumeTiming();
+    waitFor([](auto done) {
+      vantaline::HealthAppManager::shared().readOxygenSaturation(
+          true, platform::Date(static_cast<double>(kFirst / 1000 - 60)), std::move(done));
+    });
+  }
+  state.counters["per_reading"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_OxygenImport)
+    ->Arg(1000)
+    ->Arg(9000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_BloodPressureImport(benchmark::State& state) {
+  prepare();
+  const int64_t count = state.range(0);
+  const int64_t heartRates = state.range(1);
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    storePending<vantaline::BloodPressure>(0, [](vantaline::BloodPressure&, int64_t) {});
+    for (int64_t i = 0; i < count; ++i) {
+      const double at = static_cast<double>(kFirst / 1000 + i * 60);
+      auto correlation = otherAppSample(T::bloodPressureCorrelation, 0, at);
+      correlation.objects = {otherAppSample(T::bloodPressureSystolic, 120, at),
+                             otherAppSample(T::bloodPressureDiastolic, 80, at)};
+      HealthStore::addSample(correlation);
+    }
+    for (int64_t i = 0; i < heartRates; ++i)
+      HealthStore::addSample(
+          otherAppSample(T::heartRate, 60 + static_cast<double>(i % 30),
+                         static_cast<double>(kFirst / 1000) + static_cast<double>(i) * 1.1));
+    state.ResumeTiming();
+    waitFor([](auto done) {
+      vantaline::HealthAppManager::shared().isSyncing = true;
+      vantaline::HealthAppManager::shared().importBloodPressureReadings(
+          {std::string("com.other.app")}, std::move(done));
+    });
+  }
+  state.counters["per_reading"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+// One case: the store's correlations cannot be deleted between passes.
+BENCHMARK(BM_BloodPressureImport)
+    ->Args({9000, 500000})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(1);

@@ -27,6 +27,7 @@ HealthAppManager& HealthAppManager::shared() {
     auto* made = new HealthAppManager(SharedTag{});
     platform::testing::registerReset("vantaline.HealthAppManager", [made] {
       made->stopObservingChanges();
+      made->stopObserverQueries();
       std::lock_guard lock(made->typesMutex_);
       made->typesToWrite_.reset();
       made->isSyncing = false;

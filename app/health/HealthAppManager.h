@@ -29,6 +29,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "health/AppleHealthError.h"
@@ -37,6 +38,10 @@
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 #include "platform/health/HealthStore.h"
+
+namespace platform::db {
+class Database;
+}
 
 namespace vantaline {
 
@@ -220,14 +225,108 @@ class HealthAppManager {
   // `onFinish` with true; both once, also when nothing could be read.
   void importActivity(std::function<void()> observerCompletion, std::function<void(bool)> onFinish);
 
+  // --- Vital readings read from the store ---
+  // A reading of another source than the app carries "appData" "AH"; every reading keeps its
+  // source's bundle identifier in "dataSource". A sample that starts in the same second as a
+  // stored record of the vital (deleted ones included) gives nothing. The readers answer on the
+  // store's queue, once, after their one write: true when they stored at least one record.
+  using ReadCompletion = std::function<void(bool stored)>;
+  // Where a vital's import starts: 1 May 2021 without a record of the vital, else 7 days before
+  // now (not before 1 May 2021); none when the clock is before 1 May 2021.
+  static std::optional<platform::Date> vitalImportStart(bool anyStored);
+  // The launchers: the window, the protected-data check, then the reader. The completion or
+  // follow-up runs once on every path (false when nothing was read).
+  void importBodyMass(ReadCompletion completion);
+  void importOxygenSaturation(std::function<void()> followUp);
+  void importBodyTemperature(std::function<void()> followUp);
+  // The readers, from `from` to now. False without running when the switch is off, there is no
+  // store, a needed type may not be shared, or protected data is unavailable. A failed query is
+  // kept as a "read" failure of its type; a successful one clears them. The oxygen reader takes
+  // the pulse from the heart-rate sample of the same millisecond (none when that query fails).
+  void readOxygenSaturation(bool protectedDataAvailable, platform::Date from, ReadCompletion done);
+  void readBodyTemperature(bool protectedDataAvailable, platform::Date from, ReadCompletion done);
+  void readBodyMass(bool protectedDataAvailable, platform::Date from, ReadCompletion done);
+
+  // The samples of one answer by the millisecond of their start (the first of each).
+  using SamplesByStart = std::unordered_map<int64_t, const Sample*>;
+  static SamplesByStart indexByStart(const std::vector<Sample>& samples);
+  // One sample's reading dictionary; none when a record of the vital starts in its second. The
+  // value is read from the answer's sample of the same millisecond and given only above 0.
+  static std::optional<platform::Dictionary> makeOxygenReading(const Sample& sample,
+                                                               const SamplesByStart& oxygen,
+                                                               const SamplesByStart* heartRates,
+                                                               platform::db::Database& database);
+  static std::optional<platform::Dictionary> makeTemperatureReading(
+      const Sample& sample,
+      const SamplesByStart& samples,
+      platform::db::Database& database);
+  static std::optional<platform::Dictionary> makeWeightReading(const Sample& sample,
+                                                               const SamplesByStart& samples,
+                                                               platform::db::Database& database);
+  // A correlation's dictionary: "timeZone", "timeZoneDevice" and "measurementLocalDate" as text,
+  // "dataSource", "measurementDate", "systolic" and "diastolic" from its members, "pulse" from the
+  // heart rate of the same millisecond. Unless includeStored, none when a reading is stored in
+  // its second.
+  static std::optional<platform::Dictionary> makeBloodPressureReading(
+      const Sample& correlation,
+      bool includeStored,
+      const SamplesByStart& heartRates,
+      platform::db::Database& database);
+  static bool startsAtSameMillisecond(const Sample& sample, platform::Date date);
+  // A date's milliseconds since 1970, rounded.
+  static int64_t millisecondsOf(platform::Date date);
+  // The offset from GMT a reading of that time gets: now's, less the daylight saving now has and
+  // the reading's time had not.
+  static int64_t offsetSeconds(platform::Date sampleStart);
+  // The whole part of a measured value, once floating-point error is taken off (0.57 × 100 is
+  // 57).
+  static int64_t wholePart(double value);
+  // The save steps: one write transaction; true when at least one record was stored.
+  static void saveOxygenReadings(const std::vector<platform::Dictionary>& readings,
+                                 const ReadCompletion& done);
+  static void saveTemperatureReadings(const std::vector<platform::Dictionary>& readings,
+                                      const ReadCompletion& done);
+  static void saveWeightReadings(const std::vector<platform::Dictionary>& readings,
+                                 const ReadCompletion& done);
+
+  // --- Blood pressure read from the store ---
+  // The correlations from 1 January 2017 to now, each with the heart rate of its millisecond.
+  // Without blood-pressure sharing: false and none.
+  using ReadingsCompletion =
+      std::function<void(bool read, std::vector<platform::Dictionary> readings)>;
+  // For the list of sources: every correlation, stored ones too.
+  void fetchBloodPressureReadings(ReadingsCompletion completion);
+  // The import: the correlations not stored yet whose source is one of the chosen ones (by
+  // bundle identifier; each reading once), stored in one write; then isSyncing is cleared,
+  // "healthAppDataTransferEndAction" posted and the completion told whether anything was stored.
+  void importBloodPressureReadings(const std::vector<std::optional<std::string>>& sources,
+                                   ReadCompletion completion);
+  void saveBloodPressureReadings(const std::vector<platform::Dictionary>& readings,
+                                 const std::vector<std::optional<std::string>>& sources,
+                                 const ReadCompletion& completion);
+
+  // --- Observer queries ---
+  // With protected data available and steps and distance allowed: one observer query per type
+  // (steps, distance, active energy when allowed, body mass when allowed) that imports on every
+  // change and then calls the store's completion handler and `onFinish`. A new registration
+  // replaces the queries of the previous one; nothing is registered (and `onFinish` not run)
+  // otherwise.
+  void registerObserverQueries(bool protectedDataAvailable,
+                               bool stepsAuthorised,
+                               bool distanceAuthorised,
+                               std::function<void()> onFinish);
+  // Stops every observer query.
+  void stopObserverQueries();
+  std::vector<SampleTypeIdentifier> observedTypes() const;
+
   // Set while a blood-pressure import runs.
   std::atomic<bool> isSyncing{false};
-  // Ends the export managers' database observations and the activity export's registration (at
-  // sign-out).
+  // Ends the export managers' database observations, the activity export's registration and the
+  // observer queries (at sign-out and when the user unlinks the store).
   void invalidateObservers();
   // When health data is available, asks each per-vital export manager to queue its export of the
-  // readings not yet written to the health store (weight, blood pressure, activity, sleep, blood
-  // oxygen, temperature).
+  // readings not yet written to the health store (weight, blood pressure, activity, sleep, ECG,
+  // blood oxygen, temperature).
   void startAllExports();
   // Each per-vital export manager starts watching its stored records for new ones (those whose
   // vital may be written); a new call replaces the previous watches.
@@ -247,6 +346,8 @@ class HealthAppManager {
   std::optional<std::set<SampleTypeIdentifier>> typesToWrite_;
   std::shared_ptr<platform::health::HealthStore> healthKitStore_;
   std::vector<platform::db::NotificationToken> observations_;
+  mutable std::mutex observerMutex_;
+  std::vector<platform::health::HealthStore::ObserverQuery> observerQueries_;
 };
 
 }  // namespace vantaline

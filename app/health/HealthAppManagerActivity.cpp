@@ -8,7 +8,6 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/foundation/DateComponents.h"
 
 namespace vantaline {
 
@@ -189,24 +188,10 @@ void HealthAppManager::readDailyActivity(platform::Date from,
 }
 
 std::optional<platform::Date> HealthAppManager::activityImportStart() {
-  const platform::Calendar calendar = platform::Calendar::current();
-  const platform::Date now = platform::Clock::now();
-  platform::DateComponents first;
-  first.year = 2021;
-  first.month = 5;
-  first.day = 1;
-  const auto earliest = calendar.date(first);
-  if (!earliest || now.timeIntervalSince1970 < earliest->timeIntervalSince1970)
-    return std::nullopt;
   bool anyStored = false;
   if (auto database = platform::db::Database::open(); database && *database)
     anyStored = !(*database)->objects<AppleHealthActivity>().isEmpty();
-  if (!anyStored)
-    return earliest;
-  const auto weekAgo = calendar.dateByAdding(platform::Calendar::Component::day, -7, now);
-  if (!weekAgo)
-    return std::nullopt;
-  return weekAgo->timeIntervalSince1970 < earliest->timeIntervalSince1970 ? *earliest : *weekAgo;
+  return vitalImportStart(anyStored);
 }
 
 void HealthAppManager::importActivity(std::function<void()> followUp) {

@@ -1,5 +1,6 @@
 // HealthAppManager: the start and the end of the exports.
 #include "health/ActivityHealthAppManager.h"
+#include "health/EKGHealthAppManager.h"
 #include "health/HealthAppManager.h"
 #include "health/VitalHealthAppManagers.h"
 #include "health/WeightHealthAppManager.h"
@@ -14,6 +15,7 @@ void HealthAppManager::startAllExports() {
   BPHealthAppManager::shared().syncToHealthApp();
   ActivityHealthAppManager::shared().syncToHealthApp();
   SleepHealthAppManager::shared().syncToHealthApp();
+  EKGHealthAppManager::shared().exportIfNeeded();
   BloodOxygenHealthAppManager::shared().syncToHealthApp();
   TemperatureHealthAppManager::shared().syncToHealthApp();
 }
@@ -23,15 +25,18 @@ void HealthAppManager::startObservingAll() {
   BPHealthAppManager::shared().startObserving();
   ActivityHealthAppManager::shared().startObserving();
   SleepHealthAppManager::shared().startObserving();
+  EKGHealthAppManager::shared().startObservingRecords();
   BloodOxygenHealthAppManager::shared().startObserving();
   TemperatureHealthAppManager::shared().startObserving();
 }
 
 void HealthAppManager::invalidateObservers() {
   stopObservingChanges();
+  stopObserverQueries();
   WeightHealthAppManager::shared().stopObserving();
   BPHealthAppManager::shared().stopObserving();
   SleepHealthAppManager::shared().stopObserving();
+  EKGHealthAppManager::shared().stopObserving();
   BloodOxygenHealthAppManager::shared().stopObserving();
   TemperatureHealthAppManager::shared().stopObserving();
   ActivityHealthAppManager::shared().removeActivityUpdateObserver();

@@ -4,6 +4,8 @@
 
 #include "base/StartOfTomorrow.h"
 #include "data/RealmProvider.h"
+#include "health/EKGHealthAppManager.h"
+#include "health/TemperatureAHNCDBRepository.h"
 #include "health/VitalHealthAppManagers.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
@@ -69,19 +71,19 @@ void BloodOxygenHealthAppOperation::exportRecord(const BloodOxygen& reading,
 }
 
 std::vector<Temperature> TemperatureHealthAppOperation::selectPending() {
-  using platform::db::FieldRef;
-  auto database = platform::db::Database::open();
-  if (!database) {
-    logUnopened("temperature", database.error());
+  auto provider = RealmProvider::open();
+  if (!provider) {
+    logUnopened("temperature", provider.error());
     return {};
   }
-  return detached((*database)
-                      ->objects<Temperature>()
-                      .filter(FieldRef("isHealthAppSynced") != platform::Value(true) &&
-                              FieldRef("measurementLocalDate") <=
-                                  platform::Value(startOfTomorrowMilliseconds()) &&
-                              FieldRef("isHistoricData") != platform::Value(true))
-                      .toVector());
+  TemperatureAHNCDBRepository repository(*provider);
+  auto found = repository.fetchUnsyncedData(0);
+  if (!found) {
+    logUnopened("temperature", found.error());
+    return {};
+  }
+  const auto* results = std::any_cast<platform::db::Results<Temperature>>(&*found);
+  return results ? detached(results->toVector()) : std::vector<Temperature>{};
 }
 
 void TemperatureHealthAppOperation::exportRecord(const Temperature& reading,
@@ -103,6 +105,14 @@ void SleepHealthAppOperation::exportRecord(const Sleep& night, std::function<voi
     return;
   }
   SleepHealthAppManager::shared().exportReading(night, std::move(next));
+}
+
+std::vector<EKGRecord> EKGHealthAppOperation::selectPending() {
+  return detached(EKGRecord::recordsPendingHealthExport());
+}
+
+void EKGHealthAppOperation::exportRecord(const EKGRecord& record, std::function<void()> next) {
+  EKGHealthAppManager::shared().exportReading(record, std::move(next));
 }
 
 }  // namespace vantaline

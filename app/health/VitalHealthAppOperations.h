@@ -7,8 +7,9 @@
 //
 // Pending: not yet written to the store and measured no later than the end of today; blood
 // pressure also without an error code and not historic, blood oxygen without an error code,
-// temperature not historic, sleep by its local start. Deleted readings are selected too (their
-// samples are removed); a night whose start is not before its end is skipped unwritten.
+// temperature not historic, sleep by its local start, ECG recordings not deleted. Deleted readings
+// are selected too (their samples are removed); a night whose start is not before its end is
+// skipped unwritten.
 #pragma once
 
 #include <atomic>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "data/BloodOxygen.h"
+#include "data/EKGRecord.h"
 #include "data/Temperature.h"
 #include "health/HealthAppAsynchronousOperation.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -105,6 +107,12 @@ class SleepHealthAppOperation : public VitalHealthAppOperation<Sleep> {
  protected:
   std::vector<Sleep> selectPending() override;
   void exportRecord(const Sleep& night, std::function<void()> next) override;
+};
+
+class EKGHealthAppOperation : public VitalHealthAppOperation<EKGRecord> {
+ protected:
+  std::vector<EKGRecord> selectPending() override;
+  void exportRecord(const EKGRecord& record, std::function<void()> next) override;
 };
 
 }  // namespace vantaline

@@ -34,6 +34,7 @@
 #include "shell/AppDeviceRegistryServices.h"
 #include "shell/AppDuetraTransferServices.h"
 #include "shell/AppEKGDeviceSelectionServices.h"
+#include "shell/AppEKGHealthAppServices.h"
 #include "shell/AppEKGRecordingServices.h"
 #include "shell/AppHistoryBPReadingServices.h"
 #include "shell/AppHistoryEKGServices.h"
@@ -99,6 +100,7 @@ void installServices(const ServiceOverrides& overrides) {
   WeightEntryServices::install(std::make_shared<AppWeightEntryServices>());
   HistoryWeightServices::install(std::make_shared<AppHistoryWeightServices>());
   HealthStoreActivities::install(std::make_shared<AppHealthStoreActivities>());
+  EKGHealthAppServices::install(std::make_shared<AppEKGHealthAppServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
@@ -139,6 +141,7 @@ void verifyApplicationServices() {
   DashboardAccountServices::shared();
   CapwellLinkServices::shared();
   HealthStoreActivities::shared();
+  EKGHealthAppServices::shared();
   ReportServices::shared();
 }
 

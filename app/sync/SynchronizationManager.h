@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "base/VitalDataCategory.h"
@@ -92,8 +94,21 @@ class SynchronizationManager {
   // One image upload per recording on the ECG image queue; the completion runs once on the main
   // queue after every one has reported back (at once for none).
   void uploadECGImages(const std::vector<EKGRecord>& records, std::function<void()> completion);
-  // With a health store the user linked the app with: the store's imports (those the app has).
+  // With a health store the user linked the app with: the imports of activity, body mass and,
+  // where the region offers them, oxygen and temperature (the new temperatures then go up), the
+  // store's observer queries, and the watches of every vital's export.
   void startHealthAppSync();
+  // The observer queries of steps, distance, energy and body mass (when steps and distance may be
+  // read and protected data is available); each change imports and then starts the upload below.
+  void registerHealthAppObservers();
+  // With the cloud gate open and health-store activity days waiting: their upload, unless one
+  // waits or runs.
+  void startHealthAppOperation();
+  // With at least one source (a bundle identifier each): the blood-pressure import from those
+  // sources, "healthAppDataTransferStartAction" first; when it stored readings, a cloud user's
+  // upload of them. The completion gets whether anything was stored.
+  void importBloodPressureFromHealthApp(const std::vector<std::optional<std::string>>& sources,
+                                        std::function<void(bool)> completion);
   // With the cloud gate open and unsynced temperature readings: their upload (POST).
   void syncPendingTemperatures();
   // With the cloud gate open: the upload of the stored pulse-wave data sets.

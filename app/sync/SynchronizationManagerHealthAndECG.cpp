@@ -1,5 +1,6 @@
 // SynchronizationManager: the entry points that move ECG files and images and that tie the health
 // store's imports and exports into the synchronisation.
+#include "base/NotificationExtensions.h"
 #include "data/EKGRecord.h"
 #include "ecg/EKGConnectivityManager.h"
 #include "ecg/EKGFileObject.h"
@@ -9,13 +10,20 @@
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchGroup.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/health/HealthStore.h"
 #include "platform/net/HttpSession.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "screen/EKGBaseViewController.h"
 #include "sync/CloudDataManager.h"
 #include "sync/EKGFileOperations.h"
 #include "sync/EKGFileUploadOperation.h"
 #include "sync/SynchronizationManager.h"
+#include "sync/SynchronizationOperation.h"
+#include "sync/VitalOperation.h"
 #include "ui/Localization.h"
+#include "vitals/activity/ActivityDataManager.h"
 #include "vitals/temperature/TemperatureDataManager.h"
 
 namespace vantaline {
@@ -83,17 +91,74 @@ void SynchronizationManager::uploadECGImages(const std::vector<EKGRecord>& recor
 
 void SynchronizationManager::startHealthAppSync() {
   auto& health = HealthAppManager::shared();
-  if (!health.healthKitStore() || !HealthAppManager::isAuthorised())
+  if (!platform::health::HealthStore::isHealthDataAvailable() || !health.healthKitStore() ||
+      !HealthAppManager::isAuthorised())
     return;
-  // The day-by-day activity the health store counts; its days then go to the cloud.
-  health.importActivity([] {
-    auto& sync = SynchronizationManager::shared();
-    if (sync.isCloudUser())
-      sync.syncVitalData({VitalDataCategory::activityAH}, HTTPMethod::post);
-  });
+  // Each import only schedules its read: they run side by side.
+  health.importActivity([] { SynchronizationManager::shared().startHealthAppOperation(); });
+  health.importBodyMass(nullptr);
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  const auto* devices =
+      settings && settings->devicesConfiguration ? &*settings->devicesConfiguration : nullptr;
+  if (devices && devices->isOxygenAvailable)
+    health.importOxygenSaturation(nullptr);
+  if (devices && devices->isTemperatureAvailable)
+    health.importBodyTemperature(
+        [] { SynchronizationManager::shared().syncPendingTemperatures(); });
+  registerHealthAppObservers();
   // New readings of every vital go the other way as soon as they are stored (each manager keeps
   // one watch, replaced at every start).
   health.startObservingAll();
+}
+
+void SynchronizationManager::registerHealthAppObservers() {
+  using T = platform::health::SampleTypeIdentifier;
+  if (!HealthAppManager::isAuthorised())
+    return;
+  const bool steps = HealthAppManager::isSharingAuthorised(T::stepCount);
+  const bool distance = HealthAppManager::isSharingAuthorised(T::distanceWalkingRunning);
+  HealthAppManager::checkProtectedDataAvailable(
+      platform::health::identifierText(T::stepCount), [steps, distance](bool available) {
+        HealthAppManager::shared().registerObserverQueries(available, steps, distance, [] {
+          SynchronizationManager::shared().startHealthAppOperation();
+        });
+      });
+}
+
+void SynchronizationManager::startHealthAppOperation() {
+  if (!isCloudUser())
+    return;
+  if (ActivityDataManager::shared().activitiesForUpload(-1, true).empty())
+    return;
+  std::lock_guard lock(mutex_);
+  for (const auto& op : appleHealthOperationQueue->operations())
+    if (std::dynamic_pointer_cast<HealthAppOperation>(op) && !op->isFinished())
+      return;
+  appleHealthOperationQueue->cancelAllOperations();
+  appleHealthOperationQueue->addOperation(std::make_shared<HealthAppOperation>());
+}
+
+void SynchronizationManager::importBloodPressureFromHealthApp(
+    const std::vector<std::optional<std::string>>& sources,
+    std::function<void(bool)> completion) {
+  if (sources.empty())
+    return;
+  auto& health = HealthAppManager::shared();
+  health.isSyncing = true;
+  platform::NotificationCenter::defaultCenter().post(
+      notificationname::healthAppDataTransferStartAction());
+  health.importBloodPressureReadings(sources, [completion = std::move(completion)](bool stored) {
+    auto& sync = SynchronizationManager::shared();
+    if (stored && sync.isCloudUser()) {
+      auto op = std::make_shared<SyncAllVitalOperation>();
+      op->isAppleHeathData = true;
+      std::lock_guard lock(sync.mutex_);
+      sync.syncAllBPAppleHealthOperationQueue->cancelAllOperations();
+      sync.syncAllBPAppleHealthOperationQueue->addOperation(op);
+    }
+    if (completion)
+      completion(stored);
+  });
 }
 
 void SynchronizationManager::syncPendingTemperatures() {

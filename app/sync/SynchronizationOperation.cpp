@@ -119,6 +119,10 @@ void SymptomOperation::run(std::function<void(const platform::Dictionary&)> done
   CloudDataManager::uploadVitalData(VitalDataCategory::symptom, std::move(done));
 }
 
+void HealthAppOperation::run(std::function<void(const platform::Dictionary&)> done) {
+  CloudDataManager::uploadVitalData(VitalDataCategory::activityAH, std::move(done));
+}
+
 void MyReminderOperation::run(std::function<void(const platform::Dictionary&)> done) {
   CloudDataManager::uploadVitalData(VitalDataCategory::reminder, std::move(done));
 }

@@ -107,6 +107,13 @@ class MyReminderOperation : public SingleCallSyncOperation {
   void run(std::function<void(const platform::Dictionary&)> done) override;
 };
 
+// CloudDataManager::uploadVitalData with activityAH: the days read from the health store; finishes
+// when the upload reports back, whatever it says.
+class HealthAppOperation : public SingleCallSyncOperation {
+ protected:
+  void run(std::function<void(const platform::Dictionary&)> done) override;
+};
+
 // CloudDataManager::syncUserTags: the daily tags, both ways.
 class DailyTagsOperation : public SingleCallSyncOperation {
  protected:

@@ -487,6 +487,11 @@ const std::vector<VitalKind>& vitalKinds() {
               [](bool, int64_t limit) {
                 return ActivityDataManager::shared().activitiesForUpload(limit, true);
               },
+          // The upload of this category asks for its health-store records by this name.
+          .pendingAlternate =
+              [](int64_t limit) {
+                return ActivityDataManager::shared().activitiesForUpload(limit, true);
+              },
           .applyResult = [](const platform::Array& records, bool,
                             bool) { ActivityDataManager::shared().markUploaded(true, records); },
           .saveDownloaded =

@@ -7,8 +7,13 @@
 
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/EKGRecord.h"
+#include "data/RealmProvider.h"
 #include "data/Temperature.h"
+#include "ecg/EKGRecordParts.h"
+#include "health/EKGHealthAppManager.h"
 #include "health/HealthAppManager.h"
+#include "health/TemperatureAHNCDBRepository.h"
 #include "health/VitalHealthAppManagers.h"
 #include "health/VitalHealthAppOperations.h"
 #include "platform/dispatch/OperationQueue.h"
@@ -302,6 +307,96 @@ TEST_F(VitalHealthAppExportTest, TheHealthStoreSyncWatchesEveryVitalOnceAndOnlyF
   ASSERT_TRUE(clock_->clock().runUntil([&] { return synced<BloodPressure>(at(0)); }, 60.0));
   EXPECT_EQ(samples(T::bloodPressureCorrelation).size(), 1u);
   EXPECT_EQ(samples(T::heartRate).size(), 1u);
+}
+
+TEST_F(VitalHealthAppExportTest, ARecordingsAverageHeartRateGoesOnceAndOneWithoutAnalysisWaits) {
+  installServices();
+  auto recording = [&](const std::string& uuid, int index, std::optional<float> heartRate,
+                       bool deleted) {
+    EKGRecord r;
+    r.setUuid(uuid);
+    r.setMeasurementDate(at(index));
+    r.setMeasurementLocalDate(at(index));
+    r.setIsDeleted(deleted);
+    if (heartRate) {
+      EKGEvaluation evaluation;
+      evaluation.setAverageHeartRate(*heartRate);
+      r.setEvaluationResult(evaluation);
+    }
+    put(r);
+  };
+  auto written = [&](const std::string& uuid) {
+    clock_->clock().runUntilIdle();
+    database_->refresh();
+    auto r = EKGRecord::find(uuid, *database_);
+    return r && r->isHealthAppSynced();
+  };
+  // Nothing stored yet: no watch, so a first recording waits for the next export or start.
+  auto& ecg = EKGHealthAppManager::shared();
+  ecg.startObservingRecords();
+  EXPECT_FALSE(ecg.isObserving());
+  recording("a", 0, 72.5F, false);
+  recording("b", 1, std::nullopt, false);  // no analysis: stays pending
+  recording("c", 2, 90.0F, true);          // deleted: never selected
+  auto queue = ecg.saveOperationQueue();
+  ecg.exportIfNeeded();
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return queue->operations().empty(); }, 60.0));
+  auto rates = samples(T::heartRate);
+  ASSERT_EQ(rates.size(), 1u);
+  EXPECT_DOUBLE_EQ(rates[0].value, 72.5);
+  EXPECT_EQ(rates[0].startDate.timeIntervalSince1970, 1699800000.0);
+  EXPECT_EQ(rates[0].metadata, EKGHealthAppManager::makeMetadata());
+  EXPECT_TRUE(written("a"));
+  EXPECT_FALSE(written("b"));
+  EXPECT_FALSE(written("c"));
+
+  // Watching now: a new recording is exported; the watch ends with the observers.
+  ecg.startObservingRecords();
+  EXPECT_TRUE(ecg.isObserving());
+  recording("d", 3, 64.0F, false);
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return written("d"); }, 60.0));
+  EXPECT_EQ(samples(T::heartRate).size(), 2u);
+  HealthAppManager::shared().invalidateObservers();
+  EXPECT_FALSE(ecg.isObserving());
+  recording("e", 4, 66.0F, false);
+  EXPECT_FALSE(written("e"));
+
+  // Heart rate not allowed: nothing is queued.
+  HealthStore::setAuthorizationStatus(T::heartRate, AuthorizationStatus::sharingDenied);
+  ecg.exportIfNeeded();
+  EXPECT_TRUE(queue->operations().empty());
+}
+
+TEST_F(VitalHealthAppExportTest, TheTemperaturesWaitingForTheStoreWhateverTheCursor) {
+  struct Case {
+    const char* name;
+    int64_t start;
+    bool written;
+    bool historic;
+    bool selected;
+  };
+  const std::vector<Case> cases{{"pending", at(0), false, false, true},
+                                {"written", at(1), true, false, false},
+                                {"historic", at(2), false, true, false},
+                                {"after today", 1700000000000 + 3 * 86400000, false, false, false}};
+  for (const auto& c : cases) {
+    Temperature t;
+    t.setStartDate(c.start);
+    t.setMeasurementLocalDate(c.start);
+    t.setIsHealthAppSynced(c.written);
+    t.setIsHistoricData(c.historic);
+    put(t);
+  }
+  TemperatureAHNCDBRepository repository(std::make_shared<RealmProvider>(database_));
+  for (int64_t cursor : {int64_t{0}, int64_t{4'000'000'000'000}}) {
+    auto found = repository.fetchUnsyncedData(cursor);
+    ASSERT_TRUE(found);
+    auto selected = std::any_cast<platform::db::Results<Temperature>>(*found).toVector();
+    std::vector<int64_t> starts;
+    for (const auto& t : selected)
+      starts.push_back(t.startDate());
+    EXPECT_EQ(starts, std::vector<int64_t>{at(0)}) << cursor;
+  }
 }
 
 }  // namespace

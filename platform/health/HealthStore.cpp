@@ -1,6 +1,7 @@
 #include "platform/health/HealthStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -33,6 +34,13 @@ struct HealthStoreData {
   std::map<FailureKey, Error> failures;
   Source appSource{"Vantaline", "com.vantaline.app"};
   uint64_t nextOrder = 0;
+  struct Observer {
+    SampleTypeIdentifier type;
+    std::shared_ptr<HealthStore::ObserverHandler> handler;
+  };
+  std::map<uint64_t, Observer> observers;
+  uint64_t nextObserver = 1;
+  std::shared_ptr<std::atomic<int64_t>> uncompleted = std::make_shared<std::atomic<int64_t>>(0);
   std::shared_ptr<DispatchQueue> queue = DispatchQueue::create("platform.health");
 
   void reset() {
@@ -46,6 +54,19 @@ struct HealthStoreData {
     failures.clear();
     appSource = Source{"Vantaline", "com.vantaline.app"};
     nextOrder = 0;
+    observers.clear();
+    // Deliveries of an earlier test may still complete: they count on their own counter.
+    uncompleted = std::make_shared<std::atomic<int64_t>>(0);
+  }
+
+  // Under the lock: the handlers to tell of a save of the type.
+  std::vector<std::shared_ptr<HealthStore::ObserverHandler>> observersOfLocked(
+      SampleTypeIdentifier type) const {
+    std::vector<std::shared_ptr<HealthStore::ObserverHandler>> out;
+    for (const auto& [id, observer] : observers)
+      if (observer.type == type)
+        out.push_back(observer.handler);
+    return out;
   }
 };
 
@@ -56,6 +77,21 @@ HealthStoreData& healthStoreData() {
     return made;
   }();
   return *data;
+}
+
+// On the store's queue: hands each handler a completion that counts down once.
+void deliver(const std::vector<std::shared_ptr<HealthStore::ObserverHandler>>& handlers,
+             const std::shared_ptr<std::atomic<int64_t>>& uncompleted) {
+  for (const auto& handler : handlers) {
+    uncompleted->fetch_add(1);
+    auto once = std::make_shared<std::atomic<bool>>(false);
+    (*handler)(
+        [uncompleted, once] {
+          if (!once->exchange(true))
+            uncompleted->fetch_sub(1);
+        },
+        std::nullopt);
+  }
 }
 
 Error storeError(HealthErrorCode code, const std::string& description) {
@@ -367,9 +403,47 @@ Source HealthStore::appSource() {
 
 void HealthStore::addSample(QuantitySample sample) {
   auto& data = healthStoreData();
+  std::vector<std::shared_ptr<ObserverHandler>> handlers;
+  std::shared_ptr<std::atomic<int64_t>> uncompleted;
+  {
+    std::lock_guard lock(data.mutex);
+    sample.uuid = UUID().uuidString();
+    handlers = data.observersOfLocked(sample.type);
+    uncompleted = data.uncompleted;
+    data.samples.push_back({std::move(sample), data.nextOrder++});
+  }
+  if (!handlers.empty())
+    data.queue->async([handlers, uncompleted] { deliver(handlers, uncompleted); });
+}
+
+HealthStore::ObserverQuery HealthStore::executeObserverQuery(SampleTypeIdentifier type,
+                                                             ObserverHandler handler) {
+  auto& data = healthStoreData();
   std::lock_guard lock(data.mutex);
-  sample.uuid = UUID().uuidString();
-  data.samples.push_back({std::move(sample), data.nextOrder++});
+  if (!data.available || !handler)
+    return ObserverQuery{0, type};
+  const uint64_t id = data.nextObserver++;
+  data.observers.emplace(
+      id, HealthStoreData::Observer{type, std::make_shared<ObserverHandler>(std::move(handler))});
+  return ObserverQuery{id, type};
+}
+
+void HealthStore::stop(const ObserverQuery& query) {
+  auto& data = healthStoreData();
+  std::lock_guard lock(data.mutex);
+  data.observers.erase(query.id);
+}
+
+size_t HealthStore::observerQueryCount(SampleTypeIdentifier type) {
+  auto& data = healthStoreData();
+  std::lock_guard lock(data.mutex);
+  return data.observersOfLocked(type).size();
+}
+
+size_t HealthStore::uncompletedObserverDeliveries() {
+  auto& data = healthStoreData();
+  std::lock_guard lock(data.mutex);
+  return static_cast<size_t>(std::max<int64_t>(0, data.uncompleted->load()));
 }
 
 void HealthStore::enableBackgroundDelivery(SampleTypeIdentifier type,
@@ -413,6 +487,8 @@ void HealthStore::save(QuantitySample sample, SaveCompletion completion) {
   data.queue->async(
       [&data, sample = std::move(sample), completion = std::move(completion)]() mutable {
         std::optional<Error> error;
+        std::vector<std::shared_ptr<ObserverHandler>> handlers;
+        std::shared_ptr<std::atomic<int64_t>> uncompleted;
         {
           std::lock_guard lock(data.mutex);
           for (auto type : typesOf(sample))
@@ -427,11 +503,15 @@ void HealthStore::save(QuantitySample sample, SaveCompletion completion) {
               member.uuid = UUID().uuidString();
               member.source = data.appSource;
             }
+            handlers = data.observersOfLocked(sample.type);
+            uncompleted = data.uncompleted;
             data.samples.push_back({std::move(sample), data.nextOrder++});
           }
         }
         if (completion)
           completion(!error, error);
+        if (!handlers.empty())
+          deliver(handlers, uncompleted);
       });
 }
 

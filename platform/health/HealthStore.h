@@ -14,6 +14,11 @@
 // authorisation request is scripted: the statuses it sets, or an error code. Any operation may be
 // made to fail for one type or for all (a test's knob), with the error given.
 //
+// Observer queries report every save of their type (also of a sample put in with addSample()) to
+// their handler, on the store's queue, until they are stopped; the handler gets a completion
+// the app calls once it has handled the change (the store counts the deliveries left
+// uncompleted).
+//
 // Saves, queries and deletes answer asynchronously, on the store's own serial queue, in the order
 // they were asked; each completion is called exactly once.
 #pragma once
@@ -204,6 +209,24 @@ class HealthStore {
   void disableAllBackgroundDelivery(DeliveryCompletion completion);
   // The types with background delivery on, as the system records them.
   static std::vector<SampleTypeIdentifier> backgroundDeliveryTypes();
+
+  // Observer queries.
+  using ObserverCompletion = std::function<void()>;
+  using ObserverHandler =
+      std::function<void(ObserverCompletion completionHandler, std::optional<Error> error)>;
+  struct ObserverQuery {
+    uint64_t id = 0;
+    SampleTypeIdentifier type = SampleTypeIdentifier::bodyMass;
+  };
+  // Starts a query on the type; its handler runs after each later save of the type. Refused
+  // (no query, id 0) while health data is unavailable.
+  ObserverQuery executeObserverQuery(SampleTypeIdentifier type, ObserverHandler handler);
+  // Stops the query: no further deliveries (one already on the queue still runs).
+  void stop(const ObserverQuery& query);
+  // The running observer queries of the type.
+  static size_t observerQueryCount(SampleTypeIdentifier type);
+  // Deliveries whose completion handler has not been called (yet).
+  static size_t uncompletedObserverDeliveries();
 
   // Deletes the samples of the type whose start lies in [from, to] (none found is a success).
   void deleteSamples(SampleTypeIdentifier type, Date from, Date to, DeleteCompletion completion);

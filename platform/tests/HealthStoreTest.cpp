@@ -349,3 +349,53 @@ TEST_F(HealthStoreTest, ACorrelationNeedsBloodPressureMembersAndIsDeletedWhole) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HealthStoreTest, ObserverQueriesHearEverySaveOfTheirTypeUntilStopped) {
+  HealthStore::setAuthorizationStatus(QuantityTypeIdentifier::bodyMass,
+                                      AuthorizationStatus::sharingAuthorized);
+  std::mutex mutex;
+  std::vector<std::string> heard;
+  std::vector<HealthStore::ObserverCompletion> held;
+  auto listen = [&](const char* name) {
+    return [&, name](HealthStore::ObserverCompletion completion, std::optional<platform::Error>) {
+      EXPECT_EQ(platform::DispatchQueue::currentLabel(), "platform.health");
+      std::lock_guard lock(mutex);
+      heard.push_back(name);
+      held.push_back(std::move(completion));
+    };
+  };
+  auto mass = store_->executeObserverQuery(QuantityTypeIdentifier::bodyMass, listen("mass"));
+  store_->executeObserverQuery(QuantityTypeIdentifier::stepCount, listen("steps"));
+  EXPECT_EQ(HealthStore::observerQueryCount(QuantityTypeIdentifier::bodyMass), 1u);
+
+  // The app's save and another source's sample both reach the observer of their type alone.
+  save(sample(QuantityTypeIdentifier::bodyMass, 70, 1000));
+  HealthStore::addSample(sample(QuantityTypeIdentifier::bodyMass, 71, 2000));
+  clock_->runUntilIdle();
+  EXPECT_EQ(heard, (std::vector<std::string>{"mass", "mass"}));
+  // Until the app calls them, the completions are owed; a second call counts once.
+  EXPECT_EQ(HealthStore::uncompletedObserverDeliveries(), 2u);
+  held[0]();
+  held[0]();
+  EXPECT_EQ(HealthStore::uncompletedObserverDeliveries(), 1u);
+  held[1]();
+  EXPECT_EQ(HealthStore::uncompletedObserverDeliveries(), 0u);
+
+  // A refused save tells nobody; a stopped query hears nothing more.
+  HealthStore::setAuthorizationStatus(QuantityTypeIdentifier::bodyMass,
+                                      AuthorizationStatus::sharingDenied);
+  save(sample(QuantityTypeIdentifier::bodyMass, 72, 3000));
+  store_->stop(mass);
+  EXPECT_EQ(HealthStore::observerQueryCount(QuantityTypeIdentifier::bodyMass), 0u);
+  HealthStore::addSample(sample(QuantityTypeIdentifier::bodyMass, 73, 4000));
+  clock_->runUntilIdle();
+  EXPECT_EQ(heard.size(), 2u);
+
+  // Without health data no query starts.
+  HealthStore::setHealthDataAvailable(false);
+  EXPECT_EQ(store_->executeObserverQuery(QuantityTypeIdentifier::bodyMass, listen("late")).id, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The health store in the app as `vantaline` starts it, for a cloud user who linked it, with the
+// web-service stand-in: the store's activity days go up in one upload, another app's temperature
+// becomes a health-store reading that is uploaded, a body mass saved after two syncs is imported
+// once by the one observer, and a monitor's readings become correlations and heart rates.
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "data/Weight.h"
+#include "health/HealthAppManager.h"
+#include "platform/app/ApplicationState.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
+#include "sync/SynchronizationManager.h"
+#include "tests/TemperatureScreensTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
+
+namespace apptest::healthstoresync {
+namespace {
+
+using platform::Date;
+using platform::health::AuthorizationStatus;
+using platform::health::HealthStore;
+using platform::health::QuantitySample;
+using platform::health::Unit;
+using T = platform::health::SampleTypeIdentifier;
+using namespace vantaline;
+
+const platform::health::Source kOtherApp{"Other", "com.other.tracker"};
+
+QuantitySample sample(T type, double value, Unit unit, double at) {
+  QuantitySample s;
+  s.type = type;
+  s.value = value;
+  s.unit = unit;
+  s.startDate = s.endDate = Date(at);
+  s.source = kOtherApp;
+  return s;
+}
+
+class HealthStoreSyncRoadTest : public temperature::TemperatureAppTest {
+ protected:
+  void SetUp() override {
+    TemperatureAppTest::SetUp();
+    settleRunLoop(app());
+    platform::ApplicationState::shared().setProtectedDataAvailable(true);
+    for (auto type : platform::health::allTypes())
+      HealthStore::setAuthorizationStatus(type, AuthorizationStatus::sharingAuthorized);
+    platform::UserDefaults::standard()->setBool(true, "authorised");
+    standIn_->clearJournal();
+  }
+  void TearDown() override {
+    HealthAppManager::shared().invalidateObservers();
+    TemperatureAppTest::TearDown();
+  }
+  int requests(const std::string& line) const {
+    const auto sent = requested();
+    return static_cast<int>(std::count(sent.begin(), sent.end(), line));
+  }
+  std::string bodyOf(const std::string& path) const {
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path == path)
+        return entry.body;
+    return {};
+  }
+  template <typename Record>
+  static std::vector<Record> all() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    (*database)->refresh();
+    return (*database)->objects<Record>().sorted("startDate", true).toVector();
+  }
+  void sync() {
+    SynchronizationManager::shared().startHealthAppSync();
+    settleRunLoop(app(), 30);
+  }
+};
+
+TEST_F(HealthStoreSyncRoadTest, ActivityTemperatureAndABodyMassComeFromTheStore) {
+  const double now = platform::Clock::now().timeIntervalSince1970;
+  for (int day = 1; day <= 3; ++day) {
+    HealthStore::addSample(sample(T::stepCount, 1000.0 * day, Unit::count, now - day * 86400));
+    HealthStore::addSample(
+        sample(T::distanceWalkingRunning, 0.5 * day, Unit::kilometer, now - day * 86400));
+  }
+  HealthStore::addSample(sample(T::bodyTemperature, 37.2, Unit::degreeCelsius, now - 3600));
+
+  sync();
+  // The three days in one upload.
+  EXPECT_EQ(requests("POST /v2/sync/activity-ext"), 1);
+  const auto activity = platform::Json::parse(bodyOf("/v2/sync/activity-ext"));
+  ASSERT_TRUE(activity);
+  std::string text = bodyOf("/v2/sync/activity-ext");
+  size_t days = 0;
+  for (size_t at = text.find("\"steps\""); at != std::string::npos;
+       at = text.find("\"steps\"", at + 1))
+    ++days;
+  EXPECT_EQ(days, 3u) << text;
+
+  // The other app's temperature: a reading marked as the store's, then uploaded.
+  auto temperatures = all<Temperature>();
+  ASSERT_EQ(temperatures.size(), 1u);
+  EXPECT_EQ(temperatures[0].appData(), "AH");
+  EXPECT_NEAR(temperatures[0].temperatureInCelsius(), 37.2, 1e-9);
+  EXPECT_EQ(requests("POST /v2/sync/temp"), 1);
+
+  // A second sync: one observer per type still, and a body mass saved now is imported once.
+  sync();
+  for (auto type : {T::stepCount, T::distanceWalkingRunning, T::activeEnergyBurned, T::bodyMass})
+    EXPECT_EQ(HealthStore::observerQueryCount(type), 1u) << platform::health::identifierText(type);
+  const size_t before = all<Weight>().size();
+  HealthStore::addSample(sample(T::bodyMass, 68.3, Unit::kilogram, now + 5));
+  settleRunLoop(app(), 30);
+  auto weights = all<Weight>();
+  ASSERT_EQ(weights.size(), before + 1);
+  EXPECT_DOUBLE_EQ(weights.back().measurement(), 68.3);
+  EXPECT_EQ(weights.back().appData(), "AH");
+  EXPECT_EQ(HealthStore::uncompletedObserverDeliveries(), 0u);
+
+  // Unlinked: the observers stop; a new sample is not imported.
+  HealthAppManager::shared().invalidateObservers();
+  HealthStore::addSample(sample(T::bodyMass, 69.0, Unit::kilogram, now + 600));
+  settleRunLoop(app(), 30);
+  EXPECT_EQ(all<Weight>().size(), before + 1);
+}
+
+TEST_F(HealthStoreSyncRoadTest, AMonitorsReadingsBecomeCorrelationsAndHeartRatesAndAreMarked) {
+  std::vector<BloodPressureVitalDataModel> readings;
+  for (const char* at : {"20231113100000", "20231113101000", "20231113102000"}) {
+    auto reading = bloodPressureReading(at);
+    reading.pulse = DataMeasurement{int64_t{66}, int64_t{0}, {}, {}};
+    readings.push_back(reading);
+  }
+  std::atomic<bool> stored{false};
+  BloodPressureDataManager::shared().saveTransferredReadings(
+      readings, std::nullopt, false, [&](platform::Result<bool>) { stored = true; });
+  for (int second = 0; second < 30 && !stored; ++second)
+    app().advance(1);
+  ASSERT_TRUE(stored);
+  // The full sync the app runs when the network is found queues the exports.
+  SynchronizationManager::shared().startFullSync();
+  settleRunLoop(app(), 60);
+
+  auto store = HealthStore::create();
+  std::vector<QuantitySample> correlations, rates;
+  std::atomic<int> answered{0};
+  store->samples(T::bloodPressureCorrelation, Date(0), Date(4e9), [&](auto found, auto) {
+    correlations = std::move(found);
+    ++answered;
+  });
+  store->samples(T::heartRate, Date(0), Date(4e9), [&](auto found, auto) {
+    rates = std::move(found);
+    ++answered;
+  });
+  for (int second = 0; second < 30 && answered < 2; ++second)
+    app().advance(1);
+  ASSERT_EQ(answered, 2);
+  EXPECT_EQ(correlations.size(), 3u);
+  EXPECT_EQ(rates.size(), 3u);
+  auto pressures = all<BloodPressure>();
+  ASSERT_EQ(pressures.size(), 3u);
+  for (const auto& reading : pressures)
+    EXPECT_TRUE(reading.isHealthAppSynced());
+}
+
+}  // namespace
+}  // namespace apptest::healthstoresync

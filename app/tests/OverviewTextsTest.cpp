@@ -44,8 +44,6 @@
 namespace apptest::overviewtextstest {
 namespace {
 
-using vantaline::Overview;
-
 using platform::Value;
 using platform::graphics::AttributedString;
 using vantaline::colorFromHexString;

@@ -29,6 +29,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
@@ -71,6 +72,24 @@ fs::path gallery(const std::string& name) {
 
 Value one() {
   return Value(int64_t{1});
+}
+
+// What a person would see as a fault on the screens shown, as the screen crawl audits them.
+std::vector<std::string> auditFindings() {
+  auto image = platform::ui::snapshotImage(1.0);
+  platform::ui::AuditOptions options;
+  options.isLocalizationKey = [](const std::string& text) {
+    if (text.size() < 3 || text.find(' ') != std::string::npos)
+      return false;
+    const std::string shown = vantaline::localized(text);
+    return !shown.empty() && shown != text;
+  };
+  options.rendering = image ? &*image : nullptr;
+  std::vector<std::string> out;
+  for (const auto& finding : platform::ui::auditScreen(options))
+    out.push_back(platform::ui::auditKindName(finding.kind) + " " + finding.view + ": " +
+                  finding.detail);
+  return out;
 }
 
 bool shows(const platform::ui::Button& button, const std::string& image) {
@@ -199,7 +218,8 @@ class OptionalQuestionnaireRoadTest : public ::testing::Test {
   void tick(Screen& screen, int at) {
     const int last = table(screen).numberOfRowsInSection(Screen::chronicDiseases) - 1;
     if (at == last) {
-      auto cell = row<vantaline::DiseasesSelectionWithTextCell>(screen, Screen::chronicDiseases, at);
+      auto cell =
+          row<vantaline::DiseasesSelectionWithTextCell>(screen, Screen::chronicDiseases, at);
       ASSERT_TRUE(cell);
       ASSERT_TRUE(app().tap(cell->selectedButton));
     } else {
@@ -212,7 +232,8 @@ class OptionalQuestionnaireRoadTest : public ::testing::Test {
   }
   void describe(Screen& screen, const std::string& text) {
     const int last = table(screen).numberOfRowsInSection(Screen::chronicDiseases) - 1;
-    auto cell = row<vantaline::DiseasesSelectionWithTextCell>(screen, Screen::chronicDiseases, last);
+    auto cell =
+        row<vantaline::DiseasesSelectionWithTextCell>(screen, Screen::chronicDiseases, last);
     ASSERT_TRUE(cell);
     ASSERT_TRUE(app().tap(cell->pleaseDescribeTextField));
     cell->pleaseDescribeTextField->setSelectedRange(
@@ -279,6 +300,7 @@ TEST_F(OptionalQuestionnaireRoadTest, TheAnswersAreUploadedWithTheStoredOnesAndK
   EXPECT_EQ(header->valueLabel->text(), married);
   ASSERT_TRUE(
       platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("questions")));
+  EXPECT_EQ(auditFindings(), std::vector<std::string>());
 
   // "No" alone; an other condition removes it; the oncology entry with its description.
   tick(*screen, 0);
@@ -291,8 +313,9 @@ TEST_F(OptionalQuestionnaireRoadTest, TheAnswersAreUploadedWithTheStoredOnesAndK
   describe(*screen, "left lung");
   add(*screen, Screen::otherComplaints, "Back pain");
   EXPECT_EQ(screen->viewModel->otherDiseasesComplaintsArray, Texts{"Back pain"});
-  ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
-                                     gallery("answers")));
+  ASSERT_TRUE(
+      platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("answers")));
+  EXPECT_EQ(auditFindings(), std::vector<std::string>());
 
   // A refusal: the alert, the screen stays, the list keeps the bare label and the box its tick.
   standIn_->addFault("/user", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
@@ -343,8 +366,8 @@ TEST_F(OptionalQuestionnaireRoadTest, TheAnswersAreUploadedWithTheStoredOnesAndK
   EXPECT_EQ((*stored)->familyStatus(), married);
   EXPECT_EQ((*stored)->ethnicity(), "2");
   EXPECT_EQ((*stored)->diseasesList(), Texts{"questionnaire_chronic_kidney"});
-  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::PremiumReportSelectDateViewController>(
-      topScreen()))
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::PremiumReportSelectDateViewController>(topScreen()))
       << (topScreen() ? topScreen()->className() : "no screen");
 }
 
@@ -366,7 +389,9 @@ TEST_F(OptionalQuestionnaireRoadTest, DiseasesExcludeNoAndCrossesRemoveTheirOwnT
          t.add(s, Screen::otherComplaints, "Back pain");
          t.tick(s, 0);
        },
-       {"def_no"}, {}, {"Back pain"}},
+       {"def_no"},
+       {},
+       {"Back pain"}},
       {"a plain disease after No removes No; tapped again it is unticked",
        [](auto& t, Screen& s) {
          t.tick(s, 0);
@@ -374,13 +399,17 @@ TEST_F(OptionalQuestionnaireRoadTest, DiseasesExcludeNoAndCrossesRemoveTheirOwnT
          t.tick(s, 1);
          t.tick(s, 2);
        },
-       {"questionnaire_chronic_kidney"}, {}, {}},
+       {"questionnaire_chronic_kidney"},
+       {},
+       {}},
       {"the described disease removes No",
        [](auto& t, Screen& s) {
          t.tick(s, 0);
          t.tick(s, t.table(s).numberOfRowsInSection(Screen::chronicDiseases) - 1);
        },
-       {"questionnaire_oncology_label"}, {}, {}},
+       {"questionnaire_oncology_label"},
+       {},
+       {}},
       {"a complaint leaves No; blanks add nothing",
        [](auto& t, Screen& s) {
          t.tick(s, 0);
@@ -388,7 +417,9 @@ TEST_F(OptionalQuestionnaireRoadTest, DiseasesExcludeNoAndCrossesRemoveTheirOwnT
          t.add(s, Screen::otherComplaints, " \n ");
          t.add(s, Screen::otherConditions, "   ");
        },
-       {"def_no"}, {}, {"Back pain"}},
+       {"def_no"},
+       {},
+       {"Back pain"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -408,8 +439,10 @@ TEST_F(OptionalQuestionnaireRoadTest, DiseasesExcludeNoAndCrossesRemoveTheirOwnT
   ASSERT_TRUE(screen);
   for (const char* text : {"Asthma", "Gout", "Migraine"})
     add(*screen, Screen::otherConditions, text);
-  auto first = row<vantaline::DiseasesSelectionWithoutTextCell>(*screen, Screen::otherConditions, 0);
-  auto third = row<vantaline::DiseasesSelectionWithoutTextCell>(*screen, Screen::otherConditions, 2);
+  auto first =
+      row<vantaline::DiseasesSelectionWithoutTextCell>(*screen, Screen::otherConditions, 0);
+  auto third =
+      row<vantaline::DiseasesSelectionWithoutTextCell>(*screen, Screen::otherConditions, 2);
   ASSERT_TRUE(first && third);
   EXPECT_EQ(third->titleLabel->text(), "Migraine");
   first->selectedButton->sendActions(platform::ui::ControlEvent::touchUpInside);
@@ -440,8 +473,8 @@ TEST_F(OptionalQuestionnaireRoadTest, TheTypedJobRowAndTheRefusedCharacters) {
   ASSERT_TRUE(app().paste("Head baker 2"));
   EXPECT_EQ(job->jobDescriptionTextField->text(), "Baker") << "a paste is refused as a whole";
   EXPECT_EQ(screen->viewModel->jobDescriptionTextValue, "Baker");
-  auto conditions = footer<vantaline::NonMandatoryAddConditionsTableViewCell>(
-      *screen, Screen::otherConditions);
+  auto conditions =
+      footer<vantaline::NonMandatoryAddConditionsTableViewCell>(*screen, Screen::otherConditions);
   ASSERT_TRUE(conditions);
   ASSERT_TRUE(app().type(conditions->conditionNameTextField, "Asthma7"));
   EXPECT_EQ(conditions->conditionNameTextField->text(), "Asthma");

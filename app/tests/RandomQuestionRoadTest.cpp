@@ -26,6 +26,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PickerView.h"
+#include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
@@ -59,6 +60,24 @@ fs::path gallery(const std::string& name) {
   const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   fs::create_directories(folder);
   return folder / ("RandomQuestion-" + name + ".png");
+}
+
+// What a person would see as a fault on the screens shown, as the screen crawl audits them.
+std::vector<std::string> auditFindings() {
+  auto image = platform::ui::snapshotImage(1.0);
+  platform::ui::AuditOptions options;
+  options.isLocalizationKey = [](const std::string& text) {
+    if (text.size() < 3 || text.find(' ') != std::string::npos)
+      return false;
+    const std::string shown = vantaline::localized(text);
+    return !shown.empty() && shown != text;
+  };
+  options.rendering = image ? &*image : nullptr;
+  std::vector<std::string> out;
+  for (const auto& finding : platform::ui::auditScreen(options))
+    out.push_back(platform::ui::auditKindName(finding.kind) + " " + finding.view + ": " +
+                  finding.detail);
+  return out;
 }
 
 // The report-period screen as far as this screen reaches it.
@@ -169,8 +188,8 @@ TEST_F(RandomQuestionRoadTest, NoExcludesEveryOtherDiseaseAndDoneFollowsTheTicks
   EXPECT_EQ(screen->title(), localized("def_premium_reports"));
   EXPECT_TRUE(screen->navigationItem().hidesBackButton);
   ASSERT_EQ(table(*screen).numberOfRowsInSection(0), 6) << "the question and five answers";
-  auto header =
-      std::dynamic_pointer_cast<vantaline::RandomQuestionsHeaderCell>(table(*screen).headerViewForSection(0));
+  auto header = std::dynamic_pointer_cast<vantaline::RandomQuestionsHeaderCell>(
+      table(*screen).headerViewForSection(0));
   ASSERT_TRUE(header);
   EXPECT_EQ(header->descriptionLabel->text().find("{AppName}"), std::string::npos);
   EXPECT_FALSE(doneEnabled(*screen));
@@ -193,6 +212,7 @@ TEST_F(RandomQuestionRoadTest, NoExcludesEveryOtherDiseaseAndDoneFollowsTheTicks
   tick(*screen, 2);
   ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
                                      gallery("chronic-diseases")));
+  EXPECT_EQ(auditFindings(), std::vector<std::string>());
 
   // Done: the answer goes up with the stored ones and, accepted, is stored; the screen closes.
   standIn_->clearJournal();
@@ -203,8 +223,7 @@ TEST_F(RandomQuestionRoadTest, NoExcludesEveryOtherDiseaseAndDoneFollowsTheTicks
   const auto body = platform::Json::parse(standIn_->journal().back().body);
   ASSERT_TRUE(body && body->isDictionary());
   const Value sent = body->asDictionary()->get("questionnaire");
-  EXPECT_EQ(sent.asDictionary()->get("chronicDisease"),
-            Value(Dictionary{{B, Value(int64_t{1})}}));
+  EXPECT_EQ(sent.asDictionary()->get("chronicDisease"), Value(Dictionary{{B, Value(int64_t{1})}}));
   EXPECT_EQ(sent.asDictionary()->get("familyStatus"), Value("Single"));
   auto stored = vantaline::UserQuestionnaire::latest();
   ASSERT_TRUE(stored && *stored);

@@ -45,8 +45,8 @@ NonMandatoryDropDownCell::NonMandatoryDropDownCell() {
   declareOutlet("valueLabel", valueLabel);
   declareOutlet("titleLabel", titleLabel);
   declareOutlet("dropDownArrowButton", dropDownArrowButton);
-  declareBlockAction(*this, "dropDownButtonClicked:",
-                     &NonMandatoryDropDownCell::dropDownButtonClickActionBlock);
+  declareBlockAction(
+      *this, "dropDownButtonClicked:", &NonMandatoryDropDownCell::dropDownButtonClickActionBlock);
 }
 
 void NonMandatoryDropDownCell::awakeFromNib() {
@@ -73,8 +73,8 @@ DiseasesSelectionWithTextCell::DiseasesSelectionWithTextCell() {
   declareOutlet("pleaseDescribeTextField", pleaseDescribeTextField);
   declareOutlet("titleLabel", titleLabel);
   declareOutlet("selectedButton", selectedButton);
-  declareBlockAction(*this, "radioButtonClicked:",
-                     &DiseasesSelectionWithTextCell::radioButtonClickActionBlock);
+  declareBlockAction(
+      *this, "radioButtonClicked:", &DiseasesSelectionWithTextCell::radioButtonClickActionBlock);
 }
 
 void DiseasesSelectionWithTextCell::awakeFromNib() {

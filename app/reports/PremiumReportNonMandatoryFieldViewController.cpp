@@ -96,15 +96,15 @@ PremiumReportNonMandatoryFieldViewController::PremiumReportNonMandatoryFieldView
 
 std::shared_ptr<PremiumReportNonMandatoryFieldViewController>
 PremiumReportNonMandatoryFieldViewController::self() {
-  return std::static_pointer_cast<PremiumReportNonMandatoryFieldViewController>(
-      shared_from_this());
+  return std::static_pointer_cast<PremiumReportNonMandatoryFieldViewController>(shared_from_this());
 }
 
 void PremiumReportNonMandatoryFieldViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   setTitle(localized("def_premium_reports"));
   setBackButton();
-  premiumReportsNonMandatoryQuestion = PremiumReportNonMandatoryFieldViewModel::loadNonMandatoryQuestions();
+  premiumReportsNonMandatoryQuestion =
+      PremiumReportNonMandatoryFieldViewModel::loadNonMandatoryQuestions();
   if (auto& table = nonMandatoryQuestionTableView) {
     table->separatorColor = platform::graphics::Color::clear();
     table->showsVerticalScrollIndicator = false;
@@ -150,7 +150,8 @@ std::vector<std::string> PremiumReportNonMandatoryFieldViewController::choices(i
   std::vector<std::string> out;
   if (section < 0 || static_cast<size_t>(section) >= premiumReportsNonMandatoryQuestion.size())
     return out;
-  const Value list = premiumReportsNonMandatoryQuestion[static_cast<size_t>(section)].get("listArray");
+  const Value list =
+      premiumReportsNonMandatoryQuestion[static_cast<size_t>(section)].get("listArray");
   const platform::Array* items = list.asArray();
   if (!items)
     return out;
@@ -226,7 +227,8 @@ int PremiumReportNonMandatoryFieldViewController::numberOfRowsInSection(platform
     case chronicDiseases:
       return static_cast<int>(diseaseEntries().size());
     case otherConditions:
-      return static_cast<int>(viewModel->otherDiseasesArray.value_or(std::vector<std::string>()).size());
+      return static_cast<int>(
+          viewModel->otherDiseasesArray.value_or(std::vector<std::string>()).size());
     case otherComplaints:
       return static_cast<int>(
           viewModel->otherDiseasesComplaintsArray.value_or(std::vector<std::string>()).size());
@@ -235,9 +237,9 @@ int PremiumReportNonMandatoryFieldViewController::numberOfRowsInSection(platform
   }
 }
 
-std::shared_ptr<platform::ui::TableViewCell> PremiumReportNonMandatoryFieldViewController::cellForRowAt(
-    platform::ui::TableView& table,
-    IndexPath path) {
+std::shared_ptr<platform::ui::TableViewCell>
+PremiumReportNonMandatoryFieldViewController::cellForRowAt(platform::ui::TableView& table,
+                                                           IndexPath path) {
   auto weak = weakOf(*this);
   if (path.section == jobDescription) {
     auto cell = std::dynamic_pointer_cast<JobDescriptionTextFieldCell>(
@@ -254,7 +256,8 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportNonMandatoryFieldViewC
     }
     return cell;
   }
-  const std::vector<std::string> chosen = viewModel->diseasesArray.value_or(std::vector<std::string>());
+  const std::vector<std::string> chosen =
+      viewModel->diseasesArray.value_or(std::vector<std::string>());
   auto isChosen = [&chosen](const std::string& title) {
     return std::find(chosen.begin(), chosen.end(), title) != chosen.end();
   };
@@ -317,10 +320,12 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportNonMandatoryFieldViewC
   cell->setBackgroundColor(platform::graphics::Color::clear());
   cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
   const bool conditions = path.section == otherConditions;
-  const auto& list = conditions ? viewModel->otherDiseasesArray : viewModel->otherDiseasesComplaintsArray;
+  const auto& list =
+      conditions ? viewModel->otherDiseasesArray : viewModel->otherDiseasesComplaintsArray;
   const std::vector<std::string> items = list.value_or(std::vector<std::string>());
-  const std::string text =
-      path.row >= 0 && static_cast<size_t>(path.row) < items.size() ? items[static_cast<size_t>(path.row)] : "";
+  const std::string text = path.row >= 0 && static_cast<size_t>(path.row) < items.size()
+                               ? items[static_cast<size_t>(path.row)]
+                               : "";
   if (cell->titleLabel)
     cell->titleLabel->setText(localized(text));
   if (cell->selectedButton)
@@ -346,7 +351,8 @@ double PremiumReportNonMandatoryFieldViewController::heightForRowAt(platform::ui
                                                                     IndexPath path) {
   if (path.section == jobDescription)
     return kJobRowHeight;
-  if (path.section == chronicDiseases && static_cast<size_t>(path.row) + 1 == diseaseEntries().size())
+  if (path.section == chronicDiseases &&
+      static_cast<size_t>(path.row) + 1 == diseaseEntries().size())
     return kDescribedRowHeight;
   return kPlainRowHeight;
 }
@@ -358,12 +364,13 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportNonMandatoryFieldViewC
     auto cell = nibCell<NonMandatoryDropDownCell>("NonMandatoryDropDownCell");
     if (!cell)
       return cell;
-    const int valueTag =
-        section == familyStatus ? familyStatusValueTag
-                                : (section == education ? educationValueTag : jobDescriptionValueTag);
+    const int valueTag = section == familyStatus
+                             ? familyStatusValueTag
+                             : (section == education ? educationValueTag : jobDescriptionValueTag);
     const int buttonTag =
-        section == familyStatus ? familyStatusButtonTag
-                                : (section == education ? educationButtonTag : jobDescriptionButtonTag);
+        section == familyStatus
+            ? familyStatusButtonTag
+            : (section == education ? educationButtonTag : jobDescriptionButtonTag);
     const auto& value = section == familyStatus
                             ? viewModel->familyStatusValue
                             : (section == education ? viewModel->levelOfEducationValue
@@ -377,7 +384,8 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportNonMandatoryFieldViewC
     if (cell->dropDownArrowButton) {
       cell->dropDownArrowButton->setTag(buttonTag);
       onControlEvent(*cell->dropDownArrowButton, platform::ui::ControlEvent::touchUpInside,
-                     weakOf(*this), &PremiumReportNonMandatoryFieldViewController::dropDownButtonAction,
+                     weakOf(*this),
+                     &PremiumReportNonMandatoryFieldViewController::dropDownButtonAction,
                      "dropDownButtonActionWithSender:");
     }
     return cell;
@@ -396,9 +404,9 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportNonMandatoryFieldViewC
   return cell;
 }
 
-std::shared_ptr<platform::ui::View> PremiumReportNonMandatoryFieldViewController::viewForHeaderInSection(
-    platform::ui::TableView& table,
-    int section) {
+std::shared_ptr<platform::ui::View>
+PremiumReportNonMandatoryFieldViewController::viewForHeaderInSection(platform::ui::TableView& table,
+                                                                     int section) {
   auto cell = header(table, section);
   if (cell)
     cell->setBackgroundColor(platform::graphics::Color::clear());
@@ -412,7 +420,8 @@ double PremiumReportNonMandatoryFieldViewController::heightForHeaderInSection(
     return 0;
   const double width = table.bounds().size.width - kTextInset;
   if (section == familyStatus || section == education || section == jobDescription)
-    return kDropDownMargins + textHeight(localized(entryTitle(section)), fontNamed("Lato-Bold", 15), width);
+    return kDropDownMargins +
+           textHeight(localized(entryTitle(section)), fontNamed("Lato-Bold", 15), width);
   if (section > otherComplaints)
     return kOtherFooterHeight;
   const bool bold = section >= chronicDiseases;
@@ -420,12 +429,13 @@ double PremiumReportNonMandatoryFieldViewController::heightForHeaderInSection(
                                     fontNamed(bold ? "Lato-Bold" : "Lato-Regular", 15), width);
 }
 
-std::shared_ptr<platform::ui::View> PremiumReportNonMandatoryFieldViewController::viewForFooterInSection(
-    platform::ui::TableView&,
-    int section) {
+std::shared_ptr<platform::ui::View>
+PremiumReportNonMandatoryFieldViewController::viewForFooterInSection(platform::ui::TableView&,
+                                                                     int section) {
   auto textDelegate = std::static_pointer_cast<platform::ui::TextFieldDelegate>(self());
   if (section == otherConditions) {
-    auto cell = nibCell<NonMandatoryAddConditionsTableViewCell>("NonMandatoryAddConditionsTableViewCell");
+    auto cell =
+        nibCell<NonMandatoryAddConditionsTableViewCell>("NonMandatoryAddConditionsTableViewCell");
     if (!cell)
       return cell;
     cell->setBackgroundColor(platform::graphics::Color::clear());
@@ -463,8 +473,9 @@ std::shared_ptr<platform::ui::View> PremiumReportNonMandatoryFieldViewController
   return nullptr;
 }
 
-double PremiumReportNonMandatoryFieldViewController::heightForFooterInSection(platform::ui::TableView&,
-                                                                              int section) {
+double PremiumReportNonMandatoryFieldViewController::heightForFooterInSection(
+    platform::ui::TableView&,
+    int section) {
   if (section == otherConditions)
     return customOthersViewFooterHeight;
   if (section == otherComplaints)
@@ -474,7 +485,8 @@ double PremiumReportNonMandatoryFieldViewController::heightForFooterInSection(pl
 
 // ---- Drop-downs ----
 
-void PremiumReportNonMandatoryFieldViewController::dropDownButtonAction(platform::ui::View* sender) {
+void PremiumReportNonMandatoryFieldViewController::dropDownButtonAction(
+    platform::ui::View* sender) {
   if (!sender)
     return;
   int type = 0;
@@ -538,8 +550,7 @@ void PremiumReportNonMandatoryFieldViewController::pickerView(CustomDropDownPick
       stored = index;
       answer = localized(value);
       label->setText(*answer);
-      if (pickerType == jobDescription &&
-          !(index && *index == static_cast<int>(list.size()) - 1))
+      if (pickerType == jobDescription && !(index && *index == static_cast<int>(list.size()) - 1))
         viewModel->jobDescriptionTextValue = "";
     } else {
       label->setText(orSelect(answer));
@@ -591,8 +602,9 @@ void PremiumReportNonMandatoryFieldViewController::plainDiseaseTapped(
   reloadLater();
 }
 
-void PremiumReportNonMandatoryFieldViewController::describedDiseaseTapped(platform::ui::Button& button,
-                                                                          const std::string& title) {
+void PremiumReportNonMandatoryFieldViewController::describedDiseaseTapped(
+    platform::ui::Button& button,
+    const std::string& title) {
   track("CHRONIC_DISEASE_DETAILS");
   removeNo();
   if (!viewModel->diseasesArray)
@@ -656,7 +668,8 @@ void PremiumReportNonMandatoryFieldViewController::deleteTyped(
 
 // ---- Typed text ----
 
-bool PremiumReportNonMandatoryFieldViewController::textFieldShouldReturn(platform::ui::TextField& field) {
+bool PremiumReportNonMandatoryFieldViewController::textFieldShouldReturn(
+    platform::ui::TextField& field) {
   field.resignFirstResponder();
   return true;
 }
@@ -693,18 +706,20 @@ void PremiumReportNonMandatoryFieldViewController::nextButtonClicked() {
   track("NEXT_SELECT_PERIOD_ACTION");
   // An opener that handed no mandatory answers would have them replaced with empty ones.
   if (premiumReportsMandatoryQuestion.empty())
-    premiumReportsMandatoryQuestion = PremiumReportNonMandatoryFieldViewModel::storedMandatoryAnswers();
+    premiumReportsMandatoryQuestion =
+        PremiumReportNonMandatoryFieldViewModel::storedMandatoryAnswers();
   startLoadingIndicator();
   const Dictionary answers = viewModel->answers(premiumReportsMandatoryQuestion, true);
-  uploadQuestionnaireAnswers(
-      answers, questionnaireConsentFlag(),
-      [weak = weakOf(*this), mandatory = premiumReportsMandatoryQuestion](const Dictionary& response) {
-        if (auto screen = weak.lock())
-          screen->viewModel->handleUploadResponse(response, mandatory);
-      });
+  uploadQuestionnaireAnswers(answers, questionnaireConsentFlag(),
+                             [weak = weakOf(*this), mandatory = premiumReportsMandatoryQuestion](
+                                 const Dictionary& response) {
+                               if (auto screen = weak.lock())
+                                 screen->viewModel->handleUploadResponse(response, mandatory);
+                             });
 }
 
-void PremiumReportNonMandatoryFieldViewController::didReceiveUploadResponse(const Dictionary& response) {
+void PremiumReportNonMandatoryFieldViewController::didReceiveUploadResponse(
+    const Dictionary& response) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (isSuccessfulQuestionnaireResponse(response)) {
     auto storyboard = platform::ui::Storyboard::named("PremiumReport");

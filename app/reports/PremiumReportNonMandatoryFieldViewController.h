@@ -127,8 +127,7 @@ class PremiumReportNonMandatoryFieldViewController
   void deleteTyped(std::optional<std::vector<std::string>>& list,
                    const std::string& text,
                    const char* event);
-  std::shared_ptr<platform::ui::TableViewCell> header(platform::ui::TableView& table,
-                                                      int section);
+  std::shared_ptr<platform::ui::TableViewCell> header(platform::ui::TableView& table, int section);
 };
 
 }  // namespace vantaline

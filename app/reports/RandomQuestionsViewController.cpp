@@ -190,8 +190,7 @@ std::shared_ptr<platform::ui::TableViewCell> RandomQuestionsViewController::cell
     cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
     const auto option = optionTitle(path.row - 1);
     const auto chosen = viewModel->diseasesArray.value_or(std::vector<std::string>());
-    const bool ticked =
-        option && std::find(chosen.begin(), chosen.end(), *option) != chosen.end();
+    const bool ticked = option && std::find(chosen.begin(), chosen.end(), *option) != chosen.end();
     cell->answerLabel->setText(localized(option.value_or("")));
     cell->checkBoxButton->setImage(
         platform::ui::imageNamed(ticked ? "CheckboxSelected" : "CheckboxDeselected"));
@@ -232,7 +231,7 @@ std::shared_ptr<platform::ui::TableViewCell> RandomQuestionsViewController::cell
   if (answer && cell->valueLabel)
     cell->valueLabel->setText(answer->empty() ? localized("def_select") : localized(*answer));
   cell->dropDownButtonClickActionBlock = [weak = weakOf(*this)](NonMandatoryDropDownCell&,
-                                                               platform::ui::Button&) {
+                                                                platform::ui::Button&) {
     auto screen = weak.lock();
     if (!screen)
       return;
@@ -253,16 +252,16 @@ double RandomQuestionsViewController::heightForRowAt(platform::ui::TableView& ta
   if (viewType == 4) {
     if (path.row == 0)
       return rq::kTitleMargins + rq::textHeight(localized(question().get("title").stringOr("")),
-                                        fontNamed("Lato-Bold", 15), width);
+                                                fontNamed("Lato-Bold", 15), width);
     return std::max(rq::kAnswerRowHeight,
                     16 + rq::textHeight(localized(optionTitle(path.row - 1).value_or("")),
-                                    appFont(FontStyle::regular, 17), width - 60));
+                                        appFont(FontStyle::regular, 17), width - 60));
   }
   if (viewType == 3 && path.row == 1)
     return rq::kTextRowHeight;
   return rq::kDropDownRowHeight - 20 +
          rq::textHeight(localized(question().get("title").stringOr("")), fontNamed("Lato-Bold", 15),
-                    width);
+                        width);
 }
 
 std::shared_ptr<platform::ui::View> RandomQuestionsViewController::viewForHeaderInSection(
@@ -282,7 +281,7 @@ std::shared_ptr<platform::ui::View> RandomQuestionsViewController::viewForHeader
   const double width = table.bounds().size.width - 32;
   const double description =
       rq::textHeight(cell->descriptionLabel ? cell->descriptionLabel->text() : "",
-                 fontNamed("Lato-Bold", 17), width);
+                     fontNamed("Lato-Bold", 17), width);
   if (cell->descriptionLabel)
     cell->descriptionLabel->setFrame(platform::ui::Rect(16, 16, width, description));
   if (cell->hintLabel)
@@ -300,7 +299,7 @@ double RandomQuestionsViewController::heightForHeaderInSection(platform::ui::Tab
              replacingAppNamePlaceholder(localized("questionnaire_random_optional_welcome_title")),
              fontNamed("Lato-Bold", 17), width) +
          rq::textHeight(localized("questionnaire_random_optional_question_welcome_message"),
-                    fontNamed("Lato-Regular", 15), width);
+                        fontNamed("Lato-Regular", 15), width);
 }
 
 // ---- Answers ----

@@ -51,7 +51,8 @@ class RandomQuestionsViewController : public BaseViewController,
   std::shared_ptr<platform::ui::TableView> rendomQuestionsTableView;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   int viewType = 0;
-  std::shared_ptr<RandomQuestionsViewModel> viewModel = std::make_shared<RandomQuestionsViewModel>();
+  std::shared_ptr<RandomQuestionsViewModel> viewModel =
+      std::make_shared<RandomQuestionsViewModel>();
   int selectedFamilyStatusIndex = 0;
   int selectedLevelOfEducationIndex = 0;
   std::weak_ptr<RandomQuestionsViewDelegate> randonQuestionDelegate;
@@ -78,7 +79,9 @@ class RandomQuestionsViewController : public BaseViewController,
   void didReceiveUploadResponse(const platform::Dictionary& response) override;
 
   // The picker of the question's options, with the picker type and the row it starts on.
-  void showDropDownPicker(const std::vector<std::string>& options, int pickerType, int selectedIndex);
+  void showDropDownPicker(const std::vector<std::string>& options,
+                          int pickerType,
+                          int selectedIndex);
 
  private:
   std::shared_ptr<RandomQuestionsViewController> self();

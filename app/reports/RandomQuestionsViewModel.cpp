@@ -77,10 +77,9 @@ Dictionary RandomQuestionsViewModel::answers(int viewType, bool nested) const {
   answer(1, "familyStatus", familyStatusValue, q.familyStatus());
   answer(2, "education", theLevelOfEducation, q.education());
   if (viewType == 3)
-    out.set("jobDescription",
-            Value(selectedJobDescriptionIndex == textCount(premiumReports) - 1
-                      ? jobDescriptionTextValue
-                      : jobDescription));
+    out.set("jobDescription", Value(selectedJobDescriptionIndex == textCount(premiumReports) - 1
+                                        ? jobDescriptionTextValue
+                                        : jobDescription));
   else if (!q.jobDescription().empty())
     out.set("jobDescription", Value(q.jobDescription()));
   if (viewType == 4) {

@@ -1,11 +1,15 @@
 // The stored questionnaire: answers in either list form, the oncology entry, the upload section
-// and the one record per database.
+// and the one record per database; the medical conditions' record and its profile section.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "base/Milliseconds.h"
+#include "data/UserMedicalConditions.h"
 #include "data/UserQuestionnaire.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Json.h"
+#include "reports/MedicalConditionsViewModel.h"
 #include "reports/PremiumReportMandatoryFieldViewModel.h"
 #include "reports/PremiumReportNonMandatoryFieldViewModel.h"
 #include "reports/QuestionnaireUpload.h"
@@ -401,6 +405,102 @@ TEST_F(UserQuestionnaireTest, WithoutAProfileTheUploadFailsAtOnce) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Dictionary{{"success", Value(false)}}));
   EXPECT_FALSE(vantaline::isSuccessfulQuestionnaireResponse(answers[0]));
+}
+
+// The profile's "medicalConditions" section read into the record: numbers from texts only, and
+// the conditions only when every one of them is a whole number.
+TEST_F(UserQuestionnaireTest, TheMedicalConditionsSectionBecomesTheRecord) {
+  using vantaline::UserMedicalConditions;
+  struct Case {
+    const char* what;
+    Dictionary section;
+    std::array<int64_t, 4> numbers;  // systolic, diastolic, hdl, total
+    std::vector<std::pair<std::string, bool>> conditions;
+  };
+  const Case cases[] = {
+      {"four texts and two conditions",
+       {{"hdl", Value("45")},
+        {"bloodpressuresys", Value("130")},
+        {"bloodpressuredia", Value("85")},
+        {"totalcholestrol", Value("190")},
+        {"bloodpressure", Value(int64_t{1})},
+        {"cholesterol", Value(int64_t{0})}},
+       {130, 85, 45, 190},
+       {{"bloodpressure", true}, {"cholesterol", false}}},
+      {"a number sent as a JSON number is ignored",
+       {{"bloodpressuresys", Value(int64_t{130})}, {"diabetes", Value(true)}},
+       {0, 0, 0, 0},
+       {{"diabetes", true}}},
+      {"digits then letters, letters, blanks and a sign",
+       {{"hdl", Value("45mg")},
+        {"totalcholestrol", Value("high")},
+        {"bloodpressuresys", Value("  +120")},
+        {"bloodpressuredia", Value("-7x")}},
+       {120, -7, 45, 0},
+       {}},
+      {"one text condition drops them all, the numbers stay",
+       {{"hdl", Value("50")}, {"asthma", Value(int64_t{1})}, {"gout", Value("yes")}},
+       {0, 0, 50, 0},
+       {}},
+      {"a fraction is no whole number",
+       {{"asthma", Value(int64_t{1})}, {"gout", Value(0.5)}},
+       {0, 0, 0, 0},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UserMedicalConditions record(c.section);
+    EXPECT_EQ((std::array<int64_t, 4>{record.systolic(), record.diastolic(), record.hdl(),
+                                      record.totalCholestrol()}),
+              c.numbers);
+    EXPECT_EQ(vantaline::MedicalConditionsViewModel::conditions(record), c.conditions);
+    EXPECT_EQ(record.emailAddress(), "");
+  }
+}
+
+// The section sent: numbers as texts (0 included), a condition named like a number not sent; a
+// download keeps a record waiting for upload and replaces a synced one.
+TEST_F(UserQuestionnaireTest, TheMedicalConditionsSectionSentAndADownloadKeepsLocalEdits) {
+  using vantaline::UserMedicalConditions;
+  const std::string email = "med@example.org";
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  EXPECT_FALSE(UserMedicalConditions::dictionary(email));
+
+  UserMedicalConditions edited;
+  edited.set(UserMedicalConditions::kSystolic, Value(int64_t{128}));
+  edited.replaceConditions(
+      {{"asthma", Value(int64_t{1})}, {"hdl", Value(int64_t{1})}, {"gout", Value(int64_t{0})}});
+  auto saved = UserMedicalConditions::saveLocal(edited, email, **database);
+  ASSERT_TRUE(saved);
+  EXPECT_FALSE(saved->isSynced());
+  const auto section = UserMedicalConditions::dictionary(email);
+  ASSERT_TRUE(section);
+  EXPECT_EQ(*section, (Dictionary{{"hdl", Value("0")},
+                                  {"bloodpressuresys", Value("128")},
+                                  {"bloodpressuredia", Value("0")},
+                                  {"totalcholestrol", Value("0")},
+                                  {"asthma", Value(int64_t{1})},
+                                  {"gout", Value(int64_t{0})}}));
+
+  const Dictionary downloaded{{"bloodpressuresys", Value("110")}, {"asthma", Value(int64_t{0})}};
+  auto kept = UserMedicalConditions::saveDownloaded(downloaded, email, **database, true);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->systolic(), 128) << "the edit waiting for upload stays";
+  EXPECT_EQ(UserMedicalConditions::find(email)->systolic(), 128);
+
+  auto marked = UserMedicalConditions::find(email);
+  marked->setIsSynced(true);
+  ASSERT_TRUE(
+      (*database)->write([&] { (*database)->add(*marked, platform::db::UpdatePolicy::all); }));
+  auto replaced = UserMedicalConditions::saveDownloaded(downloaded, email, **database, true);
+  ASSERT_TRUE(replaced);
+  auto stored = UserMedicalConditions::find(email);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->systolic(), 110);
+  EXPECT_TRUE(stored->isSynced());
+  EXPECT_EQ(vantaline::MedicalConditionsViewModel::conditions(*stored),
+            (std::vector<std::pair<std::string, bool>>{{"asthma", false}}));
 }
 
 }  // namespace

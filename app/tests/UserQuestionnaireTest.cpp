@@ -503,5 +503,109 @@ TEST_F(UserQuestionnaireTest, TheMedicalConditionsSectionSentAndADownloadKeepsLo
             (std::vector<std::pair<std::string, bool>>{{"asthma", false}}));
 }
 
+// A row's numbers against their bounds, and the messages a rejected row shows.
+TEST_F(UserQuestionnaireTest, MedicalConditionRowsAreCheckedAgainstTheirBounds) {
+  using Model = vantaline::MedicalConditionsViewModel;
+  const std::string systolic = vantaline::localized("bp_error_message_systolic");
+  const std::string diastolic = vantaline::localized("bp_error_message_diastolic");
+  const std::string cholesterol =
+      vantaline::localized("medical_condition_invalid_cholesterol_error_message");
+  struct Case {
+    const char* title;
+    Value answer;
+    const char* first;
+    const char* second;
+    bool accepted;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Model::bloodPressureTitle, Value(true), "60", "40", true, ""},
+      {Model::bloodPressureTitle, Value(true), "230", "160", true, ""},
+      {Model::bloodPressureTitle, Value(true), "+120", "80", true, ""},
+      {Model::bloodPressureTitle, Value(true), "59", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), "231", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), " 120", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), "120.5", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), "", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), "120", "39", false, diastolic},
+      {Model::bloodPressureTitle, Value(true), "120", "161", false, diastolic},
+      {Model::bloodPressureTitle, Value(true), "20", "200", false, systolic + "\n" + diastolic},
+      {Model::bloodPressureTitle, Value(false), "20", "200", true, ""},
+      {Model::bloodPressureTitle, Value(int64_t{1}), "20", "200", true, ""},
+      {Model::cholesterolTitle, Value(true), "1", "999", true, ""},
+      {Model::cholesterolTitle, Value(true), "0", "190", false, cholesterol},
+      {Model::cholesterolTitle, Value(true), "45", "1000", false, cholesterol},
+      {Model::cholesterolTitle, Value(false), "0", "1000", true, ""},
+      {"medical_conditions_option_1_title", Value(true), "x", "y", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " " + c.first + "/" + c.second);
+    const Dictionary row{{"title", Value(c.title)},
+                         {"value", c.answer},
+                         {"titleValue", Value(c.first)},
+                         {"subTitleValue", Value(c.second)}};
+    EXPECT_EQ(Model::validateEntry(row), std::make_pair(c.accepted, c.message));
+  }
+  EXPECT_EQ(Model::validateEntry({{"value", Value(true)}}), std::make_pair(true, std::string()));
+}
+
+// What counts as a change against the stored record, and two saves in a row.
+TEST_F(UserQuestionnaireTest, MedicalConditionChangesAndTwoSavesInARow) {
+  using Model = vantaline::MedicalConditionsViewModel;
+  using vantaline::UserMedicalConditions;
+  using Conditions = std::vector<std::pair<std::string, bool>>;
+  Model model;
+  EXPECT_FALSE(model.hasChanges()) << "no record";
+  model.loadUserMedicalConditions();
+  EXPECT_TRUE(model.hasChanges()) << "nothing stored";
+  model.setCondition("asthma", true);
+  model.setCondition("gout", false);
+  ASSERT_TRUE(model.saveUserMedicalConditions());
+  EXPECT_FALSE(model.hasChanges());
+  struct Case {
+    const char* what;
+    std::function<void(UserMedicalConditions&, Model&)> edit;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"the same", [](UserMedicalConditions&, Model&) {}, false},
+      {"a condition removed",
+       [](UserMedicalConditions& r, Model&) {
+         r.replaceConditions({{"asthma", Value(int64_t{1})}});
+       },
+       false},
+      {"an answer changed", [](UserMedicalConditions&, Model& m) { m.setCondition("gout", true); },
+       true},
+      {"a condition added", [](UserMedicalConditions&, Model& m) { m.setCondition("flu", false); },
+       true},
+      {"a number changed",
+       [](UserMedicalConditions& r, Model&) {
+         r.set(UserMedicalConditions::kHdl, Value(int64_t{50}));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model edited;
+    edited.loadUserMedicalConditions();
+    ASSERT_TRUE(edited.userMedicalCondtion);
+    c.edit(*edited.userMedicalCondtion, edited);
+    EXPECT_EQ(edited.hasChanges(), c.changed);
+  }
+
+  // A second save works on the view model's own detached copy and stores a fresh one.
+  model.setCondition("gout", true);
+  ASSERT_TRUE(model.saveUserMedicalConditions());
+  model.setCondition("asthma", false);
+  ASSERT_TRUE(model.saveUserMedicalConditions());
+  Model reloaded;
+  reloaded.loadUserMedicalConditions();
+  ASSERT_TRUE(reloaded.userMedicalCondtion);
+  EXPECT_EQ(Model::conditions(*reloaded.userMedicalCondtion),
+            (Conditions{{"asthma", false}, {"gout", true}}));
+  EXPECT_FALSE(reloaded.userMedicalCondtion->isManaged());
+  EXPECT_FALSE(reloaded.userMedicalCondtion->isSynced());
+}
+
 }  // namespace
 }  // namespace apptest

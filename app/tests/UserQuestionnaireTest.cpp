@@ -13,6 +13,7 @@
 #include "reports/PremiumReportMandatoryFieldViewModel.h"
 #include "reports/PremiumReportNonMandatoryFieldViewModel.h"
 #include "reports/QuestionnaireUpload.h"
+#include "reports/RandomQuestionsViewModel.h"
 #include "tests/DataTestSupport.h"
 #include "ui/Localization.h"
 
@@ -605,6 +606,81 @@ TEST_F(UserQuestionnaireTest, MedicalConditionChangesAndTwoSavesInARow) {
             (Conditions{{"asthma", false}, {"gout", true}}));
   EXPECT_FALSE(reloaded.userMedicalCondtion->isManaged());
   EXPECT_FALSE(reloaded.userMedicalCondtion->isSynced());
+}
+
+// The follow-up question's answers: the stored questionnaire with the one answer put in.
+TEST_F(UserQuestionnaireTest, TheFollowUpAnswerJoinsTheStoredQuestionnaire) {
+  using Model = vantaline::RandomQuestionsViewModel;
+  EXPECT_EQ(Model().answers(1, true), Dictionary()) << "nothing stored";
+  ASSERT_TRUE(UserQuestionnaire::save(
+      {{"ethnicity", Value("2")},
+       {"familyStatus", Value("Single")},
+       {"jobDescription", Value("Baker")},
+       {"cvdDisease", Value{Value("A")}},
+       {"chronicDisease", Value{Value(label_ + ":left:upper lobe"), Value("Gout")}},
+       {"othersNonMandatory", Value{Value("Asthma")}}}));
+  const Array fiveJobs{Value("j1"), Value("j2"), Value("j3"), Value("j4"), Value("j5")};
+  struct Case {
+    const char* what;
+    int viewType;
+    std::function<void(Model&)> answer;
+    const char* key;
+    Value upload;
+    Value stored;
+  };
+  const Case cases[] = {
+      {"an empty family status leaves the key out", 1, [](Model&) {}, "familyStatus", Value(),
+       Value()},
+      {"another question keeps the stored family status", 2, [](Model&) {}, "familyStatus",
+       Value("Single"), Value("Single")},
+      {"the last job sends the typed text", 3,
+       [&](Model& m) {
+         m.premiumReports = {Dictionary{{"listArray", fiveJobs}}};
+         m.selectedJobDescriptionIndex = 4;
+         m.jobDescription = "j5";
+         m.jobDescriptionTextValue = "Potter";
+       },
+       "jobDescription", Value("Potter"), Value("Potter")},
+      {"another job sends the choice", 3,
+       [&](Model& m) {
+         m.premiumReports = {Dictionary{{"listArray", fiveJobs}}};
+         m.selectedJobDescriptionIndex = 3;
+         m.jobDescription = "j4";
+         m.jobDescriptionTextValue = "Potter";
+       },
+       "jobDescription", Value("j4"), Value("j4")},
+      {"without a list the choice is sent", 3,
+       [](Model& m) {
+         m.selectedJobDescriptionIndex = 0;
+         m.jobDescription = "j1";
+         m.jobDescriptionTextValue = "Potter";
+       },
+       "jobDescription", Value("j1"), Value("j1")},
+      {"two ticks are the chronic diseases", 4,
+       [](Model& m) {
+         m.diseasesArray = Texts{"Kidney", "Lung"};
+       },
+       "chronicDisease", Value(Dictionary{{"Kidney", one()}, {"Lung", one()}}),
+       Value(Dictionary{{"Kidney", one()}, {"Lung", one()}})},
+      {"the stored oncology detail keeps its colons", 1, [](Model&) {}, "chronicDisease",
+       Value(Dictionary{{label_, Dictionary{{"1", Value("left:upper lobe")}}},
+                        {"Gout", one()},
+                        {"others", Dictionary{{"Asthma", one()}}}}),
+       Value{Value(label_ + ":left:upper lobe"), Value("Gout")}},
+      {"no other cvd disease: no others in the upload, an empty list stored", 1, [](Model&) {},
+       "others", Value(), Value(Array())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model model;
+    c.answer(model);
+    EXPECT_EQ(model.answers(c.viewType, true).get(c.key), c.upload);
+    EXPECT_EQ(model.answers(c.viewType, false).get(c.key), c.stored);
+  }
+  EXPECT_EQ(Model().answers(1, true).get("cvdDisease"), Value(Dictionary{{"A", one()}}));
+  Model ticked;
+  ticked.diseasesArray = Texts{"Kidney", "Lung"};
+  EXPECT_FALSE(ticked.answers(4, false).contains("othersNonMandatory"));
 }
 
 }  // namespace

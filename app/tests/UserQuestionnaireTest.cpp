@@ -561,7 +561,7 @@ TEST_F(UserQuestionnaireTest, MedicalConditionChangesAndTwoSavesInARow) {
   EXPECT_TRUE(model.hasChanges()) << "nothing stored";
   model.setCondition("asthma", true);
   model.setCondition("gout", false);
-  ASSERT_TRUE(model.saveUserMedicalConditions());
+  ASSERT_TRUE(model.saveMedicalConditions());
   EXPECT_FALSE(model.hasChanges());
   struct Case {
     const char* what;
@@ -596,9 +596,9 @@ TEST_F(UserQuestionnaireTest, MedicalConditionChangesAndTwoSavesInARow) {
 
   // A second save works on the view model's own detached copy and stores a fresh one.
   model.setCondition("gout", true);
-  ASSERT_TRUE(model.saveUserMedicalConditions());
+  ASSERT_TRUE(model.saveMedicalConditions());
   model.setCondition("asthma", false);
-  ASSERT_TRUE(model.saveUserMedicalConditions());
+  ASSERT_TRUE(model.saveMedicalConditions());
   Model reloaded;
   reloaded.loadUserMedicalConditions();
   ASSERT_TRUE(reloaded.userMedicalCondtion);

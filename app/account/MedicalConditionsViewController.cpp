@@ -368,10 +368,10 @@ void MedicalConditionsViewController::deleteSelectedMedicalCondition() {
 void MedicalConditionsViewController::saveAction() {
   track("MEDICAL_CONDITION_SAVE_ACTION");
   view()->endEditing(true);
-  if (viewModel->validateEntries()) {
+  if (viewModel->isValid()) {
     needCholestrolValidation = false;
     needPressureValidation = false;
-    if (viewModel->saveUserMedicalConditions()) {
+    if (viewModel->saveMedicalConditions()) {
       SynchronizationManager::shared().syncProfile();
       if (auto navigation = navigationController())
         navigation->popViewController(true);

@@ -122,7 +122,7 @@ void storeSections(platform::db::Database& database,
     if (watch->get("notification").isPresent())
       storeWatchSettings(database, *watch, email);
   if (const platform::Dictionary* medical = attributes.get("medicalConditions").asDictionary())
-    UserMedicalConditions::save(*medical, email, database, true);
+    UserMedicalConditions::saveDownloaded(*medical, email, database, true);
   if (const platform::Dictionary* answers = attributes.get("questionnaire").asDictionary()) {
     UserQuestionnaire record(*answers);
     record.setEmailAddress(email);

@@ -128,7 +128,11 @@ platform::Result<UserTimePref> UserProfileManager::saveUserTimePref(UserTimePref
 
 platform::Result<UserMedicalConditions> UserProfileManager::saveUserMedicalConditions(
     UserMedicalConditions conditions) {
-  return profilesavers::savedWith(std::move(conditions), true, "UserMedicalConditions");
+  auto database = profilesavers::openForSave("UserMedicalConditions");
+  if (!database)
+    return tl::unexpected(database.error());
+  const std::string email = profilesavers::saveKey(conditions);
+  return UserMedicalConditions::saveLocal(std::move(conditions), email, **database);
 }
 
 platform::Result<PartnerSettings> UserProfileManager::savePartnerSettings(

@@ -157,7 +157,7 @@ std::optional<platform::Dictionary> UserProfileManager::buildProfileSyncPayload(
       {"goals", UserGoals::uploadDictionary(email)},
       {"userTimePref", UserTimePref::dictionary(email)},
       {"appSettings", UserAppSettings::uploadDictionary(email)},
-      {"medicalConditions", UserMedicalConditions::uploadDictionary(email)},
+      {"medicalConditions", UserMedicalConditions::dictionary(email)},
       {"watchSettings", UserWatchSettings::uploadDictionary(email)},
       {"questionnaire", UserQuestionnaire::uploadDictionary()},
   };

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/db/Object.h"
+#include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
 
 namespace platform::db {
@@ -40,19 +41,33 @@ class UserMedicalConditions : public platform::db::Object {
   static platform::db::SchemaPtr schema();
   UserMedicalConditions() : Object(schema()) {}
   explicit UserMedicalConditions(platform::db::Object object) : Object(std::move(object)) {}
-  // The upload form read back: "bloodpressuresys", "bloodpressuredia", "hdl", "totalcholestrol";
-  // every other numeric entry is a condition, on when non-zero.
+  // A new record (no address) from the profile's "medicalConditions" section: "hdl",
+  // "bloodpressuresys", "bloodpressuredia" and "totalcholestrol" as texts (their leading integer;
+  // any other type leaves 0); every other entry a condition, on when non-zero, kept only when all
+  // of them are whole numbers (true and false count as 1 and 0).
   explicit UserMedicalConditions(const platform::Dictionary& dictionary);
 
   static std::optional<UserMedicalConditions> find(const std::string& emailAddress);
-  // Builds the record from the dictionary with that address and sync flag and adds or updates it,
-  // inside the write transaction already open on the database or in one of its own. None (the
-  // stored record unchanged) when the write fails.
-  static std::optional<UserMedicalConditions> save(const platform::Dictionary& dictionary,
-                                                   const std::string& emailAddress,
-                                                   platform::db::Database& database,
-                                                   bool isSynced);
-  static std::optional<platform::Dictionary> uploadDictionary(const std::string& emailAddress);
+  // The conditions become one per entry, on when its integer is not 0, in the entries' order.
+  void replaceConditions(const platform::Dictionary& conditions);
+  // Stores the downloaded section as the record of that address with that sync flag, inside the
+  // write transaction already open on the database or in one of its own (no notifications). A
+  // stored record still waiting for upload is newer than the download and stays: it is the
+  // answer. None (the stored record unchanged) when the write fails.
+  static std::optional<UserMedicalConditions> saveDownloaded(const platform::Dictionary& dictionary,
+                                                             const std::string& emailAddress,
+                                                             platform::db::Database& database,
+                                                             bool isSynced);
+  // Stores an edited record as that address's, waiting for upload (stamped now), without
+  // notifications; the error (logged) when the write fails.
+  static platform::Result<UserMedicalConditions> saveLocal(UserMedicalConditions record,
+                                                           const std::string& emailAddress,
+                                                           platform::db::Database& database);
+  // The stored record of that address as the profile's "medicalConditions" section: the four
+  // numbers as decimal texts, then each condition's key to 1 or 0 (a later one of the same key
+  // wins). A condition keyed like one of the numbers is not sent (logged): the number wins.
+  // None when no record is stored or the database does not open.
+  static std::optional<platform::Dictionary> dictionary(const std::string& emailAddress);
 
   std::string emailAddress() const { return string(kEmailAddress); }
   void setEmailAddress(const std::string& v) { set(kEmailAddress, platform::Value(v)); }
@@ -61,6 +76,9 @@ class UserMedicalConditions : public platform::db::Object {
   int64_t updatedTimestamp() const { return integer(kUpdatedTimestamp); }
   void setUpdatedTimestamp(int64_t v) { set(kUpdatedTimestamp, platform::Value(v)); }
   int64_t systolic() const { return integer(kSystolic); }
+  int64_t diastolic() const { return integer(kDiastolic); }
+  int64_t hdl() const { return integer(kHdl); }
+  int64_t totalCholestrol() const { return integer(kTotalCholestrol); }
 };
 
 }  // namespace vantaline

@@ -148,7 +148,7 @@ void MedicalConditionsViewModel::loadDefaultConditions() {
 void MedicalConditionsViewModel::loadUserMedicalConditions() {
   if (auto stored = storedRecord()) {
     userMedicalCondtion = *stored;
-    mergeStoredConditions();
+    applyUserConditions();
   } else {
     userMedicalCondtion = UserMedicalConditions();
   }
@@ -164,7 +164,7 @@ void MedicalConditionsViewModel::markCustomConditions() {
   }
 }
 
-void MedicalConditionsViewModel::mergeStoredConditions() {
+void MedicalConditionsViewModel::applyUserConditions() {
   if (!userMedicalCondtion)
     return;
   const auto& record = *userMedicalCondtion;
@@ -197,7 +197,7 @@ void MedicalConditionsViewModel::mergeStoredConditions() {
   }
 }
 
-bool MedicalConditionsViewModel::saveUserMedicalConditions() {
+bool MedicalConditionsViewModel::saveMedicalConditions() {
   if (!userMedicalCondtion)
     return false;
   UserMedicalConditions copy = detachedRecord(*userMedicalCondtion);
@@ -236,8 +236,7 @@ bool MedicalConditionsViewModel::deleteStoredCondition(const std::string& key) {
   return true;
 }
 
-std::pair<bool, std::string> MedicalConditionsViewModel::validateBloodPressureEntry(
-    const Entry& entry) {
+std::pair<bool, std::string> MedicalConditionsViewModel::validateBloodPressure(const Entry& entry) {
   std::string message;
   if (!within(text(entry, "titleValue"), 60, 230))
     message = localized("bp_error_message_systolic");
@@ -249,8 +248,7 @@ std::pair<bool, std::string> MedicalConditionsViewModel::validateBloodPressureEn
   return {message.empty(), message};
 }
 
-std::pair<bool, std::string> MedicalConditionsViewModel::validateCholesterolEntry(
-    const Entry& entry) {
+std::pair<bool, std::string> MedicalConditionsViewModel::validateCholesterol(const Entry& entry) {
   if (within(text(entry, "titleValue"), 1, 999) && within(text(entry, "subTitleValue"), 1, 999))
     return {true, ""};
   return {false, localized("medical_condition_invalid_cholesterol_error_message")};
@@ -262,13 +260,13 @@ std::pair<bool, std::string> MedicalConditionsViewModel::validateEntry(const Ent
   if (!title.isString() || !(value.isBool() && value.boolValue()))
     return {true, ""};
   if (*title.asString() == bloodPressureTitle)
-    return validateBloodPressureEntry(entry);
+    return validateBloodPressure(entry);
   if (*title.asString() == cholesterolTitle)
-    return validateCholesterolEntry(entry);
+    return validateCholesterol(entry);
   return {true, ""};
 }
 
-bool MedicalConditionsViewModel::validateEntries() const {
+bool MedicalConditionsViewModel::isValid() const {
   auto first = [&](const char* title) {
     return std::find_if(medicalContionsToShow.begin(), medicalContionsToShow.end(),
                         [&](const Entry& entry) { return text(entry, "title") == title; });
@@ -297,7 +295,7 @@ void MedicalConditionsViewModel::addCondition(const std::string& name) {
   std::string key = name;
   std::replace(key.begin(), key.end(), ' ', '-');
   setCondition(key, true);
-  mergeStoredConditions();
+  applyUserConditions();
 }
 
 std::pair<float, std::string> textAfterReplacing(size_t location,

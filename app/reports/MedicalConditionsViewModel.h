@@ -3,7 +3,7 @@
 // "MedicalConditions" property list, the user's stored answers merged in, and the conditions the
 // user added. A condition entry is a dictionary with "key", "title", "value" (Bool), "isCustom",
 // "titleValue", "subTitleValue" and the number fields' labels and placeholders. Edits go to a
-// detached copy of the user's UserMedicalConditions; only saveUserMedicalConditions() and
+// detached copy of the user's UserMedicalConditions; only saveMedicalConditions() and
 // deleteStoredCondition() write. A database that does not open is logged and changes nothing.
 // Main thread only.
 #pragma once
@@ -33,17 +33,17 @@ class MedicalConditionsViewModel {
   void loadDefaultConditions();
   void loadUserMedicalConditions();
   void markCustomConditions();
-  void mergeStoredConditions();
+  void applyUserConditions();
   // Stores the edited record for the signed-in user, waiting for upload; false when it was not
   // stored (the edits stay).
-  bool saveUserMedicalConditions();
+  bool saveMedicalConditions();
   // Removes the first condition with that key from the stored record only (the other edits wait
   // for Save) and from the edited one; false when nothing was stored.
   bool deleteStoredCondition(const std::string& key);
 
-  static std::pair<bool, std::string> validateBloodPressureEntry(const Entry& entry);
-  static std::pair<bool, std::string> validateCholesterolEntry(const Entry& entry);
-  bool validateEntries() const;
+  static std::pair<bool, std::string> validateBloodPressure(const Entry& entry);
+  static std::pair<bool, std::string> validateCholesterol(const Entry& entry);
+  bool isValid() const;
   static std::pair<bool, std::string> validateEntry(const Entry& entry);
 
   // The record's condition with that key gets the value; a missing one is appended.

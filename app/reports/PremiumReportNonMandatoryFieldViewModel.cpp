@@ -68,11 +68,24 @@ std::vector<Dictionary> PremiumReportNonMandatoryFieldViewModel::loadNonMandator
   return out;
 }
 
+Dictionary PremiumReportNonMandatoryFieldViewModel::storedMandatoryAnswers() {
+  auto stored = UserQuestionnaire::latest();
+  if (!stored || !*stored)
+    return {};
+  const UserQuestionnaire& questionnaire = **stored;
+  return Dictionary{{"ethnicity", Value(questionnaire.ethnicity())},
+                    {"recommendedBloodPressure", Value(questionnaire.recommendedBp())},
+                    {"geneticCvd", Value(questionnaire.geneticCvd())},
+                    {"cvdDisease", textArray(questionnaire.diseasesList())},
+                    {"others", textArray(questionnaire.otherDiseasesList())}};
+}
+
 std::vector<std::string> PremiumReportNonMandatoryFieldViewModel::chosenDiseases() const {
   std::vector<std::string> chosen = diseasesArray.value_or(std::vector<std::string>());
   if (oncologyDescription && !oncologyDescription->empty())
     for (std::string& disease : chosen)
-      if (disease == oncologyString) {
+      // The list may hold the label or its localisation key.
+      if (disease == oncologyString || localized(disease) == oncologyString) {
         disease = oncologyString + ":" + *oncologyDescription;
         break;
       }

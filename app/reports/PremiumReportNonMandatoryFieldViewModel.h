@@ -42,6 +42,11 @@ class PremiumReportNonMandatoryFieldViewModel {
   // question when the file is missing or no array of dictionaries.
   static std::vector<platform::Dictionary> loadNonMandatoryQuestions();
 
+  // The mandatory answers of the stored questionnaire in their stored form ("ethnicity",
+  // "recommendedBloodPressure", "geneticCvd", "cvdDisease" and "others" as lists of texts); empty
+  // without one.
+  static platform::Dictionary storedMandatoryAnswers();
+
   // The chosen chronic diseases with the oncology description merged into the bare label (the
   // first one) when a description is typed.
   std::vector<std::string> chosenDiseases() const;

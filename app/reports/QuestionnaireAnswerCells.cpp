@@ -12,22 +12,6 @@
 
 namespace vantaline {
 
-namespace {
-
-// Declares the action that runs the cell's block, when one is set, with the tapping button.
-template <class Cell>
-void declareBlockAction(Cell& cell,
-                        const std::string& name,
-                        QuestionnaireActionBlock<Cell> Cell::*block) {
-  cell.declareAction(name, [&cell, block](platform::Object* sender) {
-    auto* button = dynamic_cast<platform::ui::Button*>(sender);
-    if (button && cell.*block)
-      (cell.*block)(cell, *button);
-  });
-}
-
-}  // namespace
-
 MandatoryGenderTableViewCell::MandatoryGenderTableViewCell() {
   declareOutlet("femaleTitleLabel", femaleTitleLabel);
   declareOutlet("maleTitleLabel", maleTitleLabel);

@@ -8,11 +8,12 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
+#include "platform/ui/Button.h"
 #include "platform/ui/TableView.h"
 
 namespace platform::ui {
-class Button;
 class DatePicker;
 class Label;
 class PickerView;
@@ -26,6 +27,19 @@ class CustomSegmentedControl;
 // What a cell's button calls: the cell and the button that was tapped.
 template <class Cell>
 using QuestionnaireActionBlock = std::function<void(Cell& cell, platform::ui::Button& button)>;
+
+// Declares the cell's action of that name: it runs the block, when one is set, with the cell and
+// the tapping button.
+template <class Cell>
+void declareBlockAction(Cell& cell,
+                        const std::string& name,
+                        QuestionnaireActionBlock<Cell> Cell::*block) {
+  cell.declareAction(name, [&cell, block](platform::Object* sender) {
+    auto* button = dynamic_cast<platform::ui::Button*>(sender);
+    if (button && cell.*block)
+      (cell.*block)(cell, *button);
+  });
+}
 
 class MandatoryGenderTableViewCell : public platform::ui::TableViewCell {
  public:

@@ -31,7 +31,10 @@
 #include "medication/capwell/CapwellScreens.h"
 #include "platform/ui/ClassRegistry.h"
 #include "reports/CareTeamClasses.h"
+#include "reports/NonMandatoryCells.h"
+#include "reports/PremiumReportNonMandatoryFieldViewController.h"
 #include "reports/PremiumReportViewControllers.h"
+#include "reports/RandomQuestionsViewController.h"
 #include "rewards/RewardsViewController.h"
 #include "rewards/ShopViewController.h"
 #include "screen/BaseNavigationController.h"
@@ -79,6 +82,12 @@ void registerAppClasses() {
   registry.registerClass<PremiumReportInfoViewController>("PremiumReportInfoViewController");
   registry.registerClass<PremiumReportSelectDateViewController>(
       "PremiumReportSelectDateViewController");
+  // The questionnaire's optional step and its follow-up question, reached by their scenes, and
+  // their cells.
+  registry.registerClass<PremiumReportNonMandatoryFieldViewController>(
+      "PremiumReportNonMandatoryFieldViewController");
+  registry.registerClass<RandomQuestionsViewController>("RandomQuestionsViewController");
+  registerNonMandatoryCells();
   registry.registerClass<AllowCloudUploadsViewController>("AllowCloudUploadsViewController");
   registry.registerClass<MenuViewController>("MenuViewController");
   registry.registerClass<SplashViewController>("SplashViewController");

@@ -6,6 +6,7 @@
 #include "data/EKGRecord.h"
 #include "data/Symptoms.h"
 #include "data/UserAppSettings.h"
+#include "data/UserMedicalConditions.h"
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
 #include "data/UserReminder.h"
@@ -26,6 +27,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
+#include "reports/MedicalConditionsViewModel.h"
 #include "shell/AppRecords.h"
 #include "tests/DataTestSupport.h"
 #include "vitals/activity/Activity.h"
@@ -1043,6 +1045,40 @@ TEST_F(DataManagerMigrationTest, AppSettingsOf555GainTheDailyReportSwitchOn) {
   EXPECT_FALSE(settings->notification());
   vantaline::UserAppSettings fresh;
   EXPECT_TRUE(fresh.dailyReport()) << "on for a new record";
+}
+
+// The medical conditions of the build before (schema 547, the same record) open with their numbers
+// and answers, in order, and travel in the profile section.
+TEST_F(DataManagerMigrationTest, MedicalConditionsOf547OpenWithTheirAnswers) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    layout->add(schema);
+  writeOldFile(
+      547, layout,
+      {{"UserMedicalConditions",
+        {{"emailAddress", Value("med@example.org")},
+         {"systolic", Value(int64_t{128})},
+         {"diastolic", Value(int64_t{84})},
+         {"hdl", Value(int64_t{0})},
+         {"totalCholestrol", Value(int64_t{190})},
+         {"conditions",
+          Value{Value(Dictionary{{"key", Value("bloodpressure")}, {"value", Value(true)}}),
+                Value(Dictionary{{"key", Value("heart-murmur")}, {"value", Value(false)}})}},
+         {"updatedTimestamp", Value(int64_t{7})},
+         {"isSynced", Value(true)}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto stored = vantaline::UserMedicalConditions::find("med@example.org");
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->systolic(), 128);
+  EXPECT_EQ(stored->totalCholestrol(), 190);
+  EXPECT_TRUE(stored->isSynced());
+  EXPECT_EQ(vantaline::MedicalConditionsViewModel::conditions(*stored),
+            (std::vector<std::pair<std::string, bool>>{{"bloodpressure", true},
+                                                       {"heart-murmur", false}}));
+  const auto section = vantaline::UserMedicalConditions::dictionary("med@example.org");
+  ASSERT_TRUE(section);
+  EXPECT_EQ(section->get("bloodpressuredia"), Value("84"));
+  EXPECT_EQ(section->get("heart-murmur"), Value(int64_t{0}));
 }
 
 // Files of 547 kept the questionnaire's answer lists as plain texts; they open with the texts as

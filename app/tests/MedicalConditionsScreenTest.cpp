@@ -175,7 +175,7 @@ TEST_F(MedicalConditionsScreenTest, CholesterolNumbersAreCheckedOnSaveAndTheSync
   const auto journal = standIn_->journal();
   for (size_t i = before; i < journal.size(); ++i)
     if (journal[i].method == "POST" && journal[i].path == "/user")
-      carried = carried || journal[i].body.find("\"totalcholestrol\":1") != std::string::npos;
+      carried = carried || journal[i].body.find("\"totalcholestrol\":\"1\"") != std::string::npos;
   EXPECT_TRUE(carried) << "the profile sync uploads the record";
 }
 

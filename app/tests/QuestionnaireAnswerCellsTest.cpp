@@ -8,12 +8,17 @@
 
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
+#include "platform/ui/TextField.h"
+#include "reports/NonMandatoryCells.h"
 #include "reports/QuestionnaireAnswerCells.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/WQFonts.h"
 
 namespace apptest::questionnaireanswercellstest {
 namespace {
@@ -82,6 +87,87 @@ TEST_F(QuestionnaireAnswerCellsTest, ButtonsCallTheBlockSetLastAndNothingWithout
   disease->radioButtonClickActionBlock = [&](auto&, platform::ui::Button&) { ++chosen; };
   disease->selectedButton->sendActions(platform::ui::ControlEvent::touchUpInside);
   EXPECT_EQ(chosen, 1);
+}
+
+// A heading's font by section on the two questionnaire screens; another screen keeps the nib's.
+TEST_F(QuestionnaireAnswerCellsTest, TheHeadingFontFollowsTheSectionAndTheScreen) {
+  const std::string optional = "PremiumReportNonMandatoryFieldViewController";
+  const std::string mandatory = "PremiumReportMandatoryFieldViewController";
+  struct Case {
+    const std::string& screen;
+    int section;
+    const char* font;
+  };
+  const Case cases[] = {
+      {optional, 0, "Lato-Regular"},  {optional, 3, "Lato-Regular"}, {optional, 4, "Lato-Bold"},
+      {optional, 5, "Lato-Bold"},     {optional, 6, "Lato-Bold"},    {optional, 7, "Lato-Regular"},
+      {mandatory, 5, "Lato-Regular"}, {mandatory, 6, "Lato-Bold"},   {mandatory, 7, "Lato-Bold"},
+      {mandatory, 8, "Lato-Regular"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.screen + " section " + std::to_string(c.section));
+    auto cell = load<vantaline::NonMandatoryTitleCell>("NonMandatoryTitleCell");
+    ASSERT_TRUE(cell && cell->titleLabel);
+    cell->titleLabel->setFont(vantaline::fontNamed("Lato-Light", 11));
+    cell->applyTitleFont(c.section, c.screen);
+    EXPECT_EQ(cell->titleLabel->font(), vantaline::fontNamed(c.font, 15));
+  }
+  auto other = load<vantaline::NonMandatoryTitleCell>("NonMandatoryTitleCell");
+  ASSERT_TRUE(other && other->titleLabel);
+  const auto nibFont = other->titleLabel->font();
+  other->applyTitleFont(5, "CareTeamViewController");
+  EXPECT_EQ(other->titleLabel->font(), nibFont);
+}
+
+// The optional screen's cells: their fixed texts and pictures, and buttons that call the block
+// set last (nothing without one).
+TEST_F(QuestionnaireAnswerCellsTest, TheOptionalCellsComeWithTheirTextsAndCallTheirBlocks) {
+  auto add = load<vantaline::NonMandatoryAddConditionsTableViewCell>(
+      "NonMandatoryAddConditionsTableViewCell");
+  ASSERT_TRUE(add);
+  EXPECT_EQ(add->conditionNameTextField->attributedPlaceholder
+                .value_or(platform::graphics::AttributedString())
+                .string(),
+            localized("questionnaire_condition_name"));
+  EXPECT_EQ(add->addConditionButton->titleForState(platform::ui::ControlState::normal),
+            localized("questionnaire_add_condition_label"));
+  auto next = load<vantaline::NonMandatoryButtonTableViewCell>("NonMandatoryButtonTableViewCell");
+  ASSERT_TRUE(next && next->nextButton);
+  EXPECT_EQ(next->addConditionButton->titleForState(platform::ui::ControlState::normal),
+            localized("questionnaire_add_condition_label"));
+  auto described = load<vantaline::DiseasesSelectionWithTextCell>("DiseasesSelectionWithTextCell");
+  ASSERT_TRUE(described);
+  EXPECT_EQ(described->pleaseDescribeTextField->attributedPlaceholder
+                .value_or(platform::graphics::AttributedString())
+                .string(),
+            localized("questionnaire_please_describe_label"));
+  auto dropDown = load<vantaline::NonMandatoryDropDownCell>("NonMandatoryDropDownCell");
+  ASSERT_TRUE(dropDown);
+  EXPECT_TRUE(dropDown->bottomArrowButton->imageForState(platform::ui::ControlState::normal));
+  for (const char* name : {"JobDescriptionTextFieldCell", "RandomQuestionsHeaderCell",
+                           "RandomQuestionTitleCell", "NonMandatoryTitleCell"})
+    EXPECT_TRUE(platform::ui::Storyboard::nibNamed(name)->instantiateNib(name, nullptr)) << name;
+
+  dropDown->dropDownArrowButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  described->selectedButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  int earlier = 0;
+  std::vector<platform::ui::Button*> tapped;
+  dropDown->dropDownButtonClickActionBlock = [&](auto&, platform::ui::Button&) { ++earlier; };
+  dropDown->dropDownButtonClickActionBlock = [&](vantaline::NonMandatoryDropDownCell& cell,
+                                                 platform::ui::Button& button) {
+    EXPECT_EQ(&cell, dropDown.get());
+    tapped.push_back(&button);
+  };
+  described->radioButtonClickActionBlock = [&](vantaline::DiseasesSelectionWithTextCell& cell,
+                                               platform::ui::Button& button) {
+    EXPECT_EQ(&cell, described.get());
+    tapped.push_back(&button);
+  };
+  dropDown->dropDownArrowButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  described->selectedButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(earlier, 0);
+  EXPECT_EQ(tapped, (std::vector<platform::ui::Button*>{dropDown->dropDownArrowButton.get(),
+                                                        described->selectedButton.get()}));
 }
 
 }  // namespace

@@ -1,14 +1,19 @@
 // The stored questionnaire: answers in either list form, the oncology entry, the upload section
-// and the one record per database.
+// and the one record per database; the medical conditions' record and its profile section.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "base/Milliseconds.h"
+#include "data/UserMedicalConditions.h"
 #include "data/UserQuestionnaire.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Json.h"
+#include "reports/MedicalConditionsViewModel.h"
 #include "reports/PremiumReportMandatoryFieldViewModel.h"
 #include "reports/PremiumReportNonMandatoryFieldViewModel.h"
 #include "reports/QuestionnaireUpload.h"
+#include "reports/RandomQuestionsViewModel.h"
 #include "tests/DataTestSupport.h"
 #include "ui/Localization.h"
 
@@ -401,6 +406,281 @@ TEST_F(UserQuestionnaireTest, WithoutAProfileTheUploadFailsAtOnce) {
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers[0], (Dictionary{{"success", Value(false)}}));
   EXPECT_FALSE(vantaline::isSuccessfulQuestionnaireResponse(answers[0]));
+}
+
+// The profile's "medicalConditions" section read into the record: numbers from texts only, and
+// the conditions only when every one of them is a whole number.
+TEST_F(UserQuestionnaireTest, TheMedicalConditionsSectionBecomesTheRecord) {
+  using vantaline::UserMedicalConditions;
+  struct Case {
+    const char* what;
+    Dictionary section;
+    std::array<int64_t, 4> numbers;  // systolic, diastolic, hdl, total
+    std::vector<std::pair<std::string, bool>> conditions;
+  };
+  const Case cases[] = {
+      {"four texts and two conditions",
+       {{"hdl", Value("45")},
+        {"bloodpressuresys", Value("130")},
+        {"bloodpressuredia", Value("85")},
+        {"totalcholestrol", Value("190")},
+        {"bloodpressure", Value(int64_t{1})},
+        {"cholesterol", Value(int64_t{0})}},
+       {130, 85, 45, 190},
+       {{"bloodpressure", true}, {"cholesterol", false}}},
+      {"a number sent as a JSON number is ignored",
+       {{"bloodpressuresys", Value(int64_t{130})}, {"diabetes", Value(true)}},
+       {0, 0, 0, 0},
+       {{"diabetes", true}}},
+      {"digits then letters, letters, blanks and a sign",
+       {{"hdl", Value("45mg")},
+        {"totalcholestrol", Value("high")},
+        {"bloodpressuresys", Value("  +120")},
+        {"bloodpressuredia", Value("-7x")}},
+       {120, -7, 45, 0},
+       {}},
+      {"one text condition drops them all, the numbers stay",
+       {{"hdl", Value("50")}, {"asthma", Value(int64_t{1})}, {"gout", Value("yes")}},
+       {0, 0, 50, 0},
+       {}},
+      {"a fraction is no whole number",
+       {{"asthma", Value(int64_t{1})}, {"gout", Value(0.5)}},
+       {0, 0, 0, 0},
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UserMedicalConditions record(c.section);
+    EXPECT_EQ((std::array<int64_t, 4>{record.systolic(), record.diastolic(), record.hdl(),
+                                      record.totalCholestrol()}),
+              c.numbers);
+    EXPECT_EQ(vantaline::MedicalConditionsViewModel::conditions(record), c.conditions);
+    EXPECT_EQ(record.emailAddress(), "");
+  }
+}
+
+// The section sent: numbers as texts (0 included), a condition named like a number not sent; a
+// download keeps a record waiting for upload and replaces a synced one.
+TEST_F(UserQuestionnaireTest, TheMedicalConditionsSectionSentAndADownloadKeepsLocalEdits) {
+  using vantaline::UserMedicalConditions;
+  const std::string email = "med@example.org";
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  EXPECT_FALSE(UserMedicalConditions::dictionary(email));
+
+  UserMedicalConditions edited;
+  edited.set(UserMedicalConditions::kSystolic, Value(int64_t{128}));
+  edited.replaceConditions(
+      {{"asthma", Value(int64_t{1})}, {"hdl", Value(int64_t{1})}, {"gout", Value(int64_t{0})}});
+  auto saved = UserMedicalConditions::saveLocal(edited, email, **database);
+  ASSERT_TRUE(saved);
+  EXPECT_FALSE(saved->isSynced());
+  const auto section = UserMedicalConditions::dictionary(email);
+  ASSERT_TRUE(section);
+  EXPECT_EQ(*section, (Dictionary{{"hdl", Value("0")},
+                                  {"bloodpressuresys", Value("128")},
+                                  {"bloodpressuredia", Value("0")},
+                                  {"totalcholestrol", Value("0")},
+                                  {"asthma", Value(int64_t{1})},
+                                  {"gout", Value(int64_t{0})}}));
+
+  const Dictionary downloaded{{"bloodpressuresys", Value("110")}, {"asthma", Value(int64_t{0})}};
+  auto kept = UserMedicalConditions::saveDownloaded(downloaded, email, **database, true);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->systolic(), 128) << "the edit waiting for upload stays";
+  EXPECT_EQ(UserMedicalConditions::find(email)->systolic(), 128);
+
+  auto marked = UserMedicalConditions::find(email);
+  marked->setIsSynced(true);
+  ASSERT_TRUE(
+      (*database)->write([&] { (*database)->add(*marked, platform::db::UpdatePolicy::all); }));
+  auto replaced = UserMedicalConditions::saveDownloaded(downloaded, email, **database, true);
+  ASSERT_TRUE(replaced);
+  auto stored = UserMedicalConditions::find(email);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->systolic(), 110);
+  EXPECT_TRUE(stored->isSynced());
+  EXPECT_EQ(vantaline::MedicalConditionsViewModel::conditions(*stored),
+            (std::vector<std::pair<std::string, bool>>{{"asthma", false}}));
+}
+
+// A row's numbers against their bounds, and the messages a rejected row shows.
+TEST_F(UserQuestionnaireTest, MedicalConditionRowsAreCheckedAgainstTheirBounds) {
+  using Model = vantaline::MedicalConditionsViewModel;
+  const std::string systolic = vantaline::localized("bp_error_message_systolic");
+  const std::string diastolic = vantaline::localized("bp_error_message_diastolic");
+  const std::string cholesterol =
+      vantaline::localized("medical_condition_invalid_cholesterol_error_message");
+  struct Case {
+    const char* title;
+    Value answer;
+    const char* first;
+    const char* second;
+    bool accepted;
+    std::string message;
+  };
+  const Case cases[] = {
+      {Model::bloodPressureTitle, Value(true), "60", "40", true, ""},
+      {Model::bloodPressureTitle, Value(true), "230", "160", true, ""},
+      {Model::bloodPressureTitle, Value(true), "+120", "80", true, ""},
+      {Model::bloodPressureTitle, Value(true), "59", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), "231", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), " 120", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), "120.5", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), "", "80", false, systolic},
+      {Model::bloodPressureTitle, Value(true), "120", "39", false, diastolic},
+      {Model::bloodPressureTitle, Value(true), "120", "161", false, diastolic},
+      {Model::bloodPressureTitle, Value(true), "20", "200", false, systolic + "\n" + diastolic},
+      {Model::bloodPressureTitle, Value(false), "20", "200", true, ""},
+      {Model::bloodPressureTitle, Value(int64_t{1}), "20", "200", true, ""},
+      {Model::cholesterolTitle, Value(true), "1", "999", true, ""},
+      {Model::cholesterolTitle, Value(true), "0", "190", false, cholesterol},
+      {Model::cholesterolTitle, Value(true), "45", "1000", false, cholesterol},
+      {Model::cholesterolTitle, Value(false), "0", "1000", true, ""},
+      {"medical_conditions_option_1_title", Value(true), "x", "y", true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.title) + " " + c.first + "/" + c.second);
+    const Dictionary row{{"title", Value(c.title)},
+                         {"value", c.answer},
+                         {"titleValue", Value(c.first)},
+                         {"subTitleValue", Value(c.second)}};
+    EXPECT_EQ(Model::validateEntry(row), std::make_pair(c.accepted, c.message));
+  }
+  EXPECT_EQ(Model::validateEntry({{"value", Value(true)}}), std::make_pair(true, std::string()));
+}
+
+// What counts as a change against the stored record, and two saves in a row.
+TEST_F(UserQuestionnaireTest, MedicalConditionChangesAndTwoSavesInARow) {
+  using Model = vantaline::MedicalConditionsViewModel;
+  using vantaline::UserMedicalConditions;
+  using Conditions = std::vector<std::pair<std::string, bool>>;
+  Model model;
+  EXPECT_FALSE(model.hasChanges()) << "no record";
+  model.loadUserMedicalConditions();
+  EXPECT_TRUE(model.hasChanges()) << "nothing stored";
+  model.setCondition("asthma", true);
+  model.setCondition("gout", false);
+  ASSERT_TRUE(model.saveMedicalConditions());
+  EXPECT_FALSE(model.hasChanges());
+  struct Case {
+    const char* what;
+    std::function<void(UserMedicalConditions&, Model&)> edit;
+    bool changed;
+  };
+  const Case cases[] = {
+      {"the same", [](UserMedicalConditions&, Model&) {}, false},
+      {"a condition removed",
+       [](UserMedicalConditions& r, Model&) {
+         r.replaceConditions({{"asthma", Value(int64_t{1})}});
+       },
+       false},
+      {"an answer changed", [](UserMedicalConditions&, Model& m) { m.setCondition("gout", true); },
+       true},
+      {"a condition added", [](UserMedicalConditions&, Model& m) { m.setCondition("flu", false); },
+       true},
+      {"a number changed",
+       [](UserMedicalConditions& r, Model&) {
+         r.set(UserMedicalConditions::kHdl, Value(int64_t{50}));
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model edited;
+    edited.loadUserMedicalConditions();
+    ASSERT_TRUE(edited.userMedicalCondtion);
+    c.edit(*edited.userMedicalCondtion, edited);
+    EXPECT_EQ(edited.hasChanges(), c.changed);
+  }
+
+  // A second save works on the view model's own detached copy and stores a fresh one.
+  model.setCondition("gout", true);
+  ASSERT_TRUE(model.saveMedicalConditions());
+  model.setCondition("asthma", false);
+  ASSERT_TRUE(model.saveMedicalConditions());
+  Model reloaded;
+  reloaded.loadUserMedicalConditions();
+  ASSERT_TRUE(reloaded.userMedicalCondtion);
+  EXPECT_EQ(Model::conditions(*reloaded.userMedicalCondtion),
+            (Conditions{{"asthma", false}, {"gout", true}}));
+  EXPECT_FALSE(reloaded.userMedicalCondtion->isManaged());
+  EXPECT_FALSE(reloaded.userMedicalCondtion->isSynced());
+}
+
+// The follow-up question's answers: the stored questionnaire with the one answer put in.
+TEST_F(UserQuestionnaireTest, TheFollowUpAnswerJoinsTheStoredQuestionnaire) {
+  using Model = vantaline::RandomQuestionsViewModel;
+  EXPECT_EQ(Model().answers(1, true), Dictionary()) << "nothing stored";
+  ASSERT_TRUE(UserQuestionnaire::save(
+      {{"ethnicity", Value("2")},
+       {"familyStatus", Value("Single")},
+       {"jobDescription", Value("Baker")},
+       {"cvdDisease", Value{Value("A")}},
+       {"chronicDisease", Value{Value(label_ + ":left:upper lobe"), Value("Gout")}},
+       {"othersNonMandatory", Value{Value("Asthma")}}}));
+  const Array fiveJobs{Value("j1"), Value("j2"), Value("j3"), Value("j4"), Value("j5")};
+  struct Case {
+    const char* what;
+    int viewType;
+    std::function<void(Model&)> answer;
+    const char* key;
+    Value upload;
+    Value stored;
+  };
+  const Case cases[] = {
+      {"an empty family status leaves the key out", 1, [](Model&) {}, "familyStatus", Value(),
+       Value()},
+      {"another question keeps the stored family status", 2, [](Model&) {}, "familyStatus",
+       Value("Single"), Value("Single")},
+      {"the last job sends the typed text", 3,
+       [&](Model& m) {
+         m.premiumReports = {Dictionary{{"listArray", fiveJobs}}};
+         m.selectedJobDescriptionIndex = 4;
+         m.jobDescription = "j5";
+         m.jobDescriptionTextValue = "Potter";
+       },
+       "jobDescription", Value("Potter"), Value("Potter")},
+      {"another job sends the choice", 3,
+       [&](Model& m) {
+         m.premiumReports = {Dictionary{{"listArray", fiveJobs}}};
+         m.selectedJobDescriptionIndex = 3;
+         m.jobDescription = "j4";
+         m.jobDescriptionTextValue = "Potter";
+       },
+       "jobDescription", Value("j4"), Value("j4")},
+      {"without a list the choice is sent", 3,
+       [](Model& m) {
+         m.selectedJobDescriptionIndex = 0;
+         m.jobDescription = "j1";
+         m.jobDescriptionTextValue = "Potter";
+       },
+       "jobDescription", Value("j1"), Value("j1")},
+      {"two ticks are the chronic diseases", 4,
+       [](Model& m) {
+         m.diseasesArray = Texts{"Kidney", "Lung"};
+       },
+       "chronicDisease", Value(Dictionary{{"Kidney", one()}, {"Lung", one()}}),
+       Value(Dictionary{{"Kidney", one()}, {"Lung", one()}})},
+      {"the stored oncology detail keeps its colons", 1, [](Model&) {}, "chronicDisease",
+       Value(Dictionary{{label_, Dictionary{{"1", Value("left:upper lobe")}}},
+                        {"Gout", one()},
+                        {"others", Dictionary{{"Asthma", one()}}}}),
+       Value{Value(label_ + ":left:upper lobe"), Value("Gout")}},
+      {"no other cvd disease: no others in the upload, an empty list stored", 1, [](Model&) {},
+       "others", Value(), Value(Array())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Model model;
+    c.answer(model);
+    EXPECT_EQ(model.answers(c.viewType, true).get(c.key), c.upload);
+    EXPECT_EQ(model.answers(c.viewType, false).get(c.key), c.stored);
+  }
+  EXPECT_EQ(Model().answers(1, true).get("cvdDisease"), Value(Dictionary{{"A", one()}}));
+  Model ticked;
+  ticked.diseasesArray = Texts{"Kidney", "Lung"};
+  EXPECT_FALSE(ticked.answers(4, false).contains("othersNonMandatory"));
 }
 
 }  // namespace

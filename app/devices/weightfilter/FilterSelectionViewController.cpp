@@ -37,19 +37,6 @@ constexpr double kHeaderHeight = 260;
 }  // namespace filterselection
 using namespace filterselection;
 
-RandomAnswerListCell::RandomAnswerListCell() {
-  answerLabel = label(*contentView(), FontStyle::regular, 17);
-  checkBoxButton = std::make_shared<platform::ui::Button>(Rect(0, 0, 24, 24));
-  contentView()->addSubview(checkBoxButton);
-}
-
-void RandomAnswerListCell::layoutSubviews() {
-  TableViewCell::layoutSubviews();
-  const auto b = bounds();
-  checkBoxButton->setFrame(Rect(20, (b.height() - 24) / 2, 24, 24));
-  answerLabel->setFrame(Rect(56, 0, std::max(0.0, b.width() - 76), b.height()));
-}
-
 void FilterSelectionViewController::viewDidLoad() {
   BaseTableViewController::viewDidLoad();
   setUpViews();

@@ -11,6 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseTableViewController.h"
+#include "ui/RandomAnswerListCell.h"
 #include "vitals/weight/WeightFilterViewModel.h"
 
 namespace platform::ui {
@@ -20,15 +21,6 @@ class Button;
 namespace vantaline {
 
 class CustomSegmentedControl;
-
-// One answer: its text and check box.
-class RandomAnswerListCell : public platform::ui::TableViewCell {
- public:
-  RandomAnswerListCell();
-  std::shared_ptr<platform::ui::Label> answerLabel;
-  std::shared_ptr<platform::ui::Button> checkBoxButton;
-  void layoutSubviews() override;
-};
 
 class FilterSelectionViewController : public BaseTableViewController {
  public:

@@ -120,7 +120,7 @@ void RandomQuestionsViewController::setDoneEnabled(bool enabled) {
 // ---- The question ----
 
 platform::Dictionary RandomQuestionsViewController::question() const {
-  return viewModel->premiumReports.empty() ? Dictionary() : viewModel->premiumReports.front();
+  return viewModel->premiumReports.empty() ? platform::Dictionary() : viewModel->premiumReports.front();
 }
 
 std::optional<std::vector<std::string>> RandomQuestionsViewController::textOptions() const {
@@ -143,7 +143,7 @@ std::optional<std::string> RandomQuestionsViewController::optionTitle(int at) co
   const platform::Array* items = list.asArray();
   if (!items || at < 0 || static_cast<size_t>(at) >= items->size())
     return std::nullopt;
-  const Dictionary* option = (*items)[static_cast<size_t>(at)].asDictionary();
+  const platform::Dictionary* option = (*items)[static_cast<size_t>(at)].asDictionary();
   if (!option)
     return std::nullopt;
   const std::string* title = option->get("title").asString();

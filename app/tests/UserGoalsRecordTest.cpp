@@ -7,7 +7,7 @@
 #include "platform/db/Database.h"
 #include "tests/VitalDataTestSupport.h"
 
-namespace apptest {
+namespace apptest::usergoalsrecord {
 namespace {
 
 using platform::Dictionary;
@@ -120,4 +120,4 @@ TEST_F(UserGoalsRecordTest, SavingStampsTheAddressNowAndUnsyncedAndReplacesEvery
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace apptest::usergoalsrecord

@@ -7,6 +7,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "ui/Localization.h"
 
 namespace vantaline {
 
@@ -48,7 +49,8 @@ std::optional<InsightMessage> InsightManager::insight(int at) {
     if (auto stored = UserInsight::stored(**database);
         stored && index < stored->size() && (*stored)[index].createdDate() > 0) {
       const auto& found = (*stored)[index];
-      return InsightMessage{found.messageId(), found.title(), found.message()};
+      return InsightMessage{found.messageId(), localized(found.title()),
+                            localized(found.message())};
     }
   }
   auto path = platform::Bundle::main().pathForResource("InsightItems", "plist");
@@ -59,8 +61,9 @@ std::optional<InsightMessage> InsightManager::insight(int at) {
   if (!list || index >= list->size() || !(*list)[index].isDictionary())
     return std::nullopt;
   const platform::Value& item = (*list)[index];
-  return InsightMessage{item["messageId"].stringOr(""), item["title"].stringOr(""),
-                        item["message"].stringOr("")};
+  // The shipped list names its texts by their keys.
+  return InsightMessage{item["messageId"].stringOr(""), localized(item["title"].stringOr("")),
+                        localized(item["message"].stringOr(""))};
 }
 
 }  // namespace vantaline

@@ -308,14 +308,10 @@ std::shared_ptr<platform::ui::GestureRecognizerDelegate> BaseViewController::asG
 }
 
 void BaseViewController::installBackButton(std::optional<platform::graphics::Color> itemTint) {
-  // The arrow points back: mirrored under a forced right-to-left appearance, and otherwise drawn
-  // mirrored wherever the bar lays out right to left (an Arabic phone).
   auto picture = platform::ui::imageNamed("BackButton");
   if (picture && platform::ui::View::defaultSemanticContentAttribute() ==
                      platform::ui::SemanticContentAttribute::forceRightToLeft)
     picture = themedviews::horizontallyFlipped(*picture);
-  else if (picture)
-    picture = picture->imageFlippedForRightToLeftLayoutDirection();
   auto item = std::make_shared<platform::ui::BarButtonItem>();
   item->image = picture;
   item->style = platform::ui::BarButtonItemStyle::plain;

@@ -240,7 +240,8 @@ void DashboardViewController::showInsight(int forTile) {
   if (!insight)
     return;
   layoutInsightView(forTile);
-  insightsView->insightTextLabel->setText(insight->message());
+  // A shipped tip names its text by its key; a downloaded one is its own text.
+  insightsView->insightTextLabel->setText(localized(insight->message()));
   insightsView->layoutMessage();
 }
 

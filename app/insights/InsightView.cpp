@@ -3,6 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
+#include "ui/Localization.h"
 
 namespace vantaline {
 

@@ -120,7 +120,8 @@ void RandomQuestionsViewController::setDoneEnabled(bool enabled) {
 // ---- The question ----
 
 platform::Dictionary RandomQuestionsViewController::question() const {
-  return viewModel->premiumReports.empty() ? platform::Dictionary() : viewModel->premiumReports.front();
+  return viewModel->premiumReports.empty() ? platform::Dictionary()
+                                           : viewModel->premiumReports.front();
 }
 
 std::optional<std::vector<std::string>> RandomQuestionsViewController::textOptions() const {

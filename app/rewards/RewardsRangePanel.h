@@ -14,8 +14,8 @@ namespace vantaline::rewardsrangepanel {
 inline std::shared_ptr<CustomReadingsDateSelectionView> make(platform::ui::View& content,
                                                              const platform::ui::TableView& list,
                                                              ScreenType type) {
-  auto panel = CustomReadingsDateSelectionView::create(platform::ui::Rect(
-      list.frame().origin.x, list.frame().origin.y, list.frame().width(), 300));
+  auto panel = CustomReadingsDateSelectionView::create(
+      platform::ui::Rect(list.frame().origin.x, list.frame().origin.y, list.frame().width(), 300));
   content.addSubview(panel);
   panel->screenType = type;
   panel->setHidden(true);

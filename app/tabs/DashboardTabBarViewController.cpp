@@ -78,9 +78,13 @@ std::string lower(std::string text) {
   return text;
 }
 
+// The app's appearance forced right to left (set with the app's language), or a right-to-left
+// layout of every view.
 bool rightToLeft() {
-  return platform::ui::View::defaultLayoutDirection() ==
-         platform::ui::UserInterfaceLayoutDirection::rightToLeft;
+  return platform::ui::View::defaultSemanticContentAttribute() ==
+             platform::ui::SemanticContentAttribute::forceRightToLeft ||
+         platform::ui::View::defaultLayoutDirection() ==
+             platform::ui::UserInterfaceLayoutDirection::rightToLeft;
 }
 
 bool onPad() {
@@ -502,6 +506,10 @@ void DashboardTabBarViewController::layoutTabItems() {
   }
   const bool fresh = itemViews_.empty();
   const double width = tabBar_->bounds().size.width / static_cast<double>(shown);
+  // A right-to-left bar is the mirror image: the first tab at the right, the last (the "More"
+  // slot, under the more-menu button) at the left.
+  const bool rtl = tabbar::rightToLeft();
+  auto slot = [&](size_t i) { return static_cast<double>(rtl ? shown - 1 - i : i); };
   const double itemHeight = std::min(tabBar_->bounds().size.height, REQUIRED_TABBAR_HEIGHT);
   for (size_t i = 0; i < shown; ++i) {
     auto& item = tabs[i]->tabBarItem();
@@ -509,10 +517,10 @@ void DashboardTabBarViewController::layoutTabItems() {
     const bool selected = i == selectedIndex();
     auto cell = fresh ? std::make_shared<tabbar::TabItemView>()
                       : std::static_pointer_cast<tabbar::TabItemView>(itemViews_[i]);
-    cell->setFrame({width * static_cast<double>(i), 0, width, itemHeight});
+    cell->setFrame({width * slot(i), 0, width, itemHeight});
     // The fifth slot of a longer list is the platform's "More" unless the placeholder holds it.
     const bool moreSlot = hasMoreTab() && i == maximumVisibleTabs - 1 && !placeholder;
-    cell->title->setText(moreSlot ? "More" : item.title);
+    cell->title->setText(moreSlot ? localized("help_faq_more") : item.title);
     if (placeholder) {
       cell->title->setTextColor(platform::graphics::Color::clear());
       cell->title->setFont(appFont(FontStyle::bold, 11));
@@ -546,7 +554,7 @@ void DashboardTabBarViewController::layoutTabItems() {
     }
   }
   selectionIndicator_->setHidden(!showsSelectionIndicator_ || selectedIndex() >= shown);
-  selectionIndicator_->setFrame({std::round(width) * static_cast<double>(selectedIndex()), 0,
+  selectionIndicator_->setFrame({std::round(width) * slot(std::min(selectedIndex(), shown - 1)), 0,
                                  std::round(width), tabBar_->bounds().size.height});
   if (moreMenuButtonView)
     tabBar_->bringSubviewToFront(moreMenuButtonView.get());

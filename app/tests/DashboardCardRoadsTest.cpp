@@ -10,6 +10,10 @@
 #include "ecg/reading/EKGReadingGraphViewController.h"
 #include "ecg/reading/EKGScrollView.h"
 #include "insights/InsightManager.h"
+#include "insights/InsightView.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -246,7 +250,7 @@ TEST(DashboardInsightRoadsTest, TheStripShowsOnlyTheShownTilesTip) {
     auto visit = screencrawl::visit(startNamed("cloud-phone-en"), c.taps, [&](auto& app) {
       auto insight = vantaline::InsightManager::shared().insight(0);
       ASSERT_TRUE(insight) << "a blood-pressure tip is stored or shipped";
-      tip = insight->message();
+      tip = vantaline::localized(insight->message());
       showing = app.isShowingText(tip);
       // The vital's content starts right under the tiles and the strip, whether it shows or not.
       std::shared_ptr<vantaline::DashboardViewController> dashboard;
@@ -265,6 +269,35 @@ TEST(DashboardInsightRoadsTest, TheStripShowsOnlyTheShownTilesTip) {
     EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
     EXPECT_EQ(showing, c.shown) << tip;
   }
+}
+
+// The tips the app ships read in the user's language: in Japanese the blood-pressure tile's strip
+// shows the Japanese tip of the shipped list, not its English sentence.
+TEST(DashboardInsightRoadsTest, AShippedTipReadsInTheUsersLanguage) {
+  const auto tablePath =
+      platform::Bundle::main().pathForResource("Localizable", "json", std::string("ja.lproj"));
+  ASSERT_TRUE(tablePath);
+  const auto tableText = platform::files::readText(*tablePath);
+  ASSERT_TRUE(tableText);
+  const auto table = platform::Json::parse(*tableText);
+  ASSERT_TRUE(table && table->isDictionary());
+  const std::string translatedTip =
+      (*table)["insight_builtin_blood_pressure_message"].stringOr("<none>");
+  bool showing = false;
+  std::string tip;
+  // The dashboard opens on the blood-pressure tile.
+  auto visit = screencrawl::visit(
+      screencrawl::Start{"cloud-phone-ja", screencrawl::User::cloudUser, "phone", "ja", "JP"}, {},
+      [&](auto& app) {
+        auto insight = vantaline::InsightManager::shared().insight(0);
+        ASSERT_TRUE(insight);
+        tip = insight->message();
+        showing = app.isShowingText(translatedTip);
+      });
+  EXPECT_TRUE(visit.leftOut.empty()) << ::testing::PrintToString(visit.leftOut);
+  // The shipped list names the tip by its key; the strip shows the key's Japanese text.
+  EXPECT_EQ(tip, "insight_builtin_blood_pressure_message");
+  EXPECT_TRUE(showing) << "the strip shows the text of " << tip;
 }
 
 }  // namespace

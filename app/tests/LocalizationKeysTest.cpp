@@ -55,6 +55,7 @@ const std::map<std::string, std::vector<std::string>>& localisedPlistFields() {
       {"EKGSymptomsAndOtherOptions", {"title"}},
       {"ErrorCodes", {"*"}},
       {"HistoryOptions", {"name"}},
+      {"InsightItems", {"name", "title", "message"}},
       {"LicenseItems", {"title", "description"}},
       {"LumetricAlgorithmFindings", {"Title", "Description"}},
       {"MedicalConditions", {"title", "subTitle*", "placeholder*"}},

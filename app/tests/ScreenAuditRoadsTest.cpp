@@ -4,8 +4,10 @@
 // drawn at, and what a menu covers on purpose is not reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,11 +17,16 @@
 #include "platform/graphics/Image.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/ScreenCrawl.h"
+#include "ui/Localization.h"
 #include "ui/SmallControls.h"
 
 namespace {
@@ -405,22 +412,166 @@ TEST(ScreenMirroringTest, AnArabicNavigationBarIsTheMirrorImage) {
     std::filesystem::create_directories(folder);
     const auto file = folder / "Mirroring-HistoryBP-ar.png";
     ASSERT_TRUE(platform::ui::snapshot(file));
-    auto png = platform::files::readFile(file);
-    ASSERT_TRUE(png);
-    auto picture = platform::graphics::Image::fromPNG(*png);
-    ASSERT_TRUE(picture);
-    // The back arrow is drawn where the back button is: dark pixels in its frame.
-    int drawn = 0;
-    for (int y = static_cast<int>(back.minY()); y < static_cast<int>(back.maxY()); ++y)
-      for (int x = static_cast<int>(back.minX()); x < static_cast<int>(back.maxX()); ++x)
-        if (auto p = picture->pixel(x, y); p && p->red + p->green + p->blue < 3 * 200)
-          ++drawn;
-    EXPECT_GT(drawn, 20) << "the back arrow drawn at the right";
+    // The back arrow, the button drawn alone (the tour's dim lies over the bar in the picture),
+    // points right, the way back: the tip of its chevron, the ink of its middle rows, lies right
+    // of the ink of its top rows.
+    auto arrow = platform::ui::snapshotImage(*backButton, 2);
+    ASSERT_TRUE(arrow);
+    struct Ink {
+      int x, y;
+    };
+    std::vector<Ink> ink;
+    for (int y = 0; y < arrow->pixelHeight(); ++y)
+      for (int x = 0; x < arrow->pixelWidth(); ++x)
+        if (arrow->pixel(x, y)->alpha > 128)
+          ink.push_back({x, y});
+    ASSERT_GT(ink.size(), 20u) << "the back arrow is drawn";
+    const auto [top, bottom] = std::minmax_element(
+        ink.begin(), ink.end(), [](const Ink& a, const Ink& b) { return a.y < b.y; });
+    const double rows = bottom->y - top->y + 1;
+    double topX = 0, middleX = 0;
+    int topCount = 0, middleCount = 0;
+    for (const auto& i : ink) {
+      const double at = (i.y - top->y) / rows;
+      if (at < 0.25) {
+        topX += i.x;
+        ++topCount;
+      } else if (at > 0.4 && at < 0.6) {
+        middleX += i.x;
+        ++middleCount;
+      }
+    }
+    ASSERT_TRUE(topCount > 0 && middleCount > 0);
+    EXPECT_GT(middleX / middleCount, topX / topCount) << "the back arrow points left";
   });
   EXPECT_TRUE(looked);
   EXPECT_EQ(visit.screen, "HistoryBPExtendedViewController");
   for (const auto& finding : visit.findings)
     EXPECT_NE(finding.kind, AuditKind::overlappingText) << finding.view << ": " << finding.detail;
+}
+
+// In Arabic the tab bar is the mirror image of the English one: the dashboard's tab at the right
+// edge and the last slot, under the more-menu button, at the left, so that the button covers no
+// tab; opening the side menu leaves the dashboard's tab in sight.
+TEST(ScreenMirroringTest, AnArabicTabBarStartsAtTheRightAndItsMoreButtonCoversNoTab) {
+  bool looked = false;
+  auto visit = screencrawl::visit(
+      startNamed("cloud-phone-ar"),
+      {"Button \"\u0627\u0644\u0645\u0632\u064a\u062f\" in "
+       "DashboardTabBarViewController"},
+      [&](auto&) {
+        looked = true;
+        auto tabs = vantaline::dashboardTabBarRoot();
+        ASSERT_TRUE(tabs && tabs->moreMenuButtonView);
+        const auto inWindow = [](const std::shared_ptr<platform::ui::View>& v) {
+          return v->convertRectTo(v->bounds(), nullptr);
+        };
+        const size_t shown = std::min(tabs->viewControllers().size(),
+                                      platform::ui::TabBarController::maximumVisibleTabs);
+        ASSERT_GE(shown, 3u);
+        const auto more = inWindow(tabs->moreMenuButtonView);
+        for (size_t i = 0; i + 1 < shown; ++i) {
+          const auto item = inWindow(tabs->tabItemView(i));
+          if (i > 0)
+            EXPECT_LT(item.maxX(), inWindow(tabs->tabItemView(i - 1)).minX() + 1)
+                << "tab " << i << " stands left of tab " << i - 1;
+          const double covered = std::max(
+              0.0, std::min(item.maxX(), more.maxX()) - std::max(item.minX(), more.minX()));
+          EXPECT_LT(covered, item.width() / 4) << "the more-menu button over tab " << i;
+        }
+        EXPECT_GT(inWindow(tabs->tabItemView(0)).midX(), more.maxX());
+      });
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(visit.leftOut, std::vector<std::string>{}) << "the side menu was opened";
+  EXPECT_EQ(visit.screen, "DashboardViewController > MenuViewController");
+}
+
+// In Arabic a cardiogram's card reads from the right: heart rate, then heart-rate variability,
+// then respiration, each title clear of the next. The picture is
+// build/app/gallery/Mirroring-HistoryCardiogram-ar.png.
+TEST(ScreenMirroringTest, AnArabicCardiogramCardsValuesReadFromTheRight) {
+  bool looked = false;
+  auto visit = screencrawl::visit(
+      startNamed("cloud-phone-ar"),
+      {"tab 3 \"\u0627\u0644\u0633\u062c\u0644\"",
+       "item 0.3 \"\u0645\u062e\u0637\u0637 \u0627\u0644\u0642\u0644\u0628\" in "
+       "HistoryViewController"},
+      [&](auto&) {
+        looked = true;
+        // The first card's titles, in window coordinates, by their texts.
+        std::map<std::string, platform::ui::Rect> titles;
+        for (const auto& window : platform::ui::Application::shared().windows())
+          window->collect([&](const std::shared_ptr<platform::ui::View>& v) {
+            auto label = std::dynamic_pointer_cast<platform::ui::Label>(v);
+            if (label && !label->isHidden() && label->window() && !titles.count(label->text()))
+              titles[label->text()] = label->convertRectTo(label->drawnTextRect(), nullptr);
+          });
+        const auto heartRate = titles.find(vantaline::localized("def_heart_rate"));
+        const auto hrv = titles.find(vantaline::localized("def_hrv"));
+        const auto respiration = titles.find(vantaline::localized("def_respiration"));
+        ASSERT_TRUE(heartRate != titles.end() && hrv != titles.end() && respiration != titles.end())
+            << "the card's value titles are shown";
+        EXPECT_GT(hrv->second.minX(), respiration->second.maxX());
+        EXPECT_GT(heartRate->second.minX(), hrv->second.maxX());
+        const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(platform::ui::snapshot(folder / "Mirroring-HistoryCardiogram-ar.png"));
+      });
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(visit.screen, "HistoryCardiogramViewController");
+  for (const auto& finding : visit.findings)
+    EXPECT_NE(finding.kind, AuditKind::overlappingText) << finding.view << ": " << finding.detail;
+}
+
+// In Japanese the screens are drawn in Japanese letters: the dashboard of a signed-in user in
+// Japan shows its titles, tabs and cards in kana and kanji, none of them as missing-glyph boxes
+// (the app's fonts have no Japanese; the text falls back to the installed Gothic face). The
+// picture is build/app/gallery/Dashboard-ja.png.
+TEST(ScreenLettersTest, AJapaneseDashboardIsDrawnInJapaneseLetters) {
+  screencrawl::Start japan{"cloud-phone-ja", screencrawl::User::cloudUser, "phone", "ja", "JP"};
+  bool looked = false;
+  auto visit = screencrawl::visit(japan, {}, [&](auto&) {
+    looked = true;
+    int japanese = 0;
+    for (const auto& window : platform::ui::Application::shared().windows())
+      window->collect([&](const std::shared_ptr<platform::ui::View>& v) {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(v);
+        if (!label || label->isHidden() || !label->window())
+          return;
+        // Kana, CJK punctuation and kanji are three-byte letters led by 0xE3 to 0xE9.
+        const std::string& text = label->text();
+        if (std::none_of(text.begin(), text.end(), [](char c) {
+              const auto b = static_cast<unsigned char>(c);
+              return b >= 0xE3 && b <= 0xE9;
+            }))
+          return;
+        ++japanese;
+        EXPECT_EQ(label->attributedText().missingGlyphCount(), 0) << text;
+      });
+    EXPECT_GE(japanese, 8) << "the dashboard's titles, tabs and cards read Japanese";
+    // Japan's tab bar holds more tabs than it shows: its last slot is "More", in Japanese.
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs);
+    ASSERT_TRUE(tabs->hasMoreTab());
+    std::vector<std::string> slotTexts;
+    tabs->tabItemView(platform::ui::TabBarController::maximumVisibleTabs - 1)
+        ->collect([&](const std::shared_ptr<platform::ui::View>& v) {
+          if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(v))
+            slotTexts.push_back(label->text());
+        });
+    EXPECT_NE(std::find(slotTexts.begin(), slotTexts.end(), vantaline::localized("help_faq_more")),
+              slotTexts.end())
+        << ::testing::PrintToString(slotTexts);
+    EXPECT_EQ(std::find(slotTexts.begin(), slotTexts.end(), "More"), slotTexts.end());
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(folder / "Dashboard-ja.png"));
+  });
+  EXPECT_TRUE(looked);
+  EXPECT_EQ(visit.screen, "DashboardViewController");
+  for (const auto& finding : visit.findings)
+    EXPECT_EQ(finding.detail.find("missing-glyph"), std::string::npos)
+        << finding.view << ": " << finding.detail;
 }
 
 // The body-fat bands' gender titles are turned a quarter beside the rows; each is laid out along

@@ -473,10 +473,10 @@ std::unique_ptr<Session> launch(const Start& start) {
           std::string(arabic ? "DE" : "US"));
       break;
     case User::cloudUser:
-      signIn(*session, start, arabic ? "DE" : "US");
+      signIn(*session, start, !start.country.empty() ? start.country : arabic ? "DE" : "US");
       break;
     case User::localUser:
-      signIn(*session, start, "NL");
+      signIn(*session, start, !start.country.empty() ? start.country : "NL");
       break;
   }
   vantaline::launchApplication();

@@ -41,6 +41,8 @@ struct Start {
   User user = User::freshInstall;
   std::string profile = "phone";  // a device profile: "phone", "tablet"
   std::string language = "en-US";
+  // The signed-in user's country; empty: "DE" in Arabic, else "US" (a local user: "NL").
+  std::string country;
 };
 
 // Every start: each user on the phone and the tablet, in English and in Arabic.

@@ -175,6 +175,11 @@ int AttributedString::lineCount(double width) const {
   return int(bridge::layoutText(wrapped, width, std::nullopt).lines.size());
 }
 
+int AttributedString::missingGlyphCount() const {
+  bridge::LaidOutText laid = bridge::layoutText(*this, std::nullopt, std::nullopt);
+  return laid.layout ? pango_layout_get_unknown_glyphs_count(laid.layout) : 0;
+}
+
 Rect AttributedString::usedRect(Size box) const {
   bridge::LaidOutText laid = bridge::layoutText(*this, box.width, box.height);
   Rect used;

@@ -136,6 +136,9 @@ class AttributedString {
   // Lines the text takes when wrapped (by words, or by characters when that is its mode) at
   // `width`; 0 for empty text.
   int lineCount(double width) const;
+  // Characters that no installed font can draw, laid out without a width limit: each is drawn as
+  // the missing-glyph box (a frame around its code) instead of its letter.
+  int missingGlyphCount() const;
   // Layout in a box of `box` size, origin at its top left (a non-finite dimension: no limit):
   // the rectangle the drawn lines take; the byte offset of the character drawn at `point`
   // (nullopt outside every character); the rectangle of the character at a byte offset.

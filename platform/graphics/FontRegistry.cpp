@@ -9,6 +9,11 @@
 #include "platform/graphics/GraphicsError.h"
 #include "platform/testing/Reset.h"
 
+// Letters a face lacks are drawn from an installed face that has them (the text layout falls back
+// per character): Arabic from DejaVu Sans, Japanese kana and kanji from IPAGothic
+// (fonts-ipafont-gothic), emoji from Noto Color Emoji. Without such a face a letter is drawn as
+// the missing-glyph box, which AttributedString::missingGlyphCount() counts.
+
 namespace platform::graphics {
 
 namespace {

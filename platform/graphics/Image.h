@@ -81,6 +81,15 @@ class Image {
     return copy;
   }
 
+  // A picture that points a way (a back arrow): views of a right-to-left layout draw it mirrored
+  // left to right; its pixels stay as they are.
+  bool flipsForRightToLeftLayoutDirection() const { return flipsForRightToLeft_; }
+  Image imageFlippedForRightToLeftLayoutDirection() const {
+    Image copy = *this;
+    copy.flipsForRightToLeft_ = true;
+    return copy;
+  }
+
  private:
   friend struct bridge::ImageAccess;
   explicit Image(std::shared_ptr<ImageStorage> storage, double scale);
@@ -89,6 +98,7 @@ class Image {
   std::shared_ptr<ImageStorage> storage_;
   double scale_ = 1;
   ImageRenderingMode renderingMode_ = ImageRenderingMode::automatic;
+  bool flipsForRightToLeft_ = false;
 };
 
 }  // namespace platform::graphics

@@ -287,3 +287,46 @@ TEST_F(GraphicsTextTest, EmojiFallBackToTheColourEmojiFontAndKeepTheirColours) {
     EXPECT_GT(ownColours, 20) << c.name << ": drawn in the text colour, not the emoji's own";
   }
 }
+
+// Every language the app ships is drawn in its own letters whatever font a text asks for: a
+// character the font lacks comes from an installed font that has it (Japanese from the Gothic
+// face of fonts-ipafont-gothic), never the missing-glyph box. A character no font has is counted,
+// so a count of zero means the letters were found.
+TEST_F(GraphicsTextTest, EveryShippedLanguageIsDrawnInItsOwnLetters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    int missing;
+  };
+  const Case cases[] = {
+      {"Japanese kana, kanji and full-width signs",
+       "\xE3\x83\x80\xE3\x83\x83\xE3\x82\xB7\xE3\x83\xA5\xE3\x83\x9C\xE3\x83\xBC\xE3\x83\x89"
+       "\xE3\x81\xAE\xE8\xA1\x80\xE5\x9C\xA7\xE3\x80\x82\xE3\x80\x8C\xEF\xBC\x91\xE3\x80\x8D",
+       0},
+      {"Japanese beside Latin digits", "120/80 mmHg \xE6\x9C\x80\xE6\x96\xB0", 0},
+      {"Arabic", "\xD9\x85\xD8\xB9\xD8\xAF\xD9\x84 \xD8\xB6\xD8\xB1\xD8\xA8\xD8\xA7\xD8\xAA", 0},
+      {"German",
+       "Gr\xC3\xB6\xC3\x9F"
+       "e \xC3\x84nderung",
+       0},
+      {"a code point no font has", "A\xCD\xB8", 1},
+  };
+  std::vector<Font> fonts = {regular, bold, FontRegistry::shared().systemFont(20)};
+  for (const char* name : {"ArialMT", "Arial-BoldMT", "HelveticaNeue"})
+    fonts.push_back(*FontRegistry::shared().font(name, 20));
+  for (const auto& c : cases)
+    for (const Font& font : fonts)
+      EXPECT_EQ(AttributedString(c.text, {font}).missingGlyphCount(), c.missing)
+          << c.name << " in " << font.name();
+
+  // The Japanese letters themselves are drawn: a kanji's ink fills most of its square, where the
+  // missing-glyph box is a thin frame around small digits.
+  auto bitmap = BitmapContext::create({60, 60});
+  (*bitmap)->drawText(AttributedString("\xE9\x9B\xBB", {regular}), Rect(0, 0, 60, 60));
+  Image image = (*bitmap)->image();
+  int inked = 0;
+  for (int y = 0; y < image.pixelHeight(); ++y)
+    for (int x = 0; x < image.pixelWidth(); ++x)
+      inked += image.pixel(x, y)->alpha > 128;
+  EXPECT_GT(inked, 90) << "the kanji for 'electric' drew as little ink as a box";
+}

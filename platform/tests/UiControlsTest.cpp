@@ -12,6 +12,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
@@ -254,6 +255,59 @@ TEST_F(UiControlsTest, ARightToLeftBarIsTheMirrorImage) {
     EXPECT_DOUBLE_EQ(c.backOnTheRight ? width - back.maxX() : back.minX(), 8);
     EXPECT_DOUBLE_EQ(c.backOnTheRight ? cancel.minX() : width - cancel.maxX(), 8);
     EXPECT_DOUBLE_EQ(bar->titleLabel()->frame().midX(), bar->bounds().midX());
+  }
+}
+
+// A button with a picture and a title reads in its direction: left to right the picture stands
+// before the title, right to left after it (on the right), so that insets given for a
+// right-to-left layout keep the two apart.
+TEST_F(UiControlsTest, ARightToLeftButtonPutsItsPictureRightOfItsTitle) {
+  for (const bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+    auto button = std::make_shared<Button>(Rect(0, 0, 160, 44));
+    button->setImage(platform::graphics::Image(20, 20, 1));
+    button->setTitle("Share");
+    button->setSemanticContentAttribute(rightToLeft ? SemanticContentAttribute::forceRightToLeft
+                                                    : SemanticContentAttribute::forceLeftToRight);
+    button->layoutIfNeeded();
+    const auto picture = button->imageView()->frame();
+    const auto title = button->titleLabel()->frame();
+    if (rightToLeft)
+      EXPECT_GE(picture.minX(), title.maxX() - 1e-9);
+    else
+      EXPECT_LE(picture.maxX(), title.minX() + 1e-9);
+  }
+}
+
+// A picture that points a way is drawn mirrored in a right-to-left view and as it is elsewhere;
+// a picture not marked so is never mirrored. The arrow's ink is on its left half.
+TEST_F(UiControlsTest, APictureMarkedToFlipIsMirroredOnlyRightToLeft) {
+  platform::graphics::Image arrow(20, 20, 1);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 8; ++x)
+      arrow.setPixel(x, y, {0, 0, 0, 255});
+  struct Case {
+    bool marked;
+    SemanticContentAttribute direction;
+    bool inkOnTheRight;
+  } cases[] = {{true, SemanticContentAttribute::forceRightToLeft, true},
+               {true, SemanticContentAttribute::forceLeftToRight, false},
+               {false, SemanticContentAttribute::forceRightToLeft, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.marked ? "marked, " : "not marked, ") +
+                 (c.inkOnTheRight ? "ink expected right" : "ink expected left"));
+    auto view = std::make_shared<ImageView>(Rect(0, 0, 20, 20));
+    view->setImage(c.marked ? arrow.imageFlippedForRightToLeftLayoutDirection() : arrow);
+    view->setSemanticContentAttribute(c.direction);
+    auto picture = snapshotImage(*view, 1);
+    ASSERT_TRUE(picture);
+    int left = 0, right = 0;
+    for (int y = 0; y < picture->pixelHeight(); ++y)
+      for (int x = 0; x < picture->pixelWidth(); ++x)
+        if (picture->pixel(x, y)->alpha > 128)
+          ++(x < 10 ? left : right);
+    EXPECT_EQ(left > 0 && right == 0, !c.inkOnTheRight) << left << " left, " << right << " right";
+    EXPECT_EQ(right > 0 && left == 0, c.inkOnTheRight) << left << " left, " << right << " right";
   }
 }
 

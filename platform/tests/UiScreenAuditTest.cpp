@@ -203,6 +203,16 @@ TEST_F(ScreenAuditTest, EachKindOfFaultIsFoundAndItsSoundFormPasses) {
          return std::vector<std::shared_ptr<View>>{label("Heart education", {20, 100, 250, 30})};
        },
        AuditKind::rawText},
+      {"a letter no font draws (a missing-glyph box)",
+       [] {
+         return std::vector<std::shared_ptr<View>>{label("Pulse \xCD\xB8", {20, 100, 250, 30})};
+       },
+       [] {
+         // Japanese "pulse": the label's font has no kanji, an installed font does.
+         return std::vector<std::shared_ptr<View>>{
+             label("Pulse \xE8\x84\x88\xE6\x8B\x8D", {20, 100, 250, 30})};
+       },
+       AuditKind::rawText},
   };
   for (const auto& c : cases) {
     auto faulty = audit(c.faulty());

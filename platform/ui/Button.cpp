@@ -208,12 +208,17 @@ void Button::layoutSubviews() {
     return Rect(r.origin.x + (in.left - in.right) / 2, r.origin.y + (in.top - in.bottom) / 2,
                 r.size.width, r.size.height);
   };
-  imageView_->setFrame(moved(Rect(x, content.midY() - ih / 2, iw, ih), imageEdgeInsets));
+  // Right to left the picture stands after the title, on the reading's leading (right) side.
+  const bool rightToLeft =
+      effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
+  const double imageX = rightToLeft ? x + tw : x;
+  const double titleX = rightToLeft ? x : x + iw;
+  imageView_->setFrame(moved(Rect(imageX, content.midY() - ih / 2, iw, ih), imageEdgeInsets));
   // The title label is as high as its text, centred in the content (taller text keeps the
   // content's height), so insets computed from its height move the parts by what a line takes.
   const double th = t.height > 0 ? std::min(t.height, content.size.height) : content.size.height;
   const double heightBefore = titleLabel_->frame().size.height;
-  titleLabel_->setFrame(moved(Rect(x + iw, content.midY() - th / 2, tw, th), titleEdgeInsets));
+  titleLabel_->setFrame(moved(Rect(titleX, content.midY() - th / 2, tw, th), titleEdgeInsets));
   View::layoutSubviews();
   // A wrapping title that takes another number of lines changes the height the button asks for
   // (and that constraints on the title label's height read): the layout around it runs again.

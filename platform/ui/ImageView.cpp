@@ -72,6 +72,15 @@ void ImageView::draw(graphics::GraphicsContext& ctx, const Rect& rect) {
     default:
       break;
   }
+  if (shown->flipsForRightToLeftLayoutDirection() &&
+      effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft) {
+    ctx.saveGState();
+    ctx.translateBy(2 * target.midX(), 0);
+    ctx.scaleBy(-1, 1);
+    ctx.drawImage(img, target);
+    ctx.restoreGState();
+    return;
+  }
   ctx.drawImage(img, target);
 }
 

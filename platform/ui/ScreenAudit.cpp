@@ -410,6 +410,9 @@ class Auditor {
         std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); }))
       return;
     checkRaw(s, text);
+    if (int missing = label.attributedText().missingGlyphCount(); missing > 0)
+      add(AuditKind::rawText, *s.view, text,
+          std::to_string(missing) + " characters drawn as missing-glyph boxes (no font has them)");
     Rect local = label.drawnTextRect();
     Rect drawn = label.convertRectTo(local, nullptr);
     Rect rect = intersect(drawn, s.visible);

@@ -16,7 +16,7 @@
 //  - emptyImage: a visible, sized image view without an image; blurredImage: a bitmap drawn at
 //    more than twice its pixel size on the screen's scale;
 //  - rawText: a localisation key shown as text, "(null)", "nan" or "inf", or a number with more
-//    than two decimals.
+//    than two decimals; a label whose letters no installed font draws (missing-glyph boxes).
 // Only what is on screen counts: views hidden, transparent, or clipped away by an ancestor or the
 // window are skipped. Callable from any test: auditScreen() on the screens a person sees.
 #pragma once

@@ -1,5 +1,6 @@
 #include "ecg/cardiogram/CardiogramCells.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "analytics/WQAnalytics.h"
@@ -65,6 +66,26 @@ std::shared_ptr<platform::ui::ViewController> owningScreen(const platform::ui::V
   return nullptr;
 }
 
+// In a right-to-left app (its appearance forced right to left, or every view laid out so) a card
+// reads from the right: each part of the box stands at its mirrored place (the heart rate's
+// column at the right, a title right of its value). A text keeps the side its own letters give it
+// (an Arabic title the right of its place, "HRV" the left), so each text stands 4 points in from
+// the sides of its place and neighbouring columns' texts never touch.
+void mirrorForRightToLeft(platform::ui::View& box) {
+  if (platform::ui::View::defaultSemanticContentAttribute() !=
+          platform::ui::SemanticContentAttribute::forceRightToLeft &&
+      platform::ui::View::defaultLayoutDirection() !=
+          platform::ui::UserInterfaceLayoutDirection::rightToLeft)
+    return;
+  const double width = box.bounds().size.width;
+  for (const auto& part : box.subviews()) {
+    const auto frame = part->frame();
+    const double inset = std::dynamic_pointer_cast<platform::ui::Label>(part) ? 4 : 0;
+    part->setFrame({width - frame.maxX() + inset, frame.minY(),
+                    std::max(0.0, frame.width() - 2 * inset), frame.height()});
+  }
+}
+
 }  // namespace cardiogramcells
 
 // --- Data cell
@@ -102,6 +123,7 @@ CardiogramDataCell::CardiogramDataCell() {
   valueColumn(20, heartRateTitlelabel, heartRateValueLabel, heartRateUnitLabel);
   valueColumn(20 + column, hrvTitleLabel, hrvValueLabel, hrvUnitLabel);
   valueColumn(20 + 2 * column, respirationTitleLabel, respirationValueLabel, respirationUnitLabel);
+  cardiogramcells::mirrorForRightToLeft(*cardiogramDataView);
 }
 
 void CardiogramDataCell::awakeFromNib() {
@@ -238,6 +260,8 @@ HistoryCardiogramTableViewCell::HistoryCardiogramTableViewCell() {
   valueColumn(10, HRTitleLabel, HRLabel);
   valueColumn(10 + column, HRVTitleLabel, HRVLabel);
   valueColumn(10 + 2 * column, respirationTitleLabel, respirationLabel);
+  cardiogramcells::mirrorForRightToLeft(*resultView);
+  cardiogramcells::mirrorForRightToLeft(*dataView);
 }
 
 void HistoryCardiogramTableViewCell::awakeFromNib() {
@@ -323,6 +347,7 @@ OverviewCardiogramCollectionCell::OverviewCardiogramCollectionCell() {
   valueColumn(25, heartRateLabel, heartRateValueLabel, heartRateUnitLabel);
   valueColumn(25 + column, hrvTitleLabel, hrvValueLabel, hrvUnitLabel);
   valueColumn(25 + 2 * column, respirationTitle, respirationValueLabel, respirationUnitLabel);
+  cardiogramcells::mirrorForRightToLeft(*content);
 }
 
 void OverviewCardiogramCollectionCell::awakeFromNib() {

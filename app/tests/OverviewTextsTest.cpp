@@ -52,6 +52,7 @@ using vantaline::colorFromHexString;
 using vantaline::localized;
 using vantaline::Overview;
 using vantaline::OverviewModel;
+using vantaline::RegionSettingsManager;
 using vantaline::SnapshotSectionTitleCellViewModel;
 using vantaline::SnapshotViewModel;
 

@@ -315,14 +315,41 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   profile.setName("Robin");
   profile.setDateOfBirth("1980-05-06");
   profile.setGender("female");
-  profile.setAppRoot("TDM");
-  const bool cloud = start.user == User::cloudUser;
+  const bool olderApp = start.user == User::olderAppUser;
+  profile.setAppRoot(olderApp ? "TD" : "TDM");
+  if (olderApp)
+    profile.setAppMigrationStatus(true);
+  const bool cloud = start.user == User::cloudUser || olderApp;
   profile.setCloudOpt(cloud);
   profile.setIsFullOffline(!cloud);
   profile.setIsSynced(true);
   store(**database, profile);
   if (!cloud)
     return;
+  if (olderApp) {
+    // The older apps' devices, met in the migrated devices list after the start: by their names,
+    // the watch companion app's monitor (no digits) before the telehealth monitor.
+    vantaline::ConnectedDevice watchApps;
+    watchApps.setDeviceLocalName("blesmart_00000200c1c2");
+    watchApps.setUuid("crawl-older-monitor");
+    watchApps.setIsActive(1);
+    watchApps.setApp("XQ");
+    watchApps.setName("Monitor");
+    watchApps.setModelName("VBP-200");
+    watchApps.setUserNumberInDevice(1);
+    storeDevice(**database, watchApps);
+    vantaline::ConnectedDevice teleHealth;
+    teleHealth.setDeviceLocalName("blesmart_00000300c3c4");
+    teleHealth.setUuid("crawl-older-telehealth");
+    teleHealth.setIsActive(1);
+    teleHealth.setApp("TD");
+    teleHealth.setName("Care BP1");
+    teleHealth.setModelName("TH-BP1");
+    teleHealth.setIsTeleHealth(true);
+    teleHealth.setUserNumberInDevice(1);
+    storeDevice(**database, teleHealth);
+    return;
+  }
   // Past the rewards introduction, with a balance worth two gift cards: the side menu's Rewards
   // opens the rewards screen, whose redeem button leads on.
   defaults->setBool(true, "rewardsBenefitsIntroduction");
@@ -477,6 +504,9 @@ std::unique_ptr<Session> launch(const Start& start) {
       break;
     case User::localUser:
       signIn(*session, start, "NL");
+      break;
+    case User::olderAppUser:
+      signIn(*session, start, "US");
       break;
   }
   vantaline::launchApplication();
@@ -1958,6 +1988,7 @@ std::vector<Start> allStarts() {
         starts.push_back(
             {name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"), user,
              profile, language});
+  starts.push_back({"older-app-phone-en", User::olderAppUser, "phone", "en-US"});
   return starts;
 }
 

@@ -59,12 +59,12 @@ using vantaline::TDMigratedDevicesListViewController;
 
 constexpr const char* kUser = "older.devices@example.com";
 // Local names carry the model's group and included group in hexadecimal.
-constexpr const char* kMonitor = "blesmart_00000200a1b2";     // VBP-200, group 0 / 512
+constexpr const char* kMonitor = "blesmart_00000200a1b2";       // VBP-200, group 0 / 512
 constexpr const char* kWristMonitor = "blesmart_00000190c3d4";  // VBP-400, group 0 / 400
-constexpr const char* kWatch = "blesmart_00000250e5f6";       // KV-592, group 0 / 592
-constexpr const char* kScale = "blesmart_00010110a7b8";       // VSC-400, primary scale, 1 / 272
-constexpr const char* kTeleHealth = "blesmart_00000300c9d0";  // TH-BP1, telehealth, 0 / 768
-constexpr const char* kUnknown = "blesmart_00000999eeee";     // no model
+constexpr const char* kWatch = "blesmart_00000250e5f6";         // KV-592, group 0 / 592
+constexpr const char* kScale = "blesmart_00010110a7b8";         // VSC-400, primary scale, 1 / 272
+constexpr const char* kTeleHealth = "blesmart_00000300c9d0";    // TH-BP1, telehealth, 0 / 768
+constexpr const char* kUnknown = "blesmart_00000999eeee";       // no model
 
 struct OlderDevice {
   const char* localName;
@@ -228,8 +228,8 @@ TEST_F(MigratedDevicesRoadTest, TheStartShowsTheOlderAppsDevicesInTheOrderOfThei
   EXPECT_EQ(list->title(), localized("connected_device_title"));
   EXPECT_TRUE(list->navigationItem().hidesBackButton);
   EXPECT_EQ(rowNames(*list),
-            (std::vector<std::string>{"VSC-400 Body Composition Scale™",
-                                      "VBP-400 Wrist Monitor", "VBP-200 Upper Arm Monitor™"}))
+            (std::vector<std::string>{"VSC-400 Body Composition Scale™", "VBP-400 Wrist Monitor",
+                                      "VBP-200 Upper Arm Monitor™"}))
       << "no digit, 705, 6410; this app's own device is not listed";
   EXPECT_EQ(list->subtitleLabel->text(),
             vantaline::Utilities::formatted(localized("td_devices_info_label"), {"3"}));
@@ -268,18 +268,29 @@ TEST_F(MigratedDevicesRoadTest, TheFirstDeviceDecidesWhatNextLeadsTo) {
            screen->storyboardIdentifier() == "PersonalDetailsForBodyCompositionViewController";
   };
   const std::vector<Case> cases = {
-      {"monitor: its test", {kMonitor, "TD", "M", "M"}, "td_device_next_test_label",
+      {"monitor: its test",
+       {kMonitor, "TD", "M", "M"},
+       "td_device_next_test_label",
        vantaline::NextViewType::pairing,
        is(static_cast<vantaline::DataTransferInstructionViewController*>(nullptr))},
-      {"primary scale: body-composition details", {kScale, "TD", "S", "S"},
-       "device_selection_next_your_details", vantaline::NextViewType::personalDetails,
+      {"primary scale: body-composition details",
+       {kScale, "TD", "S", "S"},
+       "device_selection_next_your_details",
+       vantaline::NextViewType::personalDetails,
        bodyDetails},
-      {"watch: details", {kWatch, "TD", "W", "W"}, "device_selection_next_your_details",
-       vantaline::NextViewType::personalDetails, details},
-      {"watch companion app's monitor: the uninstall instructions", {kMonitor, "XQ", "M", "M"},
-       "td_device_next_test_label", vantaline::NextViewType::pairing,
+      {"watch: details",
+       {kWatch, "TD", "W", "W"},
+       "device_selection_next_your_details",
+       vantaline::NextViewType::personalDetails,
+       details},
+      {"watch companion app's monitor: the uninstall instructions",
+       {kMonitor, "XQ", "M", "M"},
+       "td_device_next_test_label",
+       vantaline::NextViewType::pairing,
        is(static_cast<vantaline::KVMigrationInstructionsViewController*>(nullptr))},
-      {"no model: the title stays", {kUnknown, "TD", "U", "U"}, "td_device_next_test_label",
+      {"no model: the title stays",
+       {kUnknown, "TD", "U", "U"},
+       "td_device_next_test_label",
        vantaline::NextViewType::pairing,
        is(static_cast<vantaline::DataTransferInstructionViewController*>(nullptr))},
   };
@@ -346,12 +357,14 @@ TEST_F(MigratedDevicesRoadTest, TheWatchAppsInstructionsExplainGoOnAndSkip) {
   EXPECT_EQ(buttonTitle(watch->confirmButton), localized("def_next_confirm"));
   picture("MigratedDevices-watch-instructions.png");
 
-  auto plain = pointOf(*watch->titleLabel, [](const auto& run) { return !run.attributes.attachment; });
+  auto plain =
+      pointOf(*watch->titleLabel, [](const auto& run) { return !run.attributes.attachment; });
   ASSERT_TRUE(plain);
   ASSERT_TRUE(app().tapAt(watch->titleLabel, *plain));
   settleRunLoop(app(), 1);
   EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "plain text: nothing";
-  auto hint = pointOf(*watch->titleLabel, [](const auto& run) { return !!run.attributes.attachment; });
+  auto hint =
+      pointOf(*watch->titleLabel, [](const auto& run) { return !!run.attributes.attachment; });
   ASSERT_TRUE(hint);
   ASSERT_TRUE(app().tapAt(watch->titleLabel, *hint));
   settleRunLoop(app(), 1);
@@ -381,7 +394,8 @@ TEST_F(MigratedDevicesRoadTest, TheWatchAppsInstructionsExplainGoOnAndSkip) {
 
 // A telehealth device: the reading first, then its pairing steps with the device; Skip on the
 // last device leads to a new dashboard.
-TEST_F(MigratedDevicesRoadTest, TheTelehealthInstructionLeadsToItsPairingStepsOrSkipsToTheDashboard) {
+TEST_F(MigratedDevicesRoadTest,
+       TheTelehealthInstructionLeadsToItsPairingStepsOrSkipsToTheDashboard) {
   launch("US", {{kTeleHealth, "TD", "Care", "TH-BP1", true}});
   auto list = top<TDMigratedDevicesListViewController>();
   ASSERT_TRUE(list);

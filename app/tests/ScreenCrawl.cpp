@@ -315,7 +315,8 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   profile.setName("Robin");
   profile.setDateOfBirth("1980-05-06");
   profile.setGender("female");
-  const bool olderApp = start.user == User::olderAppUser;
+  const bool olderApp =
+      start.user == User::olderAppUser || start.user == User::olderAppTelehealthUser;
   profile.setAppRoot(olderApp ? "TD" : "TDM");
   if (olderApp)
     profile.setAppMigrationStatus(true);
@@ -329,6 +330,7 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   if (olderApp) {
     // The older apps' devices, met in the migrated devices list after the start: by their names,
     // the watch companion app's monitor (no digits) before the telehealth monitor.
+    const bool watchApp = start.user == User::olderAppUser;
     vantaline::ConnectedDevice watchApps;
     watchApps.setDeviceLocalName("blesmart_00000200c1c2");
     watchApps.setUuid("crawl-older-monitor");
@@ -337,7 +339,8 @@ void signIn(Session& session, const Start& start, const std::string& country) {
     watchApps.setName("Monitor");
     watchApps.setModelName("VBP-200");
     watchApps.setUserNumberInDevice(1);
-    storeDevice(**database, watchApps);
+    if (watchApp)
+      storeDevice(**database, watchApps);
     vantaline::ConnectedDevice teleHealth;
     teleHealth.setDeviceLocalName("blesmart_00000300c3c4");
     teleHealth.setUuid("crawl-older-telehealth");
@@ -506,6 +509,7 @@ std::unique_ptr<Session> launch(const Start& start) {
       signIn(*session, start, "NL");
       break;
     case User::olderAppUser:
+    case User::olderAppTelehealthUser:
       signIn(*session, start, "US");
       break;
   }
@@ -1989,6 +1993,8 @@ std::vector<Start> allStarts() {
             {name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"), user,
              profile, language});
   starts.push_back({"older-app-phone-en", User::olderAppUser, "phone", "en-US"});
+  starts.push_back(
+      {"older-app-telehealth-phone-en", User::olderAppTelehealthUser, "phone", "en-US"});
   return starts;
 }
 

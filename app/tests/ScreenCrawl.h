@@ -35,8 +35,16 @@ namespace screencrawl {
 // that detects AFib, a monitor that records an ECG with its readings, a scale and a year of
 // readings of every kind; a signed-in user keeping data on the phone only; a signed-in user of the
 // older app whose data has moved, with a monitor of the older watch companion app and a
-// telehealth monitor that the older apps registered.
-enum class User { freshInstall, pastWelcome, cloudUser, localUser, olderAppUser };
+// telehealth monitor that the older apps registered; the same user with the telehealth monitor
+// only (the migrated devices list leads to the instructions of its first device).
+enum class User {
+  freshInstall,
+  pastWelcome,
+  cloudUser,
+  localUser,
+  olderAppUser,
+  olderAppTelehealthUser
+};
 
 struct Start {
   std::string name;  // "cloud-phone-en"
@@ -46,7 +54,7 @@ struct Start {
 };
 
 // Every start: each user on the phone and the tablet, in English and in Arabic; the older app's
-// user on the phone in English.
+// users on the phone in English.
 std::vector<Start> allStarts();
 
 struct Limits {

@@ -96,10 +96,10 @@ void TelehealthMigrationInstructionViewController::viewDidLoad() {
   setTitle(localized("td_device_test_status_title"));
   tipLabel->setFont(fontNamed("Lato-Bold", 19));
   tipLabel->setText(selectedDeviceModel ? selectedDeviceModel->migrationInstructionMessage : "");
-  instructionImageView->setImage(selectedDeviceModel && !selectedDeviceModel->migrationInstructionImage.empty()
-                                     ? platform::ui::imageNamed(
-                                           selectedDeviceModel->migrationInstructionImage)
-                                     : std::nullopt);
+  instructionImageView->setImage(
+      selectedDeviceModel && !selectedDeviceModel->migrationInstructionImage.empty()
+          ? platform::ui::imageNamed(selectedDeviceModel->migrationInstructionImage)
+          : std::nullopt);
   nextPairingButton->setTitle(localized("telehealth_migration_reading_taken"));
 }
 
@@ -116,9 +116,9 @@ void TelehealthMigrationInstructionViewController::viewDidLayoutSubviews() {
 }
 
 void TelehealthMigrationInstructionViewController::nextButtonClicked() {
-  WQAnalytics::shared().trackAction("TELEHEALTH_DEVICE_NEXT_ACTION", kScreenName,
-                                    WQAnalytics::teleHealthDeviceProperties(
-                                        selectedDeviceModel.get()));
+  WQAnalytics::shared().trackAction(
+      "TELEHEALTH_DEVICE_NEXT_ACTION", kScreenName,
+      WQAnalytics::teleHealthDeviceProperties(selectedDeviceModel.get()));
   auto steps = pairingScreen<TeleHealthInstructionsStep1ViewController>(
       "TeleHealthPairing", "TeleHealthInstructionsStep1ViewController");
   auto* navigation = navigationController();

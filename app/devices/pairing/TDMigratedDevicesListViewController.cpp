@@ -90,8 +90,7 @@ TDMigratedDeviceCellViewModel::TDMigratedDeviceCellViewModel(const TeleHealthPai
                      ? mdl::replacingAll(model.displayName, model.name, model.secondaryDeviceName)
                      : model.displayName;
   else
-    deviceName =
-        model.displayName + " - " + (secondary ? model.secondaryDeviceName : model.name);
+    deviceName = model.displayName + " - " + (secondary ? model.secondaryDeviceName : model.name);
 }
 
 // --- Row ---
@@ -168,15 +167,15 @@ void TDMigratedDevicesListViewController::viewDidLoad() {
   deviceListTableView->registerCell(TDMigratedDeviceCell::identifier,
                                     [] { return std::make_shared<TDMigratedDeviceCell>(); });
   auto me = std::static_pointer_cast<TDMigratedDevicesListViewController>(shared_from_this());
-  deviceListTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
+  deviceListTableView->setDataSource(
+      std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   testingButton = std::make_shared<DayGreenNightBlueButton>();
   testingButton->setTitle(localized("td_device_next_test_label"));
   connectPairingAction(*testingButton, me, &TDMigratedDevicesListViewController::nextTap,
                        "nextTap:");
   for (const std::shared_ptr<platform::ui::View>& child :
-       std::vector<std::shared_ptr<platform::ui::View>>{titleLabel, subtitleLabel,
-                                                        descriptionLabel, deviceListTableView,
-                                                        testingButton})
+       std::vector<std::shared_ptr<platform::ui::View>>{titleLabel, subtitleLabel, descriptionLabel,
+                                                        deviceListTableView, testingButton})
     view()->addSubview(child);
   if (viewType == static_cast<int>(PairingFromView::SignIn))
     UserProfileManager::createDefaultReminders();
@@ -397,7 +396,8 @@ void TDMigratedDevicesListViewController::startDeviceTest(const ConnectedDevice&
   push(screen);
 }
 
-void TDMigratedDevicesListViewController::showKVMigrationInstructions(const ConnectedDevice& device) {
+void TDMigratedDevicesListViewController::showKVMigrationInstructions(
+    const ConnectedDevice& device) {
   auto screen = pairingScreen<KVMigrationInstructionsViewController>(
       "Pairing", "KVMigrationInstructionsViewController");
   if (!screen)

@@ -1,9 +1,9 @@
 // The older app's export archive in the app as `vantaline` starts it: the older app hands its
 // document over (copied into Documents/Inbox, opened through the application's delegate) after
 // the user started the migration; the app checks and unpacks it and copies its readings through
-// the simulated framework (a test stand-in for the older app's closed framework). A damaged, mistyped or hostile archive fails the hand-over without
-// leaving the stores behind or touching anything else in Documents; the next hand-over starts
-// from a clean stage.
+// the simulated framework (a test stand-in for the older app's closed framework). A damaged,
+// mistyped or hostile archive fails the hand-over without leaving the stores behind or touching
+// anything else in Documents; the next hand-over starts from a clean stage.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -49,7 +49,8 @@ using Status = vantaline::TDGlobalMigrationStatus;
 
 constexpr const char* kUser = "older.archive@example.com";
 // A stand-in value of the setting, of the form the older app's password has.
-constexpr const char* kPassword = "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+constexpr const char* kPassword =
+    "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
 constexpr const char* kHandOverNames[] = {"MBRT_DATA.zip", "MBRT_DB.zip", "MBRT_DEVICE.db",
                                           "MBRT_VITAL.db", "hash.txt"};
 
@@ -120,7 +121,8 @@ class MigrationArchiveTest : public ::testing::Test {
     ASSERT_EQ(TDGlobalMigrationManager::shared().currentStatus(), Status::started);
   }
 
-  fs::path document(const OlderAppArchiveWriter::Knobs& knobs = {}, int monitorReadings = 30,
+  fs::path document(const OlderAppArchiveWriter::Knobs& knobs = {},
+                    int monitorReadings = 30,
                     int manualReadings = 5) {
     auto values = readings(monitorReadings, "VBP-200");
     auto manual = readings(manualReadings, "MBRT");
@@ -137,8 +139,7 @@ class MigrationArchiveTest : public ::testing::Test {
     platform::RunLoop::main().runUntil(
         [&] {
           const auto& received = TDGlobalMigrationManager::shared().receivedNotifications();
-          return received.size() > before &&
-                 received.back() != "TDGlobalDataMigrationStart";
+          return received.size() > before && received.back() != "TDGlobalDataMigrationStart";
         },
         platform::secondsToDuration(20));
     vantaline::TransferWriter::queue()->sync([] {});
@@ -192,9 +193,9 @@ class MigrationArchiveTest : public ::testing::Test {
 TEST_F(MigrationArchiveTest, AHandedOverArchiveIsUnpackedCheckedAndItsReadingsCopied) {
   launchAndStart();
   handOver(document());
-  EXPECT_EQ(TDGlobalMigrationManager::shared().receivedNotifications(),
-            (std::vector<std::string>{"TDGlobalDataMigrationStart",
-                                      "TDGlobalDataMigrationSuccess"}));
+  EXPECT_EQ(
+      TDGlobalMigrationManager::shared().receivedNotifications(),
+      (std::vector<std::string>{"TDGlobalDataMigrationStart", "TDGlobalDataMigrationSuccess"}));
   EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(), Status::dataTransferCompleted);
   EXPECT_EQ(TDGlobalMigrationManager::savedMigrationStatus(), Status::dataTransferCompleted);
   EXPECT_EQ(storedReadings(), 35u) << "the monitor's 30 and the 5 entered by hand";
@@ -236,9 +237,9 @@ TEST_F(MigrationArchiveTest, AFaultyArchiveFailsAloneAndTheNextHandOverStartsCle
     EXPECT_EQ(TDGlobalMigrationManager::shared().receivedNotifications().back(),
               "TDGlobalDataMigrationFailed");
     EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(), Status::failed);
-    for (const char* key : {"tdGlobalCurrentCopyingVital",
-                            "tdGlobalNumberOfRecordsSavedForCurrentVital",
-                            "tdGlobalTotalNumberOfVitalDataSaved"})
+    for (const char* key :
+         {"tdGlobalCurrentCopyingVital", "tdGlobalNumberOfRecordsSavedForCurrentVital",
+          "tdGlobalTotalNumberOfVitalDataSaved"})
       EXPECT_TRUE(defaults->objectForKey(key).isAbsent()) << key;
     EXPECT_FALSE(TDGlobalFileManager::databasesExist());
     EXPECT_EQ(otherFiles(), before) << "nothing else in the sandbox changed";

@@ -67,7 +67,7 @@ class OlderAppArchiveWriter {
     const fs::path innerZip = work / "MBRT_DB.zip";
     if (knobs.innerNotAZip)
       (void)platform::files::writeFileAtomically(innerZip,
-                                                platform::Data::fromString("not a zip archive"));
+                                                 platform::Data::fromString("not a zip archive"));
     else
       writeZip(innerZip, inner, "");
     const std::string innerBytes = read(innerZip);
@@ -127,8 +127,7 @@ class OlderAppArchiveWriter {
     }
     unsigned char encrypt(unsigned char plain) {
       const uint32_t temp = (keys_[2] | 2u) & 0xFFFFu;
-      const auto cipher =
-          static_cast<unsigned char>(plain ^ (((temp * (temp ^ 1u)) >> 8) & 0xFFu));
+      const auto cipher = static_cast<unsigned char>(plain ^ (((temp * (temp ^ 1u)) >> 8) & 0xFFu));
       update(plain);
       return cipher;
     }
@@ -169,8 +168,8 @@ class OlderAppArchiveWriter {
         for (char& c : stored)
           c = static_cast<char>(keys.encrypt(static_cast<unsigned char>(c)));
       }
-      zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0,
-                              1, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
+      zipOpenNewFileInZip4_64(zip, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 1,
+                              -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr, 0, 0,
                               password.empty() ? 0 : 1, 0);
       zipWriteInFileInZip(zip, stored.data(), static_cast<unsigned>(stored.size()));
       zipCloseFileInZipRaw64(zip, bytes.size(), crc);

@@ -204,6 +204,8 @@ void KVMigrationInstructionsViewController::configureContent() {
   }
   titleLabel->setUserInteractionEnabled(true);
   confirmButton->setTitle(localized("def_next_confirm"));
+  // One page needs no finger; more are swiped through.
+  intructionsCollectionView->setUserInteractionEnabled(instructions->size() > 1);
 }
 
 void KVMigrationInstructionsViewController::viewDidLayoutSubviews() {

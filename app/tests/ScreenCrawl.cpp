@@ -2000,6 +2000,13 @@ std::vector<Start> allStarts() {
 
 Limits limitsFor(const Start& start) {
   Limits limits;
+  // The older app's users are crawled for the migration's screens: the list and what its first
+  // device leads to; the rest of the app is the other starts'.
+  if (start.user == User::olderAppUser || start.user == User::olderAppTelehealthUser) {
+    limits.depth = 3;
+    limits.taps = 40;
+    return limits;
+  }
   if (start.profile != "phone" || start.language != "en-US") {
     limits.depth = 3;
     limits.taps = 100;

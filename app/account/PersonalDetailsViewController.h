@@ -33,13 +33,6 @@ namespace vantaline {
 class PairDeviceModel;
 class TeleHealthPairDeviceModel;
 
-class PersonalDetailsViewDelegate {
- public:
-  virtual ~PersonalDetailsViewDelegate() = default;
-  // The step is over: the goals set after this screen were saved.
-  virtual void personalDetailsFinished() = 0;
-};
-
 class PersonalDetailsViewController : public BaseViewController,
                                       public platform::ui::TableViewDataSource,
                                       public platform::ui::TableViewDelegate,
@@ -71,6 +64,11 @@ class PersonalDetailsViewController : public BaseViewController,
   void setPairingTarget(std::shared_ptr<PairDeviceModel> model, int type) override {
     selectedDeviceModel = std::move(model);
     viewType = static_cast<InfoViewType>(type);
+  }
+  void setPairingFlow(PairingViewType type,
+                      std::weak_ptr<PersonalDetailsViewDelegate> listener) override {
+    pairingViewType = type;
+    delegate = std::move(listener);
   }
 
   // --- Life cycle

@@ -32,6 +32,8 @@ class BuildSettings {
   // The app's store page: the address the store identifier is appended to, and the identifier.
   static constexpr const char* appStoreURL = "APP_STORE_URL";
   static constexpr const char* appStoreIdentifier = "APP_STORE_ID";
+  // The password of the older app's export archive: 64 hexadecimal characters, empty unless set.
+  static constexpr const char* migrationArchivePassword = "MIGRATION_ARCHIVE_PASSWORD";
 
   // The legal pages and the regulatory labelling, with built-in placeholder defaults.
   static constexpr const char* doNotSellURL = "DO_NOT_SELL_URL";

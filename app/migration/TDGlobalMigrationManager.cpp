@@ -1,5 +1,7 @@
 #include "migration/TDGlobalMigrationManager.h"
 
+#include "migration/TDGlobalFileManager.h"
+
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -257,8 +259,7 @@ void TDGlobalMigrationManager::handleMigrationURL(const std::string& url) {
       (*current == TDGlobalMigrationStatus::started ||
        *current == TDGlobalMigrationStatus::failed)) {
     returnToProfileOrDashboard();
-    // Reading the archive is the next step of the migration, which this app does not have yet.
-    LogManager::addLog("", "Migration archive received: " + link.withoutQuery());
+    TDGlobalFileManager::importArchive(link.withoutQuery());
   }
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <utility>
 
+#include "base/TimeZoneOffset.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Files.h"
@@ -22,6 +23,21 @@ double valueOf(const VitalDataForMigration& record) {
 
 int64_t truncated(double value) {
   return static_cast<int64_t>(std::trunc(value));
+}
+
+// A value a 64-bit integer holds once truncated: finite and within its range.
+bool fitsInteger(double value) {
+  return std::isfinite(value) && value > -9.2233720368547758e18 && value < 9.2233720368547758e18;
+}
+
+// The local time of a reading: its start plus the offset (seconds); 0 when that overflows.
+int64_t localDate(int64_t startDate, int64_t offsetSeconds) {
+  int64_t shift = 0;
+  int64_t local = 0;
+  if (__builtin_mul_overflow(offsetSeconds, int64_t{1000}, &shift) ||
+      __builtin_add_overflow(startDate, shift, &local))
+    return 0;
+  return local;
 }
 
 using BloodPressureSetter = std::function<void(BloodPressure&, double)>;
@@ -109,15 +125,13 @@ int64_t TDGlobalVitalDataMapper::measurementMode(int64_t olderAppMode) {
 
 std::optional<std::string> TDGlobalVitalDataMapper::readingTimeZone(int64_t startDate,
                                                                     const std::string& identifier) {
-  const auto phone = platform::TimeZone::current();
-  const platform::Date now = platform::Date::now();
-  const platform::Date then(static_cast<double>(startDate / 1000));
-  const double dstNow = phone.daylightSavingTimeOffset(now);
-  const double dstThen = phone.daylightSavingTimeOffset(then);
-  if (dstNow != dstThen)
-    return std::to_string(phone.secondsFromGMT(now) - static_cast<int64_t>(dstNow - dstThen));
+  if (auto corrected = timeZoneOffset(startDate))
+    return std::to_string(*corrected);
+  // The named zone's offset when the reading was taken (not today's, which may differ by its
+  // daylight saving).
   if (auto zone = platform::TimeZone::create(identifier))
-    return std::to_string(zone->secondsFromGMT(now));
+    return std::to_string(
+        zone->secondsFromGMT(platform::Date(static_cast<double>(startDate / 1000))));
   return std::nullopt;
 }
 
@@ -138,9 +152,12 @@ std::vector<BloodPressure> TDGlobalVitalDataMapper::mapBloodPressure(
     reading.setDeviceSerialID(first.serialId.value_or(""));
     if (auto zone = readingTimeZone(startDate, first.timeZone))
       reading.setTimeZone(*zone);
-    reading.setMeasurementLocalDate(startDate +
-                                    std::atoll(reading.timeZone().c_str()) * int64_t{1000});
+    reading.setMeasurementLocalDate(
+        vitaldatamapper::localDate(startDate, std::atoll(reading.timeZone().c_str())));
     for (const VitalDataForMigration& record : group) {
+      // A value no field can hold is left out.
+      if (!vitaldatamapper::fitsInteger(vitaldatamapper::valueOf(record)))
+        continue;
       for (const auto& [name, set] : vitaldatamapper::bloodPressureFields()) {
         auto found = indices.find(name);
         const int64_t id = found == indices.end() ? 0 : found->second;

@@ -2,7 +2,8 @@
 // times already in milliseconds) into this app's unsaved records, one per group in group order.
 // Which quantity a value is comes from its index id, looked up by name in the bundle's
 // "IndexValues.json" (read once; a missing or malformed file reads as an empty table, and a name
-// the table lacks matches index id 0). Values no name matches are skipped.
+// the table lacks matches index id 0). Values no name matches, and values that are not finite or
+// do not fit a 64-bit integer, are skipped; a local time that would overflow is 0.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +29,8 @@ class TDGlobalVitalDataMapper {
   static int64_t measurementMode(int64_t olderAppMode);
   // The offset from GMT in seconds, as decimal text, for a reading at `startDate` (milliseconds)
   // in the zone of that identifier: the phone's offset corrected for daylight saving when the
-  // daylight-saving state differs between now and then; otherwise the named zone's offset now;
-  // none for an unknown zone.
+  // daylight-saving state differs between now and then; otherwise the named zone's offset at
+  // the reading's moment; none for an unknown zone.
   static std::optional<std::string> readingTimeZone(int64_t startDate,
                                                     const std::string& identifier);
 

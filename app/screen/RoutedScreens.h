@@ -44,11 +44,6 @@ class ShareReportOptionsViewController : public BaseViewController {
   std::optional<platform::Date> endDate;
 };
 
-class TDMigratedDevicesListViewController : public BaseViewController {
- public:
-  int viewType = 0;
-};
-
 class HistoryDataMigrateViewController : public BaseViewController {};
 
 class ZLTIntroductionViewController : public BaseViewController {};

@@ -9,6 +9,7 @@
 #include "analytics/WQAnalytics.h"
 #include "analytics/WQNotifications.h"
 #include "base/Authentication.h"
+#include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserGoals.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -23,6 +24,7 @@
 #include "network/WebService.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -255,6 +257,9 @@ void setUpHome(BaseViewController& screen, std::shared_ptr<UserAccount> account)
   devices.setCompleteDeviceConfigList(ConnectedDeviceManager::readDeviceModelsList());
   devices.setDeviceConfigList(devices.loadDeviceConfigList());
   devices.setTeleHealthDeviceConfigList(devices.loadTeleHealthDeviceConfigList());
+  // The device configuration is ready with its catalogues: screens waiting for it go on.
+  connectivity.configAvailable = true;
+  platform::NotificationCenter::defaultCenter().post(notificationname::configFileStatus());
 
   PushAndInAppManager::shared().configurePushService(std::nullopt);
   WQAnalytics::shared().updateUserProperties();

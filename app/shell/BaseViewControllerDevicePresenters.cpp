@@ -1,6 +1,7 @@
 // The base screen's plain presenters of device screens: the migrated devices pushed, the
 // temperature instructions and the oxygen recording presented in a styled navigation controller.
 #include "devices/oximeter/OxygenRecordingViewController.h"
+#include "devices/pairing/TDMigratedDevicesListViewController.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"

@@ -10,6 +10,7 @@
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/TDMigratedDevicesListViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "medication/ReminderDataManager.h"

@@ -11,6 +11,7 @@
 #include "base/NotificationExtensions.h"
 #include "dashboard/DashboardViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/TDMigratedDevicesListViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
 #include "medication/ReminderViewModel.h"

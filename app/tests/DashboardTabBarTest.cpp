@@ -14,6 +14,7 @@
 #include "base/NotificationExtensions.h"
 #include "data/UserQuestionnaire.h"
 #include "devices/oximeter/OxygenRecordingViewController.h"
+#include "devices/pairing/TDMigratedDevicesListViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "logging/CrashReporter.h"
 #include "platform/foundation/Json.h"

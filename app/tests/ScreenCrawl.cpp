@@ -315,14 +315,44 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   profile.setName("Robin");
   profile.setDateOfBirth("1980-05-06");
   profile.setGender("female");
-  profile.setAppRoot("TDM");
-  const bool cloud = start.user == User::cloudUser;
+  const bool olderApp =
+      start.user == User::olderAppUser || start.user == User::olderAppTelehealthUser;
+  profile.setAppRoot(olderApp ? "TD" : "TDM");
+  if (olderApp)
+    profile.setAppMigrationStatus(true);
+  const bool cloud = start.user == User::cloudUser || olderApp;
   profile.setCloudOpt(cloud);
   profile.setIsFullOffline(!cloud);
   profile.setIsSynced(true);
   store(**database, profile);
   if (!cloud)
     return;
+  if (olderApp) {
+    // The older apps' devices, met in the migrated devices list after the start: by their names,
+    // the watch companion app's monitor (no digits) before the telehealth monitor.
+    const bool watchApp = start.user == User::olderAppUser;
+    vantaline::ConnectedDevice watchApps;
+    watchApps.setDeviceLocalName("blesmart_00000200c1c2");
+    watchApps.setUuid("crawl-older-monitor");
+    watchApps.setIsActive(1);
+    watchApps.setApp("XQ");
+    watchApps.setName("Monitor");
+    watchApps.setModelName("VBP-200");
+    watchApps.setUserNumberInDevice(1);
+    if (watchApp)
+      storeDevice(**database, watchApps);
+    vantaline::ConnectedDevice teleHealth;
+    teleHealth.setDeviceLocalName("blesmart_00000300c3c4");
+    teleHealth.setUuid("crawl-older-telehealth");
+    teleHealth.setIsActive(1);
+    teleHealth.setApp("TD");
+    teleHealth.setName("Care BP1");
+    teleHealth.setModelName("TH-BP1");
+    teleHealth.setIsTeleHealth(true);
+    teleHealth.setUserNumberInDevice(1);
+    storeDevice(**database, teleHealth);
+    return;
+  }
   // Past the rewards introduction, with a balance worth two gift cards: the side menu's Rewards
   // opens the rewards screen, whose redeem button leads on.
   defaults->setBool(true, "rewardsBenefitsIntroduction");
@@ -477,6 +507,10 @@ std::unique_ptr<Session> launch(const Start& start) {
       break;
     case User::localUser:
       signIn(*session, start, !start.country.empty() ? start.country : "NL");
+      break;
+    case User::olderAppUser:
+    case User::olderAppTelehealthUser:
+      signIn(*session, start, "US");
       break;
   }
   vantaline::launchApplication();
@@ -1958,11 +1992,21 @@ std::vector<Start> allStarts() {
         starts.push_back(
             {name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"), user,
              profile, language});
+  starts.push_back({"older-app-phone-en", User::olderAppUser, "phone", "en-US"});
+  starts.push_back(
+      {"older-app-telehealth-phone-en", User::olderAppTelehealthUser, "phone", "en-US"});
   return starts;
 }
 
 Limits limitsFor(const Start& start) {
   Limits limits;
+  // The older app's users are crawled for the migration's screens: the list and what its first
+  // device leads to; the rest of the app is the other starts'.
+  if (start.user == User::olderAppUser || start.user == User::olderAppTelehealthUser) {
+    limits.depth = 3;
+    limits.taps = 40;
+    return limits;
+  }
   if (start.profile != "phone" || start.language != "en-US") {
     limits.depth = 3;
     limits.taps = 100;

@@ -33,8 +33,18 @@ namespace screencrawl {
 // A fresh install; a new phone whose user has passed the welcome screen and chosen a country (the
 // sign-in screen); a signed-in user keeping data in the cloud, with a paired monitor, a monitor
 // that detects AFib, a monitor that records an ECG with its readings, a scale and a year of
-// readings of every kind; a signed-in user keeping data on the phone only.
-enum class User { freshInstall, pastWelcome, cloudUser, localUser };
+// readings of every kind; a signed-in user keeping data on the phone only; a signed-in user of the
+// older app whose data has moved, with a monitor of the older watch companion app and a
+// telehealth monitor that the older apps registered; the same user with the telehealth monitor
+// only (the migrated devices list leads to the instructions of its first device).
+enum class User {
+  freshInstall,
+  pastWelcome,
+  cloudUser,
+  localUser,
+  olderAppUser,
+  olderAppTelehealthUser
+};
 
 struct Start {
   std::string name;  // "cloud-phone-en"
@@ -45,7 +55,8 @@ struct Start {
   std::string country;
 };
 
-// Every start: each user on the phone and the tablet, in English and in Arabic.
+// Every start: each user on the phone and the tablet, in English and in Arabic; the older app's
+// users on the phone in English.
 std::vector<Start> allStarts();
 
 struct Limits {

@@ -105,8 +105,12 @@ void DataTransferInstructionViewController::configureView() {
         {model.dataTransferInstructionScreenIconIdentifier},
         {model.dataTransferInstructionScreenIconName}, false, 0, {30, 30}, true));
   transferDescriptionIcon->setImage(ti::image(model.dataTransferInstructionScreenIcon));
-  deviceFrontFaceImageView->setImage(ti::image(model.deviceFrontFaceImage));
+  // A model without a highlighted front shows its picture; no back picture, no back view.
+  deviceFrontFaceImageView->setImage(ti::image(model.deviceFrontFaceImage.empty()
+                                                   ? model.dataTransferScreenDeviceImage
+                                                   : model.deviceFrontFaceImage));
   deviceBackFaceImageVIew->setImage(ti::image(model.deviceBackFaceImage));
+  deviceBackFaceImageVIew->setHidden(model.deviceBackFaceImage.empty());
   pairTipLabel->setFont(fontNamed("Lato-Bold", 15));
   pairTipLabel->setText(localized("td_device_transfer_status"));
   setBackButton(colorFromHexString("#7D94AB", 1));
@@ -133,9 +137,17 @@ void DataTransferInstructionViewController::viewDidLayoutSubviews() {
   for (const auto& area : {testingInstructionView, kvTestingInstructionView})
     area->setFrame({side, 0, w, bounds.size.height});
   const double half = (w - 48) / 2;
-  deviceFrontFaceImageView->setFrame({16, 24, half, 180});
+  if (deviceBackFaceImageVIew->isHidden())
+    deviceFrontFaceImageView->setFrame({16, 24, w - 32, 180});
+  else
+    deviceFrontFaceImageView->setFrame({16, 24, half, 180});
   deviceBackFaceImageVIew->setFrame({32 + half, 24, half, 180});
-  transferDescriptionIcon->setFrame({(w - 48) / 2, 216, 48, 48});
+  // The icon at its own size: drawn larger it blurs.
+  const platform::ui::Size icon = transferDescriptionIcon->image()
+                                      ? transferDescriptionIcon->image()->size()
+                                      : platform::ui::Size{48, 48};
+  transferDescriptionIcon->setFrame(
+      {(w - icon.width) / 2, 240 - icon.height / 2, icon.width, icon.height});
   dataTransferInstructionLabel->setFrame({16, 272, w - 32, 120});
   pairTipLabel->setFrame({16, 400, w - 32, 40});
   nextButton->setFrame({16, bounds.size.height - 76, w - 32, 44});

@@ -10,6 +10,8 @@ namespace vantaline {
 void registerMyDevicesScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<ConnectedDeviceViewController>("ConnectedDeviceViewController");
+  registry.registerClass<TDMigratedDevicesDataTransferViewController>(
+      "TDMigratedDevicesDataTransferViewController");
   registry.registerClass<DataTransferInstructionViewController>(
       "DataTransferInstructionViewController");
   registry.registerClass<TeleHealthPairingDeviceSelectionViewController>(

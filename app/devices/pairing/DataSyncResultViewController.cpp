@@ -7,6 +7,7 @@
 #include "devices/catalogue/CatalogueScreens.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/mydevices/DataTransferInstructionViewController.h"
+#include "devices/pairing/MigrationInstructionScreens.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingIntroViewController.h"
 #include "devices/pairing/PairingScenes.h"

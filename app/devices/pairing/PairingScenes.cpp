@@ -2,6 +2,7 @@
 
 #include "devices/catalogue/CatalogueScreens.h"
 #include "devices/pairing/DataSyncResultViewController.h"
+#include "devices/pairing/MigrationInstructionScreens.h"
 #include "devices/pairing/PPWConsentViewController.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
@@ -11,6 +12,7 @@
 #include "devices/pairing/PairingScanViewController.h"
 #include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
+#include "devices/pairing/TDMigratedDevicesListViewController.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
@@ -33,6 +35,12 @@ void registerPairingScreens() {
   registry.registerClass<PairingUserSelectionViewController>("PairingUserSelectionViewController");
   registry.registerClass<PairingErrorViewController>("PairingErrorViewController");
   registry.registerClass<DataSyncResultViewController>("DataSyncResultViewController");
+  registry.registerClass<TDMigratedDevicesListViewController>(
+      "TDMigratedDevicesListViewController");
+  registry.registerClass<KVMigrationInstructionsViewController>(
+      "KVMigrationInstructionsViewController");
+  registry.registerClass<TelehealthMigrationInstructionViewController>(
+      "TelehealthMigrationInstructionViewController");
   registry.registerClass<PairingMigratedDevicesViewController>(
       "PairingMigratedDevicesViewController");
   registry.registerClass<TeleHealthInstructionsStep1ViewController>(

@@ -1,8 +1,9 @@
 // SelectedTDMigratedDeviceViewModel: a device moved over from the older app that is being tested
-// or paired again: the device record, its catalogue model or telehealth model, and the texts and
-// picture names of the data sync result screen and of the data-transfer instructions, prepared by
-// the migration flow. TelehealthMigrationInstructionViewController: the migration flow's telehealth
-// instruction screen the pairing screens go back to (a plain scene for now).
+// or paired again: the device record, its catalogue model (found by local name) or, without one,
+// the telehealth model of its included group, and the texts and picture names of the
+// data-transfer instructions, the transfer test and the data sync result screen, all prepared by
+// the constructor from a device. The picture fields hold the names of shipped images; a picture
+// that is not shipped leaves its field empty.
 #pragma once
 
 #include <memory>
@@ -10,7 +11,6 @@
 
 #include "devices/connectivity/ConnectedDevice.h"
 #include "platform/graphics/AttributedString.h"
-#include "screen/BaseViewController.h"
 
 namespace vantaline {
 
@@ -19,6 +19,14 @@ class TeleHealthPairDeviceModel;
 
 class SelectedTDMigratedDeviceViewModel {
  public:
+  // Empty texts and pictures: what a screen shows without a device.
+  SelectedTDMigratedDeviceViewModel() = default;
+  explicit SelectedTDMigratedDeviceViewModel(const ConnectedDevice& device);
+
+  // The first telehealth model of the catalogue whose included group (or secondary included
+  // group) is that of the lower-cased local name; none when no model has it.
+  static std::shared_ptr<TeleHealthPairDeviceModel> teleHealthModel(const std::string& localName);
+
   ConnectedDevice selectedDevice;
   std::shared_ptr<PairDeviceModel> selectedPairDeviceModel;
   std::shared_ptr<TeleHealthPairDeviceModel> selectedTelehealthPairDeviceModel;
@@ -37,6 +45,7 @@ class SelectedTDMigratedDeviceViewModel {
 
   // The data-transfer instructions: texts, the word the icon follows and image names.
   std::string dataTransferInstructionScreenTitle;
+  std::string dataTransferInstructionScreenTipMessage;
   std::string dataTransferInstructionScreenNextButtonTitle;
   std::string dataTransferInstructionScreenTransferDetails;
   std::string dataTransferInstructionScreenIconIdentifier;
@@ -47,8 +56,15 @@ class SelectedTDMigratedDeviceViewModel {
   platform::graphics::AttributedString dataTransferScreenDescriptionText;
   platform::graphics::AttributedString dataTransferScreenTipMessage;
   std::string dataTransferScreenWaitDataTransferMessage;
-};
 
-class TelehealthMigrationInstructionViewController : public BaseViewController {};
+  // The transfer test.
+  std::string dataTransferScreenTitle;
+  std::string dataTransferScreenTestMessage;
+  std::string dataTransferScreenSearchMessage;
+  std::string dataTransferScreenCancelTransferMessage;
+
+  // The hint image of the watch migration instructions.
+  std::string hintButtonImageName = "helpIcon";
+};
 
 }  // namespace vantaline

@@ -1,0 +1,436 @@
+// The devices the older apps registered, in the app as `vantaline` starts it: a signed-in user of
+// the older app with such devices meets the migrated devices list after the start; its order,
+// rows and Next button; Skip; the watch companion app's instructions (the hint image's
+// explanation, confirm, Skip) and the telehealth device's instruction (on to its pairing steps,
+// Skip to the list or the dashboard); and the pictures of the three screens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/mydevices/DataTransferInstructionViewController.h"
+#include "devices/pairing/MigrationInstructionScreens.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
+#include "devices/pairing/TDMigratedDevicesListViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "migration/TDGlobalMigrationManager.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "screen/PersonalDetailsTarget.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/Utilities.h"
+
+namespace apptest::migrateddevicesroad {
+namespace {
+
+using vantaline::ConnectedDevice;
+using vantaline::localized;
+using vantaline::TDMigratedDevicesListViewController;
+
+constexpr const char* kUser = "older.devices@example.com";
+// Local names carry the model's group and included group in hexadecimal.
+constexpr const char* kMonitor = "blesmart_00000200a1b2";       // VBP-200, group 0 / 512
+constexpr const char* kWristMonitor = "blesmart_00000190c3d4";  // VBP-400, group 0 / 400
+constexpr const char* kWatch = "blesmart_00000250e5f6";         // KV-592, group 0 / 592
+constexpr const char* kScale = "blesmart_00010110a7b8";         // VSC-400, primary scale, 1 / 272
+constexpr const char* kTeleHealth = "blesmart_00000300c9d0";    // TH-BP1, telehealth, 0 / 768
+constexpr const char* kUnknown = "blesmart_00000999eeee";       // no model
+
+struct OlderDevice {
+  const char* localName;
+  const char* app;
+  const char* name;
+  const char* modelName;
+  bool teleHealth = false;
+};
+
+class MigratedDevicesRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+  }
+  void TearDown() override {
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A signed-in user of the older app (its data already moved) in the country, with the older
+  // apps' devices given, the app started as `vantaline` starts it.
+  void launch(const std::string& country, const std::vector<OlderDevice>& devices) {
+    signInAtStandIn(*standIn_, kUser, "Older#Devices-7");
+    markUserSignedIn(kUser);
+    markTutorialsSeen();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    defaults->setBool(true, "isFirstTimeLoginSetupDone");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kUser);
+    profile.setCountry(country);
+    profile.setLocale("en-US");
+    profile.setName("Kim");
+    profile.setIsSynced(true);
+    profile.setAppRoot("TD");
+    profile.setAppMigrationStatus(true);
+    storeRecord(profile);
+    for (const auto& device : devices)
+      store(device);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  static void store(const OlderDevice& older) {
+    ConnectedDevice device;
+    device.setDeviceLocalName(older.localName);
+    device.setUuid(std::string("uuid-") + older.localName);
+    device.setIsActive(1);
+    device.setApp(older.app);
+    device.setName(older.name);
+    device.setModelName(older.modelName);
+    device.setIsTeleHealth(older.teleHealth);
+    device.setUserNumberInDevice(1);
+    storeRecord(device);
+  }
+  static void removeDevices() {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database && *database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("ConnectedDevice"); }));
+  }
+
+  std::shared_ptr<platform::ui::NavigationController> stack() {
+    return vantaline::TDGlobalMigrationManager::currentNavigationController();
+  }
+  template <class Screen>
+  std::shared_ptr<Screen> top() {
+    auto navigation = stack();
+    return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController())
+                      : nullptr;
+  }
+  bool dashboardIsRoot() {
+    auto delegate = vantaline::AppDelegate::current();
+    return delegate && delegate->window() &&
+           std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+               delegate->window()->rootViewController());
+  }
+  // Taps Skip on the navigation bar.
+  bool tapSkip() {
+    auto navigation = stack();
+    if (!navigation)
+      return false;
+    for (const auto& button : navigation->navigationBar()->rightButtons())
+      if (button->currentTitle() == localized("def_skip")) {
+        const bool tapped = static_cast<bool>(app().tap(button));
+        settleRunLoop(app(), 1);
+        return tapped;
+      }
+    return false;
+  }
+  bool tap(const std::shared_ptr<platform::ui::View>& view) {
+    const bool tapped = static_cast<bool>(app().tap(view));
+    settleRunLoop(app(), 1);
+    return tapped;
+  }
+  std::vector<std::string> rowNames(TDMigratedDevicesListViewController& list) {
+    std::vector<std::string> names;
+    auto& table = *list.deviceListTableView;
+    for (int row = 0; row < list.numberOfRowsInSection(table, 0); ++row) {
+      auto cell = std::dynamic_pointer_cast<vantaline::TDMigratedDeviceCell>(
+          list.cellForRowAt(table, {0, row}));
+      names.push_back(cell ? cell->deviceNameLabel->text() : "-");
+    }
+    return names;
+  }
+  std::string buttonTitle(const std::shared_ptr<vantaline::DayGreenNightBlueButton>& button) {
+    return button->titleForState(platform::ui::ControlState::normal).value_or("-");
+  }
+  // A point of the label where the character at a byte offset that `wanted` accepts is drawn.
+  static std::optional<platform::ui::Point> pointOf(
+      const platform::ui::Label& label,
+      const std::function<bool(const platform::graphics::AttributedString::Run&)>& wanted) {
+    const auto size = label.bounds().size;
+    for (double y = 1; y < size.height; y += 2)
+      for (double x = 1; x < size.width; x += 2) {
+        auto index = label.characterIndexAt({x, y});
+        if (!index)
+          continue;
+        const platform::graphics::AttributedString text = label.attributedText();
+        size_t offset = 0;
+        for (const auto& run : text.runs()) {
+          if (*index >= offset && *index < offset + run.text.size()) {
+            if (wanted(run))
+              return platform::ui::Point{x, y};
+            break;
+          }
+          offset += run.text.size();
+        }
+      }
+    return std::nullopt;
+  }
+  void picture(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto delegate = vantaline::AppDelegate::current();
+    ASSERT_TRUE(delegate && delegate->window());
+    EXPECT_TRUE(platform::ui::snapshot(*delegate->window(), folder / name));
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+// Outside EMEA the names order the list, inside it the model names: by the value of their digits,
+// names without digits first.
+TEST_F(MigratedDevicesRoadTest, TheStartShowsTheOlderAppsDevicesInTheOrderOfTheirNumbers) {
+  launch("US", {{kMonitor, "TD", "HEM-6410", "M-1"},
+                {kWristMonitor, "TD", "HEM-705", "M-3"},
+                {kScale, "TD", "Scale", "M-2"},
+                {"blesmart_00000200ffff", "TDM", "Own 100", "M-0"}});
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list) << "the list after the start";
+  EXPECT_EQ(list->viewType, 1) << "opened by the sign-in";
+  EXPECT_EQ(list->title(), localized("connected_device_title"));
+  EXPECT_TRUE(list->navigationItem().hidesBackButton);
+  EXPECT_EQ(rowNames(*list),
+            (std::vector<std::string>{"VSC-400 Body Composition Scale™", "VBP-400 Wrist Monitor",
+                                      "VBP-200 Upper Arm Monitor™"}))
+      << "no digit, 705, 6410; this app's own device is not listed";
+  EXPECT_EQ(list->subtitleLabel->text(),
+            vantaline::Utilities::formatted(localized("td_devices_info_label"), {"3"}));
+  EXPECT_EQ(buttonTitle(list->testingButton), localized("device_selection_next_your_details"))
+      << "a primary scale asks for the details first";
+  picture("MigratedDevices-list.png");
+
+  vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string("DE"));
+  list->viewModel.loadDevices();
+  std::vector<std::string> models;
+  for (const auto& device : list->viewModel.devicesList)
+    models.push_back(device.modelName());
+  EXPECT_EQ(models, (std::vector<std::string>{"M-1", "M-2", "M-3"})) << "EMEA: the model names";
+}
+
+// The first device decides the Next button, and Next where it leads.
+TEST_F(MigratedDevicesRoadTest, TheFirstDeviceDecidesWhatNextLeadsTo) {
+  struct Case {
+    const char* name;
+    OlderDevice device;
+    const char* title;
+    vantaline::NextViewType next;
+    std::function<bool(platform::ui::ViewController*)> opens;
+  };
+  auto is = [](auto* sample) {
+    using Screen = std::remove_pointer_t<decltype(sample)>;
+    return [](platform::ui::ViewController* screen) {
+      return dynamic_cast<Screen*>(screen) != nullptr;
+    };
+  };
+  auto details = [](platform::ui::ViewController* screen) {
+    return screen && screen->storyboardIdentifier() == "PersonalDetailsViewController";
+  };
+  auto bodyDetails = [](platform::ui::ViewController* screen) {
+    return screen &&
+           screen->storyboardIdentifier() == "PersonalDetailsForBodyCompositionViewController";
+  };
+  const std::vector<Case> cases = {
+      {"monitor: its test",
+       {kMonitor, "TD", "M", "M"},
+       "td_device_next_test_label",
+       vantaline::NextViewType::pairing,
+       is(static_cast<vantaline::DataTransferInstructionViewController*>(nullptr))},
+      {"primary scale: body-composition details",
+       {kScale, "TD", "S", "S"},
+       "device_selection_next_your_details",
+       vantaline::NextViewType::personalDetails,
+       bodyDetails},
+      {"watch: details",
+       {kWatch, "TD", "W", "W"},
+       "device_selection_next_your_details",
+       vantaline::NextViewType::personalDetails,
+       details},
+      {"watch companion app's monitor: the uninstall instructions",
+       {kMonitor, "XQ", "M", "M"},
+       "td_device_next_test_label",
+       vantaline::NextViewType::pairing,
+       is(static_cast<vantaline::KVMigrationInstructionsViewController*>(nullptr))},
+      {"no model: the title stays",
+       {kUnknown, "TD", "U", "U"},
+       "td_device_next_test_label",
+       vantaline::NextViewType::pairing,
+       is(static_cast<vantaline::DataTransferInstructionViewController*>(nullptr))},
+  };
+  launch("US", {});
+  ASSERT_TRUE(dashboardIsRoot()) << "without the older apps' devices: the dashboard";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    removeDevices();
+    store(c.device);
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 1);
+    auto root = top<vantaline::BaseViewController>();
+    ASSERT_TRUE(root);
+    root->showMigratedDevicesList();
+    settleRunLoop(app(), 1);
+    auto list = top<TDMigratedDevicesListViewController>();
+    ASSERT_TRUE(list);
+    EXPECT_EQ(buttonTitle(list->testingButton), localized(c.title));
+    EXPECT_EQ(list->nextViewType, c.next);
+    ASSERT_TRUE(tap(list->testingButton));
+    auto shown = stack()->topViewController();
+    EXPECT_TRUE(c.opens(shown.get())) << (shown ? shown->className() : "none");
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("migrationForTDUser"));
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("bannerForTDMigratedUser"));
+  }
+}
+
+TEST_F(MigratedDevicesRoadTest, SkipGoesToTheDashboardWithOwnDevicesAndToPairingWithout) {
+  launch("US", {{kMonitor, "TD", "M", "M"}});
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(tapSkip());
+  EXPECT_TRUE(top<vantaline::PairingDeviceSelectionViewController>())
+      << "no device of this app, a catalogue of several models: the device selection";
+  EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("migrationForTDUser"));
+
+  store({"blesmart_00000200ffff", "TDM", "Own", "Own"});
+  auto root = top<vantaline::BaseViewController>();
+  root->showMigratedDevicesList();
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(top<TDMigratedDevicesListViewController>());
+  ASSERT_TRUE(tapSkip());
+  EXPECT_TRUE(dashboardIsRoot()) << "with a device of this app: the dashboard";
+}
+
+// The watch companion app's device: "Tandry" for the maker's name with the placeholder and for
+// the placeholder alone; the hint image explains, plain text does not; confirm goes on to the
+// data-transfer instructions; Skip returns to the list while devices are left, else to the
+// dashboard.
+TEST_F(MigratedDevicesRoadTest, TheWatchAppsInstructionsExplainGoOnAndSkip) {
+  launch("US", {{kMonitor, "XQ", "A 1", "M"}, {kWristMonitor, "TD", "B 2", "M"}});
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(tap(list->testingButton));
+  auto watch = top<vantaline::KVMigrationInstructionsViewController>();
+  ASSERT_TRUE(watch);
+  EXPECT_EQ(watch->title(), localized("information_title"));
+  const std::string text = watch->titleLabel->attributedText().string();
+  EXPECT_NE(text.find("Tandry watch app"), std::string::npos) << text;
+  EXPECT_NE(text.find("instead of to Tandry"), std::string::npos) << text;
+  EXPECT_EQ(text.find("VELMO"), std::string::npos) << text;
+  EXPECT_EQ(text.find("{AppName}"), std::string::npos) << text;
+  EXPECT_EQ(text.find("helpIcon"), std::string::npos) << "the hint is drawn as its image";
+  EXPECT_EQ(buttonTitle(watch->confirmButton), localized("def_next_confirm"));
+  picture("MigratedDevices-watch-instructions.png");
+
+  auto plain =
+      pointOf(*watch->titleLabel, [](const auto& run) { return !run.attributes.attachment; });
+  ASSERT_TRUE(plain);
+  ASSERT_TRUE(app().tapAt(watch->titleLabel, *plain));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "plain text: nothing";
+  auto hint =
+      pointOf(*watch->titleLabel, [](const auto& run) { return !!run.attributes.attachment; });
+  ASSERT_TRUE(hint);
+  ASSERT_TRUE(app().tapAt(watch->titleLabel, *hint));
+  settleRunLoop(app(), 1);
+  auto popUp = std::dynamic_pointer_cast<vantaline::CustomInfoAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(popUp) << "the hint image opens the explanation";
+  EXPECT_EQ(popUp->messageLabel->text(),
+            vantaline::replacingAppNamePlaceholder(localized("dialog_uninstall_xq_message")));
+  EXPECT_EQ(popUp->messageLabel->text().find("{AppName}"), std::string::npos);
+  popUp->closeButtonAction();
+  settleRunLoop(app(), 1);
+
+  ASSERT_TRUE(tap(watch->confirmButton));
+  auto transfer = top<vantaline::DataTransferInstructionViewController>();
+  ASSERT_TRUE(transfer) << "no telehealth model: the data-transfer instructions";
+  EXPECT_EQ(transfer->selectedDeviceViewModel, watch->selectedDeviceViewModel);
+  stack()->popViewController(false);
+  settleRunLoop(app(), 1);
+
+  ASSERT_TRUE(tapSkip());
+  list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list) << "another device is left: the list";
+  EXPECT_EQ(rowNames(*list), std::vector<std::string>{"VBP-400 Wrist Monitor"});
+  EXPECT_EQ(vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices,
+            std::vector<std::string>{kMonitor});
+}
+
+// A telehealth device: the reading first, then its pairing steps with the device; Skip on the
+// last device leads to a new dashboard.
+TEST_F(MigratedDevicesRoadTest,
+       TheTelehealthInstructionLeadsToItsPairingStepsOrSkipsToTheDashboard) {
+  launch("US", {{kTeleHealth, "TD", "Care", "TH-BP1", true}});
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list);
+  ASSERT_TRUE(tap(list->testingButton));
+  auto instruction = top<vantaline::TelehealthMigrationInstructionViewController>();
+  ASSERT_TRUE(instruction);
+  ASSERT_TRUE(instruction->selectedDeviceModel);
+  EXPECT_EQ(instruction->selectedDeviceModel->name, "TH-BP1");
+  EXPECT_EQ(instruction->title(), localized("td_device_test_status_title"));
+  EXPECT_EQ(instruction->tipLabel->text(), localized("telehealth_migration_instruction_message"));
+  EXPECT_TRUE(instruction->instructionImageView->image());
+  EXPECT_EQ(buttonTitle(instruction->nextPairingButton),
+            localized("telehealth_migration_reading_taken"));
+  EXPECT_EQ(instruction->viewType, vantaline::PairingViewType::migrateTDUser);
+  EXPECT_EQ(instruction->testingFlowType, vantaline::TestingViewType::testing);
+  picture("MigratedDevices-telehealth-instruction.png");
+
+  ASSERT_TRUE(tap(instruction->nextPairingButton));
+  auto steps = top<vantaline::TeleHealthInstructionsStep1ViewController>();
+  ASSERT_TRUE(steps);
+  EXPECT_EQ(steps->selectedTelehealthDeviceModel, instruction->selectedDeviceModel);
+  EXPECT_EQ(steps->selectedDeviceViewModel, instruction->selectedDeviceViewModel);
+  EXPECT_EQ(steps->viewType, vantaline::PairingViewType::migrateTDUser);
+  EXPECT_EQ(steps->testingFlowType, vantaline::TestingViewType::testing);
+  stack()->popViewController(false);
+  settleRunLoop(app(), 1);
+
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey("isPairFlowToDashboard");
+  ASSERT_TRUE(tapSkip());
+  EXPECT_TRUE(dashboardIsRoot()) << "the last device skipped: a new dashboard";
+  EXPECT_TRUE(defaults->objectForKey("isPairFlowToDashboard").isPresent());
+  EXPECT_EQ(vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices,
+            std::vector<std::string>{kTeleHealth});
+}
+
+}  // namespace
+}  // namespace apptest::migrateddevicesroad

@@ -1,0 +1,262 @@
+// The older app's export archive in the app as `vantaline` starts it: the older app hands its
+// document over (copied into Documents/Inbox, opened through the application's delegate) after
+// the user started the migration; the app checks and unpacks it and copies its readings through
+// the simulated framework (a test stand-in for the older app's closed framework). A damaged,
+// mistyped or hostile archive fails the hand-over without leaving the stores behind or touching
+// anything else in Documents; the next hand-over starts from a clean stage.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/BuildSettings.h"
+#include "base/TDGlobalMigrationStatus.h"
+#include "data/DataManager.h"
+#include "data/TransferWriter.h"
+#include "data/UserProfile.h"
+#include "migration/TDGlobalFileManager.h"
+#include "migration/TDGlobalMigrationManager.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/olderapp/OlderAppArchiveWriter.h"
+#include "sim/olderapp/SimulatedOlderApp.h"
+#include "sim/olderapp/SimulatedTandryWrapper.h"
+#include "tests/AppTestSupport.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest::migrationarchive {
+namespace {
+
+namespace fs = std::filesystem;
+using sim::OlderAppArchiveWriter;
+using sim::SimulatedTandryWrapper;
+using vantaline::TDGlobalFileManager;
+using vantaline::TDGlobalMigrationManager;
+using Status = vantaline::TDGlobalMigrationStatus;
+
+constexpr const char* kUser = "older.archive@example.com";
+// A stand-in value of the setting, of the form the older app's password has.
+constexpr const char* kPassword =
+    "00112233445566778899aabbccddeeff00112233445566778899aabbccddeeff";
+constexpr const char* kHandOverNames[] = {"MBRT_DATA.zip", "MBRT_DB.zip", "MBRT_DEVICE.db",
+                                          "MBRT_VITAL.db", "hash.txt"};
+
+// `readings` blood-pressure readings, an hour apart, of the device type.
+std::vector<vantaline::VitalDataForMigration> readings(int count, const std::string& deviceType) {
+  std::vector<vantaline::VitalDataForMigration> values;
+  for (int n = 0; n < count; ++n)
+    for (auto [index, measurement] : {std::pair{1u, 120 + n}, {2u, 80}, {3u, 64}}) {
+      vantaline::VitalDataForMigration v;
+      v.startDate = 1'700'000'000 + n * 3600.0 + (deviceType == "MBRT" ? 1800 : 0);
+      v.deviceType = deviceType;
+      v.serialId = deviceType == "MBRT" ? "" : "SER-1";
+      v.sequenceNo = n;
+      v.timeZone = "Europe/Berlin";
+      v.indexId = index;
+      v.measurement = measurement;
+      values.push_back(v);
+    }
+  return values;
+}
+
+class MigrationArchiveTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    framework_ = SimulatedTandryWrapper::install();
+  }
+  void TearDown() override {
+    framework_->drain();
+    vantaline::TransferWriter::queue()->sync([] {});
+    platform::RunLoop::main().runUntilIdle();
+    vantaline::VitalDataHelper::setBackend(nullptr);
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A signed-in user in Germany with the older app, the app started, the archive password set,
+  // the migration started (the older app asked for its data).
+  void launchAndStart() {
+    ASSERT_TRUE(platform::files::writeTextAtomically(
+        platform::Sandbox::library() / vantaline::BuildSettings::fileName,
+        std::string(vantaline::BuildSettings::migrationArchivePassword) + "=" + kPassword + "\n"));
+    signInAtStandIn(*standIn_, kUser, "Archive#Pass-5");
+    markUserSignedIn(kUser);
+    markTutorialsSeen();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    defaults->setBool(true, "isFirstTimeLoginSetupDone");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("DE"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kUser);
+    profile.setCountry("DE");
+    profile.setLocale("en-US");
+    profile.setIsSynced(true);
+    profile.setAppRoot("TDM");
+    storeRecord(profile);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+    sim::SimulatedOlderApp::install();
+    TDGlobalMigrationManager::shared().startDataMigration();
+    settleRunLoop(app(), 1);
+    ASSERT_EQ(TDGlobalMigrationManager::shared().currentStatus(), Status::started);
+  }
+
+  fs::path document(const OlderAppArchiveWriter::Knobs& knobs = {},
+                    int monitorReadings = 30,
+                    int manualReadings = 5) {
+    auto values = readings(monitorReadings, "VBP-200");
+    auto manual = readings(manualReadings, "MBRT");
+    values.insert(values.end(), manual.begin(), manual.end());
+    const fs::path folder = platform::Sandbox::tmp() / "older-app";
+    fs::create_directories(folder);
+    return OlderAppArchiveWriter::write({"VBP-200"}, values, kPassword, folder, "export.mbrt",
+                                        knobs);
+  }
+  // Hands the document over and waits until the migration has answered.
+  void handOver(const fs::path& file) {
+    const size_t before = TDGlobalMigrationManager::shared().receivedNotifications().size();
+    ASSERT_TRUE(OlderAppArchiveWriter::handOver(file));
+    platform::RunLoop::main().runUntil(
+        [&] {
+          const auto& received = TDGlobalMigrationManager::shared().receivedNotifications();
+          return received.size() > before && received.back() != "TDGlobalDataMigrationStart";
+        },
+        platform::secondsToDuration(20));
+    vantaline::TransferWriter::queue()->sync([] {});
+    settleRunLoop(app(), 1);
+  }
+  std::vector<std::string> handOverFilesLeft() {
+    std::vector<std::string> left;
+    for (const char* name : kHandOverNames)
+      if (fs::exists(platform::Sandbox::documents() / name))
+        left.push_back(name);
+    return left;
+  }
+  // Every file of Documents and of the sandbox's Library outside the hand-over's own and the
+  // user defaults, with the size and a digest of its bytes.
+  std::map<std::string, std::string> otherFiles() {
+    std::map<std::string, std::string> files;
+    const fs::path root = platform::Sandbox::root();
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+      // The user defaults and the app's own log change as the app runs.
+      const std::string folder = entry.path().parent_path().filename().string();
+      if (folder == "Preferences" || folder == "Logs" || folder == "Inbox")
+        continue;
+      if (!entry.is_regular_file())
+        continue;
+      const std::string name = entry.path().filename().string();
+      if (std::find(std::begin(kHandOverNames), std::end(kHandOverNames), name) !=
+          std::end(kHandOverNames))
+        continue;
+      const std::string relative = fs::relative(entry.path(), root).string();
+      if (relative.starts_with(fs::relative(platform::Sandbox::caches(), root).string()) ||
+          relative.starts_with(fs::relative(platform::Sandbox::tmp(), root).string()))
+        continue;
+      auto data = platform::files::readFile(entry.path());
+      files[relative] = data ? std::to_string(data->size()) + " " +
+                                   platform::Crypto::sha256(*data).hex().substr(0, 16)
+                             : "";
+    }
+    return files;
+  }
+  size_t storedReadings() {
+    auto database = platform::db::Database::open();
+    return database ? (*database)->objects<vantaline::BloodPressure>().count() : 0;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<SimulatedTandryWrapper> framework_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+TEST_F(MigrationArchiveTest, AHandedOverArchiveIsUnpackedCheckedAndItsReadingsCopied) {
+  launchAndStart();
+  handOver(document());
+  EXPECT_EQ(
+      TDGlobalMigrationManager::shared().receivedNotifications(),
+      (std::vector<std::string>{"TDGlobalDataMigrationStart", "TDGlobalDataMigrationSuccess"}));
+  EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(), Status::dataTransferCompleted);
+  EXPECT_EQ(TDGlobalMigrationManager::savedMigrationStatus(), Status::dataTransferCompleted);
+  EXPECT_EQ(storedReadings(), 35u) << "the monitor's 30 and the 5 entered by hand";
+  EXPECT_TRUE(handOverFilesLeft().empty()) << "the stores are removed once copied";
+  EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "Inbox" / "export.mbrt"));
+}
+
+TEST_F(MigrationArchiveTest, AFaultyArchiveFailsAloneAndTheNextHandOverStartsClean) {
+  using Knobs = OlderAppArchiveWriter::Knobs;
+  using Digest = OlderAppArchiveWriter::Digest;
+  struct Case {
+    const char* name;
+    Knobs knobs;
+  };
+  const std::vector<Case> cases = {
+      {"another password", Knobs{.password = std::string(64, 'f')}},
+      {"digest with a newline", Knobs{.digest = Digest::withNewline}},
+      {"digest in upper case", Knobs{.digest = Digest::upperCase}},
+      {"inner archive not a zip", Knobs{.innerNotAZip = true}},
+      {"no digest", Knobs{.withoutHashFile = true}},
+      {"inner archive without the device store", Knobs{.withoutDeviceStore = true}},
+      {"an entry leaving the folder", Knobs{.extraOuterEntries = {"../x"}}},
+      {"an entry in a folder", Knobs{.extraOuterEntries = {"a/b"}}},
+      {"an inner entry over the user's files", Knobs{.extraInnerEntries = {"../../Library/x"}}},
+  };
+  launchAndStart();
+  ASSERT_TRUE(platform::files::writeTextAtomically(platform::Sandbox::documents() / "notes.txt",
+                                                   "the user's own file"));
+  const auto before = otherFiles();
+  ASSERT_TRUE(before.count("Documents/notes.txt"));
+  auto defaults = platform::UserDefaults::standard();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TDGlobalMigrationManager::shared().setStatus(Status::started);
+    defaults->setInteger(2, "tdGlobalCurrentCopyingVital");
+    defaults->setInteger(40, "tdGlobalNumberOfRecordsSavedForCurrentVital");
+    defaults->setInteger(40, "tdGlobalTotalNumberOfVitalDataSaved");
+    handOver(document(c.knobs));
+    EXPECT_EQ(TDGlobalMigrationManager::shared().receivedNotifications().back(),
+              "TDGlobalDataMigrationFailed");
+    EXPECT_EQ(TDGlobalMigrationManager::shared().currentStatus(), Status::failed);
+    for (const char* key :
+         {"tdGlobalCurrentCopyingVital", "tdGlobalNumberOfRecordsSavedForCurrentVital",
+          "tdGlobalTotalNumberOfVitalDataSaved"})
+      EXPECT_TRUE(defaults->objectForKey(key).isAbsent()) << key;
+    EXPECT_FALSE(TDGlobalFileManager::databasesExist());
+    EXPECT_EQ(otherFiles(), before) << "nothing else in the sandbox changed";
+    EXPECT_FALSE(fs::exists(platform::Sandbox::documents().parent_path() / "x"));
+    EXPECT_FALSE(fs::exists(platform::Sandbox::library() / "x"));
+    EXPECT_FALSE(fs::exists(platform::Sandbox::documents() / "a"));
+    EXPECT_EQ(storedReadings(), 0u);
+  }
+  // A failed hand-over's archive stays until the next one, which clears the stage first.
+  EXPECT_TRUE(fs::exists(TDGlobalFileManager::path(vantaline::TDGlobalFileKind::dataArchive)));
+  TDGlobalMigrationManager::shared().setStatus(Status::started);
+  handOver(document());
+  EXPECT_EQ(TDGlobalMigrationManager::shared().receivedNotifications().back(),
+            "TDGlobalDataMigrationSuccess");
+  EXPECT_EQ(storedReadings(), 35u);
+  EXPECT_TRUE(handOverFilesLeft().empty());
+}
+
+}  // namespace
+}  // namespace apptest::migrationarchive

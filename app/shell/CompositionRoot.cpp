@@ -35,6 +35,7 @@
 #include "shell/AppDuetraTransferServices.h"
 #include "shell/AppEKGDeviceSelectionServices.h"
 #include "shell/AppEKGRecordingServices.h"
+#include "shell/AppHealthStoreSyncServices.h"
 #include "shell/AppHistoryBPReadingServices.h"
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
@@ -99,6 +100,7 @@ void installServices(const ServiceOverrides& overrides) {
   WeightEntryServices::install(std::make_shared<AppWeightEntryServices>());
   HistoryWeightServices::install(std::make_shared<AppHistoryWeightServices>());
   HealthStoreActivities::install(std::make_shared<AppHealthStoreActivities>());
+  HealthStoreSyncServices::install(std::make_shared<AppHealthStoreSyncServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());

@@ -37,6 +37,7 @@
 #include "tests/BloodPressureDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/VitalBPDashboardView.h"
 #include "vitals/bloodpressure/diary/ManualSymptomView.h"

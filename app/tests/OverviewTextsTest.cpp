@@ -394,7 +394,7 @@ TEST_F(OverviewTextsTest, TitlesCarryTheUsersWindowsOrTheDefaultOnes) {
 // switches the app's language sees the new digits and day halves without a restart.
 TEST_F(OverviewTextsTest, TheDefaultWindowsFollowALanguageChangedInTheSameRun) {
   SnapshotSectionTitleCellViewModel model;
-  auto& region = RegionSettingsManager::shared();
+  auto& region = vantaline::RegionSettingsManager::shared();
   struct Case {
     const char* language;
     std::string morning;

@@ -1,8 +1,9 @@
-// AppAndWatchSettingsViewController: the app and watch settings screen ("PROFILE_APP_WATCH_SETTINGS",
-// storyboard "Profile"). For now it holds the row of the linked apps: the health store (the
-// segue "LinkedAppsViewController" to the linked-apps screen), the partner record service
-// (shown where the region offers it to a user who keeps data in the cloud) and the older app
-// (shown in the Asian region). The health-store entry is hidden on a tablet. Main thread only.
+// AppAndWatchSettingsViewController: the app and watch settings screen
+// ("PROFILE_APP_WATCH_SETTINGS", storyboard "Profile"). For now it holds the row of the linked
+// apps: the health store (the segue "LinkedAppsViewController" to the linked-apps screen), the
+// partner record service (shown where the region offers it to a user who keeps data in the cloud)
+// and the older app (shown in the Asian region). The health-store entry is hidden on a tablet. Main
+// thread only.
 #pragma once
 
 #include <memory>
@@ -42,8 +43,7 @@ class AppAndWatchSettingsViewController : public BaseViewController,
   void zltButtonTapped() override;
   // The older app's data import, for a country of the regions "AS", "EU", "ME" or "AF".
   void tandryButtonTapped() override;
-  void performSegueWithIdentifier(const std::string& identifier,
-                                  platform::Object* sender) override;
+  void performSegueWithIdentifier(const std::string& identifier, platform::Object* sender) override;
 };
 
 }  // namespace vantaline

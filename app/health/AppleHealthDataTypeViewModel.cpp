@@ -40,9 +40,9 @@ std::vector<platform::Dictionary> readDictionaryList(const std::string& resource
     return {};
   auto list = platform::PropertyList::parseFile(*file);
   if (!list) {
-    platform::Log::write(platform::LogLevel::Error, kLogCategory,
-                         "\"" + resource + ".plist\" could not be read: " +
-                             list.error().description());
+    platform::Log::write(
+        platform::LogLevel::Error, kLogCategory,
+        "\"" + resource + ".plist\" could not be read: " + list.error().description());
     return {};
   }
   std::vector<platform::Dictionary> entries;

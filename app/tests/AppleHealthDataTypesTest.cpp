@@ -46,8 +46,9 @@ using vantaline::LinkedAppsViewController;
 using vantaline::localized;
 
 Dictionary section(std::optional<Value> id) {
-  Dictionary entry{{"categories", Value(Array{Value(Dictionary{{"id", Value(int64_t{0})},
-                                                                 {"title", Value("x")}})})}};
+  Dictionary entry{
+      {"categories",
+       Value(Array{Value(Dictionary{{"id", Value(int64_t{0})}, {"title", Value("x")}})})}};
   if (id)
     entry.set("id", *id);
   return entry;
@@ -121,9 +122,9 @@ TEST_F(AppleHealthDataTypesTest, TheRegionDropsSleepOxygenTemperatureAndSections
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(ids(AppleHealthDataTypeViewModel::filterForRegion(file, c.watch, c.oxygen,
-                                                                c.temperature)),
-              c.kept);
+    EXPECT_EQ(
+        ids(AppleHealthDataTypeViewModel::filterForRegion(file, c.watch, c.oxygen, c.temperature)),
+        c.kept);
   }
 }
 
@@ -166,13 +167,14 @@ TEST_F(AppleHealthDataTypesTest, OnlyEnabledCatalogueAppsThatWroteAReadingAreOff
     body += std::string("<key>isEnable</key>") + (enabled ? "<true/>" : "<false/>") + "</dict>";
     return body;
   };
-  const fs::path root = shippedResourcesWithRegion(
-      "catalogue", [](Dictionary&) {}, {"HealthAppDataSources.plist"});
+  const fs::path root =
+      shippedResourcesWithRegion("catalogue", [](Dictionary&) {}, {"HealthAppDataSources.plist"});
   ASSERT_TRUE(platform::files::writeTextAtomically(
       root / "HealthAppDataSources.plist",
       plist("<array>" + entry("a", "Diary", "com.example.a", true) +
             entry("b", "Diary Plus", "com.example.a", true) +
-            entry("c", "Cuff", "com.example.c", false) + entry("d", "Nameless", std::nullopt, true) +
+            entry("c", "Cuff", "com.example.c", false) +
+            entry("d", "Nameless", std::nullopt, true) +
             entry(nullptr, "No id", "com.example.e", true) + "</array>")));
   platform::Bundle::setResourceRoot(root);
 
@@ -190,12 +192,14 @@ TEST_F(AppleHealthDataTypesTest, OnlyEnabledCatalogueAppsThatWroteAReadingAreOff
                                {},
                                {{"dataSource", Value(int64_t{5})}}},
        {"Diary", "Diary Plus"}},
-      {"only the disabled app wrote", std::vector<Dictionary>{{{"dataSource", Value("com.example.c")}}},
+      {"only the disabled app wrote",
+       std::vector<Dictionary>{{{"dataSource", Value("com.example.c")}}},
        {}},
       {"the bundle identifier compared as written",
        std::vector<Dictionary>{{{"dataSource", Value("COM.EXAMPLE.A")}}},
        {}},
-      {"an entry without id", std::vector<Dictionary>{{{"dataSource", Value("com.example.e")}}},
+      {"an entry without id",
+       std::vector<Dictionary>{{{"dataSource", Value("com.example.e")}}},
        {"No id"}},
       {"no readings", std::vector<Dictionary>{}, {}},
       {"no lookup", std::nullopt, {}},
@@ -213,10 +217,9 @@ TEST_F(AppleHealthDataTypesTest, OnlyEnabledCatalogueAppsThatWroteAReadingAreOff
 
   // The pop-up's rows, and the ticked rows mapped back by id (an entry without id by the empty
   // one).
-  model.matchAppSources(
-      std::vector<Dictionary>{{{"dataSource", Value("com.example.a")}},
-                              {{"dataSource", Value("com.example.e")}}},
-      nullptr);
+  model.matchAppSources(std::vector<Dictionary>{{{"dataSource", Value("com.example.a")}},
+                                                {{"dataSource", Value("com.example.e")}}},
+                        nullptr);
   const auto rows = model.selectionSources();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1].name, std::optional<std::string>("Diary Plus"));
@@ -308,9 +311,9 @@ TEST_F(AppleHealthDataTypesTest, SectionsHeadedByKindRowsOnlyFromAListOfDictiona
                       Value(Dictionary{{"id", Value(int64_t{1})}})};
   screen->dataTypesItem = {
       Dictionary{{"id", Value(int64_t{0})}, {"categories", Value(twoRows)}},
-      Dictionary{{"id", Value(int64_t{3})}},                                // no rows
+      Dictionary{{"id", Value(int64_t{3})}},                               // no rows
       Dictionary{{"id", Value(int64_t{9})}, {"categories", Value("bp")}},  // no rows
-      Dictionary{{"categories", Value(twoRows)}},                           // no header
+      Dictionary{{"categories", Value(twoRows)}},                          // no header
       Dictionary{{"id", Value(int64_t{5})},
                  {"categories", Value(Array{Value(Dictionary{}), Value("x")})}},
   };

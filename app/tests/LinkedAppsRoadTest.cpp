@@ -221,8 +221,8 @@ class LinkedAppsRoadTest : public ::testing::Test {
                 values.push_back(member.value);
           done = true;
         });
-    EXPECT_TRUE(platform::RunLoop::main().runUntil([&] { return done.load(); },
-                                                   std::chrono::seconds(10)));
+    EXPECT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return done.load(); }, std::chrono::seconds(10)));
     return values;
   }
 
@@ -275,8 +275,7 @@ TEST_F(LinkedAppsRoadTest, LinkingListsTheRegionsTypesAndUnlinkingEndsTheExport)
   };
   std::vector<std::string> shown = shownList(*screen);
   ASSERT_GE(shown.size(), linkedList.size());
-  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + linkedList.size()),
-            linkedList);
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + linkedList.size()), linkedList);
   // A refused type's badge is red, an allowed one blue.
   auto table = screen->appleHealthDataTypesTableView;
   auto allowed = std::dynamic_pointer_cast<vantaline::AppleHealthDataTypesTableCell>(
@@ -365,13 +364,12 @@ TEST_F(LinkedAppsRoadTest, RightToLeftShiftsTheLinkTitleAndMirrorsTheLinkArea) {
   launch();
   auto screen = openFromProfile();
   ASSERT_TRUE(screen);
-  EXPECT_EQ(screen->linkHealthAppButton->titleEdgeInsets,
-            (platform::ui::EdgeInsets{0, 0, 0, -10}));
+  EXPECT_EQ(screen->linkHealthAppButton->titleEdgeInsets, (platform::ui::EdgeInsets{0, 0, 0, -10}));
   EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_linked"));
   // The icon stands at the right edge, the link button at the left.
   app().settle();
-  const auto icon = screen->healthAppImageView->convertRectTo(
-      screen->healthAppImageView->bounds(), screen->view().get());
+  const auto icon = screen->healthAppImageView->convertRectTo(screen->healthAppImageView->bounds(),
+                                                              screen->view().get());
   const auto button = screen->linkHealthAppButton->convertRectTo(
       screen->linkHealthAppButton->bounds(), screen->view().get());
   EXPECT_GT(icon.origin.x, button.origin.x);

@@ -23,7 +23,7 @@ class AppAndWatchSettingsViewController : public BaseViewController,
   static constexpr const char* screenName = "PROFILE_APP_WATCH_SETTINGS";
   static constexpr const char* zltAction = "APP_AND_WATCH_SETTING_ZLT_ACTION";
   static constexpr const char* tandryAction = "APP_AND_WATCH_SETTING_TANDRY_APP_ACTION";
-  static constexpr double linkedAppsRowHeight = 128;
+  static constexpr double linkedAppsRowHeight = 144;
 
   AppAndWatchSettingsViewController();
 

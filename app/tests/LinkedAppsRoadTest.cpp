@@ -118,8 +118,9 @@ class LinkedAppsRoadTest : public ::testing::Test {
                       : nullptr;
   }
 
-  // The profile tab, its app and watch settings option, then the health row's button.
-  std::shared_ptr<LinkedAppsViewController> openFromProfile() {
+  // The profile tab, its app and watch settings option (drawn when a picture is named), then the
+  // health row's button.
+  std::shared_ptr<LinkedAppsViewController> openFromProfile(const char* settingsPicture = nullptr) {
     vantaline::BaseViewController::showProfileTab();
     app().settle();
     auto navigation = stack();
@@ -155,6 +156,9 @@ class LinkedAppsRoadTest : public ::testing::Test {
     if (!cell || !cell->appleHealthButton)
       return nullptr;
     EXPECT_EQ(cell->appleHealthButton->currentTitle(), localized("apple_health_button_title"));
+    EXPECT_FALSE(cell->appleHealthView->isHidden()) << "the health entry on a phone";
+    if (settingsPicture)
+      picture(settingsPicture);
     EXPECT_TRUE(app().tap(cell->appleHealthButton));
     settleRunLoop(app(), 0.5);
     return top<LinkedAppsViewController>();
@@ -242,7 +246,7 @@ TEST_F(LinkedAppsRoadTest, LinkingListsTheRegionsTypesAndUnlinkingEndsTheExport)
   answer[T::bodyFatPercentage] = AuthorizationStatus::sharingDenied;
   HealthStore::setAuthorizationAnswer(answer);
   launch();
-  auto screen = openFromProfile();
+  auto screen = openFromProfile("AppAndWatchSettings.png");
   ASSERT_TRUE(screen) << "the health row opens the linked apps";
   EXPECT_EQ(screen->navigationItem().title, localized("app_setting_share_data"));
 

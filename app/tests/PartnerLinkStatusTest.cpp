@@ -40,7 +40,8 @@ class PartnerLinkStatusTest : public AnalyticsAppTest {
   }
 };
 
-TEST_F(PartnerLinkStatusTest, OnlyTheTextOneTrueAndOneLinkAndEachFieldKeepsItsDefaultOnAnotherType) {
+TEST_F(PartnerLinkStatusTest,
+       OnlyTheTextOneTrueAndOneLinkAndEachFieldKeepsItsDefaultOnAnotherType) {
   struct Case {
     const char* name;
     std::optional<Value> flag;  // under "linked" and "disconnected"; none: absent
@@ -81,8 +82,8 @@ TEST_F(PartnerLinkStatusTest, OnlyTheTextOneTrueAndOneLinkAndEachFieldKeepsItsDe
   EXPECT_TRUE(dated.prefKeys().empty()) << "pref that is no list";
   EXPECT_FALSE(dated.tokens) << "tokens that are no dictionary";
 
-  EXPECT_EQ(ZLTVitalStatus(Dictionary{{"pref", Value(Array{Value("bp"), Value(int64_t{3}),
-                                                            Value("sleep")})}})
+  EXPECT_EQ(ZLTVitalStatus(
+                Dictionary{{"pref", Value(Array{Value("bp"), Value(int64_t{3}), Value("sleep")})}})
                 .prefKeys(),
             (std::vector<std::string>{"bp", "sleep"}));
   EXPECT_TRUE(ZLTVitalStatus(Dictionary{{"pref", Value(Array{})}}).prefKeys().empty());
@@ -169,7 +170,9 @@ class RecordingTrackingDelegate : public vantaline::AppTrackingTableViewCellDele
                               const std::optional<AppTrackingItem>& item) override {
     heard.push_back("segment " + (item ? item->key : std::string("-")));
   }
-  void helpButtonClicked(const std::string& helpText) override { heard.push_back("help " + helpText); }
+  void helpButtonClicked(const std::string& helpText) override {
+    heard.push_back("help " + helpText);
+  }
   void zltButtonTapped() override { heard.push_back("zlt"); }
   void tandryButtonTapped() override { heard.push_back("tandry"); }
   void performSegueWithIdentifier(const std::string& identifier, platform::Object*) override {
@@ -220,8 +223,9 @@ TEST_F(PartnerLinkStatusTest, RowsAnswerTheirDelegateAndWithoutOneDoNothing) {
   tapAll();
   tracking->trackingTitleLabel->setText("Sleep");
   tracking->helpButtonAction();
-  EXPECT_EQ(delegate->heard, (std::vector<std::string>{"segment sleep", "segue LinkedAppsViewController",
-                                                        "zlt", "tandry", "help Sleep"}));
+  EXPECT_EQ(delegate->heard,
+            (std::vector<std::string>{"segment sleep", "segue LinkedAppsViewController", "zlt",
+                                      "tandry", "help Sleep"}));
   const auto after = tracked();
   ASSERT_EQ(after.size(), before.size() + 1);
   EXPECT_EQ(after.back(), "APP_AND_WATCH_SETTING_HEALTH_APP_ACTION");

@@ -31,7 +31,7 @@ int64_t integerOr0(const Value& value) {
 }
 
 // A deletion flag as the cloud sends it: an integer or the text of one, set when not 0.
-bool isMedicationFlagSet(const Value& flag) {
+bool isMedicationDeleteFlagSet(const Value& flag) {
   if (flag.isInteger())
     return flag.longLongValue() != 0;
   if (const std::string* text = flag.asString())
@@ -117,7 +117,7 @@ UserMedication UserMedication::fromDictionary(const Dictionary& d) {
   m.setStartDate(integerOr0(d["startDate"]));
   m.setUpdatedTimestamp(integerOr0(d["updatedDate"]));
   m.setEndDate(integerOr0(d["endDate"]));
-  m.setIsDeleted(isMedicationFlagSet(d["deleteFlag"]));
+  m.setIsDeleted(isMedicationDeleteFlagSet(d["deleteFlag"]));
   m.setTimeZone(d["timeZone"].isString() ? *d["timeZone"].asString() : std::string());
   m.setCreatedDate(integerOr0(d["createdDate"]));
   if (const std::string* v = d["medicineId"].asString())
@@ -182,7 +182,7 @@ UserMedication UserMedication::fromReminder(const Dictionary& d) {
   m.setCreatedDate(integerOr0(d["createdDate"]));
   if (!m.medicineID().empty() && m.startDate() > 0)
     m.setId(m.medicineID() + "_" + std::to_string(m.startDate()));
-  m.setIsDeleted(isMedicationFlagSet(d["deleteFlag"]));
+  m.setIsDeleted(isMedicationDeleteFlagSet(d["deleteFlag"]));
   if (const Array* list = d["reminderList"].asArray(); list && !list->empty())
     if (const Dictionary* first = list->front().asDictionary()) {
       if ((*first)["hour"].isInteger() && (*first)["minute"].isInteger()) {

@@ -30,6 +30,7 @@ void registerProfileScreens() {
   registerEKGSettingsClasses();
   registry.registerClass<TDGlobalMigrateDataViewController>("TDGlobalMigrateDataViewController");
   registry.registerClass<AppAndWatchSettingsViewController>("AppAndWatchSettingsViewController");
+  registerAppTrackingCells();
   registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");
   registry.registerClass<AutoSleepSettingsViewController>("AutoSleepSettingsViewController");
   // The my-devices screen and the screens it opens.

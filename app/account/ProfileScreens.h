@@ -1,13 +1,15 @@
 // The screens the profile tab's options open that the app shows as plain scenes for now: each is a
 // base screen of its own class (storyboard "Profile", identifier = class name) holding what the
-// profile tab hands it. registerProfileScreens() registers them, the profile tab and the
-// account-deleted confirmation by class name.
+// profile tab hands it (the app and watch settings screen has a header of its own).
+// registerProfileScreens() registers them, the profile tab and the account-deleted confirmation by
+// class name.
 #pragma once
 
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "account/AppAndWatchSettingsViewController.h"
 #include "account/GoalsViewController.h"
 #include "migration/TDGlobalMigrateDataViewController.h"
 #include "screen/BaseViewController.h"
@@ -17,7 +19,6 @@
 
 namespace vantaline {
 
-class AppAndWatchSettingsViewController : public BaseViewController {};
 class ProfileEventsListViewController : public BaseViewController {};
 class AutoSleepSettingsViewController : public BaseViewController {};
 

@@ -814,6 +814,10 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       keepLatestPerKey(migration, "MedicationReading", "readingId");
       break;
     }
+    case 563:
+      // The partner link status gains the disconnection and the vitals chosen for sharing: not
+      // disconnected, none chosen, as a new status has them.
+      break;
     case 564: {
       // Insights are keyed by their type, not by their message: of several stored insights of
       // one type the newest (by creation date) stays, a later stored one on a tie.

@@ -169,7 +169,7 @@ void registerAppClasses() {
   // --- End: the device screens the base screen presents ---
 
   // --- Dashboard navigation: the linked health apps and the automatic sleep settings ---
-  registry.registerClass<LinkedAppsViewController>("LinkedAppsViewController");
+  registerLinkedAppsClasses();
   registry.registerClass<AutoSleepViewController>("AutoSleepViewController");
   // --- End of dashboard navigation ---
 

@@ -36,6 +36,7 @@
 #include "shell/AppEKGDeviceSelectionServices.h"
 #include "shell/AppEKGHealthAppServices.h"
 #include "shell/AppEKGRecordingServices.h"
+#include "shell/AppHealthStoreSyncServices.h"
 #include "shell/AppHistoryBPReadingServices.h"
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
@@ -101,6 +102,7 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryWeightServices::install(std::make_shared<AppHistoryWeightServices>());
   HealthStoreActivities::install(std::make_shared<AppHealthStoreActivities>());
   EKGHealthAppServices::install(std::make_shared<AppEKGHealthAppServices>());
+  HealthStoreSyncServices::install(std::make_shared<AppHealthStoreSyncServices>());
   CardiogramScreenServices::install(std::make_shared<AppCardiogramScreenServices>());
   EKGRecordingServices::install(std::make_shared<AppEKGRecordingServices>());
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());

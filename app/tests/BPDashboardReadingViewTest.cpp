@@ -22,6 +22,7 @@
 #include "ui/Localization.h"
 #include "ui/RegionImageFolder.h"
 #include "ui/Utilities.h"
+#include "vitals/bloodpressure/BloodPressureDataManager.h"
 #include "vitals/bloodpressure/BloodPressureWithQuorel.h"
 #include "vitals/bloodpressure/UserTimePref.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardReadingView.h"

@@ -25,7 +25,7 @@ using namespace vantaline;
 using RF = ReadingFetchType;
 
 constexpr int kTokyo = 32400;
-constexpr const char* kUser = "wanda.weigh@example.org";
+constexpr const char* kWeightGraphUser = "wanda.weigh@example.org";
 
 Weight reading(int year, int month, int day, int hour, int minute, double kg) {
   std::tm parts{};
@@ -54,7 +54,7 @@ class WeightGraphTest : public VitalDataTest {
  protected:
   void SetUp() override {
     VitalDataTest::SetUp();
-    UserProfileManager::setCurrentUserEmail(kUser);
+    UserProfileManager::setCurrentUserEmail(kWeightGraphUser);
     storeProfile("kg");
     model_ = std::make_unique<HistoryWeightCompressedViewModel>();
   }
@@ -65,14 +65,14 @@ class WeightGraphTest : public VitalDataTest {
   }
   void storeProfile(const std::string& unit) {
     UserProfile profile;
-    profile.setEmailAddress(kUser);
+    profile.setEmailAddress(kWeightGraphUser);
     profile.setWeightUnit(unit);
     ASSERT_TRUE(
         database_->write([&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
   }
   void storeGoal(double kg) {
     UserGoals goals;
-    goals.setEmailAddress(kUser);
+    goals.setEmailAddress(kWeightGraphUser);
     goals.setWeight(kg);
     ASSERT_TRUE(database_->write([&] { database_->add(goals, platform::db::UpdatePolicy::all); }));
   }

@@ -10,6 +10,7 @@ void registerRecords(platform::db::Registry& registry) {
   registry.add(ConnectedDevice::sequenceNumberSchema());
   registry.add(ConnectedDevice::schema());
   // The partner-programme settings.
+  registry.add(ZLTVitalsTracking::schema());
   registry.add(ZLTVitalStatus::schema());
   registry.add(PartnerSettings::schema());
 }

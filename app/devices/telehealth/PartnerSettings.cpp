@@ -6,14 +6,116 @@
 
 namespace vantaline {
 
+namespace {
+
+// The link flags' forms: the text "1", the Bool true or the number 1.
+bool isTrueFlag(const platform::Value& value) {
+  if (const std::string* text = value.asString())
+    return *text == "1";
+  if (value.isBool())
+    return value.boolValue();
+  if (value.isInteger())
+    return value.longLongValue() == 1;
+  if (value.isDouble())
+    return value.doubleValue() == 1.0;
+  return false;
+}
+
+// The embedded records of a list field read with their own schema: a record not (or no longer) in a
+// database holds them as plain dictionaries, which need no registry lookup.
+std::vector<platform::db::Object> embeddedEntries(const platform::db::Object& owner,
+                                                  size_t index,
+                                                  const platform::db::SchemaPtr& schema) {
+  const platform::Array* entries = owner.value(index).asArray();
+  if (!entries)
+    return {};
+  bool plain = true;
+  for (const auto& entry : *entries)
+    plain = plain && entry.isDictionary();
+  if (!plain)
+    return owner.embeddedObjects(index);
+  std::vector<platform::db::Object> out;
+  for (const auto& entry : *entries)
+    out.push_back(platform::db::Object::fromDictionary(schema, *entry.asDictionary()));
+  return out;
+}
+
+std::optional<int64_t> number(const platform::Value& value) {
+  if (value.isNumber() && !value.isBool())
+    return value.longLongValue();
+  return std::nullopt;
+}
+
+}  // namespace
+
+ZLTAccessToken::ZLTAccessToken(const platform::Dictionary& dictionary) {
+  auto text = [&dictionary](const char* key) {
+    const std::string* value = dictionary.get(key).asString();
+    return value ? *value : std::string();
+  };
+  accessToken = text("access_token");
+  tokenType = text("token_type");
+  expiresIn = number(dictionary.get("expires_in")).value_or(0);
+  refreshToken = text("refresh_token");
+  scope = text("scope");
+}
+
+platform::db::SchemaPtr ZLTVitalsTracking::schema() {
+  using platform::db::FieldType;
+  static const platform::db::SchemaPtr schema = platform::db::makeSchema(
+      platform::db::RecordSchema("ZLTVitalsTracking").field("key", FieldType::string));
+  return schema;
+}
+
 platform::db::SchemaPtr ZLTVitalStatus::schema() {
   using platform::db::FieldType;
   static const platform::db::SchemaPtr schema =
       platform::db::makeSchema(platform::db::RecordSchema("ZLTVitalStatus")
                                    .field("linked", FieldType::boolean)
                                    .field("linkedDt", FieldType::integer)
-                                   .field("unlinkedDt", FieldType::integer));
+                                   .field("unlinkedDt", FieldType::integer)
+                                   .field("disconnected", FieldType::boolean)
+                                   .field("disconnectedDt", FieldType::integer)
+                                   .embedded("pref", "ZLTVitalsTracking", true));
   return schema;
+}
+
+ZLTVitalStatus::ZLTVitalStatus(const platform::Dictionary& dictionary) : Object(schema()) {
+  setLinked(isTrueFlag(dictionary.get("linked")));
+  setDisconnected(isTrueFlag(dictionary.get("disconnected")));
+  if (auto at = number(dictionary.get("linkedDt")))
+    setLinkedDt(*at);
+  if (auto at = number(dictionary.get("unlinkedDt")))
+    setUnlinkedDt(*at);
+  if (auto at = number(dictionary.get("disconnectedDt")))
+    setDisconnectedDt(*at);
+  if (const platform::Array* keys = dictionary.get("pref").asArray()) {
+    std::vector<ZLTVitalsTracking> pref;
+    for (const auto& key : *keys)
+      if (const std::string* text = key.asString())
+        pref.emplace_back(*text);
+    setPref(pref);
+  }
+  if (const platform::Dictionary* tokenSet = dictionary.get("tokens").asDictionary())
+    tokens = ZLTAccessToken(*tokenSet);
+}
+
+std::vector<ZLTVitalsTracking> ZLTVitalStatus::pref() const {
+  std::vector<ZLTVitalsTracking> pref;
+  for (auto& object : embeddedEntries(*this, kPref, ZLTVitalsTracking::schema()))
+    pref.emplace_back(std::move(object));
+  return pref;
+}
+
+void ZLTVitalStatus::setPref(const std::vector<ZLTVitalsTracking>& pref) {
+  setEmbedded(kPref, std::vector<platform::db::Object>(pref.begin(), pref.end()));
+}
+
+std::vector<std::string> ZLTVitalStatus::prefKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& entry : pref())
+    keys.push_back(entry.key());
+  return keys;
 }
 
 platform::db::SchemaPtr PartnerSettings::schema() {
@@ -32,12 +134,7 @@ PartnerSettings::PartnerSettings(const platform::Dictionary& dictionary) : Objec
   const platform::Dictionary* zlt = dictionary.get("zlt").asDictionary();
   if (!zlt)
     return;
-  ZLTVitalStatus status;
-  const platform::Value linked = zlt->get("linked");
-  status.setLinked(linked.isBool() ? linked.boolValue() : linked.longLongValue() != 0);
-  status.setLinkedDt(zlt->get("linkedDt").longLongValue());
-  status.setUnlinkedDt(zlt->get("unlinkedDt").longLongValue());
-  setZlt(status);
+  setZlt(ZLTVitalStatus(*zlt));
 }
 
 bool PartnerSettings::isZLTLinked(const std::string& emailAddress) {
@@ -56,6 +153,8 @@ bool PartnerSettings::isZLTLinked(const std::string& emailAddress) {
 }
 
 std::optional<ZLTVitalStatus> PartnerSettings::zlt() const {
+  if (const platform::Dictionary* plain = value(kZlt).asDictionary())
+    return ZLTVitalStatus(platform::db::Object::fromDictionary(ZLTVitalStatus::schema(), *plain));
   auto status = embeddedObject(kZlt);
   if (!status)
     return std::nullopt;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
@@ -17,13 +18,56 @@ class Database;
 
 namespace vantaline {
 
+// The partner service's token set as its sign-in answers it. Kept in memory only: a status read
+// back from the database has none.
+struct ZLTAccessToken {
+  ZLTAccessToken() = default;
+  // "access_token", "token_type", "expires_in" (seconds), "refresh_token" and "scope"; a key
+  // missing or of another type leaves its default.
+  explicit ZLTAccessToken(const platform::Dictionary& dictionary);
+
+  std::string accessToken;
+  std::string tokenType;
+  int64_t expiresIn = 0;
+  std::string refreshToken;
+  std::string scope;
+};
+
+// One kind of vital chosen for sharing with the partner service: "bp", "activity", "weight",
+// "temperature", "oxygen" or "sleep".
+class ZLTVitalsTracking : public platform::db::Object {
+ public:
+  enum Field : size_t { kKey = 0 };
+
+  static platform::db::SchemaPtr schema();
+  ZLTVitalsTracking() : Object(schema()) {}
+  explicit ZLTVitalsTracking(const std::string& key) : Object(schema()) { setKey(key); }
+  explicit ZLTVitalsTracking(platform::db::Object object) : Object(std::move(object)) {}
+
+  std::string key() const { return string(kKey); }
+  void setKey(const std::string& v) { set(kKey, platform::Value(v)); }
+};
+
 class ZLTVitalStatus : public platform::db::Object {
  public:
-  enum Field : size_t { kLinked = 0, kLinkedDt = 1, kUnlinkedDt = 2 };
+  enum Field : size_t {
+    kLinked = 0,
+    kLinkedDt = 1,
+    kUnlinkedDt = 2,
+    kDisconnected = 3,
+    kDisconnectedDt = 4,
+    kPref = 5,
+  };
 
   static platform::db::SchemaPtr schema();
   ZLTVitalStatus() : Object(schema()) {}
   explicit ZLTVitalStatus(platform::db::Object object) : Object(std::move(object)) {}
+  // The "zlt" entry of the profile's "partnerSettings" (and of what the sharing screen sends):
+  // "linked" and "disconnected" are true for the text "1", the Bool true or the number 1 and
+  // false for anything else (the text "true" included); "linkedDt", "unlinkedDt" and
+  // "disconnectedDt" are numbers; "pref" a list of texts; "tokens" a dictionary. A key missing or
+  // of another type leaves its field at the default.
+  explicit ZLTVitalStatus(const platform::Dictionary& dictionary);
 
   // The partner health-record link is active.
   bool linked() const { return boolean(kLinked); }
@@ -33,6 +77,18 @@ class ZLTVitalStatus : public platform::db::Object {
   void setLinkedDt(int64_t v) { set(kLinkedDt, platform::Value(v)); }
   int64_t unlinkedDt() const { return integer(kUnlinkedDt); }
   void setUnlinkedDt(int64_t v) { set(kUnlinkedDt, platform::Value(v)); }
+  // The service reports the link as disconnected, and since when (0 for none).
+  bool disconnected() const { return boolean(kDisconnected); }
+  void setDisconnected(bool v) { set(kDisconnected, platform::Value(v)); }
+  int64_t disconnectedDt() const { return integer(kDisconnectedDt); }
+  void setDisconnectedDt(int64_t v) { set(kDisconnectedDt, platform::Value(v)); }
+  // The vitals chosen for sharing, in the order written.
+  std::vector<ZLTVitalsTracking> pref() const;
+  void setPref(const std::vector<ZLTVitalsTracking>& pref);
+  std::vector<std::string> prefKeys() const;
+
+  // The service's tokens: held by this object only, never written to the database.
+  std::optional<ZLTAccessToken> tokens;
 };
 
 class PartnerSettings : public platform::db::Object {
@@ -42,8 +98,8 @@ class PartnerSettings : public platform::db::Object {
   static platform::db::SchemaPtr schema();
   PartnerSettings() : Object(schema()) {}
   explicit PartnerSettings(platform::db::Object object) : Object(std::move(object)) {}
-  // From the "partnerSettings" form: "emailAddress" and the "zlt" object ("linked" as a Bool or
-  // a number, "linkedDt", "unlinkedDt").
+  // From the "partnerSettings" form: "emailAddress" and the "zlt" object (ZLTVitalStatus's
+  // dictionary form).
   explicit PartnerSettings(const platform::Dictionary& dictionary);
 
   // Whether the partner health-record link of that user's record is active, read from the default

@@ -6,6 +6,7 @@
 #include "base/NotificationExtensions.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
+#include "health/AppleHealthDataTypeCells.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/RegionZLTAPIConfiguration.h"
@@ -119,18 +121,6 @@ void AppTrackingTableViewCell::layoutSubviews() {
   choice->setFrame(platform::ui::Rect(bounds.width() / 2, 8, bounds.width() / 2 - 16, 32));
 }
 
-AppleHealthDataHeaderTableCell::AppleHealthDataHeaderTableCell() {
-  headerLabel = zltshare::label(15, "#0A1F44");
-  headerLabel->setFont(appFont(FontStyle::bold, 15));
-  contentView()->addSubview(headerLabel);
-}
-
-void AppleHealthDataHeaderTableCell::layoutSubviews() {
-  TableViewCell::layoutSubviews();
-  const auto bounds = contentView()->bounds();
-  headerLabel->setFrame(platform::ui::Rect(16, 0, bounds.width() - 32, bounds.height()));
-}
-
 // --- Screen
 
 ZLTShareDataViewController::ZLTShareDataViewController() = default;
@@ -166,7 +156,11 @@ void ZLTShareDataViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   std::weak_ptr<ZLTShareDataViewController> weak = self();
   measurementsTable->registerCell(zltshare::kHeaderIdentifier, [] {
-    return std::make_shared<AppleHealthDataHeaderTableCell>();
+    auto nib = platform::ui::Storyboard::nibNamed(zltshare::kHeaderIdentifier);
+    auto cell = nib ? std::dynamic_pointer_cast<AppleHealthDataHeaderTableCell>(
+                          nib->instantiateNib(zltshare::kHeaderIdentifier, nullptr))
+                    : nullptr;
+    return cell ? cell : std::make_shared<AppleHealthDataHeaderTableCell>();
   });
   measurementsTable->registerCell(zltshare::kRowIdentifier,
                                   [] { return std::make_shared<AppTrackingTableViewCell>(); });
@@ -411,7 +405,7 @@ std::shared_ptr<platform::ui::TableViewCell> ZLTShareDataViewController::cellFor
       table.dequeueReusableCell(zltshare::kRowIdentifier, indexPath));
   const auto& vital = ZLTShareDataViewModel::offeredVitals().at(static_cast<size_t>(indexPath.row));
   cell->configure(vital, viewModel.sharing[vital]);
-  cell->delegate = std::static_pointer_cast<AppTrackingTableViewCellDelegate>(self());
+  cell->delegate = std::static_pointer_cast<SharingChoiceCellDelegate>(self());
   return cell;
 }
 
@@ -420,11 +414,11 @@ std::shared_ptr<platform::ui::View> ZLTShareDataViewController::viewForHeaderInS
     int) {
   auto cell = std::dynamic_pointer_cast<AppleHealthDataHeaderTableCell>(
       table.dequeueReusableCell(zltshare::kHeaderIdentifier));
-  if (!cell)
+  if (!cell || !cell->lblHeader)
     return nullptr;
-  cell->headerLabel->setText(localized("measurements_to_share_text"));
-  cell->headerLabel->setTextColor(colorFromHexString("#0A1F44", 1));
-  return cell->contentView();
+  cell->lblHeader->setText(localized("measurements_to_share_text"));
+  cell->lblHeader->setTextColor(colorFromHexString("#0A1F44", 1));
+  return cell;
 }
 
 }  // namespace vantaline

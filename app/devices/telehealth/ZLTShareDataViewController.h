@@ -60,9 +60,9 @@ class AppTrackingTableViewCell;
 class CustomSegmentedControl;
 
 // What a measurement row tells its screen when its sharing choice changes.
-class AppTrackingTableViewCellDelegate {
+class SharingChoiceCellDelegate {
  public:
-  virtual ~AppTrackingTableViewCellDelegate() = default;
+  virtual ~SharingChoiceCellDelegate() = default;
   virtual void appTrackingCellDidChange(AppTrackingTableViewCell& cell,
                                         const std::string& item) = 0;
 };
@@ -75,23 +75,15 @@ class AppTrackingTableViewCell : public platform::ui::TableViewCell {
   std::string item;
   std::shared_ptr<platform::ui::Label> titleLabel;
   std::shared_ptr<CustomSegmentedControl> choice;
-  std::weak_ptr<AppTrackingTableViewCellDelegate> delegate;
+  std::weak_ptr<SharingChoiceCellDelegate> delegate;
   void configure(const std::string& vital, bool shared);
-  void layoutSubviews() override;
-};
-
-// The header row of the measurement list.
-class AppleHealthDataHeaderTableCell : public platform::ui::TableViewCell {
- public:
-  AppleHealthDataHeaderTableCell();
-  std::shared_ptr<platform::ui::Label> headerLabel;
   void layoutSubviews() override;
 };
 
 class ZLTShareDataViewController : public BaseViewController,
                                    public platform::ui::TableViewDataSource,
                                    public platform::ui::TableViewDelegate,
-                                   public AppTrackingTableViewCellDelegate,
+                                   public SharingChoiceCellDelegate,
                                    public CustomAlertViewActionDelegate {
  public:
   ZLTShareDataViewController();

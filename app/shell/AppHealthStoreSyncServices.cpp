@@ -1,0 +1,11 @@
+#include "shell/AppHealthStoreSyncServices.h"
+
+#include "sync/SynchronizationManager.h"
+
+namespace vantaline {
+
+void AppHealthStoreSyncServices::startHealthAppSync() {
+  SynchronizationManager::shared().startHealthAppSync();
+}
+
+}  // namespace vantaline

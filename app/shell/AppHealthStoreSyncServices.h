@@ -1,0 +1,13 @@
+// The health store's screens' sync requests, answered by the synchronisation manager.
+#pragma once
+
+#include "health/HealthStoreSyncServices.h"
+
+namespace vantaline {
+
+class AppHealthStoreSyncServices : public HealthStoreSyncServices {
+ public:
+  void startHealthAppSync() override;
+};
+
+}  // namespace vantaline

@@ -1,0 +1,384 @@
+// The linked-apps screen in the app as `vantaline` starts it (the composition root, the app
+// delegate and its window, the web-service stand-in on loopback, the in-memory health store and
+// the virtual clock; no app service installed here), reached as the user reaches it: the profile
+// tab, its app and watch settings option, the health row's button. Linking with the permission
+// sheet, the list of the region's data types with each type's sharing state, unlinking (the
+// store's deliveries off, the export's watches stopped, a new reading no longer written), a
+// refusal, the error state with its pop-up, and right-to-left. Pictures are drawn to
+// build/app/gallery/LinkedApps-*.png.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "account/AppAndWatchSettingsViewController.h"
+#include "account/ProfileViewController.h"
+#include "account/ProfileViewModel.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "health/AppTrackingCells.h"
+#include "health/AppleHealthDataTypeCells.h"
+#include "health/HealthAppManager.h"
+#include "health/LinkedAppsViewController.h"
+#include "health/VitalHealthAppManagers.h"
+#include "platform/dispatch/OperationQueue.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest::linkedappsroad {
+namespace {
+
+using platform::health::AuthorizationStatus;
+using platform::health::HealthStore;
+using T = platform::health::SampleTypeIdentifier;
+using vantaline::HealthAppManager;
+using vantaline::LinkedAppsViewController;
+using vantaline::localized;
+
+constexpr const char* kUser = "linked.apps@example.org";
+
+class LinkedAppsRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+    standIn_ = startStandIn();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    HealthAppManager::shared().invalidateObservers();
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A signed-in US user, the app started on the dashboard.
+  void launch() {
+    signInAtStandIn(*standIn_, kUser, "Road#Pass-11");
+    markUserSignedIn(kUser);
+    markTutorialsSeen();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    defaults->setBool(true, "isFirstTimeLoginSetupDone");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string(country));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kUser);
+    profile.setCountry(country);
+    profile.setLocale(language);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+
+  static std::shared_ptr<platform::ui::NavigationController> stack() {
+    auto delegate = vantaline::AppDelegate::current();
+    auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(
+        delegate && delegate->window() ? delegate->window()->rootViewController() : nullptr);
+    return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
+                      tabs->selectedViewController())
+                : nullptr;
+  }
+  template <class Screen>
+  static std::shared_ptr<Screen> top() {
+    auto navigation = stack();
+    return navigation ? std::dynamic_pointer_cast<Screen>(navigation->topViewController())
+                      : nullptr;
+  }
+
+  // The profile tab, its app and watch settings option (drawn when a picture is named), then the
+  // health row's button.
+  std::shared_ptr<LinkedAppsViewController> openFromProfile(const char* settingsPicture = nullptr) {
+    vantaline::BaseViewController::showProfileTab();
+    app().settle();
+    auto navigation = stack();
+    auto profile = navigation && !navigation->viewControllers().empty()
+                       ? std::dynamic_pointer_cast<vantaline::ProfileViewController>(
+                             navigation->viewControllers().front())
+                       : nullptr;
+    EXPECT_TRUE(profile) << "the profile tab";
+    if (!profile)
+      return nullptr;
+    const auto& options = profile->viewModel->profileOptions;
+    std::optional<size_t> row;
+    for (size_t i = 0; i < options.size(); ++i)
+      if (options[i][vantaline::ProfileViewModel::KEY_PROFILE_IDENTIFIER] ==
+          platform::Value("AppAndWatchSettingsViewController"))
+        row = i;
+    EXPECT_TRUE(row) << "the profile offers the app and watch settings";
+    if (!row)
+      return nullptr;
+    const platform::ui::IndexPath path(0, static_cast<int64_t>(*row));
+    profile->profileOptionsCollectionView->scrollToItem(path, false);
+    app().settle();
+    auto option = profile->profileOptionsCollectionView->cellForItem(path);
+    EXPECT_TRUE(option && app().tap(option));
+    settleRunLoop(app(), 0.5);
+    auto settings = top<vantaline::AppAndWatchSettingsViewController>();
+    EXPECT_TRUE(settings) << "the app and watch settings";
+    if (!settings)
+      return nullptr;
+    auto cell = std::dynamic_pointer_cast<vantaline::AppHealthTrackingTableCell>(
+        settings->appSettingsTableView->cellForRow({0, 0}));
+    EXPECT_TRUE(cell && cell->appleHealthButton) << "the linked apps row";
+    if (!cell || !cell->appleHealthButton)
+      return nullptr;
+    EXPECT_EQ(cell->appleHealthButton->currentTitle(), localized("apple_health_button_title"));
+    EXPECT_FALSE(cell->appleHealthView->isHidden()) << "the health entry on a phone";
+    if (settingsPicture)
+      picture(settingsPicture);
+    EXPECT_TRUE(app().tap(cell->appleHealthButton));
+    settleRunLoop(app(), 0.5);
+    return top<LinkedAppsViewController>();
+  }
+
+  bool tapLink(LinkedAppsViewController& screen) {
+    const bool tapped = static_cast<bool>(app().tap(screen.linkHealthAppButton));
+    settleRunLoop(app(), 1);
+    return tapped;
+  }
+
+  // The rows the list shows: each section's header, then its rows as "name: status".
+  static std::vector<std::string> shownList(LinkedAppsViewController& screen) {
+    std::vector<std::string> lines;
+    auto& table = *screen.appleHealthDataTypesTableView;
+    for (int section = 0; section < table.numberOfSections(); ++section) {
+      auto header = std::dynamic_pointer_cast<vantaline::AppleHealthDataHeaderTableCell>(
+          screen.viewForHeaderInSection(table, section));
+      lines.push_back("# " + (header ? header->lblHeader->text() : std::string("-")));
+      for (int row = 0; row < table.numberOfRowsInSection(section); ++row) {
+        auto cell = std::dynamic_pointer_cast<vantaline::AppleHealthDataTypesTableCell>(
+            screen.cellForRowAt(table, {section, row}));
+        lines.push_back(cell ? cell->lblName->text() + ": " + cell->statusLabel->text() : "-");
+      }
+    }
+    return lines;
+  }
+  static std::string linkTitle(const LinkedAppsViewController& screen) {
+    return screen.linkHealthAppButton->titleForState(platform::ui::ControlState::normal)
+        .value_or("");
+  }
+
+  void picture(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto delegate = vantaline::AppDelegate::current();
+    ASSERT_TRUE(delegate && delegate->window());
+    EXPECT_TRUE(platform::ui::snapshot(folder / ("LinkedApps-" + name)));
+  }
+
+  // A blood-pressure reading measured `minutesAgo` before now, as a transfer stores it.
+  static void storePressure(int minutesAgo, int64_t systolic) {
+    vantaline::BloodPressure reading;
+    const auto at = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970 * 1000) -
+                    int64_t{minutesAgo} * 60000;
+    reading.setStartDate(at);
+    reading.setMeasurementLocalDate(at);
+    reading.setSystolic(systolic);
+    reading.setDiastolic(80);
+    reading.setPulse(66);
+    reading.setSequenceNumber(minutesAgo);
+    storeRecord(reading);
+  }
+  // The systolic values of the pressure correlations in the store.
+  std::vector<double> systolicInStore() {
+    std::atomic<bool> done{false};
+    std::vector<double> values;
+    HealthStore::create()->samples(
+        T::bloodPressureCorrelation, platform::Date(0), platform::Date::now(),
+        [&](std::vector<platform::health::QuantitySample> found, std::optional<platform::Error>) {
+          for (const auto& correlation : found)
+            for (const auto& member : correlation.objects)
+              if (member.type == T::bloodPressureSystolic)
+                values.push_back(member.value);
+          done = true;
+        });
+    EXPECT_TRUE(
+        platform::RunLoop::main().runUntil([&] { return done.load(); }, std::chrono::seconds(10)));
+    return values;
+  }
+
+  std::string language = "en-US";
+  std::string country = "US";
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+TEST_F(LinkedAppsRoadTest, LinkingListsTheRegionsTypesAndUnlinkingEndsTheExport) {
+  // The user allows everything but the body-mass index and body fat in the permission sheet.
+  std::map<T, AuthorizationStatus> answer;
+  for (auto type : platform::health::allTypes())
+    answer[type] = AuthorizationStatus::sharingAuthorized;
+  answer[T::bodyMassIndex] = AuthorizationStatus::sharingDenied;
+  answer[T::bodyFatPercentage] = AuthorizationStatus::sharingDenied;
+  HealthStore::setAuthorizationAnswer(answer);
+  launch();
+  auto screen = openFromProfile("AppAndWatchSettings.png");
+  ASSERT_TRUE(screen) << "the health row opens the linked apps";
+  EXPECT_EQ(screen->navigationItem().title, localized("app_setting_share_data"));
+
+  // Unlinked: no data types, the link button.
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_unlinked"));
+  EXPECT_EQ(linkTitle(*screen), "  " + localized("def_link") + "  ");
+  EXPECT_EQ(screen->appleHealthDataTypesTableView->numberOfSections(), 0);
+  EXPECT_TRUE(screen->syncDataView->isHidden());
+  picture("Unlinked.png");
+
+  // Linking: the permission sheet grants, the region's sections with each type's state.
+  ASSERT_TRUE(tapLink(*screen));
+  EXPECT_TRUE(HealthAppManager::isAuthorised());
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_linked"));
+  EXPECT_EQ(linkTitle(*screen), "  " + localized("def_unlink") + "  ");
+  const std::string on = "ON", off = "OFF";
+  const std::vector<std::string> linkedList{
+      "# " + localized("def_blood_pressure"),
+      localized("def_systolic") + ": " + on,
+      localized("def_diastolic") + ": " + on,
+      localized("def_heart_rate") + ": " + on,
+      "# " + localized("def_activity"),
+      localized("apple_health_data_type_steps") + ": " + on,
+      localized("apple_health_data_type_distance") + ": " + on,
+      localized("apple_health_data_type_active_energy") + ": " + on,
+      "# " + localized("def_weight"),
+      localized("def_weight") + ": " + on,
+      localized("def_bmi") + ": " + off,
+      localized("def_body_fat") + ": " + off,
+  };
+  std::vector<std::string> shown = shownList(*screen);
+  ASSERT_GE(shown.size(), linkedList.size());
+  EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + linkedList.size()), linkedList);
+  // A refused type's badge is red, an allowed one blue.
+  auto table = screen->appleHealthDataTypesTableView;
+  auto allowed = std::dynamic_pointer_cast<vantaline::AppleHealthDataTypesTableCell>(
+      screen->cellForRowAt(*table, {2, 0}));
+  ASSERT_TRUE(allowed);
+  EXPECT_EQ(allowed->statusView->backgroundColor(), vantaline::colorFromHexString("#0168B5", 1));
+  auto refused = std::dynamic_pointer_cast<vantaline::AppleHealthDataTypesTableCell>(
+      screen->cellForRowAt(*table, {2, 1}));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->statusView->backgroundColor(), vantaline::colorFromHexString("#FF2600", 1));
+  picture("Linked.png");
+
+  // While linked, a new reading goes to the store.
+  storePressure(5, 131);
+  settleRunLoop(app(), 5);
+  EXPECT_EQ(systolicInStore(), std::vector<double>{131});
+
+  // Unlinking: deliveries off, the export's watches stopped, nothing more written.
+  ASSERT_TRUE(vantaline::BPHealthAppManager::shared().isObserving());
+  ASSERT_TRUE(tapLink(*screen));
+  EXPECT_FALSE(HealthAppManager::isAuthorised());
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_unlinked"));
+  EXPECT_EQ(screen->appleHealthDataTypesTableView->numberOfSections(), 0);
+  EXPECT_TRUE(HealthStore::backgroundDeliveryTypes().empty());
+  EXPECT_FALSE(vantaline::BPHealthAppManager::shared().isObserving());
+  storePressure(2, 142);
+  settleRunLoop(app(), 5);
+  EXPECT_EQ(systolicInStore(), std::vector<double>{131}) << "no reading written once unlinked";
+}
+
+TEST_F(LinkedAppsRoadTest, ARefusalLeavesTheAppUnlinkedAndAStoreErrorOpensTheSettingsPopUp) {
+  launch();
+  auto screen = openFromProfile();
+  ASSERT_TRUE(screen);
+
+  // No health data on the system: the sheet answers that nothing was granted.
+  HealthStore::setHealthDataAvailable(false);
+  ASSERT_TRUE(tapLink(*screen));
+  EXPECT_FALSE(HealthAppManager::isAuthorised()) << "a refusal does not link";
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_unlinked"));
+  EXPECT_EQ(screen->appleHealthDataTypesTableView->numberOfSections(), 0);
+  picture("Refused.png");
+
+  // The store answers with an error: kept, the error state, still unlinked.
+  HealthStore::setHealthDataAvailable(true);
+  HealthStore::setAuthorizationErrorCode(int64_t{5});
+  ASSERT_TRUE(tapLink(*screen));
+  EXPECT_FALSE(HealthAppManager::isAuthorised());
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_error"));
+  EXPECT_EQ(linkTitle(*screen), "  " + localized("def_link") + "  ");
+  picture("Error.png");
+
+  // With errors kept the button opens the settings pop-up and leaves the link as it is.
+  platform::ui::Application::shared().setOpenableSchemes({"health"});
+  ASSERT_TRUE(tapLink(*screen));
+  auto alert = shownAlert();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), LinkedAppsViewController::healthSettingsAlertTag);
+  EXPECT_EQ(alert->titleMessageLabel->text(), localized("apple_health_settings_update_title"));
+  const auto message = alertMessage().value_or("");
+  EXPECT_NE(message.find("Tandry"), std::string::npos) << message;
+  EXPECT_EQ(message.find("{AppName}"), std::string::npos) << message;
+  EXPECT_FALSE(HealthAppManager::isAuthorised());
+  picture("ErrorAlert.png");
+
+  // Its positive button opens the Health app and forgets the errors; back in the foreground the
+  // screen shows the link state again.
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_open"), 1));
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().back(),
+            HealthAppManager::healthAppURL());
+  EXPECT_FALSE(HealthAppManager::storedErrors().has_value());
+  platform::NotificationCenter::defaultCenter().post(
+      {platform::ui::Application::willEnterForegroundNotification, platform::Value(),
+       platform::Value()});
+  app().settle();
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_unlinked"));
+}
+
+TEST_F(LinkedAppsRoadTest, RightToLeftShiftsTheLinkTitleAndMirrorsTheLinkArea) {
+  language = "ar";
+  country = "AE";
+  platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::forceRightToLeft);
+  platform::UserDefaults::standard()->setBool(true, "authorised");
+  launch();
+  auto screen = openFromProfile();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->linkHealthAppButton->titleEdgeInsets, (platform::ui::EdgeInsets{0, 0, 0, -10}));
+  EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_linked"));
+  // The icon stands at the right edge, the link button at the left.
+  app().settle();
+  const auto icon = screen->healthAppImageView->convertRectTo(screen->healthAppImageView->bounds(),
+                                                              screen->view().get());
+  const auto button = screen->linkHealthAppButton->convertRectTo(
+      screen->linkHealthAppButton->bounds(), screen->view().get());
+  EXPECT_GT(icon.origin.x, button.origin.x);
+  picture("Linked-ar.png");
+}
+
+}  // namespace
+}  // namespace apptest::linkedappsroad

@@ -6,6 +6,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "region/AppIconsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"

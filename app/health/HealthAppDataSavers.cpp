@@ -18,7 +18,7 @@ using platform::Value;
 using platform::db::Database;
 using platform::db::UpdatePolicy;
 
-std::optional<int64_t> integerOf(const Dictionary& dictionary, const char* key) {
+std::optional<int64_t> storedInteger(const Dictionary& dictionary, const char* key) {
   const Value value = dictionary.get(key);
   if (value.isInteger())
     return value.integerValue();
@@ -60,7 +60,7 @@ void takeNumbers(Temperature& record, const Dictionary& dictionary) {
     record.setTemperature(*value);
   if (auto value = realOf(dictionary, "temperatureInCelsius"))
     record.setTemperatureInCelsius(*value);
-  if (auto unit = integerOf(dictionary, "deviceTemperatureUnit"))
+  if (auto unit = storedInteger(dictionary, "deviceTemperatureUnit"))
     record.setTemperatureUnit(*unit);
 }
 
@@ -72,7 +72,7 @@ size_t storeReadings(Database& database, const std::vector<Dictionary>& readings
   for (const auto& dictionary : readings) {
     Record record(dictionary);
     takeNumbers(record, dictionary);
-    if (auto localDate = integerOf(dictionary, "measurementLocalDate"))
+    if (auto localDate = storedInteger(dictionary, "measurementLocalDate"))
       record.setMeasurementLocalDate(*localDate);
     record.setUpdatedTimestamp(currentTimeMilliseconds());
     record.setSyncTimestamp(0);
@@ -105,9 +105,9 @@ platform::Result<size_t> WeightHealthAppDataSaver::save(const std::vector<Dictio
     size_t stored = 0;
     for (const auto& dictionary : readings) {
       Weight reading(dictionary);
-      if (auto start = integerOf(dictionary, "measurementDate")) {
+      if (auto start = storedInteger(dictionary, "measurementDate")) {
         auto existing = database_->object<Weight>(Value(*start));
-        auto modified = integerOf(dictionary, "modifiedDate");
+        auto modified = storedInteger(dictionary, "modifiedDate");
         if (existing && modified && *modified > existing->updatedTimestamp())
           reading.setUpdatedTimestamp(*modified);
       }

@@ -49,6 +49,7 @@ class CustomMonthSelectionPickerView : public platform::ui::MessageView,
   void valueChanged();
   void backgroundAction();
   void didEndPresentation() override;
+  bool wantsDimmedBackgroundTaps() const override { return true; }
   void dimmedBackgroundTapped() override;
 
   int numberOfComponents(platform::ui::PickerView&) override { return 2; }

@@ -106,15 +106,17 @@ void MessagePresenter::present(Entry e) {
     auto dim = std::make_shared<View>(b);
     dim->setBackgroundColor(e.config.dimColor ? e.config.dimColor->withAlpha(e.config.dimAlpha)
                                               : Color::white(0, e.config.dimAlpha));
-    std::weak_ptr<MessageView> tapped = e.view;
     const bool hides = e.config.dimTapHides;
-    dim->addGestureRecognizer(
-        std::make_shared<TapGestureRecognizer>([hideIf, tapped, hides](GestureRecognizer&) {
-          if (auto message = tapped.lock())
-            message->dimmedBackgroundTapped();
-          if (hides)
-            hideIf();
-        }));
+    if (hides || e.view->wantsDimmedBackgroundTaps()) {
+      std::weak_ptr<MessageView> tapped = e.view;
+      dim->addGestureRecognizer(
+          std::make_shared<TapGestureRecognizer>([hideIf, tapped, hides](GestureRecognizer&) {
+            if (auto message = tapped.lock(); message && message->wantsDimmedBackgroundTaps())
+              message->dimmedBackgroundTapped();
+            if (hides)
+              hideIf();
+          }));
+    }
     window_->addSubview(dim);
   }
   auto& view = e.view;

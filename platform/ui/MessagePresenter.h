@@ -35,8 +35,10 @@ class MessageView : public View {
   // Called when whatever showed the view (the presenter, or another host of message views) lets
   // it go.
   virtual void didEndPresentation() {}
-  // A tap on the dimmed background the message is shown over (before the presenter hides the
-  // message when its configuration says so).
+  // A message that answers taps on the dimmed background it is shown over: the presenter then
+  // calls dimmedBackgroundTapped() on each (before it hides the message when its configuration
+  // says so). Otherwise such a tap does nothing but what the configuration says.
+  virtual bool wantsDimmedBackgroundTaps() const { return false; }
   virtual void dimmedBackgroundTapped() {}
 
  private:

@@ -455,10 +455,7 @@ void GoalsViewController::configureInputVisibility() {
       sleepInputView->setHidden(true);
     if (weightSegmentedControl) {
       weightSegmentedControl->setHidden(false);
-      std::string options = GoalsViewModel::poundLabel() + "|" + GoalsViewModel::kilogramLabel();
-      if (UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry()))
-        options += "|" + GoalsViewModel::stoneLabel();
-      weightSegmentedControl->setOptions(options);
+      weightSegmentedControl->setOptions(goalform::weightUnitOptions());
       weightSegmentedControl->updateView();
     }
   }
@@ -722,11 +719,7 @@ void GoalsViewController::weightUnitValueChanged() {
   }
   if (weightErrorView)
     weightErrorView->setHidden(true);
-  if (weightTextField) {
-    const std::string text = weightTextField->text();
-    weightTextField->setText(text.substr(0, text.find(' ')));
-    weightTextField->becomeFirstResponder();
-  }
+  goalform::keepNumberAndEdit(weightTextField);
   const int segment = static_cast<int>(weightSegmentedControl->selectedSegmentIndex);
   changeWeightUnit(segment, typed);
   if (weightSecondaryStack)
@@ -806,11 +799,7 @@ void GoalsViewController::showWeight(double value, UnitType unit) {
 
 void GoalsViewController::showError(const std::shared_ptr<ErrorView>& view,
                                     const std::string& message) {
-  if (!view)
-    return;
-  if (view->errorLabel)
-    view->errorLabel->setText(message);
-  view->setHidden(false);
+  goalform::showFieldError(view, message);
   if (this->view())
     this->view()->setNeedsLayout();
 }

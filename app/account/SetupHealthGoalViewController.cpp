@@ -253,10 +253,7 @@ void SetHealthGoals::setUpView() {
 void SetHealthGoals::configureWeightUnitOptions() {
   if (!weightSegmentedControl)
     return;
-  std::string options = GoalsViewModel::poundLabel() + "|" + GoalsViewModel::kilogramLabel();
-  if (UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry()))
-    options += "|" + GoalsViewModel::stoneLabel();
-  weightSegmentedControl->setOptions(options);
+  weightSegmentedControl->setOptions(goalform::weightUnitOptions());
   weightSegmentedControl->updateView();
 }
 
@@ -412,11 +409,7 @@ void SetHealthGoals::weightSegmentAction() {
   if (weightErrorView)
     weightErrorView->setHidden(true);
   const bool typed = sgHasText(weightTextField);
-  if (weightTextField) {
-    const std::string text = weightTextField->text();
-    weightTextField->setText(text.substr(0, text.find(' ')));
-    weightTextField->becomeFirstResponder();
-  }
+  goalform::keepNumberAndEdit(weightTextField);
   const int segment = static_cast<int>(weightSegmentedControl->selectedSegmentIndex);
   changeWeightUnit(segment, typed);
   if (weightPrimaryStackView)
@@ -515,11 +508,7 @@ void SetHealthGoals::showWeight(double kilograms, UnitType unit) {
 // --- Validation and saving
 
 void SetHealthGoals::showError(const std::shared_ptr<ErrorView>& view, const std::string& message) {
-  if (!view)
-    return;
-  if (view->errorLabel)
-    view->errorLabel->setText(message);
-  view->setHidden(false);
+  goalform::showFieldError(view, message);
 }
 
 int SetHealthGoals::validateAndSaveGoals() {

@@ -13,23 +13,12 @@
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/StackView.h"
 #include "platform/ui/Storyboard.h"
+#include "rewards/RewardsFormatting.h"
 #include "ui/ColorHelpers.h"
 #include "ui/HistoryDates.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
-
-namespace earningscell {
-
-// The number a text starts with ("75%" → 75); 0 when it starts with none.
-double leadingNumber(const std::string& text) {
-  const char* start = text.c_str();
-  char* end = nullptr;
-  const double number = std::strtod(start, &end);
-  return end == start ? 0 : number;
-}
-
-}  // namespace earningscell
 
 EarningsTableViewCell::EarningsTableViewCell() {
   declareOutlet("rewardsView", rewardsView);
@@ -101,7 +90,7 @@ void EarningsTableViewCell::configure(const EarningsInfo& row,
   if (panel.weeklyEarningsButton)
     panel.weeklyEarningsButton->setHidden(row.monthlyBonusEarnedPoints == "0");
   if (panel.circularProgressView) {
-    panel.circularProgressView->setValue(earningscell::leadingNumber(row.percentage));
+    panel.circularProgressView->setValue(rewardsLeadingNumber(row.percentage));
     panel.circularProgressView->font = fontNamed("Lato-Bold", 28);
     panel.circularProgressView->setNeedsDisplay();
   }

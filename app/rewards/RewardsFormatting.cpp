@@ -1,6 +1,7 @@
 #include "rewards/RewardsFormatting.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NumberFormatter.h"
@@ -26,6 +27,13 @@ std::string rewardsCurrencySymbol(const std::string& currencyCode) {
 
 std::string rewardsMoneyText(const std::string& currencyCode, int64_t amount) {
   return rewardsCurrencySymbol(currencyCode) + std::to_string(amount);
+}
+
+double rewardsLeadingNumber(const std::string& text) {
+  const char* start = text.c_str();
+  char* end = nullptr;
+  const double number = std::strtod(start, &end);
+  return end == start ? 0 : number;
 }
 
 }  // namespace vantaline

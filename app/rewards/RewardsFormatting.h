@@ -15,5 +15,7 @@ std::string rewardsPointsText(int64_t points);
 std::string rewardsCurrencySymbol(const std::string& currencyCode);
 // The symbol of the code followed by the amount's plain digits.
 std::string rewardsMoneyText(const std::string& currencyCode, int64_t amount);
+// The number a text starts with ("75%" → 75); 0 when it starts with none.
+double rewardsLeadingNumber(const std::string& text);
 
 }  // namespace vantaline

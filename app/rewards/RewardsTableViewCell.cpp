@@ -16,18 +16,6 @@
 
 namespace vantaline {
 
-namespace rewardscell {
-
-// The number the text starts with; 0 when it starts with none.
-double leadingNumber(const std::string& text) {
-  const char* start = text.c_str();
-  char* end = nullptr;
-  const double number = std::strtod(start, &end);
-  return end == start ? 0 : number;
-}
-
-}  // namespace rewardscell
-
 RewardsTableViewCell::RewardsTableViewCell() {
   declareOutlet("categoryImageView", categoryImageView);
   declareOutlet("categoryName", categoryName);
@@ -60,7 +48,7 @@ void RewardsTableViewCell::configure(const RewardInfo& row) {
   if (percentageValueLabel)
     percentageValueLabel->setText(row.percentage);
   if (progressView)
-    progressView->setProgress(rewardscell::leadingNumber(row.percentage) / 100, false);
+    progressView->setProgress(rewardsLeadingNumber(row.percentage) / 100, false);
   if (!item) {
     if (categoryName)
       categoryName->setText(row.category);

@@ -4,6 +4,7 @@
 
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
+#include "data/DefaultDatabase.h"
 #include "data/DownloadedRecords.h"
 #include "data/OxygenVitalDataModel.h"
 #include "data/ReadingTasks.h"
@@ -50,13 +51,7 @@ Predicate valid() {
 }  // namespace
 
 std::shared_ptr<Database> BloodOxygen::openDefaultDatabase(const char* purpose) {
-  auto database = Database::open();
-  if (!database || !*database) {
-    logger().error(std::string("The database did not open (") + purpose +
-                   (database ? ")" : "): " + database.error().localizedDescription()));
-    return nullptr;
-  }
-  return *database;
+  return openDefaultDatabaseLogging(logger(), purpose);
 }
 
 platform::db::SchemaPtr BloodOxygen::schema() {

@@ -7,6 +7,7 @@
 #include "base/StartOfTomorrow.h"
 #include "data/ActivityVitalDataModel.h"
 #include "data/DataMeasurement.h"
+#include "data/DefaultDatabase.h"
 #include "data/UploadFields.h"
 #include "data/UserProfile.h"
 #include "platform/db/Database.h"
@@ -290,13 +291,7 @@ std::optional<Activity> Activity::existing(int64_t startDate, Database& database
 }
 
 std::shared_ptr<Database> Activity::openDefaultDatabase(const char* purpose) {
-  auto database = Database::open();
-  if (!database || !*database) {
-    recordLogger().error(std::string("The database did not open (") + purpose +
-                         (database ? ")" : "): " + database.error().localizedDescription()));
-    return nullptr;
-  }
-  return *database;
+  return openDefaultDatabaseLogging(recordLogger(), purpose);
 }
 
 std::optional<double> Activity::stepsCount() const {

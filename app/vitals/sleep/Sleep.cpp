@@ -8,6 +8,7 @@
 #include "base/StartOfTomorrow.h"
 #include "base/TimeZoneOffset.h"
 #include "data/DataMeasurement.h"
+#include "data/DefaultDatabase.h"
 #include "data/DownloadedRecords.h"
 #include "data/ListInt.h"
 #include "data/SleepVitalDataModel.h"
@@ -73,6 +74,77 @@ int64_t nightShifted(int64_t utc, int64_t offsetSeconds) {
 
 std::vector<Sleep> nightCopies(platform::db::Results<Sleep> results) {
   return results.toVector();
+}
+
+// How a field of a night stands in the cloud's record.
+enum class CloudForm {
+  integer,
+  integerText,  // a whole number as decimal text
+  text,
+  decimalText,       // a real as its shortest decimal text
+  wholeDecimalText,  // written as decimalText, read back as its leading whole number
+};
+
+struct CloudField {
+  const char* key;
+  Sleep::Field field;
+  CloudForm form;
+};
+
+// In the order of the upload record.
+constexpr CloudField kCloudFields[] = {
+    {"measurementDateFrom", Sleep::kStartDate, CloudForm::integer},
+    {"measurementDateTo", Sleep::kEndDate, CloudForm::integer},
+    {"measurementLocalDateFrom", Sleep::kMeasurementLocalDateFrom, CloudForm::integer},
+    {"measurementLocalDateTo", Sleep::kMeasurementLocalDateTo, CloudForm::integer},
+    {"sleepDuration", Sleep::kTotalSleepTime, CloudForm::integerText},
+    {"sleepEfficiency", Sleep::kEfficiency, CloudForm::wholeDecimalText},
+    {"sleepDurInterrupted", Sleep::kArousalDuringSleepTime, CloudForm::integer},
+    {"deviceLocalName", Sleep::kDeviceLocalName, CloudForm::text},
+    {"userNumberInDevice", Sleep::kUserNumberInDevice, CloudForm::integerText},
+    {"deviceSerialID", Sleep::kDeviceSerialID, CloudForm::text},
+    {"deviceModel", Sleep::kDeviceModel, CloudForm::text},
+    {"timeZone", Sleep::kTimeZone, CloudForm::text},
+    {"timeZoneDevice", Sleep::kTimeZoneDevice, CloudForm::integerText},
+    {"transferDate", Sleep::kTransferDate, CloudForm::integer},
+    {"sleepInTime", Sleep::kTimeInBed, CloudForm::integer},
+    {"sleepOnsetTime", Sleep::kOnSetTime, CloudForm::integer},
+    {"sleepType", Sleep::kWakeupMode, CloudForm::integer},
+    {"sleepGoal", Sleep::kTargetSleepTime, CloudForm::integerText},
+    {"sleepGoalAchievement", Sleep::kAchievementRate, CloudForm::decimalText},
+    {"wakeUpTime", Sleep::kWakeTime, CloudForm::integer},
+    {"createdDate", Sleep::kCreatedDate, CloudForm::integer},
+};
+
+Value cloudValue(const Sleep& night, const CloudField& cloud) {
+  switch (cloud.form) {
+    case CloudForm::integer:
+      return Value(night.integer(cloud.field));
+    case CloudForm::integerText:
+      return Value(std::to_string(night.integer(cloud.field)));
+    case CloudForm::text:
+      return Value(night.string(cloud.field));
+    case CloudForm::decimalText:
+    case CloudForm::wholeDecimalText:
+      return Value(shortestDecimalText(night.real(cloud.field)));
+  }
+  return Value();
+}
+
+Value storedValue(const Dictionary& d, const CloudField& cloud) {
+  switch (cloud.form) {
+    case CloudForm::integer:
+      return Value(nightInteger(d, cloud.key));
+    case CloudForm::integerText:
+      return Value(nightWholeNumber(d.get(cloud.key)));
+    case CloudForm::text:
+      return Value(nightText(d, cloud.key));
+    case CloudForm::decimalText:
+      return Value(DownloadedRecords::decimalText(d.get(cloud.key)).value_or(0));
+    case CloudForm::wholeDecimalText:
+      return Value(static_cast<double>(nightWholeNumber(d.get(cloud.key))));
+  }
+  return Value();
 }
 
 }  // namespace
@@ -160,24 +232,9 @@ Sleep::Sleep(const SleepVitalDataModel& vitalData,
 }
 
 Sleep::Sleep(const Dictionary& d) : Sleep() {
-  setStartDate(nightInteger(d, "measurementDateFrom"));
-  setEndDate(nightInteger(d, "measurementDateTo"));
-  setTransferDate(nightInteger(d, "transferDate"));
-  setTimeInBed(nightInteger(d, "sleepInTime"));
-  setOnSetTime(nightInteger(d, "sleepOnsetTime"));
-  setWakeTime(nightInteger(d, "wakeUpTime"));
-  setArousalDuringSleepTime(nightInteger(d, "sleepDurInterrupted"));
-  setDeviceLocalName(nightText(d, "deviceLocalName"));
-  setDeviceSerialID(nightText(d, "deviceSerialID"));
-  setDeviceModel(nightText(d, "deviceModel"));
-  setTimeZone(nightText(d, "timeZone"));
-  setTimeZoneDevice(nightWholeNumber(d.get("timeZoneDevice")));
-  setTotalSleepTime(nightWholeNumber(d.get("sleepDuration")));
-  setTargetSleepTime(nightWholeNumber(d.get("sleepGoal")));
-  setAchievementRate(DownloadedRecords::decimalText(d.get("sleepGoalAchievement")).value_or(0));
-  setUserNumberInDevice(nightWholeNumber(d.get("userNumberInDevice")));
-  setWakeupMode(nightInteger(d, "sleepType"));
-  setEfficiency(static_cast<double>(nightWholeNumber(d.get("sleepEfficiency"))));
+  // The local dates read with the others are computed again from the start, end and offset.
+  for (const auto& cloud : kCloudFields)
+    set(cloud.field, storedValue(d, cloud));
   std::vector<std::vector<int64_t>> slots;
   if (const auto* rows = d.get("bodyMotion").asArray()) {
     for (const auto& row : *rows) {
@@ -193,33 +250,13 @@ Sleep::Sleep(const Dictionary& d) : Sleep() {
   }
   setBodyMotionSlots(slots);
   updateMeasurementLocalDates();
-  setCreatedDate(nightInteger(d, "createdDate"));
   setSyncTimestamp(0);
 }
 
 Dictionary Sleep::toCloudRecord() const {
   Dictionary out;
-  out.set("measurementDateFrom", Value(startDate()));
-  out.set("measurementDateTo", Value(endDate()));
-  out.set("measurementLocalDateFrom", Value(measurementLocalDateFrom()));
-  out.set("measurementLocalDateTo", Value(measurementLocalDateTo()));
-  out.set("sleepDuration", Value(std::to_string(totalSleepTime())));
-  out.set("sleepEfficiency", Value(shortestDecimalText(efficiency())));
-  out.set("sleepDurInterrupted", Value(arousalDuringSleepTime()));
-  out.set("deviceLocalName", Value(deviceLocalName()));
-  out.set("userNumberInDevice", Value(std::to_string(userNumberInDevice())));
-  out.set("deviceSerialID", Value(deviceSerialID()));
-  out.set("deviceModel", Value(deviceModel()));
-  out.set("timeZone", Value(timeZone()));
-  out.set("timeZoneDevice", Value(std::to_string(timeZoneDevice())));
-  out.set("transferDate", Value(transferDate()));
-  out.set("sleepInTime", Value(timeInBed()));
-  out.set("sleepOnsetTime", Value(onSetTime()));
-  out.set("sleepType", Value(wakeupMode()));
-  out.set("sleepGoal", Value(std::to_string(targetSleepTime())));
-  out.set("sleepGoalAchievement", Value(shortestDecimalText(achievementRate())));
-  out.set("wakeUpTime", Value(wakeTime()));
-  out.set("createdDate", Value(createdDate()));
+  for (const auto& cloud : kCloudFields)
+    out.set(cloud.key, cloudValue(*this, cloud));
   platform::Array motion;
   for (const auto& slot : bodyMotionSlots()) {
     platform::Array values;
@@ -253,13 +290,7 @@ void Sleep::markUpdated(bool resetSync, Database& database) {
 }
 
 std::shared_ptr<Database> Sleep::openDefaultDatabase(const char* purpose) {
-  auto database = Database::open();
-  if (!database || !*database) {
-    recordLogger().error(std::string("The database did not open (") + purpose +
-                         (database ? ")" : "): " + database.error().localizedDescription()));
-    return nullptr;
-  }
-  return *database;
+  return openDefaultDatabaseLogging(recordLogger(), purpose);
 }
 
 std::vector<Sleep> Sleep::fetchHealthAppUnsynced() {

@@ -7,6 +7,7 @@
 #include "base/Milliseconds.h"
 #include "base/StartOfTomorrow.h"
 #include "base/units/Util.h"
+#include "data/DefaultDatabase.h"
 #include "data/DownloadedRecords.h"
 #include "data/PendingSync.h"
 #include "data/RealmProvider.h"
@@ -36,13 +37,7 @@ const platform::Logger& logger() {
 }
 
 std::shared_ptr<Database> openDefault(const char* purpose) {
-  auto database = platform::db::Database::open();
-  if (!database || !*database) {
-    logger().error(std::string("The database did not open (") + purpose +
-                   (database ? ")" : "): " + database.error().localizedDescription()));
-    return nullptr;
-  }
-  return *database;
+  return openDefaultDatabaseLogging(logger(), purpose);
 }
 
 bool hasReadings(Database& database) {

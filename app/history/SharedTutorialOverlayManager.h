@@ -1,7 +1,8 @@
 // SharedTutorialOverlayManager: the process-wide instance of a screen's tutorial manager. It is
 // made on first use with the screen's name and an empty step list, and made anew by the test
-// reset. A manager derives from it with its own class and screen; a manager whose constructor is
-// private befriends it. Main thread only.
+// reset (a manager whose constructor reads stored data has its own forgetForReset() instead). A
+// manager derives from it with its own class and screen; a manager whose constructor is private
+// befriends it. Main thread only.
 #pragma once
 
 #include <typeinfo>
@@ -18,7 +19,12 @@ class SharedTutorialOverlayManager : public BaseTutorialOverlayManager {
   static Manager& shared() {
     static Manager* instance = [] {
       auto* made = new Manager();
-      platform::testing::registerReset(typeid(Manager).name(), [made] { *made = Manager(); });
+      platform::testing::registerReset(typeid(Manager).name(), [made] {
+        if constexpr (requires { made->forgetForReset(); })
+          made->forgetForReset();
+        else
+          *made = Manager();
+      });
       return made;
     }();
     return *instance;

@@ -2,7 +2,6 @@
 #include "data/UserGoals.h"
 
 #include "platform/db/Database.h"
-#include "platform/testing/Reset.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
 #include "user/UserProfileManager.h"
@@ -10,25 +9,11 @@
 
 namespace vantaline {
 
-WeightDashboardTutorialManager::WeightDashboardTutorialManager() {
-  tutorialScreenName = TutorialScreenName::weightDashboard;
+void WeightDashboardTutorialManager::forgetForReset() {
   tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
-  loadTutorialData();
-}
-
-WeightDashboardTutorialManager& WeightDashboardTutorialManager::shared() {
-  static WeightDashboardTutorialManager* instance = [] {
-    auto* made = new WeightDashboardTutorialManager();
-    // A reset forgets the data without reading the database, which may not be open yet.
-    platform::testing::registerReset("vantaline.WeightDashboardTutorialManager", [made] {
-      made->tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
-      made->userGoals.reset();
-      made->weightReadings.clear();
-      made->currentWeightReading = made->lastWeightReading = made->startingWeightReading = 0;
-    });
-    return made;
-  }();
-  return *instance;
+  userGoals.reset();
+  weightReadings.clear();
+  currentWeightReading = lastWeightReading = startingWeightReading = 0;
 }
 
 void WeightDashboardTutorialManager::loadTutorialData() {

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "data/Weight.h"
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 
 namespace vantaline {
 
-class WeightDashboardTutorialManager : public BaseTutorialOverlayManager {
+class WeightDashboardTutorialManager
+    : public SharedTutorialOverlayManager<WeightDashboardTutorialManager,
+                                          TutorialScreenName::weightDashboard> {
  public:
   static constexpr const char* addNewReadingStep = "TUTORIAL_OVERLAY_WEIGHT_ADD_NEW_READING";
   static constexpr const char* addGoalStep = "TUTORIAL_OVERLAY_WEIGHT_ADD_GOAL";
@@ -23,8 +25,6 @@ class WeightDashboardTutorialManager : public BaseTutorialOverlayManager {
   static constexpr const char* lastReadingStep = "TUTORIAL_OVERLAY_WEIGHT_LAST_READING";
   static constexpr const char* goalStep = "TUTORIAL_OVERLAY_WEIGHT_GOAL";
   static constexpr const char* latestReadingStep = "TUTORIAL_OVERLAY_WEIGHT_LATEST_READING";
-
-  static WeightDashboardTutorialManager& shared();
 
   // Empties the steps, reads the user's goals record and the kept readings above 0, oldest
   // first (an empty answer keeps the previous list).
@@ -41,7 +41,10 @@ class WeightDashboardTutorialManager : public BaseTutorialOverlayManager {
   double startingWeightReading = 0;
 
  private:
-  WeightDashboardTutorialManager();
+  friend SharedTutorialOverlayManager;
+  WeightDashboardTutorialManager() { loadTutorialData(); }
+  // Forgets the data without reading the database, which may not be open yet.
+  void forgetForReset();
 };
 
 }  // namespace vantaline

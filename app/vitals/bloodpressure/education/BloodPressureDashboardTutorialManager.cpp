@@ -2,28 +2,12 @@
 
 #include "history/HistoryUserPreferences.h"
 #include "platform/db/Database.h"
-#include "platform/testing/Reset.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
 
 namespace vantaline {
-
-BloodPressureDashboardTutorialManager::BloodPressureDashboardTutorialManager() {
-  tutorialScreenName = TutorialScreenName::bloodPressureDashboard;
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
-}
-
-BloodPressureDashboardTutorialManager& BloodPressureDashboardTutorialManager::shared() {
-  static BloodPressureDashboardTutorialManager* instance = [] {
-    auto* made = new BloodPressureDashboardTutorialManager();
-    platform::testing::registerReset("vantaline.BloodPressureDashboardTutorialManager",
-                                     [made] { *made = BloodPressureDashboardTutorialManager(); });
-    return made;
-  }();
-  return *instance;
-}
 
 std::optional<BloodPressure> BloodPressureDashboardTutorialManager::storedLatestReading() const {
   // Looked up again by its key: the handed copy may outlive its database handle.

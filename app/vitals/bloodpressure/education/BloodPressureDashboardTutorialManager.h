@@ -10,12 +10,14 @@
 #include <optional>
 #include <vector>
 
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace vantaline {
 
-class BloodPressureDashboardTutorialManager : public BaseTutorialOverlayManager {
+class BloodPressureDashboardTutorialManager
+    : public SharedTutorialOverlayManager<BloodPressureDashboardTutorialManager,
+                                          TutorialScreenName::bloodPressureDashboard> {
  public:
   static constexpr const char* afibNoReadingStep = "TUTORIAL_OVERLAY_AFIB_NO_READING_VIEW";
   static constexpr const char* morningEveningStep = "TUTORIAL_OVERLAY_MORNING_EVENING_READING";
@@ -29,14 +31,13 @@ class BloodPressureDashboardTutorialManager : public BaseTutorialOverlayManager 
   static constexpr const char* manualReadingStep =
       "TUTORIAL_OVERLAY_BLOOD_PRESSURE_MANUALLLY_READING";
 
-  static BloodPressureDashboardTutorialManager& shared();
-
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
   std::optional<BloodPressure> latestReading;
 
  private:
-  BloodPressureDashboardTutorialManager();
+  friend SharedTutorialOverlayManager;
+  BloodPressureDashboardTutorialManager() = default;
   // The latest reading when it is still stored and not marked deleted.
   std::optional<BloodPressure> storedLatestReading() const;
   void addReadingSteps(const BloodPressure& reading, bool onlyUnseen);

@@ -1,24 +1,8 @@
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
 
 #include "platform/foundation/UserDefaults.h"
-#include "platform/testing/Reset.h"
 
 namespace vantaline {
-
-BPHistoryTutorialManager& BPHistoryTutorialManager::shared() {
-  static BPHistoryTutorialManager* instance = [] {
-    auto* made = new BPHistoryTutorialManager();
-    platform::testing::registerReset("vantaline.BPHistoryTutorialManager",
-                                     [made] { *made = BPHistoryTutorialManager(); });
-    return made;
-  }();
-  return *instance;
-}
-
-BPHistoryTutorialManager::BPHistoryTutorialManager() {
-  tutorialScreenName = TutorialScreenName::bpHistory;
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
-}
 
 std::optional<std::vector<TutorialOverlayDetailItem>> BPHistoryTutorialManager::prepareOverlays(
     bool onlyUnseen) {

@@ -9,19 +9,18 @@
 #include <optional>
 #include <vector>
 
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 #include "ui/HistoryExtendedViewType.h"
 
 namespace vantaline {
 
-class BPHistoryTutorialManager : public BaseTutorialOverlayManager {
+class BPHistoryTutorialManager
+    : public SharedTutorialOverlayManager<BPHistoryTutorialManager, TutorialScreenName::bpHistory> {
  public:
   static constexpr const char* sysDiaStep = "TUTORIAL_OVERLAY_SYS_DIA";
   static constexpr const char* showGoalStep = "TUTORIAL_OVERLAY_SHOW_GOAL";
   static constexpr const char* readingNotesStep = "TUTORIAL_OVERLAY_READING_NOTES";
   static constexpr const char* editingNotesStep = "TUTORIAL_OVERLAY_EDITING_NOTES";
-
-  static BPHistoryTutorialManager& shared();
 
   HistoryExtendedViewType extendedViewType = HistoryExtendedViewType::chart;
   bool isReadingExists = false;
@@ -30,7 +29,8 @@ class BPHistoryTutorialManager : public BaseTutorialOverlayManager {
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
  private:
-  BPHistoryTutorialManager();
+  friend SharedTutorialOverlayManager;
+  BPHistoryTutorialManager() = default;
 };
 
 }  // namespace vantaline

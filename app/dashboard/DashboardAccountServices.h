@@ -7,11 +7,14 @@
 #include <memory>
 
 #include "platform/foundation/Value.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
-class DashboardAccountServices {
+class DashboardAccountServices : public ServiceHolder<DashboardAccountServices> {
  public:
+  static constexpr const char* serviceName = "DashboardAccountServices";
+
   using Answer = std::function<void(const platform::Dictionary&)>;
 
   virtual ~DashboardAccountServices() = default;
@@ -19,9 +22,6 @@ class DashboardAccountServices {
   // Asks the web service to delete the signed-in user's cloud data; the answer (the response
   // dictionary, "success" true when it was deleted) comes once, on the main queue.
   virtual void deleteCloudUserData(Answer completion) = 0;
-
-  static void install(std::shared_ptr<DashboardAccountServices> services);
-  static std::shared_ptr<DashboardAccountServices> shared();
 };
 
 }  // namespace vantaline

@@ -11,11 +11,14 @@
 
 #include "base/ReminderNotificationModel.h"
 #include "base/VitalDataCategory.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
-class HistoryNotesServices {
+class HistoryNotesServices : public ServiceHolder<HistoryNotesServices> {
  public:
+  static constexpr const char* serviceName = "HistoryNotesServices";
+
   virtual ~HistoryNotesServices() = default;
 
   // In one silent write on the default database: the blood-pressure reading of that start
@@ -32,9 +35,6 @@ class HistoryNotesServices {
   virtual void syncProfile() = 0;
   // Tells the reminders (0.6 s later) that a manual reading of the type was saved or not.
   virtual void reminderSyncActionCancel(ReminderType type, bool savedAnyNewReading) = 0;
-
-  static void install(std::shared_ptr<HistoryNotesServices> services);
-  static std::shared_ptr<HistoryNotesServices> shared();
 };
 
 }  // namespace vantaline

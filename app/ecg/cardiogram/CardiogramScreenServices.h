@@ -11,11 +11,14 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
-class CardiogramScreenServices {
+class CardiogramScreenServices : public ServiceHolder<CardiogramScreenServices> {
  public:
+  static constexpr const char* serviceName = "CardiogramScreenServices";
+
   using ResponseCompletion = std::function<void(const platform::Dictionary&)>;
   virtual ~CardiogramScreenServices() = default;
 
@@ -28,9 +31,6 @@ class CardiogramScreenServices {
   // After a cloud opt-in: the push token, the available tabs (with the ECG download restarted)
   // and the tab bar's items.
   virtual void cloudOptInCompleted() = 0;
-
-  static void install(std::shared_ptr<CardiogramScreenServices> services);
-  static std::shared_ptr<CardiogramScreenServices> shared();
 };
 
 }  // namespace vantaline

@@ -11,11 +11,14 @@
 
 #include "data/EKGRecord.h"
 #include "platform/foundation/Value.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
-class EKGRecordingServices {
+class EKGRecordingServices : public ServiceHolder<EKGRecordingServices> {
  public:
+  static constexpr const char* serviceName = "EKGRecordingServices";
+
   virtual ~EKGRecordingServices() = default;
 
   // A new EKGRecord made of the recording dictionary and stored; none when the write failed.
@@ -33,9 +36,6 @@ class EKGRecordingServices {
   virtual bool hasActiveTelehealthDevice() = 0;
   // The region's video identifier of the combined monitor; empty without a video configuration.
   virtual std::string duetraVideoId() = 0;
-
-  static void install(std::shared_ptr<EKGRecordingServices> services);
-  static std::shared_ptr<EKGRecordingServices> shared();
 };
 
 }  // namespace vantaline

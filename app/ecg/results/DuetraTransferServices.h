@@ -12,6 +12,7 @@
 
 #include "platform/foundation/Error.h"
 #include "platform/foundation/Value.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
@@ -29,8 +30,10 @@ class DuetraTransferListener {
   virtual void onDuetraPairingFailure() = 0;
 };
 
-class DuetraTransferServices {
+class DuetraTransferServices : public ServiceHolder<DuetraTransferServices> {
  public:
+  static constexpr const char* serviceName = "DuetraTransferServices";
+
   virtual ~DuetraTransferServices() = default;
 
   // 2 on, 3 not authorised, any other value off or unavailable.
@@ -51,9 +54,6 @@ class DuetraTransferServices {
   // No mode with the sync timer stopped.
   virtual void resetConnectivityMode() = 0;
   virtual void clearTransferDelegate() = 0;
-
-  static void install(std::shared_ptr<DuetraTransferServices> services);
-  static std::shared_ptr<DuetraTransferServices> shared();
 };
 
 }  // namespace vantaline

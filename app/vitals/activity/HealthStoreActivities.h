@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "ui/ServiceHolder.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/activity/ActivityBase.h"
 
@@ -41,8 +42,10 @@ using ActivityReading = std::variant<Activity, HealthStoreActivity>;
 int64_t readingStartDate(const ActivityReading& reading);
 std::optional<double> readingSteps(const ActivityReading& reading);
 
-class HealthStoreActivities {
+class HealthStoreActivities : public ServiceHolder<HealthStoreActivities> {
  public:
+  static constexpr const char* serviceName = "HealthStoreActivities";
+
   virtual ~HealthStoreActivities() = default;
 
   // Every stored day by start; empty without one or without a database.
@@ -68,9 +71,6 @@ class HealthStoreActivities {
   // The app is not linked with the health store, or the health store reported errors: the
   // dashboard offers to link it.
   virtual bool needsLinking() = 0;
-
-  static void install(std::shared_ptr<HealthStoreActivities> services);
-  static std::shared_ptr<HealthStoreActivities> shared();
 };
 
 }  // namespace vantaline

@@ -8,13 +8,16 @@
 #include <string>
 
 #include "platform/foundation/Value.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
 class Weight;
 
-class HistoryWeightServices {
+class HistoryWeightServices : public ServiceHolder<HistoryWeightServices> {
  public:
+  static constexpr const char* serviceName = "HistoryWeightServices";
+
   virtual ~HistoryWeightServices() = default;
 
   // Uploads the one reading's cloud record as a weight record; the completion gets the answer
@@ -29,9 +32,6 @@ class HistoryWeightServices {
   // Shows the device pop-up of the reading's device ("WeightDeviceModel", "weight"); the
   // dismissal calls `dismissed`.
   virtual void showDeviceModel(const Weight& reading, std::function<void()> dismissed) = 0;
-
-  static void install(std::shared_ptr<HistoryWeightServices> services);
-  static std::shared_ptr<HistoryWeightServices> shared();
 };
 
 }  // namespace vantaline

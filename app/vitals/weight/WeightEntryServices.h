@@ -6,19 +6,19 @@
 #include <memory>
 
 #include "data/Weight.h"
+#include "ui/ServiceHolder.h"
 
 namespace vantaline {
 
-class WeightEntryServices {
+class WeightEntryServices : public ServiceHolder<WeightEntryServices> {
  public:
+  static constexpr const char* serviceName = "WeightEntryServices";
+
   virtual ~WeightEntryServices() = default;
 
   // Stores the reading through the vital-data manager (a stored reading of the same startDate is
   // overwritten); false when nothing was stored.
   virtual bool makeRecord(const Weight& reading) = 0;
-
-  static void install(std::shared_ptr<WeightEntryServices> services);
-  static std::shared_ptr<WeightEntryServices> shared();
 };
 
 }  // namespace vantaline

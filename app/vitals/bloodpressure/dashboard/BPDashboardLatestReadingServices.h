@@ -5,14 +5,18 @@
 
 #include <memory>
 
+#include "ui/ServiceHolder.h"
+
 namespace platform::db {
 class Database;
 }
 
 namespace vantaline {
 
-class BPDashboardLatestReadingServices {
+class BPDashboardLatestReadingServices : public ServiceHolder<BPDashboardLatestReadingServices> {
  public:
+  static constexpr const char* serviceName = "BPDashboardLatestReadingServices";
+
   virtual ~BPDashboardLatestReadingServices() = default;
 
   // The region shows cardiograms and the user did not decline the partner-app reminder in the
@@ -25,9 +29,6 @@ class BPDashboardLatestReadingServices {
   virtual bool hasPairedPPWDevice(bool includeInactive, bool anyRecord) = 0;
   // Whether the database holds a partner cardiogram (up to the end of today).
   virtual bool hasPartnerCardiogram(platform::db::Database& database) = 0;
-
-  static void install(std::shared_ptr<BPDashboardLatestReadingServices> services);
-  static std::shared_ptr<BPDashboardLatestReadingServices> shared();
 };
 
 }  // namespace vantaline

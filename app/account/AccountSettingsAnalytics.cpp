@@ -16,6 +16,7 @@
 #include "sync/CloudDataManager.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -116,7 +117,7 @@ void AccountSettingsViewController::applyAnalyticsSection(int mode) {
   if (mode == 0) {
     analyticsOptOutTitleLabel->setAttributedText(
         linkAttributedString(localized(kTitleKey), "[", "]", linkColor, 15));
-    addLabelTapOnce(analyticsOptOutTitleLabel, weakSelf(),
+    addLabelTapOnce(analyticsOptOutTitleLabel, weakOf(*this),
                     &AccountSettingsViewController::analyticsOptOutLearnMoreTapLabelWithGesture);
     analyticsOptOutLearnMoreLabel->setTextColor(platform::graphics::Color::black());
     analyticsOptOutLearnMoreLabel->setAttributedText(
@@ -128,7 +129,7 @@ void AccountSettingsViewController::applyAnalyticsSection(int mode) {
     analyticsOptOutLearnMoreLabel->setAttributedText(
         platform::graphics::AttributedString(localized(kLearnMoreKey), underlined.withUnderline()));
   }
-  addLabelTapOnce(analyticsOptOutLearnMoreLabel, weakSelf(),
+  addLabelTapOnce(analyticsOptOutLearnMoreLabel, weakOf(*this),
                   &AccountSettingsViewController::openPrivacyPolicyLinkWithGesture);
 }
 

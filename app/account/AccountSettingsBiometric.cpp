@@ -9,6 +9,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "ui/BiometricHandler.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 
@@ -59,7 +60,7 @@ void AccountSettingsViewController::touchIdButtonAction() {
   WQAnalytics::shared().trackAction("ACCOUNT_SETTINGS_SETUP_TOUCHID_ACTION", kScreenName, {});
   BiometricHandler::shared().authenticate(
       localized("finger_print_auth_sensor_scan_message"),
-      [weak = weakSelf()](const std::optional<std::string>& message) {
+      [weak = weakOf(*this)](const std::optional<std::string>& message) {
         platform::DispatchQueue::main()->async([weak, message] {
           if (auto self = weak.lock())
             self->confirmBiometricSetup(message);
@@ -79,7 +80,7 @@ void AccountSettingsViewController::faceIdButtonAction() {
   }
   BiometricHandler::shared().authenticate(
       localized("account_setting_face_id_reason"),
-      [weak = weakSelf()](const std::optional<std::string>& message) {
+      [weak = weakOf(*this)](const std::optional<std::string>& message) {
         platform::DispatchQueue::main()->async([weak, message] {
           if (auto self = weak.lock())
             self->confirmBiometricSetup(message);

@@ -17,6 +17,7 @@
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
@@ -77,7 +78,7 @@ void AccountSettingsViewController::reConfirmAccountDeletion() {
 }
 
 void AccountSettingsViewController::deleteAccount() {
-  platform::DispatchQueue::main()->async([weak = weakSelf()] {
+  platform::DispatchQueue::main()->async([weak = weakOf(*this)] {
     auto self = weak.lock();
     if (!self)
       return;
@@ -101,7 +102,7 @@ void AccountSettingsViewController::handleAccountDeletionAnswer(
     const platform::Dictionary& answer) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (accountdeletion::isDeletionAccepted(answer)) {
-    platform::DispatchQueue::main()->async([weak = weakSelf()] {
+    platform::DispatchQueue::main()->async([weak = weakOf(*this)] {
       if (auto self = weak.lock())
         self->showAccountDeletedScreen();
     });

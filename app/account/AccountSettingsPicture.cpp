@@ -16,6 +16,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Screen.h"
 #include "sync/CloudDataManager.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 
 namespace vantaline {
@@ -37,7 +38,7 @@ void AccountSettingsViewController::changeImageButtonAction(platform::ui::Button
   auto sheet =
       platform::ui::AlertController::create(localized("account_settings_change_image"), "",
                                             platform::ui::AlertControllerStyle::actionSheet);
-  auto weak = weakSelf();
+  auto weak = weakOf(*this);
   if (!viewModel->profilePicUrl.empty()) {
     analytics.trackAction("ACCOUNT_SETTINGS_DELETE_IMAGE_ACTION", kScreenName, {});
     sheet->addAction(AlertAction::create(localized("delete_photo_title"),
@@ -108,7 +109,7 @@ void AccountSettingsViewController::didFinishPickingImage(
     const platform::graphics::Image& original,
     const std::optional<platform::graphics::Image>&) {
   // The full picture, not the cropped one of the editing step.
-  picker.dismiss(true, [weak = weakSelf(), original] {
+  picker.dismiss(true, [weak = weakOf(*this), original] {
     if (auto self = weak.lock())
       self->usePickedImage(original);
   });
@@ -124,7 +125,7 @@ void AccountSettingsViewController::didFinishPicking(
   std::optional<platform::graphics::Image> first;
   if (!images.empty())
     first = images.front();
-  picker.dismiss(true, [weak = weakSelf(), first] {
+  picker.dismiss(true, [weak = weakOf(*this), first] {
     if (!first)
       return;
     // The picture reaches the screen through the main queue, as a loaded library item does.
@@ -146,7 +147,7 @@ void AccountSettingsViewController::usePickedImage(const platform::graphics::Ima
   viewModel->profilePicEdited = true;
   setSaveButtonEnabled(true);
   viewModel->saveTemporaryProfilePictureInBackground(
-      image, [weak = weakSelf(), before = std::move(before), pick](bool written) {
+      image, [weak = weakOf(*this), before = std::move(before), pick](bool written) {
         auto self = weak.lock();
         if (!self || written || pick != self->pictureWriteGeneration_)
           return;

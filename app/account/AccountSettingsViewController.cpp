@@ -26,6 +26,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/LabelTextHelpers.h"
@@ -173,10 +174,6 @@ std::vector<platform::Dictionary> stateItems() {
 
 AccountSettingsViewController::AccountSettingsViewController() = default;
 AccountSettingsViewController::~AccountSettingsViewController() = default;
-
-std::weak_ptr<AccountSettingsViewController> AccountSettingsViewController::weakSelf() {
-  return std::static_pointer_cast<AccountSettingsViewController>(shared_from_this());
-}
 
 void AccountSettingsViewController::buildViews() {
   using namespace accountsettingslayout;
@@ -445,7 +442,7 @@ void AccountSettingsViewController::buildViews() {
 void AccountSettingsViewController::wireActions() {
   using platform::ui::Control;
   using platform::ui::ControlEvent;
-  auto weak = weakSelf();
+  auto weak = weakOf(*this);
   auto onTap = [weak](const std::shared_ptr<platform::ui::Button>& button,
                       void (AccountSettingsViewController::*action)(), const char* name) {
     button->addTarget(
@@ -560,7 +557,7 @@ void AccountSettingsViewController::viewDidLoad() {
 
   if (!gesturesAdded_) {
     gesturesAdded_ = true;
-    auto weak = weakSelf();
+    auto weak = weakOf(*this);
     auto gesture = [weak](void (AccountSettingsViewController::*action)()) {
       return std::make_shared<platform::ui::TapGestureRecognizer>(
           [weak, action](platform::ui::GestureRecognizer&) {
@@ -691,7 +688,7 @@ void AccountSettingsViewController::viewWillAppear(bool animated) {
   applyTextsAndRows();
 
   if (!saveButton()) {
-    auto weak = weakSelf();
+    auto weak = weakOf(*this);
     navigationItem().setRightBarButtonItem(barButtonItem(localized("def_save"),
                                                          fontNamed("Lato-Bold", 15),
                                                          colorFromHexString("#0168B5", 1), [weak] {
@@ -771,7 +768,7 @@ void AccountSettingsViewController::showStatePicker() {
   auto picker = CustomPickerView::create();
   picker->setTag(kStatePickerTag);
   picker->items.assign(items.begin(), items.end());
-  picker->delegate = std::static_pointer_cast<CustomPickerViewDelegate>(weakSelf().lock());
+  picker->delegate = std::static_pointer_cast<CustomPickerViewDelegate>(weakOf(*this).lock());
   SwiftCustomMessage::show(picker);
   if (!items.empty())
     picker->pickerView->selectRow(stateIndex, 0, false);
@@ -818,7 +815,8 @@ void AccountSettingsViewController::tappedOnLanguageView() {
   auto picker = CustomDropDownPickerView::create();
   for (const auto& entry : viewModel->languageAndCode)
     picker->pickerListArrayExtension.push_back(platform::Value(entry));
-  picker->delegate = std::static_pointer_cast<CustomDropDownPickerViewDelegate>(weakSelf().lock());
+  picker->delegate =
+      std::static_pointer_cast<CustomDropDownPickerViewDelegate>(weakOf(*this).lock());
   picker->selectedIndex = countryIndex;
   picker->needToSendCode = true;
   picker->scrollToSelectedRow();
@@ -947,7 +945,7 @@ void AccountSettingsViewController::presentAlert(const std::shared_ptr<CustomAle
 
 void AccountSettingsViewController::performAfterPopUp(
     void (AccountSettingsViewController::*step)()) {
-  platform::DispatchQueue::main()->asyncAfter(kPopUpFollowUpDelay, [weak = weakSelf(), step] {
+  platform::DispatchQueue::main()->asyncAfter(kPopUpFollowUpDelay, [weak = weakOf(*this), step] {
     if (auto self = weak.lock())
       ((*self).*step)();
   });

@@ -250,7 +250,6 @@ class AccountSettingsViewController : public BaseViewController,
   void presentAlert(const std::shared_ptr<CustomAlertView>& alert);
   // Runs the member on the main queue after kPopUpFollowUpDelay while the screen lives.
   void performAfterPopUp(void (AccountSettingsViewController::*step)());
-  std::weak_ptr<AccountSettingsViewController> weakSelf();
   // The segment showCloudChoice() last selected from the view model (1 Yes, 2 No).
   int64_t cloudChoiceShown_ = 2;
 

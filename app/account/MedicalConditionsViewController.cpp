@@ -13,6 +13,7 @@
 #include "region/AppIconsManager.h"
 #include "sync/SynchronizationManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -109,10 +110,6 @@ void MedicalConditionsTableCell::segmentControlValueChanged() {
 
 // --- The screen
 
-std::shared_ptr<MedicalConditionsViewController> MedicalConditionsViewController::self() {
-  return std::static_pointer_cast<MedicalConditionsViewController>(shared_from_this());
-}
-
 void MedicalConditionsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   viewModel = std::make_shared<MedicalConditionsViewModel>();
@@ -128,7 +125,7 @@ void MedicalConditionsViewController::viewDidLoad() {
     view()->addSubview(medicalConditionsTableView);
   }
   auto& table = *medicalConditionsTableView;
-  auto me = self();
+  auto me = sharedOf(*this);
   table.setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   table.setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   table.separatorColor = platform::graphics::Color::clear();
@@ -166,7 +163,7 @@ void MedicalConditionsViewController::viewWillLayoutSubviews() {
 void MedicalConditionsViewController::addSaveButton() {
   if (navigationItem().rightBarButtonItem())
     return;
-  std::weak_ptr<MedicalConditionsViewController> weak = self();
+  std::weak_ptr<MedicalConditionsViewController> weak = sharedOf(*this);
   auto save = barButtonItem(localized("def_save"), fontNamed("Lato-Bold", 15),
                             colorFromHexString("#0168B5", 1), [weak] {
                               if (auto screen = weak.lock())
@@ -182,7 +179,7 @@ void MedicalConditionsViewController::setSaveEnabled(bool enabled) {
     return;
   item->isEnabled = enabled;
   if (auto navigation = navigationController();
-      navigation && navigation->topViewController() == self())
+      navigation && navigation->topViewController() == sharedOf(*this))
     navigation->updateNavigationBar();
 }
 
@@ -207,7 +204,8 @@ std::shared_ptr<platform::ui::TableViewCell> MedicalConditionsViewController::ce
         table.dequeueReusableCell(AddMedicalConditionTableCell::reuseIdentifier, indexPath));
     if (!cell)
       return std::make_shared<platform::ui::TableViewCell>();
-    cell->delegate = std::static_pointer_cast<AddMedicalConditionTableCellDelegate>(self());
+    cell->delegate =
+        std::static_pointer_cast<AddMedicalConditionTableCellDelegate>(sharedOf(*this));
     return cell;
   }
   const auto& entry = entries[row];
@@ -217,7 +215,8 @@ std::shared_ptr<platform::ui::TableViewCell> MedicalConditionsViewController::ce
     if (!cell)
       return std::make_shared<platform::ui::TableViewCell>();
     configureValueRow(*cell, entry);
-    cell->delegate = std::static_pointer_cast<MedicalConditionEntriesTableCellDelegate>(self());
+    cell->delegate =
+        std::static_pointer_cast<MedicalConditionEntriesTableCellDelegate>(sharedOf(*this));
     cell->itemSegmentedControl->applySegmentStyle();
     cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
     return cell;
@@ -229,10 +228,10 @@ std::shared_ptr<platform::ui::TableViewCell> MedicalConditionsViewController::ce
   cell->medicalConditionItem = entry;
   cell->configure();
   cell->medicalConditionCellDelegate =
-      std::static_pointer_cast<MedicalConditionsTableViewCellDelegate>(self());
+      std::static_pointer_cast<MedicalConditionsTableViewCellDelegate>(sharedOf(*this));
   if (cell->rightButtons().empty() && entry.get("isCustom").isBool() &&
       entry.get("isCustom").boolValue()) {
-    std::weak_ptr<MedicalConditionsViewController> weak = self();
+    std::weak_ptr<MedicalConditionsViewController> weak = sharedOf(*this);
     auto button = cell->addRightButton("", [weak](platform::ui::SwipeTableViewCell& swiped) {
       auto screen = weak.lock();
       auto row = dynamic_cast<MedicalConditionsTableCell*>(&swiped);
@@ -345,7 +344,7 @@ void MedicalConditionsViewController::showDeleteConfirmation() {
   auto alert = CustomAlertView::create();
   alert->configure(localized("delete_medical_condition_alert_message"), localized("def_yes"),
                    localized("def_no"), CustomAlertButtons::positiveAndDestructive);
-  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(self());
+  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(sharedOf(*this));
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }

@@ -101,7 +101,6 @@ class MedicalConditionsViewController : public BaseViewController,
   void configureValueRow(MedicalConditionEntriesTableCell& cell, const platform::Dictionary& entry);
   void setSaveEnabled(bool enabled);
   void reloadTable();
-  std::shared_ptr<MedicalConditionsViewController> self();
 };
 
 }  // namespace vantaline

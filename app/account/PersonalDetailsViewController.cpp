@@ -32,6 +32,7 @@
 #include "sync/SynchronizationOperation.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ErrorView.h"
@@ -96,10 +97,6 @@ PersonalDetailsViewController::PersonalDetailsViewController()
   declareOutletCollection("spaceConstraints", spaceConstraints);
 }
 
-std::shared_ptr<PersonalDetailsViewController> PersonalDetailsViewController::self() {
-  return std::static_pointer_cast<PersonalDetailsViewController>(shared_from_this());
-}
-
 bool PersonalDetailsViewController::isWatchFlow() const {
   if (selectedDeviceModel)
     return pdscreen::isWatchModel(selectedDeviceModel);
@@ -116,7 +113,7 @@ void PersonalDetailsViewController::viewDidLoad() {
                          ? "personal_information_your_personal_details"
                          : "personal_information_title"));
   setupTableView();
-  std::weak_ptr<PersonalDetailsViewController> weak = self();
+  std::weak_ptr<PersonalDetailsViewController> weak = sharedOf(*this);
   view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer&) {
         if (auto screen = weak.lock())
@@ -165,7 +162,7 @@ void PersonalDetailsViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   auto& center = platform::NotificationCenter::defaultCenter();
   if (keyboardObservers_.empty()) {
-    std::weak_ptr<PersonalDetailsViewController> weak = self();
+    std::weak_ptr<PersonalDetailsViewController> weak = sharedOf(*this);
     keyboardObservers_.push_back(center.addObserver(platform::ui::keyboardWillShowNotification,
                                                     [weak](const platform::Notification& n) {
                                                       if (auto screen = weak.lock())
@@ -204,7 +201,7 @@ void PersonalDetailsViewController::updateSideMargins() {
 void PersonalDetailsViewController::setupTableView() {
   if (!tableView)
     return;
-  auto me = self();
+  auto me = sharedOf(*this);
   tableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   tableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   tableView->separatorColor = platform::graphics::Color::clear();
@@ -226,7 +223,7 @@ void PersonalDetailsViewController::setupNavigationBar() {
   if (navigation)
     navigation->setNavigationBarHidden(false, false);
   navigationItem().hidesBackButton = viewType == InfoViewType::initial;
-  std::weak_ptr<PersonalDetailsViewController> weak = self();
+  std::weak_ptr<PersonalDetailsViewController> weak = sharedOf(*this);
   if (viewType == InfoViewType::profile) {
     if (!navigationItem().rightBarButtonItem()) {
       auto save = barButtonItem(localized("def_save"), fontNamed("Lato-Bold", 15),
@@ -271,7 +268,7 @@ void PersonalDetailsViewController::enableSaveButtonForChanges() {
 
 void PersonalDetailsViewController::showBarItems() {
   if (auto navigation = navigationController();
-      navigation && navigation->topViewController() == self())
+      navigation && navigation->topViewController() == sharedOf(*this))
     navigation->updateNavigationBar();
 }
 
@@ -338,7 +335,7 @@ std::shared_ptr<platform::ui::TableViewCell> PersonalDetailsViewController::cell
   }
   auto cell = std::dynamic_pointer_cast<PersonalRoutinesTableViewCell>(
       table.dequeueReusableCell(PersonalRoutinesTableViewCell::reuseIdentifier, indexPath));
-  cell->delegate = std::static_pointer_cast<PersonalRoutinesTableViewCellDelegate>(self());
+  cell->delegate = std::static_pointer_cast<PersonalRoutinesTableViewCellDelegate>(sharedOf(*this));
   if (cell->routineControlSegment) {
     cell->routineControlSegment->setTag(indexPath.row);
     cell->routineControlSegment->applySegmentStyle();
@@ -356,7 +353,8 @@ std::shared_ptr<platform::ui::TableViewCell> PersonalDetailsViewController::cell
 void PersonalDetailsViewController::configureDetailsCell(
     PersonalSettingsFieldsTableViewCell& cell) {
   cell.dataModel = personalDetails;
-  cell.delegate = std::static_pointer_cast<PersonalSettingsFieldsTableViewCellDelegate>(self());
+  cell.delegate =
+      std::static_pointer_cast<PersonalSettingsFieldsTableViewCellDelegate>(sharedOf(*this));
   const bool single = pdscreen::singleModelCatalogue();
   const bool withBirthDate = viewType == InfoViewType::profile && !single;
   if (cell.dateOfBirthStackView)
@@ -502,7 +500,7 @@ std::shared_ptr<platform::ui::View> PersonalDetailsViewController::viewForFooter
   footer->setFrame(platform::ui::Rect(0, 0, table.bounds().size.width, lastFooterHeight));
   footer->addSubview(content);
   footer->setTag(footerTag);
-  content->delegate = std::static_pointer_cast<CustomHeaderFooterDelegate>(self());
+  content->delegate = std::static_pointer_cast<CustomHeaderFooterDelegate>(sharedOf(*this));
   content->configureFooterButton(localized(footerButtonTitleKey()), nextButtonWidth);
   footer->content = content;
   if (content->footerButton)
@@ -803,7 +801,7 @@ void PersonalDetailsViewController::showGoals() {
   goals->viewType = viewType != InfoViewType::initial ? ViewType::pair : ViewType::add;
   goals->pairingViewType = pairingViewType;
   goals->selectedDeviceModel = selectedDeviceModel;
-  goals->delegate = std::static_pointer_cast<GoalsViewControllerDelegate>(self());
+  goals->delegate = std::static_pointer_cast<GoalsViewControllerDelegate>(sharedOf(*this));
   switch (personalDetails->weightMeasure.second) {
     case UnitType::stones:
       goals->goalViewModel.selectWeightUnit(3);
@@ -830,7 +828,7 @@ void PersonalDetailsViewController::uploadProfileThen(
     std::function<void(PersonalDetailsViewController&)> next) {
   auto overlay = platform::ui::ActivityIndicatorOverlay::show(view());
   overlay->setBackgroundColor(colorFromHexString("#21223A", 0.7));
-  std::weak_ptr<PersonalDetailsViewController> weak = self();
+  std::weak_ptr<PersonalDetailsViewController> weak = sharedOf(*this);
   ProfileOperation::uploadProfile(
       std::nullopt, ProfileOperation::consentFlag(),
       [weak, next = std::move(next)](const platform::Dictionary& response) {

@@ -160,7 +160,6 @@ class PersonalDetailsViewController : public BaseViewController,
   void keyboardWillHide(const platform::Notification& notification);
   void save(const UserProfile& profile);
   void updateFooterButtonState(const std::shared_ptr<HeaderFooterContent>& content, bool building);
-  std::shared_ptr<PersonalDetailsViewController> self();
 
   std::vector<platform::NotificationCenter::Token> keyboardObservers_;
 };

@@ -25,6 +25,7 @@
 #include "platform/ui/StackView.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
@@ -155,10 +156,6 @@ PersonalSettingsFieldsTableViewCell::PersonalSettingsFieldsTableViewCell() {
   declareAction("handleDatePicker:", [this](platform::Object*) { handleDatePicker(); });
 }
 
-std::shared_ptr<PersonalSettingsFieldsTableViewCell> PersonalSettingsFieldsTableViewCell::self() {
-  return std::static_pointer_cast<PersonalSettingsFieldsTableViewCell>(shared_from_this());
-}
-
 void PersonalSettingsFieldsTableViewCell::refreshLayout() {
   if (auto owner = delegate.lock())
     owner->refreshLayout();
@@ -173,7 +170,7 @@ void PersonalSettingsFieldsTableViewCell::updateSaveButtonState() {
 
 void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
   TableViewCell::awakeFromNib();
-  std::weak_ptr<PersonalSettingsFieldsTableViewCell> weak = self();
+  std::weak_ptr<PersonalSettingsFieldsTableViewCell> weak = sharedOf(*this);
   if (ageGroupValueBackground)
     ageGroupValueBackground->addGestureRecognizer(
         std::make_shared<platform::ui::TapGestureRecognizer>(
@@ -248,8 +245,10 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
 
   for (const auto& picker : {heightPickerView, stridePickerView, ageGroupPickerView})
     if (picker) {
-      picker->setDataSource(std::static_pointer_cast<platform::ui::PickerViewDataSource>(self()));
-      picker->setDelegate(std::static_pointer_cast<platform::ui::PickerViewDelegate>(self()));
+      picker->setDataSource(
+          std::static_pointer_cast<platform::ui::PickerViewDataSource>(sharedOf(*this)));
+      picker->setDelegate(
+          std::static_pointer_cast<platform::ui::PickerViewDelegate>(sharedOf(*this)));
       picker->setHidden(true);
     }
   refreshAgeGroupAccessibilityOrder();
@@ -279,7 +278,8 @@ void PersonalSettingsFieldsTableViewCell::awakeFromNib() {
            strideInchTextField, weightStTextField, weightLbTextField, dateTextField, monthTextField,
            yearTextField, weightTextField, strideCmsTextField})
     if (field)
-      field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
+      field->setDelegate(
+          std::static_pointer_cast<platform::ui::TextFieldDelegate>(sharedOf(*this)));
 }
 
 void PersonalSettingsFieldsTableViewCell::setUpFields() {

@@ -233,7 +233,6 @@ class PersonalSettingsFieldsTableViewCell : public platform::ui::TableViewCell,
   std::string heightUnitText() const;
   std::string strideUnitText() const;
   platform::ui::PickerView* pickerOf(const platform::ui::TextField& field) const;
-  std::shared_ptr<PersonalSettingsFieldsTableViewCell> self();
 };
 
 // The characters of `text`, in order, that occur anywhere in `allowed` (a set: order and repeats

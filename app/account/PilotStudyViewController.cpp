@@ -21,6 +21,7 @@
 #include "region/RegionSettingsManager.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
@@ -29,10 +30,6 @@ namespace vantaline {
 
 PilotStudyViewController::PilotStudyViewController() {
   viewModel->userAccount = std::make_shared<UserAccount>();
-}
-
-std::weak_ptr<PilotStudyViewController> PilotStudyViewController::weakSelf() {
-  return std::static_pointer_cast<PilotStudyViewController>(shared_from_this());
 }
 
 void PilotStudyViewController::viewDidLoad() {
@@ -45,7 +42,7 @@ void PilotStudyViewController::viewDidLoad() {
   view()->addSubview(titleLabel);
   view()->addSubview(pilotStudyWebContainerView);
   view()->addSubview(okButton);
-  std::weak_ptr<PilotStudyViewController> weak = weakSelf();
+  std::weak_ptr<PilotStudyViewController> weak = weakOf(*this);
   okButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [weak](platform::ui::Control&) {
@@ -141,7 +138,7 @@ void PilotStudyViewController::showAnswerError(const platform::Dictionary& answe
 void PilotStudyViewController::submitSignUp() {
   okButton->setUserInteractionEnabled(false);
   startLoadingIndicator();
-  std::weak_ptr<PilotStudyViewController> weak = weakSelf();
+  std::weak_ptr<PilotStudyViewController> weak = weakOf(*this);
   CloudDataManager::performAuthenticationRequest(
       AuthenticationRequestType::signup(viewModel->userAccount->signUpParameters()),
       [weak](const platform::Dictionary& answer) {
@@ -191,7 +188,7 @@ void PilotStudyViewController::acceptForExistingUser() {
     names.emplace_back(name);
   body->set("studyPolicy", names);
   startLoadingIndicator();
-  std::weak_ptr<PilotStudyViewController> weak = weakSelf();
+  std::weak_ptr<PilotStudyViewController> weak = weakOf(*this);
   auto profile = std::make_shared<UserProfile>(*copy);
   viewModel->uploadProfile(*body, [weak, profile](const platform::Dictionary& answer) {
     platform::DispatchQueue::main()->async([weak, profile, answer] {

@@ -50,7 +50,6 @@ class PilotStudyViewController : public BaseViewController, public CustomWebView
   void didClickOnUrl(const std::optional<std::string>& url) override;
 
  private:
-  std::weak_ptr<PilotStudyViewController> weakSelf();
   void layoutViews();
   // The answer's error text in a "def_ok" alert without delegate, when there is one.
   void showAnswerError(const platform::Dictionary& answer);

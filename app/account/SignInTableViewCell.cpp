@@ -20,6 +20,7 @@
 #include "region/RegionSettingsManager.h"
 #include "ui/BiometricHandler.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/ThemedButtons.h"
@@ -84,10 +85,6 @@ namespace cellns = signincell;
 bool SignInTableViewCell::isValidEmail(const std::string& text) {
   static const auto pattern = platform::Regex::create(emailPattern);
   return pattern && pattern->matchesWhole(text);
-}
-
-std::shared_ptr<SignInTableViewCell> SignInTableViewCell::self() {
-  return std::static_pointer_cast<SignInTableViewCell>(shared_from_this());
 }
 
 std::shared_ptr<SignInTableViewCell> SignInTableViewCell::create() {
@@ -162,7 +159,7 @@ void SignInTableViewCell::awakeFromNib() {
   awoken_ = true;
   using platform::graphics::Color;
   using platform::ui::ControlEvent;
-  std::weak_ptr<SignInTableViewCell> weak = self();
+  std::weak_ptr<SignInTableViewCell> weak = sharedOf(*this);
   auto on = [weak](void (SignInTableViewCell::*action)()) {
     return [weak, action](platform::ui::Control&) {
       if (auto self = weak.lock())
@@ -177,7 +174,7 @@ void SignInTableViewCell::awakeFromNib() {
   for (const auto& field : {emailTextField, passwordTextField}) {
     field->textAlignment =
         rightToLeft ? platform::ui::TextAlignment::right : platform::ui::TextAlignment::left;
-    field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
+    field->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(sharedOf(*this)));
     field->addTarget(ControlEvent::editingChanged, on(&SignInTableViewCell::textFieldDidChange),
                      "textFieldDidChange:");
   }
@@ -475,7 +472,7 @@ void SignInTableViewCell::showError(const std::string& message,
                         : bounds().size.width - 2 * cellns::kSignInCellMargin - 16);
   heightConstraintForErrorView =
       heightForLabel(errorLabel->attributedText().string(), errorLabel->font(), width) + 10;
-  std::weak_ptr<SignInTableViewCell> weak = self();
+  std::weak_ptr<SignInTableViewCell> weak = sharedOf(*this);
   View::animate(0.3, [weak] {
     if (auto self = weak.lock())
       self->setNeedsLayout();
@@ -486,7 +483,7 @@ void SignInTableViewCell::hideError() {
   errorLabel->setAttributedText(std::nullopt);
   errorLabel->setText("");
   heightConstraintForErrorView = 0;
-  std::weak_ptr<SignInTableViewCell> weak = self();
+  std::weak_ptr<SignInTableViewCell> weak = sharedOf(*this);
   View::animate(0.3, [weak] {
     if (auto self = weak.lock())
       self->setNeedsLayout();

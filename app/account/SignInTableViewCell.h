@@ -145,7 +145,6 @@ class SignInTableViewCell : public platform::ui::TableViewCell,
   void layoutSubviews() override;
 
  private:
-  std::shared_ptr<SignInTableViewCell> self();
   void setAccessibilityOrder();
   void showValidationMessage(const std::string& key,
                              const std::shared_ptr<platform::ui::View>& field);

@@ -16,6 +16,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomPickerView.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -69,14 +70,6 @@ std::shared_ptr<TermsAndConditionsViewController> TermsAndConditionsViewControll
 
 TermsAndConditionsViewController::TermsAndConditionsViewController() = default;
 
-std::shared_ptr<TermsAndConditionsViewController> TermsAndConditionsViewController::self() {
-  return std::static_pointer_cast<TermsAndConditionsViewController>(shared_from_this());
-}
-
-std::weak_ptr<TermsAndConditionsViewController> TermsAndConditionsViewController::weakSelf() {
-  return self();
-}
-
 std::shared_ptr<UserAccount> TermsAndConditionsViewController::accountForm() {
   if (!viewModel->userAccount)
     return nullptr;
@@ -97,7 +90,7 @@ void TermsAndConditionsViewController::buildViews() {
 void TermsAndConditionsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   buildViews();
-  viewModel->delegate = std::static_pointer_cast<RefreshDataDelegate>(self());
+  viewModel->delegate = std::static_pointer_cast<RefreshDataDelegate>(sharedOf(*this));
   addStateHeader();
   const bool signIn = termsAndConditionFlow == TermsAndConditionScreenFlow::signIn;
   submitButtonBottomConstraint =
@@ -119,9 +112,10 @@ void TermsAndConditionsViewController::viewDidLoad() {
   titleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   navigationItem().titleView = titleLabel;
 
-  auto dataSource = std::static_pointer_cast<platform::ui::TableViewDataSource>(self());
+  auto dataSource = std::static_pointer_cast<platform::ui::TableViewDataSource>(sharedOf(*this));
   termsTableView->setDataSource(dataSource);
-  termsTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self()));
+  termsTableView->setDelegate(
+      std::static_pointer_cast<platform::ui::TableViewDelegate>(sharedOf(*this)));
   termsTableView->sectionHeaderHeight = 0;
   termsTableView->sectionFooterHeight = 0;
   termsTableView->tableFooterView = nullptr;
@@ -136,7 +130,7 @@ void TermsAndConditionsViewController::viewDidLoad() {
   agreeButton->layer()->cornerRadius = 4;
   agreeButton->setEnabled(false);
   agreeButton->setHidden(termsAndConditionFlow == TermsAndConditionScreenFlow::help);
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   agreeButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [weak](platform::ui::Control&) {
@@ -240,7 +234,7 @@ std::shared_ptr<platform::ui::TableViewCell> TermsAndConditionsViewController::c
   }
   if (option)
     cell->configure(option);
-  cell->delegate = std::static_pointer_cast<TermsCheckboxDelegate>(self());
+  cell->delegate = std::static_pointer_cast<TermsCheckboxDelegate>(sharedOf(*this));
   cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
   cell->setBackgroundColor(platform::graphics::Color::clear());
   // setStatus redraws and tells the box's change handler.
@@ -276,7 +270,7 @@ double TermsAndConditionsViewController::heightForRowAt(platform::ui::TableView&
 // --- Options, ticks and the state
 
 void TermsAndConditionsViewController::refreshData() {
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak] {
     if (auto screen = weak.lock())
       screen->reloadTerms();
@@ -288,7 +282,8 @@ void TermsAndConditionsViewController::reloadTerms() {
   if (viewModel->stateFieldTermGroup && termsStateHeader) {
     termsStateHeader->setHidden(false);
     termsStateHeader->configure(viewModel->userAccount);
-    termsStateHeader->delegate = std::static_pointer_cast<TermsStateHeaderDelegate>(self());
+    termsStateHeader->delegate =
+        std::static_pointer_cast<TermsStateHeaderDelegate>(sharedOf(*this));
     termsStateHeader->showState(viewModel->userAccount ? viewModel->userAccount->selectedState
                                                        : std::nullopt);
   }
@@ -299,7 +294,7 @@ void TermsAndConditionsViewController::reloadTerms() {
   layoutViews();
   termsTableView->reloadData();
   if (viewModel->termsGroups && viewModel->termsGroups->size() > 1) {
-    std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+    std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
     platform::DispatchQueue::main()->asyncAfter(termsscreen::kFlashDelay, [weak] {
       if (auto screen = weak.lock())
         ++screen->scrollIndicatorFlashes;
@@ -350,7 +345,7 @@ void TermsAndConditionsViewController::showStatePicker(
   picker->setTag(TermsStateHeader::statePickerTag);
   picker->items.assign(states.begin(), states.end());
   picker->delegate = std::static_pointer_cast<CustomPickerViewDelegate>(termsStateHeader);
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   SwiftCustomMessage::show(picker, [weak] {
     platform::DispatchQueue::main()->async([weak] {
       auto screen = weak.lock();
@@ -368,7 +363,7 @@ void TermsAndConditionsViewController::showStatePicker(
 }
 
 void TermsAndConditionsViewController::didSelectState(const std::optional<std::string>& code) {
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   platform::DispatchQueue::main()->async([weak, code] {
     auto screen = weak.lock();
     if (screen && screen->viewModel->userAccount)
@@ -419,7 +414,7 @@ void TermsAndConditionsViewController::showDashboardOnMain() {
 void TermsAndConditionsViewController::showErrorAlert(const std::string& message) {
   auto alert = CustomAlertView::create();
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(self());
+  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(sharedOf(*this));
   alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
@@ -431,7 +426,7 @@ void TermsAndConditionsViewController::positiveButtonActionInView(CustomAlertVie
         RegionSettingsManager::shared().selectedCountry());
     if (northAmerica && !UserProfileManager::needsProfileSetup()) {
       platform::ui::MessagePresenter::shared().hide();
-      std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+      std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
       platform::DispatchQueue::main()->asyncAfter(0.3, [weak] {
         if (auto screen = weak.lock())
           screen->showDeletePastReadingsQuestion();
@@ -446,7 +441,7 @@ void TermsAndConditionsViewController::positiveButtonActionInView(CustomAlertVie
       proceedForSigin(true);
       return;
     }
-    std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+    std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
     platform::DispatchQueue::main()->asyncAfter(0.5, [weak] {
       auto screen = weak.lock();
       if (!screen)

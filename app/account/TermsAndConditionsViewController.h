@@ -137,8 +137,6 @@ class TermsAndConditionsViewController : public BaseViewController,
   static bool isConsentManaged();
 
  private:
-  std::shared_ptr<TermsAndConditionsViewController> self();
-  std::weak_ptr<TermsAndConditionsViewController> weakSelf();
   void buildViews();
   void addStateHeader();
   void layoutViews();

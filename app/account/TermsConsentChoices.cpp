@@ -12,6 +12,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/MessagePresenter.h"
 #include "region/RegionSettingsManager.h"
+#include "ui/ControlActions.h"
 #include "ui/LastSyncTimestamp.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -55,7 +56,7 @@ void TermsAndConditionsViewController::showNonCloudConfirmation() {
   auto alert = CustomAlertView::create();
   alert->setTag(nonCloudConfirmationTag);
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(self());
+  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(sharedOf(*this));
   alert->configure(message, localized("def_proceed"), localized("def_cancel"),
                    CustomAlertButtons::positiveAndDestructive, std::nullopt, std::nullopt,
                    localized("def_alert"));
@@ -74,7 +75,7 @@ void TermsAndConditionsViewController::showDeletePastReadingsQuestion() {
   auto alert = CustomAlertView::create();
   alert->setTag(deletePastReadingsTag);
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
-  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(self());
+  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(sharedOf(*this));
   alert->configure(
       deletePastReadingsMessage(localized("delete_your_past_reading_from_cloud_message")),
       localized("def_yes"), localized("def_no"), CustomAlertButtons::positiveAndDestructive);
@@ -91,7 +92,7 @@ void TermsAndConditionsViewController::deleteCloudData(std::function<void(bool)>
   if (!accountViewModel)
     throw std::logic_error("The terms screen deletes cloud data before its view has loaded");
   startLoadingIndicator();
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   accountViewModel->deleteCloudUserData(
       [weak, completion = std::move(completion)](const platform::Dictionary& answer) {
         platform::DispatchQueue::main()->async([weak, completion, answer] {

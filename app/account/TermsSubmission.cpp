@@ -25,6 +25,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/SynchronizationManager.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
@@ -39,7 +40,7 @@ bool TermsAndConditionsViewController::isConsentManaged() {
 
 void TermsAndConditionsViewController::proceedForSigin(bool withDeleteCloudUserData) {
   removeDevicesOnFreshInstall();
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   if (!isMigratedUserWithPendingTermsAgreement) {
     auto& regions = RegionSettingsManager::shared();
     const auto selected = regions.selectedCountry();
@@ -98,7 +99,7 @@ void TermsAndConditionsViewController::finishLocalSignIn() {
     handleLegacyAppMigrationState(account);
     return;
   }
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   showProfileSetUp([weak, account] {
     if (auto screen = weak.lock())
       screen->handleLegacyAppMigrationState(account);
@@ -133,7 +134,7 @@ void TermsAndConditionsViewController::continueSignUp() {
   }
   agreeButton->setUserInteractionEnabled(false);
   startLoadingIndicator();
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   viewModel->signUp([weak] {
     // The web client may answer on its own queue: the screen is touched on the main queue only.
     platform::DispatchQueue::main()->async([weak] {
@@ -216,7 +217,7 @@ void TermsAndConditionsViewController::handleProfileUpdateResponse(
   platform::ui::ActivityIndicatorOverlay::hide(view());
   if (const platform::Value success = answer["success"]; success.isBool() && success.boolValue()) {
     if (auto stored = UserProfileManager::saveUserProfile(profile)) {
-      std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+      std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
       auto saved = std::make_shared<UserProfile>(*stored);
       startSignInSetUp(accountForm(), [weak, saved] {
         if (auto screen = weak.lock())
@@ -253,7 +254,7 @@ void TermsAndConditionsViewController::finishProfileUpdate(const UserProfile& pr
   if (HealthAppManager::isAuthorised())
     HealthAppManager::shared().syncAllVitals();
   acceptance::markOlderAppSetUpDone();
-  std::weak_ptr<TermsAndConditionsViewController> weak = weakSelf();
+  std::weak_ptr<TermsAndConditionsViewController> weak = weakOf(*this);
   continueAfterProfileSetUp(accountForm(), [weak] {
     if (auto screen = weak.lock())
       screen->continueAfterAcceptance();

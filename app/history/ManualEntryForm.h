@@ -68,16 +68,6 @@ void alignToLayoutDirection(platform::ui::TextField& field);
 void onEditingChanged(platform::ui::TextField& field,
                       std::function<void(platform::ui::TextField&)> changed);
 
-// The screen's method, called only while the screen lives.
-template <class Screen, class Owner>
-std::function<void()> whileAlive(const std::shared_ptr<Screen>& screen, void (Owner::*method)()) {
-  std::weak_ptr<Screen> weak = screen;
-  return [weak, method] {
-    if (auto alive = weak.lock())
-      ((*alive).*method)();
-  };
-}
-
 // "Cancel" on the left of the navigation bar (regular font of `fontSize`, navy).
 void setCancelButton(BaseViewController& screen,
                      std::function<void()> action,

@@ -10,16 +10,13 @@
 #include "platform/ui/Storyboard.h"
 #include "settings/YouTubeSettingsManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
 
 using platform::ui::Rect;
-
-std::shared_ptr<ProductIntroViewController> ProductIntroViewController::self() {
-  return std::static_pointer_cast<ProductIntroViewController>(shared_from_this());
-}
 
 const std::vector<std::shared_ptr<ProductIntroVideoViewController>>&
 ProductIntroViewController::pages() {
@@ -38,7 +35,8 @@ std::shared_ptr<ProductIntroVideoViewController> ProductIntroViewController::mak
                          "the scene \"ProductIntroVC\" is not a ProductIntroVideoViewController");
     std::abort();
   }
-  page->delegate = std::static_pointer_cast<ProductIntroVideoViewControllerProtocol>(self());
+  page->delegate =
+      std::static_pointer_cast<ProductIntroVideoViewControllerProtocol>(sharedOf(*this));
   // Without the video settings the page stays empty; next and skip still lead on.
   page->selectedVideoId = YouTubeSettingsManager::shared().korvaneVideoId();
   return page;
@@ -52,8 +50,9 @@ void ProductIntroViewController::viewDidLoad() {
   PageViewController::viewDidLoad();
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(true, false);
-  dataSource = std::static_pointer_cast<platform::ui::PageViewControllerDataSource>(self());
-  delegate = std::static_pointer_cast<platform::ui::PageViewControllerDelegate>(self());
+  dataSource =
+      std::static_pointer_cast<platform::ui::PageViewControllerDataSource>(sharedOf(*this));
+  delegate = std::static_pointer_cast<platform::ui::PageViewControllerDelegate>(sharedOf(*this));
   view()->setBackgroundColor(platform::graphics::Color::clear());
   setUpViews();
 }
@@ -78,7 +77,7 @@ void ProductIntroViewController::setUpViews() {
   skipLabel->setTextColor(platform::graphics::Color::whiteColor());
   skipLabel->setText(localized("def_skip"));
 
-  std::weak_ptr<ProductIntroViewController> weak = self();
+  std::weak_ptr<ProductIntroViewController> weak = sharedOf(*this);
   skipButton = std::make_shared<platform::ui::Button>();
   skipButton->setTag(skipButtonTag);
   skipButton->accessibilityIdentifier = "skipButton";
@@ -113,7 +112,7 @@ void ProductIntroViewController::setUpViews() {
   for (const auto& sub : view()->subviews())
     if (auto scroll = std::dynamic_pointer_cast<platform::ui::ScrollView>(sub)) {
       scroll->setScrollViewDelegate(
-          std::static_pointer_cast<platform::ui::ScrollViewDelegate>(self()));
+          std::static_pointer_cast<platform::ui::ScrollViewDelegate>(sharedOf(*this)));
       break;
     }
 }
@@ -161,7 +160,7 @@ void ProductIntroViewController::showNextPage() {
     showSignIn();
     return;
   }
-  std::weak_ptr<ProductIntroViewController> weak = self();
+  std::weak_ptr<ProductIntroViewController> weak = sharedOf(*this);
   setViewControllers({pages()[static_cast<size_t>(next)]},
                      platform::ui::PageViewControllerNavigationDirection::forward, true,
                      [weak, next](bool) {

@@ -72,7 +72,6 @@ class ProductIntroViewController : public platform::ui::PageViewController,
 
  private:
   int indexOf(const platform::ui::ViewController& page);
-  std::shared_ptr<ProductIntroViewController> self();
   std::vector<std::shared_ptr<ProductIntroVideoViewController>> pages_;
 };
 

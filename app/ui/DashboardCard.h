@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "ui/PlatformUiForward.h"
+#include "ui/WhileAlive.h"
 
 namespace vantaline::dashboardcard {
 
@@ -61,21 +62,13 @@ void setPadMargins(
     const std::optional<std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>>& spaces,
     double margin);
 
-// The card's method, called only while the card lives.
-template <class Card, class Owner>
-std::function<void()> whileAlive(const std::weak_ptr<Card>& card, void (Owner::*method)()) {
-  return [card, method] {
-    if (auto alive = card.lock())
-      ((*alive).*method)();
-  };
-}
 // Each post of the notification runs the card's method while the card lives.
 template <class Card, class Owner>
 platform::NotificationCenter::Token observe(const std::string& name,
                                             const std::weak_ptr<Card>& card,
                                             void (Owner::*method)()) {
-  return platform::NotificationCenter::defaultCenter().addObserver(
-      name, [run = whileAlive(card, method)](const platform::Notification&) { run(); });
+  return platform::NotificationCenter::defaultCenter().addObserver(name,
+                                                                   callWhileAlive(card, method));
 }
 // Tells the card's delegate, when it still lives.
 template <class Delegate>

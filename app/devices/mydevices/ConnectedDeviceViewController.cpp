@@ -49,6 +49,7 @@
 #include "ui/AppHost.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DispatchOnMain.h"
 #include "ui/Localization.h"
@@ -131,15 +132,11 @@ namespace md = mydevices;
 ConnectedDeviceViewController::ConnectedDeviceViewController()
     : viewModel(std::make_shared<ConnectedDevicesViewModel>()) {}
 
-std::shared_ptr<ConnectedDeviceViewController> ConnectedDeviceViewController::self() {
-  return std::static_pointer_cast<ConnectedDeviceViewController>(shared_from_this());
-}
-
 // --- Loading and appearing ---
 
 void ConnectedDeviceViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  auto me = self();
+  auto me = sharedOf(*this);
   std::weak_ptr<ConnectedDeviceViewController> weak = me;
   view()->setBackgroundColor(md::Color::whiteColor());
   auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
@@ -196,7 +193,7 @@ void ConnectedDeviceViewController::viewDidLoad() {
 }
 
 void ConnectedDeviceViewController::traitCollectionDidChange() {
-  std::weak_ptr<ConnectedDeviceViewController> weak = self();
+  std::weak_ptr<ConnectedDeviceViewController> weak = sharedOf(*this);
   dispatchOnMain([weak] {
     if (auto screen = weak.lock())
       screen->devicesCollectionView->reloadData();
@@ -229,7 +226,7 @@ void ConnectedDeviceViewController::viewWillAppear(bool animated) {
   addNewDeviceButton->setUserInteractionEnabled(true);
   reloadDeviceList();
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<ConnectedDeviceViewController> weak = self();
+  std::weak_ptr<ConnectedDeviceViewController> weak = sharedOf(*this);
   if (!observing_) {
     observing_ = true;
     center.addObserver(this, notificationname::devicePaired(), platform::Value(), nullptr,
@@ -361,7 +358,7 @@ std::shared_ptr<platform::ui::CollectionViewCell> ConnectedDeviceViewController:
   const auto unmatched = md::unmatchedDevices();
   const bool broken =
       std::find(unmatched.begin(), unmatched.end(), device.deviceLocalName()) != unmatched.end();
-  std::weak_ptr<ConnectedDeviceViewController> weak = self();
+  std::weak_ptr<ConnectedDeviceViewController> weak = sharedOf(*this);
   card->viewModel = std::make_shared<ConnectedDevicesViewModel>(device);
   card->configure();
   if (broken) {
@@ -426,7 +423,8 @@ std::shared_ptr<platform::ui::CollectionViewCell> ConnectedDeviceViewController:
         screen->updateSyncDataTransfer();
     });
   }
-  card->viewModel->delegate = std::static_pointer_cast<ConnectedDevicesViewModelDelegate>(self());
+  card->viewModel->delegate =
+      std::static_pointer_cast<ConnectedDevicesViewModelDelegate>(sharedOf(*this));
   return card;
 }
 
@@ -562,7 +560,7 @@ void ConnectedDeviceViewController::addTelehealthDevice() {
 void ConnectedDeviceViewController::showTelehealthCodePrompt() {
   auto code = CustomAlertView::create<EnableDeviceCodeView>();
   code->deviceTypeForValidation = "TELEHEALTH";
-  code->codeDelegate = std::static_pointer_cast<EnableDeviceCodeViewDelegate>(self());
+  code->codeDelegate = std::static_pointer_cast<EnableDeviceCodeViewDelegate>(sharedOf(*this));
   code->popupConfig.shouldAutorotate = shouldAutorotate();
   code->popupConfig.dimColor = md::Color::black();
   code->popupConfig.dimAlpha = 0.7;
@@ -602,7 +600,7 @@ void ConnectedDeviceViewController::positiveButtonAction() {
 void ConnectedDeviceViewController::syncAllDataRequested(platform::ui::IndexPath at) {
   const int64_t state = md::bluetoothState();
   if (state == velmo::MBRTBluetoothState::UNAUTHORIZED) {
-    showBluetoothUnauthorizedAlert(self(), *this);
+    showBluetoothUnauthorizedAlert(sharedOf(*this), *this);
     return;
   }
   if (state != velmo::MBRTBluetoothState::ON) {
@@ -657,13 +655,13 @@ void ConnectedDeviceViewController::showSyncAllConfirmation() {
     alert->backDeviceImageView->setImage(platform::ui::imageNamed(model->bluetoothButtonImage));
   }
   alert->setTag(kSyncAllAlertTag);
-  alert->delegate = self();
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
 void ConnectedDeviceViewController::syncAllData() {
   if (!md::isBluetoothAccessAllowed()) {
-    showBluetoothUnauthorizedAlert(self(), *this);
+    showBluetoothUnauthorizedAlert(sharedOf(*this), *this);
     return;
   }
   if (md::bluetoothState() != velmo::MBRTBluetoothState::ON)
@@ -675,7 +673,7 @@ void ConnectedDeviceViewController::syncAllData() {
 }
 
 void ConnectedDeviceViewController::initiateResync(const std::string& localName) {
-  resyncDevice(localName, *this, self());
+  resyncDevice(localName, *this, sharedOf(*this));
 }
 
 // --- The transfer animation ---
@@ -701,7 +699,7 @@ std::shared_ptr<ConnectedDeviceCollectionViewCell> ConnectedDeviceViewController
 void ConnectedDeviceViewController::animateSelectedCard(bool spinning) {
   if (!selectedIndexPath)
     return;
-  std::weak_ptr<ConnectedDeviceViewController> weak = self();
+  std::weak_ptr<ConnectedDeviceViewController> weak = sharedOf(*this);
   dispatchOnMain([weak, spinning] {
     auto screen = weak.lock();
     if (!screen)
@@ -776,19 +774,20 @@ std::string ConnectedDeviceViewController::unpairMessage(
 void ConnectedDeviceViewController::showUnpairConfirmation(
     const std::shared_ptr<ConnectedDevicesViewModel>& unpairing) {
   viewModel = unpairing;
-  viewModel->delegate = std::static_pointer_cast<ConnectedDevicesViewModelDelegate>(self());
+  viewModel->delegate =
+      std::static_pointer_cast<ConnectedDevicesViewModelDelegate>(sharedOf(*this));
   md::log("Unpair selected from Connected Devices - " + viewModel->deviceName);
   auto alert = CustomAlertView::create();
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   alert->configure(unpairMessage(*viewModel), localized("def_yes"), localized("def_no"),
                    CustomAlertButtons::positiveAndDestructive);
   alert->setTag(kUnpairConfirmationTag);
-  alert->delegate = self();
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
 void ConnectedDeviceViewController::deleteDevice() {
-  std::weak_ptr<ConnectedDeviceViewController> weak = self();
+  std::weak_ptr<ConnectedDeviceViewController> weak = sharedOf(*this);
   dispatchOnMain([weak] {
     auto screen = weak.lock();
     if (!screen || !screen->viewModel)
@@ -925,7 +924,7 @@ void ConnectedDeviceViewController::askToPlayProductVideo() {
                    localized("cancel_button_title"), CustomAlertButtons::positiveAndDestructive);
   alert->closeButton->setHidden(true);
   alert->setTag(kWatchVideoAlertTag);
-  alert->delegate = self();
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
@@ -935,7 +934,8 @@ void ConnectedDeviceViewController::playProductVideo() {
   auto* navigation = navigationController();
   if (!video || !navigation)
     return;
-  video->delegate = std::static_pointer_cast<ProductIntroVideoViewControllerProtocol>(self());
+  video->delegate =
+      std::static_pointer_cast<ProductIntroVideoViewControllerProtocol>(sharedOf(*this));
   video->selectedVideoId = YouTubeSettingsManager::shared().korvaneVideoId();
   auto flow = BaseNavigationController::make(video);
   flow->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
@@ -976,7 +976,7 @@ void ConnectedDeviceViewController::onTransferFailureForZKMWithError(
 // --- Alert buttons ---
 
 void ConnectedDeviceViewController::positiveButtonActionInView(CustomAlertView& alert) {
-  std::weak_ptr<ConnectedDeviceViewController> weak = self();
+  std::weak_ptr<ConnectedDeviceViewController> weak = sharedOf(*this);
   switch (alert.tag()) {
     case kBluetoothUnauthorizedTag:
       openAppSettings();

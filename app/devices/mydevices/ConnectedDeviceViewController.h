@@ -147,7 +147,6 @@ class ConnectedDeviceViewController : public BaseViewController,
   DeviceRepairViewModel& deviceRepairViewModel() override { return repairViewModel; }
 
  private:
-  std::shared_ptr<ConnectedDeviceViewController> self();
   bool isTransferRunning() const;
   bool isOlderAppMigrating() const;
   void continuePairing(bool isSyncing);

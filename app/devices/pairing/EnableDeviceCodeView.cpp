@@ -18,6 +18,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/SynchronizationManager.h"
 #include "ui/AttributedTextBuilders.h"
+#include "ui/ControlActions.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
@@ -92,10 +93,6 @@ void EnableDeviceCodeViewModel::handle(const std::string& code,
 
 // --- Pop-up ---
 
-std::shared_ptr<EnableDeviceCodeView> EnableDeviceCodeView::self() {
-  return std::static_pointer_cast<EnableDeviceCodeView>(shared_from_this());
-}
-
 void EnableDeviceCodeView::setupView() {
   CustomAlertView::setupView();
   codeTextField = std::make_shared<platform::ui::TextField>();
@@ -131,8 +128,9 @@ void EnableDeviceCodeView::configureCode(const std::string& title,
                                          const std::string& cancelTitle) {
   configure(message, submitTitle, cancelTitle, CustomAlertButtons::positiveAndDestructive,
             std::nullopt, std::nullopt, title);
-  codeTextField->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
-  std::weak_ptr<EnableDeviceCodeView> weak = self();
+  codeTextField->setDelegate(
+      std::static_pointer_cast<platform::ui::TextFieldDelegate>(sharedOf(*this)));
+  std::weak_ptr<EnableDeviceCodeView> weak = sharedOf(*this);
   // The buttons keep the pop-up up until the code is accepted, and report to the code delegate.
   auto rewire = [weak](platform::ui::Button& button, const char* name,
                        void (EnableDeviceCodeView::*action)()) {
@@ -202,7 +200,8 @@ void EnableDeviceCodeView::constructiveButtonAction() {
 
 void EnableDeviceCodeView::submitCode() {
   endEditing(true);
-  viewModel->delegate = std::static_pointer_cast<EnableDeviceCodeViewModelDelegate>(self());
+  viewModel->delegate =
+      std::static_pointer_cast<EnableDeviceCodeViewModelDelegate>(sharedOf(*this));
   viewModel->deviceTypeForValidation = deviceTypeForValidation;
   viewModel->validate(codeTextField->text());
 }
@@ -237,7 +236,7 @@ void EnableDeviceCodeView::didValidateCode(const platform::Dictionary& response)
 void EnableDeviceCodeView::showError(const std::string& text) {
   if (auto delegate = codeDelegate.lock())
     delegate->errorMessageShown();
-  std::weak_ptr<EnableDeviceCodeView> weak = self();
+  std::weak_ptr<EnableDeviceCodeView> weak = sharedOf(*this);
   platform::DispatchQueue::main()->asyncAfter(0.3, [weak, text] {
     auto me = weak.lock();
     if (!me)
@@ -262,7 +261,7 @@ void EnableDeviceCodeView::lift(bool up) {
   if (lifted_ == up)
     return;
   lifted_ = up;
-  std::weak_ptr<EnableDeviceCodeView> weak = self();
+  std::weak_ptr<EnableDeviceCodeView> weak = sharedOf(*this);
   platform::ui::View::animate(0.3, [weak, up] {
     if (auto me = weak.lock()) {
       auto frame = me->frame();
@@ -274,7 +273,7 @@ void EnableDeviceCodeView::lift(bool up) {
 
 bool EnableDeviceCodeView::textFieldShouldBeginEditing(platform::ui::TextField&) {
   hideError();
-  std::weak_ptr<EnableDeviceCodeView> weak = self();
+  std::weak_ptr<EnableDeviceCodeView> weak = sharedOf(*this);
   platform::DispatchQueue::main()->asyncAfter(0.2, [weak] {
     if (auto me = weak.lock())
       me->lift(true);

@@ -81,7 +81,6 @@ class EnableDeviceCodeView : public CustomAlertView,
   void didValidateCode(const platform::Dictionary& response) override;
 
  private:
-  std::shared_ptr<EnableDeviceCodeView> self();
   void hideError();
   void lift(bool up);
   bool lifted_ = false;

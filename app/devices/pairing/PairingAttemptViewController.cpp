@@ -20,6 +20,7 @@
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
@@ -93,10 +94,6 @@ PairingAttemptViewController::PairingAttemptViewController(
     : pairingViewModel(manager ? std::move(manager) : ConnectivityManager::create()),
       personalDetails(PairingPersonalDetails::make()) {}
 
-std::shared_ptr<PairingAttemptViewController> PairingAttemptViewController::self() {
-  return std::static_pointer_cast<PairingAttemptViewController>(shared_from_this());
-}
-
 void PairingAttemptViewController::beginAttempt() {
   if (selectedDeviceModel)
     LogManager::addLog("Pairing Started for - " + selectedDeviceModel->displayName, "");
@@ -105,7 +102,7 @@ void PairingAttemptViewController::beginAttempt() {
   LogManager::addLog(
       std::string("Internet Connectivity Present - ") + (reachable ? "true" : "false"), "");
   auto& manager = connectivityManager();
-  manager.pairDelegateZKM = self();
+  manager.pairDelegateZKM = sharedOf(*this);
   manager.connectivityMode = ConnectionMode::pair;
   manager.readAllData = false;
   manager.isManualSync = false;
@@ -215,7 +212,7 @@ void PairingAttemptViewController::registerDevice(const std::shared_ptr<ScanData
   const bool offline = UserProfileManager::isFullOfflineUser();
   if (!offline)
     startLoadingIndicator();
-  std::weak_ptr<PairingAttemptViewController> weak = self();
+  std::weak_ptr<PairingAttemptViewController> weak = sharedOf(*this);
   PairingViewModel::registerPairedDevice(
       record, std::nullopt, [weak, offline](PairingViewModel::Registration registration) {
         auto screen = weak.lock();
@@ -237,7 +234,7 @@ void PairingAttemptViewController::showRegistrationError(const std::string& mess
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   alert->configure(localized(message), localized("def_ok"), "", CustomAlertButtons::positiveOnly);
   alert->setTag(CUSTOM_ALERT_CANCEL_PAIR);
-  alert->delegate = self();
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
@@ -245,7 +242,8 @@ void PairingAttemptViewController::showPairingAlert(const std::string& message,
                                                     const std::string& positiveKey,
                                                     const std::string& negativeKey,
                                                     int tag) {
-  showTaggedPairingAlert(self(), shouldAutorotate(), message, positiveKey, negativeKey, tag);
+  showTaggedPairingAlert(sharedOf(*this), shouldAutorotate(), message, positiveKey, negativeKey,
+                         tag);
 }
 
 // --- Alert buttons ---

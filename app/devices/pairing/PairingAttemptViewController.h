@@ -113,7 +113,6 @@ class PairingAttemptViewController : public BaseViewController,
                          const std::vector<int32_t>& users);
   void showPairingErrorScreen();
   void showAuthorizationErrorScreen();
-  std::shared_ptr<PairingAttemptViewController> self();
 
  private:
   // The destructive or close button of an alert: both act alike for the shared tags.

@@ -24,6 +24,7 @@
 #include "settings/YouTubeSettingsManager.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomPageControlView.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
@@ -75,11 +76,6 @@ void InstructionsCollectionViewCell::layoutSubviews() {
   instructionLabel->setFrame({0, size.height * 0.6 + 32, size.width, size.height * 0.4 - 32});
 }
 
-std::shared_ptr<PairingAuthorizationErrorViewController>
-PairingAuthorizationErrorViewController::self() {
-  return std::static_pointer_cast<PairingAuthorizationErrorViewController>(shared_from_this());
-}
-
 bool PairingAuthorizationErrorViewController::isVideoAvailable() const {
   return selectedDeviceModel &&
          YouTubeSettingsManager::shared().isPairingVideoAvailable(selectedDeviceModel->category);
@@ -106,7 +102,7 @@ void PairingAuthorizationErrorViewController::viewDidLoad() {
   intructionsCollectionView->registerCell(InstructionsCollectionViewCell::identifier, [] {
     return std::make_shared<InstructionsCollectionViewCell>();
   });
-  auto me = self();
+  auto me = sharedOf(*this);
   intructionsCollectionView->setDataSource(
       std::static_pointer_cast<platform::ui::CollectionViewDataSource>(me));
   intructionsCollectionView->setDelegate(

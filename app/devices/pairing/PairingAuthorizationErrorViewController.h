@@ -97,7 +97,6 @@ class PairingAuthorizationErrorViewController : public BaseViewController,
   void returnToPairingStart();
   void beginPairing();
   WQAnalytics::PropertyList deviceProperties() const;
-  std::shared_ptr<PairingAuthorizationErrorViewController> self();
 };
 
 // Pushes the pairing of a migrated device: with a telehealth model its first telehealth step

@@ -39,6 +39,7 @@
 #include "sync/ViewManager.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/ThemedButtons.h"
@@ -77,10 +78,6 @@ void showAfibTitle(platform::ui::Label& label, const std::string& text, const st
 
 namespace pcs = pairingcomplete;
 using platform::graphics::Color;
-
-std::shared_ptr<PairingCompleteViewController> PairingCompleteViewController::self() {
-  return std::static_pointer_cast<PairingCompleteViewController>(shared_from_this());
-}
 
 bool PairingCompleteViewController::isThermometer() const {
   return selectedDeviceModel &&
@@ -150,7 +147,7 @@ void PairingCompleteViewController::viewDidLoad() {
                                                         deviceImageView, bottomLinkButton,
                                                         nextButton, nonCloudUserButtonStackView})
     view()->addSubview(child);
-  std::weak_ptr<PairingCompleteViewController> weak = self();
+  std::weak_ptr<PairingCompleteViewController> weak = sharedOf(*this);
   nextButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [weak](platform::ui::Control& sender) {
@@ -224,7 +221,7 @@ void PairingCompleteViewController::setupUI() {
 }
 
 void PairingCompleteViewController::addRightBarButton(const std::string& key) {
-  std::weak_ptr<PairingCompleteViewController> weak = self();
+  std::weak_ptr<PairingCompleteViewController> weak = sharedOf(*this);
   auto item = barButtonItem(localized(key), fontNamed("Lato-Regular", 15),
                             colorFromHexString("#0A1F44", 1), [weak] {
                               if (auto screen = weak.lock())
@@ -434,7 +431,7 @@ void PairingCompleteViewController::showWatchVideoPopup() {
                    localized("def_skip"), CustomAlertButtons::positiveAndDestructive, std::nullopt,
                    std::nullopt, localized("def_pairing_unsuccessful"), false);
   alert->popupConfig.shouldAutorotate = true;
-  alert->delegate = self();
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
@@ -529,7 +526,7 @@ void PairingCompleteViewController::continueAfterPairing(bool afterCloudOptIn) {
   const PairDeviceModel& model = *selectedDeviceModel;
   if (model.deviceGroupIDKey == "0" && model.deviceGroupIncludedGroupIDKey == "632") {
     auto instructions = std::make_shared<DuskletUsageInstructionsViewController>();
-    instructions->delegate = self();
+    instructions->delegate = sharedOf(*this);
     if (auto* navigation = navigationController())
       navigation->pushViewController(instructions, true);
     return;
@@ -551,7 +548,7 @@ void PairingCompleteViewController::continueAfterPairing(bool afterCloudOptIn) {
       if (model.isScale530Or531()) {
         showWeightFilteringSetup();
       } else if (!afterCloudOptIn) {
-        std::weak_ptr<PairingCompleteViewController> weak = self();
+        std::weak_ptr<PairingCompleteViewController> weak = sharedOf(*this);
         dismissThen(true, [weak] {
           if (auto screen = weak.lock())
             screen->postPairedNotifications();
@@ -582,7 +579,7 @@ void PairingCompleteViewController::continueAfterPairing(bool afterCloudOptIn) {
       showCombinedMonitorRecording();
       return;
     case PairingViewType::dashboard: {
-      auto screen = self();
+      auto screen = sharedOf(*this);
       dismissThen(false, [screen] {
         platform::DispatchQueue::main()->async([screen] { screen->showNextRecordingStep(); });
       });
@@ -646,7 +643,7 @@ void PairingCompleteViewController::switchToDashboard(bool notify) {
   if (!notify)
     return;
   // The posts follow the flip, which this screen outlives only through this hold.
-  auto screen = self();
+  auto screen = sharedOf(*this);
   platform::DispatchQueue::main()->asyncAfter(
       platform::DispatchTime::now() +
           std::chrono::milliseconds(static_cast<int>(kDashboardFlipSeconds * 1000)),
@@ -668,7 +665,7 @@ void PairingCompleteViewController::doneButtonClicked() {
   if (viewType == PairingViewType::add) {
     switchToDashboard(true);
   } else if (viewType == PairingViewType::edit) {
-    std::weak_ptr<PairingCompleteViewController> weak = self();
+    std::weak_ptr<PairingCompleteViewController> weak = sharedOf(*this);
     dismissThen(true, [weak] {
       if (auto screen = weak.lock())
         screen->postPairedNotifications();
@@ -699,7 +696,7 @@ void PairingCompleteViewController::agreeCloudOptInButtonClicked() {
     return;
   }
   startLoadingIndicator();
-  std::weak_ptr<PairingCompleteViewController> weak = self();
+  std::weak_ptr<PairingCompleteViewController> weak = sharedOf(*this);
   UserProfileManager::uploadProfile([weak](const platform::Dictionary& response) {
     platform::DispatchQueue::main()->async([weak, response] {
       if (auto screen = weak.lock())

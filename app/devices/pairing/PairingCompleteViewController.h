@@ -121,7 +121,6 @@ class PairingCompleteViewController : public BaseViewController,
   void showNextRecordingStep();
   void showCloudOptInOffer();
   void dismissThen(bool animated, std::function<void()> then);
-  std::shared_ptr<PairingCompleteViewController> self();
 };
 
 }  // namespace vantaline

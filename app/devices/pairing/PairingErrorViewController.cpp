@@ -27,6 +27,7 @@
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
@@ -62,10 +63,6 @@ PairingErrorViewController::PairingErrorViewController() {
   auto settings = RegionSettingsManager::shared().selectedRegionSettings();
   if (settings && settings->appSupportConfiguration)
     supportConfig = *settings->appSupportConfiguration;
-}
-
-std::shared_ptr<PairingErrorViewController> PairingErrorViewController::self() {
-  return std::static_pointer_cast<PairingErrorViewController>(shared_from_this());
 }
 
 bool PairingErrorViewController::isVideoAvailable() const {
@@ -107,8 +104,8 @@ void PairingErrorViewController::viewDidLoad() {
            shareReportOrLabel, deviceSupportErrorView, visitWebsiteButtonView, visitWebsiteOrLabel,
            checkFAQsErrorLabel, goToFAQsButton})
     view()->addSubview(child);
-  std::weak_ptr<PairingErrorViewController> weak = self();
-  auto me = self();
+  std::weak_ptr<PairingErrorViewController> weak = sharedOf(*this);
+  auto me = sharedOf(*this);
   connectPairingAction(*restartPairingButton, me,
                        &PairingErrorViewController::restartPairingSelected,
                        "restartPairingSelected:");

@@ -60,7 +60,6 @@ class PairingErrorViewController : public BaseViewController {
   bool isVideoAvailable() const;
   void returnToPairingStart();
   void leaveFlowForDashboard();
-  std::shared_ptr<PairingErrorViewController> self();
 };
 
 }  // namespace vantaline

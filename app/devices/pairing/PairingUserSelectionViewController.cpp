@@ -25,6 +25,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
 #include "ui/TopViewController.h"
@@ -57,10 +58,6 @@ bool isBluetoothCode(std::string code) {
 namespace uss = userselectionscreen;
 using platform::graphics::Color;
 
-std::shared_ptr<PairingUserSelectionViewController> PairingUserSelectionViewController::self() {
-  return std::static_pointer_cast<PairingUserSelectionViewController>(shared_from_this());
-}
-
 void PairingUserSelectionViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   view()->setBackgroundColor(Color::whiteColor());
@@ -84,7 +81,7 @@ void PairingUserSelectionViewController::viewDidLoad() {
            titleLabel, descriptionLabel, deviceImageView, userSelectionImage, userSelectionView,
            userRegisteredLabel, bothUserSelectableLabel, nextButton})
     view()->addSubview(child);
-  std::weak_ptr<PairingUserSelectionViewController> weak = self();
+  std::weak_ptr<PairingUserSelectionViewController> weak = sharedOf(*this);
   nextButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
       [weak](platform::ui::Control&) {
@@ -120,7 +117,7 @@ void PairingUserSelectionViewController::viewDidLoad() {
   userSelectionView->setupButtons();
   updateUserButtonsAccessibility({0});
   if (auto manager = connectivityManager.lock())
-    manager->pairDelegateZKM = self();
+    manager->pairDelegateZKM = sharedOf(*this);
 }
 
 void PairingUserSelectionViewController::viewDidLayoutSubviews() {
@@ -242,7 +239,7 @@ void PairingUserSelectionViewController::resumePairing(bool isTransferInProgress
   if (auto manager = connectivityManager.lock()) {
     // The manager lets go of its pair delegate after each report, the one that opened this
     // screen included, so the screen takes the role again for the resumed connection.
-    manager->pairDelegateZKM = self();
+    manager->pairDelegateZKM = sharedOf(*this);
     manager->resumeConnection(userSelected.front(), scanData);
   }
 }
@@ -262,7 +259,7 @@ void PairingUserSelectionViewController::onPairingSuccess(const platform::Dictio
       PairingViewModel::deviceRegistrationRecord(*found, info, userSelected);
   if (UserProfileManager::isFullOfflineUser())
     platform::ui::ActivityIndicatorOverlay::hide(view());
-  std::weak_ptr<PairingUserSelectionViewController> weak = self();
+  std::weak_ptr<PairingUserSelectionViewController> weak = sharedOf(*this);
   PairingViewModel::registerPairedDevice(
       record, userSelected, [weak](PairingViewModel::Registration registration) {
         auto screen = weak.lock();
@@ -288,7 +285,7 @@ void PairingUserSelectionViewController::onPairingFailure(std::shared_ptr<velmo:
 void PairingUserSelectionViewController::showBluetoothErrorAlert() {
   if (!connectivityManager.expired() &&
       velmo::MBRTManager::getBluetoothState() == velmo::MBRTBluetoothState::UNAUTHORIZED) {
-    showBluetoothUnauthorizedAlert(self(), *this);
+    showBluetoothUnauthorizedAlert(sharedOf(*this), *this);
     return;
   }
   LogManager::addLog("Bluetooth Off Error", "");
@@ -304,7 +301,8 @@ void PairingUserSelectionViewController::showTaggedAlert(const std::string& mess
                                                          const std::string& positiveKey,
                                                          const std::string& negativeKey,
                                                          int tag) {
-  showTaggedPairingAlert(self(), shouldAutorotate(), message, positiveKey, negativeKey, tag);
+  showTaggedPairingAlert(sharedOf(*this), shouldAutorotate(), message, positiveKey, negativeKey,
+                         tag);
 }
 
 void PairingUserSelectionViewController::showPairingComplete(
@@ -339,7 +337,7 @@ void PairingUserSelectionViewController::positiveButtonActionInView(CustomAlertV
       return;
     case kBluetoothOffTag:
     case kAllUsersRegisteredTag: {
-      auto screen = self();
+      auto screen = sharedOf(*this);
       platform::DispatchQueue::main()->asyncAfter(
           platform::DispatchTime::now() + std::chrono::milliseconds(1000),
           [screen] { screen->retryResumePairing(); });

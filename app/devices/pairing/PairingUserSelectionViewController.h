@@ -99,7 +99,6 @@ class PairingUserSelectionViewController : public BaseViewController,
                        const std::string& negativeKey,
                        int tag);
   void popScreen();
-  std::shared_ptr<PairingUserSelectionViewController> self();
 };
 
 }  // namespace vantaline

@@ -25,6 +25,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
@@ -284,7 +285,7 @@ void PairingViewController::devicesFound(
   alert->configure(selectedDeviceModel ? selectedDeviceModel->repairMessage : std::string(),
                    localized("def_ok"), "", CustomAlertButtons::positiveOnly);
   alert->setTag(kAlreadyPairedTag);
-  alert->delegate = self();
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
@@ -311,7 +312,7 @@ void PairingViewController::handleBluetoothOff() {
   connectivityManager().stopScan();
   WQAnalytics::shared().trackAction("DEVICE_CANCEL_PAIRING", "DEVICE_PAIRING", {});
   if (velmo::MBRTManager::getBluetoothState() == velmo::MBRTBluetoothState::UNAUTHORIZED) {
-    showBluetoothUnauthorizedAlert(self(), *this);
+    showBluetoothUnauthorizedAlert(sharedOf(*this), *this);
     return;
   }
   LogManager::addLog("Bluetooth Off Error", "");
@@ -330,7 +331,7 @@ void PairingViewController::showFinalNotFoundTarget() {
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   alert->configure(localized("pairing_device_pair_timeout_description"), localized("def_try_again"),
                    localized("def_cancel"), PairingErrorAlertButtons::both);
-  alert->delegate = std::static_pointer_cast<PairingViewController>(self());
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 

@@ -22,6 +22,7 @@
 #include "region/RegionZLTAPIConfiguration.h"
 #include "sync/CloudDataManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
@@ -130,10 +131,6 @@ ZLTShareDataViewController::~ZLTShareDataViewController() {
     platform::NotificationCenter::defaultCenter().removeObserver(token);
 }
 
-std::shared_ptr<ZLTShareDataViewController> ZLTShareDataViewController::self() {
-  return std::static_pointer_cast<ZLTShareDataViewController>(shared_from_this());
-}
-
 void ZLTShareDataViewController::loadView() {
   using platform::ui::Rect;
   auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
@@ -154,7 +151,7 @@ void ZLTShareDataViewController::loadView() {
 
 void ZLTShareDataViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  std::weak_ptr<ZLTShareDataViewController> weak = self();
+  std::weak_ptr<ZLTShareDataViewController> weak = sharedOf(*this);
   measurementsTable->registerCell(zltshare::kHeaderIdentifier, [] {
     auto nib = platform::ui::Storyboard::nibNamed(zltshare::kHeaderIdentifier);
     auto cell = nib ? std::dynamic_pointer_cast<AppleHealthDataHeaderTableCell>(
@@ -164,8 +161,8 @@ void ZLTShareDataViewController::viewDidLoad() {
   });
   measurementsTable->registerCell(zltshare::kRowIdentifier,
                                   [] { return std::make_shared<AppTrackingTableViewCell>(); });
-  measurementsTable->setDataSource(self());
-  measurementsTable->setDelegate(self());
+  measurementsTable->setDataSource(sharedOf(*this));
+  measurementsTable->setDelegate(sharedOf(*this));
   linkButton->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
     if (auto screen = weak.lock())
       screen->linkButtonAction();
@@ -288,7 +285,7 @@ void ZLTShareDataViewController::saveButtonAction() {
 
 ZLTShareDataViewModel::Answer ZLTShareDataViewController::onMain(
     void (ZLTShareDataViewController::*handler)(const platform::Dictionary&)) {
-  std::weak_ptr<ZLTShareDataViewController> weak = self();
+  std::weak_ptr<ZLTShareDataViewController> weak = sharedOf(*this);
   return [weak, handler](const platform::Dictionary& response) {
     platform::DispatchQueue::main()->async([weak, handler, response] {
       if (auto screen = weak.lock())
@@ -304,7 +301,7 @@ void ZLTShareDataViewController::showInformationPopUp(const std::string& message
   alert->configure(localized(message), localized("def_close_button"), "",
                    CustomAlertButtons::positiveOnly, std::nullopt, std::nullopt, localized(title),
                    false);
-  alert->delegate = self();
+  alert->delegate = sharedOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
@@ -405,7 +402,7 @@ std::shared_ptr<platform::ui::TableViewCell> ZLTShareDataViewController::cellFor
       table.dequeueReusableCell(zltshare::kRowIdentifier, indexPath));
   const auto& vital = ZLTShareDataViewModel::offeredVitals().at(static_cast<size_t>(indexPath.row));
   cell->configure(vital, viewModel.sharing[vital]);
-  cell->delegate = std::static_pointer_cast<SharingChoiceCellDelegate>(self());
+  cell->delegate = std::static_pointer_cast<SharingChoiceCellDelegate>(sharedOf(*this));
   return cell;
 }
 

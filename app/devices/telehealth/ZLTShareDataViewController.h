@@ -136,7 +136,6 @@ class ZLTShareDataViewController : public BaseViewController,
   void closeButtonActionInView(CustomAlertView&) override {}
 
  private:
-  std::shared_ptr<ZLTShareDataViewController> self();
   void showInformationPopUp(const std::string& message, const std::string& title);
   void stopActivity();
   // Runs the screen's handler of an answer on the main queue while the screen exists.

@@ -22,6 +22,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/ViewExtensions.h"
@@ -141,11 +142,6 @@ void EnablingYourThermometerDeviceViewModel::registerThermometer(
 EnablingYourThermometerDeviceViewController::EnablingYourThermometerDeviceViewController()
     : viewModel(std::make_shared<EnablingYourThermometerDeviceViewModel>()) {}
 
-std::shared_ptr<EnablingYourThermometerDeviceViewController>
-EnablingYourThermometerDeviceViewController::self() {
-  return std::dynamic_pointer_cast<EnablingYourThermometerDeviceViewController>(shared_from_this());
-}
-
 void EnablingYourThermometerDeviceViewController::loadView() {
   using platform::ui::Rect;
   auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
@@ -162,7 +158,7 @@ void EnablingYourThermometerDeviceViewController::loadView() {
   descriptionLabel = label(17, FontStyle::regular);
   allowAccesslabel = label(17, FontStyle::bold);
   yesBtn = std::make_shared<DayGreenNightBlueButton>();
-  std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = self();
+  std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = sharedOf(*this);
   yesBtn->addTarget(platform::ui::ControlEvent::touchUpInside, [weak](platform::ui::Control&) {
     if (auto screen = weak.lock())
       screen->yesButtonAction();
@@ -188,7 +184,7 @@ void EnablingYourThermometerDeviceViewController::viewWillAppear(bool animated) 
       replacingAppNamePlaceholder(localized("thermometer_audio_permission_title")));
   allowAccesslabel->setText(
       replacingAppNamePlaceholder(localized("thermometer_audio_permission_allow_access_label")));
-  std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = self();
+  std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = sharedOf(*this);
   const bool adding = viewType == PairingViewType::add;
   auto right = barButtonItem(localized(adding ? "def_skip" : "def_cancel"),
                              WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
@@ -238,7 +234,7 @@ void EnablingYourThermometerDeviceViewController::yesButtonAction() {
     showAlert(found == codes.end() ? std::string() : localized(found->second));
     return;
   }
-  std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = self();
+  std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = sharedOf(*this);
   checkMicrophone({[weak] {
                      if (auto screen = weak.lock())
                        screen->startRegistration();
@@ -256,7 +252,7 @@ void EnablingYourThermometerDeviceViewController::yesButtonAction() {
 
 void EnablingYourThermometerDeviceViewController::startRegistration() {
   startLoadingIndicator();
-  viewModel->registerThermometer(self());
+  viewModel->registerThermometer(sharedOf(*this));
 }
 
 void EnablingYourThermometerDeviceViewController::hideBusyOverlay() {
@@ -268,7 +264,7 @@ void EnablingYourThermometerDeviceViewController::positiveButtonActionInView(Cus
 }
 
 void EnablingYourThermometerDeviceViewController::showRegistrationResult(bool success) {
-  std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = self();
+  std::weak_ptr<EnablingYourThermometerDeviceViewController> weak = sharedOf(*this);
   platform::DispatchQueue::main()->async([weak, success] {
     auto screen = weak.lock();
     if (!screen)

@@ -65,7 +65,6 @@ class EnablingYourThermometerDeviceViewController : public PairingSceneBase,
   void hideBusyOverlay();
 
  private:
-  std::shared_ptr<EnablingYourThermometerDeviceViewController> self();
   void startRegistration();
 };
 

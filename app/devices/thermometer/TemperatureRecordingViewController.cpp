@@ -24,6 +24,7 @@
 #include "sonolink.h"
 #include "sync/SynchronizationManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/MultiButtonCustomAlertView.h"
 #include "ui/ViewExtensions.h"
@@ -101,10 +102,6 @@ std::string TemperatureRecordingViewModel::transferErrorMessage(int64_t code) {
 TemperatureRecordingViewController::TemperatureRecordingViewController()
     : viewModel(std::make_shared<TemperatureRecordingViewModel>()) {}
 
-std::shared_ptr<TemperatureRecordingViewController> TemperatureRecordingViewController::self() {
-  return std::dynamic_pointer_cast<TemperatureRecordingViewController>(shared_from_this());
-}
-
 void TemperatureRecordingViewController::loadView() {
   using platform::ui::Rect;
   auto root = std::make_shared<platform::ui::View>(Rect(0, 0, 375, 667));
@@ -142,7 +139,7 @@ void TemperatureRecordingViewController::loadView() {
 void TemperatureRecordingViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   navigationItem().title = localized("def_start_transfer");
-  std::weak_ptr<TemperatureRecordingViewController> weak = self();
+  std::weak_ptr<TemperatureRecordingViewController> weak = sharedOf(*this);
   unableToTransferLabel->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak](platform::ui::GestureRecognizer&) {
         if (auto screen = weak.lock())
@@ -154,7 +151,7 @@ void TemperatureRecordingViewController::viewDidLoad() {
 void TemperatureRecordingViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   setBackButton();
-  std::weak_ptr<TemperatureRecordingViewController> weak = self();
+  std::weak_ptr<TemperatureRecordingViewController> weak = sharedOf(*this);
   navigationItem().setRightBarButtonItem(barButtonItem(
       localized("def_cancel"), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1), [weak] {
         if (auto screen = weak.lock())
@@ -167,7 +164,7 @@ void TemperatureRecordingViewController::viewWillAppear(bool animated) {
                                           colorFromHexString("#0A1F44", 1));
   unableToTransferLabel->setAttributedText(platform::graphics::AttributedString(
       localized("temperature_recording_unable_to_transfer_label"), link.withUnderline()));
-  viewModel->delegate = self();
+  viewModel->delegate = sharedOf(*this);
   updateSignalBars(0);
   auto& manager = ConnectivityManager::shared();
   manager.temperatureTransferDelegate = viewModel;
@@ -226,7 +223,7 @@ void TemperatureRecordingViewController::temperatureTransferFailed(int64_t error
   const std::string code = TemperatureRecordingViewModel::codeText(errorCode);
   temperaturerecording::log("Recevied thermometer transfer error: " + code);
   if (code == "110E") {
-    showMicrophonePermissionAlert(self(), localized("def_yes"), shouldAutorotate(),
+    showMicrophonePermissionAlert(sharedOf(*this), localized("def_yes"), shouldAutorotate(),
                                   permissionAlertTag);
     return;
   }
@@ -237,7 +234,7 @@ void TemperatureRecordingViewController::showErrorAlert(const std::string& messa
   auto alert = CustomAlertView::create();
   alert->configure(message, localized("def_ok"), "", CustomAlertButtons::positiveOnly);
   alert->setTag(errorAlertTag);
-  alert->delegate = self();
+  alert->delegate = sharedOf(*this);
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }

@@ -88,7 +88,6 @@ class TemperatureRecordingViewController : public BaseViewController,
   void closeButtonActionInView(CustomAlertView& view) override;
 
  private:
-  std::shared_ptr<TemperatureRecordingViewController> self();
   void showErrorAlert(const std::string& message);
   static void stopRecording();
 };

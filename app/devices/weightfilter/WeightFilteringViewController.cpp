@@ -22,6 +22,7 @@
 #include "sync/SynchronizationManager.h"
 #include "sync/ViewManager.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DispatchOnMain.h"
 #include "ui/Localization.h"
 #include "ui/UnderlinedTitle.h"
@@ -69,10 +70,6 @@ WeightFilteringViewController::WeightFilteringViewController()
 WeightFilteringViewController::~WeightFilteringViewController() {
   if (observing_)
     platform::NotificationCenter::defaultCenter().removeObserver(this);
-}
-
-std::weak_ptr<WeightFilteringViewController> WeightFilteringViewController::weakSelf() {
-  return std::static_pointer_cast<WeightFilteringViewController>(shared_from_this());
 }
 
 std::optional<ConnectedDevice> WeightFilteringViewController::device() const {
@@ -145,7 +142,7 @@ void WeightFilteringViewController::viewWillAppear(bool animated) {
   navigationItem().hidesBackButton = true;
   ConnectivityManager::shared().updateConnectivityMode(ConnectionMode::pair, true);
   if (!observing_) {
-    std::weak_ptr<WeightFilteringViewController> weak = weakSelf();
+    std::weak_ptr<WeightFilteringViewController> weak = weakOf(*this);
     platform::NotificationCenter::defaultCenter().addObserver(
         this, "dataTransferSyncStatusNotifyAction", platform::Value(), nullptr,
         [weak](const platform::Notification& notification) {
@@ -271,7 +268,7 @@ void WeightFilteringViewController::setInstruction(const std::string& key) {
 
 // The step actions hold the screen weakly.
 #define WEAK_ACTION(member)      \
-  [weak = weakSelf()] {          \
+  [weak = weakOf(*this)] {       \
     if (auto self = weak.lock()) \
       self->member();            \
   }
@@ -461,7 +458,7 @@ void WeightFilteringViewController::dismissView() {
 
 void WeightFilteringViewController::dismissWeightFiltering() {
   auto* navigation = navigationController();
-  std::weak_ptr<WeightFilteringViewController> weak = weakSelf();
+  std::weak_ptr<WeightFilteringViewController> weak = weakOf(*this);
   auto after = [weak] {
     ConnectivityManager::shared().updateConnectivityMode(ConnectionMode::unknown, true);
     auto self = weak.lock();
@@ -530,7 +527,7 @@ void WeightFilteringViewController::onRunningTransferEnded() {
   if (!measuring_ || !waitingForRunningTransfer_)
     return;
   // After the ending transfer's own result has been handed out.
-  std::weak_ptr<WeightFilteringViewController> weak = weakSelf();
+  std::weak_ptr<WeightFilteringViewController> weak = weakOf(*this);
   dispatchOnMain(0, [weak] {
     auto self = weak.lock();
     if (self && self->measuring_ && self->waitingForRunningTransfer_)
@@ -627,7 +624,7 @@ void WeightFilteringViewController::onSyncStatus(const platform::Notification& n
 void WeightFilteringViewController::positiveButtonActionInView(CustomAlertView& alert) {
   if (alert.tag() != bluetoothAlertTag)
     return;
-  std::weak_ptr<WeightFilteringViewController> weak = weakSelf();
+  std::weak_ptr<WeightFilteringViewController> weak = weakOf(*this);
   dispatchOnMain(0.2, [weak] {
     if (auto self = weak.lock())
       self->setupWeightMeasuringView();

@@ -129,7 +129,6 @@ class WeightFilteringViewController : public BaseViewController,
   void setPrimary(const std::string& key, std::function<void()> action);
   void setSecondary(const std::string& key, std::function<void()> action);
   void setInstruction(const std::string& key);
-  std::weak_ptr<WeightFilteringViewController> weakSelf();
   bool measuring_ = false;
   // The measuring waits for another transfer to end before it starts its own.
   bool waitingForRunningTransfer_ = false;

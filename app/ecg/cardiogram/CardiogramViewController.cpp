@@ -25,6 +25,7 @@
 #include "region/UserFeatureChecks.h"
 #include "screen/ThemeUtility.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/SharedConstants.h"
 #include "user/UserProfileManager.h"
@@ -101,10 +102,6 @@ CardiogramViewController::~CardiogramViewController() {
     center.removeObserver(reloadObserver_);
 }
 
-std::shared_ptr<CardiogramViewController> CardiogramViewController::self() {
-  return std::static_pointer_cast<CardiogramViewController>(shared_from_this());
-}
-
 void CardiogramViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
 }
@@ -122,7 +119,8 @@ void CardiogramViewController::viewWillAppear(bool animated) {
     tabs->isTabBarHidden = false;
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(false, false);
-  if (auto top = std::dynamic_pointer_cast<BaseViewController>(topMostViewController(self())))
+  if (auto top =
+          std::dynamic_pointer_cast<BaseViewController>(topMostViewController(sharedOf(*this))))
     ThemeUtility::configureTheme(*top);
   if (!isCardiogramNetworkReachable())
     showAlert(cardiogramscreen::noInternetConnectionText());
@@ -139,7 +137,7 @@ void CardiogramViewController::addCardiogramObservers() {
     return;
   viewModel.isNotificationAlreadyRegistered = true;
   auto& center = platform::NotificationCenter::defaultCenter();
-  std::weak_ptr<CardiogramViewController> weak = self();
+  std::weak_ptr<CardiogramViewController> weak = sharedOf(*this);
   takeReadingObserver_ = center.addObserver(notificationname::takeCardiogramReading(),
                                             [weak](const platform::Notification&) {
                                               if (auto screen = weak.lock())
@@ -182,14 +180,14 @@ void CardiogramViewController::stopIndicator() {
 void CardiogramViewController::takeCardiogramNotification() {
   startIndicator();
   if (!isCloudSyncEnabledForUser()) {
-    showCloudAccessAlert(self());
+    showCloudAccessAlert(sharedOf(*this));
     return;
   }
   requestSessionToken();
 }
 
 void CardiogramViewController::requestSessionToken() {
-  std::weak_ptr<CardiogramViewController> weak = self();
+  std::weak_ptr<CardiogramViewController> weak = sharedOf(*this);
   CardiogramScreenServices::shared()->requestSessionToken(
       [weak](const platform::Dictionary& response) {
         if (auto screen = weak.lock())
@@ -241,7 +239,7 @@ void CardiogramViewController::positiveButtonActionInView(CustomAlertView& alert
     showAlert(text);
     return;
   }
-  std::weak_ptr<CardiogramViewController> weak = self();
+  std::weak_ptr<CardiogramViewController> weak = sharedOf(*this);
   UserProfileManager::uploadProfile([weak](const platform::Dictionary& response) {
     if (auto screen = weak.lock())
       screen->handleCloudOptInResponse(response);

@@ -73,7 +73,6 @@ class CardiogramViewController : public BaseViewController, public CustomAlertVi
   void startIndicator();
   void stopIndicator();
   void requestSessionToken();
-  std::shared_ptr<CardiogramViewController> self();
 
   platform::NotificationCenter::Token takeReadingObserver_;
   platform::NotificationCenter::Token reloadObserver_;

@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
 
@@ -28,10 +29,6 @@ void track(const char* action) {
 
 HistoryCardiogramViewController::HistoryCardiogramViewController() {
   declareOutlet("cardiogramTableView", cardiogramTableView);
-}
-
-std::shared_ptr<HistoryCardiogramViewController> HistoryCardiogramViewController::self() {
-  return std::static_pointer_cast<HistoryCardiogramViewController>(shared_from_this());
 }
 
 void HistoryCardiogramViewController::viewDidLoad() {
@@ -59,7 +56,7 @@ void HistoryCardiogramViewController::viewDidLoad() {
     root->addSubview(cardiogramTableView);
   }
   cardiogramTableView->separatorColor = platform::graphics::Color::clear();
-  auto me = self();
+  auto me = sharedOf(*this);
   cardiogramTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   cardiogramTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
@@ -87,7 +84,7 @@ void HistoryCardiogramViewController::viewWillAppear(bool animated) {
   cardiogramTableView->reloadData();
 
   customReadingsDateSelectionView->setHidden(true);
-  std::weak_ptr<HistoryCardiogramViewController> weak = self();
+  std::weak_ptr<HistoryCardiogramViewController> weak = sharedOf(*this);
   customReadingsDateSelectionView->didSetDates = [weak](platform::Date start, platform::Date end) {
     if (auto screen = weak.lock())
       screen->applyCustomRange(start, end);
@@ -98,7 +95,7 @@ void HistoryCardiogramViewController::viewWillAppear(bool animated) {
   };
   customDateSelectionView->configureFilterButtons();
   customDateSelectionView->delegate =
-      std::static_pointer_cast<CustomHistoryDateSelectionViewDelegate>(self());
+      std::static_pointer_cast<CustomHistoryDateSelectionViewDelegate>(sharedOf(*this));
   customDateSelectionView->setHidden(false);
   setHeaderHeight(customDateSelectionViewHeight, false);
 
@@ -109,7 +106,7 @@ void HistoryCardiogramViewController::viewWillAppear(bool animated) {
 }
 
 void HistoryCardiogramViewController::setHeaderHeight(double height, bool animated) {
-  std::weak_ptr<HistoryCardiogramViewController> weak = self();
+  std::weak_ptr<HistoryCardiogramViewController> weak = sharedOf(*this);
   auto change = [weak, height] {
     if (auto screen = weak.lock()) {
       screen->customDatePickerViewHeightConstraint->setConstant(height);

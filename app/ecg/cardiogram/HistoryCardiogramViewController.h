@@ -53,7 +53,6 @@ class HistoryCardiogramViewController : public HistoryExtendedBaseViewController
  private:
   void reload();
   void setHeaderHeight(double height, bool animated);
-  std::shared_ptr<HistoryCardiogramViewController> self();
 };
 
 }  // namespace vantaline

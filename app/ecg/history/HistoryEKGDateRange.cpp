@@ -8,6 +8,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "ui/ControlActions.h"
 #include "ui/DateHelpers.h"
 #include "ui/Utilities.h"
 
@@ -21,7 +22,7 @@ constexpr double kAnimationSeconds = 0.2;
 
 void HistoryEKGViewController::setUpCustomRangePicker() {
   customReadingsDateSelectionView->setHidden(true);
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   customReadingsDateSelectionView->didSetDates = [weak](platform::Date start, platform::Date end) {
     if (auto screen = weak.lock())
       screen->applyCustomRange(start, end);
@@ -61,7 +62,7 @@ HistoryEKGViewController::savedCustomRange() const {
 }
 
 void HistoryEKGViewController::setDateSelectionViewHeight(double height) {
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   platform::ui::View::animate(historyekgdates::kAnimationSeconds, [weak, height] {
     if (auto screen = weak.lock()) {
       screen->customDatePickerViewHeightConstraint->setConstant(height);
@@ -170,7 +171,7 @@ void HistoryEKGViewController::applyCustomRange(platform::Date start, platform::
           position = static_cast<int>(index);
           break;
         }
-      std::weak_ptr<HistoryEKGViewController> weak = self();
+      std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
       platform::DispatchQueue::main()->async([weak, position] {
         if (auto screen = weak.lock())
           screen->ekgTableView->scrollToRow(platform::ui::IndexPath{0, position},

@@ -24,6 +24,7 @@
 #include "region/AppIconsManager.h"
 #include "screen/BaseNavigationController.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/DashboardAddNotesView.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
@@ -54,7 +55,7 @@ void HistoryEKGViewController::addDeleteButton(platform::ui::SwipeTableViewCell&
                                                const HistoryEKGViewModel::Row& item) {
   cell.removeRightButtons();
   // The cell lives in this screen's table: its button holds the screen weakly.
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   auto button = cell.addRightButton("", [weak, item](platform::ui::SwipeTableViewCell&) {
     auto screen = weak.lock();
     return screen && screen->confirmDelete(item);
@@ -74,9 +75,10 @@ void HistoryEKGViewController::setUpRow(HistoryEKGAndBPCell& cell,
   addDeleteButton(cell, item);
   cell.configure(item->ekgRecord);
   cell.setStaticTexts();
-  cell.ekgAndBPCellDelegate = std::static_pointer_cast<HistoryEKGAndBPCellDelegate>(self());
+  cell.ekgAndBPCellDelegate =
+      std::static_pointer_cast<HistoryEKGAndBPCellDelegate>(sharedOf(*this));
   setVoiceNoteState(cell, row);
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   auto uuid = item->uuid;
   cell.playVoiceNoteHandler = [weak, uuid](bool play, const std::string& voiceNotes,
                                            const std::string& audioURL) {
@@ -123,7 +125,7 @@ void HistoryEKGViewController::setUpBloodPressureRow(HistoryEkgBPTableViewCell& 
     showsDeviceIcon_ = viewModel->showsDeviceModelIcon();
   if (cell.modelIconButton)
     cell.modelIconButton->setHidden(!*showsDeviceIcon_);
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   cell.deviceModelPressIcon = [weak](const BloodPressure& reading) {
     if (auto screen = weak.lock())
       screen->showDeviceModel(reading);
@@ -144,7 +146,7 @@ void HistoryEKGViewController::showDeleteConfirmation() {
   alert->configure(localized("delete_reading_alert_message"), localized("def_yes"),
                    localized("def_no"), CustomAlertButtons::positiveAndDestructive, std::nullopt,
                    std::nullopt, std::string(), false);
-  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(self());
+  alert->delegate = std::static_pointer_cast<CustomAlertViewActionDelegate>(sharedOf(*this));
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
 
@@ -263,7 +265,7 @@ void HistoryEKGViewController::playVoiceNote(bool isSelected,
   player = platform::media::Player::playerWithItem(item);
   if (!observingPlayer_) {
     observingPlayer_ = true;
-    std::weak_ptr<HistoryEKGViewController> weak = self();
+    std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
     platform::NotificationCenter::defaultCenter().addObserver(
         this, platform::media::PlayerItemDidPlayToEndTimeNotification, platform::Value(), nullptr,
         [weak](const platform::Notification&) {
@@ -304,7 +306,7 @@ void HistoryEKGViewController::showNotes(const HistoryEKGViewModel::Row& item,
   const EKGRecord record = *historyekgrows::detached(item->ekgRecord);
   const BloodPressure reading = *historyekgrows::detached(cell.viewModel->associatedBPValue);
   ekgRecordingViewModel->showNotesPopUp(record, reading);
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   ekgRecordingViewModel->noteBpSectionReloadHandler = [weak, reading](const std::string& text) {
     if (auto screen = weak.lock())
       screen->saveBPNotes(text, reading);
@@ -333,7 +335,7 @@ void HistoryEKGViewController::showEKGNotesPopUp(const EKGRecord& shown) {
   const EKGRecord record = *historyekgrows::detached(std::optional<EKGRecord>(shown));
   auto popUp = ekgRecordingViewModel->showAddNote(false, record.notes(), record, std::nullopt);
   popUp->popupConfig.shouldAutorotate = shouldAutorotate();
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   popUp->didAddNotes = [weak, record](const std::string& text) {
     if (auto screen = weak.lock())
       screen->saveEKGNotes(text, record);

@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "ui/AppHost.h"
+#include "ui/ControlActions.h"
 #include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/history/HistoryEkgBPTableViewCell.h"
 
@@ -22,7 +23,7 @@ constexpr double kCornerRadius = 5;
 }  // namespace historyekgtutorial
 
 void HistoryEKGViewController::observeTutorialOverlays() {
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   auto listener = [weak](const std::optional<TutorialOverlayDetailItem>& item) {
     auto screen = weak.lock();
     if (screen && item)
@@ -212,7 +213,7 @@ void HistoryEKGViewController::showOverlay(const std::shared_ptr<platform::ui::V
   auto overlay = TutorialOverlayView::show<HistoryEKGViewController>(target, content);
   if (!overlay)
     return;
-  overlay->present(window, std::static_pointer_cast<TutorialOverlayDelegate>(self()),
+  overlay->present(window, std::static_pointer_cast<TutorialOverlayDelegate>(sharedOf(*this)),
                    themedviews::appearanceIsRightToLeft());
   tutorialOverlayView = overlay;
 }

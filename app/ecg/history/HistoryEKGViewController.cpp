@@ -21,6 +21,7 @@
 #include "platform/ui/TabBarController.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/RoutedScreens.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/ViewExtensions.h"
@@ -61,10 +62,6 @@ HistoryEKGViewController::HistoryEKGViewController()
 
 HistoryEKGViewController::~HistoryEKGViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
-}
-
-std::shared_ptr<HistoryEKGViewController> HistoryEKGViewController::self() {
-  return std::static_pointer_cast<HistoryEKGViewController>(shared_from_this());
 }
 
 std::string HistoryEKGViewController::screenName() const {
@@ -123,7 +120,7 @@ void HistoryEKGViewController::viewDidLoad() {
 
   setUpCustomRangePicker();
 
-  auto me = self();
+  auto me = sharedOf(*this);
   customDateSelectionView->viewType = CustomHistoryDateSelectionView::ViewType::other;
   customDateSelectionView->configureFilterButtons();
   filterSelectionView->delegate = std::static_pointer_cast<EKGFiltersSelectionViewDelegate>(me);
@@ -200,7 +197,7 @@ void HistoryEKGViewController::viewDidLayoutSubviews() {
       platform::ui::Rect(0, bar + filter, size.width, std::max(0.0, size.height - bar - filter)));
   if (platform::ui::Screen::main().userInterfaceIdiom() != platform::ui::UserInterfaceIdiom::pad)
     return;
-  std::weak_ptr<HistoryEKGViewController> weak = self();
+  std::weak_ptr<HistoryEKGViewController> weak = sharedOf(*this);
   platform::DispatchQueue::main()->asyncAfter(platform::DispatchTime::now() + 0.01, [weak] {
     auto screen = weak.lock();
     if (screen && screen->tutorialOverlayView && screen->tutorialOverlayView->superview() &&
@@ -264,7 +261,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryEKGViewController::cellForRo
     cell = HistoryEKGAndBPCell::create();
   cell->viewType = static_cast<HistoryEKGAndBPCell::EKGViewType>(viewType);
   cell->setSwipeDelegate(
-      std::static_pointer_cast<platform::ui::SwipeTableViewCellDelegate>(self()));
+      std::static_pointer_cast<platform::ui::SwipeTableViewCellDelegate>(sharedOf(*this)));
   const auto& rows = viewModel->ekgAndBpReadingsList;
   if (rows.empty()) {
     cell->removeRightButtons();
@@ -285,7 +282,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryEKGViewController::cellForRo
   if (!bpCell)
     bpCell = HistoryEkgBPTableViewCell::create();
   bpCell->setSwipeDelegate(
-      std::static_pointer_cast<platform::ui::SwipeTableViewCellDelegate>(self()));
+      std::static_pointer_cast<platform::ui::SwipeTableViewCellDelegate>(sharedOf(*this)));
   setUpBloodPressureRow(*bpCell, item);
   return bpCell;
 }

@@ -196,7 +196,6 @@ class HistoryEKGViewController : public HistoryExtendedBaseViewController,
                    double padding);
 
  private:
-  std::shared_ptr<HistoryEKGViewController> self();
   void track(const std::string& action) const;
   void reloadTable();
   void pausePlayer();

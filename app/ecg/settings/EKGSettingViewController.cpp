@@ -13,6 +13,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/Utilities.h"
@@ -66,16 +67,12 @@ EKGSettingViewController::EKGSettingViewController()
   declareOutletCollection("spaceConstraints", spaceConstraints);
 }
 
-std::shared_ptr<EKGSettingViewController> EKGSettingViewController::self() {
-  return std::dynamic_pointer_cast<EKGSettingViewController>(shared_from_this());
-}
-
 void EKGSettingViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   using namespace ekgsettingscreen;
   navigationItem().title = localized("ekg_settings_title");
   if (ekgSettingTableView) {
-    auto me = self();
+    auto me = sharedOf(*this);
     ekgSettingTableView->setDataSource(
         std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
     ekgSettingTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
@@ -249,7 +246,7 @@ std::shared_ptr<platform::ui::TableViewCell> EKGSettingViewController::cellForRo
   if (!cell)
     cell = std::make_shared<EKGSettingsOptionTableViewCell>();
   cell->configure(entry, viewModel);
-  cell->delegate = std::static_pointer_cast<EKGSettingsOptionCellDelegate>(self());
+  cell->delegate = std::static_pointer_cast<EKGSettingsOptionCellDelegate>(sharedOf(*this));
   return cell;
 }
 
@@ -349,7 +346,7 @@ void EKGSettingViewController::showDropDownPicker(const std::vector<std::string>
   selectedIndexPath = indexPath;
   auto picker = CustomDropDownPickerView::create();
   picker->pickerListArray = options;
-  picker->delegate = std::static_pointer_cast<CustomDropDownPickerViewDelegate>(self());
+  picker->delegate = std::static_pointer_cast<CustomDropDownPickerViewDelegate>(sharedOf(*this));
   picker->pickerType = pickerType;
   picker->selectedIndex = selectedIndex;
   if (picker->closeButton) {
@@ -364,7 +361,8 @@ void EKGSettingViewController::showDropDownPicker(const std::vector<std::string>
 
 void EKGSettingViewController::showTimePicker(platform::ui::IndexPath indexPath) {
   selectedIndexPath = indexPath;
-  timePickerView->delegate = std::static_pointer_cast<CustomTimeSelectionViewDelegate>(self());
+  timePickerView->delegate =
+      std::static_pointer_cast<CustomTimeSelectionViewDelegate>(sharedOf(*this));
   timePickerView->setTime(currentReminderTime.value_or(platform::Date::now()));
   SwiftCustomMessage::show(timePickerView, 280.0, nullptr);
 }

@@ -87,7 +87,6 @@ class EKGSettingViewController : public BaseViewController,
                   CustomSegmentedControl& didChangeSegment) override;
 
  private:
-  std::shared_ptr<EKGSettingViewController> self();
   void refreshNavigationBar();
   // The weekday flags being edited, Sunday first.
   std::array<bool, 7> dayFlags() const;

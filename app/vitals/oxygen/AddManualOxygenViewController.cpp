@@ -15,6 +15,7 @@
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WhileAlive.h"
 #include "vitals/oxygen/OxygenManualSave.h"
 
 namespace vantaline {
@@ -83,11 +84,10 @@ void AddManualOxygenViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   titleLabel->setText(localized("oxygen_add_blood_oxygen_reading_label"));
   manualentry::setCancelButton(
-      *this,
-      manualentry::whileAlive(sharedOf(*this), &AddManualOxygenViewController::cancelAction));
+      *this, callWhileAlive(sharedOf(*this), &AddManualOxygenViewController::cancelAction));
   manualentry::tintNavigationBar(*this);
   manualentry::onBackgroundTap(
-      *this, manualentry::whileAlive(sharedOf(*this), &AddManualOxygenViewController::cancelEdit));
+      *this, callWhileAlive(sharedOf(*this), &AddManualOxygenViewController::cancelEdit));
   for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
                       timeTextField.get(), oxygenTextField.get(), pulseTextField.get()}) {
     manualentry::styleField(*field, viewModel.textPadding);
@@ -106,8 +106,7 @@ void AddManualOxygenViewController::viewDidLoad() {
 void AddManualOxygenViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   saveButton_ = manualentry::setSaveButton(
-      *this, manualentry::whileAlive(sharedOf(*this), &AddManualOxygenViewController::saveAction),
-      false);
+      *this, callWhileAlive(sharedOf(*this), &AddManualOxygenViewController::saveAction), false);
   updateSaveEnabled();
 }
 

@@ -140,10 +140,9 @@ void DashboardOxygenView::build() {
 void DashboardOxygenView::awakeFromNib() {
   View::awakeFromNib();
   dashboardcard::setPadMargins(*this, spaceConstraints, padHorizontalMargin(0.67, 16));
-  transferObserver_ = dashboardcard::observe(
-      notificationname::oxygenTransferSuccess(),
-      std::weak_ptr(std::static_pointer_cast<DashboardOxygenView>(shared_from_this())),
-      &DashboardOxygenView::showTransferSuccessPopUp);
+  transferObserver_ =
+      dashboardcard::observe(notificationname::oxygenTransferSuccess(), weakOf(*this),
+                             &DashboardOxygenView::showTransferSuccessPopUp);
 }
 
 void DashboardOxygenView::setUpView() {
@@ -157,9 +156,7 @@ void DashboardOxygenView::setUpView() {
   if (understandingReadingLabel->gestureRecognizers().empty())
     understandingReadingLabel->addGestureRecognizer(
         std::make_shared<platform::ui::TapGestureRecognizer>(
-            [run = dashboardcard::whileAlive(
-                 std::weak_ptr(std::static_pointer_cast<DashboardOxygenView>(shared_from_this())),
-                 &DashboardOxygenView::understandingClickAction)](auto&) { run(); }));
+            callWhileAlive(sharedOf(*this), &DashboardOxygenView::understandingClickAction)));
   const auto& reading = viewModel.latestBloodOxygen;
   dashboardcard::showLatestOrEmpty(reading.has_value(), *noReadingView,
                                    {latestReadingView.get(), oxygenDateLabel.get(),

@@ -15,6 +15,7 @@
 #include "ui/TextValidation.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WhileAlive.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -106,12 +107,10 @@ void AddManualTemperatureViewController::viewDidLoad() {
   unitLabelLabel->setText(
       Utilities::formatted(localized("add_temperature_label"), {viewModel.unitSymbol()}));
   manualentry::setCancelButton(
-      *this,
-      manualentry::whileAlive(sharedOf(*this), &AddManualTemperatureViewController::cancelAction));
+      *this, callWhileAlive(sharedOf(*this), &AddManualTemperatureViewController::cancelAction));
   manualentry::tintNavigationBar(*this);
   manualentry::onBackgroundTap(
-      *this,
-      manualentry::whileAlive(sharedOf(*this), &AddManualTemperatureViewController::cancelEdit));
+      *this, callWhileAlive(sharedOf(*this), &AddManualTemperatureViewController::cancelEdit));
   for (auto* field : {static_cast<platform::ui::TextField*>(dateTextField.get()),
                       timeTextField.get(), temperatureTextField.get()}) {
     manualentry::styleField(*field, viewModel.textPadding);
@@ -130,8 +129,7 @@ void AddManualTemperatureViewController::viewDidLoad() {
 void AddManualTemperatureViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   saveButton_ = manualentry::setSaveButton(
-      *this,
-      manualentry::whileAlive(sharedOf(*this), &AddManualTemperatureViewController::saveAction),
+      *this, callWhileAlive(sharedOf(*this), &AddManualTemperatureViewController::saveAction),
       false);
 }
 

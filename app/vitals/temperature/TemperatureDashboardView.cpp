@@ -145,10 +145,9 @@ void TemperatureStandardView::awakeFromNib() {
   temperatureUnitLabel->sizeToFit();
   switchButton->setSelected(temperaturetile::userTemperatureUnit() != 0);
   dashboardcard::setPadMargins(*this, spaceConstraints, padHorizontalMargin(1, 0));
-  successObserver_ = dashboardcard::observe(
-      notificationname::temperatureRecordingSuccess(),
-      std::weak_ptr(std::static_pointer_cast<TemperatureStandardView>(shared_from_this())),
-      &TemperatureStandardView::temperatureRecordingSuccess);
+  successObserver_ =
+      dashboardcard::observe(notificationname::temperatureRecordingSuccess(), weakOf(*this),
+                             &TemperatureStandardView::temperatureRecordingSuccess);
 }
 
 void TemperatureStandardView::updateTile() {

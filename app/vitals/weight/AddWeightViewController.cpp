@@ -18,6 +18,7 @@
 #include "ui/TextValidation.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WhileAlive.h"
 #include "user/NorthAmericaRegion.h"
 
 namespace vantaline {
@@ -62,7 +63,7 @@ void AddWeightViewController::loadView() {
 void AddWeightViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   manualentry::onBackgroundTap(
-      *this, manualentry::whileAlive(sharedOf(*this), &AddWeightViewController::closeKeyboard));
+      *this, callWhileAlive(sharedOf(*this), &AddWeightViewController::closeKeyboard));
   addWeightTitleLabel->setText(viewModel.weightLabelText());
   dateTextfield->setText(manualentry::entryText(selectedDate));
   dateTextfield->becomeFirstResponder();
@@ -75,7 +76,7 @@ void AddWeightViewController::setUpCancelButton() {
   // A tablet held sideways gets a larger Cancel.
   const bool padLandscape = mainScreenIsPad() && Utilities::isLandscape();
   manualentry::setCancelButton(
-      *this, manualentry::whileAlive(sharedOf(*this), &AddWeightViewController::cancelAction),
+      *this, callWhileAlive(sharedOf(*this), &AddWeightViewController::cancelAction),
       padLandscape ? 16 : 15);
 }
 
@@ -135,7 +136,7 @@ void AddWeightViewController::viewWillAppear(bool animated) {
 
 void AddWeightViewController::setUpSaveButton() {
   saveButton_ = manualentry::setSaveButton(
-      *this, manualentry::whileAlive(sharedOf(*this), &AddWeightViewController::saveAction),
+      *this, callWhileAlive(sharedOf(*this), &AddWeightViewController::saveAction),
       !weightTextfield->text().empty());
 }
 

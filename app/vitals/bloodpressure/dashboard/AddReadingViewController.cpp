@@ -19,6 +19,7 @@
 #include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
+#include "ui/WhileAlive.h"
 #include "vitals/bloodpressure/dashboard/TypedReadingSave.h"
 
 namespace vantaline {
@@ -114,14 +115,14 @@ void AddReadingViewController::viewDidLoad() {
   timeFieldBackButton->isAccessibilityElement = false;
 
   manualentry::setCancelButton(
-      *this, manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::cancelAction));
+      *this, callWhileAlive(sharedOf(*this), &AddReadingViewController::cancelAction));
   manualentry::tintNavigationBar(*this);
   manualentry::onBackgroundTap(
-      *this, manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::cancelEdit));
+      *this, callWhileAlive(sharedOf(*this), &AddReadingViewController::cancelEdit));
   const auto pickDate =
-      manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::didPressDateSection);
+      callWhileAlive(sharedOf(*this), &AddReadingViewController::didPressDateSection);
   const auto pickTime =
-      manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::didPressTimeSection);
+      callWhileAlive(sharedOf(*this), &AddReadingViewController::didPressTimeSection);
   dateFieldBackButton->addTarget(platform::ui::ControlEvent::touchUpInside,
                                  [pickDate](auto&) { pickDate(); });
   timeFieldBackButton->addTarget(platform::ui::ControlEvent::touchUpInside,
@@ -146,8 +147,7 @@ void AddReadingViewController::viewDidLoad() {
 void AddReadingViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   saveButton_ = manualentry::setSaveButton(
-      *this, manualentry::whileAlive(sharedOf(*this), &AddReadingViewController::saveAction),
-      false);
+      *this, callWhileAlive(sharedOf(*this), &AddReadingViewController::saveAction), false);
 }
 
 void AddReadingViewController::viewDidLayoutSubviews() {

@@ -124,7 +124,7 @@ void HistoryBPExtendedViewController::didChangeGoalsAndAverage(CustomSegmentedCo
       graph->highLightedChartEntryXValue = 0;
       graph->showLoading();
     }
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   platform::DispatchQueue::main()->asyncAfter(hc::kRedrawDelay, [weak, compressed] {
     auto screen = weak.lock();
     if (!screen)
@@ -170,7 +170,7 @@ void HistoryBPExtendedViewController::didChangeBloodPressurePulse(CustomSegmente
   if (isCompressed())
     if (auto graph = compressedGraph())
       graph->showLoading();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   platform::DispatchQueue::main()->asyncAfter(hc::kRedrawDelay, [weak] {
     auto screen = weak.lock();
     if (!screen)
@@ -341,7 +341,7 @@ void HistoryBPExtendedViewController::redrawGraphAfterDelay(std::function<void()
   if (type == FeatureType::COMPRESSED)
     if (auto graph = compressedGraph())
       graph->showLoading();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   platform::DispatchQueue::main()->asyncAfter(hc::kRedrawDelay, [weak, type, completion] {
     auto screen = weak.lock();
     if (!screen)
@@ -428,7 +428,8 @@ void HistoryBPExtendedViewController::setGraphExpanded(bool expanded) {
   view()->setNeedsLayout();
   setGoalControlsHidden(graphShowsPulse() ? true : (expanded || viewModel->readings.empty()));
   platform::DispatchQueue::main()->asyncAfter(
-      hc::kRedrawDelay, callWhileAlive(self(), &HistoryBPExtendedViewController::updateGoalBand));
+      hc::kRedrawDelay,
+      callWhileAlive(sharedOf(*this), &HistoryBPExtendedViewController::updateGoalBand));
 }
 
 void HistoryBPExtendedViewController::expandView(const platform::Notification& notification) {

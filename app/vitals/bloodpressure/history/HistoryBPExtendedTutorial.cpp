@@ -15,6 +15,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ThemedViewSupport.h"
 #include "vitals/bloodpressure/history/BPHistoryTutorialManager.h"
@@ -60,7 +61,7 @@ void HistoryBPExtendedViewController::setUpTutorialOverlays() {
 }
 
 void HistoryBPExtendedViewController::observeTutorialOverlays() {
-  presentPublishedTourSteps(self(), viewModel->historyTutorialOverlayObserver,
+  presentPublishedTourSteps(sharedOf(*this), viewModel->historyTutorialOverlayObserver,
                             viewModel->bpHistoryTutorialOverlayObserver);
 }
 
@@ -264,7 +265,7 @@ void HistoryBPExtendedViewController::presentTutorialOverlay(
     return;
   overlay->accessibilityViewIsModal = true;
   // The screen reader starts on the topmost of the overlay's parts and the control it explains.
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   std::weak_ptr<TutorialOverlayView> weakOverlay = overlay;
   std::weak_ptr<platform::ui::View> weakTarget = target;
   platform::DispatchQueue::main()->asyncAfter(ht::kAccessibilityDelay, [weak, weakOverlay,

@@ -85,14 +85,10 @@ void HistoryBPExtendedViewController::setUpReadingsList() {
     return std::static_pointer_cast<platform::ui::TableViewCell>(
         HistoryBPExtendedReadingTableViewCell::create());
   });
-  auto me = self();
+  auto me = sharedOf(*this);
   readingsTableView->setDataSource(
       std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()));
   readingsTableView->setDelegate(std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
-}
-
-std::shared_ptr<HistoryBPExtendedViewController> HistoryBPExtendedViewController::self() {
-  return std::static_pointer_cast<HistoryBPExtendedViewController>(shared_from_this());
 }
 
 HistoryBPExtendedViewController::~HistoryBPExtendedViewController() {
@@ -169,7 +165,7 @@ void HistoryBPExtendedViewController::configureReadingRow(
     HistoryBPExtendedReadingTableViewCell& cell,
     platform::ui::IndexPath path,
     const BloodPressure& reading) {
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   addDeleteSwipeButton(cell, [weak, path, reading](platform::ui::SwipeTableViewCell&) {
     if (auto screen = weak.lock())
       return screen->deleteButtonTapped(path, reading);
@@ -240,9 +236,9 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::ce
   cell->applyExpansionState(path, viewModel->expandedCellIndexPath,
                             viewModel->expandedNotesCellIndexPaths);
   cell->deviceModelPressIcon =
-      callWhileAlive(self(), &HistoryBPExtendedViewController::showDeviceModel);
+      callWhileAlive(sharedOf(*this), &HistoryBPExtendedViewController::showDeviceModel);
   cell->syncButtonPressed =
-      callWhileAlive(self(), &HistoryBPExtendedViewController::syncButtonTapped, path);
+      callWhileAlive(sharedOf(*this), &HistoryBPExtendedViewController::syncButtonTapped, path);
   cell->setSwipeDelegate(std::shared_ptr<platform::ui::SwipeTableViewCellDelegate>(
       shared_from_this(), static_cast<platform::ui::SwipeTableViewCellDelegate*>(this)));
   // One long-press recogniser per cell, enabled for users who keep data in the cloud.
@@ -253,7 +249,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryBPExtendedViewController::ce
       press = recognizer;
   if (!press && cloud) {
     auto made = std::make_shared<platform::ui::LongPressGestureRecognizer>(
-        callWhileAlive(self(), &HistoryBPExtendedViewController::handleLongPress));
+        callWhileAlive(sharedOf(*this), &HistoryBPExtendedViewController::handleLongPress));
     made->minimumPressDuration = 0.5;
     cell->addGestureRecognizer(made);
   } else if (press) {
@@ -425,7 +421,7 @@ void HistoryBPExtendedViewController::syncPromptedReading() {
   }
   // The indicator starts before the request, so that every answer finds it to stop.
   startLoadingIndicator();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   const BloodPressure sent = *reading;
   HistoryBPReadingServices::shared()->uploadSingleReading(
       sent, [weak, start = sent.startDate()](const platform::Dictionary& response) {
@@ -465,7 +461,8 @@ void HistoryBPExtendedViewController::openNoteEditor(const BloodPressure& readin
     return;
   auto navigation = std::make_shared<BaseNavigationController>();
   navigation->setViewControllers({editor}, false);
-  platform::ui::StoryboardSegue segue{historybpextendedscreen::kNoteEditor, self(), navigation};
+  platform::ui::StoryboardSegue segue{historybpextendedscreen::kNoteEditor, sharedOf(*this),
+                                      navigation};
   BloodPressureItem sender(reading);
   prepareForSegue(segue, &sender);
   present(navigation, true);
@@ -485,7 +482,7 @@ void HistoryBPExtendedViewController::prepareForSegue(platform::ui::StoryboardSe
   editor->reading = HistoryAddNotesViewController::NotesReading{reading->reading.startDate(),
                                                                 reading->reading.notes()};
   editor->currentTileIndex = HistoryAddNotesViewController::bloodPressureTile;
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   editor->saveNotesActionBlock = [weak] {
     // The list reads the stored note again.
     if (auto screen = weak.lock())
@@ -523,7 +520,7 @@ void HistoryBPExtendedViewController::showNotesPopup(const BloodPressure& readin
   popup->positiveButton->setTitle(localized("def_add"));
   popup->destructiveButton->setTitle(localized("def_cancel"));
   platform::ui::MessagePresenter::shared().show(popup, popup->popupConfig);
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   popup->didAddNotes = [weak, reading](const std::string& text) {
     if (auto screen = weak.lock())
       screen->saveNotes(text, reading);
@@ -749,7 +746,7 @@ void HistoryBPExtendedViewController::viewWillLayoutSubviews() {
     goalsAndAverageSegment->setNeedsLayout();
     // A step on screen is drawn again for the turned layout.
     if (turned && tutorialOverlayView && tutorialOverlayView->superview())
-      presentShownStepAgainShortly(self());
+      presentShownStepAgainShortly(sharedOf(*this));
   }
   const double width = root->bounds().width();
   double top = 0;
@@ -812,7 +809,7 @@ void HistoryBPExtendedViewController::viewDidLoad() {
           std::dynamic_pointer_cast<HistoryBloodPressureCompressedViewModel>(viewModel))
     headerView->viewModel = compressed;
   setBackButton(colorFromHexString("#7D94AB", 1));
-  auto me = self();
+  auto me = sharedOf(*this);
   customDateSelectionView->delegate =
       std::shared_ptr<CustomHistoryDateSelectionViewDelegate>(me, me.get());
   bloodPressureHeaderView->goalStackView->setHidden(true);
@@ -904,7 +901,7 @@ void HistoryBPExtendedViewController::viewDidLoad() {
 }
 
 void HistoryBPExtendedViewController::setUpRefreshControl() {
-  onControlEvent(*refreshControl, platform::ui::ControlEvent::valueChanged, self(),
+  onControlEvent(*refreshControl, platform::ui::ControlEvent::valueChanged, sharedOf(*this),
                  &HistoryBPExtendedViewController::handlePullToRefresh, "handlePullToRefresh");
   addPullToRefresh(*readingsTableView, refreshControl);
 }
@@ -914,12 +911,12 @@ void HistoryBPExtendedViewController::handlePullToRefresh() {
   if (uploadPendingOnRefresh(!pending.empty(), VitalDataCategory::bloodPressure))
     return;
   refreshControl->endRefreshing();
-  callOnMainLater(self(), &HistoryBPExtendedViewController::reloadList);
+  callOnMainLater(sharedOf(*this), &HistoryBPExtendedViewController::reloadList);
 }
 
 void HistoryBPExtendedViewController::handleBloodPressureSyncCompleteWithNotification(
     const platform::Notification&) {
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   platform::DispatchQueue::main()->async([weak] {
     auto screen = weak.lock();
     if (!screen)
@@ -1008,7 +1005,7 @@ void HistoryBPExtendedViewController::addObservers() {
   using Screen = HistoryBPExtendedViewController;
   const auto observe = [&](const std::string& name, auto method) {
     center.addObserver(this, name, platform::Value(), platform::DispatchQueue::main(),
-                       callWhileAlive(self(), method));
+                       callWhileAlive(sharedOf(*this), method));
   };
   observe(notificationname::addNoteAction(), &Screen::addNoteAction);
   observe(notificationname::deleteReadingAction(), &Screen::deleteReadingAction);
@@ -1025,11 +1022,11 @@ void HistoryBPExtendedViewController::removeObservers() {
 }
 
 void HistoryBPExtendedViewController::reloadView() {
-  callOnMainLater(self(), &HistoryBPExtendedViewController::updateView, true);
+  callOnMainLater(sharedOf(*this), &HistoryBPExtendedViewController::updateView, true);
 }
 
 void HistoryBPExtendedViewController::reloadBackgroundView() {
-  callOnMainLater(self(), &HistoryBPExtendedViewController::refreshGraph, false);
+  callOnMainLater(sharedOf(*this), &HistoryBPExtendedViewController::refreshGraph, false);
 }
 
 void HistoryBPExtendedViewController::updateView(bool fitToReadings) {
@@ -1039,7 +1036,7 @@ void HistoryBPExtendedViewController::updateView(bool fitToReadings) {
     firstLoadToken_.reset();
   }
   reloadList();
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   platform::DispatchQueue::main()->async([weak, fitToReadings] {
     auto screen = weak.lock();
     if (!screen)
@@ -1083,7 +1080,7 @@ void HistoryBPExtendedViewController::refreshGraph(bool fitToReadings) {
             historyBloodPressureExtendedGraphView->historyBloodPressureViewModel()))
       model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
     std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
-    std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+    std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
     graph->restoreScrollPosition(historyBloodPressureExtendedGraphView,
                                  [weak, weakGraph, fitToReadings] {
                                    if (auto drawn = weakGraph.lock(); drawn && fitToReadings)
@@ -1147,7 +1144,8 @@ void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
       selectDateFilter(viewModel->fetchType);
     }
     if (animated) {
-      auto sync = callWhileAlive(self(), &HistoryBPExtendedViewController::syncGraphToVisibleRows);
+      auto sync =
+          callWhileAlive(sharedOf(*this), &HistoryBPExtendedViewController::syncGraphToVisibleRows);
       if (compressed) {
         if (compressed->graphLoading) {
           compressed->graphLoading = false;
@@ -1163,7 +1161,8 @@ void HistoryBPExtendedViewController::updateChartListMode(bool animated) {
   }
   if (animated) {
     platform::DispatchQueue::main()->asyncAfter(
-        0.2, callWhileAlive(self(), &HistoryBPExtendedViewController::setUpTutorialOverlays));
+        0.2,
+        callWhileAlive(sharedOf(*this), &HistoryBPExtendedViewController::setUpTutorialOverlays));
   }
   updateLegends();
   updateGraphTypeSegmentVisibility();
@@ -1247,7 +1246,7 @@ void HistoryBPExtendedViewController::didChangeDateSelectionType(DateSelectionTy
        {ReadingFetchType::halfYearly, "HISTORY_BP_HALFYEARLY_TAB_SEGMENT_ACTION"}}};
   const Choice& choice = choices.at(type);
   analyticsEvents().trackAction(choice.action, historybpextendedscreen::kScreen);
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   auto fetchLater = [this, weak](ReadingFetchType fetch) {
     platform::DispatchQueue::main()->async([weak, fetch, queued = ++queuedFetchChoices_] {
       if (auto screen = weak.lock(); screen && queued == screen->queuedFetchChoices_)
@@ -1309,7 +1308,7 @@ void HistoryBPExtendedViewController::didSelectDateRange(platform::Date startDat
                                                          platform::Date endDate) {
   startLoadingIndicator();
   platform::DispatchQueue::main()->async(callWhileAlive(
-      self(), &HistoryBPExtendedViewController::loadReadingsInRange, startDate, endDate));
+      sharedOf(*this), &HistoryBPExtendedViewController::loadReadingsInRange, startDate, endDate));
 }
 
 void HistoryBPExtendedViewController::loadReadingsInRange(platform::Date start,
@@ -1332,7 +1331,7 @@ void HistoryBPExtendedViewController::setUpCustomReadingsDateSelection() {
   auto& entry = *customReadingsDateSelectionView;
   entry.setHidden(true);
   entry.screenType = ScreenType::historyBP;
-  std::weak_ptr<HistoryBPExtendedViewController> weak = self();
+  std::weak_ptr<HistoryBPExtendedViewController> weak = sharedOf(*this);
   if (navigationFrom == Navigation::monthlyOverview && customReadingStartDate &&
       customReadingEndDate) {
     applyCustomReadingsRange(*customReadingStartDate, *customReadingEndDate);
@@ -1362,8 +1361,8 @@ void HistoryBPExtendedViewController::applyCustomReadingsRange(platform::Date st
   headerView->customDateRangeView->setHidden(!list);
   headerView->setCustomDateRange(start, end);
   startLoadingIndicator();
-  platform::DispatchQueue::main()->async(
-      callWhileAlive(self(), &HistoryBPExtendedViewController::loadReadingsInRange, start, end));
+  platform::DispatchQueue::main()->async(callWhileAlive(
+      sharedOf(*this), &HistoryBPExtendedViewController::loadReadingsInRange, start, end));
   showAfibBannerView = shouldShowAfibBanner();
   if (list)
     updateAfibBannerInList();

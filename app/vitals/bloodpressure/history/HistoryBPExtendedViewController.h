@@ -330,7 +330,6 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // would start a fetch whose answer the latest one throws away).
   uint64_t queuedFetchChoices_ = 0;
   bool isCompressed() const;
-  std::shared_ptr<HistoryBPExtendedViewController> self();
   void configureReadingRow(HistoryBPExtendedReadingTableViewCell& cell,
                            platform::ui::IndexPath path,
                            const BloodPressure& reading);

@@ -69,10 +69,6 @@ HistoryBPViewController::~HistoryBPViewController() {
   platform::NotificationCenter::defaultCenter().removeObserver(this);
 }
 
-std::shared_ptr<HistoryBPViewController> HistoryBPViewController::self() {
-  return std::static_pointer_cast<HistoryBPViewController>(shared_from_this());
-}
-
 void HistoryBPViewController::buildLayout() {
   auto root = view();
   if (!parentStackView) {
@@ -109,14 +105,14 @@ void HistoryBPViewController::viewDidLoad() {
   fetchTypeSegmentedControl->font = fontNamed("Lato-Bold", 13);
   fetchTypeSegmentedControl->updateView();
   fetchTypeSegmentedControl->setSelectedIndex(static_cast<int64_t>(viewModel->fetchType));
-  onControlEvent(*fetchTypeSegmentedControl, platform::ui::ControlEvent::valueChanged, self(),
-                 &HistoryBPViewController::didChangeHistoryReadingsOption,
+  onControlEvent(*fetchTypeSegmentedControl, platform::ui::ControlEvent::valueChanged,
+                 sharedOf(*this), &HistoryBPViewController::didChangeHistoryReadingsOption,
                  "didChangeHistoryReadingsOption:");
   readingsTableView->registerCell(IDENTIFIER_HISTORY_BP_TABLEVIEW_CELL, [] {
     return std::static_pointer_cast<platform::ui::TableViewCell>(HistoryBPTableViewCell::create());
   });
   HistoryDailyReadingsTableViewCell::registerIn(*readingsTableView);
-  auto me = self();
+  auto me = sharedOf(*this);
   attachReadingsList(std::shared_ptr<platform::ui::TableViewDataSource>(me, me.get()),
                      std::shared_ptr<platform::ui::TableViewDelegate>(me, me.get()));
   setUpSelectionView();
@@ -133,7 +129,7 @@ void HistoryBPViewController::addGraphView() {
       HistoryBPGraphView::create(platform::ui::Rect(0, 0, view()->frame().width(), graphHeight));
   graphContainerView = graphView;
   graphView->didSelectUnderstandReadingsAction =
-      callWhileAlive(self(), &HistoryBPViewController::showUnderstandReadings);
+      callWhileAlive(sharedOf(*this), &HistoryBPViewController::showUnderstandReadings);
   requiredOutlet(readingsStackView, hbs::kUnit, "readingsStackView")
       .insertArrangedSubview(graphView, 0);
 }
@@ -157,7 +153,7 @@ void HistoryBPViewController::viewWillAppear(bool animated) {
   if (mainScreenIsPad())
     updateLayout(statusBarIsLandscape());
   platform::DispatchQueue::main()->asyncAfter(
-      0.2, callWhileAlive(self(), &HistoryBPViewController::loadLatest));
+      0.2, callWhileAlive(sharedOf(*this), &HistoryBPViewController::loadLatest));
 }
 
 void HistoryBPViewController::viewWillDisappear(bool animated) {
@@ -172,13 +168,14 @@ void HistoryBPViewController::addHistoryObservers() {
   auto& center = platform::NotificationCenter::defaultCenter();
   auto main = platform::DispatchQueue::main();
   center.addObserver(this, notificationname::addNoteAction(), platform::Value(), main,
-                     callWhileAlive(self(), &HistoryBPViewController::addNoteAction));
-  center.addObserver(this, notificationname::deleteReadingAction(), platform::Value(), main,
-                     callWhileAlive(self(), &HistoryBPViewController::deleteReadingAction));
+                     callWhileAlive(sharedOf(*this), &HistoryBPViewController::addNoteAction));
+  center.addObserver(
+      this, notificationname::deleteReadingAction(), platform::Value(), main,
+      callWhileAlive(sharedOf(*this), &HistoryBPViewController::deleteReadingAction));
   center.addObserver(this, notificationname::updateHistoryBloodPressureView(), platform::Value(),
-                     main, callWhileAlive(self(), &HistoryBPViewController::updateView));
+                     main, callWhileAlive(sharedOf(*this), &HistoryBPViewController::updateView));
   center.addObserver(this, notificationname::bloodPressureGraphExpand(), platform::Value(), main,
-                     callWhileAlive(self(), &HistoryBPViewController::expandView));
+                     callWhileAlive(sharedOf(*this), &HistoryBPViewController::expandView));
 }
 
 void HistoryBPViewController::removeHistoryObservers() {
@@ -234,15 +231,16 @@ void HistoryBPViewController::setUpSelectionView() {
   auto& header = requiredOutlet(selectionView, hbs::kUnit, "selectionView");
   header.dateLabel->setText(viewModel->dateRangeText());
   header.didSelectCustomReadingsDateAction =
-      callWhileAlive(self(), &HistoryBPViewController::showCustomDateEntry);
+      callWhileAlive(sharedOf(*this), &HistoryBPViewController::showCustomDateEntry);
   header.didChangeBloodPressurePulseSegment =
-      callWhileAlive(self(), &HistoryBPViewController::switchGraph);
+      callWhileAlive(sharedOf(*this), &HistoryBPViewController::switchGraph);
 }
 
 void HistoryBPViewController::setUpCustomReadingsDateSetView() {
   setUpCustomRangePicker(
-      callWhileAlive(self(), &HistoryBPViewController::applyCustomDateRange),
-      callWhileAlive(self(), &HistoryBPViewController::showCustomReadingsDateSetView, false));
+      callWhileAlive(sharedOf(*this), &HistoryBPViewController::applyCustomDateRange),
+      callWhileAlive(sharedOf(*this), &HistoryBPViewController::showCustomReadingsDateSetView,
+                     false));
 }
 
 void HistoryBPViewController::updateView() {
@@ -477,7 +475,7 @@ std::shared_ptr<HistoryBPTableViewCell> HistoryBPViewController::readingCell(
   cell->historyBPCelldelegate = std::shared_ptr<HistoryBPTableViewCellDelegate>(
       me, static_cast<HistoryBPTableViewCellDelegate*>(this));
   cell->removeRightButtons();
-  std::weak_ptr<HistoryBPViewController> weak = self();
+  std::weak_ptr<HistoryBPViewController> weak = sharedOf(*this);
   addDeleteSwipeButton(*cell, [weak, reading](platform::ui::SwipeTableViewCell&) {
     if (auto screen = weak.lock()) {
       screen->selectedBPData = reading;
@@ -556,7 +554,7 @@ void HistoryBPViewController::showEditNotes(const BloodPressure& reading) {
   popup->refreshNoteText();
   popup->positiveButton->setTitle(localized("def_add"));
   popup->destructiveButton->setTitle(localized("def_cancel"));
-  std::weak_ptr<HistoryBPViewController> weak = self();
+  std::weak_ptr<HistoryBPViewController> weak = sharedOf(*this);
   popup->didAddNotes = [weak, reading](const std::string& text) {
     if (auto screen = weak.lock())
       screen->saveNotes(text, reading);
@@ -590,7 +588,7 @@ void HistoryBPViewController::showSymptoms(const HistorySymptom& symptoms) {
   auto diary = BPSymptomsView::create();
   diary->showSymptoms(platform::Date(static_cast<double>(symptoms.createdDate() / 1000)));
   isRotationRequired = false;
-  std::weak_ptr<HistoryBPViewController> weak = self();
+  std::weak_ptr<HistoryBPViewController> weak = sharedOf(*this);
   diary->didDismissSymptomsView = [weak] {
     if (auto screen = weak.lock())
       screen->isRotationRequired = true;

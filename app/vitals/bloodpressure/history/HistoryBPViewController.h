@@ -122,7 +122,6 @@ class HistoryBPViewController : public HistoryBaseViewController,
   void readingDeletionConfirmed() override { deleteSelectedReading(); }
 
  private:
-  std::shared_ptr<HistoryBPViewController> self();
   void buildLayout();
   void reloadList();
   // The day a list item belongs to: a reading's start, a symptom record's creation, else now.

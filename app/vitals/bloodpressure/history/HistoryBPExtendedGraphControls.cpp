@@ -19,6 +19,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "platform/ui/WindowScene.h"
+#include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WhileAlive.h"
@@ -64,22 +65,24 @@ double compressedBottomOffset(ReadingFetchType type) {
   return type == ReadingFetchType::yearly ? 50 : type == ReadingFetchType::weekly ? 80 : 70;
 }
 
+// The graph the holder shows, when it is of that kind.
+template <class Graph, class Holder>
+std::shared_ptr<Graph> shownGraph(const Holder* holder) {
+  return holder ? std::dynamic_pointer_cast<Graph>(holder->bpGraphView) : nullptr;
+}
+
 }  // namespace historybpgraphcontrols
 
 std::shared_ptr<HistoryBloodPressureCompressedGraphView>
 HistoryBPExtendedViewController::compressedGraph() const {
-  if (!historyBloodPressureExtendedGraphView)
-    return nullptr;
-  return std::dynamic_pointer_cast<HistoryBloodPressureCompressedGraphView>(
-      historyBloodPressureExtendedGraphView->bpGraphView);
+  return historybpgraphcontrols::shownGraph<HistoryBloodPressureCompressedGraphView>(
+      historyBloodPressureExtendedGraphView.get());
 }
 
 std::shared_ptr<HistoryBloodPressureExtendedGraphView>
 HistoryBPExtendedViewController::extendedGraph() const {
-  if (!historyBloodPressureExtendedGraphView)
-    return nullptr;
-  return std::dynamic_pointer_cast<HistoryBloodPressureExtendedGraphView>(
-      historyBloodPressureExtendedGraphView->bpGraphView);
+  return historybpgraphcontrols::shownGraph<HistoryBloodPressureExtendedGraphView>(
+      historyBloodPressureExtendedGraphView.get());
 }
 
 std::shared_ptr<HistoryBloodPressureCompressedViewModel>
@@ -134,20 +137,8 @@ void HistoryBPExtendedViewController::didChangeGoalsAndAverage(CustomSegmentedCo
         screen->refreshGraph(true);
       return;
     }
-    auto graph = screen->compressedGraph();
-    if (!graph)
-      return;
-    if (auto model = screen->compressedModel())
-      model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
-    std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
-    graph->restoreScrollPosition(screen->historyBloodPressureExtendedGraphView, [weak, weakGraph] {
-      if (auto drawn = weakGraph.lock()) {
-        drawn->hideLoading();
-        drawn->scheduleChartRefresh();
-      }
-      if (auto again = weak.lock())
-        again->updateGoalBand();
-    });
+    screen->restoreCompressedGraph(
+        true, callWhileAlive(weak, &HistoryBPExtendedViewController::updateGoalBand));
   });
 }
 
@@ -347,19 +338,7 @@ void HistoryBPExtendedViewController::redrawGraphAfterDelay(std::function<void()
     if (!screen)
       return;
     if (type == FeatureType::COMPRESSED) {
-      auto graph = screen->compressedGraph();
-      if (!graph)
-        return;
-      if (auto model = screen->compressedModel())
-        model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
-      std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
-      graph->restoreScrollPosition(screen->historyBloodPressureExtendedGraphView,
-                                   [weakGraph, completion] {
-                                     if (auto drawn = weakGraph.lock())
-                                       drawn->hideLoading();
-                                     if (completion)
-                                       completion();
-                                   });
+      screen->restoreCompressedGraph(false, completion);
     } else if (type == FeatureType::EXTENDED) {
       if (auto graph = screen->extendedGraph()) {
         graph->updateChart();
@@ -369,6 +348,26 @@ void HistoryBPExtendedViewController::redrawGraphAfterDelay(std::function<void()
         completion();
     }
   });
+}
+
+void HistoryBPExtendedViewController::restoreCompressedGraph(bool refreshChart,
+                                                             std::function<void()> then) {
+  auto graph = compressedGraph();
+  if (!graph)
+    return;
+  if (auto model = compressedModel())
+    model->oldDataSourceCount = static_cast<int64_t>(model->dataSourceArray.size());
+  std::weak_ptr<HistoryBloodPressureCompressedGraphView> weakGraph = graph;
+  graph->restoreScrollPosition(historyBloodPressureExtendedGraphView,
+                               [weakGraph, refreshChart, then = std::move(then)] {
+                                 if (auto drawn = weakGraph.lock()) {
+                                   drawn->hideLoading();
+                                   if (refreshChart)
+                                     drawn->scheduleChartRefresh();
+                                 }
+                                 if (then)
+                                   then();
+                               });
 }
 
 // --- full screen and rotation ---

@@ -221,6 +221,9 @@ class HistoryBPExtendedViewController : public HistoryExtendedBaseViewController
   // The graph redrawn 0.2 s later (COMPRESSED behind its spinner), then the completion
   // (not in STANDARD).
   void redrawGraphAfterDelay(std::function<void()> completion);
+  // The compressed graph back at its place after a redraw (the model keeps its reading count):
+  // its spinner hidden, its chart refreshed when asked, then `then` (nothing without the graph).
+  void restoreCompressedGraph(bool refreshChart, std::function<void()> then);
   // Whether the inner graph shows goals (false without an extended or compressed graph).
   bool graphShowsGoals() const;
   bool graphShowsPulse() const;

@@ -1,14 +1,6 @@
 #include "ecg/BloodPressureEKGDashboardTutorialManager.h"
 
-#include "platform/testing/Reset.h"
-
 namespace vantaline {
-
-BloodPressureEKGDashboardTutorialManager::BloodPressureEKGDashboardTutorialManager()
-    : ekgViewModel(std::make_shared<EKGViewModel>()) {
-  tutorialScreenName = TutorialScreenName::bloodPressureEKGDashboard;
-  tutorialOverlayDetailItems = std::vector<TutorialOverlayDetailItem>{};
-}
 
 std::optional<std::vector<TutorialOverlayDetailItem>>
 BloodPressureEKGDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
@@ -28,17 +20,6 @@ BloodPressureEKGDashboardTutorialManager::prepareOverlays(bool onlyUnseen) {
     addOverlayItem("TUTORIAL_OVERLAY_BLOOD_PRESSURE_EKG_GUIDELINES_STATUS", onlyUnseen);
   }
   return pendingOverlayItems();
-}
-
-BloodPressureEKGDashboardTutorialManager& BloodPressureEKGDashboardTutorialManager::shared() {
-  static BloodPressureEKGDashboardTutorialManager* instance = [] {
-    auto* made = new BloodPressureEKGDashboardTutorialManager();
-    platform::testing::registerReset("vantaline.BloodPressureEKGDashboardTutorialManager", [made] {
-      *made = BloodPressureEKGDashboardTutorialManager();
-    });
-    return made;
-  }();
-  return *instance;
 }
 
 }  // namespace vantaline

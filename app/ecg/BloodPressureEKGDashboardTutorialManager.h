@@ -8,16 +8,16 @@
 #include <memory>
 
 #include "ecg/EKGViewModel.h"
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 
 namespace vantaline {
 
-class BloodPressureEKGDashboardTutorialManager : public BaseTutorialOverlayManager {
+class BloodPressureEKGDashboardTutorialManager
+    : public SharedTutorialOverlayManager<BloodPressureEKGDashboardTutorialManager,
+                                          TutorialScreenName::bloodPressureEKGDashboard> {
  public:
-  static BloodPressureEKGDashboardTutorialManager& shared();
-
   // Never null.
-  std::shared_ptr<EKGViewModel> ekgViewModel;
+  std::shared_ptr<EKGViewModel> ekgViewModel = std::make_shared<EKGViewModel>();
 
   // The steps for ekgViewModel's readings, appended in the reverse of the order they show in
   // (the view model hands them out from the end): the start-recording step (its empty form
@@ -25,7 +25,8 @@ class BloodPressureEKGDashboardTutorialManager : public BaseTutorialOverlayManag
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
  private:
-  BloodPressureEKGDashboardTutorialManager();
+  friend SharedTutorialOverlayManager;
+  BloodPressureEKGDashboardTutorialManager() = default;
 };
 
 }  // namespace vantaline

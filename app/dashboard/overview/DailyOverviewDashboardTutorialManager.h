@@ -4,21 +4,22 @@
 // shown is left out. One instance, made on first use. Main thread only.
 #pragma once
 
-#include "settings/BaseTutorialOverlayManager.h"
+#include "history/SharedTutorialOverlayManager.h"
 
 namespace vantaline {
 
-class DailyOverviewDashboardTutorialManager : public BaseTutorialOverlayManager {
+class DailyOverviewDashboardTutorialManager
+    : public SharedTutorialOverlayManager<DailyOverviewDashboardTutorialManager,
+                                          TutorialScreenName::dailyOverviewDashboard> {
  public:
   static constexpr const char* dateStep = "TUTORIAL_OVERLAY_DATE";
   static constexpr const char* syncStep = "TUTORIAL_OVERLAY_SYNC";
 
-  static DailyOverviewDashboardTutorialManager& shared();
-
   std::optional<std::vector<TutorialOverlayDetailItem>> prepareOverlays(bool onlyUnseen) override;
 
  private:
-  DailyOverviewDashboardTutorialManager();
+  friend SharedTutorialOverlayManager;
+  DailyOverviewDashboardTutorialManager() = default;
 };
 
 }  // namespace vantaline

@@ -38,6 +38,7 @@
 #include "settings/TutorialOverlayView.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
@@ -96,16 +97,19 @@ class DashboardTileSelectionTest : public WeightDashboardAppTest {
                       {"OXYGEN", Value("STANDARD")},
                       {"CARDIOGRAM", Value("STANDARD")}};
   }
-  // The storyboard's dashboard as the first tab of the home's tab bar, on the window.
+  // The signed-in home as the app makes it, at the root of the app's window: the dashboard is its
+  // first tab.
   void open() {
-    dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
-        platform::ui::Storyboard::named("Dashboard")
-            ->instantiateViewController("DashboardViewController"));
-    ASSERT_TRUE(dashboard_);
     tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
-    tabs_->setViewControllers({vantaline::BaseNavigationController::make(dashboard_)}, false);
-    app().show(tabs_);
+    delegate_->window()->setRootViewController(tabs_);
     app().settle();
+    ASSERT_FALSE(tabs_->viewControllers().empty());
+    auto home = std::dynamic_pointer_cast<vantaline::BaseNavigationController>(
+        tabs_->viewControllers().front());
+    ASSERT_TRUE(home);
+    dashboard_ =
+        std::dynamic_pointer_cast<DashboardViewController>(home->viewControllers().front());
+    ASSERT_TRUE(dashboard_);
     platform::ui::MessagePresenter::shared().hideAll();
     dashboard_->hideNotificationBanner();
     app().settle();
@@ -571,6 +575,8 @@ TEST_F(DashboardTileSelectionTest, TheSwitchedOffWeightTileShowsItsPlaceholder) 
   useLayouts(standardLayouts(), "STANDARD");
   saveSwitches({{"weight", false}});
   storeReadings({{kNow - kHour, 128, 82, 70}});
+  // The first reading's introduction was seen before: the dashboard itself is in sight.
+  platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
   open();
   platform::NotificationCenter::defaultCenter().post("dashboardTileSelected",
                                                      Value(int64_t{D::weightTile}));
@@ -582,6 +588,8 @@ TEST_F(DashboardTileSelectionTest, TheSwitchedOffWeightTileShowsItsPlaceholder) 
   EXPECT_EQ(placeholder->descriptionLabel->text(),
             vantaline::localized("dashboard_weight_disabled"));
   EXPECT_FALSE(helpShown());
+  EXPECT_FALSE(tabs_->presentedViewController()) << "nothing covers the placeholder";
+  EXPECT_EQ(apptest::blankTabs(*tabs_), std::vector<size_t>{});
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(platform::ui::snapshot(folder / "Dashboard-weight-switched-off.png"));

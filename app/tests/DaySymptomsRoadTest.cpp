@@ -35,6 +35,7 @@
 #include "tabs/DashboardTabBarRoot.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
+#include "tests/TabBarTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -63,17 +64,21 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
   }
   // The storyboard's dashboard as the first tab of the home's tab bar; its tile's symptoms page.
   std::shared_ptr<VitalBPDashboardView> openSymptomsPage() {
-    dashboard_ = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-        platform::ui::Storyboard::named("Dashboard")
-            ->instantiateViewController("DashboardViewController"));
-    EXPECT_TRUE(dashboard_);
+    // The signed-in home as the app makes it: its own tabs at the root of the app's window, the
+    // dashboard's selected.
+    tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
+    delegate_->window()->setRootViewController(tabs_);
+    app().settle();
+    navigation_ = tabs_->viewControllers().empty()
+                      ? nullptr
+                      : std::dynamic_pointer_cast<vantaline::BaseNavigationController>(
+                            tabs_->viewControllers().front());
+    dashboard_ = navigation_ ? std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+                                   navigation_->viewControllers().front())
+                             : nullptr;
+    EXPECT_TRUE(dashboard_) << "the first tab holds the dashboard";
     if (!dashboard_)
       return nullptr;
-    navigation_ = vantaline::BaseNavigationController::make(dashboard_);
-    tabs_ = std::make_shared<vantaline::DashboardTabBarViewController>();
-    tabs_->setViewControllers({navigation_}, false);
-    app().show(tabs_);
-    app().settle();
     platform::ui::MessagePresenter::shared().hideAll();
     vantaline::TutorialOverlayView::dismissAll();
     dashboard_->hideNotificationBanner();
@@ -430,6 +435,12 @@ TEST_F(DaySymptomsTabletRoadTest, ATutorialStepFollowsItsTargetOnlyWhenTheTarget
   EXPECT_NE(page.tutorialOverlayView->visibleFrame.size, placed->visibleFrame.size);
   app().advance(0.6);
   draw("SymptomsTutorial-tablet-landscape");
+  // Under the step the tab bar is the turned screen's: every tab titled and drawn, and the
+  // more-menu button in the last slot, clear of the tabs before it.
+  EXPECT_EQ(apptest::blankTabs(*tabs_), std::vector<size_t>{});
+  ASSERT_TRUE(tabs_->moreMenuButtonView);
+  const double slot = tabs_->tabBarView()->bounds().width() / 5;
+  EXPECT_GE(tabs_->moreMenuButtonView->frame().minX(), 4 * slot);
   // Once in, a tap takes the step away.
   auto shown = page.tutorialOverlayView;
   EXPECT_TRUE(app().tap(shown));

@@ -189,6 +189,33 @@ TEST_F(EcgSettingScreenTest, ValueTexts) {
   }
 }
 
+// A drop-down row opens its list wherever the row is tapped, as its button does; a switch row is
+// worked by its switch alone and takes no selection.
+TEST_F(EcgSettingScreenTest, ARowTapOpensItsListAndASwitchRowTakesNoSelection) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  setReminder(*screen, true);
+  struct Row {
+    int section, row;
+    bool list;
+  };
+  for (const Row& r : {Row{0, 0, true}, Row{0, 1, false}, Row{1, 0, false}, Row{1, 2, true},
+                       Row{2, 0, true}, Row{2, 1, true}, Row{2, 2, true}}) {
+    screen->ekgSettingTableView->scrollToRow({r.section, r.row},
+                                             platform::ui::TableViewScrollPosition::none, false);
+    auto cell = row(*screen, r.section, r.row);
+    ASSERT_TRUE(cell) << r.section << "." << r.row;
+    EXPECT_EQ(cell->selectionStyle == platform::ui::TableViewCellSelectionStyle::none, !r.list)
+        << r.section << "." << r.row;
+    ASSERT_TRUE(app().selectRow(screen->ekgSettingTableView, {r.section, r.row}));
+    app().settle();
+    EXPECT_EQ(vantaline::SwiftCustomMessage::current() != nullptr, r.list)
+        << r.section << "." << r.row;
+    vantaline::SwiftCustomMessage::dismissCurrent();
+    app().settle();
+  }
+}
+
 TEST_F(EcgSettingScreenTest, DropDownsListTheirEntriesAndRecordTheChoice) {
   auto screen = open();
   ASSERT_TRUE(screen);

@@ -63,9 +63,11 @@ class HistoryBPExtendedControlsTest : public HistoryBPExtendedScreenAppTest {
     ASSERT_TRUE(database);
     ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserGoals"); }));
   }
+  // A person's tap on a segment (numbered from 1), as the control draws it afterwards.
   void choose(vantaline::CustomSegmentedControl& control, int64_t segment) {
-    control.selectedSegmentIndex = segment;
-    control.sendActions(platform::ui::ControlEvent::valueChanged);
+    ASSERT_GE(segment, 1);
+    ASSERT_LE(segment, static_cast<int64_t>(control.buttons.size()));
+    ASSERT_TRUE(app().tap(control.buttons[static_cast<size_t>(segment - 1)]));
     app().advance(0.5);
   }
   using CustomSegmentedControl = vantaline::CustomSegmentedControl;
@@ -414,6 +416,13 @@ TEST_F(HistoryBPExtendedControlsTest, CompressedGoalControlsFollowPulseAndTheReg
   EXPECT_EQ(screen->heightGoalSegmentConstraint->constant(), 30);
   choose(*screen->goalsAndAverageSegment, 1);
   EXPECT_FALSE(screen->editGoalView->isHidden()) << "goals with blood pressure";
+  {
+    const auto& segments = screen->goalsAndAverageSegment->buttons;
+    ASSERT_EQ(segments.size(), 2u);
+    EXPECT_NE(segments[1]->titleColorForState(platform::ui::ControlState::normal),
+              segments[0]->titleColorForState(platform::ui::ControlState::normal))
+        << "\"Average\", not chosen, reads beside the chosen \"Goal\"";
+  }
   picture(*navigation_->view(), "ExtendedScreenCompressedGoals");
   actions_.clear();
   choose(*screen->graphTypeSegmentedControl, 2);

@@ -267,6 +267,14 @@ double EKGSettingViewController::heightForRowAt(platform::ui::TableView& table,
   return std::max(tableViewRowEstimateHeight, 44 + description + 10);
 }
 
+void EKGSettingViewController::didSelectRowAt(platform::ui::TableView& table,
+                                              platform::ui::IndexPath ip) {
+  table.deselectRow(ip, true);
+  // A tap beside the drop-down button does what the button does.
+  if (auto cell = optionCell(ip); cell && cell->btnDropDown && !cell->btnDropDown->isHidden())
+    optionCellDidTapDropDown(*cell);
+}
+
 double EKGSettingViewController::heightForHeaderInSection(platform::ui::TableView&, int) {
   return 35;
 }

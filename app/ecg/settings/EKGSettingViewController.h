@@ -73,6 +73,7 @@ class EKGSettingViewController : public BaseViewController,
                                                             platform::ui::IndexPath ip) override;
   // The name row and the description as it wraps; the weekday row is fixed.
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath ip) override;
+  void didSelectRowAt(platform::ui::TableView&, platform::ui::IndexPath ip) override;
   double heightForHeaderInSection(platform::ui::TableView&, int) override;
   std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
                                                              int section) override;

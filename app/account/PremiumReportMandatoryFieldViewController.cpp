@@ -36,8 +36,8 @@
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomSegmentedControl.h"
-#include "ui/DecorativeViews.h"
 #include "ui/DecimalSeparator.h"
+#include "ui/DecorativeViews.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
 #include "ui/TextValidation.h"
@@ -174,8 +174,7 @@ float poundsToKilograms(double pounds) {
 }
 
 float stonesToPounds(double stones) {
-  return Util::conversionKgLbsStLb(Util::unitStone, Util::unitPound, 0,
-                                   static_cast<float>(stones));
+  return Util::conversionKgLbsStLb(Util::unitStone, Util::unitPound, 0, static_cast<float>(stones));
 }
 
 }  // namespace mandatoryscreen
@@ -225,7 +224,8 @@ void PremiumReportMandatoryFieldViewController::viewDidLoad() {
     if (constraint)
       constraint->setConstant(padHorizontalMargin(0.67, 0));
   view()->layoutIfNeeded();
-  viewModel->delegate = std::static_pointer_cast<PremiumReportMandatoryFieldViewModelDelegate>(self());
+  viewModel->delegate =
+      std::static_pointer_cast<PremiumReportMandatoryFieldViewModelDelegate>(self());
   loadSavedAnswers();
   auto tap = std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak = weakOf(*this)](platform::ui::GestureRecognizer&) {
@@ -400,11 +400,11 @@ bool PremiumReportMandatoryFieldViewController::canGoOn() {
   if (!viewModel->canProceed(gender, dateOfBirth, heightText, weightValue))
     return false;
   const double normal = viewModel->heightAndWeightHeightValue;
-  if (weightCellHeight > 0 && weightCellHeight != normal && personalDetailViewModel.weightValue > 0 &&
-      weightError())
+  if (weightCellHeight > 0 && weightCellHeight != normal &&
+      personalDetailViewModel.weightValue > 0 && weightError())
     return false;
-  if (heightCellHeight > 0 && heightCellHeight != normal && personalDetailViewModel.heightValue > 0 &&
-      heightError())
+  if (heightCellHeight > 0 && heightCellHeight != normal &&
+      personalDetailViewModel.heightValue > 0 && heightError())
     return false;
   return true;
 }
@@ -418,8 +418,9 @@ void PremiumReportMandatoryFieldViewController::updateNextButtonState() {
   button->setAlpha(enabled ? 1.0 : 0.5);
 }
 
-std::string PremiumReportMandatoryFieldViewController::filterCharacters(const std::string& text,
-                                                                        const std::string& allowed) {
+std::string PremiumReportMandatoryFieldViewController::filterCharacters(
+    const std::string& text,
+    const std::string& allowed) {
   std::string out;
   for (char c : text)
     if (allowed.find(c) != std::string::npos)
@@ -997,8 +998,7 @@ void PremiumReportMandatoryFieldViewController::weightValueChangeButtonClicked(
   personalDetailViewModel.weightUnitValue = weightUnitValue;
   field->setText(beforeSpace(field->text()));
   refreshWeightField(static_cast<int>(s), !field->text().empty());
-  const std::string label =
-      localized(s == 1 ? "def_lb" : (s == 2 ? "def_kg" : "def_stone"));
+  const std::string label = localized(s == 1 ? "def_lb" : (s == 2 ? "def_kg" : "def_stone"));
   field->setPlaceholder(label);
   if (secondary)
     secondary->setHidden(weightUnitValue != "st");
@@ -1042,11 +1042,10 @@ void PremiumReportMandatoryFieldViewController::textFieldDidEndEditing(
   auto& model = personalDetailViewModel;
   const double normal = viewModel->heightAndWeightHeightValue;
   if (field.tag() == weightFieldTag) {
-    const std::string key = weightUnitValue == "kg"
-                                ? "def_kg"
-                                : (weightUnitValue == "lbs" ? "def_lbs"
-                                                            : (weightUnitValue == "st" ? "def_stone"
-                                                                                       : ""));
+    const std::string key =
+        weightUnitValue == "kg"
+            ? "def_kg"
+            : (weightUnitValue == "lbs" ? "def_lbs" : (weightUnitValue == "st" ? "def_stone" : ""));
     if (model.weightValue > 0 && !field.text().empty() && !key.empty() &&
         !containsIgnoringCase(field.text(), localized(key))) {
       if (weightUnitValue == "kg")
@@ -1142,7 +1141,8 @@ bool PremiumReportMandatoryFieldViewController::textFieldShouldChangeCharactersI
         rest = decimalDoubleValue(withoutAll(pounds->text(), localized("def_lb")));
       kilograms = poundsToKilograms(stonesToPounds(typed) + rest);
     }
-    takeWeight(kilograms, model.weightUnitValue == "lbs" ? 5 : (model.weightUnitValue == "st" ? 6 : 4));
+    takeWeight(kilograms,
+               model.weightUnitValue == "lbs" ? 5 : (model.weightUnitValue == "st" ? 6 : 4));
     if (model.weightUnitValue != "lbs" && model.weightUnitValue != "st")
       model.weightTextFieldString = proposed;
   } else if (tag == poundsFieldTag) {
@@ -1180,8 +1180,8 @@ void PremiumReportMandatoryFieldViewController::nextButtonClicked() {
   if (personalDetailViewModel.ageInYears() <= 17) {
     auto alert = platform::ui::AlertController::create(
         "", localized("age_validation_for_app_usage"), platform::ui::AlertControllerStyle::alert);
-    alert->addAction(
-        platform::ui::AlertAction::create(localized("def_ok"), platform::ui::AlertActionStyle::default_));
+    alert->addAction(platform::ui::AlertAction::create(localized("def_ok"),
+                                                       platform::ui::AlertActionStyle::default_));
     present(alert, true);
     return;
   }
@@ -1255,9 +1255,9 @@ int PremiumReportMandatoryFieldViewController::numberOfRowsInSection(platform::u
   }
 }
 
-std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewController::cellForRowAt(
-    platform::ui::TableView& table,
-    IndexPath path) {
+std::shared_ptr<platform::ui::TableViewCell>
+PremiumReportMandatoryFieldViewController::cellForRowAt(platform::ui::TableView& table,
+                                                        IndexPath path) {
   auto weak = weakOf(*this);
   auto textDelegate = std::static_pointer_cast<platform::ui::TextFieldDelegate>(self());
   if (path.section == dateOfBirth) {
@@ -1330,10 +1330,11 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
     const bool radio = path.row == 0 || static_cast<size_t>(path.row) + 1 == choices.size();
     const std::string chosenImage = radio ? "RadioButtonSelect" : "CheckboxSelected";
     const std::string unchosenImage = radio ? unselectedRadio() : "CheckboxDeselected";
-    const bool chosen = viewModel->diseasesArray &&
-                        viewModel->diseasesArray->get(id) == Value(int64_t{1});
+    const bool chosen =
+        viewModel->diseasesArray && viewModel->diseasesArray->get(id) == Value(int64_t{1});
     if (cell->selectedButton)
-      cell->selectedButton->setImage(platform::ui::imageNamed(chosen ? chosenImage : unchosenImage));
+      cell->selectedButton->setImage(
+          platform::ui::imageNamed(chosen ? chosenImage : unchosenImage));
     cell->radioButtonClickActionBlock = [weak, path, id, chosenImage, unchosenImage](
                                             DiseasesSelectionWithoutTextCell& tapped,
                                             platform::ui::Button&) {
@@ -1343,9 +1344,10 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
     return cell;
   }
   // The typed conditions, each with its cross.
-  const std::string text = path.row >= 0 && static_cast<size_t>(path.row) < otherDiseasesStringArray.size()
-                               ? otherDiseasesStringArray[static_cast<size_t>(path.row)]
-                               : std::string();
+  const std::string text =
+      path.row >= 0 && static_cast<size_t>(path.row) < otherDiseasesStringArray.size()
+          ? otherDiseasesStringArray[static_cast<size_t>(path.row)]
+          : std::string();
   if (cell->titleLabel)
     cell->titleLabel->setText(localized(text));
   if (cell->selectedButton)
@@ -1371,7 +1373,8 @@ double PremiumReportMandatoryFieldViewController::heightForRowAt(platform::ui::T
   }
 }
 
-std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewController::heightHeader() {
+std::shared_ptr<platform::ui::TableViewCell>
+PremiumReportMandatoryFieldViewController::heightHeader() {
   auto cell = nibCell<MandatoryHeightTableViewCell>("MandatoryHeightTableViewCell");
   if (!cell)
     return cell;
@@ -1386,8 +1389,10 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
     cell->feetView->setTag(feetViewTag);
   }
   if (cell->cmsTextField) {
+    cell->cmsTextField->setPlaceholder(localized("def_cm"));
     cell->cmsTextField->setTag(centimetreFieldTag);
-    cell->cmsTextField->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
+    cell->cmsTextField->setDelegate(
+        std::static_pointer_cast<platform::ui::TextFieldDelegate>(self()));
   }
   if (auto& control = cell->feetCmsSegmentSelection) {
     control->setTag(heightUnitTag);
@@ -1399,12 +1404,14 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
   }
   if (cell->inchesButton) {
     cell->inchesButton->setTag(inchButtonTag);
-    onButtonTap(*cell->inchesButton, weak, &PremiumReportMandatoryFieldViewController::inchButtonClicked,
+    onButtonTap(*cell->inchesButton, weak,
+                &PremiumReportMandatoryFieldViewController::inchButtonClicked,
                 "inchButtonClickedWithSender:");
   }
   if (cell->feetButton) {
     cell->feetButton->setTag(feetButtonTag);
-    onButtonTap(*cell->feetButton, weak, &PremiumReportMandatoryFieldViewController::feetButtonClicked,
+    onButtonTap(*cell->feetButton, weak,
+                &PremiumReportMandatoryFieldViewController::feetButtonClicked,
                 "feetButtonClickedWithSender:");
   }
   if (model.selectedHeightFeet && model.selectedHeightInch) {
@@ -1412,17 +1419,18 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
       for (const auto& item : list)
         if (item.value == value)
           return item.display;
-      return static_cast<size_t>(fallback) < list.size() ? list[static_cast<size_t>(fallback)].display
-                                                         : std::string();
+      return static_cast<size_t>(fallback) < list.size()
+                 ? list[static_cast<size_t>(fallback)].display
+                 : std::string();
     };
     if (cell->feetButton)
-      cell->feetButton->setTitle(
-          find(model.heightFeetSource, model.selectedHeightFeet->value, viewModel->defaultFeetIndex),
-          platform::ui::ControlState::normal);
+      cell->feetButton->setTitle(find(model.heightFeetSource, model.selectedHeightFeet->value,
+                                      viewModel->defaultFeetIndex),
+                                 platform::ui::ControlState::normal);
     if (cell->inchesButton)
-      cell->inchesButton->setTitle(
-          find(model.heightInchSource, model.selectedHeightInch->value, viewModel->defaultInchIndex),
-          platform::ui::ControlState::normal);
+      cell->inchesButton->setTitle(find(model.heightInchSource, model.selectedHeightInch->value,
+                                        viewModel->defaultInchIndex),
+                                   platform::ui::ControlState::normal);
     if (cell->cmsTextField)
       showHeightInCentimetres(*cell->cmsTextField, false);
   }
@@ -1442,7 +1450,8 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
   return cell;
 }
 
-std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewController::weightHeader() {
+std::shared_ptr<platform::ui::TableViewCell>
+PremiumReportMandatoryFieldViewController::weightHeader() {
   auto cell = nibCell<MandatoryWeightTableViewCell>("MandatoryWeightTableViewCell");
   if (!cell)
     return cell;
@@ -1464,8 +1473,8 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
     if (field) {
       field->setPlaceholder(localized("def_lb"));
       if (kilograms > 0)
-        field->setText(localeNumber(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound, 0,
-                                                              static_cast<float>(kilograms)),
+        field->setText(localeNumber(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitPound,
+                                                              0, static_cast<float>(kilograms)),
                                     1) +
                        " " + localized("def_lb"));
     }
@@ -1477,10 +1486,10 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
       field->setPlaceholder(localized("def_stone"));
     if (kilograms > 0) {
       const float kg = static_cast<float>(kilograms);
-      const std::string whole = plainNumber(
-          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kg), 1);
-      const std::string rest = plainNumber(
-          Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kg), 1);
+      const std::string whole =
+          plainNumber(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 1, kg), 1);
+      const std::string rest =
+          plainNumber(Util::conversionKgLbsStLb(Util::unitKilogram, Util::unitStone, 0, kg), 1);
       if (field)
         field->setText(decimalFormatted(whole).value_or(whole) + " " + localized("def_stone"));
       if (pounds)
@@ -1554,7 +1563,8 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
         cell->femaleTitleLabel->setText(localized("def_female"));
       if (auto& male = cell->maleSelectedButton) {
         male->setTag(maleButtonTag);
-        onButtonTap(*male, weak, &PremiumReportMandatoryFieldViewController::maleSelectedButtonClicked,
+        onButtonTap(*male, weak,
+                    &PremiumReportMandatoryFieldViewController::maleSelectedButtonClicked,
                     "maleSelectedButtonClicked");
       }
       if (auto& female = cell->femaleSelectedButton) {
@@ -1566,7 +1576,8 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
       // Without a gender both radios show unchosen (the nib draws none).
       const bool hasGender = personalDetailViewModel.hasGender;
       setRadio(cell->maleSelectedButton.get(), hasGender && personalDetailViewModel.isGenderMale);
-      setRadio(cell->femaleSelectedButton.get(), hasGender && !personalDetailViewModel.isGenderMale);
+      setRadio(cell->femaleSelectedButton.get(),
+               hasGender && !personalDetailViewModel.isGenderMale);
       return cell;
     }
     case dateOfBirth: {
@@ -1585,13 +1596,15 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
       const auto& model = personalDetailViewModel;
       const bool hasDate = model.selectedDate && *model.selectedDate >= 1;
       Part parts[] = {
-          {cell->yearButton, yearButtonTag, &PremiumReportMandatoryFieldViewController::yearButtonClicked,
-           "yearButtonClicked", model.selectedYear},
+          {cell->yearButton, yearButtonTag,
+           &PremiumReportMandatoryFieldViewController::yearButtonClicked, "yearButtonClicked",
+           model.selectedYear},
           {cell->monthButton, monthButtonTag,
            &PremiumReportMandatoryFieldViewController::monthButtonClicked, "monthButtonClicked",
            model.selectedMonth},
-          {cell->dayButton, dayButtonTag, &PremiumReportMandatoryFieldViewController::dayButtonClicked,
-           "dayButtonClicked", model.selectedDate},
+          {cell->dayButton, dayButtonTag,
+           &PremiumReportMandatoryFieldViewController::dayButtonClicked, "dayButtonClicked",
+           model.selectedDate},
       };
       for (Part& part : parts) {
         if (!part.button)
@@ -1718,9 +1731,9 @@ std::shared_ptr<platform::ui::TableViewCell> PremiumReportMandatoryFieldViewCont
   }
 }
 
-std::shared_ptr<platform::ui::View> PremiumReportMandatoryFieldViewController::viewForHeaderInSection(
-    platform::ui::TableView& table,
-    int section) {
+std::shared_ptr<platform::ui::View>
+PremiumReportMandatoryFieldViewController::viewForHeaderInSection(platform::ui::TableView& table,
+                                                                  int section) {
   auto cell = header(table, section);
   if (cell) {
     cell->setBackgroundColor(platform::graphics::Color::clear());
@@ -1773,14 +1786,14 @@ double PremiumReportMandatoryFieldViewController::titleHeaderHeight(int section)
       (premiumReportMandatoryQuestion ? premiumReportMandatoryQuestion->bounds().size.width : 375) -
       kTitleInset;
   const bool bold = section == conditions || section == otherConditions;
-  return std::max(40.0, kTitleMargins + textHeight(localized(questionTitle(section)),
-                                                   fontNamed(bold ? "Lato-Bold" : "Lato-Regular", 15),
-                                                   width));
+  return std::max(
+      40.0, kTitleMargins + textHeight(localized(questionTitle(section)),
+                                       fontNamed(bold ? "Lato-Bold" : "Lato-Regular", 15), width));
 }
 
-std::shared_ptr<platform::ui::View> PremiumReportMandatoryFieldViewController::viewForFooterInSection(
-    platform::ui::TableView&,
-    int section) {
+std::shared_ptr<platform::ui::View>
+PremiumReportMandatoryFieldViewController::viewForFooterInSection(platform::ui::TableView&,
+                                                                  int section) {
   if (section == otherConditions) {
     auto cell =
         nibCell<NonMandatoryAddConditionsTableViewCell>("NonMandatoryAddConditionsTableViewCell");
@@ -1806,8 +1819,8 @@ std::shared_ptr<platform::ui::View> PremiumReportMandatoryFieldViewController::v
     cell->setBackgroundColor(platform::graphics::Color::clear());
     auto& button = *cell->nextButton;
     button.setTag(nextButtonTag);
-    onButtonTap(button, weakOf(*this), &PremiumReportMandatoryFieldViewController::nextButtonClicked,
-                "nextButtonClicked");
+    onButtonTap(button, weakOf(*this),
+                &PremiumReportMandatoryFieldViewController::nextButtonClicked, "nextButtonClicked");
     const bool enabled = canGoOn();
     button.setEnabled(enabled);
     button.setAlpha(enabled ? 1.0 : 0.5);

@@ -26,7 +26,8 @@ void PremiumReportInfoViewController::premiumReportsInfoButtonAction() {
   auto* navigation = navigationController();
   auto questions = platform::ui::Storyboard::named("PremiumReport")
                        ->instantiateViewController("PremiumReportMandatoryFieldViewController");
-  if (!navigation || !questions || questions->className() != "PremiumReportMandatoryFieldViewController")
+  if (!navigation || !questions ||
+      questions->className() != "PremiumReportMandatoryFieldViewController")
     return;
   navigation->pushViewController(questions, true);
 }

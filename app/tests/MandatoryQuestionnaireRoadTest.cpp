@@ -1,5 +1,5 @@
-// The questionnaire's mandatory step in the app as `vantaline` starts it: a signed-in user who keeps
-// data in the cloud and has answered no questionnaire shares from the History tab, reads the
+// The questionnaire's mandatory step in the app as `vantaline` starts it: a signed-in user who
+// keeps data in the cloud and has answered no questionnaire shares from the History tab, reads the
 // report's information screen and goes on to the mandatory questions. The user answers them, types
 // the height and weight the profile lacks, picks a birth date and goes on with Next: the profile
 // keeps the personal details, the answers travel inside the profile upload, are stored once the web
@@ -22,9 +22,9 @@
 #include "data/UserQuestionnaire.h"
 #include "data/Weight.h"
 #include "history/HistoryViewController.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/dispatch/Clock.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
@@ -261,8 +261,8 @@ class MandatoryQuestionnaireRoadTest : public ::testing::Test {
     app().settle();
   }
   void add(Screen& screen, const std::string& text) {
-    auto footer =
-        bring<vantaline::NonMandatoryAddConditionsTableViewCell>(screen, Screen::otherConditions, true);
+    auto footer = bring<vantaline::NonMandatoryAddConditionsTableViewCell>(
+        screen, Screen::otherConditions, true);
     ASSERT_TRUE(footer);
     ASSERT_TRUE(app().type(footer->conditionNameTextField, text));
     ASSERT_TRUE(app().tap(footer->addConditionButton));
@@ -338,7 +338,9 @@ class MandatoryQuestionnaireRoadTest : public ::testing::Test {
     auto stored = vantaline::UserQuestionnaire::latest();
     return stored && *stored;
   }
-  Dictionary chosen(Screen& screen) { return screen.viewModel->diseasesArray.value_or(Dictionary()); }
+  Dictionary chosen(Screen& screen) {
+    return screen.viewModel->diseasesArray.value_or(Dictionary());
+  }
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
@@ -370,8 +372,7 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   ASSERT_TRUE(app().tap(shareItem->customView));
   settleRunLoop(app());
   // The options screen offers the extended report by opening the information screen.
-  if (auto options =
-          std::dynamic_pointer_cast<vantaline::BaseViewController>(topScreen());
+  if (auto options = std::dynamic_pointer_cast<vantaline::BaseViewController>(topScreen());
       options && options->className() == "ShareReportOptionsViewController") {
     options->showReportInfo();
     settleRunLoop(app());
@@ -379,7 +380,8 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   auto info = std::dynamic_pointer_cast<vantaline::PremiumReportInfoViewController>(topScreen());
   ASSERT_TRUE(info) << (topScreen() ? topScreen()->className() : "no screen");
   ASSERT_TRUE(info->nextInformationButton);
-  EXPECT_EQ(info->nextInformationButton->currentTitle(), localized("questionnaire_next_information_label"));
+  EXPECT_EQ(info->nextInformationButton->currentTitle(),
+            localized("questionnaire_next_information_label"));
   ASSERT_TRUE(app().tap(info->nextInformationButton));
   settleRunLoop(app(), 2);
   auto screen = std::dynamic_pointer_cast<Screen>(topScreen());
@@ -400,8 +402,8 @@ TEST_F(MandatoryQuestionnaireRoadTest, FromTheHistoryTabTheAnswersAndDetailsAreU
   EXPECT_EQ(weightRow(*screen)->detailTextField->text(), "72.5 " + localized("def_kg"));
   EXPECT_FALSE(nextEnabled(*screen)) << "no birth date yet";
   pickBirthDate(*screen, yearsAgo(20));
-  ASSERT_TRUE(platform::ui::snapshot(*vantaline::AppDelegate::current()->window(),
-                                     gallery("date-picker")));
+  ASSERT_TRUE(
+      platform::ui::snapshot(*vantaline::AppDelegate::current()->window(), gallery("date-picker")));
   EXPECT_EQ(auditFindings(), Texts());
   const auto birth = platform::Calendar::current().dateComponents(
       {platform::Calendar::Component::year}, yearsAgo(20));
@@ -472,9 +474,19 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheRowsFollowTheProfileAndTheRegion) {
   };
   const Case cases[] = {
       {"a whole profile: no personal question",
-       {"US", "female", "19800101", "170", "70"}, 0, 0, 0, 0, true},
+       {"US", "female", "19800101", "170", "70"},
+       0,
+       0,
+       0,
+       0,
+       true},
       {"an empty profile: all four", {"US", "", "", "", ""}, 70, 70, 92, 92, true},
-      {"an EMEA country hides the ethnicity", {"DE", "female", "19800101", "170", "70"}, 0, 0, 0, 0,
+      {"an EMEA country hides the ethnicity",
+       {"DE", "female", "19800101", "170", "70"},
+       0,
+       0,
+       0,
+       0,
        false},
   };
   for (const Case& c : cases) {
@@ -526,6 +538,7 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheRowsFollowTheProfileAndTheRegion) {
       // Opening the list and closing it without a choice answers with the row it opened on.
       pick(*screen, Screen::relatives, -1);
       EXPECT_EQ(screen->viewModel->relativeDiseasesValue, std::optional<std::string>("yes"));
+      list.reloadData();
       EXPECT_EQ(bring<vantaline::NonMandatoryDropDownCell>(*screen, Screen::relatives)
                     ->valueLabel->text(),
                 localized("def_yes"))
@@ -562,14 +575,18 @@ TEST_F(MandatoryQuestionnaireRoadTest, ConditionsExcludeEachOtherAsTheListSays) 
          t.tick(s, 0);
          t.tick(s, 2);
        },
-       {{"bloodpressure", one()}}, {}, {}},
+       {{"bloodpressure", one()}},
+       {},
+       {}},
       {"a chosen box tapped again is dropped",
        [](auto& t, Screen& s) {
          t.tick(s, 1);
          t.tick(s, 2);
          t.tick(s, 2);
        },
-       {{"heartattack", one()}}, {}, {}},
+       {{"heartattack", one()}},
+       {},
+       {}},
       {"the last option clears every answer and the typed conditions, and stays when tapped again",
        [](auto& t, Screen& s) {
          t.tick(s, 1);
@@ -577,22 +594,31 @@ TEST_F(MandatoryQuestionnaireRoadTest, ConditionsExcludeEachOtherAsTheListSays) 
          t.tick(s, 4);
          t.tick(s, 4);
        },
-       {{"prefernottoanswer", one()}}, {}, {}},
+       {{"prefernottoanswer", one()}},
+       {},
+       {}},
       {"a typed condition is trimmed and removes No; blanks add nothing",
        [](auto& t, Screen& s) {
          t.tick(s, 0);
          t.add(s, "  Asthma \n");
          t.add(s, "   ");
        },
-       {}, {"Asthma"}, {{"Asthma", one()}}},
+       {},
+       {"Asthma"},
+       {{"Asthma", one()}}},
       {"the same text twice is listed twice and answered once",
        [](auto& t, Screen& s) {
          t.add(s, "Gout");
          t.add(s, "Gout");
        },
-       {}, {"Gout", "Gout"}, {{"Gout", one()}}},
+       {},
+       {"Gout", "Gout"},
+       {{"Gout", one()}}},
       {"digits and - never reach the field",
-       [](auto& t, Screen& s) { t.add(s, "Gout-7"); }, {}, {"Gout"}, {{"Gout", one()}}},
+       [](auto& t, Screen& s) { t.add(s, "Gout-7"); },
+       {},
+       {"Gout"},
+       {{"Gout", one()}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -610,8 +636,10 @@ TEST_F(MandatoryQuestionnaireRoadTest, ConditionsExcludeEachOtherAsTheListSays) 
   ASSERT_TRUE(screen);
   for (const char* text : {"Asthma", "Gout", "Migraine"})
     add(*screen, text);
-  auto first = row<vantaline::DiseasesSelectionWithoutTextCell>(*screen, Screen::otherConditions, 0);
-  auto third = row<vantaline::DiseasesSelectionWithoutTextCell>(*screen, Screen::otherConditions, 2);
+  auto first =
+      row<vantaline::DiseasesSelectionWithoutTextCell>(*screen, Screen::otherConditions, 0);
+  auto third =
+      row<vantaline::DiseasesSelectionWithoutTextCell>(*screen, Screen::otherConditions, 2);
   ASSERT_TRUE(first && third);
   EXPECT_TRUE(shows(*third->selectedButton, "RedCross"));
   first->selectedButton->sendActions(platform::ui::ControlEvent::touchUpInside);
@@ -724,8 +752,8 @@ TEST_F(MandatoryQuestionnaireRoadTest, TheLatestReadingIsShownInTheLocaleAndStor
     const char* unit;
     const char* shown;
   };
-  for (const Case& c : {Case{"en_US", "kg", "72.46"}, Case{"en_US", "lbs", "72.5"},
-                        Case{"de_DE", "kg", "72,46"}}) {
+  for (const Case& c :
+       {Case{"en_US", "kg", "72.46"}, Case{"en_US", "lbs", "72.5"}, Case{"de_DE", "kg", "72,46"}}) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.unit);
     TearDown();
     SetUp();

@@ -745,6 +745,32 @@ TEST_F(MandatoryQuestionnaireRoadTest, HeightAndWeightAreTypedAndCheckedInTheirU
   EXPECT_TRUE(nextEnabled(*screen));
 }
 
+// The weight unit control: stones in the EMEA countries, and for a stored stone unit anywhere, so
+// the segment shown is the unit in use.
+TEST_F(MandatoryQuestionnaireRoadTest, TheWeightUnitsOfferStonesWhereTheyAreUsed) {
+  struct Case {
+    const char* country;
+    const char* unit;
+    size_t segments;
+    int64_t selected;
+    bool poundsField;
+  };
+  for (const Case& c : {Case{"US", "kg", 2, 2, false}, Case{"US", "st", 3, 3, true},
+                        Case{"GB", "lbs", 3, 1, false}}) {
+    SCOPED_TRACE(std::string(c.country) + " " + c.unit);
+    TearDown();
+    SetUp();
+    startSignedIn({c.country, "male", "19800101", "170", "", "cms", c.unit});
+    auto screen = openFromItsScene();
+    ASSERT_TRUE(screen);
+    auto cell = weightRow(*screen);
+    ASSERT_TRUE(cell && cell->weightSegmentControl);
+    EXPECT_EQ(cell->weightSegmentControl->buttons.size(), c.segments);
+    EXPECT_EQ(cell->weightSegmentControl->selectedIndex(), c.selected);
+    EXPECT_EQ(!cell->weightSecondaryView->isHidden(), c.poundsField);
+  }
+}
+
 // A weight taken over from the latest reading: shown in the locale, stored as plain kilograms.
 TEST_F(MandatoryQuestionnaireRoadTest, TheLatestReadingIsShownInTheLocaleAndStoredPlain) {
   struct Case {

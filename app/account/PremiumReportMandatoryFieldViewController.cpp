@@ -1848,8 +1848,6 @@ double PremiumReportMandatoryFieldViewController::heightForFooterInSection(platf
     case otherConditions:
     case end:
       return customOthersViewFooterHeight;
-    case recommendedBp:
-      return 0;
     default:
       return kSectionGap;
   }

@@ -745,6 +745,39 @@ TEST_F(MandatoryQuestionnaireRoadTest, HeightAndWeightAreTypedAndCheckedInTheirU
   EXPECT_TRUE(nextEnabled(*screen));
 }
 
+// An out-of-range height in centimetres keeps its unit: the change to feet is refused with the
+// error line; a height in range changes it.
+TEST_F(MandatoryQuestionnaireRoadTest, AnOutOfRangeHeightKeepsItsUnit) {
+  startSignedIn({"US", "male", "19800101", "", "80", "cms", "kg"});
+  auto screen = openFromItsScene();
+  ASSERT_TRUE(screen);
+  auto tapFeet = [&] {
+    auto cell = heightRow(*screen);
+    ASSERT_TRUE(cell && cell->feetCmsSegmentSelection);
+    ASSERT_TRUE(app().tap(cell->feetCmsSegmentSelection->buttons[0]));
+    app().settle();
+  };
+  typeInto(heightRow(*screen)->cmsTextField, "300");
+  EXPECT_EQ(screen->heightCellHeight, 112);
+  tapFeet();
+  EXPECT_TRUE(screen->isCmsVisible) << "refused";
+  auto cell = heightRow(*screen);
+  EXPECT_EQ(cell->feetCmsSegmentSelection->selectedIndex(), 2);
+  EXPECT_FALSE(cell->errorMessageView->isHidden());
+  EXPECT_FALSE(cell->errorLabel->text().empty());
+  EXPECT_EQ(screen->heightCellHeight, 112);
+
+  typeInto(heightRow(*screen)->cmsTextField, "175.26");
+  EXPECT_EQ(screen->heightCellHeight, 92);
+  tapFeet();
+  EXPECT_FALSE(screen->isCmsVisible);
+  cell = heightRow(*screen);
+  EXPECT_TRUE(cell->cmsView->isHidden());
+  EXPECT_FALSE(cell->feetView->isHidden());
+  EXPECT_EQ(screen->personalDetailViewModel.selectedHeightFeet->value, 5);
+  EXPECT_EQ(screen->personalDetailViewModel.selectedHeightInch->value, 9);
+}
+
 // The weight unit control: stones in the EMEA countries, and for a stored stone unit anywhere, so
 // the segment shown is the unit in use.
 TEST_F(MandatoryQuestionnaireRoadTest, TheWeightUnitsOfferStonesWhereTheyAreUsed) {

@@ -56,6 +56,10 @@ void NonMandatoryDropDownCell::awakeFromNib() {
                                 platform::ui::ControlState::normal);
 }
 
+MandatoryNextButtonTableViewCell::MandatoryNextButtonTableViewCell() {
+  declareOutlet("nextButton", nextButton);
+}
+
 NonMandatoryAddConditionsTableViewCell::NonMandatoryAddConditionsTableViewCell() {
   declareOutlet("conditionNameTextField", conditionNameTextField);
   declareOutlet("addConditionButton", addConditionButton);
@@ -100,6 +104,7 @@ void registerNonMandatoryCells() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<NonMandatoryTitleCell>("NonMandatoryTitleCell");
   registry.registerClass<NonMandatoryDropDownCell>("NonMandatoryDropDownCell");
+  registry.registerClass<MandatoryNextButtonTableViewCell>("MandatoryNextButtonTableViewCell");
   registry.registerClass<NonMandatoryAddConditionsTableViewCell>(
       "NonMandatoryAddConditionsTableViewCell");
   registry.registerClass<DiseasesSelectionWithTextCell>("DiseasesSelectionWithTextCell");

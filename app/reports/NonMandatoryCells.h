@@ -1,7 +1,8 @@
 // The cells of the questionnaire's optional and follow-up screens, each laid out in a nib named
 // after its class: a question heading (NonMandatoryTitleCell), a question answered from a
 // drop-down list (NonMandatoryDropDownCell), a field with an add button for a condition the user
-// types (NonMandatoryAddConditionsTableViewCell), a disease to tick with a description field
+// types (NonMandatoryAddConditionsTableViewCell), the mandatory questions' Next button
+// (MandatoryNextButtonTableViewCell), a disease to tick with a description field
 // (DiseasesSelectionWithTextCell), a free-text job description (JobDescriptionTextFieldCell), and
 // the follow-up screen's welcome heading (RandomQuestionsHeaderCell) and question
 // (RandomQuestionTitleCell). They hold their controls and set their fixed texts when loaded; the
@@ -49,6 +50,13 @@ class NonMandatoryAddConditionsTableViewCell : public platform::ui::TableViewCel
 
   // The field's placeholder and the button's title.
   void awakeFromNib() override;
+};
+
+// The Next button at the end of the mandatory questions; the screen gives it its tag and target.
+class MandatoryNextButtonTableViewCell : public platform::ui::TableViewCell {
+ public:
+  MandatoryNextButtonTableViewCell();
+  std::shared_ptr<platform::ui::Button> nextButton;
 };
 
 class DiseasesSelectionWithTextCell : public platform::ui::TableViewCell {

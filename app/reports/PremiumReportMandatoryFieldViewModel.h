@@ -29,6 +29,12 @@ class PremiumReportMandatoryFieldViewModel {
   static constexpr size_t ethnicityQuestion = 3;
   static constexpr size_t relativesQuestion = 9;
 
+  // Row heights of the screen's personal-detail questions when they are asked (height and weight
+  // grow by 20 while an error line shows), and the feet and inch rows chosen when no height is.
+  double genderAndDOBHeightValue = 70;
+  double heightAndWeightHeightValue = 92;
+  int defaultFeetIndex = 0;
+  int defaultInchIndex = 4;
   std::optional<std::string> ethnicityValue;
   // Chosen diseases, key to 1; the upload form adds "others" (the typed conditions).
   std::optional<platform::Dictionary> diseasesArray = platform::Dictionary();

@@ -24,6 +24,23 @@ MandatoryGenderTableViewCell::MandatoryGenderTableViewCell() {
                      &MandatoryGenderTableViewCell::maleButtonClickActionBlock);
 }
 
+MandatoryDateOfBirthTableViewCell::MandatoryDateOfBirthTableViewCell() {
+  declareOutlet("yearButton", yearButton);
+  declareOutlet("dayButton", dayButton);
+  declareOutlet("monthButton", monthButton);
+  for (auto [name, block] :
+       {std::pair{"yearButtonClicked:",
+                  &MandatoryDateOfBirthTableViewCell::yearButtonClickActionBlock},
+        std::pair{"dayButtonClicked:",
+                  &MandatoryDateOfBirthTableViewCell::dayButtonClickActionBlock},
+        std::pair{"monthButtonClicked:",
+                  &MandatoryDateOfBirthTableViewCell::monthButtonClickActionBlock}})
+    declareAction(name, [this, block](platform::Object*) {
+      if (this->*block)
+        (this->*block)();
+    });
+}
+
 MandatoryHeightTableViewCell::MandatoryHeightTableViewCell() {
   declareOutlet("cmsView", cmsView);
   declareOutlet("feetView", feetView);
@@ -86,6 +103,7 @@ DiseasesSelectionWithoutTextCell::DiseasesSelectionWithoutTextCell() {
 void registerQuestionnaireAnswerCells() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<MandatoryGenderTableViewCell>("MandatoryGenderTableViewCell");
+  registry.registerClass<MandatoryDateOfBirthTableViewCell>("MandatoryDateOfBirthTableViewCell");
   registry.registerClass<MandatoryHeightTableViewCell>("MandatoryHeightTableViewCell");
   registry.registerClass<MandatoryWeightTableViewCell>("MandatoryWeightTableViewCell");
   registry.registerClass<MandatoryPickerViewTableViewCell>("MandatoryPickerViewTableViewCell");

@@ -1,9 +1,9 @@
-// The answer cells of the health report questionnaire: gender (or any two-choice question),
-// height, weight, a date picker, a height picker and a disease choice. Each is laid out in a nib
-// named after its class and is a view only: the questionnaire fills the texts and images, reads the
-// controls and decides what a tap means. A cell with buttons calls the action block its owner set,
-// with itself and the tapped button; a tap without a block does nothing. The blocks are the
-// owner's closures: an owner that keeps the cell must capture itself weakly. Main thread only.
+// The answer cells of the health report questionnaire: gender (or any two-choice question), date
+// of birth, height, weight, a date picker, a height picker and a disease choice. Each is laid out
+// in a nib named after its class and is a view only: the questionnaire fills the texts and images,
+// reads the controls and decides what a tap means. A cell with buttons calls the action block its
+// owner set, with itself and the tapped button; a tap without a block does nothing. The blocks are
+// the owner's closures: an owner that keeps the cell must capture itself weakly. Main thread only.
 #pragma once
 
 #include <functional>
@@ -51,6 +51,18 @@ class MandatoryGenderTableViewCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Button> maleSelectedButton;
   QuestionnaireActionBlock<MandatoryGenderTableViewCell> maleButtonClickActionBlock;
   QuestionnaireActionBlock<MandatoryGenderTableViewCell> femaleButtonClickActionBlock;
+};
+
+// The date of birth's year, month and day buttons; each runs its action, when one is set.
+class MandatoryDateOfBirthTableViewCell : public platform::ui::TableViewCell {
+ public:
+  MandatoryDateOfBirthTableViewCell();
+  std::shared_ptr<platform::ui::Button> yearButton;
+  std::shared_ptr<platform::ui::Button> dayButton;
+  std::shared_ptr<platform::ui::Button> monthButton;
+  std::function<void()> yearButtonClickActionBlock;
+  std::function<void()> dayButtonClickActionBlock;
+  std::function<void()> monthButtonClickActionBlock;
 };
 
 class MandatoryHeightTableViewCell : public platform::ui::TableViewCell {
@@ -105,7 +117,7 @@ class DiseasesSelectionWithoutTextCell : public platform::ui::TableViewCell {
   QuestionnaireActionBlock<DiseasesSelectionWithoutTextCell> radioButtonClickActionBlock;
 };
 
-// Registers the six cells by class name, for their nibs.
+// Registers the seven cells by class name, for their nibs.
 void registerQuestionnaireAnswerCells();
 
 }  // namespace vantaline

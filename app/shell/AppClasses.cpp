@@ -9,6 +9,7 @@
 #include "account/PersonalDetailsViewController.h"
 #include "account/PilotStudyViewController.h"
 #include "account/PolicyDocumentViewControllers.h"
+#include "account/PremiumReportMandatoryFieldViewController.h"
 #include "account/ProfileScreens.h"
 #include "account/SignInCompletion.h"
 #include "account/SignInViewController.h"
@@ -84,6 +85,8 @@ void registerAppClasses() {
       "PremiumReportSelectDateViewController");
   // The questionnaire's optional step and its follow-up question, reached by their scenes, and
   // their cells.
+  registry.registerClass<PremiumReportMandatoryFieldViewController>(
+      "PremiumReportMandatoryFieldViewController");
   registry.registerClass<PremiumReportNonMandatoryFieldViewController>(
       "PremiumReportNonMandatoryFieldViewController");
   registry.registerClass<RandomQuestionsViewController>("RandomQuestionsViewController");

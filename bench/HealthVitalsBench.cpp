@@ -1,5 +1,6 @@
 // The health-store exports and imports on the app's database, against the in-memory store.
-// Exports (blood pressure, blood oxygen, temperature): one run over N pending readings, each
+// Exports (blood pressure, blood oxygen, temperature, weight, sleep): one run over N pending
+// readings (nights, for sleep), each
 // looked for in its second before it is written, the store emptied and the readings made pending
 // again before each pass. Imports: 9,000 oxygen samples of another app read against 9,000 stored
 // readings (every other one in a stored second), and 9,000 blood-pressure correlations with
@@ -13,9 +14,12 @@
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
 #include "data/Temperature.h"
+#include "data/Weight.h"
 #include "health/HealthAppManager.h"
 #include "health/VitalHealthAppManagers.h"
 #include "health/VitalHealthAppOperations.h"
+#include "health/WeightHealthAppManager.h"
+#include "health/WeightHealthAppOperation.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchSemaphore.h"
@@ -27,6 +31,7 @@
 #include "shell/AppRecords.h"
 #include "shell/CompositionRoot.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/sleep/Sleep.h"
 
 namespace {
 
@@ -49,7 +54,8 @@ void prepare() {
     platform::db::Configuration::setDefaultConfiguration(configuration);
     platform::UserDefaults::standard()->setBool(true, "authorised");
     for (auto type : {T::bloodPressureSystolic, T::bloodPressureDiastolic, T::heartRate,
-                      T::oxygenSaturation, T::bodyTemperature})
+                      T::oxygenSaturation, T::bodyTemperature, T::bodyMass, T::bodyMassIndex,
+                      T::bodyFatPercentage, T::sleepAnalysis})
       HealthStore::setAuthorizationStatus(type,
                                           platform::health::AuthorizationStatus::sharingAuthorized);
     return true;
@@ -60,8 +66,10 @@ void prepare() {
 void emptyStore() {
   platform::DispatchSemaphore emptied(0);
   auto store = HealthStore::create();
-  const auto types = {T::bloodPressureSystolic, T::bloodPressureDiastolic,   T::heartRate,
-                      T::oxygenSaturation,      T::bloodPressureCorrelation, T::bodyTemperature};
+  const auto types = {
+      T::bloodPressureSystolic,    T::bloodPressureDiastolic, T::heartRate, T::oxygenSaturation,
+      T::bloodPressureCorrelation, T::bodyTemperature,        T::bodyMass,  T::bodyMassIndex,
+      T::bodyFatPercentage,        T::sleepAnalysis};
   for (auto type : types)
     store->deleteSamples(type, platform::Date(0), platform::Date(4e9),
                          [&](bool, size_t, auto) { emptied.signal(); });
@@ -69,16 +77,21 @@ void emptyStore() {
     emptied.wait();
 }
 
-// N pending readings of the vital, a minute apart.
+// N pending readings of the vital, a minute apart (`place` sets the record's times).
 template <typename Record>
-void storePending(int64_t count, void (*fill)(Record&, int64_t)) {
+void storePending(
+    int64_t count,
+    void (*fill)(Record&, int64_t),
+    void (*place)(Record&, int64_t) = [](Record& r, int64_t start) {
+      r.setStartDate(start);
+      r.setMeasurementLocalDate(start);
+    }) {
   auto database = *platform::db::Database::open();
   auto written = database->writeSilently([&] {
     database->removeAll(Record::schema()->name());
     for (int64_t i = 0; i < count; ++i) {
       Record r;
-      r.setStartDate(kFirst + i * 60000);
-      r.setMeasurementLocalDate(kFirst + i * 60000);
+      place(r, kFirst + i * 60000);
       fill(r, i);
       database->add(r, platform::db::UpdatePolicy::all);
     }
@@ -163,6 +176,61 @@ void BM_TemperatureExport(benchmark::State& state) {
                                                          benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_TemperatureExport)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_WeightExport(benchmark::State& state) {
+  prepare();
+  const int64_t count = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    storePending<vantaline::Weight>(count, [](vantaline::Weight& r, int64_t i) {
+      r.setMeasurement(60.0 + static_cast<double>(i % 200) / 10.0);
+      r.setBmi(22.5);
+      r.setBodyFatPercentage(18.25);
+    });
+    state.ResumeTiming();
+    runExport<vantaline::WeightHealthAppOperation>(
+        vantaline::WeightHealthAppManager::shared().operationQueue());
+  }
+  state.counters["per_reading"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_WeightExport)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// Nights of 50 seconds, a minute apart, so that none overlaps the next.
+void BM_SleepExport(benchmark::State& state) {
+  prepare();
+  const int64_t count = state.range(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    emptyStore();
+    storePending<vantaline::Sleep>(
+        count, [](vantaline::Sleep& r, int64_t) { r.setTotalSleepTime(1); },
+        [](vantaline::Sleep& r, int64_t start) {
+          r.setStartDate(start);
+          r.setEndDate(start + 50000);
+          r.setMeasurementLocalDateFrom(start);
+        });
+    state.ResumeTiming();
+    runExport<vantaline::SleepHealthAppOperation>(
+        vantaline::SleepHealthAppManager::shared().saveOperationQueue());
+  }
+  state.counters["per_reading"] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SleepExport)
     ->Arg(1000)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)

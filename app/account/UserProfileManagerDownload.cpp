@@ -103,7 +103,13 @@ void storeSections(platform::db::Database& database,
       LogManager::addLog("UserTimePref: ", "the downloaded record was not stored");
     UserProfileManager::createDefaultUserRecords();
   }
-  if (const platform::Dictionary* settings = attributes.get("appSettings").asDictionary()) {
+  // A local change of the app settings still waiting for upload is newer than the cloud's copy:
+  // it stays, and goes up with the next upload.
+  auto waitingAppSettings = database.object<UserAppSettings>(platform::Value(email));
+  if (waitingAppSettings && waitingAppSettings->isSynced())
+    waitingAppSettings.reset();
+  if (const platform::Dictionary* settings = attributes.get("appSettings").asDictionary();
+      settings && !waitingAppSettings) {
     UserAppSettings record(*settings);
     record.setEmailAddress(email);
     record.setIsSynced(true);

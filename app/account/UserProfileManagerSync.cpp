@@ -156,7 +156,7 @@ std::optional<platform::Dictionary> UserProfileManager::buildProfileSyncPayload(
   const std::pair<const char*, std::optional<platform::Dictionary>> sections[] = {
       {"goals", UserGoals::uploadDictionary(email)},
       {"userTimePref", UserTimePref::dictionary(email)},
-      {"appSettings", UserAppSettings::uploadDictionary(email)},
+      {"appSettings", UserAppSettings::toDictionary(email)},
       {"medicalConditions", UserMedicalConditions::dictionary(email)},
       {"watchSettings", UserWatchSettings::uploadDictionary(email)},
       {"questionnaire", UserQuestionnaire::uploadDictionary()},

@@ -844,6 +844,10 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       });
       break;
     }
+    case 569:
+      // The app settings gain their free text, empty as for a new record.
+      setWhereMissing(migration, "UserAppSettings", {{"metaData", emptyText}});
+      break;
     default:
       break;
   }

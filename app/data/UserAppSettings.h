@@ -1,5 +1,7 @@
-// UserAppSettings: the stored record of the user's app settings, keyed by the e-mail address.
-// It declares the fields that other parts of the app read and write.
+// UserAppSettings: the stored record of the user's app settings, keyed by the e-mail address: the
+// notification switches, the daily report, the night theme and the vitals the user tracks. It
+// travels as the profile's "appSettings" section (see the dictionary constructor and
+// toDictionary()).
 #pragma once
 
 #include <cstdint>
@@ -26,6 +28,7 @@ class UserAppSettings : public platform::db::Object {
     kUpdatedTimestamp = 7,
     kTracking = 8,
     kDailyReport = 9,
+    kMetaData = 10,
   };
 
   static platform::db::SchemaPtr schema();
@@ -36,13 +39,16 @@ class UserAppSettings : public platform::db::Object {
   // on the calling thread; none when there is none or the database does not open (that error is
   // recorded with the crash reporter).
   static std::optional<UserAppSettings> find(const std::string& primaryKey);
-  // From the "appSettings" form: "notification", "nightMode", "afibDetectionNotification"
-  // (numbers or Bools), "syncCompleteNotification" and "insightsNotification" (texts or numbers).
+  // A new record from the "appSettings" form, each field at its default unless its key holds a
+  // value of its kind: "notification", "nightMode", "dailyReport" and
+  // "afibDetectionNotification" numbers (non-zero: on); "insightsNotification" and
+  // "syncCompleteNotification" decimal texts (non-zero: on; a text of no number: off);
+  // "tracking" an object of tracking key to number (see setTracking).
   explicit UserAppSettings(const platform::Dictionary& dictionary);
-  // The upload form of the stored record of that address ("notification", "nightMode",
-  // "dailyReport", "afibDetectionNotification" as 0 or 1, the other two as "0" or "1"); none
-  // without one.
-  static std::optional<platform::Dictionary> uploadDictionary(const std::string& emailAddress);
+  // The "appSettings" form of the stored record of that address: the four number switches as 0
+  // or 1, the two text ones as "0" or "1", "tracking" as key to 0 or 1 (of a key listed twice,
+  // the later entry); none without a record.
+  static std::optional<platform::Dictionary> toDictionary(const std::string& emailAddress);
 
   // The user's e-mail address; primary key.
   std::string emailAddress() const { return string(kEmailAddress); }
@@ -75,6 +81,12 @@ class UserAppSettings : public platform::db::Object {
   // The user's per-vital switches, in the order they were saved.
   std::vector<VitalsTracking> tracking() const;
   void setTracking(const std::vector<VitalsTracking>& list);
+  // The list from an object of tracking key to number: one entry per key, in the object's order,
+  // on when the number is not 0. An object holding anything but numbers leaves the list as it is.
+  void setTracking(const platform::Dictionary& tracking);
+  // Free text kept with the record; the app neither reads nor writes it.
+  std::string metaData() const { return string(kMetaData); }
+  void setMetaData(const std::string& v) { set(kMetaData, platform::Value(v)); }
 };
 
 }  // namespace vantaline

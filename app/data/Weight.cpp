@@ -294,6 +294,11 @@ void Weight::updateNotes(const std::string& notes, platform::db::Database& datab
   database.add(*this, platform::db::UpdatePolicy::all);
 }
 
+std::optional<Weight> Weight::reading(int64_t startDate, platform::db::Database& database) {
+  // The start is the primary key: a lookup by key.
+  return database.object<Weight>(Value(startDate));
+}
+
 void Weight::setHealthAppSynced(bool synced, platform::db::Database& database) {
   setIsHealthAppSynced(synced);
   setUpdatedTimestamp(currentTimeMilliseconds());

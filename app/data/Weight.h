@@ -157,6 +157,9 @@ class Weight : public platform::db::Object, public DeviceReadingFields<Weight> {
   // The same in its own write transaction on the default database; whether it committed.
   bool updateHealthAppSynced(bool synced);
 
+  // The stored reading that starts at `startDate` (ms), none when there is none.
+  static std::optional<Weight> reading(int64_t startDate, platform::db::Database& database);
+
   // The readings of the default database (opened for this thread) still to be written to the
   // health store: not isHealthAppSynced, measured not after the start of tomorrow, not historic;
   // in the database's order. Empty when there are none or the database does not open.

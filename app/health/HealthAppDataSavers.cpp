@@ -106,7 +106,7 @@ platform::Result<size_t> WeightHealthAppDataSaver::save(const std::vector<Dictio
     for (const auto& dictionary : readings) {
       Weight reading(dictionary);
       if (auto start = storedInteger(dictionary, "measurementDate")) {
-        auto existing = database_->object<Weight>(Value(*start));
+        auto existing = Weight::reading(*start, *database_);
         auto modified = storedInteger(dictionary, "modifiedDate");
         if (existing && modified && *modified > existing->updatedTimestamp())
           reading.setUpdatedTimestamp(*modified);

@@ -7,7 +7,6 @@
 #include "health/HealthScreenFonts.h"
 #include "health/HealthStoreSyncServices.h"
 #include "platform/dispatch/DispatchQueue.h"
-#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/health/HealthStore.h"
 #include "platform/ui/Application.h"
@@ -313,21 +312,9 @@ void LinkedAppsViewController::positiveButtonActionInView(CustomAlertView& view)
       screen->showAppSelection();
     });
   };
-  auto& manager = HealthAppManager::shared();
-  auto store = manager.healthKitStore();
-  if (!store || !manager.isBloodPressureSharingAuthorised()) {
-    answer(std::nullopt);
-    return;
-  }
-  store->samples(
-      platform::health::SampleTypeIdentifier::bloodPressureCorrelation, platform::Date(0),
-      platform::Date::now(),
-      [answer](std::vector<platform::health::QuantitySample> found,
-               const std::optional<platform::Error>&) {
-        std::vector<platform::Dictionary> samples;
-        for (const auto& sample : found)
-          samples.push_back({{"dataSource", platform::Value(sample.source.bundleIdentifier)}});
-        answer(std::move(samples));
+  HealthAppManager::shared().fetchBloodPressureReadings(
+      [answer](bool read, std::vector<platform::Dictionary> readings) {
+        answer(read ? std::optional(std::move(readings)) : std::nullopt);
       });
 }
 
@@ -336,10 +323,14 @@ void LinkedAppsViewController::didSelectSources(
   const auto chosen = viewModel.sourcesFor(sources);
   if (chosen.empty())
     return;
-  // The sync area that leads here is never shown: no import of other apps' readings runs yet.
-  platform::Log::write(platform::LogLevel::Error, "Vantaline/LinkedApps",
-                       "No blood-pressure import from the health store is available; " +
-                           std::to_string(chosen.size()) + " chosen sources are not read");
+  // Only the readings these apps wrote are imported; the start and end of the import reach this
+  // screen as the transfer's notifications.
+  std::vector<std::optional<std::string>> bundleIdentifiers;
+  bundleIdentifiers.reserve(chosen.size());
+  for (const auto& source : chosen)
+    bundleIdentifiers.push_back(source.bundleIdentifier);
+  HealthStoreSyncServices::shared()->importBloodPressureFromHealthApp(bundleIdentifiers,
+                                                                      [](bool) {});
 }
 
 void LinkedAppsViewController::syncDataAction() {

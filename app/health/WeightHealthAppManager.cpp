@@ -47,7 +47,7 @@ void markExported(int64_t startDate) {
   auto database = platform::db::Database::open();
   if (!database)
     return;
-  auto stored = (*database)->object<Weight>(platform::Value(startDate));
+  auto stored = Weight::reading(startDate, **database);
   if (!stored || stored->isInvalidated())
     return;
   auto written = (*database)->write([&] {

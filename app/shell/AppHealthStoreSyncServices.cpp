@@ -8,4 +8,11 @@ void AppHealthStoreSyncServices::startHealthAppSync() {
   SynchronizationManager::shared().startHealthAppSync();
 }
 
+void AppHealthStoreSyncServices::importBloodPressureFromHealthApp(
+    const std::vector<std::optional<std::string>>& bundleIdentifiers,
+    std::function<void(bool stored)> completion) {
+  SynchronizationManager::shared().importBloodPressureFromHealthApp(bundleIdentifiers,
+                                                                    std::move(completion));
+}
+
 }  // namespace vantaline

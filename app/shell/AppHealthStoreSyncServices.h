@@ -8,6 +8,9 @@ namespace vantaline {
 class AppHealthStoreSyncServices : public HealthStoreSyncServices {
  public:
   void startHealthAppSync() override;
+  void importBloodPressureFromHealthApp(
+      const std::vector<std::optional<std::string>>& bundleIdentifiers,
+      std::function<void(bool stored)> completion) override;
 };
 
 }  // namespace vantaline

@@ -90,6 +90,13 @@ std::optional<UnsyncedRecords> TemperatureUnsyncedDataReader::unsyncedRecords(in
   return unsynceddata::unsyncedRecordsOf(*results);
 }
 
+std::optional<UnsyncedRecords> SleepUnsyncedDataReader::unsyncedRecords(int64_t since) const {
+  auto results = use.unsyncedData(since);
+  if (!results)
+    return std::nullopt;
+  return unsynceddata::unsyncedRecordsOf(*results);
+}
+
 std::string UnsyncedDataError::localizedDescription() const {
   std::string text = "For " + std::string(rawValue(info.category)) +
                      ", the UserDefaults last sync timestamp is " +
@@ -158,7 +165,8 @@ std::optional<UnsyncedDataErrorUseCase> makeUnsyncedDataErrorUseCase(
       use = makeGetUse(std::make_shared<ActivityAHDBRepository>(provider), false);
       break;
     case VitalDataCategory::sleep:
-      use = makeGetUse(std::make_shared<SleepDBRepository>(provider), false);
+      use = std::make_shared<SleepUnsyncedDataReader>(
+          SleepGetUnsyncedDataUse{std::make_shared<SleepDBRepository>(provider)});
       break;
     default:
       return std::nullopt;

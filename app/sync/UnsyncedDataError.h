@@ -11,6 +11,7 @@
 #include <string>
 
 #include "base/VitalDataCategory.h"
+#include "vitals/sleep/SleepGetUnsyncedDataUse.h"
 #include "vitals/temperature/TemperatureGetUnsyncedDataUse.h"
 
 namespace platform::db {
@@ -56,6 +57,15 @@ class TemperatureUnsyncedDataReader : public GetUnsyncedDataUseCase {
   std::optional<UnsyncedRecords> unsyncedRecords(int64_t since) const override;
 
   TemperatureGetUnsyncedDataUse use;
+};
+
+// Sleep's reader: the sleep use case.
+class SleepUnsyncedDataReader : public GetUnsyncedDataUseCase {
+ public:
+  explicit SleepUnsyncedDataReader(SleepGetUnsyncedDataUse use) : use(std::move(use)) {}
+  std::optional<UnsyncedRecords> unsyncedRecords(int64_t since) const override;
+
+  SleepGetUnsyncedDataUse use;
 };
 
 class UnsyncedDataErrorUseCase {

@@ -24,6 +24,8 @@
 #include "data/WeightVitalDataModel.h"
 #include "ecg/EKGDataManager.h"
 #include "ecg/cardiogram/Cardiogram.h"
+#include "health/VitalHealthAppManagers.h"
+#include "health/WeightHealthAppManager.h"
 #include "medication/MedicationManager.h"
 #include "medication/RecordDataManager.h"
 #include "medication/ReminderDataManager.h"
@@ -198,7 +200,21 @@ struct VitalKind {
                      bool appleHealth,
                      std::function<void(bool)> stored)>
       saveDownloadedThen = nullptr;
+  // Hands the kind's new records to its health-store export. A transfer writes without notifying
+  // the export's watch, so this runs once its write has stored records.
+  std::function<void()> exportToHealthStore = nullptr;
 };
+
+// What the health-store export's watch of a vital does on an insertion: a run, only while it
+// watches (the user linked the store and the vital may be written).
+template <typename Manager>
+std::function<void()> exportWhileWatched() {
+  return [] {
+    auto& manager = Manager::shared();
+    if (manager.isObserving())
+      manager.syncToHealthApp();
+  };
+}
 
 const std::vector<VitalKind>& vitalKinds() {
   using C = VitalDataCategory;
@@ -258,6 +274,7 @@ const std::vector<VitalKind>& vitalKinds() {
                         stored(committed);
                     });
               },
+          .exportToHealthStore = exportWhileWatched<BPHealthAppManager>(),
       },
       {
           .category = C::sleep,
@@ -287,6 +304,7 @@ const std::vector<VitalKind>& vitalKinds() {
                 if (stored)
                   stored(committed);
               },
+          .exportToHealthStore = exportWhileWatched<SleepHealthAppManager>(),
       },
       {
           .category = C::activity,
@@ -342,6 +360,7 @@ const std::vector<VitalKind>& vitalKinds() {
               [](Manager&, const platform::Array& records, bool) {
                 WeightDataManager::shared().saveDownloadedReadings(records, true, false);
               },
+          .exportToHealthStore = exportWhileWatched<WeightHealthAppManager>(),
       },
       {
           .category = C::temperature,
@@ -368,6 +387,7 @@ const std::vector<VitalKind>& vitalKinds() {
                 TemperatureDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,
                                                                         true);
               },
+          .exportToHealthStore = exportWhileWatched<TemperatureHealthAppManager>(),
       },
       {
           .category = C::bloodOxygen,
@@ -393,6 +413,7 @@ const std::vector<VitalKind>& vitalKinds() {
                 BloodOxygenDataManager::shared().saveDownloadedReadings({}, records, std::nullopt,
                                                                         true);
               },
+          .exportToHealthStore = exportWhileWatched<BloodOxygenHealthAppManager>(),
       },
       {
           .category = C::record,
@@ -661,7 +682,16 @@ void VitalDataManager::saveTransferredData(const platform::Dictionary& data,
     if (!kind || !kind->saveTransferred)
       continue;
     auto [index, written] = join->addKind();
-    join->setOutcome(index, kind->saveTransferred(*this, data.get(key), transfer, written));
+    auto outcome = kind->saveTransferred(*this, data.get(key), transfer, written);
+    if (kind->exportToHealthStore)
+      outcome.afterWrite = [after = std::move(outcome.afterWrite),
+                            exportNew = kind->exportToHealthStore](bool stored) {
+        if (after)
+          after(stored);
+        if (stored)
+          exportNew();
+      };
+    join->setOutcome(index, std::move(outcome));
   }
   join->close();
 }

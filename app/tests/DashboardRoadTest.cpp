@@ -3,7 +3,8 @@
 // sample monitor and the virtual clock; no app service is installed here. The monitor is paired
 // through the app's own pairing screens; its registration is then taken back out of the
 // communication library, as after an update from the app's previous generation, and the next
-// start's dashboard hands it over and restarts the automatic transfer.
+// start's dashboard hands it over and restarts the automatic transfer. For a user who linked the
+// health store, the transfer's readings go on to the in-memory store.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,6 +33,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -401,6 +403,75 @@ TEST_F(DashboardRoadTest, TheStartsTransferTurnsTheRefreshThenReloadsAndUploads)
     EXPECT_NE(std::find(uploaded.begin(), uploaded.end(), reading), uploaded.end()) << reading;
   center.removeObserver(scanToken);
   center.removeObserver(stopToken);
+}
+
+// A user who linked the health store: once the start's automatic transfer has stored the
+// monitor's three new readings, each is in the store as a pressure correlation and a heart rate
+// of its second, and each reading is marked written there.
+TEST_F(DashboardRoadTest, ALinkedHealthStoreGetsTheTransfersReadingsAsCorrelationsAndHeartRates) {
+  using platform::health::HealthStore;
+  using T = platform::health::SampleTypeIdentifier;
+  for (auto type : platform::health::allTypes())
+    HealthStore::setAuthorizationStatus(type,
+                                        platform::health::AuthorizationStatus::sharingAuthorized);
+  platform::UserDefaults::standard()->setBool(true, "authorised");
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn();
+  auto paired = pairMonitor();
+  ASSERT_TRUE(paired);
+  turnAutoSyncOn(*paired);
+  const auto before = storedReadings();
+  measureThreeNewReadings();
+  relaunch();
+  ASSERT_TRUE(runUntil([&] { return storedReadings().size() >= before.size() + 3; }, 600));
+
+  // What the store holds: "systolic/diastolic" of each correlation and each heart rate.
+  auto inStore = [] {
+    std::vector<std::string> correlations, rates;
+    int answered = 0;
+    auto store = HealthStore::create();
+    store->samples(T::bloodPressureCorrelation, platform::Date(0), platform::Date(4e9),
+                   [&](auto found, auto) {
+                     for (const auto& correlation : found) {
+                       std::string systolic, diastolic;
+                       for (const auto& member : correlation.objects)
+                         (member.type == T::bloodPressureSystolic ? systolic : diastolic) =
+                             std::to_string(static_cast<int>(member.value));
+                       correlations.push_back(systolic + "/" + diastolic);
+                     }
+                     ++answered;
+                   });
+    store->samples(T::heartRate, platform::Date(0), platform::Date(4e9), [&](auto found, auto) {
+      for (const auto& rate : found)
+        rates.push_back(std::to_string(static_cast<int>(rate.value)));
+      ++answered;
+    });
+    platform::RunLoop::main().runUntil([&] { return answered == 2; }, std::chrono::seconds(10));
+    return std::pair{correlations, rates};
+  };
+  auto has = [](const std::vector<std::string>& list, const std::string& value) {
+    return std::find(list.begin(), list.end(), value) != list.end();
+  };
+  ASSERT_TRUE(runUntil(
+      [&] {
+        auto [correlations, rates] = inStore();
+        return has(correlations, "131/86") && has(correlations, "122/80") &&
+               has(correlations, "128/82");
+      },
+      120))
+      << "the transfer's readings in the store";
+  runUntil([] { return false; }, 5);
+  auto [correlations, rates] = inStore();
+  for (const char* rate : {"74", "68", "70"})
+    EXPECT_TRUE(has(rates, rate)) << rate;
+  EXPECT_EQ(correlations.size(), storedReadings().size()) << "each reading once";
+  EXPECT_EQ(rates.size(), storedReadings().size());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  (*database)->refresh();
+  for (const auto& reading : (*database)->objects<vantaline::BloodPressure>())
+    EXPECT_TRUE(vantaline::BloodPressure(reading).isHealthAppSynced());
 }
 
 }  // namespace

@@ -1047,6 +1047,28 @@ TEST_F(DataManagerMigrationTest, AppSettingsOf555GainTheDailyReportSwitchOn) {
   EXPECT_TRUE(fresh.dailyReport()) << "on for a new record";
 }
 
+// App settings stored before their free text open with it empty, their switches kept.
+TEST_F(DataManagerMigrationTest, AppSettingsOf564GainAnEmptyFreeText) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas())
+    layout->add(schema->name() == "UserAppSettings"
+                    ? storedBefore(*vantaline::UserAppSettings::schema(), {"metaData"}, {})
+                    : schema);
+  writeOldFile(564, layout,
+               {{"UserAppSettings",
+                 {{"emailAddress", Value("free@example.com")},
+                  {"dailyReport", Value(false)},
+                  {"notification", Value(false)}}}});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  auto settings = database->object<vantaline::UserAppSettings>(Value("free@example.com"));
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->metaData(), "");
+  EXPECT_FALSE(settings->dailyReport());
+  EXPECT_FALSE(settings->notification());
+}
+
 // The medical conditions of the build before (schema 547, the same record) open with their numbers
 // and answers, in order, and travel in the profile section.
 TEST_F(DataManagerMigrationTest, MedicalConditionsOf547OpenWithTheirAnswers) {

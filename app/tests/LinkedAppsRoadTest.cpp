@@ -4,8 +4,8 @@
 // tab, its app and watch settings option, the health row's button. Linking with the permission
 // sheet, the list of the region's data types with each type's sharing state, unlinking (the
 // store's deliveries off, the export's watches stopped, a new reading no longer written), a
-// refusal, the error state with its pop-up, and right-to-left. Pictures are drawn to
-// build/app/gallery/LinkedApps-*.png.
+// refusal, the error state with its pop-up, the import of the pressure readings of the apps the
+// user ticks, and right-to-left. Pictures are drawn to build/app/gallery/LinkedApps-*.png.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -19,6 +19,7 @@
 #include "account/AppAndWatchSettingsViewController.h"
 #include "account/ProfileViewController.h"
 #include "account/ProfileViewModel.h"
+#include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "health/AppTrackingCells.h"
@@ -45,6 +46,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "region/CustomSelectionAlertView.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -356,6 +358,105 @@ TEST_F(LinkedAppsRoadTest, ARefusalLeavesTheAppUnlinkedAndAStoreErrorOpensTheSet
        platform::Value()});
   app().settle();
   EXPECT_EQ(screen->healthAppStatusLabel->text(), localized("def_status_unlinked"));
+}
+
+// A pressure correlation another app wrote to the store, `minutesAgo` before now.
+platform::health::QuantitySample otherAppsPressure(const platform::health::Source& source,
+                                                   int minutesAgo,
+                                                   double systolic) {
+  const auto at = platform::Date(platform::Date::now().timeIntervalSince1970 - minutesAgo * 60.0);
+  auto member = [&](T type, double value) {
+    platform::health::QuantitySample sample;
+    sample.type = type;
+    sample.value = value;
+    sample.unit = platform::health::Unit::millimeterOfMercury;
+    sample.startDate = sample.endDate = at;
+    sample.source = source;
+    return sample;
+  };
+  auto correlation = member(T::bloodPressureCorrelation, 0);
+  correlation.objects = {member(T::bloodPressureSystolic, systolic),
+                         member(T::bloodPressureDiastolic, 79)};
+  return correlation;
+}
+
+TEST_F(LinkedAppsRoadTest, TheSyncAreaImportsThePressureOfTheAppsTheUserTicksOnly) {
+  // Readings of two offered apps of the catalogue and of its disabled one.
+  const platform::health::Source diary{"Pressure Diary", "com.example.pressurediary"};
+  const platform::health::Source journal{"Heart Journal", "org.example.heartjournal"};
+  const platform::health::Source disabled{"Cuff Connect", "net.example.cuffconnect"};
+  for (auto type : platform::health::allTypes())
+    HealthStore::setAuthorizationStatus(type, AuthorizationStatus::sharingAuthorized);
+  platform::UserDefaults::standard()->setBool(true, "authorised");
+  HealthStore::addSample(otherAppsPressure(diary, 90, 128));
+  HealthStore::addSample(otherAppsPressure(diary, 60, 133));
+  HealthStore::addSample(otherAppsPressure(journal, 30, 141));
+  HealthStore::addSample(otherAppsPressure(disabled, 20, 150));
+  launch();
+  auto screen = openFromProfile();
+  ASSERT_TRUE(screen);
+  int starts = 0, ends = 0;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  auto started = center.addObserver(vantaline::notificationname::healthAppDataTransferStartAction(),
+                                    [&](const auto&) { ++starts; });
+  auto ended = center.addObserver(vantaline::notificationname::healthAppDataTransferEndAction(),
+                                  [&](const auto&) { ++ends; });
+
+  // The sync area is never shown, so its button's action is sent as the button would send it.
+  EXPECT_TRUE(screen->syncDataView->isHidden());
+  screen->syncDataAction();
+  app().settle();
+  auto confirmation = shownAlert();
+  ASSERT_TRUE(confirmation) << "the confirmation before the import";
+  EXPECT_EQ(alertMessage(), localized("apple_health_before_sync_message"));
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_accept_label"), 1));
+
+  // The apps that wrote pressure readings, the disabled one not offered; the first one ticked.
+  auto selection = std::dynamic_pointer_cast<vantaline::CustomSelectionAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(selection) << "the choice of apps";
+  auto rowName = [&](int row) {
+    auto cell = std::dynamic_pointer_cast<vantaline::SelectionAlertTableViewCell>(
+        selection->optionsTableView->cellForRow({0, row}));
+    return cell ? cell->sourceNameLabel->text() : std::string("-");
+  };
+  ASSERT_EQ(selection->optionsTableView->numberOfRowsInSection(0), 2);
+  EXPECT_EQ(rowName(0), "Pressure Diary");
+  EXPECT_EQ(rowName(1), "Heart Journal");
+  auto first = std::dynamic_pointer_cast<vantaline::SelectionAlertTableViewCell>(
+      selection->optionsTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(first && app().tap(first->checkBoxView));
+  ASSERT_TRUE(app().tap(selection->proceedButton));
+  settleRunLoop(app(), 5);
+
+  // Only the ticked app's readings are stored, as the store's own (never written back), and this
+  // cloud user's are uploaded together; the transfer was announced and has ended.
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  (*database)->refresh();
+  const auto stored =
+      (*database)->objects<vantaline::BloodPressure>().sorted("startDate", true).toVector();
+  std::vector<int64_t> systolic;
+  for (const auto& reading : stored) {
+    systolic.push_back(reading.systolic());
+    EXPECT_TRUE(reading.isHealthAppSynced());
+    EXPECT_GT(reading.syncTimestamp(), 0) << "uploaded";
+  }
+  EXPECT_EQ(systolic, (std::vector<int64_t>{128, 133}));
+  std::vector<std::string> uploads;
+  for (const auto& entry : standIn_->journal())
+    if (entry.method == "POST" && entry.path == "/sync-all-readings")
+      uploads.push_back(entry.body);
+  ASSERT_EQ(uploads.size(), 1u);
+  for (const char* value : {"\"systolic\":\"128\"", "\"systolic\":\"133\""})
+    EXPECT_NE(uploads[0].find(value), std::string::npos) << uploads[0];
+  EXPECT_EQ(uploads[0].find("\"systolic\":\"141\""), std::string::npos) << uploads[0];
+  EXPECT_EQ(starts, 1);
+  EXPECT_EQ(ends, 1);
+  EXPECT_FALSE(HealthAppManager::shared().isSyncing);
+  EXPECT_TRUE(screen->syncDataButton->isEnabled()) << "the spin stops with the import";
+  center.removeObserver(started);
+  center.removeObserver(ended);
 }
 
 TEST_F(LinkedAppsRoadTest, RightToLeftShiftsTheLinkTitleAndMirrorsTheLinkArea) {

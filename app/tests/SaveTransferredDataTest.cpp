@@ -9,7 +9,10 @@
 #include "data/TransferredModels.h"
 #include "data/Weight.h"
 #include "data/WeightVitalDataModel.h"
+#include "health/HealthAppManager.h"
 #include "platform/dispatch/DispatchSemaphore.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/health/HealthStore.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/bloodpressure/BloodPressureDataManager.h"
@@ -241,6 +244,11 @@ TEST_F(SaveTransferredDataTest, AFailedWriteIsAFailureAndARetryStoresTheReadings
   ActivityVitalDataModel day;
   day.startDate = "20231115000000";
   data.set(VELMOVitalDataActivityKey, transferredList(std::vector<ActivityVitalDataModel>{day}));
+  auto pressure = [](const char* at) {
+    auto reading = bloodPressureReading(at);
+    reading.pulse = DataMeasurement{int64_t{66}, int64_t{0}, {}, {}};
+    return transferredList(std::vector<BloodPressureVitalDataModel>{reading});
+  };
   SleepVitalDataModel night;
   night.startDate = "20231114230000";
   night.endDate = "20231115060000";
@@ -322,6 +330,68 @@ TEST_F(SaveTransferredDataTest, TelehealthDevicesAreToldTheTransferEnded) {
   services_->manualSync = true;
   VitalDataManager::shared().finishBloodPressureSave(true, telehealth, {});
   EXPECT_EQ(notices->size(), 1u);
+}
+
+// A linked user's export watches every vital; a transfer writes without notifying those watches,
+// yet its new readings reach the health store once its writes are done, not at the next full
+// sync. Unlinked (the watches stopped), a transfer writes nothing there.
+TEST_F(SaveTransferredDataTest, ATransfersNewReadingsGoToTheHealthStoreWhileItsExportWatches) {
+  using platform::health::HealthStore;
+  using T = platform::health::SampleTypeIdentifier;
+  platform::UserDefaults::standard()->setBool(true, "authorised");
+  for (auto type : platform::health::allTypes())
+    HealthStore::setAuthorizationStatus(type,
+                                        platform::health::AuthorizationStatus::sharingAuthorized);
+  auto store = HealthStore::create();
+  auto written = [&](T type) {
+    std::optional<size_t> count;
+    store->samples(type, platform::Date(0), platform::Date(4e9),
+                   [&](auto found, auto) { count = found.size(); });
+    clock_->clock().runUntil([&] { return count.has_value(); }, 10.0);
+    return count.value_or(0);
+  };
+  auto transfer = [&](const char* key, Value models) {
+    EXPECT_TRUE(save(Dictionary{{key, std::move(models)}})) << key;
+    clock_->clock().runUntilIdle();
+  };
+  OxygenVitalDataModel oxygen;
+  oxygen.startDate = "20231115060000";
+  oxygen.spo2 = DataMeasurement{int64_t{96}, std::nullopt, std::nullopt, std::nullopt};
+  oxygen.spo2PulseRate = DataMeasurement{int64_t{66}, std::nullopt, std::nullopt, std::nullopt};
+  auto pressure = [](const char* at) {
+    auto reading = bloodPressureReading(at);
+    reading.pulse = DataMeasurement{int64_t{66}, int64_t{0}, {}, {}};
+    return transferredList(std::vector<BloodPressureVitalDataModel>{reading});
+  };
+  SleepVitalDataModel night;
+  night.startDate = "20231114230000";
+  night.endDate = "20231115060000";
+  struct Case {
+    const char* key;
+    Value models;
+    T written;
+  };
+  const std::vector<Case> cases = {
+      {VELMOVitalDataBloodPressureKey, pressure("20231115050000"), T::bloodPressureCorrelation},
+      {VELMOVitalDataWeightKey,
+       transferredList(std::vector<WeightVitalDataModel>{weightReading("20231115065000")}),
+       T::bodyMass},
+      {VELMOVitalDataSleepKey, transferredList(std::vector<SleepVitalDataModel>{night}),
+       T::sleepAnalysis},
+      {VELMOVitalDataTemperatureKey, transferredValue(temperatureReading()), T::bodyTemperature},
+      {VELMOVitalDataPulseOximeterKey, transferredList(std::vector<OxygenVitalDataModel>{oxygen}),
+       T::oxygenSaturation},
+  };
+  vantaline::HealthAppManager::shared().startObservingAll();
+  clock_->clock().runUntilIdle();
+  for (const auto& c : cases) {
+    transfer(c.key, c.models);
+    EXPECT_EQ(written(c.written), 1u) << c.key;
+  }
+
+  vantaline::HealthAppManager::shared().invalidateObservers();
+  transfer(VELMOVitalDataBloodPressureKey, pressure("20231115060000"));
+  EXPECT_EQ(written(T::bloodPressureCorrelation), 1u) << "written once unlinked";
 }
 
 }  // namespace

@@ -11,14 +11,20 @@
 #include "data/PendingSync.h"
 #include "data/RealmProvider.h"
 #include "data/SleepVitalDataModel.h"
+#include "logging/CrashReporter.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Registry.h"
 #include "platform/foundation/Json.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/AppRecords.h"
+#include "sync/UnsyncedDataError.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/sleep/Sleep.h"
 #include "vitals/sleep/SleepDBRepository.h"
 #include "vitals/sleep/SleepDataManager.h"
+#include "vitals/sleep/SleepGetUnsyncedDataUse.h"
+#include "vitals/temperature/TemperatureDBRepository.h"
 
 namespace apptest {
 namespace {
@@ -323,6 +329,51 @@ TEST_F(SleepRecordTest, UploadSelectionAndMarking) {
   SleepDBRepository repository(std::make_shared<RealmProvider>(database_));
   repository.tomorrowTime = 0;
   EXPECT_TRUE(SleepDataManager::fetchUnsyncedSleepRecords(-1, 1, repository)->empty());
+}
+
+class FailingNightsRepository : public DBRepository {
+ public:
+  using DBRepository::DBRepository;
+  platform::Result<std::any> fetchUnsyncedData(int64_t) const override {
+    return platform::fail(
+        platform::db::makeError(platform::db::ErrorCode::failed, "the read failed"));
+  }
+};
+
+// The nights' read behind a cursor: the repository's nights, none for another kind of record, and
+// a failed read logged and reported; the app's unsynced-data check of sleep reads through it.
+TEST_F(SleepRecordTest, TheUnsyncedNightsAreReadThroughTheSleepUseCase) {
+  store(kTodayMs - 10 * kHourMs, kTodayMs - 3 * kHourMs, 400, 5000, 0);
+  store(kTodayMs - 40 * kHourMs, kTodayMs - 33 * kHourMs, 400, 5000, 4000);
+  store(kTodayMs - 60 * kHourMs, kTodayMs - 53 * kHourMs, 400, 3000, 0);  // unchanged since
+  auto provider = std::make_shared<RealmProvider>(database_);
+  SleepGetUnsyncedDataUse use{std::make_shared<SleepDBRepository>(provider)};
+  auto found = use.unsyncedData(4500);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->count(), 2u);
+
+  use.repository = std::make_shared<TemperatureDBRepository>(provider);
+  EXPECT_FALSE(use.unsyncedData(4500)) << "another kind of record";
+
+  auto log = std::make_shared<platform::RecordingLogSink>();
+  platform::Log::addSink(log);
+  CrashReporter::shared().reset();
+  use.repository = std::make_shared<FailingNightsRepository>(provider);
+  EXPECT_FALSE(use.unsyncedData(4500));
+  platform::Log::removeSink(log);
+  EXPECT_TRUE(log->contains("The database fetch failed: ")) << "the console line";
+  EXPECT_EQ(CrashReporter::shared().recordedErrors().size(), 1u);
+  const auto crumbs = CrashReporter::shared().breadcrumbs();
+  EXPECT_NE(std::find(crumbs.begin(), crumbs.end(), "the read failed"), crumbs.end());
+
+  platform::UserDefaults::standard()->setInteger(4500, "sleepLastSync");
+  auto check = makeUnsyncedDataErrorUseCase(VitalDataCategory::sleep, database_);
+  ASSERT_TRUE(check);
+  EXPECT_TRUE(std::dynamic_pointer_cast<const SleepUnsyncedDataReader>(check->unsyncedData))
+      << "the sleep check reads through the sleep use case";
+  auto error = check->check();
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->info.numberOfError, 2);
 }
 
 TEST_F(SleepRecordTest, DownloadsReplaceStoredNightsButNotNewerLocalOnes) {

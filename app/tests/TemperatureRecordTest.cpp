@@ -324,6 +324,45 @@ TEST_F(TemperatureRecordTest, ListsAreStoredOnceInOrder) {
   EXPECT_TRUE(find(base + 3000));
 }
 
+// The upload's three selections: the readings that are not historic (the health store's among
+// them), the historic ones, and every changed one; none measured after tomorrow.
+TEST_F(TemperatureRecordTest, TheUploadsThreeSelections) {
+  platform::UserDefaults::standard()->setInteger(kNowMs - 100'000,
+                                                 *lastSyncKey(VitalDataCategory::temperature));
+  stored(kNowMs - 5000, kNowMs - 5000 + kTokyoOffset);  // own
+  Temperature historic = stored(kNowMs - 4000, kNowMs - 4000 + kTokyoOffset);
+  Temperature imported = stored(kNowMs - 3000, kNowMs - 3000 + kTokyoOffset);
+  const int64_t later = kNowMs + 2 * 86'400'000;
+  Temperature afterTomorrow = stored(later, later + kTokyoOffset);
+  ASSERT_TRUE(database_->write([&] {
+    Temperature::first(kNowMs - 4000, *database_)->setIsHistoricData(true);
+    auto fromStore = *Temperature::first(kNowMs - 3000, *database_);
+    fromStore.setAppData("AH");
+    fromStore.setIsHealthAppSynced(true);
+    Temperature::first(later, *database_)->setIsHistoricData(true);
+  }));
+  auto starts = [&](bool historic, bool changedOnly) {
+    std::vector<int64_t> found;
+    for (const Value& entry : temperatureManager().fetchUnsyncedReadings(-1, historic, changedOnly))
+      found.push_back(entry.asDictionary()->get("measurementDate").integerValue());
+    std::sort(found.begin(), found.end());
+    return found;
+  };
+  struct Case {
+    bool historic, changedOnly;
+    std::vector<int64_t> starts;
+  };
+  for (const auto& c : std::vector<Case>{
+           {false, false, {kNowMs - 5000, kNowMs - 3000}},
+           {true, false, {kNowMs - 4000}},
+           {false, true, {kNowMs - 5000, kNowMs - 4000, kNowMs - 3000}},
+           {true, true, {kNowMs - 5000, kNowMs - 4000, kNowMs - 3000}},
+       })
+    EXPECT_EQ(starts(c.historic, c.changedOnly), c.starts)
+        << "historic " << c.historic << ", changed " << c.changedOnly;
+  EXPECT_EQ(temperatureManager().fetchUnsyncedReadings(1, false, true).size(), 1u);
+}
+
 TEST_F(TemperatureRecordTest, UploadSelectionDownloadsAndMarking) {
   platform::UserDefaults::standard()->setInteger(kNowMs - 100'000,
                                                  *lastSyncKey(VitalDataCategory::temperature));

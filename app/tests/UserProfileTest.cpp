@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 
+#include "data/UserAppSettings.h"
 #include "data/UserGoals.h"
 #include "data/UserMedicalConditions.h"
 #include "data/UserQuestionnaire.h"
@@ -315,6 +316,43 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   // Without a text address nothing is stored.
   EXPECT_FALSE(UserProfileManager::saveDownloadedProfile(
       Dictionary{{"emailAddress", Value(int64_t{5})}, {"attributes", Dictionary{}}}));
+}
+
+// The app settings of a download replace the stored ones, unless a local change still waits for
+// upload: that one stays, to go up with the next upload.
+TEST_F(UserProfileTest, DownloadedAppSettingsNeverReplaceAChangeWaitingForUpload) {
+  const std::string email = "grace@example.com";
+  UserProfileManager::setCurrentUserEmail(email);
+  auto download = [&](int64_t notification) {
+    return UserProfileManager::saveDownloadedProfile(Dictionary{
+        {"emailAddress", Value(email)},
+        {"attributes",
+         Dictionary{
+             {"appSettings", Dictionary{{"notification", Value(notification)},
+                                        {"tracking", Dictionary{{"bp", Value(int64_t{0})}}}}}}}});
+  };
+  ASSERT_TRUE(download(0));
+  auto stored = vantaline::UserAppSettings::find(email);
+  ASSERT_TRUE(stored);
+  EXPECT_FALSE(stored->notification());
+  EXPECT_TRUE(stored->isSynced());
+  ASSERT_EQ(stored->tracking().size(), 1u);
+  EXPECT_FALSE(stored->tracking()[0].value());
+
+  // Synced: the next download replaces it.
+  ASSERT_TRUE(download(1));
+  EXPECT_TRUE(vantaline::UserAppSettings::find(email)->notification());
+
+  // Changed here and not uploaded yet: the download leaves it.
+  vantaline::UserAppSettings changed(vantaline::UserAppSettings::find(email)->detachedCopy());
+  changed.setNotification(false);
+  changed.setIsSynced(false);
+  storeRecord(changed);
+  ASSERT_TRUE(download(1));
+  auto kept = vantaline::UserAppSettings::find(email);
+  ASSERT_TRUE(kept);
+  EXPECT_FALSE(kept->notification());
+  EXPECT_FALSE(kept->isSynced());
 }
 
 TEST_F(UserProfileTest, ThePictureIsStoredAsProfilePicOrNothingChanges) {

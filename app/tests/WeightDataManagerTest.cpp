@@ -251,6 +251,10 @@ TEST_F(WeightDataManagerTest, StartLookupsExactAndWithinTheSecond) {
   EXPECT_FALSE(m.fetchReading(1'700'000'000, true, *database_));
   EXPECT_TRUE(m.fetchReading(1'700'000'000'456, true, *database_));
   EXPECT_FALSE(m.fetchReading(-17, false, *database_));
+  // The record's own lookup is exact to the millisecond.
+  ASSERT_TRUE(Weight::reading(1'700'000'001'000, *database_));
+  EXPECT_EQ(Weight::reading(1'700'000'001'000, *database_)->measurement(), 71);
+  EXPECT_FALSE(Weight::reading(1'700'000'001'001, *database_));
 }
 
 TEST_F(WeightDataManagerTest, UploadBatchesAndTheirMarking) {

@@ -9,6 +9,7 @@
 #include "ui/LastSyncTimestamp.h"
 #include "ui/Utilities.h"
 #include "vitals/sleep/SleepDBRepository.h"
+#include "vitals/sleep/SleepGetUnsyncedDataUse.h"
 
 namespace vantaline {
 
@@ -62,14 +63,28 @@ std::optional<std::vector<Sleep>> SleepDataManager::fetchUnsyncedSleepRecords(
   return repository.fetchUnsyncedRecords(limit, since);
 }
 
+namespace {
+
+// The nights waiting for upload behind the sleep cursor: all (limit < 0) or the first `limit`.
+std::optional<std::vector<Sleep>> pendingNights(
+    const std::shared_ptr<platform::db::Database>& database,
+    int64_t limit) {
+  const SleepGetUnsyncedDataUse use{
+      std::make_shared<SleepDBRepository>(std::make_shared<RealmProvider>(database))};
+  auto found = use.unsyncedData(lastSyncTimestamp(VitalDataCategory::sleep));
+  if (!found)
+    return std::nullopt;
+  return limit < 0 ? found->toVector() : found->prefix(static_cast<size_t>(limit)).toVector();
+}
+
+}  // namespace
+
 platform::Array SleepDataManager::unsyncedSleepRecordDictionaries(int64_t limit) {
   platform::Array out;
   auto database = Sleep::openDefaultDatabase("nights to upload");
   if (!database)
     return out;
-  SleepDBRepository repository(std::make_shared<RealmProvider>(database));
-  auto pending =
-      fetchUnsyncedSleepRecords(limit, lastSyncTimestamp(VitalDataCategory::sleep), repository);
+  auto pending = pendingNights(database, limit);
   if (!pending)
     return out;
   out.reserve(pending->size());
@@ -84,9 +99,7 @@ bool SleepDataManager::hasUnsyncedSleepRecords() {
   auto database = Sleep::openDefaultDatabase("nights to upload");
   if (!database)
     return false;
-  SleepDBRepository repository(std::make_shared<RealmProvider>(database));
-  auto pending =
-      fetchUnsyncedSleepRecords(1, lastSyncTimestamp(VitalDataCategory::sleep), repository);
+  auto pending = pendingNights(database, 1);
   return pending && !pending->empty();
 }
 

@@ -1,17 +1,19 @@
 #include "vitals/temperature/TemperatureDataManager.h"
 
 #include "base/Milliseconds.h"
-#include "base/StartOfTomorrow.h"
 #include "data/BloodOxygen.h"
 #include "data/DownloadedRecords.h"
 #include "data/PendingSync.h"
-#include "data/RepositoryPredicates.h"
+#include "data/RealmProvider.h"
 #include "data/UserProfile.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "ui/LastSyncTimestamp.h"
 #include "user/UserProfileManager.h"
+#include "vitals/temperature/TemperatureAHDBRepository.h"
+#include "vitals/temperature/TemperatureDBRepository.h"
+#include "vitals/temperature/TemperatureNHDBRepository.h"
 
 namespace vantaline {
 
@@ -72,12 +74,20 @@ struct ReadingWalk : std::enable_shared_from_this<ReadingWalk> {
   }
 };
 
-platform::db::Predicate temperaturePending(bool historic, bool changedOnly) {
+// The readings waiting for upload, from the selection asked for: the changed ones (historic or
+// not), else the historic ones or the others.
+std::optional<std::vector<Temperature>> pendingReadings(
+    const std::shared_ptr<platform::db::Database>& database,
+    int64_t limit,
+    bool historic,
+    bool changedOnly) {
   const int64_t since = lastSyncTimestamp(VitalDataCategory::temperature);
-  const int64_t tomorrow = startOfTomorrowMilliseconds();
+  auto provider = std::make_shared<RealmProvider>(database);
   if (changedOnly)
-    return unsyncedRecordsPredicate(since, tomorrow);
-  return historicUnsyncedRecordsPredicate(since, tomorrow, historic);
+    return TemperatureAHDBRepository(provider).fetchUnsyncedRecords(limit, since);
+  if (historic)
+    return TemperatureDBRepository(provider).fetchUnsyncedRecords(limit, since);
+  return TemperatureNHDBRepository(provider).fetchUnsyncedRecords(limit, since);
 }
 
 }  // namespace
@@ -182,9 +192,10 @@ platform::Array TemperatureDataManager::fetchUnsyncedReadings(int64_t limit,
   auto database = BloodOxygen::openDefaultDatabase("readings to upload");
   if (!database)
     return out;
-  auto results = database->objects<Temperature>().filter(temperaturePending(historic, changedOnly));
-  auto pending =
-      limit < 0 ? results.toVector() : results.prefix(static_cast<size_t>(limit)).toVector();
+  auto found = pendingReadings(database, limit, historic, changedOnly);
+  if (!found)
+    return out;
+  const auto& pending = *found;
   out.reserve(pending.size());
   for (const auto& reading : pending) {
     PendingSync::handOut(temperatureSyncKind().kind, Value(reading.startDate()),
@@ -198,10 +209,8 @@ bool TemperatureDataManager::hasUnsyncedReadings() {
   auto database = BloodOxygen::openDefaultDatabase("readings to upload");
   if (!database)
     return false;
-  return database->objects<Temperature>()
-      .filter(temperaturePending(false, false))
-      .first()
-      .has_value();
+  auto found = pendingReadings(database, 1, false, false);
+  return found && !found->empty();
 }
 
 void TemperatureDataManager::markUploaded(const platform::Array& results) {

@@ -264,7 +264,7 @@ std::optional<Weight> WeightDataManager::fetchReading(int64_t startDate,
                                                       bool exact,
                                                       Database& database) {
   if (exact)
-    return database.object<Weight>(Value(startDate));
+    return Weight::reading(startDate, database);
   return database.objects<Weight>().filter(decimalPrefixPredicate("startDate", startDate)).first();
 }
 

@@ -26,6 +26,7 @@
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
@@ -430,6 +431,129 @@ TEST_F(MigratedDevicesRoadTest,
   EXPECT_TRUE(defaults->objectForKey("isPairFlowToDashboard").isPresent());
   EXPECT_EQ(vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices,
             std::vector<std::string>{kTeleHealth});
+}
+
+// The device information a transfer of the older app's monitor reports.
+platform::Dictionary monitorInfo() {
+  return {{"VELMODeviceInformationLocalNameKey", platform::Value(kMonitor)},
+          {"VELMODeviceInformationUUIDKey", platform::Value("uuid-monitor")},
+          {"VELMODeviceInformationIdentityNameKey", platform::Value("VBP-200")},
+          {"VELMODeviceInformationDisplayNameKey", platform::Value("VBP-200 Upper Arm Monitor")},
+          {"VELMODeviceInformationSerialIdKey", platform::Value("SN-77")}};
+}
+
+std::optional<ConnectedDevice> storedDevice(const std::string& localName) {
+  auto database = platform::db::Database::open();
+  if (!database || !*database)
+    return std::nullopt;
+  return ConnectedDevice::device(localName, false, **database);
+}
+
+// The body of the tested device's save, member by member; the app marker it carries for each way
+// the device may be stored; the iBeacon and DCI members.
+TEST_F(MigratedDevicesRoadTest, TheTestedDevicesBodyCarriesItsDetailsAndAddsThisAppToItsMarker) {
+  launch("US", {{kMonitor, "XQ", "Kitchen", "M-1"}});
+  auto older = storedDevice(kMonitor);
+  ASSERT_TRUE(older);
+  ConnectedDevice named(older->detachedCopy());
+  named.setDisplayName("Kitchen monitor");
+  vantaline::SelectedTDMigratedDeviceViewModel viewModel(named);
+  const auto body = viewModel.makeDeviceBody(monitorInfo());
+  const auto golden = platform::Json::parse(R"({
+      "deviceLocalName": "blesmart_00000200a1b2", "uuid": "uuid-monitor", "macAddress": "",
+      "isActive": 1, "userNumberInDevice": 1, "autoSync": 1, "modelName": "VBP-200",
+      "deviceType": "ios", "name": "VBP-200 Upper Arm Monitor™",
+      "deviceModel": "VBP-200 Upper Arm Monitor", "userNumberList": [], "app": "XQ,TDM", "displayName": "Kitchen monitor",
+      "deviceSerialID": "SN-77", "userSerialNumber": "SN-77"})");
+  ASSERT_TRUE(golden);
+  EXPECT_EQ(platform::Json::serialize(platform::Value(body), {.sortedKeys = true}).value_or("-"),
+            platform::Json::serialize(*golden, {.sortedKeys = true}).value_or("+"));
+
+  struct Marker {
+    const char* name;
+    std::optional<const char*> stored;
+    const char* sent;
+  };
+  const std::vector<Marker> markers = {
+      {"the older app's", "XQ", "XQ,TDM"},
+      {"both apps' already", "XQ,TDM", "XQ,TDM"},
+      {"an empty marker", "", "TDM"},
+      {"not stored", std::nullopt, "TDM"},
+  };
+  for (const auto& m : markers) {
+    SCOPED_TRACE(m.name);
+    removeDevices();
+    if (m.stored)
+      store({kMonitor, *m.stored, "Kitchen", "M-1"});
+    EXPECT_EQ(viewModel.makeDeviceBody(monitorInfo()).get("app").stringValue(), m.sent);
+  }
+  platform::Dictionary noName = monitorInfo();
+  noName.erase("VELMODeviceInformationLocalNameKey");
+  EXPECT_EQ(viewModel.makeDeviceBody(noName).get("app").stringValue(), "TDM");
+  EXPECT_EQ(viewModel.makeDeviceBody(noName).get("deviceLocalName").stringValue(), "");
+
+  platform::Dictionary beacon = monitorInfo();
+  beacon.set("VELMODeviceInformationiBeaconMinorValueKey", platform::Value("7"));
+  beacon.set("VELMODeviceInformationiBeaconMajorValueKey", platform::Value("3"));
+  beacon.set("VELMODeviceInformationiBeaconProximityUUIDKey", platform::Value("prox"));
+  beacon.set("VELMODevicePersonalSettingsWeightDCIKey", platform::Value(int64_t{11}));
+  beacon.set("VELMODevicePersonalSettingsBloodPressureDCIKey", platform::Value(int64_t{22}));
+  const auto withBeacon = viewModel.makeDeviceBody(beacon);
+  EXPECT_EQ(withBeacon.get("minor").stringValue(), "7");
+  EXPECT_EQ(withBeacon.get("major").stringValue(), "3");
+  EXPECT_EQ(withBeacon.get("proximityUuid").stringValue(), "prox");
+  EXPECT_EQ(withBeacon.get("dci").integerValue(), 22) << "the blood-pressure setting wins";
+  beacon.erase("VELMODevicePersonalSettingsBloodPressureDCIKey");
+  EXPECT_EQ(viewModel.makeDeviceBody(beacon).get("dci").integerValue(), 11);
+}
+
+// The save posts the body to "/user-device" and, once the service took it, stores the device as
+// this app's too; a refused save leaves the stored device as it was.
+TEST_F(MigratedDevicesRoadTest, SavingTheTestedDeviceStoresItAsThisAppsOnceTheServiceTookIt) {
+  launch("US", {{kMonitor, "XQ", "Kitchen", "M-1"}});
+  auto older = storedDevice(kMonitor);
+  ASSERT_TRUE(older);
+  vantaline::SelectedTDMigratedDeviceViewModel viewModel(*older);
+  struct Case {
+    const char* name;
+    std::optional<sim::WebServiceStandIn::Fault> fault;
+    bool success;
+    const char* storedApp;
+  };
+  const std::vector<Case> cases = {
+      {"refused", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"), false, "XQ"},
+      {"taken", std::nullopt, true, "XQ,TDM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    standIn_->clearFaults();
+    if (c.fault)
+      standIn_->addFault("/user-device", *c.fault);
+    std::optional<platform::Dictionary> answer;
+    viewModel.saveDeviceToCloud(monitorInfo(),
+                                [&](const platform::Dictionary& response) { answer = response; });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); },
+                                                   platform::secondsToDuration(10)));
+    EXPECT_EQ(answer->get("success").boolValue(), c.success);
+    auto stored = storedDevice(kMonitor);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->app(), c.storedApp);
+  }
+  std::vector<platform::Dictionary> posted;
+  for (const auto& entry : standIn_->journal())
+    if (entry.method == "POST" && entry.path == "/user-device")
+      if (auto body = platform::Json::parse(entry.body); body && body->asDictionary())
+        posted.push_back(*body->asDictionary());
+  ASSERT_EQ(posted.size(), 2u);
+  for (const auto& body : posted) {
+    EXPECT_EQ(body.get("app").stringValue(), "XQ,TDM");
+    EXPECT_EQ(body.get("deviceSerialID").stringValue(), "SN-77");
+  }
+  auto stored = storedDevice(kMonitor);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->uuid(), "uuid-monitor");
+  EXPECT_EQ(stored->serialId(), "SN-77");
+  EXPECT_EQ(stored->isActive(), 1);
 }
 
 }  // namespace

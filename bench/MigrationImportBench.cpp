@@ -51,8 +51,9 @@ const Setup& setup() {
   static const Setup made = [] {
     const auto folder = platform::files::makeTemporaryDirectory("migration-import-bench");
     platform::Sandbox::setRoot(folder);
-    ::setenv((std::string("VANTALINE_") + vantaline::BuildSettings::migrationArchivePassword).c_str(),
-             kPassword.c_str(), 1);
+    ::setenv(
+        (std::string("VANTALINE_") + vantaline::BuildSettings::migrationArchivePassword).c_str(),
+        kPassword.c_str(), 1);
     platform::db::Configuration configuration;
     configuration.fileURL = folder / "readings.db";
     configuration.encryptionKey = platform::Data::fromString(kKeyHex);

@@ -11,13 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "VelmoCommunicationLib.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "devices/mydevices/DataTransferInstructionViewController.h"
+#include "devices/mydevices/TDMigratedDevicesDataTransferViewController.h"
+#include "devices/pairing/DataSyncResultViewController.h"
 #include "devices/pairing/MigrationInstructionScreens.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/PairingSupport.h"
 #include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "devices/pairing/TDMigratedDevicesListViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -26,10 +32,12 @@
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -44,6 +52,7 @@
 #include "screen/PersonalDetailsTarget.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomInfoAlertView.h"
@@ -554,6 +563,175 @@ TEST_F(MigratedDevicesRoadTest, SavingTheTestedDeviceStoresItAsThisAppsOnceTheSe
   EXPECT_EQ(stored->uuid(), "uuid-monitor");
   EXPECT_EQ(stored->serialId(), "SN-77");
   EXPECT_EQ(stored->isActive(), 1);
+}
+
+// From the list through the data-transfer instructions to the test of the older app's monitor:
+// the searching state, the testing state once connected, and where each end of the transfer
+// leads (the device's refusals to the authorisation-error screen, everything else to the result).
+// The transfer's reports arrive through the delegate slots the screen takes in ConnectivityManager.
+TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnTheirScreens) {
+  auto radio = sim::SimulatedRadio::create();
+  radio->install();
+  launch("US", {{kMonitor, "TD", "Kitchen", "M-1"}});
+  velmo::MBRTManager::initialize(vantaline::ConnectivityManager::sharedInstance());
+  settleRunLoop(app(), 5);
+  ASSERT_EQ(velmo::MBRTManager::getBluetoothState(), velmo::MBRTBluetoothState::ON);
+  using Transfer = vantaline::TDMigratedDevicesDataTransferViewController;
+  // Opens the test from the list: Next, then Begin test on the instructions.
+  auto openTest = [&]() -> std::shared_ptr<Transfer> {
+    if (!top<TDMigratedDevicesListViewController>()) {
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 1);
+      auto root = top<vantaline::BaseViewController>();
+      EXPECT_TRUE(root);
+      if (!root)
+        return nullptr;
+      root->showMigratedDevicesList();
+      settleRunLoop(app(), 1);
+    }
+    auto list = top<TDMigratedDevicesListViewController>();
+    EXPECT_TRUE(list) << stack()->topViewController()->className();
+    if (!list)
+      return nullptr;
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "a message covers the list";
+    platform::ui::MessagePresenter::shared().hideAll();
+    if (auto tapped = app().tap(list->testingButton); !tapped) {
+      ADD_FAILURE() << "Next: " << tapped.error().description();
+      return nullptr;
+    }
+    settleRunLoop(app(), 1);
+    auto instructions = top<vantaline::DataTransferInstructionViewController>();
+    EXPECT_TRUE(instructions) << stack()->topViewController()->className();
+    if (!instructions || !tap(instructions->nextButton))
+      return nullptr;
+    EXPECT_TRUE(top<Transfer>()) << stack()->topViewController()->className();
+    if (auto shown = platform::ui::MessagePresenter::shared().current())
+      ADD_FAILURE() << "a message is shown";
+    return top<Transfer>();
+  };
+  auto test = openTest();
+  ASSERT_TRUE(test);
+  const auto model = *test->selectedDeviceViewModel;
+  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenSearchMessage);
+  EXPECT_EQ(test->title(), localized("td_device_test_status_title"));
+  EXPECT_FALSE(test->cancelButton->isHidden());
+  EXPECT_TRUE(test->bluetoothAnimationImage->isHidden());
+  EXPECT_TRUE(test->navigationItem().hidesBackButton);
+  EXPECT_TRUE(test->deviceImageView->image()) << "the monitor's picture while it is looked for";
+  auto& connectivity = vantaline::ConnectivityManager::shared();
+  EXPECT_EQ(connectivity.transferDelegate.lock().get(),
+            static_cast<vantaline::ConnectivityManagerTransferDelegate*>(test.get()));
+  EXPECT_EQ(connectivity.connectivityMode, vantaline::ConnectionMode::transfer);
+  picture("MigratedDevices-searching.png");
+
+  test->onConnectionStateChange(3);
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenTestMessage);
+  EXPECT_TRUE(test->cancelButton->isHidden());
+  EXPECT_TRUE(test->descriptionLabel->isHidden());
+  EXPECT_FALSE(test->bluetoothAnimationImage->isHidden());
+  EXPECT_TRUE(test->deviceImageView->image());
+  EXPECT_EQ(test->title(), "");
+  picture("MigratedDevices-testing.png");
+  test->onConnectionStateChange(5);
+  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenTestMessage) << "unknown: kept";
+
+  struct End {
+    const char* name;
+    std::optional<int64_t> failure;
+    bool authorisation;
+    bool success;
+  };
+  const std::vector<End> ends = {
+      {"success", std::nullopt, false, true},      {"refused authentication", 6021, true, false},
+      {"refused registration", 6025, true, false}, {"6024", 6024, false, false},
+      {"not found", 6019, false, false},
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    auto screen = test;
+    if (end.failure)
+      screen->onTransferFailureWithError(platform::Error(
+          platform::Bundle::main().bundleIdentifier(), *end.failure, platform::Value()));
+    else
+      screen->onTransferSuccess();
+    // A second report of the same end changes nothing.
+    screen->onTransferSuccess();
+    settleRunLoop(app(), 1);
+    EXPECT_FALSE(connectivity.transferDelegate.lock()) << "the slots are given back";
+    if (end.authorisation) {
+      auto error = top<vantaline::PairingAuthorizationErrorViewController>();
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->viewType, vantaline::PairingViewType::migrateTDUser);
+      EXPECT_EQ(error->testingFlowType, vantaline::TestingViewType::testing);
+    } else {
+      auto result = top<vantaline::DataSyncResultViewController>();
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->isTestSuccessful, end.success);
+      EXPECT_EQ(result->subTitleLabel->text(), end.success
+                                                   ? model.dataSyncResultScreenSuccessMessage
+                                                   : model.dataSyncResultScreenFailureMessage);
+      if (end.success)
+        picture("MigratedDevices-result.png");
+    }
+    test = openTest();
+    ASSERT_TRUE(test);
+  }
+
+  // A device with neither a catalogue nor a telehealth model: the failed result at once.
+  removeDevices();
+  store({kUnknown, "XQ", "Unknown", "U"});
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 1);
+  auto root = top<vantaline::BaseViewController>();
+  ASSERT_TRUE(root);
+  root->showMigratedDevicesList();
+  settleRunLoop(app(), 1);
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list);
+  auto viewModel = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(
+      *list->viewModel.devicesList.begin());
+  auto bare =
+      vantaline::pairingScreen<Transfer>("Pairing", "TDMigratedDevicesDataTransferViewController");
+  ASSERT_TRUE(bare);
+  bare->selectedDeviceViewModel = viewModel;
+  stack()->pushViewController(bare, false);
+  settleRunLoop(app(), 1);
+  auto result = top<vantaline::DataSyncResultViewController>();
+  ASSERT_TRUE(result) << "no model: the result at once";
+  EXPECT_FALSE(result->isTestSuccessful);
+}
+
+// The screen's cancel asks first: no goes on testing, yes leaves the test.
+TEST_F(MigratedDevicesRoadTest, CancellingATestAsksAndYesLeavesIt) {
+  launch("US", {{kMonitor, "XQ", "Kitchen", "M-1"}});
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list);
+  auto viewModel = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(
+      *list->viewModel.devicesList.begin());
+  using Transfer = vantaline::TDMigratedDevicesDataTransferViewController;
+  auto test =
+      vantaline::pairingScreen<Transfer>("Pairing", "TDMigratedDevicesDataTransferViewController");
+  ASSERT_TRUE(test);
+  test->selectedDeviceViewModel = viewModel;
+  stack()->pushViewController(test, false);
+  settleRunLoop(app(), 1);
+  // Without the radio Bluetooth is not on: the try-again alert (tag 100).
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), Transfer::kBluetoothOffTag);
+  platform::ui::MessagePresenter::shared().hideAll();
+  test->cancelAction();
+  settleRunLoop(app(), 1);
+  alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), Transfer::kCancelTag);
+  platform::ui::MessagePresenter::shared().hideAll();
+  test->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 1);
+  EXPECT_NE(top<Transfer>(), test) << "yes leaves the test";
 }
 
 }  // namespace

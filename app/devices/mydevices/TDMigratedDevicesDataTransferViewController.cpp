@@ -43,7 +43,8 @@ std::optional<platform::graphics::Image> image(const std::string& name) {
 
 // The device's front with its transfer button highlighted; a model without that picture shows
 // its own picture.
-std::optional<platform::graphics::Image> frontImage(const SelectedTDMigratedDeviceViewModel& model) {
+std::optional<platform::graphics::Image> frontImage(
+    const SelectedTDMigratedDeviceViewModel& model) {
   return image(model.deviceFrontFaceImage.empty() ? model.dataTransferScreenDeviceImage
                                                   : model.deviceFrontFaceImage);
 }
@@ -118,8 +119,8 @@ void TDMigratedDevicesDataTransferViewController::viewDidLoad() {
            subTitleLabel, deviceImageView, deviceBackImageView, bluetoothAnimationImage,
            descriptionLabel, tipLabel, cancelButton})
     view()->addSubview(child);
-  connectPairingAction(*cancelButton, me(), &TDMigratedDevicesDataTransferViewController::cancelAction,
-                       "cancelAction:");
+  connectPairingAction(*cancelButton, me(),
+                       &TDMigratedDevicesDataTransferViewController::cancelAction, "cancelAction:");
 }
 
 void TDMigratedDevicesDataTransferViewController::viewWillAppear(bool animated) {
@@ -127,8 +128,8 @@ void TDMigratedDevicesDataTransferViewController::viewWillAppear(bool animated) 
   if (!syncStatusObserver_) {
     std::weak_ptr<TDMigratedDevicesDataTransferViewController> weak = me();
     syncStatusObserver_ = platform::NotificationCenter::defaultCenter().addObserver(
-        notificationname::dataTransferSyncStatusNotifyAction(), platform::Value(), platform::DispatchQueue::main(),
-        [weak](const platform::Notification& notification) {
+        notificationname::dataTransferSyncStatusNotifyAction(), platform::Value(),
+        platform::DispatchQueue::main(), [weak](const platform::Notification& notification) {
           if (auto self = weak.lock())
             self->onSyncStatus(notification);
         });
@@ -467,7 +468,8 @@ void TDMigratedDevicesDataTransferViewController::closeButtonActionInView(Custom
 }
 
 void TDMigratedDevicesDataTransferViewController::showResult() {
-  auto result = pairingScreen<DataSyncResultViewController>("Pairing", "DataSyncResultViewController");
+  auto result =
+      pairingScreen<DataSyncResultViewController>("Pairing", "DataSyncResultViewController");
   auto* navigation = navigationController();
   if (!result || !navigation)
     return;

@@ -11,6 +11,9 @@
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "user/UserProfileManager.h"
+#include "vitals/oxygen/BloodOxygenDataManager.h"
+#include "vitals/temperature/TemperatureDataManager.h"
+#include "vitals/weight/WeightDataManager.h"
 
 namespace vantaline {
 namespace vitaldatamanager {
@@ -231,57 +234,82 @@ void TDGlobalVitalDataManager::saveGroupedRecords(size_t pageValues) {
     fetchNextPage(currentVitalDevices_);
     return;
   }
-  std::vector<BloodPressure> mapped;
-  switch (currentVitalCategory_) {
-    case VitalDataCategory::bloodPressure:
-      mapped = vitalDataMapper_.mapBloodPressure(groupedRecords_);
-      break;
-    default:
-      // This app has no store for the older app's readings of this vital yet.
-      LogManager::addLog("", "No store for the older app's readings of " +
-                                 std::string(rawValue(currentVitalCategory_)));
-      endVital(makeError(DataReadingErrorType::fetchVitalDataFailed));
-      return;
-  }
   localRecords_.clear();
   int64_t savedAfter = saved + values;
+  size_t dropLast = 0;
   if (!lastPage) {
     // The page's last reading may go on in the next page: that page starts at it again.
     const int64_t lastValues =
         groupedRecords_.empty() ? 0 : static_cast<int64_t>(groupedRecords_.back().size());
     savedAfter = localOffset_ + pageSize - lastValues;
-    if (!mapped.empty())
-      mapped.pop_back();
+    dropLast = groupedRecords_.empty() ? 0 : 1;
   }
+  std::vector<Group> complete(groupedRecords_.begin(),
+                              groupedRecords_.end() - static_cast<std::ptrdiff_t>(dropLast));
   lastPageSaved_ = lastPage;
-  std::vector<platform::db::Object> records(mapped.begin(), mapped.end());
-  storeMapped(std::move(records), savedAfter);
+  storeMapped(complete, savedAfter);
 }
 
-void TDGlobalVitalDataManager::storeMapped(std::vector<platform::db::Object> records,
-                                           int64_t savedAfter) {
-  const int64_t readings = static_cast<int64_t>(records.size());
+void TDGlobalVitalDataManager::storeMapped(const std::vector<Group>& groups, int64_t savedAfter) {
+  const int64_t readings = static_cast<int64_t>(groups.size());
+  pendingCommit_ = PendingCommit{savedAfter, readings};
   std::weak_ptr<TDGlobalVitalDataManager> weak = weak_from_this();
-  TransferWriter::writeInBackground(
-      std::move(records), std::string("measurementLocalDate"),
-      [weak, readings, savedAfter](platform::Result<void> written) {
-        auto self = weak.lock();
-        if (!self)
-          return;
-        if (!written) {
-          LogManager::addLog(
-              "", "The older app's readings could not be stored: " + written.error().description());
-          self->endVital(makeError(DataReadingErrorType::fetchVitalDataFailed));
-          return;
-        }
-        // Only now the page counts: an interruption before this point repeats the page.
-        auto defaults = platform::UserDefaults::standard();
-        self->localOffset_ = savedAfter;
-        defaults->setInteger(savedAfter, savedForCurrentVitalKey);
-        defaults->setInteger(defaults->integerForKey(totalSavedKey) + readings, totalSavedKey);
-        defaults->synchronize();
-        self->finishSavingCurrentVital();
-      });
+  // The answer of an asynchronous store: the page counts only once its records are written.
+  auto written = [weak](platform::Result<void> result) {
+    auto self = weak.lock();
+    if (!self)
+      return;
+    if (!result) {
+      LogManager::addLog(
+          "", "The older app's readings could not be stored: " + result.error().description());
+      self->pendingCommit_.reset();
+      self->endVital(makeError(DataReadingErrorType::fetchVitalDataFailed));
+      return;
+    }
+    self->finishSavingCurrentVital();
+  };
+  switch (currentVitalCategory_) {
+    case VitalDataCategory::bloodPressure: {
+      auto mapped = vitalDataMapper_.mapBloodPressure(groups);
+      TransferWriter::writeInBackground(
+          std::vector<platform::db::Object>(mapped.begin(), mapped.end()),
+          std::string("measurementLocalDate"), std::move(written));
+      return;
+    }
+    case VitalDataCategory::weight:
+      // Stored before the call returns.
+      WeightDataManager::shared().saveMigratedReadings(vitalDataMapper_.mapWeight(groups));
+      finishSavingCurrentVital();
+      return;
+    case VitalDataCategory::bloodOxygen:
+      BloodOxygenDataManager::shared().saveMigratedReadings(vitalDataMapper_.mapBloodOxygen(groups),
+                                                            std::move(written));
+      return;
+    case VitalDataCategory::temperature:
+      // The store tells this object, as its listener, when every reading is saved.
+      TemperatureDataManager::shared().saveMigratedReadings(vitalDataMapper_.mapTemperature(groups),
+                                                            shared_from_this());
+      return;
+    default:
+      pendingCommit_.reset();
+      LogManager::addLog("", "No store for the older app's readings of " +
+                                 std::string(rawValue(currentVitalCategory_)));
+      endVital(makeError(DataReadingErrorType::fetchVitalDataFailed));
+      return;
+  }
+}
+
+void TDGlobalVitalDataManager::commitPage() {
+  if (!pendingCommit_)
+    return;
+  // Only now the page counts: an interruption before this point repeats the page.
+  auto defaults = platform::UserDefaults::standard();
+  localOffset_ = pendingCommit_->savedAfter;
+  defaults->setInteger(pendingCommit_->savedAfter, savedForCurrentVitalKey);
+  defaults->setInteger(defaults->integerForKey(totalSavedKey) + pendingCommit_->readings,
+                       totalSavedKey);
+  defaults->synchronize();
+  pendingCommit_.reset();
 }
 
 void TDGlobalVitalDataManager::updateMigrationProgress() {
@@ -293,6 +321,9 @@ void TDGlobalVitalDataManager::updateMigrationProgress() {
 }
 
 void TDGlobalVitalDataManager::finishSavingCurrentVital() {
+  if (!getVitalDataCompletion_)
+    return;
+  commitPage();
   updateMigrationProgress();
   if (UserProfileManager::isCloudFeatureEnabled())
     MigrationServices::shared()->syncVitalData({currentVitalCategory_}, "POST");
@@ -303,6 +334,7 @@ void TDGlobalVitalDataManager::finishSavingCurrentVital() {
 }
 
 void TDGlobalVitalDataManager::endVital(const std::optional<platform::Error>& error) {
+  pendingCommit_.reset();
   localRecords_.clear();
   groupedRecords_.clear();
   lastPageSaved_ = false;

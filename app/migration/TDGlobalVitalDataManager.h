@@ -32,6 +32,7 @@
 #include "migration/TDGlobalVitalDataMapper.h"
 #include "migration/TandryWrapper.h"
 #include "platform/foundation/Error.h"
+#include "vitals/temperature/TemperatureDataManager.h"
 
 namespace vantaline {
 
@@ -43,6 +44,7 @@ class TDGlobalVitalDataManagerProtocol {
 };
 
 class TDGlobalVitalDataManager : public MBRTOnGetVitalDataCompletedDelegate,
+                                 public MigratedReadingsListener,
                                  public std::enable_shared_from_this<TDGlobalVitalDataManager> {
  public:
   using CountCompletion =
@@ -77,8 +79,9 @@ class TDGlobalVitalDataManager : public MBRTOnGetVitalDataCompletedDelegate,
                      Completion completion);
   // Tells the delegate the readings saved so far; nothing without one.
   void updateMigrationProgress();
-  // After a page was stored: progress, upload, then the next page or the vital's end.
-  void finishSavingCurrentVital();
+  // After a page was stored: the page counted, progress, upload, then the next page or the
+  // vital's end. Nothing while no vital is being copied.
+  void finishSavingCurrentVital() override;
 
   // The readings of a page: values of one start second are grouped by serial id and sequence
   // number, their times turned into milliseconds, the k-th reading of a second k-1 ms after the
@@ -99,7 +102,10 @@ class TDGlobalVitalDataManager : public MBRTOnGetVitalDataCompletedDelegate,
   void sendCount(const Condition& condition, CountCompletion completion);
   void fetchNextPage(const std::vector<std::string>& deviceTypes);
   void saveGroupedRecords(size_t pageValues);
-  void storeMapped(std::vector<platform::db::Object> records, int64_t savedAfter);
+  // Maps the page's complete readings and hands them to the vital's store.
+  void storeMapped(const std::vector<Group>& groups, int64_t savedAfter);
+  // Moves the resume counters past the stored page.
+  void commitPage();
   void endVital(const std::optional<platform::Error>& error);
 
   struct PendingCount {
@@ -119,6 +125,12 @@ class TDGlobalVitalDataManager : public MBRTOnGetVitalDataCompletedDelegate,
   std::vector<VitalDataForMigration> localRecords_;
   TDGlobalVitalDataMapper vitalDataMapper_;
   bool lastPageSaved_ = false;
+  // The counters a page moves to once its readings are stored.
+  struct PendingCommit {
+    int64_t savedAfter;
+    int64_t readings;
+  };
+  std::optional<PendingCommit> pendingCommit_;
 };
 
 }  // namespace vantaline

@@ -4,8 +4,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
+#include "base/Milliseconds.h"
 #include "base/TimeZoneOffset.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
@@ -40,11 +42,13 @@ int64_t localDate(int64_t startDate, int64_t offsetSeconds) {
   return local;
 }
 
-using BloodPressureSetter = std::function<void(BloodPressure&, double)>;
+// One quantity of a vital: its index name and where its value goes, in the order names are tried.
+template <typename Record>
+using Field = std::pair<const char*, std::function<void(Record&, double)>>;
 
 // The blood-pressure quantities in the order they are tried.
-const std::array<std::pair<const char*, BloodPressureSetter>, 18>& bloodPressureFields() {
-  static const std::array<std::pair<const char*, BloodPressureSetter>, 18> fields{{
+const std::vector<Field<BloodPressure>>& bloodPressureFields() {
+  static const std::vector<Field<BloodPressure>> fields{
       {"SYSTOLIC", [](BloodPressure& r, double v) { r.setSystolic(truncated(v)); }},
       {"DIASTOLIC", [](BloodPressure& r, double v) { r.setDiastolic(truncated(v)); }},
       {"PULSE", [](BloodPressure& r, double v) { r.setPulse(truncated(v)); }},
@@ -77,8 +81,95 @@ const std::array<std::pair<const char*, BloodPressureSetter>, 18>& bloodPressure
        [](BloodPressure& r, double v) {
          r.setMeasurementMode(TDGlobalVitalDataMapper::measurementMode(truncated(v)));
        }},
-  }};
+  };
   return fields;
+}
+
+const std::vector<Field<Weight>>& weightFields() {
+  static const std::vector<Field<Weight>> fields{
+      {"WEIGHT", [](Weight& r, double v) { r.setMeasurement(v); }},
+      {"RESTING_METABOLISM", [](Weight& r, double v) { r.setRestingMetabolism(v); }},
+      {"BODY_FAT_LEVEL_CLASSIFICATION", [](Weight& r, double v) { r.setBodyFatLevel(v); }},
+      {"BODY_FAT_PERCENTAGE", [](Weight& r, double v) { r.setBodyFatPercentage(v); }},
+      {"BMI", [](Weight& r, double v) { r.setBmi(v); }},
+      {"SKELETAL_MUSCLE_PERCENTAGE", [](Weight& r, double v) { r.setSkeletalMusclePercentage(v); }},
+      {"VISCERAL_FAT_LEVEL_1", [](Weight& r, double v) { r.setVisceralFatLevel(v); }},
+      {"VISCERAL_FAT_LEVEL_2", [](Weight& r, double v) { r.setVisceralFatLevelClassification(v); }},
+      {"SKELETAL_MUSCLE_LEVEL", [](Weight& r, double v) { r.setSkeletalMuscleLevel(v); }},
+  };
+  return fields;
+}
+
+// The unit goes with the value: degrees Celsius only for the older app's Celsius code.
+const std::vector<Field<Temperature>>& temperatureFields() {
+  static const std::vector<Field<Temperature>> fields{
+      {"TEMPERATURE", [](Temperature& r, double v) { r.setTemperature(v); }},
+  };
+  return fields;
+}
+
+const std::vector<Field<BloodOxygen>>& bloodOxygenFields() {
+  static const std::vector<Field<BloodOxygen>> fields{
+      {"OXYGEN_SATURATION", [](BloodOxygen& r, double v) { r.setOxygenLevel(truncated(v)); }},
+      {"PULSE_RATE", [](BloodOxygen& r, double v) { r.setPulse(truncated(v)); }},
+  };
+  return fields;
+}
+
+// The older app's unit code for degrees Celsius.
+constexpr uint32_t kCelsius = 0x3000;
+
+// One record per non-empty group: the header from the group's first value, then each value in
+// the field of the first name its index id matches (a name the table lacks matches id 0).
+// `stamped`: the record counts as changed now and never uploaded. `usable` says which values a
+// field can hold; others are left out.
+template <typename Record>
+std::vector<Record> mapGroups(const std::vector<TDGlobalVitalDataMapper::Group>& groups,
+                              const std::map<std::string, int64_t>& indices,
+                              const std::vector<Field<Record>>& fields,
+                              bool stamped,
+                              bool (*usable)(double)) {
+  std::vector<int64_t> ids;
+  ids.reserve(fields.size());
+  for (const auto& field : fields) {
+    auto found = indices.find(field.first);
+    ids.push_back(found == indices.end() ? 0 : found->second);
+  }
+  std::vector<Record> out;
+  out.reserve(groups.size());
+  for (const auto& group : groups) {
+    if (group.empty())
+      continue;
+    const VitalDataForMigration& first = group.front();
+    Record reading;
+    const int64_t startDate = static_cast<int64_t>(first.startDate);
+    reading.setStartDate(startDate);
+    reading.setIsManual(first.deviceType == "MBRT");
+    reading.setDeviceModel(first.deviceType);
+    reading.setDeviceSerialID(first.serialId.value_or(""));
+    if (stamped) {
+      reading.setUpdatedTimestamp(currentTimeMilliseconds());
+      reading.setSyncTimestamp(0);
+    }
+    if (auto zone = TDGlobalVitalDataMapper::readingTimeZone(startDate, first.timeZone))
+      reading.setTimeZone(*zone);
+    reading.setMeasurementLocalDate(localDate(startDate, std::atoll(reading.timeZone().c_str())));
+    for (const VitalDataForMigration& record : group) {
+      const double value = valueOf(record);
+      if (!usable(value))
+        continue;
+      for (size_t n = 0; n < fields.size(); ++n) {
+        if (static_cast<int64_t>(record.indexId) != ids[n])
+          continue;
+        fields[n].second(reading, value);
+        if constexpr (std::is_same_v<Record, Temperature>)
+          reading.setTemperatureUnit(record.unit == kCelsius ? 0 : 1);
+        break;
+      }
+    }
+    out.push_back(std::move(reading));
+  }
+  return out;
 }
 
 std::map<std::string, int64_t> loadIndices() {
@@ -137,39 +228,34 @@ std::optional<std::string> TDGlobalVitalDataMapper::readingTimeZone(int64_t star
 
 std::vector<BloodPressure> TDGlobalVitalDataMapper::mapBloodPressure(
     const std::vector<Group>& groups) {
-  const auto& indices = vitalIndices();
-  std::vector<BloodPressure> out;
-  out.reserve(groups.size());
-  for (const Group& group : groups) {
-    if (group.empty())
-      continue;
-    const VitalDataForMigration& first = group.front();
-    BloodPressure reading;
-    const int64_t startDate = static_cast<int64_t>(first.startDate);
-    reading.setStartDate(startDate);
-    reading.setIsManual(first.deviceType == "MBRT");
-    reading.setDeviceModel(first.deviceType);
-    reading.setDeviceSerialID(first.serialId.value_or(""));
-    if (auto zone = readingTimeZone(startDate, first.timeZone))
-      reading.setTimeZone(*zone);
-    reading.setMeasurementLocalDate(
-        vitaldatamapper::localDate(startDate, std::atoll(reading.timeZone().c_str())));
-    for (const VitalDataForMigration& record : group) {
-      // A value no field can hold is left out.
-      if (!vitaldatamapper::fitsInteger(vitaldatamapper::valueOf(record)))
-        continue;
-      for (const auto& [name, set] : vitaldatamapper::bloodPressureFields()) {
-        auto found = indices.find(name);
-        const int64_t id = found == indices.end() ? 0 : found->second;
-        if (static_cast<int64_t>(record.indexId) == id) {
-          set(reading, vitaldatamapper::valueOf(record));
-          break;
-        }
-      }
-    }
-    out.push_back(std::move(reading));
-  }
-  return out;
+  return vitaldatamapper::mapGroups<BloodPressure>(groups, vitalIndices(),
+                                                   vitaldatamapper::bloodPressureFields(), false,
+                                                   vitaldatamapper::fitsInteger);
+}
+
+std::vector<Weight> TDGlobalVitalDataMapper::mapWeight(const std::vector<Group>& groups) {
+  return vitaldatamapper::mapGroups<Weight>(groups, vitalIndices(), vitaldatamapper::weightFields(),
+                                            true,
+                                            [](double value) { return std::isfinite(value); });
+}
+
+std::vector<Temperature> TDGlobalVitalDataMapper::mapTemperature(const std::vector<Group>& groups) {
+  auto readings = vitaldatamapper::mapGroups<Temperature>(
+      groups, vitalIndices(), vitaldatamapper::temperatureFields(), false,
+      [](double value) { return std::isfinite(value); });
+  // The Celsius value every comparison uses, from the value as shown and its unit (the record's
+  // defaults when the group had no temperature).
+  for (Temperature& reading : readings)
+    reading.setTemperatureInCelsius(reading.temperatureUnit() != 0
+                                        ? (reading.temperature() - 32.0) * 5.0 / 9.0
+                                        : reading.temperature());
+  return readings;
+}
+
+std::vector<BloodOxygen> TDGlobalVitalDataMapper::mapBloodOxygen(const std::vector<Group>& groups) {
+  return vitaldatamapper::mapGroups<BloodOxygen>(groups, vitalIndices(),
+                                                 vitaldatamapper::bloodOxygenFields(), true,
+                                                 vitaldatamapper::fitsInteger);
 }
 
 }  // namespace vantaline

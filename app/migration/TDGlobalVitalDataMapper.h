@@ -1,9 +1,12 @@
 // TDGlobalVitalDataMapper: turns the older app's readings (each a group of its flat values, start
-// times already in milliseconds) into this app's unsaved records, one per group in group order.
+// times already in milliseconds) into this app's unsaved records of blood pressure, weight,
+// temperature or blood oxygen, one per group in group order.
 // Which quantity a value is comes from its index id, looked up by name in the bundle's
 // "IndexValues.json" (read once; a missing or malformed file reads as an empty table, and a name
-// the table lacks matches index id 0). Values no name matches, and values that are not finite or
-// do not fit a 64-bit integer, are skipped; a local time that would overflow is 0.
+// the table lacks matches index id 0). Values no name matches, values that are not finite and,
+// for the vitals kept as whole numbers (blood pressure, blood oxygen), values that do not fit a
+// 64-bit integer are skipped; a local time that would overflow is 0. Weight and blood-oxygen
+// records count as changed at the mapping and never uploaded.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "data/BloodOxygen.h"
+#include "data/Temperature.h"
+#include "data/Weight.h"
 #include "migration/TandryWrapper.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
@@ -22,6 +28,13 @@ class TDGlobalVitalDataMapper {
   using Group = std::vector<VitalDataForMigration>;
 
   std::vector<BloodPressure> mapBloodPressure(const std::vector<Group>& groups);
+  // Values as they are, not rounded.
+  std::vector<Weight> mapWeight(const std::vector<Group>& groups);
+  // The value in the unit of its record (Celsius for the older app's Celsius code, else
+  // Fahrenheit) and in Celsius.
+  std::vector<Temperature> mapTemperature(const std::vector<Group>& groups);
+  // Values truncated to whole numbers.
+  std::vector<BloodOxygen> mapBloodOxygen(const std::vector<Group>& groups);
 
   // Index name to index id, as the bundle's table gives them.
   const std::map<std::string, int64_t>& vitalIndices();

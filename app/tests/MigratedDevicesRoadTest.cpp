@@ -11,13 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "VelmoCommunicationLib.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
 #include "devices/mydevices/DataTransferInstructionViewController.h"
+#include "devices/mydevices/TDMigratedDevicesDataTransferViewController.h"
+#include "devices/pairing/DataSyncResultViewController.h"
 #include "devices/pairing/MigrationInstructionScreens.h"
+#include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingDeviceSelectionViewController.h"
 #include "devices/pairing/PairingScenes.h"
+#include "devices/pairing/PairingSupport.h"
 #include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "devices/pairing/TDMigratedDevicesListViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -26,9 +32,12 @@
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/AnimatedImageView.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
@@ -43,6 +52,7 @@
 #include "screen/PersonalDetailsTarget.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomInfoAlertView.h"
@@ -430,6 +440,298 @@ TEST_F(MigratedDevicesRoadTest,
   EXPECT_TRUE(defaults->objectForKey("isPairFlowToDashboard").isPresent());
   EXPECT_EQ(vantaline::ConnectedDeviceManager::shared().skippedMigratedDevices,
             std::vector<std::string>{kTeleHealth});
+}
+
+// The device information a transfer of the older app's monitor reports.
+platform::Dictionary monitorInfo() {
+  return {{"VELMODeviceInformationLocalNameKey", platform::Value(kMonitor)},
+          {"VELMODeviceInformationUUIDKey", platform::Value("uuid-monitor")},
+          {"VELMODeviceInformationIdentityNameKey", platform::Value("VBP-200")},
+          {"VELMODeviceInformationDisplayNameKey", platform::Value("VBP-200 Upper Arm Monitor")},
+          {"VELMODeviceInformationSerialIdKey", platform::Value("SN-77")}};
+}
+
+std::optional<ConnectedDevice> storedDevice(const std::string& localName) {
+  auto database = platform::db::Database::open();
+  if (!database || !*database)
+    return std::nullopt;
+  return ConnectedDevice::device(localName, false, **database);
+}
+
+// The body of the tested device's save, member by member; the app marker it carries for each way
+// the device may be stored; the iBeacon and DCI members.
+TEST_F(MigratedDevicesRoadTest, TheTestedDevicesBodyCarriesItsDetailsAndAddsThisAppToItsMarker) {
+  launch("US", {{kMonitor, "XQ", "Kitchen", "M-1"}});
+  auto older = storedDevice(kMonitor);
+  ASSERT_TRUE(older);
+  ConnectedDevice named(older->detachedCopy());
+  named.setDisplayName("Kitchen monitor");
+  vantaline::SelectedTDMigratedDeviceViewModel viewModel(named);
+  const auto body = viewModel.makeDeviceBody(monitorInfo());
+  const auto golden = platform::Json::parse(R"({
+      "deviceLocalName": "blesmart_00000200a1b2", "uuid": "uuid-monitor", "macAddress": "",
+      "isActive": 1, "userNumberInDevice": 1, "autoSync": 1, "modelName": "VBP-200",
+      "deviceType": "ios", "name": "VBP-200 Upper Arm Monitor™",
+      "deviceModel": "VBP-200 Upper Arm Monitor", "userNumberList": [], "app": "XQ,TDM", "displayName": "Kitchen monitor",
+      "deviceSerialID": "SN-77", "userSerialNumber": "SN-77"})");
+  ASSERT_TRUE(golden);
+  EXPECT_EQ(platform::Json::serialize(platform::Value(body), {.sortedKeys = true}).value_or("-"),
+            platform::Json::serialize(*golden, {.sortedKeys = true}).value_or("+"));
+
+  struct Marker {
+    const char* name;
+    std::optional<const char*> stored;
+    const char* sent;
+  };
+  const std::vector<Marker> markers = {
+      {"the older app's", "XQ", "XQ,TDM"},
+      {"both apps' already", "XQ,TDM", "XQ,TDM"},
+      {"an empty marker", "", "TDM"},
+      {"not stored", std::nullopt, "TDM"},
+  };
+  for (const auto& m : markers) {
+    SCOPED_TRACE(m.name);
+    removeDevices();
+    if (m.stored)
+      store({kMonitor, *m.stored, "Kitchen", "M-1"});
+    EXPECT_EQ(viewModel.makeDeviceBody(monitorInfo()).get("app").stringValue(), m.sent);
+  }
+  platform::Dictionary noName = monitorInfo();
+  noName.erase("VELMODeviceInformationLocalNameKey");
+  EXPECT_EQ(viewModel.makeDeviceBody(noName).get("app").stringValue(), "TDM");
+  EXPECT_EQ(viewModel.makeDeviceBody(noName).get("deviceLocalName").stringValue(), "");
+
+  platform::Dictionary beacon = monitorInfo();
+  beacon.set("VELMODeviceInformationiBeaconMinorValueKey", platform::Value("7"));
+  beacon.set("VELMODeviceInformationiBeaconMajorValueKey", platform::Value("3"));
+  beacon.set("VELMODeviceInformationiBeaconProximityUUIDKey", platform::Value("prox"));
+  beacon.set("VELMODevicePersonalSettingsWeightDCIKey", platform::Value(int64_t{11}));
+  beacon.set("VELMODevicePersonalSettingsBloodPressureDCIKey", platform::Value(int64_t{22}));
+  const auto withBeacon = viewModel.makeDeviceBody(beacon);
+  EXPECT_EQ(withBeacon.get("minor").stringValue(), "7");
+  EXPECT_EQ(withBeacon.get("major").stringValue(), "3");
+  EXPECT_EQ(withBeacon.get("proximityUuid").stringValue(), "prox");
+  EXPECT_EQ(withBeacon.get("dci").integerValue(), 22) << "the blood-pressure setting wins";
+  beacon.erase("VELMODevicePersonalSettingsBloodPressureDCIKey");
+  EXPECT_EQ(viewModel.makeDeviceBody(beacon).get("dci").integerValue(), 11);
+}
+
+// The save posts the body to "/user-device" and, once the service took it, stores the device as
+// this app's too; a refused save leaves the stored device as it was.
+TEST_F(MigratedDevicesRoadTest, SavingTheTestedDeviceStoresItAsThisAppsOnceTheServiceTookIt) {
+  launch("US", {{kMonitor, "XQ", "Kitchen", "M-1"}});
+  auto older = storedDevice(kMonitor);
+  ASSERT_TRUE(older);
+  vantaline::SelectedTDMigratedDeviceViewModel viewModel(*older);
+  struct Case {
+    const char* name;
+    std::optional<sim::WebServiceStandIn::Fault> fault;
+    bool success;
+    const char* storedApp;
+  };
+  const std::vector<Case> cases = {
+      {"refused", sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"), false, "XQ"},
+      {"taken", std::nullopt, true, "XQ,TDM"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    standIn_->clearFaults();
+    if (c.fault)
+      standIn_->addFault("/user-device", *c.fault);
+    std::optional<platform::Dictionary> answer;
+    viewModel.saveDeviceToCloud(monitorInfo(),
+                                [&](const platform::Dictionary& response) { answer = response; });
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return answer.has_value(); },
+                                                   platform::secondsToDuration(10)));
+    EXPECT_EQ(answer->get("success").boolValue(), c.success);
+    auto stored = storedDevice(kMonitor);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->app(), c.storedApp);
+  }
+  std::vector<platform::Dictionary> posted;
+  for (const auto& entry : standIn_->journal())
+    if (entry.method == "POST" && entry.path == "/user-device")
+      if (auto body = platform::Json::parse(entry.body); body && body->asDictionary())
+        posted.push_back(*body->asDictionary());
+  ASSERT_EQ(posted.size(), 2u);
+  for (const auto& body : posted) {
+    EXPECT_EQ(body.get("app").stringValue(), "XQ,TDM");
+    EXPECT_EQ(body.get("deviceSerialID").stringValue(), "SN-77");
+  }
+  auto stored = storedDevice(kMonitor);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->uuid(), "uuid-monitor");
+  EXPECT_EQ(stored->serialId(), "SN-77");
+  EXPECT_EQ(stored->isActive(), 1);
+}
+
+// From the list through the data-transfer instructions to the test of the older app's monitor:
+// the searching state, the testing state once connected, and where each end of the transfer
+// leads (the device's refusals to the authorisation-error screen, everything else to the result).
+// The transfer's reports arrive through the delegate slots the screen takes in ConnectivityManager.
+TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnTheirScreens) {
+  auto radio = sim::SimulatedRadio::create();
+  radio->install();
+  launch("US", {{kMonitor, "TD", "Kitchen", "M-1"}});
+  velmo::MBRTManager::initialize(vantaline::ConnectivityManager::sharedInstance());
+  settleRunLoop(app(), 5);
+  ASSERT_EQ(velmo::MBRTManager::getBluetoothState(), velmo::MBRTBluetoothState::ON);
+  using Transfer = vantaline::TDMigratedDevicesDataTransferViewController;
+  // Opens the test from the list: Next, then Begin test on the instructions.
+  auto openTest = [&]() -> std::shared_ptr<Transfer> {
+    if (!top<TDMigratedDevicesListViewController>()) {
+      vantaline::BaseViewController::showDashboardAsRoot();
+      settleRunLoop(app(), 1);
+      auto root = top<vantaline::BaseViewController>();
+      EXPECT_TRUE(root);
+      if (!root)
+        return nullptr;
+      root->showMigratedDevicesList();
+      settleRunLoop(app(), 1);
+    }
+    auto list = top<TDMigratedDevicesListViewController>();
+    EXPECT_TRUE(list) << stack()->topViewController()->className();
+    if (!list)
+      return nullptr;
+    EXPECT_FALSE(platform::ui::MessagePresenter::shared().current()) << "a message covers the list";
+    platform::ui::MessagePresenter::shared().hideAll();
+    if (auto tapped = app().tap(list->testingButton); !tapped) {
+      ADD_FAILURE() << "Next: " << tapped.error().description();
+      return nullptr;
+    }
+    settleRunLoop(app(), 1);
+    auto instructions = top<vantaline::DataTransferInstructionViewController>();
+    EXPECT_TRUE(instructions) << stack()->topViewController()->className();
+    if (!instructions || !tap(instructions->nextButton))
+      return nullptr;
+    EXPECT_TRUE(top<Transfer>()) << stack()->topViewController()->className();
+    if (auto shown = platform::ui::MessagePresenter::shared().current())
+      ADD_FAILURE() << "a message is shown";
+    return top<Transfer>();
+  };
+  auto test = openTest();
+  ASSERT_TRUE(test);
+  const auto model = *test->selectedDeviceViewModel;
+  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenSearchMessage);
+  EXPECT_EQ(test->title(), localized("td_device_test_status_title"));
+  EXPECT_FALSE(test->cancelButton->isHidden());
+  EXPECT_TRUE(test->bluetoothAnimationImage->isHidden());
+  EXPECT_TRUE(test->navigationItem().hidesBackButton);
+  EXPECT_TRUE(test->deviceImageView->image()) << "the monitor's picture while it is looked for";
+  auto& connectivity = vantaline::ConnectivityManager::shared();
+  EXPECT_EQ(connectivity.transferDelegate.lock().get(),
+            static_cast<vantaline::ConnectivityManagerTransferDelegate*>(test.get()));
+  EXPECT_EQ(connectivity.connectivityMode, vantaline::ConnectionMode::transfer);
+  picture("MigratedDevices-searching.png");
+
+  test->onConnectionStateChange(3);
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenTestMessage);
+  EXPECT_TRUE(test->cancelButton->isHidden());
+  EXPECT_TRUE(test->descriptionLabel->isHidden());
+  EXPECT_FALSE(test->bluetoothAnimationImage->isHidden());
+  EXPECT_TRUE(test->deviceImageView->image());
+  EXPECT_EQ(test->title(), "");
+  picture("MigratedDevices-testing.png");
+  test->onConnectionStateChange(5);
+  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenTestMessage) << "unknown: kept";
+
+  struct End {
+    const char* name;
+    std::optional<int64_t> failure;
+    bool authorisation;
+    bool success;
+  };
+  const std::vector<End> ends = {
+      {"success", std::nullopt, false, true},      {"refused authentication", 6021, true, false},
+      {"refused registration", 6025, true, false}, {"6024", 6024, false, false},
+      {"not found", 6019, false, false},
+  };
+  for (const auto& end : ends) {
+    SCOPED_TRACE(end.name);
+    auto screen = test;
+    if (end.failure)
+      screen->onTransferFailureWithError(platform::Error(
+          platform::Bundle::main().bundleIdentifier(), *end.failure, platform::Value()));
+    else
+      screen->onTransferSuccess();
+    // A second report of the same end changes nothing.
+    screen->onTransferSuccess();
+    settleRunLoop(app(), 1);
+    EXPECT_FALSE(connectivity.transferDelegate.lock()) << "the slots are given back";
+    if (end.authorisation) {
+      auto error = top<vantaline::PairingAuthorizationErrorViewController>();
+      ASSERT_TRUE(error);
+      EXPECT_EQ(error->viewType, vantaline::PairingViewType::migrateTDUser);
+      EXPECT_EQ(error->testingFlowType, vantaline::TestingViewType::testing);
+    } else {
+      auto result = top<vantaline::DataSyncResultViewController>();
+      ASSERT_TRUE(result);
+      EXPECT_EQ(result->isTestSuccessful, end.success);
+      EXPECT_EQ(result->subTitleLabel->text(), end.success
+                                                   ? model.dataSyncResultScreenSuccessMessage
+                                                   : model.dataSyncResultScreenFailureMessage);
+      if (end.success)
+        picture("MigratedDevices-result.png");
+    }
+    test = openTest();
+    ASSERT_TRUE(test);
+  }
+
+  // A device with neither a catalogue nor a telehealth model: the failed result at once.
+  removeDevices();
+  store({kUnknown, "XQ", "Unknown", "U"});
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 1);
+  auto root = top<vantaline::BaseViewController>();
+  ASSERT_TRUE(root);
+  root->showMigratedDevicesList();
+  settleRunLoop(app(), 1);
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list);
+  auto viewModel = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(
+      *list->viewModel.devicesList.begin());
+  auto bare =
+      vantaline::pairingScreen<Transfer>("Pairing", "TDMigratedDevicesDataTransferViewController");
+  ASSERT_TRUE(bare);
+  bare->selectedDeviceViewModel = viewModel;
+  stack()->pushViewController(bare, false);
+  settleRunLoop(app(), 1);
+  auto result = top<vantaline::DataSyncResultViewController>();
+  ASSERT_TRUE(result) << "no model: the result at once";
+  EXPECT_FALSE(result->isTestSuccessful);
+}
+
+// The screen's cancel asks first: no goes on testing, yes leaves the test.
+TEST_F(MigratedDevicesRoadTest, CancellingATestAsksAndYesLeavesIt) {
+  launch("US", {{kMonitor, "XQ", "Kitchen", "M-1"}});
+  auto list = top<TDMigratedDevicesListViewController>();
+  ASSERT_TRUE(list);
+  auto viewModel = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(
+      *list->viewModel.devicesList.begin());
+  using Transfer = vantaline::TDMigratedDevicesDataTransferViewController;
+  auto test =
+      vantaline::pairingScreen<Transfer>("Pairing", "TDMigratedDevicesDataTransferViewController");
+  ASSERT_TRUE(test);
+  test->selectedDeviceViewModel = viewModel;
+  stack()->pushViewController(test, false);
+  settleRunLoop(app(), 1);
+  // Without the radio Bluetooth is not on: the try-again alert (tag 100).
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), Transfer::kBluetoothOffTag);
+  platform::ui::MessagePresenter::shared().hideAll();
+  test->cancelAction();
+  settleRunLoop(app(), 1);
+  alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), Transfer::kCancelTag);
+  platform::ui::MessagePresenter::shared().hideAll();
+  test->positiveButtonActionInView(*alert);
+  settleRunLoop(app(), 1);
+  EXPECT_NE(top<Transfer>(), test) << "yes leaves the test";
 }
 
 }  // namespace

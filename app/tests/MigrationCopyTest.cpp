@@ -16,9 +16,12 @@
 
 #include "base/TDGlobalMigrationStatus.h"
 #include "dashboard/DashboardViewController.h"
+#include "data/BloodOxygen.h"
 #include "data/DataManager.h"
+#include "data/Temperature.h"
 #include "data/TransferWriter.h"
 #include "data/UserProfile.h"
+#include "data/Weight.h"
 #include "migration/DataReadingErrorType.h"
 #include "migration/TDGlobalDataManager.h"
 #include "migration/TDGlobalDataMigrationErrorManager.h"
@@ -500,6 +503,132 @@ TEST_F(MigrationCopyTest, TheCopysFailuresAndAnEmptyStoreEndTheRunWithOneNotific
     EXPECT_EQ(hasDefault(TDGlobalVitalDataManager::totalSavedKey), c.readings == 0)
         << "a failure resets the copy's progress";
   }
+}
+
+// One reading of another vital: its values (index id and measurement) at one second.
+std::vector<VitalDataForMigration> reading(
+    const char* device,
+    double second,
+    const std::vector<std::pair<uint32_t, int64_t>>& quantities) {
+  std::vector<VitalDataForMigration> values;
+  for (const auto& [index, measurement] : quantities) {
+    auto v = value(second, 1, index, measurement);
+    v.deviceType = device;
+    v.serialId = std::string("S-") + device;
+    v.unit = 0x3000;
+    values.push_back(v);
+  }
+  return values;
+}
+
+template <typename Record>
+size_t storedCount() {
+  auto database = platform::db::Database::open();
+  EXPECT_TRUE(database);
+  return database ? (*database)->objects<Record>().toVector().size() : 0;
+}
+
+// A scale, a thermometer and an oximeter beside readings entered by hand: each vital is counted,
+// paged with its own devices in copy order (blood pressure, weight, temperature, blood oxygen)
+// and lands in its own store; a run that stopped in weight resumes there.
+TEST_F(MigrationCopyTest, EachVitalIsCopiedWithItsDevicesIntoItsStoreInCopyOrder) {
+  std::vector<VitalDataForMigration> values = bloodPressureReadings(2);
+  auto add = [&](std::vector<VitalDataForMigration> more) {
+    values.insert(values.end(), more.begin(), more.end());
+  };
+  for (int n = 0; n < 3; ++n)
+    add(reading("VSC-400", kFirstReading + 100 + n, {{0x0101, 700 + n}, {0x0105, 22}}));
+  add(reading("TQ-415D", kFirstReading + 200, {{0x1302, 365}}));
+  add(reading("TQ-415D", kFirstReading + 201, {{0x1302, 371}}));
+  add(reading("VPO-62", kFirstReading + 300, {{0x0601, 97}, {0x0602, 64}}));
+  add(reading("VPO-62", kFirstReading + 301, {{0x0601, 96}, {0x0602, 66}}));
+  // A model the older app had that this app does not know: its readings stay behind.
+  add(reading("ZZ-9", kFirstReading + 400, {{0x0101, 800}}));
+
+  struct Case {
+    const char* name;
+    std::optional<std::string> resumeAt;
+    std::vector<std::vector<std::string>> pagedDevices;
+    size_t bloodPressure;
+  };
+  const std::vector<Case> cases = {
+      {"from the start", std::nullopt, {{"MBRT"}, {"VSC-400"}, {"TQ-415D"}, {"VPO-62"}}, 2},
+      {"resumed in weight", std::string("weight"), {{"VSC-400"}, {"TQ-415D"}, {"VPO-62"}}, 0},
+  };
+  launchSignedIn();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (auto database = platform::db::Database::open()) {
+      ASSERT_TRUE((*database)->write([&] {
+        (*database)->remove((*database)->objects<BloodPressure>());
+        (*database)->remove((*database)->objects<vantaline::Weight>());
+        (*database)->remove((*database)->objects<vantaline::Temperature>());
+        (*database)->remove((*database)->objects<vantaline::BloodOxygen>());
+      }));
+    }
+    vantaline::TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
+    if (c.resumeAt)
+      platform::UserDefaults::standard()->setObject(
+          platform::Value(*c.resumeAt), TDGlobalVitalDataManager::currentCopyingVitalKey);
+    framework_ = SimulatedTandryWrapper::install();
+    // Heard here: the migration manager stops listening once a run succeeded.
+    std::mutex lock;
+    std::vector<std::string> told;
+    std::vector<platform::NotificationCenter::Token> tokens;
+    for (const char* name : {"TDGlobalDataMigrationStart", "TDGlobalDataMigrationSuccess",
+                             "TDGlobalDataMigrationFailed"})
+      tokens.push_back(platform::NotificationCenter::defaultCenter().addObserver(
+          name, [&, name](const platform::Notification&) {
+            std::lock_guard guard(lock);
+            told.push_back(name);
+          }));
+    SimulatedTandryWrapper::writeDatabases({"VSC-400", "TQ-415D", "ZZ-9", "VPO-62"}, values);
+    TDGlobalDataManager::shared().startMigration();
+    ASSERT_TRUE(waitFor([&] {
+      std::lock_guard guard(lock);
+      return told.size() >= 2 && !TDGlobalDataManager::shared().isMigrating();
+    }));
+    framework_->drain();
+    settleRunLoop(app(), 0.5);
+    for (const auto& token : tokens)
+      platform::NotificationCenter::defaultCenter().removeObserver(token);
+    EXPECT_EQ(told, (std::vector<std::string>{"TDGlobalDataMigrationStart",
+                                              "TDGlobalDataMigrationSuccess"}));
+    const auto requests = framework_->requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[1].condition.indexes(),
+              (std::vector<uint32_t>{0x0001, 0x0101, 0x1302, 0x0601}));
+    EXPECT_EQ(requests[1].condition.deviceTypes(),
+              (std::vector<std::string>{"MBRT", "VSC-400", "TQ-415D", "VPO-62"}));
+    std::vector<std::vector<std::string>> paged;
+    for (const auto& request : requests)
+      if (request.kind == SimulatedTandryWrapper::RequestKind::page)
+        paged.push_back(request.condition.deviceTypes());
+    EXPECT_EQ(paged, c.pagedDevices);
+    EXPECT_EQ(storedCount<BloodPressure>(), c.bloodPressure);
+    EXPECT_EQ(storedCount<vantaline::Weight>(), 3u);
+    EXPECT_EQ(storedCount<vantaline::Temperature>(), 2u);
+    EXPECT_EQ(storedCount<vantaline::BloodOxygen>(), 2u);
+    EXPECT_EQ(defaultInteger(TDGlobalVitalDataManager::totalSavedKey),
+              static_cast<int64_t>(c.bloodPressure + 7));
+    EXPECT_FALSE(hasDefault(TDGlobalVitalDataManager::savedForCurrentVitalKey));
+    EXPECT_FALSE(vantaline::TDGlobalFileManager::databasesExist());
+  }
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  auto weights = (*database)->objects<vantaline::Weight>().toVector();
+  std::sort(weights.begin(), weights.end(),
+            [](const auto& a, const auto& b) { return a.startDate() < b.startDate(); });
+  ASSERT_EQ(weights.size(), 3u);
+  EXPECT_EQ(weights[2].measurement(), 702);
+  EXPECT_EQ(weights[2].bmi(), 22);
+  EXPECT_EQ(weights[2].deviceModel(), "VSC-400");
+  auto temperatures = (*database)->objects<vantaline::Temperature>().toVector();
+  ASSERT_EQ(temperatures.size(), 2u);
+  EXPECT_EQ(temperatures[0].temperatureUnit(), 0);
+  auto oxygen = (*database)->objects<vantaline::BloodOxygen>().toVector();
+  ASSERT_EQ(oxygen.size(), 2u);
+  EXPECT_EQ(oxygen[0].oxygenLevel() + oxygen[1].oxygenLevel(), 97 + 96);
 }
 
 }  // namespace

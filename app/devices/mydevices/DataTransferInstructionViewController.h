@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "devices/mydevices/TDMigratedDevicesDataTransferViewController.h"
 #include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
@@ -25,12 +26,6 @@ namespace vantaline {
 
 class DayGreenNightBlueButton;
 class PairDeviceModel;
-
-// The migration flow's data-transfer test (storyboard "Pairing"; a plain scene for now).
-class TDMigratedDevicesDataTransferViewController : public BaseViewController {
- public:
-  std::shared_ptr<SelectedTDMigratedDeviceViewModel> selectedDeviceViewModel;
-};
 
 class DataTransferInstructionViewController : public BaseViewController,
                                               public CustomAlertViewActionDelegate {

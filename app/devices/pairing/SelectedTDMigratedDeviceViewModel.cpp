@@ -8,9 +8,15 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "logging/LogManager.h"
+#include "network/ApplicationRequestTypes.h"
+#include "platform/db/Database.h"
 #include "platform/ui/ImageAsset.h"
+#include "region/RegionSettingsManager.h"
+#include "sync/CloudDataManager.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 namespace selectedmigrated {
@@ -30,16 +36,27 @@ std::optional<int64_t> groupNumber(const std::string& text) {
   return value;
 }
 
+// The text under the key; none when it is missing or not text.
+std::optional<std::string> text(const platform::Dictionary& info, const char* key) {
+  const platform::Value* value = info.find(key);
+  if (!value || !value->isString())
+    return std::nullopt;
+  return value->stringValue();
+}
+
+std::string lowered(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
 }  // namespace selectedmigrated
 
 namespace sm = selectedmigrated;
 
 std::shared_ptr<TeleHealthPairDeviceModel> SelectedTDMigratedDeviceViewModel::teleHealthModel(
     const std::string& localName) {
-  std::string lowered = localName;
-  std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  const int64_t included = Util::getDeviceGroupIncludedId(lowered);
+  const int64_t included = Util::getDeviceGroupIncludedId(sm::lowered(localName));
   for (const auto& model : ConnectedDeviceManager::shared().teleHealthDeviceConfigList()) {
     if (!model)
       continue;
@@ -121,6 +138,94 @@ SelectedTDMigratedDeviceViewModel::SelectedTDMigratedDeviceViewModel(const Conne
   dataSyncResultScreenSuccessMessage = localized("td_device_test_success_title");
   dataSyncResultScreenFailureMessage = localized("td_device_test_failed_title");
   dataSyncResultScreenFailureDetailedMessage = localized("td_device_test_failed_description");
+}
+
+platform::Dictionary SelectedTDMigratedDeviceViewModel::makeDeviceBody(
+    const platform::Dictionary& deviceInfo) const {
+  const std::string localName =
+      sm::text(deviceInfo, ConnectedDeviceManager::localNameKey).value_or("");
+  auto model = ConnectedDeviceManager::shared().pairDeviceModel(localName);
+  platform::Dictionary body;
+  body.set("deviceLocalName", sm::lowered(localName));
+  body.set("uuid", sm::text(deviceInfo, "VELMODeviceInformationUUIDKey").value_or(""));
+  body.set("macAddress", std::string());
+  body.set("isActive", int64_t{1});
+  body.set("userNumberInDevice", selectedDevice.userNumberInDevice());
+  body.set("autoSync", selectedDevice.autoSync());
+  body.set("modelName", sm::text(deviceInfo, "VELMODeviceInformationIdentityNameKey").value_or(""));
+  body.set("deviceType", std::string("ios"));
+  if (model) {
+    body.set("name", model->userDisplayName);
+  } else if (auto teleHealth = teleHealthModel(localName)) {
+    body.set("name", teleHealth->userDisplayName);
+  }
+  body.set("deviceModel",
+           sm::text(deviceInfo, "VELMODeviceInformationDisplayNameKey").value_or(""));
+  platform::Array numbers;
+  for (int64_t number : selectedDevice.userNumbers())
+    numbers.push_back(platform::Value(number));
+  body.set("userNumberList", platform::Value(std::move(numbers)));
+  body.set("app", ConnectedDeviceManager::shared().registeredDevice(deviceInfo));
+  if (!selectedDevice.displayName().empty()) {
+    const bool emea =
+        UserProfileManager::isEMEACountry(RegionSettingsManager::shared().selectedCountry());
+    body.set("displayName", emea && model ? model->userDisplayName : selectedDevice.displayName());
+  }
+  const std::string serial = sm::text(deviceInfo, "VELMODeviceInformationSerialIdKey").value_or("");
+  body.set("deviceSerialID", serial);
+  body.set("userSerialNumber", serial);
+  for (auto [bodyKey, infoKey] :
+       {std::pair{"minor", "VELMODeviceInformationiBeaconMinorValueKey"},
+        std::pair{"major", "VELMODeviceInformationiBeaconMajorValueKey"},
+        std::pair{"proximityUuid", "VELMODeviceInformationiBeaconProximityUUIDKey"}})
+    if (auto value = sm::text(deviceInfo, infoKey))
+      body.set(bodyKey, *value);
+  // The blood-pressure setting wins over the weight one.
+  for (const char* key : {"VELMODevicePersonalSettingsWeightDCIKey",
+                          "VELMODevicePersonalSettingsBloodPressureDCIKey"})
+    if (const platform::Value* dci = deviceInfo.find(key))
+      body.set("dci", *dci);
+  return body;
+}
+
+void SelectedTDMigratedDeviceViewModel::saveDeviceToCloud(const platform::Dictionary& deviceInfo,
+                                                          SaveCompletion completion) const {
+  platform::Dictionary body = makeDeviceBody(deviceInfo);
+  LogManager::addLog("Save device to cloud", "",
+                     sm::text(deviceInfo, ConnectedDeviceManager::localNameKey),
+                     sm::text(deviceInfo, "VELMODeviceInformationUUIDKey"));
+  CloudDataManager::performDeviceRequest(
+      DeviceRequestType(DeviceRequestType::Case::saveDevice, body),
+      [body, completion = std::move(completion)](const platform::Dictionary& response) {
+        handleSaveResponse(response, body, completion);
+      });
+}
+
+void SelectedTDMigratedDeviceViewModel::handleSaveResponse(const platform::Dictionary& response,
+                                                           const platform::Dictionary& body,
+                                                           const SaveCompletion& completion) {
+  const platform::Value* success = response.find("success");
+  if (success && success->isBool() && success->boolValue()) {
+    LogManager::addLog("Save device to cloud Status : true", "");
+    ConnectedDevice device;
+    device.update(std::optional<platform::Dictionary>(platform::Dictionary{{"attributes", body}}));
+    if (device.userNumbers().size() > 1)
+      device.setDevicePairedWithMultiUsers(true);
+    auto database = platform::db::Database::open();
+    std::optional<std::string> failure;
+    if (!database || !*database)
+      failure = database ? std::string("no database") : database.error().description();
+    else if (auto stored = device.markUpdated(**database); !stored)
+      failure = stored.error().description();
+    if (failure) {
+      LogManager::addLog("", "The tested device could not be stored: " + *failure);
+      if (completion)
+        completion(platform::Dictionary{{"success", platform::Value(false)}});
+      return;
+    }
+  }
+  if (completion)
+    completion(response);
 }
 
 }  // namespace vantaline

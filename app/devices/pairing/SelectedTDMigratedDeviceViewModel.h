@@ -4,12 +4,19 @@
 // data-transfer instructions, the transfer test and the data sync result screen, all prepared by
 // the constructor from a device. The picture fields hold the names of shipped images; a picture
 // that is not shipped leaves its field empty.
+//
+// The save of the tested device: the body of "/user-device" made from the transfer's device
+// information (the device's app marker with this app's "TDM" added), and on the service's
+// success the device stored locally under its local name. A local store that fails is logged and
+// answered as a failure ({"success": false}).
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "devices/connectivity/ConnectedDevice.h"
+#include "platform/foundation/Value.h"
 #include "platform/graphics/AttributedString.h"
 
 namespace vantaline {
@@ -26,6 +33,19 @@ class SelectedTDMigratedDeviceViewModel {
   // The first telehealth model of the catalogue whose included group (or secondary included
   // group) is that of the lower-cased local name; none when no model has it.
   static std::shared_ptr<TeleHealthPairDeviceModel> teleHealthModel(const std::string& localName);
+
+  using SaveCompletion = std::function<void(const platform::Dictionary&)>;
+  // The body of the device save for the transfer's device information ("VELMODeviceInformation*"
+  // and "VELMODevicePersonalSettings*" keys).
+  platform::Dictionary makeDeviceBody(const platform::Dictionary& deviceInfo) const;
+  // Posts the body to "/user-device"; the completion gets the response (after the local store
+  // when it succeeded), on the main queue.
+  void saveDeviceToCloud(const platform::Dictionary& deviceInfo, SaveCompletion completion) const;
+  // On "success" true stores the device of the body (several user numbers: paired with several
+  // users); the completion gets the response, or {"success": false} when the store failed.
+  static void handleSaveResponse(const platform::Dictionary& response,
+                                 const platform::Dictionary& body,
+                                 const SaveCompletion& completion);
 
   ConnectedDevice selectedDevice;
   std::shared_ptr<PairDeviceModel> selectedPairDeviceModel;

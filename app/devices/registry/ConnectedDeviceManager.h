@@ -158,6 +158,10 @@ class ConnectedDeviceManager {
   bool hasBCMDevicePaired();
   bool hasOnlyBCMDevicePaired();
   std::vector<std::string> registeredDeviceNames();
+  // The app marker to send for the device of a device-information dictionary: "TDM" when it has
+  // no local name, no record (of any app) has it, or the record's app is empty; the record's app
+  // when it holds "TDM" already; otherwise the record's app followed by ",TDM".
+  std::string registeredDevice(const platform::Dictionary& deviceInfo);
   std::optional<ConnectedDevice> groupZeroSubgroup337Device();
   std::optional<ConnectedDevice> groupSixSubgroupTwoDevice();
   // "A", "B", ... for a device of included group 279; the decimal number otherwise (and for a

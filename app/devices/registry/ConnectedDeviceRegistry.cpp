@@ -220,6 +220,22 @@ std::vector<std::string> ConnectedDeviceManager::registeredDeviceNames() {
   return names;
 }
 
+std::string ConnectedDeviceManager::registeredDevice(const platform::Dictionary& deviceInfo) {
+  const std::string marker = ConnectedDevice::thisAppMarker;
+  const platform::Value* name = deviceInfo.find(localNameKey);
+  if (!name || !name->isString())
+    return marker;
+  auto database = userDatabase();
+  if (!database)
+    return marker;
+  auto stored = ConnectedDevice::device(name->stringValue(), false, *database);
+  if (!stored || stored->app().empty())
+    return marker;
+  if (stored->app().find(marker) != std::string::npos)
+    return stored->app();
+  return stored->app() + "," + marker;
+}
+
 std::optional<ConnectedDevice> ConnectedDeviceManager::groupZeroSubgroup337Device() {
   auto database = userDatabase();
   if (!database)

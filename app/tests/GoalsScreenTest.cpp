@@ -343,14 +343,23 @@ TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
   }
 }
 
-// On a phone the first set-up's inputs are taller than the screen: its buttons below are reached
-// by scrolling. Skip asks first; Cancel stays, Continue goes on without goals.
+// The first set-up's description takes the height of its text, the inputs follow it. With the
+// sleep wheels open the inputs are taller than a phone's screen: the buttons below are reached by
+// scrolling. Skip asks first; Cancel stays, Continue goes on without goals.
 TEST_F(GoalsScreenTest, TheSetUpsButtonsBelowAPhonesScreenAreReachedAndSkipAsksFirst) {
   start("kg", nullptr, "NL", true);
   auto goals = open(ViewType::add);
   ASSERT_TRUE(goals);
   auto scroll = goals->scrollView;
   ASSERT_TRUE(scroll);
+  const auto description = goals->goalDescriptionOuterView->frame();
+  EXPECT_LE(description.height(), 40) << "two lines at most";
+  EXPECT_EQ(goals->bloodpressureInputView->frame().minY(), description.maxY() + 16)
+      << "the inputs follow the description";
+  ASSERT_TRUE(app().tap(goals->sleepHoursTextField));
+  app().settle();
+  ASSERT_FALSE(goals->sleepPickerOuterView->isHidden());
+  EXPECT_EQ(goals->sleepPickerOuterView->frame().height(), 180) << "the wheels open at full height";
   for (const auto& button : {goals->deviceSetupButton, goals->skipButton}) {
     const auto rect = button->convertRectTo(button->bounds(), scroll.get());
     EXPECT_GT(rect.maxY(), scroll->bounds().height()) << "below the screen";

@@ -28,6 +28,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/DefaultTextField.h"
@@ -300,6 +301,45 @@ TEST_F(GoalsScreenTest, TheSetUpStepUploadsFirstUnlessTheUserIsFullOffline) {
       EXPECT_EQ(app().topViewController(), goals) << "a refused upload keeps the screen";
       EXPECT_FALSE(userPosts().empty());
     }
+    TearDown();
+    SetUp();
+  }
+}
+
+// A write that fails (a full disk) keeps the screen and says so: neither the profile's Save nor
+// the set-up's next step goes on or uploads, and the stored goals stay as they were.
+TEST_F(GoalsScreenTest, AFailedWriteKeepsTheScreenAndSaysSomethingWentWrong) {
+  for (const ViewType type : {ViewType::profile, ViewType::add}) {
+    SCOPED_TRACE(type == ViewType::profile ? "profile" : "set-up");
+    start("kg", [](UserGoals& g) {
+      g.setSteps(6000);
+      g.setSystolic(130);
+      g.setDiastolic(85);
+    });
+    auto goals = open(type);
+    ASSERT_TRUE(goals);
+    replaceText(goals->stepsTextField, "9000");
+    app().settle();
+    {
+      FullDisk full;
+      if (type == ViewType::profile) {
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+      } else {
+        goals->scrollView->scrollRectToVisible(
+            goals->deviceSetupButton->convertRectTo(goals->deviceSetupButton->bounds(),
+                                                    goals->scrollView.get()),
+            false);
+        app().settle();
+        ASSERT_TRUE(app().tap(goals->deviceSetupButton));
+      }
+      app().settle();
+    }
+    settleRunLoop(app());
+    EXPECT_TRUE(app().topViewController() == goals) << "the screen stays";
+    EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+    EXPECT_EQ(storedGoals()->steps(), 6000);
+    EXPECT_TRUE(userPosts().empty()) << "nothing is uploaded";
+    platform::ui::MessagePresenter::shared().hideAll();
     TearDown();
     SetUp();
   }

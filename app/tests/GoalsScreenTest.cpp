@@ -9,6 +9,7 @@
 
 #include "account/GoalsViewController.h"
 #include "account/ProfileViewController.h"
+#include "account/ProfileViewModel.h"
 #include "data/DataManager.h"
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
@@ -16,6 +17,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationItem.h"
@@ -26,6 +28,8 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
@@ -83,17 +87,38 @@ class GoalsScreenTest : public AnalyticsAppTest {
     vantaline::launchApplication();
     settleRunLoop(app());
   }
-  // The profile tab's Goals option.
+  // The started app's profile tab, its Goals option tapped.
   std::shared_ptr<GoalsViewController> openFromProfile() {
-    auto profile =
-        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
-            "ProfileViewController");
-    EXPECT_TRUE(profile);
-    app().show(vantaline::BaseNavigationController::make(profile));
+    EXPECT_TRUE(vantaline::dashboardTabBarRoot()) << "the app started on the tab bar";
+    vantaline::BaseViewController::showProfileTab();
     app().settle();
-    profile->performSegueWithIdentifier("GoalsViewController");
+    auto tabs = vantaline::dashboardTabBarRoot();
+    auto navigation = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
+                                 tabs->selectedViewController())
+                           : nullptr;
+    auto profile = navigation && !navigation->viewControllers().empty()
+                       ? std::dynamic_pointer_cast<vantaline::ProfileViewController>(
+                             navigation->viewControllers().front())
+                       : nullptr;
+    EXPECT_TRUE(profile) << "the profile tab";
+    if (!profile)
+      return nullptr;
+    const auto& options = profile->viewModel->profileOptions;
+    std::optional<size_t> row;
+    for (size_t i = 0; i < options.size(); ++i)
+      if (options[i][vantaline::ProfileViewModel::KEY_PROFILE_IDENTIFIER] ==
+          Value("GoalsViewController"))
+        row = i;
+    EXPECT_TRUE(row) << "the profile offers the goals";
+    if (!row)
+      return nullptr;
+    const platform::ui::IndexPath path(0, static_cast<int64_t>(*row));
+    profile->profileOptionsCollectionView->scrollToItem(path, false);
     app().settle();
-    auto goals = std::dynamic_pointer_cast<GoalsViewController>(app().topViewController());
+    auto option = profile->profileOptionsCollectionView->cellForItem(path);
+    EXPECT_TRUE(option && app().tap(option));
+    settleRunLoop(app(), 0.5);
+    auto goals = std::dynamic_pointer_cast<GoalsViewController>(navigation->topViewController());
     EXPECT_TRUE(goals);
     return goals;
   }
@@ -218,6 +243,10 @@ TEST_F(GoalsScreenTest, SaveIsOnlyForAChangeAndOffAgainWhenItIsUndone) {
 }
 
 TEST_F(GoalsScreenTest, TheProfilesGoalsAreSavedUnsyncedThenUploadedWithTheProfile) {
+  // A user past the first start: the app opens on the tab bar.
+  markTutorialsSeen();
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
   start("kg", [](UserGoals& g) {
     g.setSteps(6000);
     g.setSystolic(130);
@@ -236,7 +265,14 @@ TEST_F(GoalsScreenTest, TheProfilesGoalsAreSavedUnsyncedThenUploadedWithTheProfi
   EXPECT_EQ(goals->sleepMinutesTextField->text(), "30 " + vantaline::localized("def_min"));
   const size_t before = userPosts().size();
   app().settle();
-  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  // The tab's own navigation bar.
+  auto* navigation = goals->navigationController();
+  ASSERT_TRUE(navigation);
+  std::shared_ptr<platform::ui::Button> save;
+  for (const auto& button : navigation->navigationBar()->rightButtons())
+    if (button->currentTitle() == vantaline::localized("def_save"))
+      save = button;
+  ASSERT_TRUE(save && app().tap(save));
   auto saved = storedGoals();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->steps(), 9000);
@@ -249,7 +285,7 @@ TEST_F(GoalsScreenTest, TheProfilesGoalsAreSavedUnsyncedThenUploadedWithTheProfi
   EXPECT_EQ(sent["sleep"], Value("450"));
   EXPECT_EQ(sent["sys"], Value("130"));
   EXPECT_TRUE(storedGoals()->isSynced()) << "the accepted upload marks the goals synced";
-  EXPECT_FALSE(std::dynamic_pointer_cast<GoalsViewController>(app().topViewController()))
+  EXPECT_FALSE(std::dynamic_pointer_cast<GoalsViewController>(navigation->topViewController()))
       << "the profile's goals screen pops itself";
 }
 

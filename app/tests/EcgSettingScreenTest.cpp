@@ -241,6 +241,49 @@ TEST_F(EcgSettingScreenTest, DropDownsListTheirEntriesAndRecordTheChoice) {
   EXPECT_EQ(screen->viewModel.paperSize, paperSize);
 }
 
+// A finger on a drop-down row's name opens what its drop-down button opens; a switch row and
+// the week days take taps on their own controls only, the rows themselves are no choice.
+TEST_F(EcgSettingScreenTest, ARowTapDoesWhatItsControlDoes) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  setReminder(*screen, true);
+  struct Case {
+    int section, row;
+    std::optional<int> pickerType;  // none: the reminder's time pop-up
+  };
+  for (const Case& c :
+       {Case{0, 0, 0}, Case{1, 2, std::nullopt}, Case{2, 0, 5}, Case{2, 1, 6}, Case{2, 2, 7}}) {
+    SCOPED_TRACE(std::to_string(c.section) + "." + std::to_string(c.row));
+    screen->ekgSettingTableView->scrollToRow({c.section, c.row},
+                                             platform::ui::TableViewScrollPosition::middle, false);
+    auto cell = row(*screen, c.section, c.row);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().tap(cell->lblOptionName));
+    app().settle();
+    if (c.pickerType) {
+      auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+          vantaline::SwiftCustomMessage::current());
+      ASSERT_TRUE(picker) << "the row opens its choices";
+      EXPECT_EQ(picker->pickerType, c.pickerType);
+    } else {
+      EXPECT_EQ(vantaline::SwiftCustomMessage::current(), screen->timePickerView);
+    }
+    vantaline::SwiftCustomMessage::dismissCurrent();
+    app().settle();
+  }
+  for (const auto ip : {platform::ui::IndexPath{0, 1}, platform::ui::IndexPath{1, 0},
+                        platform::ui::IndexPath{1, 1}}) {
+    screen->ekgSettingTableView->scrollToRow(ip, platform::ui::TableViewScrollPosition::middle,
+                                             false);
+    app().settle();
+    auto cell = screen->ekgSettingTableView->cellForRow(ip);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->selectionStyle, platform::ui::TableViewCellSelectionStyle::none)
+        << ip.section << "." << ip.row;
+  }
+  EXPECT_TRUE(screen->viewModel.isEKGReminder);
+}
+
 TEST_F(EcgSettingScreenTest, ReminderNeedsADayAndSaveStoresIt) {
   auto screen = open();
   ASSERT_TRUE(screen);

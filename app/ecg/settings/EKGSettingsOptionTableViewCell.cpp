@@ -91,6 +91,9 @@ void EKGSettingsOptionTableViewCell::configure(const platform::Dictionary& optio
   show(lblOptionName, !isSwitch);
   show(lblOptionSelectedValue, !isSwitch);
   show(lblSegmentedOptionName, isSwitch);
+  // A switch row's on and off take the taps; a drop-down row opens its choices from anywhere.
+  selectionStyle = isSwitch ? platform::ui::TableViewCellSelectionStyle::none
+                            : platform::ui::TableViewCellSelectionStyle::default_;
   if (lblOptionSelectedValue)
     lblOptionSelectedValue->setText("");
   if (btnDropDown)

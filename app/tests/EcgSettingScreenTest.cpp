@@ -267,6 +267,19 @@ TEST_F(EcgSettingScreenTest, ARowTapDoesWhatItsControlDoes) {
       EXPECT_EQ(picker->pickerType, c.pickerType);
     } else {
       EXPECT_EQ(vantaline::SwiftCustomMessage::current(), screen->timePickerView);
+      // Its buttons close it, Set without a turned wheel as Cancel; each is a finger tall.
+      for (const auto& button :
+           {screen->timePickerView->cancelButton, screen->timePickerView->setButton}) {
+        EXPECT_GE(button->frame().height(), 44) << button->currentTitle();
+        if (vantaline::SwiftCustomMessage::current() != screen->timePickerView) {
+          ASSERT_TRUE(app().tap(cell->lblOptionName));
+          app().settle();
+        }
+        ASSERT_EQ(vantaline::SwiftCustomMessage::current(), screen->timePickerView);
+        ASSERT_TRUE(app().tap(button));
+        app().settle();
+        EXPECT_FALSE(vantaline::SwiftCustomMessage::current()) << button->currentTitle();
+      }
     }
     vantaline::SwiftCustomMessage::dismissCurrent();
     app().settle();

@@ -1032,6 +1032,8 @@ std::vector<Target> targets(bool offerTabs = true) {
                   return app.tap(cell);
                 },
                 "collection " + ownerName(*view) + " " + std::to_string(s));
+            // A collection that takes no selection ignores a tap on its items, as a table does.
+            out.back().quiet = !collection->allowsSelection;
           }
         }
         return;

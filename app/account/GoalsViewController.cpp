@@ -183,7 +183,7 @@ void GoalsViewController::viewDidLoad() {
             return;
           screen->view()->endEditing(true);
           if (screen->sleepPickerOuterView && !screen->sleepPickerOuterView->isHidden())
-            screen->sleepPickerOuterView->setHidden(true);
+            screen->setSleepPickerShown(false);
         }));
 }
 
@@ -539,7 +539,18 @@ void GoalsViewController::toggleSleepPicker() {
   gsTrack("YOUR_GOAL_SLEEP_PICKER_ACTION");
   view()->endEditing(true);
   if (sleepPickerOuterView)
-    sleepPickerOuterView->setHidden(!sleepPickerOuterView->isHidden());
+    setSleepPickerShown(sleepPickerOuterView->isHidden());
+}
+
+void GoalsViewController::setSleepPickerShown(bool shown) {
+  if (!sleepPickerOuterView || sleepPickerOuterView->isHidden() == !shown)
+    return;
+  sleepPickerOuterView->setHidden(!shown);
+  // The stacks around the wheels take their height again, and the scrolled height follows.
+  if (sleepInputView)
+    sleepInputView->invalidateIntrinsicContentSize();
+  if (view())
+    view()->setNeedsLayout();
 }
 
 void GoalsViewController::applyChangeRule() {
@@ -584,13 +595,11 @@ void GoalsViewController::textFieldDidBeginEditing(platform::ui::TextField& fiel
   if (&field == stepsTextField.get()) {
     if (stepsErrorView)
       stepsErrorView->setHidden(true);
-    if (sleepPickerOuterView)
-      sleepPickerOuterView->setHidden(true);
+    setSleepPickerShown(false);
   } else if (&field == weightTextField.get()) {
     if (weightErrorView)
       weightErrorView->setHidden(true);
-    if (sleepPickerOuterView)
-      sleepPickerOuterView->setHidden(true);
+    setSleepPickerShown(false);
     const std::string text = field.text();
     if (text.find(' ') != std::string::npos)
       field.setText(text.substr(0, text.find(' ')));
@@ -689,8 +698,7 @@ bool GoalsViewController::textFieldShouldReturn(platform::ui::TextField& field) 
     stepsTextField->becomeFirstResponder();
   } else if (&field == stepsTextField.get()) {
     view()->endEditing(true);
-    if (sleepPickerOuterView)
-      sleepPickerOuterView->setHidden(false);
+    setSleepPickerShown(true);
   } else if (&field == weightTextField.get()) {
     view()->endEditing(true);
     if (viewType == ViewType::add)

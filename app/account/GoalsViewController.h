@@ -142,6 +142,8 @@ class GoalsViewController : public BaseViewController,
   std::optional<std::string> weightErrorFromFields();
   void showError(const std::shared_ptr<ErrorView>& view, const std::string& message);
   void toggleSleepPicker();
+  // Shows or hides the sleep wheels; the inputs and the scrolled height grow or shrink with them.
+  void setSleepPickerShown(bool shown);
   bool isStonesProfile() const;
   double kilogramsOfFields() const;
   bool picked_ = false;

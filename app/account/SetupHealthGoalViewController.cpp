@@ -530,7 +530,11 @@ int SetHealthGoals::validateAndSaveGoals() {
       valid = false;
     }
   }
-  auto saved = [this] { return saveGoals() ? kMayContinue | kSaved : 0; };
+  saveFailed = false;
+  auto saved = [this] {
+    saveFailed = !saveGoals();
+    return saveFailed ? 0 : kMayContinue | kSaved;
+  };
   if (sgHasText(weightTextField) || sgHasText(weightStTextField) || sgHasText(weightLbTextField)) {
     const UnitType unit = dataModel.weightMeasure.second;
     const double weight =
@@ -636,6 +640,8 @@ void SetupHealthGoalViewController::continueTapped() {
     return;
   const int result = cell->validateAndSaveGoals();
   if (!(result & SetHealthGoals::kMayContinue)) {
+    if (cell->saveFailed)
+      showAlert(localized("def_something_went_wrong"));
     return;
   }
   if (result & SetHealthGoals::kSaved)

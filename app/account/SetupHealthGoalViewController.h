@@ -80,6 +80,8 @@ class SetHealthGoals : public platform::ui::TableViewCell, public platform::ui::
   // Checks every entry (all errors shown at once); saves when something was entered and all is
   // valid. kMayContinue without saving when nothing was entered.
   int validateAndSaveGoals();
+  // Whether the last validateAndSaveGoals() found everything valid but could not store it.
+  bool saveFailed = false;
   void updateWeightFieldUnits();
   void selectWeightUnitSegment();
   void applyProfileWeightUnit();

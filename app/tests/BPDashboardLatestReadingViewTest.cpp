@@ -150,6 +150,8 @@ TEST_F(BPDashboardLatestReadingViewTest, WithoutReadingsTheCardShowsItsInstructi
   EXPECT_TRUE(view_->afibModeReadingView->isHidden());
   EXPECT_TRUE(view_->bpAfibNoReadingView->isHidden());
   EXPECT_EQ(view_->quorelViewHeightConstraint->constant(), 0);
+  EXPECT_TRUE(view_->quorelView->quorelView->isHidden())
+      << "no individual-readings button without a reading";
   EXPECT_EQ(view_->manualReadingButton->currentTitle(), localized("bp_manual_reading"));
   EXPECT_EQ(recorder_->count("reloaded"), 1u) << "the set-up's reload runs before the hand-over";
   // The add button, scrolled into sight, reaches the host; the diary has no reading to open.

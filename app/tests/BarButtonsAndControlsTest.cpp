@@ -166,6 +166,22 @@ TEST_F(BarButtonsAndControlsTest, AddOrEditModesAndTheRadioPicture) {
   button.setEditTitle(std::string("edit_goal"));
   EXPECT_EQ(button.attributedTitleForState(platform::ui::ControlState::normal)->string(),
             "Edit goal");
+  // Only the words are underlined: no line under the gap a title keeps beside its picture.
+  struct Underlined {
+    const char* title;
+    std::string marks;  // per character: '_' underlined, ' ' not
+  };
+  for (const auto& c : {Underlined{" Edit", " ____"}, Underlined{"Edit ", "____ "},
+                        Underlined{"  Sync all ", "  ________ "}, Underlined{"  ", "  "}}) {
+    button.setEditTitle(std::string(c.title));
+    auto drawn = button.attributedTitleForState(platform::ui::ControlState::normal);
+    ASSERT_TRUE(drawn);
+    EXPECT_EQ(drawn->string(), c.title) << "the title keeps its blanks";
+    std::string marks;
+    for (const auto& run : drawn->runs())
+      marks += std::string(run.text.size(), run.attributes.underline ? '_' : ' ');
+    EXPECT_EQ(marks, c.marks) << "\"" << c.title << "\"";
+  }
   button.setShowUnderline(false);
   button.setDefaultFont(false);
   auto attributes = button.titleAttributes();

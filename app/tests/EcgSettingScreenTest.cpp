@@ -189,33 +189,6 @@ TEST_F(EcgSettingScreenTest, ValueTexts) {
   }
 }
 
-// A drop-down row opens its list wherever the row is tapped, as its button does; a switch row is
-// worked by its switch alone and takes no selection.
-TEST_F(EcgSettingScreenTest, ARowTapOpensItsListAndASwitchRowTakesNoSelection) {
-  auto screen = open();
-  ASSERT_TRUE(screen);
-  setReminder(*screen, true);
-  struct Row {
-    int section, row;
-    bool list;
-  };
-  for (const Row& r : {Row{0, 0, true}, Row{0, 1, false}, Row{1, 0, false}, Row{1, 2, true},
-                       Row{2, 0, true}, Row{2, 1, true}, Row{2, 2, true}}) {
-    screen->ekgSettingTableView->scrollToRow({r.section, r.row},
-                                             platform::ui::TableViewScrollPosition::none, false);
-    auto cell = row(*screen, r.section, r.row);
-    ASSERT_TRUE(cell) << r.section << "." << r.row;
-    EXPECT_EQ(cell->selectionStyle == platform::ui::TableViewCellSelectionStyle::none, !r.list)
-        << r.section << "." << r.row;
-    ASSERT_TRUE(app().selectRow(screen->ekgSettingTableView, {r.section, r.row}));
-    app().settle();
-    EXPECT_EQ(vantaline::SwiftCustomMessage::current() != nullptr, r.list)
-        << r.section << "." << r.row;
-    vantaline::SwiftCustomMessage::dismissCurrent();
-    app().settle();
-  }
-}
-
 TEST_F(EcgSettingScreenTest, DropDownsListTheirEntriesAndRecordTheChoice) {
   auto screen = open();
   ASSERT_TRUE(screen);
@@ -266,6 +239,62 @@ TEST_F(EcgSettingScreenTest, DropDownsListTheirEntriesAndRecordTheChoice) {
   screen->pickerView(*picker, "Tabloid size", 6);
   EXPECT_EQ(paper->lblOptionSelectedValue->text(), "Tabloid size");
   EXPECT_EQ(screen->viewModel.paperSize, paperSize);
+}
+
+// A finger on a drop-down row's name opens what its drop-down button opens; a switch row and
+// the week days take taps on their own controls only, the rows themselves are no choice.
+TEST_F(EcgSettingScreenTest, ARowTapDoesWhatItsControlDoes) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  setReminder(*screen, true);
+  struct Case {
+    int section, row;
+    std::optional<int> pickerType;  // none: the reminder's time pop-up
+  };
+  for (const Case& c :
+       {Case{0, 0, 0}, Case{1, 2, std::nullopt}, Case{2, 0, 5}, Case{2, 1, 6}, Case{2, 2, 7}}) {
+    SCOPED_TRACE(std::to_string(c.section) + "." + std::to_string(c.row));
+    screen->ekgSettingTableView->scrollToRow({c.section, c.row},
+                                             platform::ui::TableViewScrollPosition::middle, false);
+    auto cell = row(*screen, c.section, c.row);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(app().tap(cell->lblOptionName));
+    app().settle();
+    if (c.pickerType) {
+      auto picker = std::dynamic_pointer_cast<vantaline::CustomDropDownPickerView>(
+          vantaline::SwiftCustomMessage::current());
+      ASSERT_TRUE(picker) << "the row opens its choices";
+      EXPECT_EQ(picker->pickerType, c.pickerType);
+    } else {
+      EXPECT_EQ(vantaline::SwiftCustomMessage::current(), screen->timePickerView);
+      // Its buttons close it, Set without a turned wheel as Cancel; each is a finger tall.
+      for (const auto& button :
+           {screen->timePickerView->cancelButton, screen->timePickerView->setButton}) {
+        EXPECT_GE(button->frame().height(), 44) << button->currentTitle();
+        if (vantaline::SwiftCustomMessage::current() != screen->timePickerView) {
+          ASSERT_TRUE(app().tap(cell->lblOptionName));
+          app().settle();
+        }
+        ASSERT_EQ(vantaline::SwiftCustomMessage::current(), screen->timePickerView);
+        ASSERT_TRUE(app().tap(button));
+        app().settle();
+        EXPECT_FALSE(vantaline::SwiftCustomMessage::current()) << button->currentTitle();
+      }
+    }
+    vantaline::SwiftCustomMessage::dismissCurrent();
+    app().settle();
+  }
+  for (const auto ip : {platform::ui::IndexPath{0, 1}, platform::ui::IndexPath{1, 0},
+                        platform::ui::IndexPath{1, 1}}) {
+    screen->ekgSettingTableView->scrollToRow(ip, platform::ui::TableViewScrollPosition::middle,
+                                             false);
+    app().settle();
+    auto cell = screen->ekgSettingTableView->cellForRow(ip);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->selectionStyle, platform::ui::TableViewCellSelectionStyle::none)
+        << ip.section << "." << ip.row;
+  }
+  EXPECT_TRUE(screen->viewModel.isEKGReminder);
 }
 
 TEST_F(EcgSettingScreenTest, ReminderNeedsADayAndSaveStoresIt) {

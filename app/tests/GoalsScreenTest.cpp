@@ -9,6 +9,7 @@
 
 #include "account/GoalsViewController.h"
 #include "account/ProfileViewController.h"
+#include "account/ProfileViewModel.h"
 #include "data/DataManager.h"
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
@@ -16,6 +17,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationItem.h"
@@ -26,8 +28,11 @@
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/CompositionRoot.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/DefaultTextField.h"
@@ -82,17 +87,38 @@ class GoalsScreenTest : public AnalyticsAppTest {
     vantaline::launchApplication();
     settleRunLoop(app());
   }
-  // The profile tab's Goals option.
+  // The started app's profile tab, its Goals option tapped.
   std::shared_ptr<GoalsViewController> openFromProfile() {
-    auto profile =
-        platform::ui::Storyboard::named("Profile")->instantiate<vantaline::ProfileViewController>(
-            "ProfileViewController");
-    EXPECT_TRUE(profile);
-    app().show(vantaline::BaseNavigationController::make(profile));
+    EXPECT_TRUE(vantaline::dashboardTabBarRoot()) << "the app started on the tab bar";
+    vantaline::BaseViewController::showProfileTab();
     app().settle();
-    profile->performSegueWithIdentifier("GoalsViewController");
+    auto tabs = vantaline::dashboardTabBarRoot();
+    auto navigation = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(
+                                 tabs->selectedViewController())
+                           : nullptr;
+    auto profile = navigation && !navigation->viewControllers().empty()
+                       ? std::dynamic_pointer_cast<vantaline::ProfileViewController>(
+                             navigation->viewControllers().front())
+                       : nullptr;
+    EXPECT_TRUE(profile) << "the profile tab";
+    if (!profile)
+      return nullptr;
+    const auto& options = profile->viewModel->profileOptions;
+    std::optional<size_t> row;
+    for (size_t i = 0; i < options.size(); ++i)
+      if (options[i][vantaline::ProfileViewModel::KEY_PROFILE_IDENTIFIER] ==
+          Value("GoalsViewController"))
+        row = i;
+    EXPECT_TRUE(row) << "the profile offers the goals";
+    if (!row)
+      return nullptr;
+    const platform::ui::IndexPath path(0, static_cast<int64_t>(*row));
+    profile->profileOptionsCollectionView->scrollToItem(path, false);
     app().settle();
-    auto goals = std::dynamic_pointer_cast<GoalsViewController>(app().topViewController());
+    auto option = profile->profileOptionsCollectionView->cellForItem(path);
+    EXPECT_TRUE(option && app().tap(option));
+    settleRunLoop(app(), 0.5);
+    auto goals = std::dynamic_pointer_cast<GoalsViewController>(navigation->topViewController());
     EXPECT_TRUE(goals);
     return goals;
   }
@@ -217,6 +243,10 @@ TEST_F(GoalsScreenTest, SaveIsOnlyForAChangeAndOffAgainWhenItIsUndone) {
 }
 
 TEST_F(GoalsScreenTest, TheProfilesGoalsAreSavedUnsyncedThenUploadedWithTheProfile) {
+  // A user past the first start: the app opens on the tab bar.
+  markTutorialsSeen();
+  platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
   start("kg", [](UserGoals& g) {
     g.setSteps(6000);
     g.setSystolic(130);
@@ -235,7 +265,14 @@ TEST_F(GoalsScreenTest, TheProfilesGoalsAreSavedUnsyncedThenUploadedWithTheProfi
   EXPECT_EQ(goals->sleepMinutesTextField->text(), "30 " + vantaline::localized("def_min"));
   const size_t before = userPosts().size();
   app().settle();
-  ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+  // The tab's own navigation bar.
+  auto* navigation = goals->navigationController();
+  ASSERT_TRUE(navigation);
+  std::shared_ptr<platform::ui::Button> save;
+  for (const auto& button : navigation->navigationBar()->rightButtons())
+    if (button->currentTitle() == vantaline::localized("def_save"))
+      save = button;
+  ASSERT_TRUE(save && app().tap(save));
   auto saved = storedGoals();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->steps(), 9000);
@@ -248,7 +285,7 @@ TEST_F(GoalsScreenTest, TheProfilesGoalsAreSavedUnsyncedThenUploadedWithTheProfi
   EXPECT_EQ(sent["sleep"], Value("450"));
   EXPECT_EQ(sent["sys"], Value("130"));
   EXPECT_TRUE(storedGoals()->isSynced()) << "the accepted upload marks the goals synced";
-  EXPECT_FALSE(std::dynamic_pointer_cast<GoalsViewController>(app().topViewController()))
+  EXPECT_FALSE(std::dynamic_pointer_cast<GoalsViewController>(navigation->topViewController()))
       << "the profile's goals screen pops itself";
 }
 
@@ -305,6 +342,45 @@ TEST_F(GoalsScreenTest, TheSetUpStepUploadsFirstUnlessTheUserIsFullOffline) {
   }
 }
 
+// A write that fails (a full disk) keeps the screen and says so: neither the profile's Save nor
+// the set-up's next step goes on or uploads, and the stored goals stay as they were.
+TEST_F(GoalsScreenTest, AFailedWriteKeepsTheScreenAndSaysSomethingWentWrong) {
+  for (const ViewType type : {ViewType::profile, ViewType::add}) {
+    SCOPED_TRACE(type == ViewType::profile ? "profile" : "set-up");
+    start("kg", [](UserGoals& g) {
+      g.setSteps(6000);
+      g.setSystolic(130);
+      g.setDiastolic(85);
+    });
+    auto goals = open(type);
+    ASSERT_TRUE(goals);
+    replaceText(goals->stepsTextField, "9000");
+    app().settle();
+    {
+      FullDisk full;
+      if (type == ViewType::profile) {
+        ASSERT_TRUE(app().tapBarButton(vantaline::localized("def_save")));
+      } else {
+        goals->scrollView->scrollRectToVisible(
+            goals->deviceSetupButton->convertRectTo(goals->deviceSetupButton->bounds(),
+                                                    goals->scrollView.get()),
+            false);
+        app().settle();
+        ASSERT_TRUE(app().tap(goals->deviceSetupButton));
+      }
+      app().settle();
+    }
+    settleRunLoop(app());
+    EXPECT_TRUE(app().topViewController() == goals) << "the screen stays";
+    EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+    EXPECT_EQ(storedGoals()->steps(), 6000);
+    EXPECT_TRUE(userPosts().empty()) << "nothing is uploaded";
+    platform::ui::MessagePresenter::shared().hideAll();
+    TearDown();
+    SetUp();
+  }
+}
+
 TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
   struct Case {
     const char* unit;
@@ -343,14 +419,23 @@ TEST_F(GoalsScreenTest, AnOutOfRangeWeightShowsItsUnitsMessageForALook) {
   }
 }
 
-// On a phone the first set-up's inputs are taller than the screen: its buttons below are reached
-// by scrolling. Skip asks first; Cancel stays, Continue goes on without goals.
+// The first set-up's description takes the height of its text, the inputs follow it. With the
+// sleep wheels open the inputs are taller than a phone's screen: the buttons below are reached by
+// scrolling. Skip asks first; Cancel stays, Continue goes on without goals.
 TEST_F(GoalsScreenTest, TheSetUpsButtonsBelowAPhonesScreenAreReachedAndSkipAsksFirst) {
   start("kg", nullptr, "NL", true);
   auto goals = open(ViewType::add);
   ASSERT_TRUE(goals);
   auto scroll = goals->scrollView;
   ASSERT_TRUE(scroll);
+  const auto description = goals->goalDescriptionOuterView->frame();
+  EXPECT_LE(description.height(), 40) << "two lines at most";
+  EXPECT_EQ(goals->bloodpressureInputView->frame().minY(), description.maxY() + 16)
+      << "the inputs follow the description";
+  ASSERT_TRUE(app().tap(goals->sleepHoursTextField));
+  app().settle();
+  ASSERT_FALSE(goals->sleepPickerOuterView->isHidden());
+  EXPECT_EQ(goals->sleepPickerOuterView->frame().height(), 180) << "the wheels open at full height";
   for (const auto& button : {goals->deviceSetupButton, goals->skipButton}) {
     const auto rect = button->convertRectTo(button->bounds(), scroll.get());
     EXPECT_GT(rect.maxY(), scroll->bounds().height()) << "below the screen";

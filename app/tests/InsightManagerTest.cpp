@@ -11,6 +11,8 @@
 #include "insights/InsightManager.h"
 #include "insights/UserInsight.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/graphics/Image.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/ActivityTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "user/UserProfileManager.h"
@@ -61,6 +63,16 @@ class InsightItems {
         platform::files::writeFileAtomically(root_ / "InsightItems.plist", *xml);
     }
     platform::Bundle::setResourceRoot(root_);
+  }
+  // A one-pixel picture at `path` (without its ".png") below the resources.
+  void addPicture(const std::string& path) {
+    platform::graphics::Image image(1, 1);
+    image.setPixel(0, 0, {90, 90, 90, 255});
+    auto png = image.pngData();
+    ASSERT_TRUE(png);
+    const auto file = root_ / (path + ".png");
+    ASSERT_TRUE(platform::files::createDirectories(file.parent_path()));
+    ASSERT_TRUE(platform::files::writeFileAtomically(file, *png));
   }
   ~InsightItems() {
     platform::Bundle::setResourceRoot(original_);
@@ -206,6 +218,29 @@ TEST_F(InsightManagerTest, TheDictionaryFillsEachFieldFromItsKeyOfTheRightType) 
       {"message", Value("Walk more")}, {"name", Value("steps")}, {"title", Value("Keep going")}});
   EXPECT_EQ(std::make_tuple(texts.message(), texts.name(), texts.title()),
             std::make_tuple("Walk more", "steps", "Keep going"));
+}
+
+// A vital's insight shows its region's picture from the region's "History" folder when the
+// region has a picture bundle of its own that holds it; otherwise the picture's plain name.
+TEST_F(InsightManagerTest, AVitalInsightTakesItsRegionsHistoryPictureWhereThereIsOne) {
+  InsightItems resources(Array{});
+  resources.addPicture("EUAssets.bundle/History/Sleep.imageset/Sleep");
+  struct Case {
+    const char* country;
+    int64_t type;
+    std::optional<std::string> image;
+  };
+  const Case cases[] = {
+      {"DE", 134, "EUAssets.bundle/History/Sleep.imageset/Sleep"},
+      {"DE", 132, "BP"},  // the region's bundle lacks it
+      {"DE", 137, std::nullopt},
+      {"US", 134, "Sleep"},  // the region shows the main pictures
+  };
+  for (const auto& c : cases) {
+    vantaline::RegionSettingsManager::shared().setSelectedCountry(std::string(c.country));
+    const UserInsight made(Dictionary{{"typeCode", Value(c.type)}});
+    EXPECT_EQ(made.image(), c.image) << c.country << " " << c.type;
+  }
 }
 
 // One insight per type: a later one of a type replaces every field of the stored one; the

@@ -164,6 +164,8 @@ TEST_F(PulsorMobileScreenTest, DotsJoinTheStepsAndAReusedRowShowsThemAgain) {
     ASSERT_TRUE(cell);
     EXPECT_EQ(!cell->topDotView->isHidden(), expected[i].top) << i;
     EXPECT_EQ(!cell->bottomDotView->isHidden(), expected[i].bottom) << i;
+    EXPECT_EQ(cell->selectionStyle, platform::ui::TableViewCellSelectionStyle::none)
+        << "a step is an instruction, no choice to tap";
   }
   // Cells of the last and first row handed to other rows show their dots as those rows ask.
   auto& table = *three->introductionListTableView;

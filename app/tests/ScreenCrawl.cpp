@@ -46,6 +46,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -975,6 +976,9 @@ std::vector<Target> targets(bool offerTabs = true) {
         const std::string owner = ownerName(*view);
         add(view->className() + " \"" + label + "\" in " + owner, label, tapOf(view), std::string(),
             !barName.empty() && owner == barName, view);
+        // A date picker changes when its wheels are turned, not on a tap (turning is left to
+        // tests).
+        out.back().quiet = std::dynamic_pointer_cast<ui::DatePicker>(view) != nullptr;
         if (out.back().main && !offerTabs)
           out.pop_back();
         return;
@@ -1032,6 +1036,8 @@ std::vector<Target> targets(bool offerTabs = true) {
                   return app.tap(cell);
                 },
                 "collection " + ownerName(*view) + " " + std::to_string(s));
+            // A collection that takes no selection ignores a tap on its items, as a table does.
+            out.back().quiet = !collection->allowsSelection;
           }
         }
         return;

@@ -25,6 +25,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/VitalDataTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DefaultTextField.h"
 #include "ui/ErrorView.h"
@@ -172,6 +173,22 @@ TEST_F(SetupHealthGoalTest, AStoredSleepGoalIsKeptBySaving) {
   ASSERT_TRUE(goals);
   EXPECT_EQ(goals->steps(), 7000);
   EXPECT_EQ(goals->sleepGoal(), 400);
+}
+
+// A write that fails (a full disk) keeps the set-up and says so; nothing is uploaded.
+TEST_F(SetupHealthGoalTest, AFailedWriteKeepsTheSetUpAndSaysSomethingWentWrong) {
+  start();
+  const size_t before = userPosts();
+  typeInto(form_->stepsValue, "9000");
+  {
+    FullDisk full;
+    tapContinue();
+  }
+  settleRunLoop(app());
+  EXPECT_EQ(continued_, 0) << "the screen stays";
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  EXPECT_FALSE(storedGoals());
+  EXPECT_EQ(userPosts(), before) << "no profile sync";
 }
 
 TEST_F(SetupHealthGoalTest, SystolicWithoutDiastolicShowsThePressureErrorAndStays) {

@@ -392,6 +392,161 @@ TEST_F(TermsAcceptanceTest, AFullOfflineSignUpGoesThroughTheGoalSetUpSignedIn) {
   EXPECT_EQ(indexOf("POST /user"), requested().size()) << "a full-offline user uploads nothing";
 }
 
+// Every road of a new user's first start goes through the questions and the goal set-up, typed
+// (steps 9000) or skipped, to the start's routing: a new cloud user accepting the terms, a
+// full-offline sign-up, and a full-offline user whose set-up is still due when the app starts
+// again. The set-up is then marked seen and the user stays signed in; a cloud user's next profile
+// upload carries the goals (and they count as synced after it), a full-offline user's goals stay
+// on the phone. Users without a device go on to add one; the returning user with a paired monitor
+// lands on the dashboard.
+TEST_F(TermsAcceptanceTest, EachNewUsersRoadGoesThroughTheGoalSetUpToTheFirstScreen) {
+  enum class Road { cloudTerms, fullOfflineSignUp, fullOfflineNextStart };
+  struct Case {
+    const char* name;
+    Road road;
+    bool cloud;
+    const char* landing;
+  };
+  const Case cases[] = {
+      {"a new cloud user accepts the terms", Road::cloudTerms, true,
+       "PairingDeviceSelectionViewController"},
+      {"a full-offline sign-up", Road::fullOfflineSignUp, false,
+       "PairingDeviceSelectionViewController"},
+      {"a full-offline user's next start", Road::fullOfflineNextStart, false,
+       "DashboardTabBarViewController"},
+  };
+  // The screen on top of the app's window, inside navigation and tab containers.
+  auto shown = [&]() -> std::string {
+    auto root = delegate_ ? delegate_->window()->rootViewController() : nullptr;
+    if (std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(root))
+      return "DashboardTabBarViewController";
+    auto screen = root;
+    while (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
+      screen = navigation->topViewController();
+    return screen ? screen->storyboardIdentifier() : "nothing";
+  };
+  auto topScreen = [&]() -> std::shared_ptr<platform::ui::ViewController> {
+    auto screen = delegate_ ? delegate_->window()->rootViewController() : nullptr;
+    while (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
+      screen = navigation->topViewController();
+    return screen;
+  };
+  bool first = true;
+  for (const Case& c : cases)
+    for (const bool skip : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (skip ? ", skipped" : ", steps 9000"));
+      if (!first) {
+        TearDown();
+        SetUp();
+      }
+      first = false;
+      switch (c.road) {
+        case Road::cloudTerms: {
+          // The started app's sign-in has just signed the new account in and shows the terms.
+          auto terms = openTerms("US", true, TermsAndConditionScreenFlow::signIn);
+          existingUser("nia.cloud@example.com");
+          storeProfileAfterLaunch("nia.cloud@example.com");
+          ASSERT_FALSE(vantaline::UserGoals::current("nia.cloud@example.com")) << "a new user";
+          for (int64_t id : {1, 2, 3})
+            tick(*terms, id);
+          ASSERT_TRUE(app().tap(terms->agreeButton));
+          settleRunLoop(app(), 10);
+          break;
+        }
+        case Road::fullOfflineSignUp: {
+          selectCountry("NL");
+          delegate_ = vantaline::launchApplication();
+          settleRunLoop(app());
+          auto signUp = platform::ui::Storyboard::named("Account")
+                            ->instantiate<vantaline::SignUpViewController>("SignUpViewController");
+          ASSERT_TRUE(signUp);
+          navigation_ = std::make_shared<vantaline::BaseNavigationController>();
+          navigation_->setViewControllers(
+              {std::make_shared<vantaline::BaseViewController>(), signUp}, false);
+          delegate_->window()->setRootViewController(navigation_);
+          settleRunLoop(app(), 2);
+          signUp->nameTextField->setText("Nel Offline");
+          signUp->emailTextField->setText("nel.offline@example.com");
+          signUp->passwordTextField->setText("Quiet#Lamp-42");
+          signUp->confirmPasswordTextField->setText("Quiet#Lamp-42");
+          signUp->didSelectCountryCode("NL");
+          ASSERT_TRUE(app().tap(signUp->nextButton));
+          settleRunLoop(app(), 5);
+          break;
+        }
+        case Road::fullOfflineNextStart: {
+          // The local account and a paired monitor, as an earlier start left the phone, the
+          // set-up not yet seen.
+          selectCountry("NL");
+          ASSERT_TRUE(vantaline::UserProfileManager::signInAsOfflineUser(
+              std::make_shared<vantaline::UserAccount>()));
+          vantaline::ConnectedDevice device;
+          device.setDeviceLocalName("bpm_00000151_aa");
+          device.setUuid("U1");
+          device.setApp(vantaline::ConnectedDevice::thisAppMarker);
+          device.setIsActive(1);
+          store(device);
+          delegate_ = vantaline::launchApplication();
+          settleRunLoop(app());
+          break;
+        }
+      }
+      auto about =
+          std::dynamic_pointer_cast<vantaline::TellUsAboutYourSelfViewController>(topScreen());
+      ASSERT_TRUE(about) << "the questions come first, not " << shown();
+      ASSERT_TRUE(app().tap(about->continueBtn));
+      settleRunLoop(app());
+      auto goals = std::dynamic_pointer_cast<vantaline::SetupHealthGoalViewController>(topScreen());
+      ASSERT_TRUE(goals) << "the goal set-up follows the questions, not " << shown();
+      goals->setGoalTableView->scrollToRow({0, 1}, platform::ui::TableViewScrollPosition::bottom,
+                                           false);
+      app().settle();
+      auto form = goals->form();
+      ASSERT_TRUE(form);
+      const size_t sentBefore = standIn().journal().size();
+      if (skip) {
+        ASSERT_TRUE(app().tap(form->skipBtn));
+      } else {
+        ASSERT_TRUE(app().type(form->stepsValue, "9000"));
+        ASSERT_TRUE(app().tap(form->continueBtn));
+      }
+      settleRunLoop(app(), 10);
+      app().advance(1);
+      settleRunLoop(app(), 10);
+
+      EXPECT_EQ(shown(), c.landing);
+      EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("isProfileSetupScreenVisited"));
+      EXPECT_TRUE(vantaline::Authentication::isUserLoggedIn()) << "the user stays signed in";
+      auto stored =
+          vantaline::UserGoals::current(vantaline::UserProfileManager::currentUserEmail());
+      if (skip) {
+        EXPECT_TRUE(!stored || stored->steps() != 9000) << "Skip saves nothing typed";
+      } else {
+        ASSERT_TRUE(stored);
+        EXPECT_EQ(stored->steps(), 9000);
+        EXPECT_EQ(stored->isSynced(), c.cloud) << "synced by the upload, and only by it";
+      }
+      // The goals of the profile uploads sent after the set-up.
+      std::vector<Dictionary> uploaded;
+      const auto journal = standIn().journal();
+      for (size_t i = sentBefore; i < journal.size(); ++i)
+        if (journal[i].method == "POST" && journal[i].path == "/user")
+          if (auto body = platform::Json::parse(journal[i].body); body && body->asDictionary())
+            if (const auto* sent = body->asDictionary()->get("goals").asDictionary())
+              uploaded.push_back(*sent);
+      if (!c.cloud) {
+        EXPECT_EQ(indexOf("POST /user"), requested().size())
+            << "a full-offline user uploads nothing";
+      } else if (skip) {
+        for (const auto& sent : uploaded)
+          EXPECT_NE(sent.get("steps"), Value("9000")) << "nothing typed is uploaded";
+      } else {
+        ASSERT_FALSE(uploaded.empty()) << "the set-up's goals go up with the profile";
+        EXPECT_EQ(uploaded.front().get("steps"), Value("9000"));
+      }
+    }
+}
+
 TEST_F(TermsAcceptanceTest, TheStudyPolicyComesBeforeTheSignUpWhenTheServiceAsksForIt) {
   platform::UserDefaults::standard()->setBool(true, "showStudyPolicy");
   auto terms = openTerms("US", false, TermsAndConditionScreenFlow::signIn);

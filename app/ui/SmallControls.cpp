@@ -75,10 +75,34 @@ platform::graphics::TextAttributes CustomAddOrEditButton::titleAttributes() cons
   return attributes;
 }
 
+namespace {
+
+// The title in the button's attributes; blanks around the words (a gap after the pencil) are
+// not underlined, so no line runs out beside the text.
+platform::graphics::AttributedString buttonTitle(const std::string& text,
+                                                 const platform::graphics::TextAttributes& style) {
+  platform::graphics::AttributedString title;
+  if (!style.underline)
+    return title.append(text, style);
+  auto blank = style;
+  blank.withUnderline(false);
+  const size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos)
+    return title.append(text, blank);
+  const size_t last = text.find_last_not_of(' ');
+  if (first > 0)
+    title.append(text.substr(0, first), blank);
+  title.append(text.substr(first, last - first + 1), style);
+  if (last + 1 < text.size())
+    title.append(text.substr(last + 1), blank);
+  return title;
+}
+
+}  // namespace
+
 void CustomAddOrEditButton::showAddMode() {
   if (addTitle_)
-    setAttributedTitle(
-        platform::graphics::AttributedString(localized(*addTitle_), titleAttributes()));
+    setAttributedTitle(buttonTitle(localized(*addTitle_), titleAttributes()));
   if (addDayImage_)
     setImage(themedviews::regionOrAppImage(*addDayImage_, RegionImageFolder::dashboardSleep));
 }
@@ -86,8 +110,7 @@ void CustomAddOrEditButton::showAddMode() {
 void CustomAddOrEditButton::showEditMode() {
   if (editTitle_) {
     titleLabel()->adjustsFontSizeToFitWidth = true;
-    setAttributedTitle(
-        platform::graphics::AttributedString(localized(*editTitle_), titleAttributes()));
+    setAttributedTitle(buttonTitle(localized(*editTitle_), titleAttributes()));
   }
   if (editDayImage_)
     setImage(themedviews::regionOrAppImage(*editDayImage_, RegionImageFolder::dashboardSleep));

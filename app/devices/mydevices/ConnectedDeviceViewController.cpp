@@ -145,6 +145,8 @@ void ConnectedDeviceViewController::viewDidLoad() {
   devicesCollectionView =
       std::make_shared<platform::ui::CollectionView>(platform::ui::Rect(), layout);
   devicesCollectionView->accessibilityIdentifier = "connectedDevicesCollection";
+  // A card is no choice: its buttons and switch take the taps.
+  devicesCollectionView->allowsSelection = false;
   devicesCollectionView->registerCell(ConnectedDeviceCollectionViewCell::reuseIdentifierName, [] {
     return std::make_shared<ConnectedDeviceCollectionViewCell>();
   });

@@ -111,6 +111,8 @@ std::shared_ptr<platform::ui::TableViewCell> PulsorMobileViewController::cellFor
   const auto& steps = viewModel.ekgDeviceIntroMessageList;
   if (indexPath.row >= 0 && indexPath.row < static_cast<int>(steps.size()))
     cell->setIntroductionModel(steps[indexPath.row]);
+  // The steps are instructions: a tap on one chooses nothing.
+  cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
   // The first step has no dot above it and the last of several none below; a reused cell shows
   // every other dot again.
   const bool first = indexPath.row == 0;

@@ -235,6 +235,8 @@ std::shared_ptr<platform::ui::TableViewCell> EKGSettingViewController::cellForRo
     viewModel.applyDays(viewModel.ekgUserReminder.days());
     cell->configure(dayFlags());
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+    // Its day buttons take the taps: the row itself is no choice.
+    cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
     cell->dayButtonClickActionBlock = [weak, ip](platform::ui::Button& button) {
       if (auto screen = std::dynamic_pointer_cast<EKGSettingViewController>(weak.lock()))
         screen->dayButtonTapped(button.tag(), ip);
@@ -248,6 +250,14 @@ std::shared_ptr<platform::ui::TableViewCell> EKGSettingViewController::cellForRo
   cell->configure(entry, viewModel);
   cell->delegate = std::static_pointer_cast<EKGSettingsOptionCellDelegate>(sharedOf(*this));
   return cell;
+}
+
+void EKGSettingViewController::didSelectRowAt(platform::ui::TableView& table,
+                                              platform::ui::IndexPath ip) {
+  table.deselectRow(ip, true);
+  auto cell = optionCell(ip);
+  if (cell && cell->btnDropDown && !cell->btnDropDown->isHidden())
+    optionCellDidTapDropDown(*cell);
 }
 
 double EKGSettingViewController::heightForRowAt(platform::ui::TableView& table,
@@ -265,14 +275,6 @@ double EKGSettingViewController::heightForRowAt(platform::ui::TableView& table,
   const double description =
       measure.sizeThatFits({width, std::numeric_limits<double>::infinity()}).height;
   return std::max(tableViewRowEstimateHeight, 44 + description + 10);
-}
-
-void EKGSettingViewController::didSelectRowAt(platform::ui::TableView& table,
-                                              platform::ui::IndexPath ip) {
-  table.deselectRow(ip, true);
-  // A tap beside the drop-down button does what the button does.
-  if (auto cell = optionCell(ip); cell && cell->btnDropDown && !cell->btnDropDown->isHidden())
-    optionCellDidTapDropDown(*cell);
 }
 
 double EKGSettingViewController::heightForHeaderInSection(platform::ui::TableView&, int) {

@@ -73,7 +73,8 @@ class EKGSettingViewController : public BaseViewController,
                                                             platform::ui::IndexPath ip) override;
   // The name row and the description as it wraps; the weekday row is fixed.
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath ip) override;
-  void didSelectRowAt(platform::ui::TableView&, platform::ui::IndexPath ip) override;
+  // A tap on a drop-down row opens its choices as the row's drop-down button does.
+  void didSelectRowAt(platform::ui::TableView& table, platform::ui::IndexPath ip) override;
   double heightForHeaderInSection(platform::ui::TableView&, int) override;
   std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&,
                                                              int section) override;

@@ -84,9 +84,6 @@ void EKGSettingsOptionTableViewCell::configure(const platform::Dictionary& optio
                                         ? std::optional<int64_t>(idValue->longLongValue())
                                         : std::nullopt;
   const bool isSwitch = id == 1 || id == 2;
-  // A switch row is worked by its switch; a drop-down row opens its list wherever it is tapped.
-  selectionStyle = isSwitch ? platform::ui::TableViewCellSelectionStyle::none
-                            : platform::ui::TableViewCellSelectionStyle::default_;
   show(dropDownArrowView, !isSwitch);
   show(ekgOptionControlSegment, isSwitch);
   show(btnDropDown, !isSwitch);
@@ -94,6 +91,9 @@ void EKGSettingsOptionTableViewCell::configure(const platform::Dictionary& optio
   show(lblOptionName, !isSwitch);
   show(lblOptionSelectedValue, !isSwitch);
   show(lblSegmentedOptionName, isSwitch);
+  // A switch row's on and off take the taps; a drop-down row opens its choices from anywhere.
+  selectionStyle = isSwitch ? platform::ui::TableViewCellSelectionStyle::none
+                            : platform::ui::TableViewCellSelectionStyle::default_;
   if (lblOptionSelectedValue)
     lblOptionSelectedValue->setText("");
   if (btnDropDown)

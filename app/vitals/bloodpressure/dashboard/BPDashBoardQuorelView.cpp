@@ -26,11 +26,13 @@ BPDashBoardQuorelView::BPDashBoardQuorelView(platform::ui::Rect frame) : View(fr
 }
 
 void BPDashBoardQuorelView::reloadView() {
-  if (!viewModel || !viewModel->latestReading)
-    return;
-  const size_t count = viewModel->latestReading->quorel().size();
+  // Without a reading there are no single measurements to open: the row and its button hide.
+  const bool hasReading = viewModel && viewModel->latestReading;
+  const size_t count = hasReading ? viewModel->latestReading->quorel().size() : 0;
   if (quorelView)
     quorelView->setHidden(count < 1);
+  if (!hasReading)
+    return;
   if (quorelButton)
     quorelButton->setTitle(localized("bp_quorel_individual_readings_title") + " (" +
                            std::to_string(count) + ")");

@@ -8,6 +8,7 @@
 #include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 #include "ui/PickerPopupLayout.h"
+#include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -64,6 +65,11 @@ void CustomTimeSelectionView::setAction() {
 }
 
 void CustomTimeSelectionView::cancelAction() {
+  // Closed the way it was shown: as the current overlay message, or on the message overlay.
+  if (SwiftCustomMessage::current().get() == this) {
+    SwiftCustomMessage::dismissCurrent();
+    return;
+  }
   if (auto overlay = CustomMessageOverlay::shared().prepareController())
     overlay->dismissMessage();
 }
@@ -71,8 +77,9 @@ void CustomTimeSelectionView::cancelAction() {
 void CustomTimeSelectionView::layoutSubviews() {
   MessageView::layoutSubviews();
   const auto size = bounds().size;
-  cancelButton->setFrame(platform::ui::Rect(16, 8, 100, 36));
-  setButton->setFrame(platform::ui::Rect(size.width - 116, 8, 100, 36));
+  // 44 points tall for a finger; the titles stand where they did.
+  cancelButton->setFrame(platform::ui::Rect(16, 4, 100, 44));
+  setButton->setFrame(platform::ui::Rect(size.width - 116, 4, 100, 44));
   timePicker->setFrame(platform::ui::Rect(0, 52, size.width, size.height - 52));
 }
 

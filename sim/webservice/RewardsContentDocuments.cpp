@@ -47,22 +47,20 @@ Dictionary onboardingData() {
       Value(Dictionary{{"key", 2}, {"msg", "Pair your first device"}, {"points", 250}}),
       Value(Dictionary{{"key", 3}, {"msg", "Take your first reading"}, {"points", 1000}})};
   Dictionary earnMore{
-      {"bloodPressure",
-       category("Blood pressure", "Measure your blood pressure regularly.",
-                "Points are added once a day.",
-                Array{measuring(1, "Morning and evening readings", 20),
-                      measuring(2, "Seven days in a row", 1500)})},
-      {"ekg", category("EKG", "Record an EKG when you feel symptoms.",
-                       "Points are added once a day.",
-                       Array{measuring(1, "One EKG recording", 30)})},
+      {"bloodPressure", category("Blood pressure", "Measure your blood pressure regularly.",
+                                 "Points are added once a day.",
+                                 Array{measuring(1, "Morning and evening readings", 20),
+                                       measuring(2, "Seven days in a row", 1500)})},
+      {"ekg",
+       category("EKG", "Record an EKG when you feel symptoms.", "Points are added once a day.",
+                Array{measuring(1, "One EKG recording", 30)})},
       {"weight", category("Weight", "Weigh yourself every week.", "Points are added once a week.",
                           Array{measuring(1, "One weight reading", 10),
                                 measuring(2, "Four weeks in a row", 200)})}};
   return Dictionary{
       {"rewardsInfo", "Exchange your points for gift cards once you reach a reward step."},
-      {"rewards",
-       Value(Dictionary{{"country", "US"}, {"currency", "USD"}, {"cashValue", 5},
-                        {"points", 5000}})},
+      {"rewards", Value(Dictionary{
+                      {"country", "US"}, {"currency", "USD"}, {"cashValue", 5}, {"points", 5000}})},
       {"getStarted", Value(std::move(getStarted))},
       {"categories", Value(Array{Value("bloodPressure"), Value("ekg"), Value("weight")})},
       {"earnMore", Value(std::move(earnMore))}};

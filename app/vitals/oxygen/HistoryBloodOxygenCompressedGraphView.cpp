@@ -41,7 +41,7 @@ HistoryBloodOxygenCompressedGraphView::create(Rect frame) {
 }
 
 HistoryBloodOxygenCompressedGraphView::HistoryBloodOxygenCompressedGraphView(Rect frame)
-    : CompressedGraphOf(frame, kTraits) {}
+    : CompressedGraphOf(frame, oxygengraph::kTraits) {}
 
 const std::vector<EntryPtr>& HistoryBloodOxygenCompressedGraphView::currentEntries() const {
   static const std::vector<EntryPtr> none;

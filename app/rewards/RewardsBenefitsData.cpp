@@ -165,8 +165,8 @@ std::string RewardsBenefitsPageViewModel::totalIntroductoryPoints() const {
   for (const auto& item : rewardsBenefitsIntroductoryPointsList) {
     const int64_t points = item->rewardBenefitsIntroductoryPoints;
     if (__builtin_add_overflow(total, points, &total))
-      total = points > 0 ? std::numeric_limits<int64_t>::max()
-                         : std::numeric_limits<int64_t>::min();
+      total =
+          points > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
   }
   return std::to_string(total);
 }

@@ -31,9 +31,8 @@ constexpr const char* kHowToEarnScreen = "REWARDS_INTRODUCTION_4_SCREEN";
 
 template <class Cell>
 std::shared_ptr<Cell> cellFromNib() {
-  return std::dynamic_pointer_cast<Cell>(
-      platform::ui::Storyboard::nibNamed(Cell::reuseIdentifier)
-          ->instantiateNib(Cell::reuseIdentifier, nullptr));
+  return std::dynamic_pointer_cast<Cell>(platform::ui::Storyboard::nibNamed(Cell::reuseIdentifier)
+                                             ->instantiateNib(Cell::reuseIdentifier, nullptr));
 }
 
 template <class Cell>
@@ -87,7 +86,8 @@ void RewardsBenefitsIntroductionViewController::viewWillAppear(bool animated) {
   RewardsBenefitsPage::viewWillAppear(animated);
   benefitStackView->spacing = rewardsBenefitsStackSpacing();
   benefitStackView->setNeedsLayout();
-  if (auto top = std::dynamic_pointer_cast<BaseViewController>(topViewController(shared_from_this())))
+  if (auto top =
+          std::dynamic_pointer_cast<BaseViewController>(topViewController(shared_from_this())))
     ThemeUtility::configureTheme(*top);
 }
 
@@ -134,7 +134,8 @@ void RewardsBenefitsIntroductoryPointsTableViewCell::configureCell() {
   if (!rewardsBenefitsIntroductoryPointItem)
     return;
   introductoryPointsLabel->setText(
-      "+ " + rewardsPointsText(rewardsBenefitsIntroductoryPointItem->rewardBenefitsIntroductoryPoints));
+      "+ " +
+      rewardsPointsText(rewardsBenefitsIntroductoryPointItem->rewardBenefitsIntroductoryPoints));
   introductoryMsgLabel->setText(
       rewardsBenefitsIntroductoryPointItem->rewardBenefitsIntroductoryPointsMessage);
 }
@@ -165,9 +166,8 @@ void RewardsBenefitsIntroductoryPointsViewController::viewWillAppear(bool animat
   introductoryPointsTableView->reloadData();
 }
 
-int RewardsBenefitsIntroductoryPointsViewController::numberOfRowsInSection(
-    platform::ui::TableView&,
-    int) {
+int RewardsBenefitsIntroductoryPointsViewController::numberOfRowsInSection(platform::ui::TableView&,
+                                                                           int) {
   return viewModel ? static_cast<int>(viewModel->rewardsBenefitsIntroductoryPointsList.size()) : 0;
 }
 
@@ -196,9 +196,8 @@ double RewardsBenefitsIntroductoryPointsViewController::heightForRowAt(
   platform::ui::Label measure;
   measure.setFont(fontNamed("Lato-Regular", 15));
   measure.setNumberOfLines(0);
-  measure.setText(
-      viewModel->rewardsBenefitsIntroductoryPointsList[indexPath.row]
-          ->rewardBenefitsIntroductoryPointsMessage);
+  measure.setText(viewModel->rewardsBenefitsIntroductoryPointsList[indexPath.row]
+                      ->rewardBenefitsIntroductoryPointsMessage);
   return std::max(64.0, 40 + rewardspages::textHeight(measure, table.frame().size.width - 32));
 }
 
@@ -213,10 +212,9 @@ void RewardsHowToEarnMeasuringTableViewCell::configureCell() {
   if (!rewardsHowToEarnMeasuringItem)
     return;
   measuringInfoLabel->setText(rewardsHowToEarnMeasuringItem->rewardsHowToEarnMeasuringTitle);
-  measuringPointsLabel->setText(
-      Utilities::formatted(localized("rewards_get_started_points"),
-                           {rewardsPointsText(
-                               rewardsHowToEarnMeasuringItem->rewardsHowToEarnMeasuringPoints)}));
+  measuringPointsLabel->setText(Utilities::formatted(
+      localized("rewards_get_started_points"),
+      {rewardsPointsText(rewardsHowToEarnMeasuringItem->rewardsHowToEarnMeasuringPoints)}));
 }
 
 RewardsHowToEarnTableViewCell::RewardsHowToEarnTableViewCell() {
@@ -242,14 +240,17 @@ void RewardsHowToEarnTableViewCell::configureCell() {
     auto self = std::static_pointer_cast<RewardsHowToEarnTableViewCell>(shared_from_this());
     measuringTableView->setDataSource(
         std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
-    measuringTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
+    measuringTableView->setDelegate(
+        std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
   }
   if (!rewardsBenefitsHowToEarnItem)
     return;
-  howToEarnRewardsHeadingLabel->setText(rewardsBenefitsHowToEarnItem->rewardsBenefitsHowToEarnTitle);
+  howToEarnRewardsHeadingLabel->setText(
+      rewardsBenefitsHowToEarnItem->rewardsBenefitsHowToEarnTitle);
   howToEarnRewardsDescriptionLabel->setText(
       rewardsBenefitsHowToEarnItem->rewardsBenefitsHowToEarnHeader);
-  howToEarnRewardsFooterLabel->setText(rewardsBenefitsHowToEarnItem->rewardsBenefitsHowToEarnFooter);
+  howToEarnRewardsFooterLabel->setText(
+      rewardsBenefitsHowToEarnItem->rewardsBenefitsHowToEarnFooter);
   howToEarnRewardsImageView->setImage(
       platform::ui::imageNamed(rewardsBenefitsHowToEarnItem->imageName()));
 }
@@ -281,9 +282,9 @@ void RewardsHowToEarnTableViewCell::updateExpansion(int64_t row, int64_t expande
     rewardsDetailsView->setHidden(false);
     measuringTableView->reloadData();
     const bool fourInch = platform::ui::Screen::main().nativeBounds().size.height == 1136;
-    measuringTableViewHeight =
-        fourInch ? 200
-                 : innerHeight(rewardsBenefitsHowToEarnItem.get(), measuringTableView->frame().size.width);
+    measuringTableViewHeight = fourInch ? 200
+                                        : innerHeight(rewardsBenefitsHowToEarnItem.get(),
+                                                      measuringTableView->frame().size.width);
   } else {
     rewardsDetailsView->setHidden(true);
     measuringTableViewHeight = 0;
@@ -324,9 +325,9 @@ int RewardsHowToEarnTableViewCell::numberOfRowsInSection(platform::ui::TableView
 std::shared_ptr<platform::ui::TableViewCell> RewardsHowToEarnTableViewCell::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath indexPath) {
-  auto cell = std::dynamic_pointer_cast<RewardsHowToEarnMeasuringTableViewCell>(
-      table.dequeueReusableCell(RewardsHowToEarnMeasuringTableViewCell::reuseIdentifier,
-                                indexPath));
+  auto cell =
+      std::dynamic_pointer_cast<RewardsHowToEarnMeasuringTableViewCell>(table.dequeueReusableCell(
+          RewardsHowToEarnMeasuringTableViewCell::reuseIdentifier, indexPath));
   if (!cell)
     return std::make_shared<platform::ui::TableViewCell>();
   cell->rewardsHowToEarnMeasuringItem =
@@ -340,10 +341,11 @@ std::shared_ptr<platform::ui::TableViewCell> RewardsHowToEarnTableViewCell::cell
 
 double RewardsHowToEarnTableViewCell::heightForRowAt(platform::ui::TableView& table,
                                                      platform::ui::IndexPath indexPath) {
-  return rowHeight(rewardsBenefitsHowToEarnItem
-                       ? rewardsBenefitsHowToEarnItem->rewardsHowToEarnMeasuringList[indexPath.row].get()
-                       : nullptr,
-                   table.frame().size.width);
+  return rowHeight(
+      rewardsBenefitsHowToEarnItem
+          ? rewardsBenefitsHowToEarnItem->rewardsHowToEarnMeasuringList[indexPath.row].get()
+          : nullptr,
+      table.frame().size.width);
 }
 
 RewardsBenefitsHowToEarnViewController::RewardsBenefitsHowToEarnViewController() {
@@ -356,8 +358,7 @@ RewardsBenefitsHowToEarnViewController::RewardsBenefitsHowToEarnViewController()
 void RewardsBenefitsHowToEarnViewController::viewDidLoad() {
   RewardsBenefitsPage::viewDidLoad();
   rewardspages::registerNibCell<RewardsHowToEarnTableViewCell>(*howToEarnRewardsTableView);
-  auto self =
-      std::dynamic_pointer_cast<RewardsBenefitsHowToEarnViewController>(shared_from_this());
+  auto self = std::dynamic_pointer_cast<RewardsBenefitsHowToEarnViewController>(shared_from_this());
   howToEarnRewardsTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
   howToEarnRewardsTableView->setDelegate(

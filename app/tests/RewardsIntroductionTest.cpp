@@ -48,6 +48,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/RewardsContentAppTest.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"
@@ -67,105 +68,8 @@ using vantaline::RewardsBenefitsViewController;
 using vantaline::RewardsHowToEarnTableViewCell;
 using vantaline::RewardsViewController;
 
-constexpr const char* kEmail = "ivy.intro@example.org";
-constexpr const char* kDone = "rewardsBenefitsIntroduction";
-
-// Records whether each push was animated.
-class PushRecorder : public platform::ui::NavigationControllerDelegate {
- public:
-  void willShow(platform::ui::NavigationController&,
-                platform::ui::ViewController& screen,
-                bool animated) override {
-    shown.push_back({screen.className(), animated});
-  }
-  std::vector<std::pair<std::string, bool>> shown;
-};
-
-class RewardsIntroductionTest : public ::testing::Test {
+class RewardsIntroductionTest : public RewardsContentAppTest {
  protected:
-  void SetUp() override { start("phone"); }
-  void TearDown() override { stop(); }
-
-  void start(const std::string& profile) {
-    harness_.emplace(profile);
-    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    standIn_ = startStandIn();
-  }
-  void stop() {
-    platform::RunLoop::main().runUntilIdle();
-    platform::ui::Application::shared().setDelegate(nullptr);
-    standIn_.reset();
-    harness_.reset();
-  }
-
-  platform::ui::AppHarness& app() { return *harness_; }
-  WebServiceStandIn& standIn() { return *standIn_; }
-
-  static std::shared_ptr<platform::ui::ViewController> topScreen() {
-    auto delegate = vantaline::AppDelegate::current();
-    auto screen =
-        delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
-    while (screen) {
-      std::shared_ptr<platform::ui::ViewController> inner;
-      if (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screen))
-        inner = navigation->topViewController();
-      else if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(screen))
-        inner = tabs->selectedViewController();
-      if (!inner)
-        return screen;
-      screen = inner;
-    }
-    return screen;
-  }
-
-  // A signed-in cloud user in "US" (uploads allowed unless told), the introduction not done
-  // unless told; then the app as `vantaline` starts it.
-  void launch(bool introductionDone = false, bool cloud = true) {
-    signInAtStandIn(standIn(), kEmail, "Intro#Pass-1");
-    markUserSignedIn(kEmail);
-    markTutorialsSeen();
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
-    vantaline::registerApplicationClassesAndRecords();
-    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-    vantaline::UserProfile profile;
-    profile.setEmailAddress(kEmail);
-    profile.setCountry("US");
-    profile.setLocale("en-US");
-    profile.setCloudOpt(cloud);
-    profile.setIsSynced(true);
-    storeRecord(profile);
-    auto defaults = platform::UserDefaults::standard();
-    defaults->setBool(true, "deviceSelectionSkipStatus");
-    if (introductionDone)
-      defaults->setBool(true, kDone);
-    standIn().setRewardsAccount(kEmail, WebServiceStandIn::RewardsAccount{1200, 5000, 5, "USD"});
-    vantaline::launchApplication();
-    settleRunLoop(app());
-  }
-
-  // The side menu's entry of that title, tapped.
-  void chooseInMenu(const std::string& title) {
-    auto tabs = vantaline::dashboardTabBarRoot();
-    ASSERT_TRUE(tabs);
-    if (platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad)
-      tabs->moreMenuButtonClicked();
-    else
-      ASSERT_TRUE(app().tap(tabs->moreMenuButton));
-    settleRunLoop(app(), 1);
-    auto menu = std::dynamic_pointer_cast<vantaline::MenuViewController>(topScreen());
-    ASSERT_TRUE(menu) << "the more button opens the side menu";
-    std::shared_ptr<vantaline::MenuCollectionViewCell> entry;
-    for (const auto& cell : menu->menuCollectionView->visibleCells())
-      if (auto shown = std::dynamic_pointer_cast<vantaline::MenuCollectionViewCell>(cell))
-        if (shown->menuLabel && shown->menuLabel->text() == title)
-          entry = shown;
-    ASSERT_TRUE(entry) << "the side menu offers " << title;
-    ASSERT_TRUE(app().tap(entry));
-    settleRunLoop(app());
-    app().advance(1.1);
-    app().settle();
-  }
-
   std::shared_ptr<RewardsBenefitsViewController> openIntroduction() {
     chooseInMenu("Rewards");
     auto screen = std::dynamic_pointer_cast<RewardsBenefitsViewController>(topScreen());
@@ -173,7 +77,6 @@ class RewardsIntroductionTest : public ::testing::Test {
                         << (topScreen() ? topScreen()->className() : "nothing");
     return screen;
   }
-
   template <class Page>
   static std::shared_ptr<Page> shownPage(RewardsBenefitsViewController& carousel) {
     auto pager = carousel.rewardsBenefitsPageViewController;
@@ -185,33 +88,6 @@ class RewardsIntroductionTest : public ::testing::Test {
     return !carousel.pageControl->isHidden() && !carousel.previousButton->isHidden() &&
            !carousel.nextButton->isHidden();
   }
-
-  std::vector<WebServiceStandIn::JournalEntry> sent(const std::string& path) {
-    std::vector<WebServiceStandIn::JournalEntry> found;
-    for (const auto& entry : standIn().journal())
-      if (entry.path == path)
-        found.push_back(entry);
-    return found;
-  }
-  static size_t tracked(const std::string& name, const std::string& screen = "") {
-    const auto events = vantaline::WQAnalytics::shared().trackedEvents();
-    return static_cast<size_t>(std::count_if(events.begin(), events.end(), [&](const auto& e) {
-      if (e.name != name)
-        return false;
-      return screen.empty() || e.properties["Screen Name"].stringOr("") == screen;
-    }));
-  }
-  static bool contains(const std::string& text, const std::string& part) {
-    return text.find(part) != std::string::npos;
-  }
-  static void picture(const std::string& name) {
-    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(platform::ui::snapshot(folder / name));
-  }
-
-  std::optional<platform::ui::AppHarness> harness_;
-  std::unique_ptr<WebServiceStandIn> standIn_;
 };
 
 TEST_F(RewardsIntroductionTest, TheSideMenuOpensTheIntroductionWhosePagesLeadToTheRewardsScreen) {
@@ -254,14 +130,13 @@ TEST_F(RewardsIntroductionTest, TheSideMenuOpensTheIntroductionWhosePagesLeadToT
     if (step == 1) {
       auto starting = shownPage<RewardsBenefitsIntroductoryPointsViewController>(*carousel);
       ASSERT_TRUE(starting);
-      EXPECT_EQ(starting->startingPointsTitleLabel->text(),
-                vantaline::Utilities::formatted(vantaline::localized("rewards_started"),
-                                                {"1,350"}));
+      EXPECT_EQ(
+          starting->startingPointsTitleLabel->text(),
+          vantaline::Utilities::formatted(vantaline::localized("rewards_started"), {"1,350"}));
       std::vector<std::string> rows;
       for (const auto& cell : starting->introductoryPointsTableView->visibleCells())
-        if (auto row =
-                std::dynamic_pointer_cast<vantaline::RewardsBenefitsIntroductoryPointsTableViewCell>(
-                    cell))
+        if (auto row = std::dynamic_pointer_cast<
+                vantaline::RewardsBenefitsIntroductoryPointsTableViewCell>(cell))
           rows.push_back(row->introductoryPointsLabel->text());
       EXPECT_EQ(rows, (std::vector<std::string>{"+ 100", "+ 250", "+ 1,000"}));
       picture("rewards-introduction-3.png");
@@ -452,19 +327,41 @@ TEST(RewardsIntroductionData, TheAnswerIsReadFieldByField) {
                                                 {"ekg", category("E")},
                                                 {"other", category("O")},
                                                 {"missing", Value("text")}})}},
-       "", "", "", "0", {"ekg", "weight"}},
+       "",
+       "",
+       "",
+       "0",
+       {"ekg", "weight"}},
       {"a starting item that is no object",
-       Dictionary{{"getStarted", Value(Array{Value(Dictionary{{"points", 100}}), Value(5)})}}, "",
-       "", "", "0", {}},
+       Dictionary{{"getStarted", Value(Array{Value(Dictionary{{"points", 100}}), Value(5)})}},
+       "",
+       "",
+       "",
+       "0",
+       {}},
       {"pounds", Dictionary{{"rewards", rewards("GBP", 10, 12345)}}, "12345", "£", "10", "0", {}},
-      {"a fractional worth", Dictionary{{"rewards", rewards("USD", 5.5, 5000)}}, "5000", "$", "0",
-       "0", {}},
-      {"a code without a symbol", Dictionary{{"rewards", rewards("", 5, 5000)}}, "5000", "$", "5",
-       "0", {}},
+      {"a fractional worth",
+       Dictionary{{"rewards", rewards("USD", 5.5, 5000)}},
+       "5000",
+       "$",
+       "0",
+       "0",
+       {}},
+      {"a code without a symbol",
+       Dictionary{{"rewards", rewards("", 5, 5000)}},
+       "5000",
+       "$",
+       "5",
+       "0",
+       {}},
       {"points that overflow",
        Dictionary{{"getStarted", Value(Array{Value(Dictionary{{"points", INT64_MAX}}),
                                              Value(Dictionary{{"points", 10}})})}},
-       "", "", "", std::to_string(INT64_MAX), {}},
+       "",
+       "",
+       "",
+       std::to_string(INT64_MAX),
+       {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -510,7 +407,8 @@ TEST(RewardsIntroductionData, ACategoryPictureMatchesOnlyALowerCasedRow) {
   }
   for (const auto& row : vantaline::RewardsBenefitsHowToEarn::rewardsIntroItems()) {
     const std::string& key = row.at("category");
-    EXPECT_TRUE(std::none_of(key.begin(), key.end(), [](unsigned char ch) { return std::isupper(ch); }))
+    EXPECT_TRUE(
+        std::none_of(key.begin(), key.end(), [](unsigned char ch) { return std::isupper(ch); }))
         << "a row written with capitals never matches: " << key;
   }
 }

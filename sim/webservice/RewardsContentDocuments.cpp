@@ -93,7 +93,7 @@ bool isPictureName(const std::string& name) {
 }
 
 std::string picturePNG() {
-  auto context = platform::graphics::BitmapContext::create({60, 50}, 1, true);
+  auto context = platform::graphics::BitmapContext::create({60, 50}, 1, false);
   if (!context)
     return {};
   auto& draw = **context;

@@ -19,7 +19,7 @@ platform::Array shopProducts(const std::string& base);
 platform::Array upsellProducts(const std::string& base);
 // The picture names served under "/images/".
 bool isPictureName(const std::string& name);
-// A small PNG (a 60 × 50 blue product outline on white).
+// A small PNG (a 60 × 50 blue product outline on a clear ground).
 std::string picturePNG();
 
 }  // namespace sim::rewardscontent

@@ -17,10 +17,9 @@ namespace shopcells {
 void openShoppingPage(const std::optional<ShopItemInfo>& item) {
   if (!item || !shopproducts::isWebAddress(item->shoppingUrl))
     return;
-  WQAnalytics::shared().trackAction(
-      "SHOP_NOW_ACTION", "SHOP_SCREEN",
-      {platform::Dictionary{{"upsellProductId", item->productId}},
-       platform::Dictionary{{"upsellProduct", item->productName}}});
+  WQAnalytics::shared().trackAction("SHOP_NOW_ACTION", "SHOP_SCREEN",
+                                    {platform::Dictionary{{"upsellProductId", item->productId}},
+                                     platform::Dictionary{{"upsellProduct", item->productName}}});
   platform::ui::Application::shared().openURL(item->shoppingUrl);
 }
 

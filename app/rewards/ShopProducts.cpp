@@ -38,8 +38,8 @@ bool isWebAddress(const std::string& address) {
     if (lower.rfind(scheme, 0) == 0) {
       const std::string rest = address.substr(scheme.size());
       const auto host = rest.substr(0, rest.find_first_of("/?#"));
-      return !host.empty() &&
-             std::none_of(host.begin(), host.end(), [](unsigned char c) { return std::isspace(c); });
+      return !host.empty() && std::none_of(host.begin(), host.end(),
+                                           [](unsigned char c) { return std::isspace(c); });
     }
   return false;
 }

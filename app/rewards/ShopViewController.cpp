@@ -10,6 +10,7 @@
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Storyboard.h"
 #include "rewards/ShopCells.h"
+#include "rewards/UpsellPopup.h"
 #include "ui/Localization.h"
 
 namespace vantaline {
@@ -86,8 +87,8 @@ void ShopViewController::showProducts(const std::vector<ShopItemInfo>& products,
     const bool emptyList = success && success->isBool() && success->boolValue() &&
                            (*failure)["data"].isArray() && (*failure)["data"].asArray()->empty();
     if (!emptyList)
-      showAlert(localizedServiceErrorMessage(*failure).value_or(
-          localized("def_something_went_wrong")));
+      showAlert(
+          localizedServiceErrorMessage(*failure).value_or(localized("def_something_went_wrong")));
     return;
   }
   featureItems.assign(products.begin(), products.begin() + std::min<size_t>(2, products.size()));
@@ -102,7 +103,7 @@ int ShopViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
   if (featured == 0)
     return 1;
   return landingPurpose == ShopScreenLandingPurpose::afibDetectExploration ? featured + 1
-                                                                          : featured + 2;
+                                                                           : featured + 2;
 }
 
 std::shared_ptr<platform::ui::TableViewCell> ShopViewController::cellForRowAt(
@@ -143,6 +144,7 @@ double ShopViewController::heightForRowAt(platform::ui::TableView&,
 void registerShopClasses() {
   platform::ui::ClassRegistry::shared().registerClass<ShopViewController>("ShopViewController");
   registerShopCells();
+  registerUpsellPopupClasses();
 }
 
 }  // namespace vantaline

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -117,6 +118,8 @@ class RewardsContentAppTest : public ::testing::Test {
     if (introductionDone)
       defaults->setBool(true, kDone);
     standIn().setRewardsAccount(kEmail, WebServiceStandIn::RewardsAccount{1200, 5000, 5, "USD"});
+    if (beforeLaunch_)
+      beforeLaunch_();
     vantaline::launchApplication();
     settleRunLoop(app());
   }
@@ -144,7 +147,6 @@ class RewardsContentAppTest : public ::testing::Test {
     app().settle();
   }
 
-
   std::vector<WebServiceStandIn::JournalEntry> sent(const std::string& path) {
     std::vector<WebServiceStandIn::JournalEntry> found;
     for (const auto& entry : standIn().journal())
@@ -171,6 +173,8 @@ class RewardsContentAppTest : public ::testing::Test {
 
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<WebServiceStandIn> standIn_;
+  // What a test adds once the user's records can be stored, before the app starts.
+  std::function<void()> beforeLaunch_;
 };
 
 }  // namespace apptest

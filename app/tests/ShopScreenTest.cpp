@@ -45,7 +45,9 @@ class ShopScreenTest : public RewardsContentAppTest {
   static std::shared_ptr<Cell> row(ShopViewController& shop, int index) {
     return std::dynamic_pointer_cast<Cell>(shop.shopTableView->cellForRow({0, index}));
   }
-  static bool eventWith(const std::string& name, const std::string& id, const std::string& product) {
+  static bool eventWith(const std::string& name,
+                        const std::string& id,
+                        const std::string& product) {
     for (const auto& event : vantaline::WQAnalytics::shared().trackedEvents())
       if (event.name == name && event.properties["Screen Name"].stringOr("") == "SHOP_SCREEN" &&
           event.properties["upsellProductId"].stringOr("?") == id &&
@@ -102,10 +104,10 @@ TEST_F(ShopScreenTest, TheMenuShopShowsTheBannerTwoFeaturedProductsAndAStripOfTh
 
 TEST_F(ShopScreenTest, AProductWithoutAWebStoreAddressOpensNothing) {
   launch();
-  standIn().setShopProducts(Array{
-      Value(Dictionary{{"productName", "X"}}),
-      Value(Dictionary{{"productId", "js"}, {"shoppingUrl", "javascript:alert(1)"},
-                       {"imageUrl", "file:///etc/passwd"}})});
+  standIn().setShopProducts(Array{Value(Dictionary{{"productName", "X"}}),
+                                  Value(Dictionary{{"productId", "js"},
+                                                   {"shoppingUrl", "javascript:alert(1)"},
+                                                   {"imageUrl", "file:///etc/passwd"}})});
   auto shop = openShop();
   ASSERT_TRUE(shop);
   for (int index : {1, 2}) {
@@ -212,9 +214,9 @@ TEST(ShopProductAnswers, ThePromotionsAnswerDecodesStrictly) {
     if (decoded->upsellProducts && c.products)
       EXPECT_EQ(decoded->upsellProducts->size(), *c.products) << c.name;
   }
-  auto one = vantaline::UpsellProductResponseModel::decode(Dictionary{
-      {"success", true},
-      {"data", Array{Value(Dictionary{{"productName", "X"}, {"imageUrl", Value()}})}}});
+  auto one = vantaline::UpsellProductResponseModel::decode(
+      Dictionary{{"success", true},
+                 {"data", Array{Value(Dictionary{{"productName", "X"}, {"imageUrl", Value()}})}}});
   ASSERT_TRUE(one && one->upsellProducts);
   const auto& product = one->upsellProducts->front();
   EXPECT_EQ(product.productName, "X");

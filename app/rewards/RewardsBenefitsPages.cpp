@@ -150,6 +150,7 @@ void RewardsBenefitsIntroductoryPointsViewController::viewDidLoad() {
   rewardspages::registerNibCell<RewardsBenefitsIntroductoryPointsTableViewCell>(
       *introductoryPointsTableView);
   introductoryPointsTableView->tableFooterView = std::make_shared<platform::ui::View>();
+  introductoryPointsTableView->allowsSelection = false;
   auto self = std::dynamic_pointer_cast<RewardsBenefitsIntroductoryPointsViewController>(
       shared_from_this());
   introductoryPointsTableView->setDataSource(
@@ -232,6 +233,7 @@ void RewardsHowToEarnTableViewCell::awakeFromNib() {
   platform::ui::TableViewCell::awakeFromNib();
   rewardsDetailsView->setHidden(true);
   rewardspages::registerNibCell<RewardsHowToEarnMeasuringTableViewCell>(*measuringTableView);
+  measuringTableView->allowsSelection = false;
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
 }
 
@@ -358,6 +360,7 @@ RewardsBenefitsHowToEarnViewController::RewardsBenefitsHowToEarnViewController()
 void RewardsBenefitsHowToEarnViewController::viewDidLoad() {
   RewardsBenefitsPage::viewDidLoad();
   rewardspages::registerNibCell<RewardsHowToEarnTableViewCell>(*howToEarnRewardsTableView);
+  howToEarnRewardsTableView->allowsSelection = false;
   auto self = std::dynamic_pointer_cast<RewardsBenefitsHowToEarnViewController>(shared_from_this());
   howToEarnRewardsTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(self));

@@ -50,6 +50,8 @@ void ShopViewController::setupView() {
   shopscreen::registerNibCell<ShopItemTableViewCell>(*shopTableView);
   shopscreen::registerNibCell<ShopOtherProductTableViewCell>(*shopTableView);
   shopscreen::registerNibCell<ShopBannerTableViewCell>(*shopTableView);
+  // The cells' own buttons open the store; a row takes no selection.
+  shopTableView->allowsSelection = false;
   if (afib)
     setBackButton();
 }

@@ -192,6 +192,7 @@ void UpsellPopupViewController::setupView() {
         platform::ui::Storyboard::nibNamed(UpsellPopupCell::reuseIdentifier)
             ->instantiateNib(UpsellPopupCell::reuseIdentifier, nullptr));
   });
+  shopTableView->allowsSelection = false;
   auto self = std::static_pointer_cast<UpsellPopupViewController>(shared_from_this());
   shopTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
   shopTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
@@ -255,7 +256,8 @@ std::shared_ptr<platform::ui::TableViewCell> UpsellPopupViewController::cellForR
   return cell;
 }
 
-double UpsellPopupViewController::heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) {
+double UpsellPopupViewController::heightForRowAt(platform::ui::TableView&,
+                                                 platform::ui::IndexPath) {
   return upsellpopup::kRowHeight;
 }
 

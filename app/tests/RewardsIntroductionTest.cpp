@@ -181,6 +181,14 @@ TEST_F(RewardsIntroductionTest, TheSideMenuOpensTheIntroductionWhosePagesLeadToT
   auto rewards = std::dynamic_pointer_cast<RewardsViewController>(topScreen());
   ASSERT_TRUE(rewards) << "check rewards pushes the rewards screen";
   EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(kDone));
+
+  // Back on the introduction: fetched again and started over, the open row kept as a position.
+  carousel->navigationController()->popViewController(false);
+  settleRunLoop(app());
+  EXPECT_EQ(sent("/rewards-onboarding").size(), 2u);
+  EXPECT_TRUE(shownPage<vantaline::RewardsBenefitsIntroductionViewController>(*carousel));
+  EXPECT_EQ(carousel->pageControl->currentPage(), 0);
+  EXPECT_EQ(earn->viewModel->expandedCellIndex, 0);
   chooseInMenu("Rewards");
   EXPECT_TRUE(std::dynamic_pointer_cast<RewardsViewController>(topScreen()))
       << "once done, Rewards shows the rewards screen, not "

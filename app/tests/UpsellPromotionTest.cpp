@@ -22,6 +22,7 @@
 #include "region/RegionSettingsManager.h"
 #include "rewards/UpsellPopup.h"
 #include "screen/PopupManager.h"
+#include "sim/webservice/RewardsContentDocuments.h"
 #include "tests/RewardsContentAppTest.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -57,6 +58,8 @@ class UpsellPromotionTest : public RewardsContentAppTest {
       });
       platform::Bundle::setResourceRoot(folder);
     }
+    if (!offered_)
+      standIn().setUpsellProducts(sim::rewardscontent::upsellProducts(standIn().baseURL()));
     beforeLaunch_ = [device] {
       if (device)
         registerDevice();
@@ -67,6 +70,12 @@ class UpsellPromotionTest : public RewardsContentAppTest {
   static std::shared_ptr<UpsellPopupViewController> shownPromotion() {
     return std::dynamic_pointer_cast<UpsellPopupViewController>(topScreen());
   }
+  // Products a test offers itself (else the three of the stand-in's catalogue).
+  void offer(Array products) {
+    standIn().setUpsellProducts(std::move(products));
+    offered_ = true;
+  }
+  bool offered_ = false;
   static bool hasDate(const std::string& key) {
     return platform::UserDefaults::standard()->objectForKey(key).asDate().has_value();
   }
@@ -83,7 +92,8 @@ TEST_F(UpsellPromotionTest, AUserWithADeviceSeesThreeProductsAndCancelEndsThePro
   ASSERT_TRUE(promotion) << "the promotion is shown over the dashboard, not "
                          << (topScreen() ? topScreen()->className() : "nothing");
   EXPECT_EQ(promotion->shopTableView->numberOfRowsInSection(0), 3);
-  auto cell = std::dynamic_pointer_cast<UpsellPopupCell>(promotion->shopTableView->cellForRow({0, 0}));
+  auto cell =
+      std::dynamic_pointer_cast<UpsellPopupCell>(promotion->shopTableView->cellForRow({0, 0}));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->productTitleLabel->text(), "Upper arm monitor 7");
   EXPECT_TRUE(cell->productImageView->image()) << "the picture is loaded";
@@ -107,7 +117,7 @@ TEST_F(UpsellPromotionTest, AUserWithADeviceSeesThreeProductsAndCancelEndsThePro
 }
 
 TEST_F(UpsellPromotionTest, ShopNowOpensTheStorePageAndEndsThePromotionWithoutTheReport) {
-  standIn().setUpsellProducts(Array{
+  offer(Array{
       Value(Dictionary{{"productName", "No store"}}),
       Value(Dictionary{{"productName", "Scale"}, {"shoppingUrl", "https://store.example.com/s"}})});
   launchWith(true);
@@ -116,7 +126,8 @@ TEST_F(UpsellPromotionTest, ShopNowOpensTheStorePageAndEndsThePromotionWithoutTh
   bool reported = false;
   promotion->dismissalHandler = [&] { reported = true; };
   auto row = [&](int index) {
-    return std::dynamic_pointer_cast<UpsellPopupCell>(promotion->shopTableView->cellForRow({0, index}));
+    return std::dynamic_pointer_cast<UpsellPopupCell>(
+        promotion->shopTableView->cellForRow({0, index}));
   };
   ASSERT_TRUE(row(0) && row(1));
   EXPECT_TRUE(row(0)->activityIndicator->isHidden()) << "no picture, no spinner";
@@ -133,9 +144,10 @@ TEST_F(UpsellPromotionTest, ShopNowOpensTheStorePageAndEndsThePromotionWithoutTh
   bool recorded = false;
   for (const auto& event : vantaline::WQAnalytics::shared().trackedEvents())
     if (event.name == "SHOP_NOW_ACTION")
-      recorded = event.properties["Screen Name"].stringOr("") == "DEVICE_UPGRADE_PROMOTION_SCREEN" &&
-                 event.properties["upsellProductId"].stringOr("?") == "" &&
-                 event.properties["upsellProduct"].stringOr("?") == "Scale";
+      recorded =
+          event.properties["Screen Name"].stringOr("") == "DEVICE_UPGRADE_PROMOTION_SCREEN" &&
+          event.properties["upsellProductId"].stringOr("?") == "" &&
+          event.properties["upsellProduct"].stringOr("?") == "Scale";
   EXPECT_TRUE(recorded);
   EXPECT_NE(topScreen(), promotion);
   EXPECT_FALSE(reported);
@@ -162,7 +174,7 @@ TEST_F(UpsellPromotionTest, NoDeviceOrARegionWithoutItNeverShowsIt) {
 }
 
 TEST_F(UpsellPromotionTest, AnAnswerWithoutProductsTakesItOffTheListAndTheNextPopupComes) {
-  standIn().setUpsellProducts(Array{});
+  offer(Array{});
   launchWith(true);
   EXPECT_EQ(sent("/upsell/products").size(), 1u);
   EXPECT_FALSE(shownPromotion());
@@ -178,7 +190,8 @@ TEST_F(UpsellPromotionTest, ThePauseIsSixCalendarMonthsToTheSecond) {
   launchWith(true);
   auto popup = std::make_shared<UpsellPopup>([] { return true; });
   auto defaults = platform::UserDefaults::standard();
-  defaults->removeObjectForKey("popupShownKey_" + vantaline::UserProfileManager::currentUserEmail());
+  defaults->removeObjectForKey("popupShownKey_" +
+                               vantaline::UserProfileManager::currentUserEmail());
   defaults->removeObjectForKey(UpsellPopup::userKey());
   EXPECT_TRUE(popup->shouldShow()) << "never shown";
   const auto sixMonthsAgo = platform::Calendar::current().dateByAdding(
@@ -214,19 +227,20 @@ TEST(UpsellPromotionAnswers, TheCompletionSaysWhetherProductsWereRead) {
       {"refused with a message", Dictionary{{"success", false}, {"message", "m"}}, std::nullopt,
        "m", 0},
       {"refused", Dictionary{{"success", false}}, std::nullopt, "error", 0},
-      {"undecodable", Dictionary{{"success", true}, {"data", Array{Value(Dictionary{{"productId", 12}})}}},
+      {"undecodable",
+       Dictionary{{"success", true}, {"data", Array{Value(Dictionary{{"productId", 12}})}}},
        std::nullopt, "error", 0},
       {"empty", Dictionary{}, std::nullopt, "error", 0},
   };
   for (const Case& c : cases) {
     vantaline::UpsellPopupViewModel model;
     int calls = 0;
-    model.parseProducts(c.answer, [&](std::optional<std::string> status,
-                                      std::optional<std::string> message) {
-      ++calls;
-      EXPECT_EQ(status, c.status) << c.name;
-      EXPECT_EQ(message, c.message) << c.name;
-    });
+    model.parseProducts(c.answer,
+                        [&](std::optional<std::string> status, std::optional<std::string> message) {
+                          ++calls;
+                          EXPECT_EQ(status, c.status) << c.name;
+                          EXPECT_EQ(message, c.message) << c.name;
+                        });
     EXPECT_EQ(calls, 1) << c.name;
     EXPECT_EQ(model.upsellProducts.size(), c.products) << c.name;
   }

@@ -93,14 +93,14 @@ bool isPictureName(const std::string& name) {
 }
 
 std::string picturePNG() {
-  auto context = platform::graphics::BitmapContext::create({60, 50}, 1, false);
+  auto context = platform::graphics::BitmapContext::create({480, 400}, 1, false);
   if (!context)
     return {};
   auto& draw = **context;
   draw.setFillColor(platform::graphics::Color::rgba(0x01 / 255.0, 0x68 / 255.0, 0xB5 / 255.0));
-  draw.fillRect({10, 8, 40, 34});
+  draw.fillRect({80, 64, 320, 272});
   draw.setFillColor(platform::graphics::Color::rgba(0xE5 / 255.0, 0xEF / 255.0, 0xF7 / 255.0));
-  draw.fillRect({16, 14, 28, 14});
+  draw.fillRect({128, 112, 224, 112});
   auto data = draw.pngData();
   return data ? data->toString() : std::string();
 }

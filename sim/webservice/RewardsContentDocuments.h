@@ -15,11 +15,11 @@ platform::Dictionary onboardingData();
 // The shop's catalogue: five products, the second and the fourth marked "afib" (true), each with
 // a picture under "/images/" of `base`.
 platform::Array shopProducts(const std::string& base);
-// The three products the promotion recommends.
+// Three products for the promotion to recommend (the stand-in offers them once told to).
 platform::Array upsellProducts(const std::string& base);
 // The picture names served under "/images/".
 bool isPictureName(const std::string& name);
-// A small PNG (a 60 × 50 blue product outline on a clear ground).
+// A PNG of 480 × 400 pixels (a blue product outline on a clear ground).
 std::string picturePNG();
 
 }  // namespace sim::rewardscontent

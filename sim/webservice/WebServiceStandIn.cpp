@@ -1146,7 +1146,7 @@ struct WebServiceStandIn::State {
         return refused;
       if (*country != "us")
         return listed({});
-      return listed(upsellCatalogue ? *upsellCatalogue : rewardscontent::upsellProducts(base));
+      return listed(upsellCatalogue ? *upsellCatalogue : Array{});
     }
     return std::nullopt;
   }

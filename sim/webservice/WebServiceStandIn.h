@@ -60,12 +60,14 @@
 // RewardsContentDocuments.h). "/shop/products" GET needs "country": "us" answers the catalogue
 // (built in: five products, two marked "afib"), "filterType" "afib" keeps the products whose "afib"
 // is true; another country gets an empty list. "/upsell/products" POST {"country"}: "us" answers
-// the three recommended products, another country an empty list. "/images/<name>" GET answers a
-// small PNG for the catalogue's picture names without any check, 404 for other names.
-// Fault scripts, by path ("*" for every path), are taken before the checks: a status with a body,
-// an error code, a held answer (answered when released, or when the stand-in stops; the HTTP
-// client of this process is told, see platform/net/LoopbackPeer.h), a body of any text, or a
-// dropped connection. The care-team paths keep a team and its features per user
+// the products set with setUpsellProducts() (none until then, so that the dashboard of a user with
+// a device shows no promotion unless a test offers one; rewardscontent::upsellProducts() are
+// three), another country an empty list. "/images/<name>" GET answers a small PNG for the
+// catalogue's picture names without any check, 404 for other names. Fault scripts, by path ("*" for
+// every path), are taken before the checks: a status with a body, an error code, a held answer
+// (answered when released, or when the stand-in stops; the HTTP client of this process is told, see
+// platform/net/LoopbackPeer.h), a body of any text, or a dropped connection. The care-team paths
+// keep a team and its features per user
 // ("/get-caregiver", "/add-caregiver", "/update-caregiver" by "careGiverId", DELETE
 // "/delete-caregiver" with a body, "/send-caregiver-report" recorded). A journal keeps every
 // request (method, path, raw query, decoded query items, headers, body, status); a header field

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sim/webservice/RewardsContentDocuments.h"
 #include "sim/webservice/WebServiceStandIn.h"
 
 namespace rewardscontenttest {
@@ -104,7 +105,10 @@ TEST_F(RewardsContentTest, TheShopFiltersItsCatalogueAndAnswersOtherCountriesWit
             (std::vector<std::string>{"only"}));
 }
 
-TEST_F(RewardsContentTest, ThePromotionRecommendsThreeProductsToTheUnitedStates) {
+TEST_F(RewardsContentTest, ThePromotionRecommendsTheProductsOfferedToTheUnitedStates) {
+  EXPECT_TRUE(ids(post("/upsell/products", Dictionary{{"country", "us"}})).empty())
+      << "nothing until products are offered";
+  standIn_.setUpsellProducts(sim::rewardscontent::upsellProducts(standIn_.baseURL()));
   Reply answer = post("/upsell/products", Dictionary{{"country", "us"}});
   EXPECT_EQ(answer.status, 200);
   ASSERT_EQ(ids(answer).size(), 3u);

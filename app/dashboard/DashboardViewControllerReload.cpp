@@ -136,14 +136,8 @@ void DashboardViewController::handleAppAboutToTerminate() {
 }
 
 void DashboardViewController::handleAFibDetectExploration() {
-  auto board = platform::ui::Storyboard::named("Shop");
-  if (!board || !board->contains("ShopViewController"))
-    return;
-  auto shop = board->instantiate<ShopViewController>("ShopViewController");
-  if (!shop)
-    return;
-  shop->landingPurpose = 1;
-  performAfter(0.6, [shop](DashboardViewController& self) { self.present(shop, true); });
+  // The shop of AFib devices, pushed on the screen on top.
+  BaseViewController::openShopScreen();
 }
 
 void DashboardViewController::navigateToSivaroTile() {

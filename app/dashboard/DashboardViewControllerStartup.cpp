@@ -20,6 +20,7 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "reports/DailyReportManager.h"
+#include "rewards/UpsellPopup.h"
 #include "screen/PopupManager.h"
 #include "sync/CloudDataManager.h"
 #include "tabs/DashboardTabBarViewController.h"
@@ -151,6 +152,30 @@ void DashboardViewController::showNextPopup() {
   }
   std::weak_ptr<DashboardViewController> weak =
       std::static_pointer_cast<DashboardViewController>(shared_from_this());
+  if (auto upsell = std::dynamic_pointer_cast<UpsellPopupViewController>(popup)) {
+    // The promotion shows only with products to recommend; without, it leaves the list for the
+    // run and the next pop-up is asked for.
+    auto model = std::make_shared<UpsellPopupViewModel>();
+    model->fetchRecommendedUpsellProducts(
+        [weak, upsell, model](std::optional<std::string> status, std::optional<std::string>) {
+          auto self = weak.lock();
+          if (!self)
+            return;
+          if (status != "success" || model->upsellProducts.empty()) {
+            PopupManager::shared().removeUpsellPopups();
+            self->showNextPopup();
+            return;
+          }
+          upsell->viewModel = model;
+          upsell->dismissalHandler = [weak] {
+            if (auto shown = weak.lock())
+              shown->showNextPopup();
+          };
+          upsell->modalPresentationStyle = platform::ui::ModalPresentationStyle::overFullScreen;
+          self->present(upsell, true);
+        });
+    return;
+  }
   if (auto reporting = std::dynamic_pointer_cast<PopupDismissalReporting>(popup)) {
     reporting->dismissalHandler = [weak] {
       if (auto self = weak.lock())

@@ -13,6 +13,7 @@
 #include "rewards/HistoryRewardsEarningsView.h"
 #include "rewards/HistoryRewardsRedemptionView.h"
 #include "rewards/RedeemRewardsViewController.h"
+#include "rewards/RewardsBenefitsPages.h"
 #include "rewards/RewardsHistoryView.h"
 #include "rewards/RewardsTableViewCell.h"
 #include "screen/BaseNavigationController.h"
@@ -207,6 +208,7 @@ void registerRewardsClasses() {
   registry.registerClass<RewardsViewController>("RewardsViewController");
   registry.registerClass<RedeemRewardsViewController>("RedeemRewardsViewController");
   registry.registerClass<RewardsBenefitsViewController>("RewardsBenefitsViewController");
+  registerRewardsBenefitsPages();
   registerRewardsBalanceView();
   registerRewardsHistoryView();
   registerRewardsTableViewCell();

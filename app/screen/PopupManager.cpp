@@ -34,6 +34,12 @@ std::shared_ptr<platform::ui::ViewController> PopupManager::nextPopup() {
   return nullptr;
 }
 
+void PopupManager::removeUpsellPopups() {
+  std::erase_if(showablePopups, [](const std::shared_ptr<PopupShowable>& popup) {
+    return popup && popup->isUpsellPromotion();
+  });
+}
+
 std::optional<platform::Date> PopupManager::popupShownDate() {
   const platform::Value stored =
       platform::UserDefaults::standard()->objectForKey(popupmanager::shownDateKey());

@@ -24,6 +24,8 @@ class PopupShowable {
  public:
   virtual ~PopupShowable() = default;
   virtual bool ignoresDailyLimit() const = 0;
+  // The device promotion, which an unusable answer takes off the list for the run.
+  virtual bool isUpsellPromotion() const { return false; }
   virtual std::shared_ptr<platform::ui::ViewController> makeViewController() = 0;
 };
 
@@ -37,7 +39,8 @@ class PopupDismissalReporting {
 
 class PopupManager {
  public:
-  // The daily report, then the heart-education introduction (the shell lists them).
+  // The daily report, the device promotion, then the heart-education introduction (the shell
+  // lists them).
   static PopupManager& shared();
 
   explicit PopupManager(std::vector<std::shared_ptr<PopupShowable>> popups);
@@ -47,6 +50,8 @@ class PopupManager {
   // Asks each pop-up for its screen at most once, in order; returns the first screen that the
   // daily limit lets through, or none.
   std::shared_ptr<platform::ui::ViewController> nextPopup();
+  // Takes every device promotion off the list.
+  void removeUpsellPopups();
   // The current user's saved date; none when missing or not a date.
   static std::optional<platform::Date> popupShownDate();
   // Saves now as the current user's date.

@@ -79,7 +79,7 @@ void registerAppClasses() {
   // Base table screens and the screens the shared helpers open.
   registry.registerClass<BaseTableViewController>("BaseTableViewController");
   registry.registerClass<MedicationViewController>("MedicationViewController");
-  registry.registerClass<ShopViewController>("ShopViewController");
+  registerShopClasses();
   registry.registerClass<PremiumReportInfoViewController>("PremiumReportInfoViewController");
   registry.registerClass<PremiumReportSelectDateViewController>(
       "PremiumReportSelectDateViewController");

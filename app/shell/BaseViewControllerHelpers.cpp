@@ -206,7 +206,7 @@ void BaseViewController::openShopScreen() {
       screenhelpers::screenFromStoryboard<ShopViewController>("Shop", "ShopViewController");
   if (!screen)
     return;
-  screen->landingPurpose = 1;
+  screen->landingPurpose = ShopScreenLandingPurpose::afibDetectExploration;
   platform::DispatchQueue::main()->asyncAfter(screenhelpers::kDelayedPushSeconds,
                                               [screen] { pushOnTopScreen(screen, true); });
 }

@@ -1,6 +1,8 @@
 // The dashboard's pop-ups, in the order they are offered.
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "platform/testing/Reset.h"
 #include "reports/DailyReportPopup.h"
+#include "rewards/UpsellPopup.h"
 #include "screen/PopupManager.h"
 #include "vitals/bloodpressure/IntroHeartEduPopup.h"
 
@@ -9,7 +11,12 @@ namespace vantaline {
 namespace popups {
 
 std::vector<std::shared_ptr<PopupShowable>> offeredPopups() {
-  return {std::make_shared<DailyReportPopup>(), std::make_shared<IntroHeartEduPopup>()};
+  auto hasRegisteredDevice = [] {
+    auto devices = ConnectedDeviceManager::shared().devicesForTransfer(-1);
+    return devices && !devices->empty();
+  };
+  return {std::make_shared<DailyReportPopup>(), std::make_shared<UpsellPopup>(hasRegisteredDevice),
+          std::make_shared<IntroHeartEduPopup>()};
 }
 
 }  // namespace popups

@@ -27,6 +27,7 @@
 #include "region/UserFeatureChecks.h"
 #include "reports/CareTeamManager.h"
 #include "reports/DailyReportManager.h"
+#include "rewards/RewardsBenefitsViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "screen/ThemeUtility.h"
@@ -388,6 +389,12 @@ void DashboardTabBarViewController::viewDidLoad() {
   tabBar_->addSubview(selectionIndicator_);
   view()->addSubview(tabBar_);
   std::weak_ptr<platform::ui::ViewController> weakSelf = weak_from_this();
+  // The rewards screen the introduction opens is the one the rewards entry shows afterwards.
+  rewardsScreenRegistrar() =
+      [weakSelf](const std::shared_ptr<platform::ui::ViewController>& screen) {
+        if (auto self = std::static_pointer_cast<DashboardTabBarViewController>(weakSelf.lock()))
+          self->rewardsViewController = screen;
+      };
   setDelegate(
       std::dynamic_pointer_cast<platform::ui::TabBarControllerDelegate>(shared_from_this()));
   // Tabs set before the view loaded stay; otherwise the menu list builds them.
@@ -895,7 +902,12 @@ void DashboardTabBarViewController::didSelectMenuItem(size_t position) {
     return;
   }
   if (entry.id == "REWARDS") {
-    showRewardsScreen();
+    // Until the user is done with the introduction the entry opens it; afterwards the rewards
+    // screen.
+    if (!platform::UserDefaults::standard()->boolForKey("rewardsBenefitsIntroduction"))
+      openMenuItem(entry);
+    else
+      showRewardsScreen();
     return;
   }
   openMenuItem(entry);

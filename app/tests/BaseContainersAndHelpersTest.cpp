@@ -311,7 +311,7 @@ TEST_F(ScreenHelpersPushTest, ScreensOpenedFromAnywhereArePushedAfterSixTenths) 
   harness_.advance(0.6);
   auto shop = std::dynamic_pointer_cast<vantaline::ShopViewController>(top());
   ASSERT_TRUE(shop);
-  EXPECT_EQ(shop->landingPurpose, 1);
+  EXPECT_EQ(shop->landingPurpose, vantaline::ShopScreenLandingPurpose::afibDetectExploration);
   EXPECT_TRUE(defaults->boolForKey("showPremiumReportAfterLogin"));
 
   BaseViewController::openPremiumReportInfo();

@@ -14,6 +14,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/DailyReportPopup.h"
+#include "rewards/UpsellPopup.h"
 #include "screen/PopupManager.h"
 #include "tests/DataTestSupport.h"
 #include "user/UserProfileManager.h"
@@ -104,13 +105,20 @@ TEST_F(PopupManagerTest, EachUserKeepsHisOwnDate) {
   EXPECT_FALSE(manager.nextPopup());
 }
 
-TEST_F(PopupManagerTest, TheSharedListOffersTheDailyReportBeforeTheHeartEducation) {
-  const auto& popups = PopupManager::shared().showablePopups;
-  ASSERT_EQ(popups.size(), 2u);
+TEST_F(PopupManagerTest, TheSharedListOffersTheDailyReportThePromotionThenTheHeartEducation) {
+  auto& popups = PopupManager::shared().showablePopups;
+  ASSERT_EQ(popups.size(), 3u);
   EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DailyReportPopup>(popups[0]));
   EXPECT_TRUE(popups[0]->ignoresDailyLimit());
-  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::IntroHeartEduPopup>(popups[1]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::UpsellPopup>(popups[1]));
   EXPECT_FALSE(popups[1]->ignoresDailyLimit());
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::IntroHeartEduPopup>(popups[2]));
+  EXPECT_FALSE(popups[2]->ignoresDailyLimit());
+  // Only the promotion leaves the list.
+  PopupManager::shared().removeUpsellPopups();
+  ASSERT_EQ(popups.size(), 2u);
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::DailyReportPopup>(popups[0]));
+  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::IntroHeartEduPopup>(popups[1]));
 }
 
 }  // namespace

@@ -516,13 +516,11 @@ TEST_F(RewardsScreenTest, HelpOpensTheEarnMorePageOnlineAndTheOfflineTextOtherwi
   ASSERT_TRUE(pages);
   EXPECT_EQ(pages->viewType, vantaline::IntroductionViewType::rewardsBalance);
   EXPECT_TRUE(pages->viewModel->shouldShowHowToEarnMorePage);
-  // Its back button closes the pages.
-  auto back = pages->navigationItem().leftBarButtonItem();
-  ASSERT_TRUE(back);
-  if (back->customView)
-    ASSERT_TRUE(app().tap(back->customView));
-  else
-    back->action(*back);
+  // Its cancel button closes the pages.
+  auto cancel = pages->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(cancel);
+  EXPECT_EQ(cancel->title, vantaline::localized("def_cancel"));
+  cancel->action(*cancel);
   settleRunLoop(app(), 1);
   EXPECT_EQ(topScreen(), rewards);
   EXPECT_EQ(tracked("REWARDS_NEED_HELP_ACTION"), 1u);

@@ -109,3 +109,34 @@ TEST(UiPageViewController, ADragPastHalfAPageTurnsToTheOfferedPageAndNoFurther) 
 }
 
 }  // namespace
+
+TEST(UiPageViewController, PagesTurnedToWhileShownAppearAndThoseLeftDisappear) {
+  AppHarness app;
+  auto pager = std::make_shared<PageViewController>();
+  auto pages = std::make_shared<Pages>();
+  pager->dataSource = pages;
+  pager->delegate = pages;
+  pager->setViewControllers({pages->pages[0]}, PageViewControllerNavigationDirection::forward,
+                            false);
+  app.show(pager);
+  app.settle();
+  EXPECT_EQ(pages->pages[0]->appearState(), AppearState::appeared) << "it appears with the pager";
+  for (auto direction : {PageViewControllerNavigationDirection::forward,
+                         PageViewControllerNavigationDirection::reverse}) {
+    const size_t to = direction == PageViewControllerNavigationDirection::forward ? 1 : 0;
+    const size_t from = 1 - to;
+    pager->setViewControllers({pages->pages[to]}, direction, true);
+    app.settle();
+    EXPECT_EQ(pages->pages[to]->appearState(), AppearState::appeared) << to;
+    EXPECT_EQ(pages->pages[from]->appearState(), AppearState::disappeared) << from;
+  }
+  // The page shown again is not told twice.
+  pager->setViewControllers({pages->pages[0]}, PageViewControllerNavigationDirection::forward,
+                            false);
+  EXPECT_EQ(pages->pages[0]->appearState(), AppearState::appeared);
+  // A page set before the pager is shown waits for the pager's own appearance.
+  auto hidden = std::make_shared<PageViewController>();
+  hidden->setViewControllers({pages->pages[2]}, PageViewControllerNavigationDirection::forward,
+                             false);
+  EXPECT_EQ(pages->pages[2]->appearState(), AppearState::disappeared);
+}

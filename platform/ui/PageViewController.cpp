@@ -46,23 +46,36 @@ void PageViewController::viewDidLayoutSubviews() {
 
 void PageViewController::place(const std::shared_ptr<ViewController>& page) {
   view();
+  // While the pager is on screen the page leaving disappears and the one arriving appears.
+  const bool shown = appearState() == AppearState::appeared;
   for (const auto& old : pages_) {
     if (old == page)
       continue;
+    const bool leaving = shown && old->appearState() == AppearState::appeared;
+    if (leaving)
+      old->beginAppearanceTransition(false, false);
     if (old->isViewLoaded())
       old->view()->removeFromSuperview();
     old->removeFromParent();
+    if (leaving)
+      old->endAppearanceTransition();
   }
+  const bool arriving =
+      shown && page && std::find(pages_.begin(), pages_.end(), page) == pages_.end();
   pages_.clear();
   if (!page)
     return;
   pages_.push_back(page);
   addChild(page);
+  if (arriving)
+    page->beginAppearanceTransition(true, false);
   const double width = pageWidth();
   page->view()->setFrame(Rect(width, 0, width, scroll_->bounds().height()));
   if (page->view()->superview().get() != scroll_.get())
     scroll_->addSubview(page->view());
   scroll_->setContentOffset({width, 0});
+  if (arriving)
+    page->endAppearanceTransition();
 }
 
 void PageViewController::setViewControllers(

@@ -4,7 +4,8 @@
 // rests at one page width, the shown page in the middle; a drag moves the offset, and where the
 // drag ends (after the scroll view's delegate may have changed the target) decides: past half a
 // page towards a page the data source offers, the pager turns to it, else it stays. A finished
-// turn by drag is told to the delegate. Main thread only.
+// turn by drag is told to the delegate. While the pager is on screen, a page it turns away from
+// gets the disappearance calls and the page it turns to the appearance calls. Main thread only.
 #pragma once
 
 #include <functional>

@@ -23,6 +23,7 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/UUID.h"
 #include "platform/net/LoopbackPeer.h"
+#include "sim/webservice/RewardsContentDocuments.h"
 #include "sim/webservice/UploadText.h"
 
 namespace sim {
@@ -126,7 +127,6 @@ const std::set<std::string>& documentPaths() {
                                            "/view-report",
                                            "/static-contents",
                                            "/get-push-notification",
-                                           "/rewards-onboarding",
                                            "/send-device-pair-email",
                                            "/device-pair-email",
                                            "/logs",
@@ -515,6 +515,11 @@ struct WebServiceStandIn::State {
   std::map<std::string, std::string> medicineLists;
   uint64_t encryptedFiles = 0;
   std::string sivaroSessionToken = "sivaro-session-token";
+  // The rewards introduction's answers by locale, the shop's catalogue and the promotion's
+  // products, as tests set them; none: the built-in ones.
+  std::map<std::string, Value> onboardingAnswers;
+  std::optional<Array> shopCatalogue;
+  std::optional<Array> upsellCatalogue;
   Dictionary applicationSettings{{"policyVersion", "v1"},
                                  {"showStudyPolicy", false},
                                  {"oneTrustEnabled", false},
@@ -1099,6 +1104,53 @@ struct WebServiceStandIn::State {
   }
   // --- end of the care team
 
+  // --- rewards content: the introduction's document, the shop's catalogue and the promotion.
+  std::optional<Answer> rewardsContentRoute(const std::string& method,
+                                            const std::string& path,
+                                            const Dictionary& parameters) {
+    const Answer refused{400, envelopeError("INVALID_REQUEST", "The request is not valid.")};
+    auto listed = [](Array list) {
+      return Answer{
+          200, jsonText(Value(Dictionary{{"success", true}, {"data", Value(std::move(list))}}))};
+    };
+    if (path == "/rewards-onboarding" && method == "GET") {
+      const std::string* locale = parameters["locale"].asString();
+      if (parameters["app"].stringOr("") != "TDM" || !locale || locale->empty())
+        return refused;
+      auto it = onboardingAnswers.find(*locale);
+      if (it == onboardingAnswers.end())
+        it = onboardingAnswers.find("en-US");
+      if (it != onboardingAnswers.end())
+        return Answer{200, jsonText(it->second)};
+      return Answer{200,
+                    jsonText(Value(Dictionary{{"success", true},
+                                              {"data", Value(rewardscontent::onboardingData())}}))};
+    }
+    if (path == "/shop/products" && method == "GET") {
+      const std::string* country = parameters["country"].asString();
+      if (!country)
+        return refused;
+      if (*country != "us")
+        return listed({});
+      const bool afibOnly = parameters["filterType"].stringOr("") == "afib";
+      Array products;
+      for (const Value& product :
+           shopCatalogue ? *shopCatalogue : rewardscontent::shopProducts(base))
+        if (!afibOnly || (product["afib"].isBool() && product["afib"].boolValue()))
+          products.push_back(product);
+      return listed(std::move(products));
+    }
+    if (path == "/upsell/products" && method == "POST") {
+      const std::string* country = parameters["country"].asString();
+      if (!country)
+        return refused;
+      if (*country != "us")
+        return listed({});
+      return listed(upsellCatalogue ? *upsellCatalogue : Array{});
+    }
+    return std::nullopt;
+  }
+
   // `body`: the request's body, from which `parameters` were read (none for a body-less request).
   // `upload`: the record lists read as text, empty in `parameters`.
   Answer route(const std::string& method,
@@ -1196,6 +1248,8 @@ struct WebServiceStandIn::State {
       return *answer;
     if (auto answer = rewardsHistoryRoute(method, path, parameters, owner))
       return *answer;
+    if (auto answer = rewardsContentRoute(method, path, parameters))
+      return *answer;
     if (auto answer = careTeamRoute(method, path, parameters, owner))
       return *answer;
     // The protected copy: the file received, served under a new address.
@@ -1239,6 +1293,11 @@ struct WebServiceStandIn::State {
     const std::string& path = request.path;
     {
       std::lock_guard lock(mutex);
+      if (path.rfind("/images/", 0) == 0 && request.method == "GET") {
+        if (!rewardscontent::isPictureName(path.substr(8)))
+          return Answer{404, envelopeError("NOT_FOUND", "No such picture.")};
+        return Answer{200, rewardscontent::picturePNG(), false, "image/png"};
+      }
       if (auto picture = pictures.find(path); picture != pictures.end()) {
         const bool pdf = path.size() >= 4 && path.compare(path.size() - 4, 4, ".pdf") == 0;
         return Answer{200, picture->second, false, pdf ? "application/pdf" : "image/png"};
@@ -1618,6 +1677,21 @@ void WebServiceStandIn::setApplicationSettings(platform::Dictionary data) {
 void WebServiceStandIn::setSivaroSessionToken(std::string token) {
   std::lock_guard lock(state_->mutex);
   state_->sivaroSessionToken = std::move(token);
+}
+
+void WebServiceStandIn::setRewardsOnboarding(const std::string& locale, platform::Value answer) {
+  std::lock_guard lock(state_->mutex);
+  state_->onboardingAnswers[locale] = std::move(answer);
+}
+
+void WebServiceStandIn::setShopProducts(platform::Array products) {
+  std::lock_guard lock(state_->mutex);
+  state_->shopCatalogue = std::move(products);
+}
+
+void WebServiceStandIn::setUpsellProducts(platform::Array products) {
+  std::lock_guard lock(state_->mutex);
+  state_->upsellCatalogue = std::move(products);
 }
 
 // --- Rewards accounts

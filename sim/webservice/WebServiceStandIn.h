@@ -55,10 +55,19 @@
 // "/rewards-redemption-history" GET ("dateFrom", "dateTo" required, else 400 "INVALID_REQUEST")
 // answers {"redemptionList": the user's redemptions whose "date" lies in the range, the orders
 // placed included, each with "cashValue"}.
-// Fault scripts, by path ("*" for every path), are taken before the checks: a status with a body,
-// an error code, a held answer (answered when released, or when the stand-in stops; the HTTP
-// client of this process is told, see platform/net/LoopbackPeer.h), a body of any text, or a
-// dropped connection. The care-team paths keep a team and its features per user
+// "/rewards-onboarding" GET needs "app" "TDM" and a "locale": it answers that locale's document
+// ("en-US"'s for a locale without one; built in: success with the English (United States) data of
+// RewardsContentDocuments.h). "/shop/products" GET needs "country": "us" answers the catalogue
+// (built in: five products, two marked "afib"), "filterType" "afib" keeps the products whose "afib"
+// is true; another country gets an empty list. "/upsell/products" POST {"country"}: "us" answers
+// the products set with setUpsellProducts() (none until then, so that the dashboard of a user with
+// a device shows no promotion unless a test offers one; rewardscontent::upsellProducts() are
+// three), another country an empty list. "/images/<name>" GET answers a small PNG for the
+// catalogue's picture names without any check, 404 for other names. Fault scripts, by path ("*" for
+// every path), are taken before the checks: a status with a body, an error code, a held answer
+// (answered when released, or when the stand-in stops; the HTTP client of this process is told, see
+// platform/net/LoopbackPeer.h), a body of any text, or a dropped connection. The care-team paths
+// keep a team and its features per user
 // ("/get-caregiver", "/add-caregiver", "/update-caregiver" by "careGiverId", DELETE
 // "/delete-caregiver" with a body, "/send-caregiver-report" recorded). A journal keeps every
 // request (method, path, raw query, decoded query items, headers, body, status); a header field
@@ -200,6 +209,12 @@ class WebServiceStandIn {
   void setApplicationSettings(platform::Dictionary data);
   // The "sessionToken" that "/new-session/sivaro" answers ("sivaro-session-token" unless set).
   void setSivaroSessionToken(std::string token);
+
+  // The whole answer of "/rewards-onboarding" for a locale; the "data" lists of "/shop/products"
+  // (before the filter) and "/upsell/products".
+  void setRewardsOnboarding(const std::string& locale, platform::Value answer);
+  void setShopProducts(platform::Array products);
+  void setUpsellProducts(platform::Array products);
 
   // --- Rewards accounts
   struct RewardsAccount {

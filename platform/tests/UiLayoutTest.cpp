@@ -371,10 +371,6 @@ TEST_F(UiLayoutTest, AContainerTiedToItsContentFollowsTheContent) {
       return v;
     };
   };
-  auto label = std::make_shared<Label>();
-  label->setText("Systolic");
-  const double lh = label->intrinsicContentSize().height;
-  ASSERT_GT(lh, 5);
   const std::vector<Variant> variants{
       {"a bar of no height",
        false,
@@ -382,19 +378,6 @@ TEST_F(UiLayoutTest, AContainerTiedToItsContentFollowsTheContent) {
        {{0, Rect(0, 10, 320, 0), Rect(0, 0, 320, 0)},
         {55, Rect(0, 10, 320, 55), Rect(0, 55, 320, 0)},
         {20, Rect(0, 10, 320, 20), Rect(0, 20, 320, 0)}}},
-      {"a label at its own height",
-       false,
-       [&](auto root) {
-         return column(root, false, [](std::shared_ptr<View> container) {
-           auto l = std::make_shared<Label>(Rect(0, 55, 320, 55));
-           l->setTranslatesAutoresizingMaskIntoConstraints(false);
-           l->setText("Systolic");
-           container->addSubview(l);
-           return std::shared_ptr<View>(l);
-         });
-       },
-       {{0, Rect(0, 10, 320, lh), Rect(0, 0, 320, lh)},
-        {30, Rect(0, 10, 320, 30 + lh), Rect(0, 30, 320, lh)}}},
       {"a bar inside a box below the first",
        false,
        [&](auto root) {

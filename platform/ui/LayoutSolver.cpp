@@ -292,7 +292,7 @@ struct AxisSolver {
       return e;
     };
     // Constraints that sized a view from the content placed here follow the content: they
-    // enter after everything else that places it.
+    // enter after the other constraints that place it.
     std::vector<Equation> following;
     for (auto& c : constraints) {
       if (isHorizontal(c->firstAttribute()) != (axis == Axis::horizontal))
@@ -313,6 +313,8 @@ struct AxisSolver {
       else
         sys.add(std::move(*e));
     }
+    for (auto& e : following)
+      sys.add(std::move(e));
     // Intrinsic sizes, then current frames.
     for (size_t i = 0; i < vars.size(); ++i) {
       Size s = vars[i]->intrinsicContentSize();
@@ -324,8 +326,6 @@ struct AxisSolver {
         sys.add(std::move(e));
       }
     }
-    for (auto& e : following)
-      sys.add(std::move(e));
     for (size_t i = 0; i < vars.size(); ++i) {
       auto [lo, hi] = spaceEdges(*vars[i]);
       Equation e1{std::vector<double>(n, 0), hi - lo};

@@ -11,9 +11,9 @@
 // A view further down (inside a subview) enters its subview's pass where it is in the
 // subview's coordinates: it moves with the subview, at the place it has now. A constraint that
 // places or sizes a subview from such content ("container.bottom = content.bottom") is recorded;
-// where it comes again, in the pass that places the content, it enters after everything else
-// there (intrinsic sizes included, current frames not): the container's edge is the one that
-// follows, so the content's own size is not overruled by the container's old one. Once the
+// where it comes again, in the pass that places the content, it enters after the other
+// constraints there (before intrinsic sizes and current frames): the container's edge is the one
+// that follows, so the content's own size is not overruled by the container's old one. Once the
 // content has settled, View::layoutIfNeeded runs the container's superview again if the content
 // moved within the container, so that all these constraints hold together.
 #pragma once

@@ -590,6 +590,12 @@ TEST_F(DashboardTileSelectionTest, TheSwitchedOffWeightTileShowsItsPlaceholder) 
   EXPECT_FALSE(helpShown());
   EXPECT_FALSE(tabs_->presentedViewController()) << "nothing covers the placeholder";
   EXPECT_EQ(apptest::blankTabs(*tabs_), std::vector<size_t>{});
+  // No migration runs and no insight is shown: the strip under the tiles takes no room, so no
+  // empty progress bar is drawn where the insight was.
+  EXPECT_TRUE(dashboard_->insightsView->isHidden());
+  EXPECT_DOUBLE_EQ(dashboard_->tdGlobalMigrationProgressView->frame().size.height, 0);
+  EXPECT_DOUBLE_EQ(dashboard_->topView->frame().size.height,
+                   dashboard_->tdGlobalMigrationProgressView->frame().maxY());
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);
   ASSERT_TRUE(platform::ui::snapshot(folder / "Dashboard-weight-switched-off.png"));

@@ -320,3 +320,124 @@ TEST_F(UiLayoutTest, AutoresizingFollowsTheSuperviewsSize) {
   expectFrame(stretch, Rect(10, 10, 380, 20));
   expectFrame(corner, Rect(370, 270, 20, 20));
 }
+
+// A container whose far edge is tied to its last piece of content follows that content when the
+// content's size or place changes: the container is laid out again once its content settled, and
+// a piece's own size is not overruled by the container's old size. A container placed on both
+// edges by its own superview stretches the content instead.
+TEST_F(UiLayoutTest, AContainerTiedToItsContentFollowsTheContent) {
+  struct Step {
+    double first;    // the first piece's size
+    Rect container;  // expected in the root
+    Rect last;       // the piece the container is tied to, in its own superview
+  };
+  struct Variant {
+    std::string name;
+    bool rightToLeft;
+    // Builds root > container > (first, last) and answers the first piece's size constraint,
+    // the container and the view its far edge is tied to.
+    std::function<
+        std::tuple<std::shared_ptr<LayoutConstraint>, std::shared_ptr<View>, std::shared_ptr<View>>(
+            std::shared_ptr<View>)>
+        build;
+    std::vector<Step> steps;
+  };
+  // root > container > first above last, the container's bottom on the last's bottom.
+  const auto column = [](const std::shared_ptr<View>& root, bool pinnedBottom,
+                         const std::function<std::shared_ptr<View>(std::shared_ptr<View>)>& last) {
+    auto container = child(root, Rect(0, 10, 320, 55));
+    eq(container, A::leading, root, A::leading);
+    eq(container, A::trailing, root, A::trailing);
+    eq(container, A::top, root, A::top, 10);
+    if (pinnedBottom)
+      eq(container, A::bottom, root, A::bottom, -10);
+    auto first = child(container, Rect(0, 0, 320, 55));
+    eq(first, A::leading, container, A::leading);
+    eq(first, A::trailing, container, A::trailing);
+    eq(first, A::top, container, A::top);
+    auto height = fixed(first, A::height, 55);
+    auto tied = last(container);
+    auto below = tied->superview() == container ? tied : tied->superview();
+    eq(below, A::leading, container, A::leading);
+    eq(below, A::trailing, container, A::trailing);
+    eq(below, A::top, first, A::bottom);
+    eq(container, A::bottom, tied, A::bottom);
+    return std::tuple{height, container, tied};
+  };
+  const auto bar = [](double h) {
+    return [h](std::shared_ptr<View> container) {
+      auto v = child(container, Rect(0, 55, 320, 55));
+      fixed(v, A::height, h);
+      return v;
+    };
+  };
+  const std::vector<Variant> variants{
+      {"a bar of no height",
+       false,
+       [&](auto root) { return column(root, false, bar(0)); },
+       {{0, Rect(0, 10, 320, 0), Rect(0, 0, 320, 0)},
+        {55, Rect(0, 10, 320, 55), Rect(0, 55, 320, 0)},
+        {20, Rect(0, 10, 320, 20), Rect(0, 20, 320, 0)}}},
+      {"a bar inside a box below the first",
+       false,
+       [&](auto root) {
+         return column(root, false, [](std::shared_ptr<View> container) {
+           auto box = child(container, Rect(0, 55, 320, 55));
+           auto v = child(box, Rect(0, 0, 320, 55));
+           eq(v, A::leading, box, A::leading);
+           eq(v, A::trailing, box, A::trailing);
+           eq(v, A::top, box, A::top, 4);
+           fixed(v, A::height, 12);
+           return v;
+         });
+       },
+       {{0, Rect(0, 10, 320, 16), Rect(0, 4, 320, 12)},
+        {40, Rect(0, 10, 320, 56), Rect(0, 4, 320, 12)}}},
+      {"a container placed on both edges stretches its content",
+       false,
+       [&](auto root) {
+         return column(root, true, [](std::shared_ptr<View> container) {
+           return child(container, Rect(0, 55, 320, 55));
+         });
+       },
+       {{0, Rect(0, 10, 320, 380), Rect(0, 0, 320, 380)},
+        {55, Rect(0, 10, 320, 380), Rect(0, 55, 320, 325)}}},
+      {"a row tied to its trailing piece under right-to-left",
+       true,
+       [&](auto root) {
+         auto container = child(root, Rect(0, 0, 55, 30));
+         eq(container, A::leading, root, A::leading, 10);
+         eq(container, A::top, root, A::top);
+         fixed(container, A::height, 30);
+         auto first = child(container, Rect(0, 0, 55, 30));
+         auto last = child(container, Rect(0, 0, 55, 30));
+         eq(first, A::leading, container, A::leading);
+         auto width = fixed(first, A::width, 55);
+         eq(last, A::leading, first, A::trailing);
+         fixed(last, A::width, 12);
+         eq(container, A::trailing, last, A::trailing);
+         for (auto& v : {first, last}) {
+           eq(v, A::top, container, A::top);
+           eq(v, A::bottom, container, A::bottom);
+         }
+         return std::tuple{width, container, last};
+       },
+       {{0, Rect(298, 0, 12, 30), Rect(0, 0, 12, 30)},
+        {40, Rect(258, 0, 52, 30), Rect(0, 0, 12, 30)}}},
+  };
+  for (const auto& variant : variants) {
+    SCOPED_TRACE(variant.name);
+    auto root = std::make_shared<View>(Rect(0, 0, 320, 400));
+    if (variant.rightToLeft)
+      root->setSemanticContentAttribute(SemanticContentAttribute::forceRightToLeft);
+    auto [size, container, tied] = variant.build(root);
+    root->layoutIfNeeded();
+    for (const auto& step : variant.steps) {
+      SCOPED_TRACE(step.first);
+      size->setConstant(step.first);
+      root->layoutIfNeeded();
+      expectFrame(container, step.container);
+      expectFrame(tied, step.last);
+    }
+  }
+}

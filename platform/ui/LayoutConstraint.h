@@ -96,6 +96,7 @@ class LayoutConstraint : public Object, public std::enable_shared_from_this<Layo
 
  private:
   friend class View;
+  friend class LayoutSolver;
   void markLayout();
 
   std::weak_ptr<View> first_;
@@ -108,6 +109,8 @@ class LayoutConstraint : public Object, public std::enable_shared_from_this<Layo
   float priority_ = LayoutPriority::required;
   bool active_ = false;
   std::weak_ptr<View> holder_;
+  // The last pass that could use it placed a view's edge from content inside that view.
+  bool sizesContainer_ = false;
 };
 
 }  // namespace platform::ui

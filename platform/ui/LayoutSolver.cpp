@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/ui/LayoutConstraint.h"
@@ -121,6 +123,10 @@ struct AxisSolver {
   double mirror;  // the mirrored coordinate is mirror - x
   std::map<const View*, size_t> index;
   std::vector<View*> vars;
+  // What this pass read from content further down, and each constraint's mark of having sized a
+  // view from its content.
+  std::vector<LayoutSolver::ContentTie>& ties;
+  std::function<bool&(LayoutConstraint&)> sizesContainer;
 
   // Physical low and high edges of a view in the parent's coordinates.
   std::pair<double, double> edges(View& v) const {
@@ -142,8 +148,43 @@ struct AxisSolver {
     return {lo, hi};
   }
 
+  // The variable subview that holds v further down, if any.
+  std::optional<size_t> containerOf(const View& v) const {
+    for (auto s = v.superview(); s && s.get() != &parent; s = s->superview())
+      if (s->superview().get() == &parent) {
+        auto it = index.find(s.get());
+        if (it == index.end())
+          return std::nullopt;
+        return it->second;
+      }
+    return std::nullopt;
+  }
+
+  // Where content is along the axis in its container's solving space: from the container's low
+  // edge in solving space to the content's low and high edges.
+  static std::pair<double, double> offsets(const View& parent,
+                                           const View& container,
+                                           const View& content,
+                                           bool horizontal,
+                                           bool rtl) {
+    Rect r = content.convertRectTo(content.bounds(), &parent);
+    Rect c = container.frame();
+    auto [lo, hi] = horizontal ? std::pair{r.minX(), r.maxX()} : std::pair{r.minY(), r.maxY()};
+    auto [clo, chi] = horizontal ? std::pair{c.minX(), c.maxX()} : std::pair{c.minY(), c.maxY()};
+    if (rtl)
+      return {chi - hi, chi - lo};
+    return {lo - clo, hi - clo};
+  }
+
   // A term: coefficients on the variables plus a constant, for view.attr in solving space.
-  bool term(View* v, LayoutAttribute a, double scale, std::vector<double>& coef, double& k) const {
+  // Content inside a variable subview is that subview's low edge plus where the content is in
+  // it; such a term is noted in `content`.
+  bool term(View* v,
+            LayoutAttribute a,
+            double scale,
+            std::vector<double>& coef,
+            double& k,
+            std::vector<LayoutSolver::ContentTie>& content) const {
     Canon c = canon(a, rtl);
     if (c == Canon::none)
       return false;
@@ -182,6 +223,33 @@ struct AxisSolver {
     }
     if (!v)
       return false;
+    if (auto holder = v != &parent ? containerOf(*v) : std::nullopt) {
+      View& container = *vars[*holder];
+      bool horizontal = axis == Axis::horizontal;
+      auto [lo, hi] = offsets(parent, container, *v, horizontal, rtl);
+      size_t low = 2 * *holder;
+      switch (c) {
+        case Canon::low:
+          coef[low] += scale;
+          k += scale * lo;
+          break;
+        case Canon::high:
+          coef[low] += scale;
+          k += scale * hi;
+          break;
+        case Canon::center:
+          coef[low] += scale;
+          k += scale * (lo + hi) / 2;
+          break;
+        case Canon::size:
+          k += scale * (hi - lo);
+          break;
+        default:
+          return false;
+      }
+      content.push_back({v->weak_from_this(), container.weak_from_this(), horizontal, rtl, lo, hi});
+      return true;
+    }
     auto [lo, hi] = spaceEdges(*v);
     double val = c == Canon::low      ? lo
                  : c == Canon::high   ? hi
@@ -196,32 +264,57 @@ struct AxisSolver {
     if (n == 0)
       return;
     System sys(n);
-    for (auto& c : constraints) {
-      if (isHorizontal(c->firstAttribute()) != (axis == Axis::horizontal))
-        continue;
-      auto a = c->firstItem();
-      auto b = c->secondItem();
-      bool directional = isDirectional(c->firstAttribute()) || isDirectional(c->secondAttribute());
+    // The equation of c in this pass, or nothing; content further down that it reads goes to
+    // `content`.
+    auto equation = [&](const LayoutConstraint& c,
+                        std::vector<LayoutSolver::ContentTie>& content) -> std::optional<Equation> {
+      auto a = c.firstItem();
+      auto b = c.secondItem();
+      bool directional = isDirectional(c.firstAttribute()) || isDirectional(c.secondAttribute());
       Equation e{std::vector<double>(n, 0), 0};
       double k1 = 0, k2 = 0;
-      if (!term(a.get(), c->firstAttribute(), 1, e.coef, k1))
-        continue;
-      double constant = c->constant();
-      bool positional = canon(c->firstAttribute(), false) != Canon::size;
+      if (!term(a.get(), c.firstAttribute(), 1, e.coef, k1, content))
+        return std::nullopt;
+      double constant = c.constant();
+      bool positional = canon(c.firstAttribute(), false) != Canon::size;
       if (b) {
-        if (!term(b.get(), c->secondAttribute(), -c->multiplier(), e.coef, k2))
-          continue;
+        if (!term(b.get(), c.secondAttribute(), -c.multiplier(), e.coef, k2, content))
+          return std::nullopt;
         // A physical (left, right, centre) equation seen from the mirrored side.
         if (rtl && !directional && positional)
-          constant = -constant + mirror * (1 - c->multiplier());
+          constant = -constant + mirror * (1 - c.multiplier());
       } else if (rtl && !directional && positional) {
         constant = mirror - constant;
       }
       e.rhs = constant - k1 - k2;
       if (std::all_of(e.coef.begin(), e.coef.end(), [](double x) { return x == 0; }))
+        return std::nullopt;
+      return e;
+    };
+    // Constraints that sized a view from the content placed here follow the content: they
+    // enter after the other constraints that place it.
+    std::vector<Equation> following;
+    for (auto& c : constraints) {
+      if (isHorizontal(c->firstAttribute()) != (axis == Axis::horizontal))
         continue;
-      sys.add(std::move(e));
+      std::vector<LayoutSolver::ContentTie> content;
+      auto e = equation(*c, content);
+      if (!content.empty()) {
+        bool& mark = sizesContainer(*c);
+        mark = e && sys.add(std::move(*e));
+        if (mark)
+          ties.insert(ties.end(), content.begin(), content.end());
+        continue;
+      }
+      if (!e)
+        continue;
+      if (sizesContainer(*c))
+        following.push_back(std::move(*e));
+      else
+        sys.add(std::move(*e));
     }
+    for (auto& e : following)
+      sys.add(std::move(e));
     // Intrinsic sizes, then current frames.
     for (size_t i = 0; i < vars.size(); ++i) {
       Size s = vars[i]->intrinsicContentSize();
@@ -262,6 +355,7 @@ struct AxisSolver {
 }  // namespace
 
 void LayoutSolver::layoutSubviews(View& parent, const std::set<const View*>& exclude) {
+  parent.contentTies_.clear();
   std::vector<View*> vars;
   std::map<const View*, size_t> index;
   for (auto& s : parent.subviews())
@@ -295,10 +389,31 @@ void LayoutSolver::layoutSubviews(View& parent, const std::set<const View*>& exc
   bool rtl =
       parent.effectiveUserInterfaceLayoutDirection() == UserInterfaceLayoutDirection::rightToLeft;
   Rect b = parent.bounds();
-  AxisSolver h{parent, Axis::horizontal, rtl, 2 * b.origin.x + b.size.width, index, vars};
+  auto mark = [](LayoutConstraint& c) -> bool& { return c.sizesContainer_; };
+  AxisSolver h{parent, Axis::horizontal,    rtl, 2 * b.origin.x + b.size.width, index,
+               vars,   parent.contentTies_, mark};
   h.solve(all);
-  AxisSolver v{parent, Axis::vertical, false, 0, index, vars};
+  AxisSolver v{parent, Axis::vertical, false, 0, index, vars, parent.contentTies_, mark};
   v.solve(all);
+}
+
+}  // namespace platform::ui
+
+namespace platform::ui {
+
+bool LayoutSolver::contentMoved(const View& parent) {
+  for (auto& tie : parent.contentTies_) {
+    auto content = tie.content.lock();
+    auto container = tie.container.lock();
+    if (!content || !container || container->superview().get() != &parent ||
+        !content->isDescendantOf(container.get()))
+      return true;
+    auto [lo, hi] =
+        AxisSolver::offsets(parent, *container, *content, tie.horizontal, tie.rightToLeft);
+    if (std::abs(lo - tie.low) > 1e-6 || std::abs(hi - tie.high) > 1e-6)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace platform::ui

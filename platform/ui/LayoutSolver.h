@@ -7,8 +7,18 @@
 // its size). Inequalities are ignored. Leading and trailing follow the superview's layout
 // direction: under right-to-left the axis is solved mirrored. Subviews that translate their
 // autoresizing mask into constraints are not moved; they count as fixed.
+//
+// A view further down (inside a subview) enters its subview's pass where it is in the
+// subview's coordinates: it moves with the subview, at the place it has now. A constraint that
+// places or sizes a subview from such content ("container.bottom = content.bottom") is recorded;
+// where it comes again, in the pass that places the content, it enters after the other
+// constraints there (before intrinsic sizes and current frames): the container's edge is the one
+// that follows, so the content's own size is not overruled by the container's old one. Once the
+// content has settled, View::layoutIfNeeded runs the container's superview again if the content
+// moved within the container, so that all these constraints hold together.
 #pragma once
 
+#include <memory>
 #include <set>
 
 namespace platform::ui {
@@ -18,6 +28,19 @@ class View;
 class LayoutSolver {
  public:
   static void layoutSubviews(View& parent, const std::set<const View*>& exclude = {});
+
+  // A view inside `container` (a subview of the solved parent) whose place along one axis sized
+  // the container in the parent's last pass: where it was in the container's solving space.
+  struct ContentTie {
+    std::weak_ptr<View> content;
+    std::weak_ptr<View> container;
+    bool horizontal = false;
+    bool rightToLeft = false;
+    double low = 0;
+    double high = 0;
+  };
+  // Whether content that sized one of parent's subviews in its last pass has moved since.
+  static bool contentMoved(const View& parent);
 };
 
 }  // namespace platform::ui

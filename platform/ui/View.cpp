@@ -395,18 +395,27 @@ void View::adoptPendingSubviews() {
 
 void View::layoutIfNeeded() {
   adoptPendingSubviews();
-  if (needsLayout_) {
-    needsLayout_ = false;
-    auto owner = owner_.lock();
-    if (owner)
-      owner->viewWillLayoutSubviews();
-    layoutSubviews();
-    if (owner)
-      owner->viewDidLayoutSubviews();
+  // A subview sized from its own content is placed again once that content has settled; a tie
+  // that cannot hold stops after a few rounds and is met again at the next layout.
+  constexpr int kRounds = 4;
+  for (int round = 0; round < kRounds; ++round) {
+    if (needsLayout_) {
+      needsLayout_ = false;
+      contentTies_.clear();
+      auto owner = owner_.lock();
+      if (owner)
+        owner->viewWillLayoutSubviews();
+      layoutSubviews();
+      if (owner)
+        owner->viewDidLayoutSubviews();
+    }
+    auto subs = subviews_;
+    for (auto& s : subs)
+      s->layoutIfNeeded();
+    if (contentTies_.empty() || !LayoutSolver::contentMoved(*this))
+      break;
+    needsLayout_ = true;
   }
-  auto subs = subviews_;
-  for (auto& s : subs)
-    s->layoutIfNeeded();
 }
 
 void View::invalidateIntrinsicContentSize() {

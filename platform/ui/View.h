@@ -15,6 +15,7 @@
 
 #include "platform/foundation/Object.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/LayoutSolver.h"
 #include "platform/ui/OutletOwner.h"
 #include "platform/ui/UiTypes.h"
 
@@ -154,7 +155,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   // Layout.
   void setNeedsLayout() { needsLayout_ = true; }
   bool needsLayout() const { return needsLayout_; }
-  // Runs layoutSubviews here and below where needed.
+  // Runs layoutSubviews here and below where needed. A pass that sized a subview from content
+  // further down runs again (a few times at most) once that content settled elsewhere.
   void layoutIfNeeded();
   // The default solves the constraints of the subviews (see LayoutSolver).
   virtual void layoutSubviews();
@@ -242,6 +244,7 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
  private:
   friend class Window;
   friend class ViewController;
+  friend class LayoutSolver;
   void willRemoveSubview(View* view);
   void notifyWindowChange();
   // Points subviews added before this view had an owner at it.
@@ -262,6 +265,8 @@ class View : public Object, public OutletOwner, public std::enable_shared_from_t
   std::weak_ptr<View> superview_;
   std::vector<std::shared_ptr<View>> subviews_;
   bool needsLayout_ = true;
+  // What the last constraint pass over the subviews read from content further down.
+  std::vector<LayoutSolver::ContentTie> contentTies_;
   bool pendingSubviewLinks_ = false;
   bool translatesAutoresizing_ = true;
   unsigned autoresizingMask_ = autoresizingNone;

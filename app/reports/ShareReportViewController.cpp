@@ -28,21 +28,22 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "region/AppIconsManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "reports/CustomShareSheet.h"
+#include "reports/ReportHistoryViewController.h"
 #include "reports/ReportServices.h"
 #include "reports/ShareReportManager.h"
 #include "reports/ShareReportNotesPopUpView.h"
-#include "reports/ReportHistoryViewController.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/CustomPreviewItem.h"
-#include "ui/DecorativeViews.h"
 #include "ui/DateHelpers.h"
+#include "ui/DecorativeViews.h"
 #include "ui/ErrorView.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
@@ -73,8 +74,7 @@ constexpr VitalRow kVitalRows[] = {
      "bloodPressureCheckBoxAction:"},
     {"Activity", "def_activity", "HISTORY_SHARE_REPORT_ACTIVITY_CHECK_BOX_ACTION",
      "activityCheckBoxAction:"},
-    {"Sleep", "goals_sleep", "HISTORY_SHARE_REPORT_SLEEP_CHECK_BOX_ACTION",
-     "sleepCheckBoxAction:"},
+    {"Sleep", "goals_sleep", "HISTORY_SHARE_REPORT_SLEEP_CHECK_BOX_ACTION", "sleepCheckBoxAction:"},
     {"Weight", "def_weight", "HISTORY_SHARE_REPORT_WEIGHT_CHECK_BOX_ACTION",
      "weightCheckBoxAction:"},
     {"Temperature", "def_temperature", "HISTORY_SHARE_REPORT_TEMPERATURE_CHECK_BOX_ACTION",
@@ -221,8 +221,10 @@ void ShareReportViewController::track(const std::string& action) const {
 
 void ShareReportViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
+  hideTabBar();
+  if (auto content = bpView ? bpView->superview() : nullptr)
+    for (const auto& subview : content->subviews())
+      sceneFrames_.emplace_back(subview, subview->frame());
   if (endDate > platform::Date::now())
     endDate = platform::Date::now();
   setTitle(localized("def_share_report"));
@@ -269,6 +271,13 @@ void ShareReportViewController::viewDidLoad() {
         1.0, [] { WQNotifications::shared().showPremiumReportHistoryScreen.reset(); });
   }
   applyDefaultFormat();
+}
+
+void ShareReportViewController::hideTabBar() {
+  if (auto* tabs = tabBarController()) {
+    tabs->isTabBarHidden = true;
+    tabs->view()->setNeedsLayout();
+  }
 }
 
 void ShareReportViewController::setUpDateAndEmailFields() {
@@ -407,6 +416,8 @@ void ShareReportViewController::applyDefaultFormat() {
 
 void ShareReportViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
+  // The history tab's root shows the bar again as it goes.
+  hideTabBar();
   if (startDate)
     applyDate(*startDate, true);
 }
@@ -421,7 +432,74 @@ void ShareReportViewController::viewWillLayoutSubviews() {
 
 void ShareReportViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
+  layoutContent();
   updateAccessibilityLabels();
+}
+
+void ShareReportViewController::layoutContent() {
+  auto content = bpView ? bpView->superview() : nullptr;
+  auto scroll =
+      content ? std::dynamic_pointer_cast<platform::ui::ScrollView>(content->superview()) : nullptr;
+  if (!content || !scroll)
+    return;
+  // The e-mail lines take their heights from their constraints; the PDF row its width.
+  const auto heightOf = [](const std::shared_ptr<platform::ui::LayoutConstraint>& constraint,
+                           const platform::ui::View& view) -> std::optional<double> {
+    if (constraint && constraint->firstItem().get() == &view)
+      return constraint->constant();
+    return std::nullopt;
+  };
+  // A line of the scene (the views that share a top) gives up the space down to the next line
+  // when all its views are hidden, else what its collapsed views give up.
+  std::vector<double> tops;
+  for (const auto& [weak, scene] : sceneFrames_)
+    if (tops.empty() || tops.back() != scene.origin.y)
+      tops.push_back(scene.origin.y);
+  double removed = 0;
+  double bottom = 0;
+  for (size_t line = 0; line < tops.size(); ++line) {
+    const double top = tops[line];
+    const double next = line + 1 < tops.size() ? tops[line + 1] : top;
+    bool allHidden = true;
+    double givenUp = 0;
+    for (const auto& [weak, scene] : sceneFrames_) {
+      auto view = weak.lock();
+      if (!view || scene.origin.y != top)
+        continue;
+      double height = scene.size.height;
+      if (auto constant = heightOf(emailLabelHeightLayoutConstraint, *view))
+        height = *constant;
+      if (auto constant = heightOf(emailFieldHeightLayoutConstraint, *view))
+        height = *constant;
+      view->setFrame({scene.origin.x, top - removed, scene.size.width, height});
+      givenUp = std::max(givenUp, scene.size.height - height);
+      if (!view->isHidden()) {
+        allHidden = false;
+        bottom = std::max(bottom, top - removed + height);
+      }
+    }
+    removed += allHidden ? next - top : givenUp;
+  }
+  // The format rows one after the other, the PDF row as wide as its constraint allows.
+  double x = 0;
+  for (const auto& row : {xlsView, pdfView, csvView}) {
+    if (!row)
+      continue;
+    double width = row->frame().size.width;
+    double leading = row == xlsView ? 0 : 10;
+    if (row == pdfView) {
+      if (pdfViewWidthConstraint)
+        width = pdfViewWidthConstraint->constant();
+      if (pdfViewLeadingConstraint)
+        leading = pdfViewLeadingConstraint->constant();
+    }
+    x += leading;
+    row->setFrame({x, row->frame().origin.y, width, row->frame().size.height});
+    x += width;
+  }
+  const double width = scroll->bounds().size.width;
+  content->setFrame({0, 0, width, bottom + 24});
+  scroll->setContentSize({width, bottom + 24});
 }
 
 void ShareReportViewController::updateAccessibilityLabels() {
@@ -432,8 +510,8 @@ void ShareReportViewController::updateAccessibilityLabels() {
     const bool selected =
         std::find(shareTypeList.begin(), shareTypeList.end(), row.rawValue) != shareTypeList.end();
     box->isAccessibilityElement = true;
-    box->accessibilityLabel =
-        localized(row.nameKey) + localized(selected ? "def_button_selected" : "def_button_deselected");
+    box->accessibilityLabel = localized(row.nameKey) +
+                              localized(selected ? "def_button_selected" : "def_button_deselected");
   }
   for (const auto& field : {startDateField, endDateField})
     if (field)
@@ -661,8 +739,8 @@ void ShareReportViewController::updateShowReportButton(bool isPDF,
                                                        bool lookUpFormatTag) {
   const bool cloud = isCloudUser();
   if (showReportButton)
-    showReportButton->setTitle(localized(type == FileType::xls && !cloud ? "def_share_report"
-                                                                         : "premium_report_show_report"));
+    showReportButton->setTitle(localized(
+        type == FileType::xls && !cloud ? "def_share_report" : "premium_report_show_report"));
   if (lookUpFormatTag)
     formatTag = selectedFormatTag();
   if (!cloud || (isPeriodWithin31Days() == true && formatTag == kPDFTag && isPDF))
@@ -824,8 +902,9 @@ std::optional<platform::Dictionary> ShareReportViewController::reportParameters(
   const auto zone = platform::TimeZone::current();
   parameters.set("timeZone", platform::Value(std::to_string(zone.secondsFromGMT())));
   parameters.set("timeZoneName", platform::Value(zone.identifier()));
-  parameters.set("timeFormat", platform::Value(std::string(
-                                   UserProfileManager::is24HourTime() == true ? "HH:mm" : "h:mm a")));
+  parameters.set("timeFormat",
+                 platform::Value(
+                     std::string(UserProfileManager::is24HourTime() == true ? "HH:mm" : "h:mm a")));
   parameters.set("locale", platform::Value(appLocalizedLanguage()));
   if (const auto watch = UserWatchSettings::find(UserProfileManager::currentUserEmail()))
     parameters.set("distanceUnit", platform::Value(watch->distanceUnit()));
@@ -966,7 +1045,8 @@ void ShareReportViewController::previewReport(const std::string& url) {
   (void)Utilities::removeAllFiles(kCleanUpFolder);
   previewURL = url;
   previewController = std::make_shared<platform::ui::PreviewController>();
-  previewController->setDelegate(std::static_pointer_cast<platform::ui::PreviewControllerDelegate>(self()));
+  previewController->setDelegate(
+      std::static_pointer_cast<platform::ui::PreviewControllerDelegate>(self()));
   previewController->setDataSource(
       std::static_pointer_cast<platform::ui::PreviewControllerDataSource>(self()));
   auto done = std::make_shared<platform::ui::BarButtonItem>(
@@ -984,8 +1064,7 @@ void ShareReportViewController::previewReport(const std::string& url) {
 std::shared_ptr<platform::ui::PreviewItem> ShareReportViewController::previewItemAt(
     platform::ui::PreviewController&,
     int) {
-  return std::make_shared<CustomPreviewItem>(previewURL.value_or(""),
-                                             localized("Standard Report"));
+  return std::make_shared<CustomPreviewItem>(previewURL.value_or(""), localized("Standard Report"));
 }
 
 void ShareReportViewController::previewControllerWillDone() {

@@ -181,6 +181,7 @@ class ShareReportViewController : public BaseViewController,
   bool isCloudUser() const;
   std::string screenName() const;
   void track(const std::string& action) const;
+  void hideTabBar();
   void setUpDateAndEmailFields();
   void showAvailableVitals();
   void applyInitialVitalSelection();
@@ -195,7 +196,14 @@ class ShareReportViewController : public BaseViewController,
   void showDateError(const std::string& key);
   void updateAccessibilityLabels();
   std::shared_ptr<CustomCheckBox> checkBoxOf(const std::string& rawValue) const;
+  // The content's views one under the other as the scene places them, without the gaps of the
+  // rows, error box, e-mail lines and buttons that are hidden or collapsed; the scroll view's
+  // content as high as what is shown.
+  void layoutContent();
   std::shared_ptr<ShareReportViewController> self();
+
+  // The scene's frames of the content's views, taken when the view loaded.
+  std::vector<std::pair<std::weak_ptr<platform::ui::View>, platform::ui::Rect>> sceneFrames_;
 };
 
 }  // namespace vantaline

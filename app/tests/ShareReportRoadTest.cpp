@@ -1,0 +1,436 @@
+// The standard report's share screen in the whole app as `vantaline` starts it: the composition
+// root, the app delegate and its window, the web-service stand-in on loopback, the simulated
+// radio with a blood pressure monitor and the virtual clock (2023-11-14 22:13 UTC); no app service
+// is installed here. A user who keeps no data in the cloud builds the report on the phone from
+// the monitor's transferred readings; a cloud user asks the web service for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/AnalyticsClient.h"
+#include "data/DataManager.h"
+#include "data/UserAppSettings.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/pairing/PairingViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "history/HistoryViewController.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PreviewController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextView.h"
+#include "region/RegionSettingsManager.h"
+#include "region/VitalsFeatureManager.h"
+#include "reports/CustomShareSheet.h"
+#include "reports/ShareReportNotesPopUpView.h"
+#include "reports/ShareReportOptionsViewController.h"
+#include "reports/ShareReportViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
+#include "sim/linkdevice/ProprietaryCommands.h"
+#include "sim/memoryimage/MemoryImage.h"
+#include "sim/radio/MakerAdvertiser.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "tests/WorkbookTestSupport.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/DateTextField.h"
+#include "ui/Localization.h"
+#include "ui/ShellServices.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::localized;
+using vantaline::ShareReportViewController;
+
+constexpr const char* kShareRoadEmail = "share.road@example.org";
+constexpr uint16_t kShareRoadModel = 0x0200;
+const platform::Data kShareRoadSerial{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                      0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xef};
+
+class ShareReportRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+    pictures_ = fs::path("/tmp/pictures/share168");
+    fs::create_directories(pictures_);
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    platform::TimeZone::setDefault(std::nullopt);
+    setOnline(true);
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  // The shipped catalogue with the sample monitor as a one-user model.
+  void useOneUserCatalogue() {
+    platform::Bundle::setResourceRoot({});
+    platform::Array changed;
+    for (const Value& entry : vantaline::ConnectedDeviceManager::readDeviceModelsList()) {
+      Dictionary model = entry.asDictionary() ? *entry.asDictionary() : Dictionary();
+      if (model.get("identifier") == Value("VBP-200"))
+        model.set("noOfUsers", Value(int64_t{1}));
+      changed.push_back(Value(model));
+    }
+    const fs::path folder =
+        shippedResourcesWithRegion("share-road", [](Dictionary&) {}, {"DeviceModels.plist"});
+    auto xml = platform::PropertyList::serializeXML(Value(changed));
+    ASSERT_TRUE(xml);
+    ASSERT_TRUE(platform::files::writeFileAtomically(folder / "DeviceModels.plist", *xml));
+    platform::Bundle::setResourceRoot(folder);
+  }
+
+  // Signed in at the stand-in, from "US", agreeing to analytics, with notifications on.
+  void launchSignedIn(bool cloud) {
+    signInAtStandIn(*standIn_, kShareRoadEmail, "Share#Road-168");
+    markUserSignedIn(kShareRoadEmail);
+    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kShareRoadEmail);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setCloudOpt(cloud);
+    profile.setOptInAnalytics(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    vantaline::UserAppSettings settings;
+    settings.setEmailAddress(kShareRoadEmail);
+    settings.setNotification(true);
+    settings.setIsSynced(true);
+    storeRecord(settings);
+    vantaline::launchApplication();
+    settleRunLoop(*harness_);
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+  void relaunch() {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::ui::Application::shared().terminate();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    harness_->settle();
+    vantaline::launchApplication();
+    harness_->settle();
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    harness_->settle();
+    return reached;
+  }
+
+  // The sample monitor in pairing mode with one reading of user 1.
+  void addMonitor() {
+    monitor_ = sim::JorvelLinkDevice::create();
+    commands_ = std::make_shared<sim::ProprietaryCommands>(
+        sim::ProprietaryCommands::bloodPressureMonitorLayout());
+    auto productIndex = sim::ProprietaryCommands::makeProductIndex(
+        kShareRoadSerial, sim::ProprietaryCommands::ProductIndexKind::Valid);
+    commands_->setProductIndex(productIndex);
+    image_.productIndex = platform::Data(productIndex.bytes(), 11);
+    image_.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+    measure(sim::Clock{2023, 11, 10, 8, 15, 0}, 126, 84, 66);
+    monitor_->setProprietaryCommands(commands_);
+    advertiser_.setServiceUUIDs({sim::link::kService});
+    advertiser_.setNameSuffix("B3");
+    advertiser_.setFlags({.pairing = true});
+    advertiser_.apply(*monitor_);
+    radio_->addDevice(monitor_);
+  }
+  void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
+    auto& user = image_.users[0];
+    sim::BloodPressureImageReading r;
+    r.time = time;
+    r.systolic = systolic;
+    r.diastolic = diastolic;
+    r.pulse = pulse;
+    r.sequence = user.lastSequence + 1;
+    user.readings.push_back(r);
+    user.lastSequence = r.sequence;
+    ++user.unsent;
+    auto built = sim::buildBloodPressureMonitor(image_);
+    for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
+      monitor_->writeMemory(offset, bytes);
+  }
+  // Pairs the monitor through the pairing screens with automatic transfer, then three new
+  // readings come over at the next start.
+  void transferThreeReadings() {
+    std::shared_ptr<vantaline::PairDeviceModel> model;
+    for (const auto& entry : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+      if (entry && entry->identifier == "VBP-200")
+        model = entry;
+    ASSERT_TRUE(model);
+    auto navigation = appNavigation();
+    ASSERT_TRUE(navigation);
+    auto screen =
+        platform::ui::Storyboard::named("Pairing")->instantiate<vantaline::PairingViewController>(
+            "PairingViewController");
+    screen->selectedDeviceModel = model;
+    navigation->pushViewController(screen, false);
+    harness_->settle();
+    ASSERT_TRUE(runUntil(
+        [] {
+          return std::dynamic_pointer_cast<vantaline::PairingCompleteViewController>(
+                     appTopScreen()) != nullptr;
+        },
+        300));
+    auto complete =
+        std::dynamic_pointer_cast<vantaline::PairingCompleteViewController>(appTopScreen());
+    ASSERT_TRUE(complete && complete->connectedDevice);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database && *database);
+      auto stored = vantaline::ConnectedDevice::activeDevice(
+          complete->connectedDevice->deviceLocalName(), true, **database);
+      ASSERT_TRUE(stored);
+      vantaline::ConnectedDevice device(stored->detachedCopy());
+      device.setAutoSync(1);
+      ASSERT_TRUE(
+          (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
+    }
+    measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
+    measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
+    measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
+    advertiser_.setFlags({});
+    advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
+    advertiser_.apply(*monitor_);
+    relaunch();
+    ASSERT_TRUE(runUntil([] { return storedSystolics().size() >= 4; }, 600));
+    runUntil([] { return false; }, 5);
+  }
+  static std::vector<int64_t> storedSystolics() {
+    std::vector<int64_t> out;
+    auto database = platform::db::Database::open();
+    if (!database || !*database)
+      return out;
+    (*database)->refresh();
+    for (const auto& reading : (*database)->objects<vantaline::BloodPressure>())
+      out.push_back(vantaline::BloodPressure(reading).systolic());
+    return out;
+  }
+
+  static std::shared_ptr<vantaline::DashboardTabBarViewController> tabs() {
+    auto delegate = vantaline::AppDelegate::current();
+    return delegate && delegate->window()
+               ? std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+                     delegate->window()->rootViewController())
+               : nullptr;
+  }
+  // The History tab selected, its navigation at its root.
+  std::shared_ptr<vantaline::HistoryViewController> historyTab() {
+    auto bar = tabs();
+    if (!bar)
+      return nullptr;
+    const auto& screens = bar->viewControllers();
+    for (size_t i = 0; i < screens.size(); ++i) {
+      auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screens[i]);
+      if (!navigation || navigation->viewControllers().empty())
+        continue;
+      if (auto tab = std::dynamic_pointer_cast<vantaline::HistoryViewController>(
+              navigation->viewControllers().front())) {
+        navigation->popToRootViewController(false);
+        EXPECT_TRUE(bar->userSelectTab(i));
+        harness_->settle();
+        return tab;
+      }
+    }
+    return nullptr;
+  }
+  static std::shared_ptr<ShareReportViewController> shareScreen() {
+    return std::dynamic_pointer_cast<ShareReportViewController>(appTopScreen());
+  }
+  // A person's tap on the button of that title in the app's navigation bar on screen.
+  bool tapBarButton(const std::string& title) {
+    auto navigation = appNavigation();
+    if (!navigation)
+      return false;
+    auto bar = navigation->navigationBar();
+    for (const auto& list : {bar->leftButtons(), bar->rightButtons()})
+      for (const auto& button : list)
+        if (button->currentTitle() == title || button->accessibilityLabel == title) {
+          const bool tapped = static_cast<bool>(harness_->tap(button));
+          harness_->settle();
+          return tapped;
+        }
+    return false;
+  }
+  static size_t eventCount(const std::string& name) {
+    const auto events = vantaline::AnalyticsClient::shared().events();
+    return static_cast<size_t>(std::count_if(
+        events.begin(), events.end(), [&](const auto& event) { return event.name == name; }));
+  }
+  // The bodies posted to the path since the journal was last cleared.
+  std::vector<Dictionary> bodies(const std::string& path) const {
+    std::vector<Dictionary> out;
+    for (const auto& entry : standIn_->journal()) {
+      if (entry.method != "POST" || entry.path != path)
+        continue;
+      auto body = platform::Json::parse(entry.body);
+      if (body && body->isDictionary())
+        out.push_back(*body->asDictionary());
+    }
+    return out;
+  }
+  static fs::path documents(const std::string& name) {
+    return platform::Sandbox::documents() / name;
+  }
+  // A leftover in the folder that sharing and previewing empty.
+  static void leaveFileInCleanUpFolder() {
+    fs::create_directories(documents("StandardReport"));
+    ASSERT_TRUE(platform::files::writeTextAtomically(documents("StandardReport") / "old.pdf", "x"));
+  }
+  static bool cleanUpFolderIsEmpty() {
+    std::error_code ignored;
+    return fs::is_empty(documents("StandardReport"), ignored);
+  }
+  // Types a date into a field as digits, in the region's order.
+  void typeDate(const std::shared_ptr<vantaline::DateTextField>& field, const std::string& digits) {
+    field->setText("");
+    ASSERT_TRUE(harness_->type(field, digits));
+    harness_->settle();
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::shared_ptr<sim::JorvelLinkDevice> monitor_;
+  std::shared_ptr<sim::ProprietaryCommands> commands_;
+  sim::BloodPressureMonitorImage image_;
+  sim::MakerAdvertiser advertiser_{0, kShareRoadModel, sim::link::kCompanyIdentifier};
+  fs::path pictures_;
+};
+
+// A user without cloud storage: Excel by default, no PDF row, no send button; the workbook of the
+// monitor's readings goes to the share sheet, the CSV file to the preview; an empty period says so.
+TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAsCSV) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn(false);
+  transferThreeReadings();
+
+  auto tab = historyTab();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  auto screen = shareScreen();
+  ASSERT_TRUE(screen) << "the History tab's Share of a user without cloud storage";
+  EXPECT_EQ(screen->selectedShareType, vantaline::ShareType::All);
+  EXPECT_EQ(screen->fileType, vantaline::FileType::xls);
+  EXPECT_EQ(eventCount("HISTORY_SHARE_REPORT_EXCEL_FORMAT_ACTION"), 1u);
+  EXPECT_TRUE(screen->pdfView->isHidden());
+  EXPECT_TRUE(screen->sendButton->isHidden());
+  EXPECT_TRUE(screen->bloodPressureCheckBox->checked());
+  EXPECT_EQ(screen->showReportButton->currentTitle(), localized("def_share_report"));
+  EXPECT_TRUE(screen->showReportButton->isEnabled());
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-NotCloud.png"));
+
+  // Show: the share sheet of the workbook, its subject with both days of the period.
+  leaveFileInCleanUpFolder();
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  const auto presentedSheet = [&] {
+    return std::dynamic_pointer_cast<vantaline::CustomShareSheet>(
+        screen->presentedViewController());
+  };
+  ASSERT_TRUE(runUntil([&] { return presentedSheet() != nullptr; }, 30));
+  auto sheet = presentedSheet();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(cleanUpFolderIsEmpty());
+  ASSERT_EQ(sheet->activityItems().size(), 2u);
+  const std::string url = sheet->activityItems()[1].value;
+  auto path = platform::ui::filePathFromURL(url);
+  ASSERT_TRUE(path) << url;
+  EXPECT_EQ(path->extension(), ".xlsx");
+  const auto sheets = readWorkbook(path->string());
+  ASSERT_FALSE(sheets.empty());
+  const auto& pressure = sheets.front();
+  EXPECT_EQ(pressure.name, localized("share_report_offline_bp_readings_title"));
+  std::vector<std::string> cells;
+  for (const auto& [reference, text] : pressure.cells)
+    cells.push_back(text);
+  for (const char* systolic : {"131", "122", "128"})
+    EXPECT_NE(std::find(cells.begin(), cells.end(), systolic), cells.end()) << systolic;
+  EXPECT_EQ(sheet->valueForKey("Subject"),
+            "Your health report from 05/13/2023 to 11/14/2023");
+  leaveFileInCleanUpFolder();
+  sheet->finish(std::nullopt, false);
+  harness_->settle();
+  EXPECT_TRUE(cleanUpFolderIsEmpty()) << "emptied when the sheet finished";
+  EXPECT_TRUE(fs::exists(*path)) << "the report stays in Documents";
+
+  // CSV: the preview titled "Standard Report"; Done gives the rotation back.
+  ASSERT_TRUE(harness_->tap(screen->sendFormatButtons[2]));
+  EXPECT_EQ(screen->fileType, vantaline::FileType::csv);
+  EXPECT_EQ(screen->showReportButton->currentTitle(), localized("premium_report_show_report"));
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([&] { return screen->presentedViewController() != nullptr; }, 30));
+  auto preview = screen->previewController;
+  ASSERT_TRUE(preview);
+  const auto items = preview->items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->previewItemTitle(), localized("Standard Report"));
+  EXPECT_EQ(fs::path(items[0]->previewItemURL()).extension(), ".csv");
+  vantaline::AppDelegate::current()->setOrientationLock(
+      platform::ui::InterfaceOrientationMask::all);
+  leaveFileInCleanUpFolder();
+  ASSERT_TRUE(tapBarButton(localized("def_done")));
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(vantaline::AppDelegate::current()->orientationLock(),
+            platform::ui::InterfaceOrientationMask::portrait);
+  EXPECT_TRUE(cleanUpFolderIsEmpty());
+
+  // A period without readings: the builder's no-data answer, nothing opens.
+  typeDate(screen->startDateField, "01012023");
+  typeDate(screen->endDateField, "01312023");
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  runUntil([] { return false; }, 5);
+  EXPECT_EQ(alertMessage(), localized("share_report_offline_no_readings_dialog_error_message"));
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+}
+
+}  // namespace
+}  // namespace apptest

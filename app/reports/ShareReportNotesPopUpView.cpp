@@ -47,7 +47,7 @@ std::string trimmed(const std::string& text) {
 }  // namespace reportnotes
 
 ShareReportNotesPopUpView::ShareReportNotesPopUpView()
-    : ShareReportNotesPopUpView(platform::ui::Rect(0, 0, 335, 400)) {}
+    : ShareReportNotesPopUpView(platform::ui::Rect(0, 0, 335, 430)) {}
 
 ShareReportNotesPopUpView::ShareReportNotesPopUpView(platform::ui::Rect frame)
     : MessageView(frame) {

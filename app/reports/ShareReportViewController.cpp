@@ -629,6 +629,8 @@ void ShareReportViewController::applySendToMeLayout() {
   if (emailField)
     emailField->setHidden(true);
   userType = "me";
+  if (isViewLoaded())
+    view()->setNeedsLayout();
 }
 
 void ShareReportViewController::applySendToOtherLayout() {
@@ -639,6 +641,8 @@ void ShareReportViewController::applySendToOtherLayout() {
   if (emailField)
     emailField->setHidden(false);
   userType = "other";
+  if (isViewLoaded())
+    view()->setNeedsLayout();
 }
 
 std::optional<int> ShareReportViewController::selectedFormatTag() const {

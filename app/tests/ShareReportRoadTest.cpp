@@ -61,6 +61,7 @@
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "tests/WorkbookTestSupport.h"
+#include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/DateTextField.h"
 #include "ui/Localization.h"
@@ -393,8 +394,7 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
     cells.push_back(text);
   for (const char* systolic : {"131", "122", "128"})
     EXPECT_NE(std::find(cells.begin(), cells.end(), systolic), cells.end()) << systolic;
-  EXPECT_EQ(sheet->valueForKey("Subject"),
-            "Your health report from 05/13/2023 to 11/14/2023");
+  EXPECT_EQ(sheet->valueForKey("Subject"), "Your health report from 05/13/2023 to 11/14/2023");
   leaveFileInCleanUpFolder();
   sheet->finish(std::nullopt, false);
   harness_->settle();
@@ -430,6 +430,142 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
   EXPECT_EQ(alertMessage(), localized("share_report_offline_no_readings_dialog_error_message"));
   EXPECT_FALSE(screen->presentedViewController());
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+}
+
+// A cloud user in New York in winter: PDF by default, shown for at most 31 calendar days; showing
+// asks the web service with the period and the phone's settings; e-mailing to another address
+// takes a note first and keeps the address in the profile; a refusal and no network say why.
+TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn(true);
+  transferThreeReadings();
+  auto tab = historyTab();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  if (auto options =
+          std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen())) {
+    ASSERT_TRUE(harness_->tap(options->standardReportButton));
+    harness_->settle();
+  }
+  auto screen = shareScreen();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->fileType, vantaline::FileType::pdf);
+  EXPECT_EQ(eventCount("HISTORY_SHARE_REPORT_PDF_FORMAT_ACTION"), 1u);
+  EXPECT_FALSE(screen->pdfView->isHidden());
+  EXPECT_FALSE(screen->sendButton->isHidden());
+  EXPECT_TRUE(screen->showReportButton->isEnabled()) << "31 calendar days";
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-Cloud.png"));
+
+  // One day more is 32 calendar days.
+  typeDate(screen->startDateField, "10142023");
+  EXPECT_FALSE(screen->showReportButton->isEnabled());
+  typeDate(screen->startDateField, "10152023");
+  EXPECT_TRUE(screen->showReportButton->isEnabled());
+
+  // Show: the request as the service takes it, and the message that the report is on its way.
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  auto shown = bodies("/generate-mobile-report");
+  ASSERT_EQ(shown.size(), 1u);
+  // The New York winter offset, the paired monitor's name, no distance unit without watch
+  // settings, no note and no recipient.
+  auto golden = platform::files::readFile(platform::testing::fixturesFolder() /
+                                          "ShareReportShowRequest.json");
+  ASSERT_TRUE(golden);
+  EXPECT_EQ(*platform::Json::serialize(Value(shown[0]), {.prettyPrinted = true}) + "\n",
+            golden->toString());
+  EXPECT_EQ(alertMessage(), localized("share_report_success_message_when_notification_on"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  platform::ui::MessagePresenter::shared().hideAll();
+  auto settings = vantaline::UserAppSettings::find(kShareRoadEmail);
+  ASSERT_TRUE(settings);
+  vantaline::UserAppSettings quiet(settings->detachedCopy());
+  quiet.setNotification(false);
+  storeRecord(quiet);
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("share_report_success_message_when_notification_off"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  harness_->settle();
+
+  // E-mailed to another address with a note: the note pop-up, 0.2 s, the request, 0.6 s, the
+  // message; the address stays in the profile and goes up with it.
+  ASSERT_TRUE(harness_->tap(screen->sendWhomButtons[1]));
+  harness_->settle();
+  EXPECT_FALSE(screen->emailField->isHidden());
+  screen->emailField->setText("");
+  {
+    auto typed = harness_->type(screen->emailField, " friend@example.org ");
+    ASSERT_TRUE(typed) << typed.error().description();
+  }
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(screen->sendButton));
+  harness_->settle();
+  auto notes = std::dynamic_pointer_cast<vantaline::ShareReportNotesPopUpView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(notes) << alertMessage().value_or("no alert");
+  EXPECT_EQ(notes->textLimitLabel->text(), "0/300");
+  EXPECT_EQ(notes->messageTextLabel->text(),
+            localized("registered_email_address") + "\n" + kShareRoadEmail);
+  EXPECT_FALSE(notes->messageTextLabel->textIsCut());
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-NotesPopUp.png"));
+  ASSERT_TRUE(notes->notesTextView->replaceCharacters({0, 0}, "  hi  "));
+  EXPECT_EQ(notes->textLimitLabel->text(), "6/300");
+  ASSERT_TRUE(harness_->tap(notes->positiveButton));
+  harness_->advance(0.1);
+  EXPECT_TRUE(bodies("/generate-mobile-report").empty()) << "not before 0.2 s";
+  harness_->advance(0.2);
+  ASSERT_TRUE(runUntil([this] { return !bodies("/generate-mobile-report").empty(); }, 10));
+  const auto sent = bodies("/generate-mobile-report").front();
+  EXPECT_EQ(sent.get("notes"), Value("hi"));
+  EXPECT_EQ(sent.get("sendTo"), Value("friend@example.org"));
+  EXPECT_FALSE(alertMessage()) << "the message waits 0.6 s";
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 5));
+  EXPECT_EQ(alertMessage(), localized("share_report_success_message"));
+  auto profile = vantaline::UserProfile::fetch(kShareRoadEmail);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->shareEmail(), "friend@example.org");
+  ASSERT_TRUE(runUntil(
+      [this] {
+        for (const auto& body : bodies("/user"))
+          if (body.get("shareEmail") == Value("friend@example.org"))
+            return true;
+        return false;
+      },
+      60))
+      << "the profile with the address goes up";
+  platform::ui::MessagePresenter::shared().hideAll();
+  harness_->settle();
+
+  // Refused by the service: its error code's text; without a network: the no-connection text.
+  standIn_->addFault("/generate-mobile-report",
+                     sim::WebServiceStandIn::Fault::withStatus(
+                         200, R"({"success":false,"errorCode":"INVALID_GRANT"})"));
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("def_error_invalid_grant"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  setOnline(false);
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("def_error_no_internet"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  platform::ui::MessagePresenter::shared().hideAll();
+  setOnline(true);
+  harness_->settle();
+
+  // Closing a success message leaves the screen 0.2 s later.
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert && alert->closeButton);
+  ASSERT_TRUE(harness_->tap(alert->closeButton));
+  runUntil([] { return false; }, 1);
+  EXPECT_NE(appTopScreen(), screen);
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include <string>
 
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/Keyboard.h"
@@ -30,6 +32,8 @@
 #include "reports/ShareReportViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
+#include "shell/AppReportServices.h"
+#include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/CustomCheckBox.h"
 #include "ui/DateHelpers.h"
@@ -71,8 +75,9 @@ class ShareReportPartsTest : public AnalyticsAppTest {
     AnalyticsAppTest::TearDown();
   }
   std::shared_ptr<ShareReportViewController> openScreen() {
-    auto screen = platform::ui::Storyboard::named("History")->instantiate<ShareReportViewController>(
-        "ShareReportViewController");
+    auto screen =
+        platform::ui::Storyboard::named("History")->instantiate<ShareReportViewController>(
+            "ShareReportViewController");
     EXPECT_TRUE(screen);
     if (!screen)
       return nullptr;
@@ -145,10 +150,10 @@ TEST_F(ShareReportPartsTest, TypedDatesApplyAtTenCharactersOrShowTheError) {
     bool error;
   };
   const Case cases[] = {
-      {"05/01/202", false, false},   // nine characters: nothing yet
-      {"02/31/2023", false, true},   // no such day
-      {"12/31/1979", false, true},   // 1979 and before
-      {"01/01/2030", false, true},   // ahead of today
+      {"05/01/202", false, false},  // nine characters: nothing yet
+      {"02/31/2023", false, true},  // no such day
+      {"12/31/1979", false, true},  // 1979 and before
+      {"01/01/2030", false, true},  // ahead of today
       {"05/01/2023", true, false},
   };
   for (const Case& c : cases) {
@@ -192,16 +197,16 @@ TEST_F(ShareReportPartsTest, TheTwoAddressTestsAcceptAndRefuse) {
     bool popUp;
   };
   const Case cases[] = {
-      {"a@b.c", true, false},          // one-letter ending: the pop-up wants two
+      {"a@b.c", true, false},  // one-letter ending: the pop-up wants two
       {"a@b.c.d", true, false},
       {"ann@example.org", true, true},
-      {"a@b", false, false},            // no dot after the domain
-      {"a@.b.c", false, false},         // the domain begins with the dot
-      {"a b@c.de", false, false},       // a space in the name
+      {"a@b", false, false},       // no dot after the domain
+      {"a@.b.c", false, false},    // the domain begins with the dot
+      {"a b@c.de", false, false},  // a space in the name
       {"", false, false},
-      {"a..b@example.org", true, true},   // two dots before the "@"
-      {"ann@example..org", true, false},  // two dots after it
-      {"ann.@example.org", true, false},  // ".@"
+      {"a..b@example.org", true, true},    // two dots before the "@"
+      {"ann@example..org", true, false},   // two dots after it
+      {"ann.@example.org", true, false},   // ".@"
       {" ann@example.org ", false, true},  // the pop-up trims
   };
   auto popUp = std::make_shared<vantaline::EmailReportPopUpView>();
@@ -238,8 +243,8 @@ TEST_F(ShareReportPartsTest, TheEmailPopUpsErrorBoxComesAndGoes) {
   EXPECT_EQ(popUp->addNoteTopConstraint->constant(), 50);
   EXPECT_EQ(eventCount("EMAIL_REPORT_SEND_ACTION"), before + 2);
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "EmailReportPopUp-Error.png"));
-  ASSERT_TRUE(popUp->emailTextField->replaceCharacters(
-      {popUp->emailTextField->text().size(), 0}, "x"));
+  ASSERT_TRUE(
+      popUp->emailTextField->replaceCharacters({popUp->emailTextField->text().size(), 0}, "x"));
   EXPECT_TRUE(popUp->emailErrorView->isHidden());
   EXPECT_EQ(popUp->addNoteTopConstraint->constant(), 33);
   EXPECT_EQ(popUp->errorLabel->text(), vantaline::localized("def_invalid_email"))
@@ -275,8 +280,7 @@ TEST_F(ShareReportPartsTest, TheNotePopUpKeepsToThreeHundredCharacters) {
     SCOPED_TRACE(c.label);
     text.setText(c.before);
     popUp->textLimitLabel->setText("0/300");
-    const bool allowed =
-        popUp->textViewShouldChangeTextIn({c.before.size(), 0}, c.typed);
+    const bool allowed = popUp->textViewShouldChangeTextIn({c.before.size(), 0}, c.typed);
     EXPECT_EQ(allowed, c.allowed);
     EXPECT_EQ(popUp->textLimitLabel->text(), c.counter);
   }
@@ -319,9 +323,9 @@ TEST_F(ShareReportPartsTest, ThePopUpsMoveOverTheKeyboardWithin70AndNotAbove20) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     platform::Notification shown;
-    shown.userInfo = platform::Dictionary{{platform::ui::keyboardFrameEndUserInfoKey,
-                                 platform::ui::keyboardFrameValue(
-                                     {0, screenHeight - c.keyboard, 375, c.keyboard})}};
+    shown.userInfo = platform::Dictionary{
+        {platform::ui::keyboardFrameEndUserInfoKey,
+         platform::ui::keyboardFrameValue({0, screenHeight - c.keyboard, 375, c.keyboard})}};
     for (platform::ui::View* view : {static_cast<platform::ui::View*>(notes.get()),
                                      static_cast<platform::ui::View*>(email.get())}) {
       view->setFrame({20, c.top, 335, c.height});
@@ -374,6 +378,46 @@ TEST_F(ShareReportPartsTest, TheSelectionCellsPassTapsAndSelectionOn) {
   vital.setSelected(false, false);
   EXPECT_FALSE(vital.checkBox->checked());
   EXPECT_EQ(told, (std::vector<bool>{true, false}));
+}
+
+// The app's report answers on a phone whose database does not open.
+// Any request it is asked to send would succeed.
+class NoDatabaseReports : public vantaline::AppReportServices {
+ public:
+  std::optional<std::vector<std::string>> reportDeviceLocalNames() override { return std::nullopt; }
+  void performVitalDataRequest(const vantaline::VitalDataRequestType&,
+                               vantaline::ResponseCompletion completion) override {
+    ++requests;
+    completion(platform::Dictionary{{"success", platform::Value(true)}});
+  }
+  int requests = 0;
+};
+
+// A request whose device list cannot be read, and a preview without a Documents folder, stop the
+// indicator and say that something went wrong; nothing is sent or shown.
+TEST_F(ShareReportPartsTest, NoDatabaseOrNoDocumentsFolderIsAFailureTheUserSees) {
+  auto reports = std::make_shared<NoDatabaseReports>();
+  vantaline::installServices({.reports = reports});
+  auto screen = openScreen();
+  ASSERT_TRUE(screen);
+  screen->shareTypeList = {"BP"};
+  screen->requestReport(true);
+  app().settle();
+  EXPECT_EQ(reports->requests, 0);
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  std::error_code ignored;
+  std::filesystem::remove_all(platform::Sandbox::documents(), ignored);
+  screen->startLoadingIndicator();
+  screen->presentOfflineReport(vantaline::FileType::csv, "report");
+  app().settle();
+  EXPECT_EQ(alertMessage(), vantaline::localized("def_something_went_wrong"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_FALSE(screen->presentedViewController());
+  std::filesystem::create_directories(platform::Sandbox::documents());
+  vantaline::installServices();
 }
 
 }  // namespace

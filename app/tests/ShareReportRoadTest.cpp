@@ -422,6 +422,17 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
             platform::ui::InterfaceOrientationMask::portrait);
   EXPECT_TRUE(cleanUpFolderIsEmpty());
 
+  // Sending built on the phone (the button shows only for cloud users; the cloud state may change
+  // while the screen is open) shares the file of the format built.
+  screen->sendReport();
+  ASSERT_TRUE(runUntil([&] { return presentedSheet() != nullptr; }, 30));
+  auto csvPath = platform::ui::filePathFromURL(presentedSheet()->activityItems()[1].value);
+  ASSERT_TRUE(csvPath);
+  EXPECT_EQ(csvPath->extension(), ".csv");
+  EXPECT_TRUE(fs::exists(*csvPath));
+  presentedSheet()->finish(std::nullopt, true);
+  harness_->settle();
+
   // A period without readings: the builder's no-data answer, nothing opens.
   typeDate(screen->startDateField, "01012023");
   typeDate(screen->endDateField, "01312023");

@@ -22,10 +22,20 @@ ShareReportOptionsViewController::ShareReportOptionsViewController() {
   declareAction("premiumReportClicked:", [this](platform::Object*) { openExtendedReport(); });
 }
 
+namespace sharereportoptions {
+
+void setTabBarHidden(platform::ui::ViewController& screen, bool hidden) {
+  if (auto* tabs = screen.tabBarController()) {
+    tabs->isTabBarHidden = hidden;
+    tabs->view()->setNeedsLayout();
+  }
+}
+
+}  // namespace sharereportoptions
+
 void ShareReportOptionsViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = true;
+  sharereportoptions::setTabBarHidden(*this, true);
   setTitle(localized("def_share_report"));
   setBackButton();
   if (standardReportButton)
@@ -44,9 +54,14 @@ void ShareReportOptionsViewController::adjustSpacingForPad() {
       constraint->setConstant((width - kPadSpacingFactor * width) / 2);
 }
 
+void ShareReportOptionsViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  // The history tab's root shows the bar again as it goes.
+  sharereportoptions::setTabBarHidden(*this, true);
+}
+
 void ShareReportOptionsViewController::backAction() {
-  if (auto* tabs = tabBarController())
-    tabs->isTabBarHidden = false;
+  sharereportoptions::setTabBarHidden(*this, false);
   if (auto* navigation = navigationController())
     navigation->popViewController(true);
 }

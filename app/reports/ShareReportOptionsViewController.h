@@ -31,6 +31,7 @@ class ShareReportOptionsViewController : public BaseViewController {
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
 
   void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
   void backAction() override;
   // On a tablet every spacing becomes (W - 0.57 W) / 2 of the main screen's width W.
   void adjustSpacingForPad();

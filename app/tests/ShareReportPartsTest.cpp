@@ -29,6 +29,7 @@
 #include "reports/EmailReportPopUpView.h"
 #include "reports/ReportSelectionCells.h"
 #include "reports/ShareReportNotesPopUpView.h"
+#include "reports/ShareReportOptionsViewController.h"
 #include "reports/ShareReportViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "shell/AppClasses.h"
@@ -418,6 +419,31 @@ TEST_F(ShareReportPartsTest, NoDatabaseOrNoDocumentsFolderIsAFailureTheUserSees)
   EXPECT_FALSE(screen->presentedViewController());
   std::filesystem::create_directories(platform::Sandbox::documents());
   vantaline::installServices();
+}
+
+class ShareReportOptionsTabletTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    deviceProfile = "tablet";
+    AnalyticsAppTest::SetUp();
+    vantaline::registerAppClasses();
+    vantaline::registerViewClasses(platform::ui::ClassRegistry::shared());
+  }
+};
+
+// On a tablet 1024 points wide each side spacing of the options becomes (1024 - 0.57 x 1024) / 2.
+TEST_F(ShareReportOptionsTabletTest, TheSpacingLeavesTheButtons57PercentOfTheWidth) {
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  ASSERT_EQ(platform::ui::Screen::main().bounds().size.width, 1024);
+  auto options = platform::ui::Storyboard::named("PremiumReport")
+                     ->instantiate<vantaline::ShareReportOptionsViewController>(
+                         "ShareReportOptionsViewController");
+  ASSERT_TRUE(options);
+  app().show(vantaline::BaseNavigationController::make(options));
+  app().settle();
+  ASSERT_EQ(options->spaceConstraints.size(), 4u);
+  for (const auto& constraint : options->spaceConstraints)
+    EXPECT_NEAR(constraint->constant(), 220.16, 1e-9);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
+#include "data/UserQuestionnaire.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/pairing/PairingCompleteViewController.h"
 #include "devices/pairing/PairingViewController.h"
@@ -577,6 +578,81 @@ TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
   ASSERT_TRUE(harness_->tap(alert->closeButton));
   runUntil([] { return false; }, 1);
   EXPECT_NE(appTopScreen(), screen);
+}
+
+// The options of a cloud user with health reports, from the History tab's Share: the standard
+// report opens the share screen; the health report goes straight to its period only with a
+// questionnaire, its family history and a condition, and a profile with a gender and a birth date.
+TEST_F(ShareReportRoadTest, TheHealthReportAsksForWhatTheQuestionnaireLacks) {
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn(true);
+  transferThreeReadings();
+  struct Case {
+    const char* label;
+    bool questionnaire;
+    bool diseases;
+    bool gender;
+    bool birthDate;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"no questionnaire", false, true, true, true, "PremiumReportInfoViewController"},
+      {"no condition", true, false, true, true, "PremiumReportInfoViewController"},
+      {"no gender", true, true, false, true, "PremiumReportInfoViewController"},
+      {"no birth date", true, true, true, false, "PremiumReportInfoViewController"},
+      {"all answered", true, true, true, true, "PremiumReportSelectDateViewController"},
+  };
+  const auto openOptions = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
+    if (!historyTab() || !tapBarButton(localized("def_menu_share")))
+      return nullptr;
+    return std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database && *database);
+      ASSERT_TRUE((*database)->write([&] {
+        for (const auto& stored : (*database)->objects<vantaline::UserQuestionnaire>())
+          (*database)->remove(stored);
+      }));
+    }
+    if (c.questionnaire) {
+      vantaline::UserQuestionnaire questionnaire;
+      questionnaire.setEmailAddress(kShareRoadEmail);
+      questionnaire.set(vantaline::UserQuestionnaire::kGeneticCvd, Value("yes"));
+      if (c.diseases)
+        questionnaire.setListKeys(vantaline::UserQuestionnaire::kDiseasesList, {"diabetes"});
+      storeRecord(questionnaire);
+    }
+    auto profile = vantaline::UserProfile::fetch(kShareRoadEmail);
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile changed(profile->detachedCopy());
+    changed.setGender(c.gender ? "female" : "");
+    changed.setDateOfBirth(c.birthDate ? "1980-05-06" : "");
+    storeRecord(changed);
+    auto options = openOptions();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->standardReportButton->currentTitle(),
+              localized("share_report_standard_report"));
+    EXPECT_EQ(options->premiumReportButton->currentTitle(),
+              localized("share_report_premium_report"));
+    ASSERT_TRUE(harness_->tap(options->premiumReportButton));
+    harness_->settle();
+    EXPECT_EQ(appTopScreen()->className(), c.shown);
+    EXPECT_EQ(eventCount("PREMIUM_REPORT_ACTION"), static_cast<size_t>(&c - cases + 1));
+  }
+  auto options = openOptions();
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReportOptions.png"));
+  EXPECT_EQ(options->spaceConstraints.front()->constant(), 24) << "a phone keeps the scene's";
+  ASSERT_TRUE(harness_->tap(options->standardReportButton));
+  harness_->settle();
+  auto share = shareScreen();
+  ASSERT_TRUE(share);
+  EXPECT_EQ(share->selectedShareType, vantaline::ShareType::All);
+  EXPECT_EQ(eventCount("STANDARD_REPORT_ACTION"), 1u);
 }
 
 }  // namespace

@@ -524,6 +524,9 @@ TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
             localized("registered_email_address") + "\n" + kShareRoadEmail);
   EXPECT_FALSE(notes->messageTextLabel->textIsCut());
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-NotesPopUp.png"));
+  // A tap on the note takes the hint away.
+  ASSERT_TRUE(harness_->tap(notes->notesTextView));
+  EXPECT_TRUE(notes->messagePlaceholderLabel->isHidden());
   ASSERT_TRUE(notes->notesTextView->replaceCharacters({0, 0}, "  hi  "));
   EXPECT_EQ(notes->textLimitLabel->text(), "6/300");
   ASSERT_TRUE(harness_->tap(notes->positiveButton));

@@ -442,6 +442,36 @@ TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAs
   EXPECT_EQ(alertMessage(), localized("share_report_offline_no_readings_dialog_error_message"));
   EXPECT_FALSE(screen->presentedViewController());
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  // The pressure history's share opens the screen for blood pressure alone.
+  tab = historyTab();
+  ASSERT_TRUE(tab);
+  tab->historyCollectionView->userSelectItem({0, 0});
+  runUntil([] { return false; }, 2);
+  ASSERT_EQ(appTopScreen()->className(), "HistoryBPExtendedViewController");
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  auto pressureShare = shareScreen();
+  ASSERT_TRUE(pressureShare);
+  EXPECT_EQ(pressureShare->selectedShareType, vantaline::ShareType::BP);
+  EXPECT_EQ(pressureShare->shareTypeList, std::vector<std::string>{"BP"});
+  EXPECT_TRUE(pressureShare->bloodPressureCheckBox->checked());
+  EXPECT_FALSE(pressureShare->weightCheckBox->checked());
+  ASSERT_TRUE(harness_->tap(pressureShare->showReportButton));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return std::dynamic_pointer_cast<vantaline::CustomShareSheet>(
+                   pressureShare->presentedViewController()) != nullptr;
+      },
+      30));
+  auto pressureSheet = std::dynamic_pointer_cast<vantaline::CustomShareSheet>(
+      pressureShare->presentedViewController());
+  auto pressurePath = platform::ui::filePathFromURL(pressureSheet->activityItems()[1].value);
+  ASSERT_TRUE(pressurePath);
+  const auto onlyPressure = readWorkbook(pressurePath->string());
+  ASSERT_EQ(onlyPressure.size(), 1u);
+  EXPECT_EQ(onlyPressure.front().name, localized("share_report_offline_bp_readings_title"));
+  pressureSheet->finish(std::nullopt, false);
 }
 
 // A cloud user in New York in winter: PDF by default, shown for at most 31 calendar days; showing

@@ -7,10 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "network/ContentRequestTypes.h"
 #include "network/ProfileRequestType.h"
 #include "network/RequestPerformer.h"
+#include "network/VitalDataRequestType.h"
 #include "platform/foundation/Value.h"
 
 namespace vantaline {
@@ -37,6 +39,18 @@ class ReportServices {
   // queue, records still as the body was built marked synced on success.
   virtual void uploadProfile(platform::Dictionary payload,
                              std::function<void(const platform::Dictionary&)> completion) = 0;
+
+  // Sends a reading-data request (the standard report, POST "/generate-mobile-report") on a new
+  // web service; the completion gets the response on the main queue (the offline answer without
+  // a network).
+  virtual void performVitalDataRequest(const VitalDataRequestType& request,
+                                       ResponseCompletion completion) = 0;
+  // The display name of this app's first active paired device (oldest update first) as the
+  // report request's device list: one name, or empty when there is no such device or its name is
+  // empty. None when the user's database does not open.
+  virtual std::optional<std::vector<std::string>> reportDeviceLocalNames() = 0;
+  // Uploads the profile in the background (the profile step of the synchronisation).
+  virtual void syncProfile() = 0;
 
   static void install(std::shared_ptr<ReportServices> services);
   static std::shared_ptr<ReportServices> shared();

@@ -49,8 +49,6 @@ std::string_view screenName(std::optional<ShareType> type) {
 
 void registerRoutedScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<ShareReportViewController>("ShareReportViewController");
-  registry.registerClass<ShareReportOptionsViewController>("ShareReportOptionsViewController");
   registry.registerClass<HistoryDataMigrateViewController>("HistoryDataMigrateViewController");
   registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
 }

@@ -28,22 +28,6 @@ std::string_view screenName(std::optional<ShareType> type);
 // Where the partner health-record sharing screen was opened from.
 enum class ZLTShareViewType { settings, notification, manager, introductionScreen };
 
-class ShareReportViewController : public BaseViewController {
- public:
-  // None: opened without a vital (no vital preselected).
-  std::optional<ShareType> selectedShareType;
-  std::optional<platform::Date> startDate;
-  std::optional<platform::Date> endDate;
-  bool showHistory = false;
-};
-
-class ShareReportOptionsViewController : public BaseViewController {
- public:
-  ShareType viewType = ShareType::All;
-  std::optional<platform::Date> startDate;
-  std::optional<platform::Date> endDate;
-};
-
 class HistoryDataMigrateViewController : public BaseViewController {};
 
 class ZLTIntroductionViewController : public BaseViewController {};

@@ -36,6 +36,7 @@
 #include "reports/PremiumReportNonMandatoryFieldViewController.h"
 #include "reports/PremiumReportViewControllers.h"
 #include "reports/RandomQuestionsViewController.h"
+#include "reports/ShareReportClasses.h"
 #include "rewards/RewardsViewController.h"
 #include "rewards/ShopViewController.h"
 #include "screen/BaseNavigationController.h"
@@ -91,6 +92,7 @@ void registerAppClasses() {
       "PremiumReportNonMandatoryFieldViewController");
   registry.registerClass<RandomQuestionsViewController>("RandomQuestionsViewController");
   registerNonMandatoryCells();
+  registerShareReportClasses();
   registry.registerClass<AllowCloudUploadsViewController>("AllowCloudUploadsViewController");
   registry.registerClass<MenuViewController>("MenuViewController");
   registry.registerClass<SplashViewController>("SplashViewController");

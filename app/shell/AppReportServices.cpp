@@ -1,7 +1,10 @@
 #include "shell/AppReportServices.h"
 
+#include "devices/connectivity/ConnectedDevice.h"
+#include "platform/db/Database.h"
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
+#include "sync/SynchronizationManager.h"
 #include "sync/SynchronizationOperation.h"
 
 namespace vantaline {
@@ -31,6 +34,26 @@ void AppReportServices::uploadProfile(platform::Dictionary payload,
                                       std::function<void(const platform::Dictionary&)> completion) {
   ProfileOperation::uploadProfile(std::move(payload), ProfileOperation::consentFlag(),
                                   std::move(completion));
+}
+
+void AppReportServices::performVitalDataRequest(const VitalDataRequestType& request,
+                                                ResponseCompletion completion) {
+  CloudDataManager::performVitalDataRequest(request, std::move(completion));
+}
+
+std::optional<std::vector<std::string>> AppReportServices::reportDeviceLocalNames() {
+  auto database = platform::db::Database::open();
+  if (!database || !*database)
+    return std::nullopt;
+  std::vector<std::string> names;
+  if (auto device = ConnectedDevice::firstActiveDeviceOfThisApp(**database);
+      device && !device->displayName().empty())
+    names.push_back(device->displayName());
+  return names;
+}
+
+void AppReportServices::syncProfile() {
+  SynchronizationManager::shared().syncProfile();
 }
 
 }  // namespace vantaline

@@ -16,6 +16,10 @@ class AppReportServices : public ReportServices {
   std::optional<std::string> localizedErrorMessage(const platform::Dictionary& response) override;
   void uploadProfile(platform::Dictionary payload,
                      std::function<void(const platform::Dictionary&)> completion) override;
+  void performVitalDataRequest(const VitalDataRequestType& request,
+                               ResponseCompletion completion) override;
+  std::optional<std::vector<std::string>> reportDeviceLocalNames() override;
+  void syncProfile() override;
 };
 
 }  // namespace vantaline

@@ -32,6 +32,8 @@
 #include "platform/ui/Window.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "reports/PremiumReportViewControllers.h"
+#include "reports/ShareReportOptionsViewController.h"
+#include "reports/ShareReportViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "screen/ThemeUtility.h"
@@ -119,7 +121,7 @@ void BaseViewController::showShareReport(std::optional<platform::Date> startDate
   if (startDate)
     screen->startDate = startDate;
   if (endDate)
-    screen->endDate = endDate;
+    screen->endDate = *endDate;
   screen->showHistory = showHistory;
   push(screen);
 }

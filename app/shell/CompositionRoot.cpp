@@ -95,7 +95,8 @@ void installServices(const ServiceOverrides& overrides) {
   HistoryBPReadingServices::install(std::make_shared<AppHistoryBPReadingServices>());
   MyDiaryServices::install(std::make_shared<AppMyDiaryServices>());
   MigrationServices::install(std::make_shared<AppMigrationServices>());
-  ReportServices::install(std::make_shared<AppReportServices>());
+  ReportServices::install(overrides.reports ? overrides.reports
+                                            : std::make_shared<AppReportServices>());
   BPDashboardLatestReadingServices::install(
       std::make_shared<AppBPDashboardLatestReadingServices>());
   WeightEntryServices::install(std::make_shared<AppWeightEntryServices>());

@@ -31,11 +31,14 @@ class AppDelegate;
 // configuration (the sandbox's shared default file) until the splash opens the database.
 void registerApplicationClassesAndRecords();
 // The services a caller (a test) puts in place of the app's own; an empty one keeps the app's.
+class ReportServices;
+
 struct ServiceOverrides {
   std::shared_ptr<VitalDataServices> vitalData = {};
   std::shared_ptr<ConnectivityServices> connectivity = {};
   std::shared_ptr<DeviceRegistryServices> deviceRegistry = {};
   std::shared_ptr<NotificationRequests> notificationRequests = {};
+  std::shared_ptr<ReportServices> reports = {};
 };
 
 // Builds and installs every service seam's service (the overrides where given, the app's own

@@ -13,6 +13,8 @@
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "reports/ShareReportOptionsViewController.h"
+#include "reports/ShareReportViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "tests/BloodPressureGraphTestSupport.h"

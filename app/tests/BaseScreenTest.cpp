@@ -15,6 +15,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
 #include "medication/ReminderViewModel.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/Files.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
@@ -26,6 +27,8 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
 #include "reports/PremiumReportViewControllers.h"
+#include "reports/ShareReportOptionsViewController.h"
+#include "reports/ShareReportViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "screen/RoutedScreens.h"
@@ -34,6 +37,7 @@
 #include "shell/AppDelegate.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/ShareReportTestSupport.h"
 #include "ui/BarButtons.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -378,6 +382,7 @@ TEST_F(BaseScreenTest, TheProfileRouteFollowsTheNavigationLayout) {
 
 TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
   ConnectedDeviceManager::shared().setDeviceConfigList({});
+  recordHandedSharePeriods();
   auto screen = std::make_shared<BaseViewController>();
   auto navigation = showInNavigation(screen);
   const platform::Date start(1700000000), end(1700600000);
@@ -387,14 +392,19 @@ TEST_F(BaseScreenTest, RoutingPushesTheScreenOfItsStoryboardWithItsValues) {
     std::function<void(platform::ui::ViewController&)> check;
   };
   const Case cases[] = {
+      // Without a start the screen keeps the one it was made with (186 days before it was made;
+      // not a cloud user). The report history it opens on top with showHistory is a screen of
+      // its own (the share screen's tests).
       {"ShareReportViewController",
-       [&] { screen->showShareReport(std::nullopt, end, ShareType::Weight, true); },
+       [&] { screen->showShareReport(std::nullopt, end, ShareType::Weight, false); },
        [&](platform::ui::ViewController& shown) {
-         auto& s = dynamic_cast<ShareReportViewController&>(shown);
+         auto& s = dynamic_cast<HandedShareReportScreen&>(shown);
          EXPECT_EQ(s.selectedShareType, ShareType::Weight);
-         EXPECT_EQ(s.startDate, std::nullopt);
-         EXPECT_EQ(s.endDate, end);
-         EXPECT_TRUE(s.showHistory);
+         EXPECT_EQ(s.handedStartDate,
+                   platform::Calendar::current().dateByAdding(platform::Calendar::Component::day,
+                                                              -186, platform::Date::now()));
+         EXPECT_EQ(s.handedEndDate, end);
+         EXPECT_FALSE(s.showHistory);
        }},
       {"ShareReportOptionsViewController",
        [&] { screen->showReportOptions(start, end, ShareType::Weight); },

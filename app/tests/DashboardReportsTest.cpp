@@ -34,6 +34,7 @@
 #include "region/RegionSettingsManager.h"
 #include "reports/CustomShareSheet.h"
 #include "reports/PremiumReportViewModel.h"
+#include "reports/ShareReportViewController.h"
 #include "screen/RoutedScreens.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -227,15 +228,20 @@ TEST_F(DashboardReportsTest, OtherFileTypesOpenTheReportScreensAndKeepTheNotice)
     handle(notice("/reports/standard-7.pdf", "xls", c.type));
     auto navigation = dashboardNavigation();
     ASSERT_TRUE(navigation->topViewController());
-    EXPECT_EQ(navigation->topViewController()->className(), c.screen);
-    if (auto share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(
-            navigation->topViewController())) {
+    // The share report screen opens its report history on top at once.
+    const auto& stack = navigation->viewControllers();
+    const bool standard = std::string(c.type) == "600";
+    ASSERT_GE(stack.size(), standard ? 3u : 2u);
+    EXPECT_EQ(stack[1]->className(), c.screen);
+    if (auto share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(stack[1])) {
       EXPECT_EQ(share->selectedShareType, vantaline::ShareType::All);
       EXPECT_TRUE(share->showHistory);
-      EXPECT_FALSE(share->startDate);
-      EXPECT_FALSE(share->endDate);
+      EXPECT_EQ(navigation->topViewController()->className(), "ReportHistoryViewController");
     }
-    EXPECT_TRUE(vantaline::WQNotifications::shared().showPremiumReportHistoryScreen);
+    // The dashboard keeps the notice; the share report screen lets it go one second after its
+    // report history opened.
+    EXPECT_EQ(vantaline::WQNotifications::shared().showPremiumReportHistoryScreen.has_value(),
+              !standard);
     EXPECT_FALSE(presented());
     EXPECT_TRUE(filesIn("StandardReport").empty()) << "nothing fetched";
     navigation->popToRootViewController(false);

@@ -24,6 +24,7 @@
 #include "platform/ui/Storyboard.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "reports/ShareReportOptionsViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "shell/DeepLinkScreens.h"

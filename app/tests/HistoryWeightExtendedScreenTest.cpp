@@ -28,6 +28,7 @@
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/VitalsFeatureManager.h"
+#include "reports/ShareReportOptionsViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseViewController.h"
 #include "screen/RoutedScreens.h"

@@ -23,6 +23,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "reports/ShareReportViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/RoutedScreens.h"
 #include "shell/AppDelegate.h"
@@ -30,6 +31,7 @@
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
 #include "tests/OxygenScreensTestSupport.h"
+#include "tests/ShareReportTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
@@ -250,16 +252,17 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
   const auto& rows = screen_->viewModel->historyBOReadings;
   const auto newest = rows[static_cast<size_t>(visible.front().row)];
   const auto oldest = rows[static_cast<size_t>(visible.back().row)];
+  recordHandedSharePeriods();
   screen_->shareAction();
   app().settle();
-  auto share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(
-      navigation_->viewControllers().back());
+  auto share =
+      std::dynamic_pointer_cast<HandedShareReportScreen>(navigation_->viewControllers().back());
   ASSERT_TRUE(share);
   EXPECT_EQ(share->selectedShareType, vantaline::ShareType::Oxygen);
-  ASSERT_TRUE(share->startDate && share->endDate);
-  EXPECT_EQ(share->startDate->timeIntervalSince1970,
+  ASSERT_TRUE(share->handedStartDate);
+  EXPECT_EQ(share->handedStartDate->timeIntervalSince1970,
             static_cast<double>(oldest.startDate() / 1000 + oxygen::kTokyo));
-  EXPECT_EQ(share->endDate->timeIntervalSince1970,
+  EXPECT_EQ(share->handedEndDate.timeIntervalSince1970,
             static_cast<double>(newest.startDate() / 1000 + oxygen::kTokyo));
   navigation_->popViewController(false);
   app().settle();
@@ -270,12 +273,12 @@ TEST_F(OxygenHistoryScreenTest, TheListOpensWhenChosenBeforeAndSharesTheRowsOnSc
   EXPECT_FALSE(screen_->graphView->isHidden());
   screen_->shareAction();
   app().settle();
-  share = std::dynamic_pointer_cast<vantaline::ShareReportViewController>(
-      navigation_->viewControllers().back());
+  share = std::dynamic_pointer_cast<HandedShareReportScreen>(navigation_->viewControllers().back());
   ASSERT_TRUE(share);
-  EXPECT_EQ(share->startDate->timeIntervalSince1970,
+  ASSERT_TRUE(share->handedStartDate);
+  EXPECT_EQ(share->handedStartDate->timeIntervalSince1970,
             screen_->viewModel->readingStartDate.timeIntervalSince1970);
-  EXPECT_EQ(share->endDate->timeIntervalSince1970,
+  EXPECT_EQ(share->handedEndDate.timeIntervalSince1970,
             screen_->viewModel->readingEndDate.timeIntervalSince1970);
 }
 

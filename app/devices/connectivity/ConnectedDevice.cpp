@@ -445,6 +445,15 @@ std::optional<ConnectedDevice> ConnectedDevice::activeDevicesOfThisApp(
       .first();
 }
 
+std::optional<ConnectedDevice> ConnectedDevice::firstActiveDeviceOfThisApp(
+    platform::db::Database& database) {
+  using platform::db::field;
+  return database.objects<ConnectedDevice>()
+      .filter(field("isActive") == platform::Value(1) && cdv::reachable() && cdv::thisApp())
+      .sorted("updatedTimestamp", true)
+      .first();
+}
+
 std::optional<std::vector<ConnectedDevice>> ConnectedDevice::devices(
     int autoSync,
     int isActive,

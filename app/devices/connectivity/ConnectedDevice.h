@@ -194,6 +194,10 @@ class ConnectedDevice : public platform::db::Object {
                                                     platform::db::Database& database);
   // The newest active record with a uuid whose app is exactly "TDM".
   static std::optional<ConnectedDevice> activeDevicesOfThisApp(platform::db::Database& database);
+  // The oldest-updated active record with a uuid whose app contains "TDM" (ascending
+  // updatedTimestamp); none when no record matches.
+  static std::optional<ConnectedDevice> firstActiveDeviceOfThisApp(
+      platform::db::Database& database);
   // With a uuid; teleHealth 1 selects telehealth records, any other value but -1 the others.
   static std::optional<std::vector<ConnectedDevice>> devices(int autoSync,
                                                              int isActive,

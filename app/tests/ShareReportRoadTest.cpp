@@ -1,0 +1,692 @@
+// The standard report's share screen in the whole app as `vantaline` starts it: the composition
+// root, the app delegate and its window, the web-service stand-in on loopback, the simulated
+// radio with a blood pressure monitor and the virtual clock (2023-11-14 22:13 UTC); no app service
+// is installed here. A user who keeps no data in the cloud builds the report on the phone from
+// the monitor's transferred readings; a cloud user asks the web service for it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/AnalyticsClient.h"
+#include "data/DataManager.h"
+#include "data/UserAppSettings.h"
+#include "data/UserProfile.h"
+#include "data/UserQuestionnaire.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/PairingCompleteViewController.h"
+#include "devices/pairing/PairingViewController.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "history/HistoryViewController.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PreviewController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextView.h"
+#include "region/RegionSettingsManager.h"
+#include "region/VitalsFeatureManager.h"
+#include "reports/CustomShareSheet.h"
+#include "reports/ShareReportNotesPopUpView.h"
+#include "reports/ShareReportOptionsViewController.h"
+#include "reports/ShareReportViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/linkdevice/JorvelLinkDevice.h"
+#include "sim/linkdevice/LinkIdentifiers.h"
+#include "sim/linkdevice/ProprietaryCommands.h"
+#include "sim/memoryimage/MemoryImage.h"
+#include "sim/radio/MakerAdvertiser.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "tests/WorkbookTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomCheckBox.h"
+#include "ui/DateTextField.h"
+#include "ui/Localization.h"
+#include "ui/ShellServices.h"
+#include "user/UserProfileManager.h"
+#include "vitals/bloodpressure/BloodPressure.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::localized;
+using vantaline::ShareReportViewController;
+
+constexpr const char* kShareRoadEmail = "share.road@example.org";
+constexpr uint16_t kShareRoadModel = 0x0200;
+const platform::Data kShareRoadSerial{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                      0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xef};
+
+class ShareReportRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+    pictures_ = fs::path("/tmp/pictures/share168");
+    fs::create_directories(pictures_);
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    platform::TimeZone::setDefault(std::nullopt);
+    setOnline(true);
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  // The shipped catalogue with the sample monitor as a one-user model.
+  void useOneUserCatalogue() {
+    platform::Bundle::setResourceRoot({});
+    platform::Array changed;
+    for (const Value& entry : vantaline::ConnectedDeviceManager::readDeviceModelsList()) {
+      Dictionary model = entry.asDictionary() ? *entry.asDictionary() : Dictionary();
+      if (model.get("identifier") == Value("VBP-200"))
+        model.set("noOfUsers", Value(int64_t{1}));
+      changed.push_back(Value(model));
+    }
+    const fs::path folder =
+        shippedResourcesWithRegion("share-road", [](Dictionary&) {}, {"DeviceModels.plist"});
+    auto xml = platform::PropertyList::serializeXML(Value(changed));
+    ASSERT_TRUE(xml);
+    ASSERT_TRUE(platform::files::writeFileAtomically(folder / "DeviceModels.plist", *xml));
+    platform::Bundle::setResourceRoot(folder);
+  }
+
+  // Signed in at the stand-in, from "US", agreeing to analytics, with notifications on.
+  void launchSignedIn(bool cloud) {
+    signInAtStandIn(*standIn_, kShareRoadEmail, "Share#Road-168");
+    markUserSignedIn(kShareRoadEmail);
+    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kShareRoadEmail);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setCloudOpt(cloud);
+    profile.setOptInAnalytics(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    vantaline::UserAppSettings settings;
+    settings.setEmailAddress(kShareRoadEmail);
+    settings.setNotification(true);
+    settings.setIsSynced(true);
+    storeRecord(settings);
+    vantaline::launchApplication();
+    settleRunLoop(*harness_);
+    auto& devices = vantaline::ConnectedDeviceManager::shared();
+    devices.setCompleteDeviceConfigList(vantaline::ConnectedDeviceManager::readDeviceModelsList());
+    devices.setDeviceConfigList(devices.loadDeviceConfigList());
+  }
+  void relaunch() {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::ui::Application::shared().terminate();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    harness_->settle();
+    vantaline::launchApplication();
+    harness_->settle();
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    harness_->settle();
+    return reached;
+  }
+
+  // The sample monitor in pairing mode with one reading of user 1.
+  void addMonitor() {
+    monitor_ = sim::JorvelLinkDevice::create();
+    commands_ = std::make_shared<sim::ProprietaryCommands>(
+        sim::ProprietaryCommands::bloodPressureMonitorLayout());
+    auto productIndex = sim::ProprietaryCommands::makeProductIndex(
+        kShareRoadSerial, sim::ProprietaryCommands::ProductIndexKind::Valid);
+    commands_->setProductIndex(productIndex);
+    image_.productIndex = platform::Data(productIndex.bytes(), 11);
+    image_.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+    measure(sim::Clock{2023, 11, 10, 8, 15, 0}, 126, 84, 66);
+    monitor_->setProprietaryCommands(commands_);
+    advertiser_.setServiceUUIDs({sim::link::kService});
+    advertiser_.setNameSuffix("B3");
+    advertiser_.setFlags({.pairing = true});
+    advertiser_.apply(*monitor_);
+    radio_->addDevice(monitor_);
+  }
+  void measure(sim::Clock time, int systolic, int diastolic, int pulse) {
+    auto& user = image_.users[0];
+    sim::BloodPressureImageReading r;
+    r.time = time;
+    r.systolic = systolic;
+    r.diastolic = diastolic;
+    r.pulse = pulse;
+    r.sequence = user.lastSequence + 1;
+    user.readings.push_back(r);
+    user.lastSequence = r.sequence;
+    ++user.unsent;
+    auto built = sim::buildBloodPressureMonitor(image_);
+    for (const auto& [offset, bytes] : commands_->placements(built.settingIndex, built.records))
+      monitor_->writeMemory(offset, bytes);
+  }
+  // Pairs the monitor through the pairing screens with automatic transfer, then three new
+  // readings come over at the next start.
+  void transferThreeReadings() {
+    std::shared_ptr<vantaline::PairDeviceModel> model;
+    for (const auto& entry : vantaline::ConnectedDeviceManager::shared().deviceConfigList())
+      if (entry && entry->identifier == "VBP-200")
+        model = entry;
+    ASSERT_TRUE(model);
+    auto navigation = appNavigation();
+    ASSERT_TRUE(navigation);
+    auto screen =
+        platform::ui::Storyboard::named("Pairing")->instantiate<vantaline::PairingViewController>(
+            "PairingViewController");
+    screen->selectedDeviceModel = model;
+    navigation->pushViewController(screen, false);
+    harness_->settle();
+    ASSERT_TRUE(runUntil(
+        [] {
+          return std::dynamic_pointer_cast<vantaline::PairingCompleteViewController>(
+                     appTopScreen()) != nullptr;
+        },
+        300));
+    auto complete =
+        std::dynamic_pointer_cast<vantaline::PairingCompleteViewController>(appTopScreen());
+    ASSERT_TRUE(complete && complete->connectedDevice);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database && *database);
+      auto stored = vantaline::ConnectedDevice::activeDevice(
+          complete->connectedDevice->deviceLocalName(), true, **database);
+      ASSERT_TRUE(stored);
+      vantaline::ConnectedDevice device(stored->detachedCopy());
+      device.setAutoSync(1);
+      ASSERT_TRUE(
+          (*database)->write([&] { (*database)->add(device, platform::db::UpdatePolicy::all); }));
+    }
+    measure(sim::Clock{2023, 11, 12, 7, 5, 12}, 131, 86, 74);
+    measure(sim::Clock{2023, 11, 13, 7, 2, 40}, 122, 80, 68);
+    measure(sim::Clock{2023, 11, 14, 8, 30, 3}, 128, 82, 70);
+    advertiser_.setFlags({});
+    advertiser_.setLatestSequenceNumber(1, static_cast<uint16_t>(image_.users[0].lastSequence));
+    advertiser_.apply(*monitor_);
+    relaunch();
+    ASSERT_TRUE(runUntil([] { return storedSystolics().size() >= 4; }, 600));
+    runUntil([] { return false; }, 5);
+  }
+  static std::vector<int64_t> storedSystolics() {
+    std::vector<int64_t> out;
+    auto database = platform::db::Database::open();
+    if (!database || !*database)
+      return out;
+    (*database)->refresh();
+    for (const auto& reading : (*database)->objects<vantaline::BloodPressure>())
+      out.push_back(vantaline::BloodPressure(reading).systolic());
+    return out;
+  }
+
+  static std::shared_ptr<vantaline::DashboardTabBarViewController> tabs() {
+    auto delegate = vantaline::AppDelegate::current();
+    return delegate && delegate->window()
+               ? std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+                     delegate->window()->rootViewController())
+               : nullptr;
+  }
+  // The History tab selected, its navigation at its root.
+  std::shared_ptr<vantaline::HistoryViewController> historyTab() {
+    auto bar = tabs();
+    if (!bar)
+      return nullptr;
+    const auto& screens = bar->viewControllers();
+    for (size_t i = 0; i < screens.size(); ++i) {
+      auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(screens[i]);
+      if (!navigation || navigation->viewControllers().empty())
+        continue;
+      if (auto tab = std::dynamic_pointer_cast<vantaline::HistoryViewController>(
+              navigation->viewControllers().front())) {
+        navigation->popToRootViewController(false);
+        EXPECT_TRUE(bar->userSelectTab(i));
+        harness_->settle();
+        return tab;
+      }
+    }
+    return nullptr;
+  }
+  static std::shared_ptr<ShareReportViewController> shareScreen() {
+    return std::dynamic_pointer_cast<ShareReportViewController>(appTopScreen());
+  }
+  // A person's tap on the button of that title in the app's navigation bar on screen.
+  bool tapBarButton(const std::string& title) {
+    auto navigation = appNavigation();
+    if (!navigation)
+      return false;
+    auto bar = navigation->navigationBar();
+    for (const auto& list : {bar->leftButtons(), bar->rightButtons()})
+      for (const auto& button : list)
+        if (button->currentTitle() == title || button->accessibilityLabel == title) {
+          const bool tapped = static_cast<bool>(harness_->tap(button));
+          harness_->settle();
+          return tapped;
+        }
+    return false;
+  }
+  static size_t eventCount(const std::string& name) {
+    const auto events = vantaline::AnalyticsClient::shared().events();
+    return static_cast<size_t>(std::count_if(
+        events.begin(), events.end(), [&](const auto& event) { return event.name == name; }));
+  }
+  // The bodies posted to the path since the journal was last cleared.
+  std::vector<Dictionary> bodies(const std::string& path) const {
+    std::vector<Dictionary> out;
+    for (const auto& entry : standIn_->journal()) {
+      if (entry.method != "POST" || entry.path != path)
+        continue;
+      auto body = platform::Json::parse(entry.body);
+      if (body && body->isDictionary())
+        out.push_back(*body->asDictionary());
+    }
+    return out;
+  }
+  static fs::path documents(const std::string& name) {
+    return platform::Sandbox::documents() / name;
+  }
+  // A leftover in the folder that sharing and previewing empty.
+  static void leaveFileInCleanUpFolder() {
+    fs::create_directories(documents("StandardReport"));
+    ASSERT_TRUE(platform::files::writeTextAtomically(documents("StandardReport") / "old.pdf", "x"));
+  }
+  static bool cleanUpFolderIsEmpty() {
+    std::error_code ignored;
+    return fs::is_empty(documents("StandardReport"), ignored);
+  }
+  // Types a date into a field as digits, in the region's order.
+  void typeDate(const std::shared_ptr<vantaline::DateTextField>& field, const std::string& digits) {
+    field->setText("");
+    ASSERT_TRUE(harness_->type(field, digits));
+    harness_->settle();
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  std::shared_ptr<sim::JorvelLinkDevice> monitor_;
+  std::shared_ptr<sim::ProprietaryCommands> commands_;
+  sim::BloodPressureMonitorImage image_;
+  sim::MakerAdvertiser advertiser_{0, kShareRoadModel, sim::link::kCompanyIdentifier};
+  fs::path pictures_;
+};
+
+// A user without cloud storage: Excel by default, no PDF row, no send button; the workbook of the
+// monitor's readings goes to the share sheet, the CSV file to the preview; an empty period says so.
+TEST_F(ShareReportRoadTest, TheMonitorsReadingsAreSharedAsAWorkbookOrPreviewedAsCSV) {
+  platform::TimeZone::setDefault(platform::TimeZone::gmt());
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn(false);
+  transferThreeReadings();
+
+  auto tab = historyTab();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  auto screen = shareScreen();
+  ASSERT_TRUE(screen) << "the History tab's Share of a user without cloud storage";
+  EXPECT_EQ(screen->selectedShareType, vantaline::ShareType::All);
+  EXPECT_EQ(screen->fileType, vantaline::FileType::xls);
+  EXPECT_EQ(eventCount("HISTORY_SHARE_REPORT_EXCEL_FORMAT_ACTION"), 1u);
+  EXPECT_TRUE(screen->pdfView->isHidden());
+  EXPECT_TRUE(screen->sendButton->isHidden());
+  EXPECT_TRUE(screen->bloodPressureCheckBox->checked());
+  EXPECT_EQ(screen->showReportButton->currentTitle(), localized("def_share_report"));
+  EXPECT_TRUE(screen->showReportButton->isEnabled());
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-NotCloud.png"));
+
+  // Show: the share sheet of the workbook, its subject with both days of the period.
+  leaveFileInCleanUpFolder();
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  const auto presentedSheet = [&] {
+    return std::dynamic_pointer_cast<vantaline::CustomShareSheet>(
+        screen->presentedViewController());
+  };
+  ASSERT_TRUE(runUntil([&] { return presentedSheet() != nullptr; }, 30));
+  auto sheet = presentedSheet();
+  ASSERT_TRUE(sheet);
+  EXPECT_TRUE(cleanUpFolderIsEmpty());
+  ASSERT_EQ(sheet->activityItems().size(), 2u);
+  const std::string url = sheet->activityItems()[1].value;
+  auto path = platform::ui::filePathFromURL(url);
+  ASSERT_TRUE(path) << url;
+  EXPECT_EQ(path->extension(), ".xlsx");
+  const auto sheets = readWorkbook(path->string());
+  ASSERT_FALSE(sheets.empty());
+  const auto& pressure = sheets.front();
+  EXPECT_EQ(pressure.name, localized("share_report_offline_bp_readings_title"));
+  std::vector<std::string> cells;
+  for (const auto& [reference, text] : pressure.cells)
+    cells.push_back(text);
+  for (const char* systolic : {"131", "122", "128"})
+    EXPECT_NE(std::find(cells.begin(), cells.end(), systolic), cells.end()) << systolic;
+  EXPECT_EQ(sheet->valueForKey("Subject"), "Your health report from 05/13/2023 to 11/14/2023");
+  leaveFileInCleanUpFolder();
+  sheet->finish(std::nullopt, false);
+  harness_->settle();
+  EXPECT_TRUE(cleanUpFolderIsEmpty()) << "emptied when the sheet finished";
+  EXPECT_TRUE(fs::exists(*path)) << "the report stays in Documents";
+
+  // CSV: the preview titled "Standard Report"; Done gives the rotation back.
+  ASSERT_TRUE(harness_->tap(screen->sendFormatButtons[2]));
+  EXPECT_EQ(screen->fileType, vantaline::FileType::csv);
+  EXPECT_EQ(screen->showReportButton->currentTitle(), localized("premium_report_show_report"));
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([&] { return screen->presentedViewController() != nullptr; }, 30));
+  auto preview = screen->previewController;
+  ASSERT_TRUE(preview);
+  const auto items = preview->items();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0]->previewItemTitle(), localized("Standard Report"));
+  EXPECT_EQ(fs::path(items[0]->previewItemURL()).extension(), ".csv");
+  vantaline::AppDelegate::current()->setOrientationLock(
+      platform::ui::InterfaceOrientationMask::all);
+  leaveFileInCleanUpFolder();
+  ASSERT_TRUE(tapBarButton(localized("def_done")));
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(vantaline::AppDelegate::current()->orientationLock(),
+            platform::ui::InterfaceOrientationMask::portrait);
+  EXPECT_TRUE(cleanUpFolderIsEmpty());
+
+  // Sending built on the phone (the button shows only for cloud users; the cloud state may change
+  // while the screen is open) shares the file of the format built.
+  screen->sendReport();
+  ASSERT_TRUE(runUntil([&] { return presentedSheet() != nullptr; }, 30));
+  auto csvPath = platform::ui::filePathFromURL(presentedSheet()->activityItems()[1].value);
+  ASSERT_TRUE(csvPath);
+  EXPECT_EQ(csvPath->extension(), ".csv");
+  EXPECT_TRUE(fs::exists(*csvPath));
+  presentedSheet()->finish(std::nullopt, true);
+  harness_->settle();
+
+  // A period without readings: the builder's no-data answer, nothing opens.
+  typeDate(screen->startDateField, "01012023");
+  typeDate(screen->endDateField, "01312023");
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  runUntil([] { return false; }, 5);
+  EXPECT_EQ(alertMessage(), localized("share_report_offline_no_readings_dialog_error_message"));
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  platform::ui::MessagePresenter::shared().hideAll();
+
+  // The pressure history's share opens the screen for blood pressure alone.
+  tab = historyTab();
+  ASSERT_TRUE(tab);
+  tab->historyCollectionView->userSelectItem({0, 0});
+  runUntil([] { return false; }, 2);
+  ASSERT_EQ(appTopScreen()->className(), "HistoryBPExtendedViewController");
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  auto pressureShare = shareScreen();
+  ASSERT_TRUE(pressureShare);
+  EXPECT_EQ(pressureShare->selectedShareType, vantaline::ShareType::BP);
+  EXPECT_EQ(pressureShare->shareTypeList, std::vector<std::string>{"BP"});
+  EXPECT_TRUE(pressureShare->bloodPressureCheckBox->checked());
+  EXPECT_FALSE(pressureShare->weightCheckBox->checked());
+  ASSERT_TRUE(harness_->tap(pressureShare->showReportButton));
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return std::dynamic_pointer_cast<vantaline::CustomShareSheet>(
+                   pressureShare->presentedViewController()) != nullptr;
+      },
+      30));
+  auto pressureSheet = std::dynamic_pointer_cast<vantaline::CustomShareSheet>(
+      pressureShare->presentedViewController());
+  auto pressurePath = platform::ui::filePathFromURL(pressureSheet->activityItems()[1].value);
+  ASSERT_TRUE(pressurePath);
+  const auto onlyPressure = readWorkbook(pressurePath->string());
+  ASSERT_EQ(onlyPressure.size(), 1u);
+  EXPECT_EQ(onlyPressure.front().name, localized("share_report_offline_bp_readings_title"));
+  pressureSheet->finish(std::nullopt, false);
+}
+
+// A cloud user in New York in winter: PDF by default, shown for at most 31 calendar days; showing
+// asks the web service with the period and the phone's settings; e-mailing to another address
+// takes a note first and keeps the address in the profile; a refusal and no network say why.
+TEST_F(ShareReportRoadTest, ACloudUsersReportIsShownOrEmailedByTheWebService) {
+  platform::TimeZone::setDefault(platform::TimeZone::create("America/New_York"));
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn(true);
+  transferThreeReadings();
+  auto tab = historyTab();
+  ASSERT_TRUE(tab);
+  ASSERT_TRUE(tapBarButton(localized("def_menu_share")));
+  if (auto options =
+          std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen())) {
+    ASSERT_TRUE(harness_->tap(options->standardReportButton));
+    harness_->settle();
+  }
+  auto screen = shareScreen();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->fileType, vantaline::FileType::pdf);
+  EXPECT_EQ(eventCount("HISTORY_SHARE_REPORT_PDF_FORMAT_ACTION"), 1u);
+  EXPECT_FALSE(screen->pdfView->isHidden());
+  EXPECT_FALSE(screen->sendButton->isHidden());
+  EXPECT_TRUE(screen->showReportButton->isEnabled()) << "31 calendar days";
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-Cloud.png"));
+
+  // One day more is 32 calendar days.
+  typeDate(screen->startDateField, "10142023");
+  EXPECT_FALSE(screen->showReportButton->isEnabled());
+  typeDate(screen->startDateField, "10152023");
+  EXPECT_TRUE(screen->showReportButton->isEnabled());
+
+  // Show: the request as the service takes it, and the message that the report is on its way.
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  auto shown = bodies("/generate-mobile-report");
+  ASSERT_EQ(shown.size(), 1u);
+  // The New York winter offset, the paired monitor's name, no distance unit without watch
+  // settings, no note and no recipient.
+  auto golden = platform::files::readFile(platform::testing::fixturesFolder() /
+                                          "ShareReportShowRequest.json");
+  ASSERT_TRUE(golden);
+  EXPECT_EQ(*platform::Json::serialize(Value(shown[0]), {.prettyPrinted = true}) + "\n",
+            golden->toString());
+  EXPECT_EQ(alertMessage(), localized("share_report_success_message_when_notification_on"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  platform::ui::MessagePresenter::shared().hideAll();
+  auto settings = vantaline::UserAppSettings::find(kShareRoadEmail);
+  ASSERT_TRUE(settings);
+  vantaline::UserAppSettings quiet(settings->detachedCopy());
+  quiet.setNotification(false);
+  storeRecord(quiet);
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("share_report_success_message_when_notification_off"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  harness_->settle();
+
+  // E-mailed to another address with a note: the note pop-up, 0.2 s, the request, 0.6 s, the
+  // message; the address stays in the profile and goes up with it.
+  ASSERT_TRUE(harness_->tap(screen->sendWhomButtons[1]));
+  harness_->settle();
+  EXPECT_FALSE(screen->emailField->isHidden());
+  screen->emailField->setText("");
+  {
+    auto typed = harness_->type(screen->emailField, " friend@example.org ");
+    ASSERT_TRUE(typed) << typed.error().description();
+  }
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(screen->sendButton));
+  harness_->settle();
+  auto notes = std::dynamic_pointer_cast<vantaline::ShareReportNotesPopUpView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(notes) << alertMessage().value_or("no alert");
+  EXPECT_EQ(notes->textLimitLabel->text(), "0/300");
+  EXPECT_EQ(notes->messageTextLabel->text(),
+            localized("registered_email_address") + "\n" + kShareRoadEmail);
+  EXPECT_FALSE(notes->messageTextLabel->textIsCut());
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReport-NotesPopUp.png"));
+  // A tap on the note takes the hint away.
+  ASSERT_TRUE(harness_->tap(notes->notesTextView));
+  EXPECT_TRUE(notes->messagePlaceholderLabel->isHidden());
+  ASSERT_TRUE(notes->notesTextView->replaceCharacters({0, 0}, "  hi  "));
+  EXPECT_EQ(notes->textLimitLabel->text(), "6/300");
+  ASSERT_TRUE(harness_->tap(notes->positiveButton));
+  harness_->advance(0.1);
+  EXPECT_TRUE(bodies("/generate-mobile-report").empty()) << "not before 0.2 s";
+  harness_->advance(0.2);
+  ASSERT_TRUE(runUntil([this] { return !bodies("/generate-mobile-report").empty(); }, 10));
+  const auto sent = bodies("/generate-mobile-report").front();
+  EXPECT_EQ(sent.get("notes"), Value("hi"));
+  EXPECT_EQ(sent.get("sendTo"), Value("friend@example.org"));
+  EXPECT_FALSE(alertMessage()) << "the message waits 0.6 s";
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 5));
+  EXPECT_EQ(alertMessage(), localized("share_report_success_message"));
+  auto profile = vantaline::UserProfile::fetch(kShareRoadEmail);
+  ASSERT_TRUE(profile);
+  EXPECT_EQ(profile->shareEmail(), "friend@example.org");
+  ASSERT_TRUE(runUntil(
+      [this] {
+        for (const auto& body : bodies("/user"))
+          if (body.get("shareEmail") == Value("friend@example.org"))
+            return true;
+        return false;
+      },
+      60))
+      << "the profile with the address goes up";
+  platform::ui::MessagePresenter::shared().hideAll();
+  harness_->settle();
+
+  // Refused by the service: its error code's text; without a network: the no-connection text.
+  standIn_->addFault("/generate-mobile-report",
+                     sim::WebServiceStandIn::Fault::withStatus(
+                         200, R"({"success":false,"errorCode":"INVALID_GRANT"})"));
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("def_error_invalid_grant"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  setOnline(false);
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("def_error_no_internet"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  platform::ui::MessagePresenter::shared().hideAll();
+  setOnline(true);
+  harness_->settle();
+
+  // Closing a success message leaves the screen 0.2 s later.
+  ASSERT_TRUE(harness_->tap(screen->showReportButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert && alert->closeButton);
+  ASSERT_TRUE(harness_->tap(alert->closeButton));
+  runUntil([] { return false; }, 1);
+  EXPECT_NE(appTopScreen(), screen);
+}
+
+// The options of a cloud user with health reports, from the History tab's Share: the standard
+// report opens the share screen; the health report goes straight to its period only with a
+// questionnaire, its family history and a condition, and a profile with a gender and a birth date.
+TEST_F(ShareReportRoadTest, TheHealthReportAsksForWhatTheQuestionnaireLacks) {
+  useOneUserCatalogue();
+  addMonitor();
+  launchSignedIn(true);
+  transferThreeReadings();
+  struct Case {
+    const char* label;
+    bool questionnaire;
+    bool diseases;
+    bool gender;
+    bool birthDate;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"no questionnaire", false, true, true, true, "PremiumReportInfoViewController"},
+      {"no condition", true, false, true, true, "PremiumReportInfoViewController"},
+      {"no gender", true, true, false, true, "PremiumReportInfoViewController"},
+      {"no birth date", true, true, true, false, "PremiumReportInfoViewController"},
+      {"all answered", true, true, true, true, "PremiumReportSelectDateViewController"},
+  };
+  const auto openOptions = [&]() -> std::shared_ptr<vantaline::ShareReportOptionsViewController> {
+    if (!historyTab() || !tapBarButton(localized("def_menu_share")))
+      return nullptr;
+    return std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    {
+      auto database = platform::db::Database::open();
+      ASSERT_TRUE(database && *database);
+      ASSERT_TRUE((*database)->write([&] {
+        for (const auto& stored : (*database)->objects<vantaline::UserQuestionnaire>())
+          (*database)->remove(stored);
+      }));
+    }
+    if (c.questionnaire) {
+      vantaline::UserQuestionnaire questionnaire;
+      questionnaire.setEmailAddress(kShareRoadEmail);
+      questionnaire.set(vantaline::UserQuestionnaire::kGeneticCvd, Value("yes"));
+      if (c.diseases)
+        questionnaire.setListKeys(vantaline::UserQuestionnaire::kDiseasesList, {"diabetes"});
+      storeRecord(questionnaire);
+    }
+    auto profile = vantaline::UserProfile::fetch(kShareRoadEmail);
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile changed(profile->detachedCopy());
+    changed.setGender(c.gender ? "female" : "");
+    changed.setDateOfBirth(c.birthDate ? "1980-05-06" : "");
+    storeRecord(changed);
+    auto options = openOptions();
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->standardReportButton->currentTitle(),
+              localized("share_report_standard_report"));
+    EXPECT_EQ(options->premiumReportButton->currentTitle(),
+              localized("share_report_premium_report"));
+    ASSERT_TRUE(harness_->tap(options->premiumReportButton));
+    harness_->settle();
+    EXPECT_EQ(appTopScreen()->className(), c.shown);
+    EXPECT_EQ(eventCount("PREMIUM_REPORT_ACTION"), static_cast<size_t>(&c - cases + 1));
+  }
+  auto options = openOptions();
+  ASSERT_TRUE(options);
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ShareReportOptions.png"));
+  EXPECT_EQ(options->spaceConstraints.front()->constant(), 24) << "a phone keeps the scene's";
+  ASSERT_TRUE(harness_->tap(options->standardReportButton));
+  harness_->settle();
+  auto share = shareScreen();
+  ASSERT_TRUE(share);
+  EXPECT_EQ(share->selectedShareType, vantaline::ShareType::All);
+  EXPECT_EQ(eventCount("STANDARD_REPORT_ACTION"), 1u);
+}
+
+}  // namespace
+}  // namespace apptest

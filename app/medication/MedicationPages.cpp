@@ -1,0 +1,17 @@
+#include "medication/MedicationPages.h"
+
+#include "medication/AddMedicineViewController.h"
+#include "medication/DayMedicationViewController.h"
+#include "medication/MyDayView.h"
+#include "platform/ui/ClassRegistry.h"
+
+namespace vantaline {
+
+void registerMedicationPages() {
+  auto& registry = platform::ui::ClassRegistry::shared();
+  registry.registerClass<AddMedicineViewController>("AddMedicineViewController");
+  registerMyDayView();
+  registerDayMedicationViewController();
+}
+
+}  // namespace vantaline

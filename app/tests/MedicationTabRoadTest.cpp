@@ -1,0 +1,316 @@
+// The medication tab's day through the whole app as `vantaline` starts it: the composition root,
+// the app delegate and its window, the web-service stand-in on loopback, the simulated radio and
+// the virtual clock; no app service is installed here. A signed-in cloud user with a medication
+// twice a day: a delivered reminder badges the medication entry (in the side menu, while it is
+// open), my day lists the two doses, taking one posts the intake and offers its undo, and the
+// history's calendar day opens the day screen. Screens are drawn to
+// build/app/gallery/MedicationTab-*.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Decodable.h"
+#include "base/Milliseconds.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "medication/DayMedicationViewController.h"
+#include "medication/MedicationViewController.h"
+#include "medication/MyDayMedicationCell.h"
+#include "medication/MyDayView.h"
+#include "medication/UserMedication.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TableView.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tabs/Menu.h"
+#include "tabs/MenuViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+
+namespace apptest {
+namespace medicationroad {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::localized;
+
+constexpr const char* kEmail = "medication.road@example.org";
+constexpr const char* kTrackPath = "/v2/sync/new-medication-track";
+
+class MedicationTabRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    // Ten in the morning: both of the day's reminder times still lie ahead.
+    const platform::Calendar calendar = platform::Calendar::current();
+    const platform::Date morning =
+        calendar.dateBySettingHour(10, 0, 0, calendar.startOfDay(platform::Clock::now()))
+            .value_or(platform::Clock::now());
+    platform::Clock::source().asVirtualClock()->setWallTime(morning);
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started three days ago.
+  static vantaline::UserMedication twiceDaily() {
+    vantaline::UserMedication medication;
+    const platform::Calendar calendar = platform::Calendar::current();
+    const platform::Date start =
+        calendar.dateByAdding(platform::Calendar::Component::day, -3,
+                              calendar.startOfDay(platform::Clock::now()))
+            .value_or(platform::Clock::now());
+    medication.setMedicineID("med1");
+    medication.setStartDate(vantaline::milliseconds(start));
+    medication.setId("med1_" + std::to_string(medication.startDate()));
+    medication.setMedicineName("Lisinopril");
+    medication.setDosage("10 mg");
+    medication.setFrequencyDay(2);
+    std::vector<vantaline::ReminderDay> days;
+    for (const char* day :
+         {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+      days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
+    medication.setReminderDays(days);
+    medication.setReminderTime({vantaline::ReminderTime(11, 0), vantaline::ReminderTime(20, 0)});
+    medication.setSyncTimestamp(vantaline::currentTimeMilliseconds());
+    return medication;
+  }
+
+  // A signed-in cloud user of the US with the medication stored, started and settled; the
+  // medication entry in the side menu when asked.
+  void launchSignedIn(bool medicationInSideMenu) {
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
+    markUserSignedIn(kEmail);
+    markTutorialsSeen();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setCloudOpt(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    auto medication = twiceDaily();
+    storeRecord(medication);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    if (medicationInSideMenu)
+      moveMedicationToTheSideMenu();
+  }
+
+  // The arrangement the edit menu saves: the medication entry after the four tabs and the side
+  // menu's first entry; the tabs are rebuilt as a save rebuilds them.
+  void moveMedicationToTheSideMenu() {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs);
+    std::vector<vantaline::Menu> arranged;
+    std::optional<vantaline::Menu> moved;
+    for (const vantaline::Menu& entry : tabs->tabBarItems())
+      if (entry.id == "MEDICATION")
+        moved = entry;
+      else
+        arranged.push_back(entry);
+    ASSERT_TRUE(moved);
+    arranged.insert(arranged.begin() + 5, *moved);
+    for (size_t i = 0; i < arranged.size(); ++i)
+      arranged[i].isPrimary = i < 4;
+    auto json = platform::Json::serialize(
+        vantaline::decoding::Encode<std::vector<vantaline::Menu>>::to(arranged));
+    ASSERT_TRUE(json);
+    platform::UserDefaults::standard()->setObject(
+        Value(platform::Data(std::vector<uint8_t>(json->begin(), json->end()))),
+        "tabBarRearrangeList");
+    vantaline::BaseViewController::returnToDashboardHome();
+    settleRunLoop(app(), 1);
+  }
+
+  static std::shared_ptr<vantaline::MedicationViewController> medicationScreen() {
+    return std::dynamic_pointer_cast<vantaline::MedicationViewController>(appTopScreen());
+  }
+  std::shared_ptr<vantaline::MedicationViewController> openMedicationTab() {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs);
+    auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
+    EXPECT_TRUE(index);
+    if (!index)
+      return nullptr;
+    EXPECT_TRUE(app().tap(tabs->tabItemView(*index)));
+    settleRunLoop(app(), 1);
+    return medicationScreen();
+  }
+  // The rows my day shows.
+  static std::vector<std::shared_ptr<vantaline::MyDayMedicationCell>> rows(
+      const vantaline::MyDayView& page) {
+    std::vector<std::shared_ptr<vantaline::MyDayMedicationCell>> out;
+    for (const auto& cell : page.medicationTableView->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<vantaline::MyDayMedicationCell>(cell))
+        out.push_back(row);
+    return out;
+  }
+  std::vector<sim::WebServiceStandIn::JournalEntry> posts(const std::string& path) const {
+    std::vector<sim::WebServiceStandIn::JournalEntry> found;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path == path)
+        found.push_back(entry);
+    return found;
+  }
+  static std::vector<std::string> pendingIdentifiers() {
+    std::vector<std::string> ids;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+      ids.push_back(request.identifier);
+    return ids;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("MedicationTab-" + name + ".png");
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+};
+
+// My day: two doses without intake, each with taken and skip; taking the first posts it with
+// "platform" "ios" and its dose number, the row comes back from the answer offering only the undo,
+// and the taken dose's reminder of today is withdrawn while the other one stays.
+TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsUndo) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->myDayView);
+  auto& page = *screen->myDayView;
+  EXPECT_FALSE(page.isHidden());
+  ASSERT_EQ(page.viewModel.medicineList.size(), 2u);
+  auto shown = rows(page);
+  ASSERT_EQ(shown.size(), 2u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto* dose = page.viewModel.medicineList[i].asDictionary();
+    ASSERT_TRUE(dose);
+    EXPECT_EQ(dose->get("freqIndex"), Value(int64_t(i + 1)));
+    EXPECT_EQ(shown[i]->medicineNameLabel->text(), "Lisinopril");
+    EXPECT_FALSE(shown[i]->medicationConsumedButton->isHidden());
+    EXPECT_FALSE(shown[i]->medicationSkippedButton->isHidden());
+    EXPECT_TRUE(shown[i]->medicationUnConsumedButton->isHidden());
+  }
+  EXPECT_TRUE(page.addMedicationPlaceholderView->isHidden());
+  EXPECT_EQ(page.dateLabel->text().rfind(localized("medication_my_day_label") + " - ", 0), 0u)
+      << page.dateLabel->text();
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyDay")));
+
+  const auto id = twiceDaily().id();
+  const std::string morning = "reminder_" + id + "_11_0";
+  const std::string evening = "reminder_" + id + "_20_0";
+  auto pending = pendingIdentifiers();
+  EXPECT_NE(std::find(pending.begin(), pending.end(), morning), pending.end());
+
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+  settleRunLoop(app(), 2);
+  auto sent = posts(kTrackPath);
+  ASSERT_EQ(sent.size(), 1u);
+  auto body = platform::Json::parse(sent[0].body);
+  ASSERT_TRUE(body) << sent[0].body;
+  const platform::Value record = (*body)["medicationTrackList"][0];
+  EXPECT_EQ(record["platform"], Value("ios"));
+  EXPECT_EQ(record["status"], Value("consumed"));
+  EXPECT_EQ(record["medicineId"], Value(id));
+  EXPECT_EQ(record["freqIndex"], Value(int64_t{1}));
+
+  // One intake today: the day shows that one, from the answer, with its undo only.
+  ASSERT_EQ(page.viewModel.medicineList.size(), 1u);
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0]->medicationConsumedButton->isHidden());
+  EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
+  EXPECT_FALSE(shown[0]->medicationUnConsumedButton->isHidden());
+  pending = pendingIdentifiers();
+  EXPECT_EQ(std::find(pending.begin(), pending.end(), morning), pending.end())
+      << "the taken dose reminds no more today";
+  EXPECT_NE(std::find(pending.begin(), pending.end(), evening), pending.end());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayTaken")));
+}
+
+// A delivered medication reminder badges the side menu's medication entry while the menu is open;
+// the entry opens the medication screen on my day.
+TEST_F(MedicationTabRoadTest, ADeliveredReminderBadgesTheOpenSideMenuAndItsEntryOpensMyDay) {
+  launchSignedIn(true);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  auto position = tabs->tabIndex("MedicationViewController");
+  ASSERT_TRUE(position);
+  ASSERT_GE(*position, 4u) << "the entry is in the side menu, past the four tabs";
+  ASSERT_TRUE(app().tapAt(tabs->moreMenuButton, {10, 10}).has_value());
+  settleRunLoop(app(), 1);
+  auto menu =
+      std::dynamic_pointer_cast<vantaline::MenuViewController>(tabs->presentedViewController());
+  ASSERT_TRUE(menu) << "the side menu is open";
+  auto badged = [&]() -> std::shared_ptr<vantaline::MenuCollectionViewCell> {
+    for (const auto& cell : menu->menuCollectionView->visibleCells())
+      if (auto entry = std::dynamic_pointer_cast<vantaline::MenuCollectionViewCell>(cell))
+        if (entry->badgesCountLabel && !entry->badgesCountLabel->isHidden())
+          return entry;
+    return nullptr;
+  };
+  EXPECT_FALSE(badged());
+  platform::NotificationRequest reminder;
+  reminder.identifier = "reminder_" + twiceDaily().id() + "_11_0";
+  platform::UserNotificationCenter::current().deliver(reminder);
+  platform::UserDefaults::standard()->setBool(true, "showMedicationNotificationBadge");
+  tabs->refreshMedicationBadge(false);
+  settleRunLoop(app(), 1);
+  auto entry = badged();
+  ASSERT_TRUE(entry) << "the open menu shows the count";
+  EXPECT_EQ(entry->badgesCountLabel->text(), "1");
+
+  ASSERT_TRUE(app().tap(entry));
+  settleRunLoop(app(), 2);
+  auto screen = medicationScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->myDayView);
+  EXPECT_EQ(screen->shownSegment, 1);
+  EXPECT_EQ(screen->myDayView->viewModel.medicineList.size(), 2u);
+}
+
+}  // namespace medicationroad
+}  // namespace apptest

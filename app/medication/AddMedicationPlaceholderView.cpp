@@ -52,8 +52,8 @@ void AddMedicationPlaceholderView::layoutSubviews() {
   const double width = std::max(0.0, bounds().size.width - 2 * margin);
   for (const std::shared_ptr<platform::ui::View>& part :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           medicationNotAddedTitleText, medicationNotAddedDescriptionText,
-           smartCapInstructionText, addMedicationButton})
+           medicationNotAddedTitleText, medicationNotAddedDescriptionText, smartCapInstructionText,
+           addMedicationButton})
     if (part) {
       auto frame = part->frame();
       part->setFrame({margin, frame.origin.y, width, frame.size.height});
@@ -64,8 +64,8 @@ void AddMedicationPlaceholderView::layoutSubviews() {
 
 void AddMedicationPlaceholderView::addMedicationClicked() {
   WQAnalytics::shared().trackAction(
-      "ADD_MEDICATION_TAP_ACTION", isFromMyDayView ? "MEDICAITON_MY_DAY_SCREEN" : "MY_MEDICAITON_SCREEN",
-      {});
+      "ADD_MEDICATION_TAP_ACTION",
+      isFromMyDayView ? "MEDICAITON_MY_DAY_SCREEN" : "MY_MEDICAITON_SCREEN", {});
   if (auto host = delegate.lock())
     host->addMedication();
 }

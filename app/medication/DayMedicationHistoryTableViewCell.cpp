@@ -43,7 +43,7 @@ void DayMedicationHistoryTableViewCell::configure() {
       platform::DateFormatter formatter;
       formatter.setLocale(platform::Locale("en_US_POSIX"));
       formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm"
-                                                                                   : "h:mm a");
+                                                                                 : "h:mm a");
       const platform::Date at(static_cast<double>(viewModel->consumedTime / 1000));
       consumedAtLabel->setText(localized("medication_consumed_at_label") + " " +
                                formatter.string(at));

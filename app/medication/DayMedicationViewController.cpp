@@ -16,8 +16,8 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/DatePicker.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
@@ -67,8 +67,8 @@ DayMedicationViewController::DayMedicationViewController()
     : selectedDate(platform::Clock::now()), timePickerView(CustomTimeSelectionView::create()) {}
 
 std::string DayMedicationViewController::noConnectionText() const {
-  return localized(
-      MedicationCloudServices::shared()->errorMessageKey("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
+  return localized(MedicationCloudServices::shared()->errorMessageKey(
+      "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
 }
 
 void DayMedicationViewController::viewDidLoad() {
@@ -107,7 +107,8 @@ void DayMedicationViewController::viewDidLoad() {
   dayHistoryTableView->rowHeight = 112;
   dayHistoryTableView->accessibilityIdentifier = "dayMedicationList";
   dayHistoryTableView->registerCell(DayMedicationHistoryTableViewCell::reuseIdentifier, [] {
-    auto nib = platform::ui::Storyboard::nibNamed(DayMedicationHistoryTableViewCell::reuseIdentifier);
+    auto nib =
+        platform::ui::Storyboard::nibNamed(DayMedicationHistoryTableViewCell::reuseIdentifier);
     return nib ? std::dynamic_pointer_cast<platform::ui::TableViewCell>(nib->instantiateNib(
                      DayMedicationHistoryTableViewCell::reuseIdentifier, nullptr))
                : nullptr;
@@ -140,7 +141,8 @@ void DayMedicationViewController::viewDidLayoutSubviews() {
   previousDayButton->setFrame({margin + 16, top, 140, 32});
   nextDayButton->setFrame({margin + width - 156, top, 140, 32});
   top += 40;
-  dayHistoryTableView->setFrame({margin, top, width, std::max(0.0, size.height - insets.bottom - top)});
+  dayHistoryTableView->setFrame(
+      {margin, top, width, std::max(0.0, size.height - insets.bottom - top)});
 }
 
 void DayMedicationViewController::viewWillAppear(bool animated) {
@@ -148,9 +150,8 @@ void DayMedicationViewController::viewWillAppear(bool animated) {
   auto& center = platform::NotificationCenter::defaultCenter();
   std::weak_ptr<DayMedicationViewController> weak =
       std::static_pointer_cast<DayMedicationViewController>(shared_from_this());
-  for (const std::string& name :
-       {std::string(notificationname::capwellDeviceMedicationTracked()),
-        std::string("reloadMyMedicationsData")})
+  for (const std::string& name : {std::string(notificationname::capwellDeviceMedicationTracked()),
+                                  std::string("reloadMyMedicationsData")})
     if (!center.isObserving(this, name))
       center.addObserver(this, name, platform::Value(), nullptr,
                          [weak](const platform::Notification&) {
@@ -224,10 +225,10 @@ bool DayMedicationViewController::isEditableDay() const {
   const platform::Calendar calendar = platform::Calendar::current();
   const platform::Date now = platform::Clock::now();
   const platform::Date day = calendar.startOfDay(viewModel.selectedDate);
-  const platform::Date earliest =
-      calendar.dateByAdding(platform::Calendar::Component::day, -kEditableDays,
-                            calendar.startOfDay(now))
-          .value_or(calendar.startOfDay(now));
+  const platform::Date earliest = calendar
+                                      .dateByAdding(platform::Calendar::Component::day,
+                                                    -kEditableDays, calendar.startOfDay(now))
+                                      .value_or(calendar.startOfDay(now));
   return !(day < earliest) && day < now;
 }
 
@@ -312,24 +313,24 @@ void DayMedicationViewController::markDose(const platform::Dictionary& dose,
   startLoadingIndicator();
   std::weak_ptr<DayMedicationViewController> weak =
       std::static_pointer_cast<DayMedicationViewController>(shared_from_this());
-  viewModel.updateIntake(status, platform::Clock::now(),
-                         [weak](const platform::Dictionary& answer,
-                                std::optional<MedicationReadingStatus> asked) {
-                           if (auto screen = weak.lock())
-                             screen->handleAnswer(answer, asked);
-                         });
+  viewModel.updateIntake(
+      status, platform::Clock::now(),
+      [weak](const platform::Dictionary& answer, std::optional<MedicationReadingStatus> asked) {
+        if (auto screen = weak.lock())
+          screen->handleAnswer(answer, asked);
+      });
 }
 
 void DayMedicationViewController::timePicked(platform::Date time) {
   startLoadingIndicator();
   std::weak_ptr<DayMedicationViewController> weak =
       std::static_pointer_cast<DayMedicationViewController>(shared_from_this());
-  viewModel.updateIntake(viewModel.selectedMedicineStatus, time,
-                         [weak](const platform::Dictionary& answer,
-                                std::optional<MedicationReadingStatus> asked) {
-                           if (auto screen = weak.lock())
-                             screen->handleAnswer(answer, asked);
-                         });
+  viewModel.updateIntake(
+      viewModel.selectedMedicineStatus, time,
+      [weak](const platform::Dictionary& answer, std::optional<MedicationReadingStatus> asked) {
+        if (auto screen = weak.lock())
+          screen->handleAnswer(answer, asked);
+      });
   CustomMessageOverlayViewController::dismissCurrent();
 }
 
@@ -381,7 +382,8 @@ void DayMedicationViewController::backAction() {
   if (notificationBannerView) {
     hideNotificationBanner();
     std::weak_ptr<platform::ui::NavigationController> stack =
-        std::static_pointer_cast<platform::ui::NavigationController>(navigation->shared_from_this());
+        std::static_pointer_cast<platform::ui::NavigationController>(
+            navigation->shared_from_this());
     platform::DispatchQueue::main()->asyncAfter(0.3, [stack] {
       if (auto shown = stack.lock())
         shown->popViewController(true);

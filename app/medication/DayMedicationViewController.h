@@ -62,8 +62,9 @@ class DayMedicationViewController : public BaseViewController,
                     std::optional<MedicationReadingStatus> status);
 
   int numberOfRowsInSection(platform::ui::TableView&, int) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
-                                                            platform::ui::IndexPath indexPath) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
+      platform::ui::TableView& table,
+      platform::ui::IndexPath indexPath) override;
 
  private:
   std::string noConnectionText() const;

@@ -2,6 +2,7 @@
 
 #include "medication/AddMedicineViewController.h"
 #include "medication/DayMedicationViewController.h"
+#include "medication/MedicationHistoryCalendarView.h"
 #include "medication/MyDayView.h"
 #include "platform/ui/ClassRegistry.h"
 
@@ -12,6 +13,7 @@ void registerMedicationPages() {
   registry.registerClass<AddMedicineViewController>("AddMedicineViewController");
   registerMyDayView();
   registerDayMedicationViewController();
+  registerMedicationHistoryCalendarView();
 }
 
 }  // namespace vantaline

@@ -3,12 +3,12 @@
 #include <map>
 
 #include "medication/UserMedication.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/foundation/UUID.h"
 #include "platform/net/ImageDownloader.h"
 #include "platform/net/URL.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
-#include "platform/foundation/TextCase.h"
 
 namespace vantaline {
 

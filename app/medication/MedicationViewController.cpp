@@ -65,6 +65,10 @@ void MedicationViewController::viewDidLoad() {
     myDayView->addMedicationPlaceholderView->delegate =
         std::static_pointer_cast<MedicationViewController>(shared_from_this());
   view()->addSubview(myDayView);
+  historyView = std::make_shared<MyMedicationHistory>(view()->bounds());
+  historyView->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  historyView->setHidden(true);
+  view()->addSubview(historyView);
   capwellPairingButton = std::make_shared<platform::ui::Button>();
   capwellPairingButton->setTitle(localized("smart_cap_connect_cap"));
   capwellPairingButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
@@ -92,7 +96,7 @@ void MedicationViewController::viewDidLayoutSubviews() {
   const double buttonTop = size.height - insets.bottom - 64;
   capwellPairingButton->setFrame({16, buttonTop + 8, size.width - 32, 48});
   for (const std::shared_ptr<platform::ui::View>& page :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{myDayView})
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{myDayView, historyView})
     if (page)
       page->setFrame({0, top, size.width, std::max(0.0, buttonTop - top)});
 }
@@ -124,13 +128,17 @@ void MedicationViewController::viewWillDisappear(bool animated) {
 }
 
 void MedicationViewController::selectSegment(CustomSegmentedControl& control) {
-  shownSegment = control.selectedIndex();
+  shownSegment = control.selectedSegmentIndex;
   showPage();
 }
 
 void MedicationViewController::showPage() {
   if (myDayView)
     myDayView->setHidden(shownSegment != 1);
+  if (historyView)
+    historyView->setHidden(shownSegment != 3);
+  if (shownSegment == 3 && historyView)
+    historyView->showCalendar();
   if (shownSegment == 1 && myDayView) {
     WQAnalytics::shared().trackAction("MEDICATION_MY_DAY_SEGMENT_SELECTION", kScreen, {});
     myDayView->refresh(true);

@@ -15,6 +15,7 @@
 
 #include "medication/AddMedicationPlaceholderView.h"
 #include "medication/MyDayView.h"
+#include "medication/MyMedicationHistory.h"
 #include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
 #include "platform/foundation/Date.h"
@@ -39,6 +40,7 @@ class MedicationViewController : public BaseViewController,
                                  public CapwellAvailabilityControllerDelegate,
                                  public MyDayViewDelegate,
                                  public AddMedicationPlaceholderDelegate,
+                                 public MyMedicationHistoryDelegate,
                                  public CustomAlertViewActionDelegate {
  public:
   static constexpr const char* kScreen = "MEDICATION_SCREEN";
@@ -58,6 +60,7 @@ class MedicationViewController : public BaseViewController,
   // The page shown; 1 (my day) until another is selected.
   int64_t shownSegment = 1;
   std::shared_ptr<MyDayView> myDayView;
+  std::shared_ptr<MyMedicationHistory> historyView;
 
   // --- What the pages ask ---
   void showNoNetworkBanner(const std::string& message) override;
@@ -67,7 +70,7 @@ class MedicationViewController : public BaseViewController,
   // Shows the page of shownSegment; my day reloads from the cloud when shown.
   void showPage();
   // Pushes the day screen of the day.
-  void openDayMedication(platform::Date day);
+  void openDayMedication(platform::Date day) override;
 
   // --- The smart cap ---
   // Opens the cap's pairing intro: pushed onto the navigation controller when one is given,

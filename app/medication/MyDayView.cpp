@@ -104,7 +104,8 @@ void MyDayView::layoutSubviews() {
   const double width = std::max(0.0, bounds().size.width - 2 * margin);
   if (dateLabel) {
     auto frame = dateLabel->frame();
-    dateLabel->setFrame({margin + 16, frame.origin.y, std::max(0.0, width - 32), frame.size.height});
+    dateLabel->setFrame(
+        {margin + 16, frame.origin.y, std::max(0.0, width - 32), frame.size.height});
   }
   if (medicationTableView) {
     auto frame = medicationTableView->frame();

@@ -67,8 +67,9 @@ class MyDayView : public platform::ui::View,
   void uploadPendingReadings();
 
   int numberOfRowsInSection(platform::ui::TableView&, int section) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
-                                                            platform::ui::IndexPath indexPath) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
+      platform::ui::TableView& table,
+      platform::ui::IndexPath indexPath) override;
   bool canEditRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return true; }
   void willDisplayCell(platform::ui::TableView&,
                        platform::ui::TableViewCell& cell,

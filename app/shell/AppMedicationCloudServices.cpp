@@ -45,10 +45,10 @@ void AppMedicationCloudServices::postMedicationReadings(const platform::Array& r
       *request,
       [readings, completion = std::move(completion)](const platform::Dictionary& response) mutable {
         if (!medicationcloud::accepted(response)) {
-          platform::Log::write(platform::LogLevel::Error, "",
-                               "Medication track refused: " +
-                                   medicationcloud::textOf(response, "errorCode") + " " +
-                                   medicationcloud::textOf(response, "message"));
+          platform::Log::write(
+              platform::LogLevel::Error, "",
+              "Medication track refused: " + medicationcloud::textOf(response, "errorCode") + " " +
+                  medicationcloud::textOf(response, "message"));
           medicationcloud::answerOnMain(std::move(completion), response);
           return;
         }

@@ -18,9 +18,11 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "medication/DayMedicationViewController.h"
+#include "medication/MedicationHistoryCells.h"
 #include "medication/MedicationViewController.h"
 #include "medication/MyDayMedicationCell.h"
 #include "medication/MyDayView.h"
+#include "medication/MyMedicationHistory.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -48,6 +50,7 @@
 #include "tabs/Menu.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 
@@ -92,10 +95,10 @@ class MedicationTabRoadTest : public ::testing::Test {
   static vantaline::UserMedication twiceDaily() {
     vantaline::UserMedication medication;
     const platform::Calendar calendar = platform::Calendar::current();
-    const platform::Date start =
-        calendar.dateByAdding(platform::Calendar::Component::day, -3,
-                              calendar.startOfDay(platform::Clock::now()))
-            .value_or(platform::Clock::now());
+    const platform::Date start = calendar
+                                     .dateByAdding(platform::Calendar::Component::day, -3,
+                                                   calendar.startOfDay(platform::Clock::now()))
+                                     .value_or(platform::Clock::now());
     medication.setMedicineID("med1");
     medication.setStartDate(vantaline::milliseconds(start));
     medication.setId("med1_" + std::to_string(medication.startDate()));
@@ -269,6 +272,46 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
       << "the taken dose reminds no more today";
   EXPECT_NE(std::find(pending.begin(), pending.end(), evening), pending.end());
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayTaken")));
+
+  // History: today's one entry is the taken intake (an intake hides the day's planned doses), so
+  // the day is complete; yesterday, nothing taken, is incomplete. The tap on yesterday opens its
+  // day screen with the two doses and the next-day button on.
+  ASSERT_GE(screen->segment->buttons.size(), 3u);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(screen->shownSegment, 3);
+  ASSERT_TRUE(screen->historyView);
+  EXPECT_FALSE(screen->historyView->isHidden());
+  EXPECT_TRUE(page.isHidden());
+  auto& calendar = *screen->historyView->calendarView;
+  const platform::Calendar days = platform::Calendar::current();
+  const platform::Date today = days.startOfDay(platform::Clock::now());
+  const platform::Date yesterday =
+      *days.dateByAdding(platform::Calendar::Component::day, -1, today);
+  auto cellOf = [&](platform::Date day)
+      -> std::shared_ptr<vantaline::MedicationHistoryCalendarCollectionCell> {
+    for (const auto& cell : calendar.calendarCollectionView->visibleCells())
+      if (cell->gridState() && cell->gridState()->date == day &&
+          cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+        return std::dynamic_pointer_cast<vantaline::MedicationHistoryCalendarCollectionCell>(cell);
+    return nullptr;
+  };
+  ASSERT_TRUE(cellOf(today));
+  ASSERT_TRUE(cellOf(yesterday));
+  EXPECT_EQ(cellOf(today)->dayState, vantaline::DayState::complete);
+  EXPECT_EQ(cellOf(yesterday)->dayState, vantaline::DayState::incomplete);
+  EXPECT_TRUE(cellOf(today)->isSelectedDate);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Calendar")));
+
+  ASSERT_TRUE(app().tap(cellOf(yesterday)));
+  settleRunLoop(app(), 2);
+  auto day = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(day) << "the day screen of yesterday";
+  EXPECT_EQ(days.startOfDay(day->selectedDate), yesterday);
+  EXPECT_EQ(day->viewModel.medicationList.size(), 2u);
+  EXPECT_TRUE(day->nextDayButton->isEnabled());
+  EXPECT_DOUBLE_EQ(day->nextDayButton->alpha(), 1.0);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("DayScreen")));
 }
 
 // A delivered medication reminder badges the side menu's medication entry while the menu is open;

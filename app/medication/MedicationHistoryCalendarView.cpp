@@ -66,9 +66,8 @@ void MedicationHistoryCalendarView::setUpView() {
     addSubview(label);
   }
   calendarCollectionView = std::make_shared<platform::ui::CalendarMonthView>();
-  calendarCollectionView->registerCellClass(kCellIdentifier, [] {
-    return std::make_shared<MedicationHistoryCalendarCollectionCell>();
-  });
+  calendarCollectionView->registerCellClass(
+      kCellIdentifier, [] { return std::make_shared<MedicationHistoryCalendarCollectionCell>(); });
   addSubview(calendarCollectionView);
 }
 
@@ -128,9 +127,8 @@ std::shared_ptr<platform::ui::CalendarDayCell> MedicationHistoryCalendarView::ce
     platform::ui::CalendarMonthView& view,
     platform::Date date,
     const platform::ui::CalendarCellState& state) {
-  auto cell =
-      std::dynamic_pointer_cast<MedicationHistoryCalendarCollectionCell>(
-          view.dequeueReusableCell(kCellIdentifier));
+  auto cell = std::dynamic_pointer_cast<MedicationHistoryCalendarCollectionCell>(
+      view.dequeueReusableCell(kCellIdentifier));
   if (!cell)
     return nullptr;
   const platform::Calendar calendar = platform::Calendar::current();

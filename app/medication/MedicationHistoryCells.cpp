@@ -19,8 +19,8 @@ DayState adherenceDayState(platform::Date day) {
   if (auto medications = manager.scheduledMedications(day, true, true))
     for (const UserMedication& medication : *medications) {
       const platform::Array entries = manager.dayIntakeEntries(from, to, medication);
-      expected += entries.empty() ? medication.frequencyDay()
-                                  : static_cast<int64_t>(entries.size());
+      expected +=
+          entries.empty() ? medication.frequencyDay() : static_cast<int64_t>(entries.size());
       for (const platform::Value& entry : entries)
         if (const platform::Dictionary* values = entry.asDictionary())
           if (values->get("status") == platform::Value("consumed"))

@@ -4,6 +4,7 @@
 #include "medication/DayMedicationViewController.h"
 #include "medication/MedicationHistoryCalendarView.h"
 #include "medication/MyDayView.h"
+#include "medication/MyMedicationsCells.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
@@ -14,6 +15,7 @@ void registerMedicationPages() {
   registerMyDayView();
   registerDayMedicationViewController();
   registerMedicationHistoryCalendarView();
+  registerMyMedicationsCells();
 }
 
 }  // namespace vantaline

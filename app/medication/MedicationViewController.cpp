@@ -65,6 +65,15 @@ void MedicationViewController::viewDidLoad() {
     myDayView->addMedicationPlaceholderView->delegate =
         std::static_pointer_cast<MedicationViewController>(shared_from_this());
   view()->addSubview(myDayView);
+  myMedicationsView = std::make_shared<MyMedicationsView>(view()->bounds());
+  myMedicationsView->delegate =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  myMedicationsView->addMedicationView->delegate =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  myMedicationsView->addMedicationPlaceholderView->delegate =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  myMedicationsView->setHidden(true);
+  view()->addSubview(myMedicationsView);
   historyView = std::make_shared<MyMedicationHistory>(view()->bounds());
   historyView->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
   historyView->setHidden(true);
@@ -96,7 +105,8 @@ void MedicationViewController::viewDidLayoutSubviews() {
   const double buttonTop = size.height - insets.bottom - 64;
   capwellPairingButton->setFrame({16, buttonTop + 8, size.width - 32, 48});
   for (const std::shared_ptr<platform::ui::View>& page :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{myDayView, historyView})
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{myDayView, myMedicationsView,
+                                                                  historyView})
     if (page)
       page->setFrame({0, top, size.width, std::max(0.0, buttonTop - top)});
 }
@@ -135,8 +145,12 @@ void MedicationViewController::selectSegment(CustomSegmentedControl& control) {
 void MedicationViewController::showPage() {
   if (myDayView)
     myDayView->setHidden(shownSegment != 1);
+  if (myMedicationsView)
+    myMedicationsView->setHidden(shownSegment != 2);
   if (historyView)
     historyView->setHidden(shownSegment != 3);
+  if (shownSegment == 2 && myMedicationsView)
+    myMedicationsView->reloadMedications();
   if (shownSegment == 3 && historyView)
     historyView->showCalendar();
   if (shownSegment == 1 && myDayView) {
@@ -201,6 +215,11 @@ void MedicationViewController::openCapwellPairing(
     return;
   }
   present(navigation, true);
+}
+
+void MedicationViewController::stopObservingCapPairing() {
+  platform::NotificationCenter::defaultCenter().removeObserver(
+      this, notificationname::capwellDevicePaired());
 }
 
 void MedicationViewController::capwellDevicePaired(const platform::Notification& notification) {

@@ -16,6 +16,7 @@
 #include "medication/AddMedicationPlaceholderView.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationHistory.h"
+#include "medication/MyMedicationsView.h"
 #include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
 #include "platform/foundation/Date.h"
@@ -41,6 +42,8 @@ class MedicationViewController : public BaseViewController,
                                  public MyDayViewDelegate,
                                  public AddMedicationPlaceholderDelegate,
                                  public MyMedicationHistoryDelegate,
+                                 public MyMedicationsViewDelegate,
+                                 public AddMedicationViewDelegate,
                                  public CustomAlertViewActionDelegate {
  public:
   static constexpr const char* kScreen = "MEDICATION_SCREEN";
@@ -61,6 +64,7 @@ class MedicationViewController : public BaseViewController,
   int64_t shownSegment = 1;
   std::shared_ptr<MyDayView> myDayView;
   std::shared_ptr<MyMedicationHistory> historyView;
+  std::shared_ptr<MyMedicationsView> myMedicationsView;
 
   // --- What the pages ask ---
   void showNoNetworkBanner(const std::string& message) override;
@@ -76,7 +80,9 @@ class MedicationViewController : public BaseViewController,
   // Opens the cap's pairing intro: pushed onto the navigation controller when one is given,
   // else presented in a new one, full screen.
   void openCapwellPairing(PairingViewType viewType,
-                          platform::ui::NavigationController* navigationController);
+                          platform::ui::NavigationController* navigationController) override;
+  // Stops hearing "capwellDevicePaired" (an edit of a medication was opened).
+  void stopObservingCapPairing() override;
   // The tab's button that opens the intro for a new cap.
   std::shared_ptr<platform::ui::Button> capwellPairingButton;
   void capwellDevicePaired(const platform::Notification& notification);

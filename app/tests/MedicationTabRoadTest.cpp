@@ -17,12 +17,15 @@
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "medication/AddMedicineViewController.h"
 #include "medication/DayMedicationViewController.h"
 #include "medication/MedicationHistoryCells.h"
+#include "medication/MedicationManager.h"
 #include "medication/MedicationViewController.h"
 #include "medication/MyDayMedicationCell.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationHistory.h"
+#include "medication/MyMedicationsView.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -50,9 +53,11 @@
 #include "tabs/Menu.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CustomAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace medicationroad {
@@ -99,9 +104,9 @@ class MedicationTabRoadTest : public ::testing::Test {
                                      .dateByAdding(platform::Calendar::Component::day, -3,
                                                    calendar.startOfDay(platform::Clock::now()))
                                      .value_or(platform::Clock::now());
-    medication.setMedicineID("med1");
+    medication.setMedicineID("MED_0007");
     medication.setStartDate(vantaline::milliseconds(start));
-    medication.setId("med1_" + std::to_string(medication.startDate()));
+    medication.setId("MED_0007_" + std::to_string(medication.startDate()));
     medication.setMedicineName("Lisinopril");
     medication.setDosage("10 mg");
     medication.setFrequencyDay(2);
@@ -117,7 +122,7 @@ class MedicationTabRoadTest : public ::testing::Test {
 
   // A signed-in cloud user of the US with the medication stored, started and settled; the
   // medication entry in the side menu when asked.
-  void launchSignedIn(bool medicationInSideMenu) {
+  void launchSignedIn(bool medicationInSideMenu, bool cloud = true) {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
     markUserSignedIn(kEmail);
     markTutorialsSeen();
@@ -130,7 +135,7 @@ class MedicationTabRoadTest : public ::testing::Test {
     profile.setEmailAddress(kEmail);
     profile.setCountry("US");
     profile.setLocale("en-US");
-    profile.setCloudOpt(true);
+    profile.setCloudOpt(cloud);
     profile.setIsSynced(true);
     storeRecord(profile);
     auto medication = twiceDaily();
@@ -353,6 +358,76 @@ TEST_F(MedicationTabRoadTest, ADeliveredReminderBadgesTheOpenSideMenuAndItsEntry
   ASSERT_TRUE(screen->myDayView);
   EXPECT_EQ(screen->shownSegment, 1);
   EXPECT_EQ(screen->myDayView->viewModel.medicineList.size(), 2u);
+}
+
+// My medications: the stored medication is listed; its edit opens the editor with the name locked
+// (a medicine of the medicine list); deleting it online after the confirmation sends it ended and
+// deleted, withdraws its reminders and leaves the empty state with the medicine search. A user who
+// keeps no data in the cloud sees the empty state, whatever is stored.
+TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToTheEmptyState) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(screen->myMedicationsView);
+  auto& page = *screen->myMedicationsView;
+  EXPECT_FALSE(page.isHidden());
+  EXPECT_FALSE(page.tableView->isHidden());
+  EXPECT_TRUE(page.addMedicationView->isHidden());
+  EXPECT_TRUE(page.addMedicationPlaceholderView->isHidden());
+  ASSERT_EQ(page.medications.size(), 1u);
+  auto cells = page.tableView->visibleCells();
+  ASSERT_EQ(cells.size(), 1u);
+  auto row = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cells[0]);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->medicineNameLabel->text(), "Lisinopril");
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedications")));
+
+  ASSERT_FALSE(vantaline::MedicationManager::shared().medicineList().empty())
+      << "the bundled medicine list is loaded";
+  ASSERT_TRUE(app().tap(row->editButton));
+  settleRunLoop(app(), 1);
+  auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->medicationID, twiceDaily().id());
+  EXPECT_FALSE(editor->medicineNameShouldEnable) << "a medicine of the list keeps its name";
+  EXPECT_EQ(editor->viewType, vantaline::AddMedicationViewType::editMedication);
+  editor->navigationController()->popViewController(false);
+  settleRunLoop(app(), 1);
+
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(row->deleteButton));
+  settleRunLoop(app(), 1);
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert) << "the deletion is confirmed first";
+  EXPECT_EQ(alert->messageLabel->text(), localized("delete_medication_confirm_message"));
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  settleRunLoop(app(), 3);
+  bool sentDeleted = false;
+  for (const auto& entry : standIn_->journal())
+    if (entry.method == "POST" && entry.body.find("\"deleteFlag\":\"1\"") != std::string::npos)
+      sentDeleted = true;
+  EXPECT_TRUE(sentDeleted);
+  EXPECT_TRUE(page.medications.empty());
+  EXPECT_TRUE(page.tableView->isHidden());
+  EXPECT_FALSE(page.addMedicationView->isHidden()) << "the US has a medicine list";
+  for (const auto& id : pendingIdentifiers())
+    EXPECT_EQ(id.find("reminder_" + twiceDaily().id() + "_"), std::string::npos) << id;
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsEmpty")));
+}
+
+TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsStored) {
+  launchSignedIn(false, false);
+  ASSERT_FALSE(vantaline::UserProfileManager::isCloudFeatureEnabled());
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto& page = *screen->myMedicationsView;
+  EXPECT_TRUE(page.tableView->isHidden());
+  EXPECT_FALSE(page.addMedicationView->isHidden());
 }
 
 }  // namespace medicationroad

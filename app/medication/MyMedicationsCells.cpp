@@ -115,8 +115,8 @@ void MyMedicationsTableCell::layoutSubviews() {
 AddMedicationView::AddMedicationView(platform::ui::Rect frame)
     : View(frame),
       searchMedicationLabel(medicationcells::label(15, false, "#5B6B80")),
-      searchButton(medicationcells::button(localized("def_add_medication_label"),
-                                           "searchMedication")) {
+      searchButton(
+          medicationcells::button(localized("def_add_medication_label"), "searchMedication")) {
   setBackgroundColor(platform::graphics::Color::whiteColor());
   searchMedicationLabel->setText(localized("add_medication_name_hint"));
   searchMedicationLabel->setNumberOfLines(0);
@@ -172,7 +172,8 @@ void DiscontinuedMedicationTableViewCell::configure(const MyMedicationsTableCell
 
 void registerMyMedicationsCells() {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<DiscontinuedMedicationTableViewCell>("DiscontinuedMedicationTableViewCell");
+  registry.registerClass<DiscontinuedMedicationTableViewCell>(
+      "DiscontinuedMedicationTableViewCell");
   registry.registerClass<AddMedicationView>("AddMedicationView");
 }
 

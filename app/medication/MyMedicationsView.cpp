@@ -45,7 +45,8 @@ std::shared_ptr<BaseViewController> topBaseScreen() {
 platform::Dictionary MyMedicationsViewModel::deletionRecord(const UserMedication& medication) {
   platform::Dictionary record = medication.toDictionary();
   record.set("deleteFlag", platform::Value("1"));
-  record.set("endDate", platform::Value(MedicationManager::dayBounds(platform::Clock::now()).second - 1000));
+  record.set("endDate",
+             platform::Value(MedicationManager::dayBounds(platform::Clock::now()).second - 1000));
   return record;
 }
 

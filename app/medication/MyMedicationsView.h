@@ -71,8 +71,9 @@ class MyMedicationsView : public platform::ui::View,
                                          platform::ui::SwipeState state) override;
 
   int numberOfRowsInSection(platform::ui::TableView&, int) override;
-  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
-                                                            platform::ui::IndexPath indexPath) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
+      platform::ui::TableView& table,
+      platform::ui::IndexPath indexPath) override;
   bool canEditRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return true; }
   void layoutSubviews() override;
 

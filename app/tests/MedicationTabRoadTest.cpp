@@ -18,9 +18,12 @@
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "medication/AddMedicineViewController.h"
+#include "medication/DayMedicationHistoryTableViewCell.h"
 #include "medication/DayMedicationViewController.h"
+#include "medication/MedicationCloudServices.h"
 #include "medication/MedicationHistoryCells.h"
 #include "medication/MedicationManager.h"
+#include "medication/MedicationReading.h"
 #include "medication/MedicationViewController.h"
 #include "medication/MyDayMedicationCell.h"
 #include "medication/MyDayView.h"
@@ -36,10 +39,13 @@
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -96,12 +102,12 @@ class MedicationTabRoadTest : public ::testing::Test {
 
   platform::ui::AppHarness& app() { return *harness_; }
 
-  // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started three days ago.
+  // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started ten days ago.
   static vantaline::UserMedication twiceDaily() {
     vantaline::UserMedication medication;
     const platform::Calendar calendar = platform::Calendar::current();
     const platform::Date start = calendar
-                                     .dateByAdding(platform::Calendar::Component::day, -3,
+                                     .dateByAdding(platform::Calendar::Component::day, -10,
                                                    calendar.startOfDay(platform::Clock::now()))
                                      .value_or(platform::Clock::now());
     medication.setMedicineID("MED_0007");
@@ -201,6 +207,37 @@ class MedicationTabRoadTest : public ::testing::Test {
       if (entry.method == "POST" && entry.path == path)
         found.push_back(entry);
     return found;
+  }
+  // Opens the tab on my day and takes the first dose, settled.
+  std::shared_ptr<vantaline::MedicationViewController> takeFirstDose() {
+    auto screen = openMedicationTab();
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    auto shown = rows(*screen->myDayView);
+    EXPECT_FALSE(shown.empty());
+    if (shown.empty())
+      return nullptr;
+    EXPECT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+    settleRunLoop(app(), 2);
+    return screen;
+  }
+  static std::shared_ptr<vantaline::CustomAlertView> alertShown() {
+    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+  }
+  // The intake records the journal's posts to the track carried, in order.
+  std::vector<platform::Value> trackRecords() const {
+    std::vector<platform::Value> out;
+    for (const auto& entry : posts(kTrackPath))
+      if (auto body = platform::Json::parse(entry.body))
+        if (const platform::Array* list = (*body)["medicationTrackList"].asArray())
+          out.insert(out.end(), list->begin(), list->end());
+    return out;
+  }
+  static bool isPending(const std::string& identifier) {
+    auto ids = pendingIdentifiers();
+    return std::find(ids.begin(), ids.end(), identifier) != ids.end();
   }
   static std::vector<std::string> pendingIdentifiers() {
     std::vector<std::string> ids;
@@ -358,6 +395,200 @@ TEST_F(MedicationTabRoadTest, ADeliveredReminderBadgesTheOpenSideMenuAndItsEntry
   ASSERT_TRUE(screen->myDayView);
   EXPECT_EQ(screen->shownSegment, 1);
   EXPECT_EQ(screen->myDayView->viewModel.medicineList.size(), 2u);
+}
+
+// An undo the cloud refuses shows its text and leaves the dose taken, its reminder still
+// withdrawn; an accepted one sends the stored intake's times with "unconsumed" and files the
+// reminder again.
+TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
+  launchSignedIn(false);
+  auto screen = takeFirstDose();
+  ASSERT_TRUE(screen);
+  auto& page = *screen->myDayView;
+  const std::string morning = "reminder_" + twiceDaily().id() + "_11_0";
+  ASSERT_FALSE(isPending(morning));
+  auto stored = page.viewModel.medicineList;
+  ASSERT_EQ(stored.size(), 1u);
+  const platform::Dictionary taken = *stored[0].asDictionary();
+
+  standIn_->addFault(kTrackPath, sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  auto shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(app().tap(shown[0]->medicationUnConsumedButton));
+  settleRunLoop(app(), 2);
+  auto alert = alertShown();
+  ASSERT_TRUE(alert) << "the refusal is told";
+  EXPECT_FALSE(alert->messageLabel->text().empty());
+  EXPECT_FALSE(isPending(morning)) << "a refused undo leaves the dose taken";
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0]->medicationUnConsumedButton->isHidden());
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 1);
+
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(shown[0]->medicationUnConsumedButton));
+  settleRunLoop(app(), 2);
+  auto sent = trackRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["status"], Value("unconsumed"));
+  EXPECT_EQ(sent[0]["consumedTime"], taken.get("consumedTime"));
+  EXPECT_EQ(sent[0]["readingId"], taken.get("readingId"));
+  EXPECT_EQ(sent[0]["transferTime"], Value(int64_t{0}));
+  EXPECT_TRUE(isPending(morning)) << "the accepted undo files today's reminder again";
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0]->medicationConsumedButton->isHidden());
+  EXPECT_FALSE(shown[0]->medicationSkippedButton->isHidden());
+}
+
+// A dose button offline tells so and sends nothing; with an intake still waiting for upload it
+// asks first (alert 101) and its OK sends the waiting one, not the tapped change; a skip without
+// intake sends the start of today as its first time.
+TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaitingForUpload) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto& page = *screen->myDayView;
+  auto shown = rows(page);
+  ASSERT_EQ(shown.size(), 2u);
+
+  standIn_->clearJournal();
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::notReachable);
+  ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+  settleRunLoop(app(), 1);
+  auto alert = alertShown();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->messageLabel->text(),
+            localized(vantaline::MedicationCloudServices::shared()->errorMessageKey(
+                "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
+  EXPECT_TRUE(posts(kTrackPath).empty());
+  platform::ui::MessagePresenter::shared().hideAll();
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+  settleRunLoop(app(), 1);
+
+  // Yesterday's intake, recorded here and not yet sent.
+  const platform::Calendar calendar = platform::Calendar::current();
+  const int64_t yesterday = vantaline::milliseconds(
+      *calendar.dateByAdding(platform::Calendar::Component::day, -1, platform::Clock::now()));
+  vantaline::MedicationReading waiting;
+  waiting.setMedicationId(twiceDaily().id());
+  waiting.setConsumedTime(yesterday);
+  waiting.setOriginalConsumedTime(yesterday);
+  waiting.setReadingId(twiceDaily().id() + "_" + std::to_string(yesterday));
+  waiting.setStatus("consumed");
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(vantaline::MedicationReading::save(waiting, **database));
+  }
+  platform::Clock::source().asVirtualClock()->setWallTime(
+      platform::Clock::now().addingTimeInterval(1));
+  ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+  settleRunLoop(app(), 1);
+  alert = alertShown();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), 101);
+  EXPECT_TRUE(posts(kTrackPath).empty());
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  settleRunLoop(app(), 2);
+  auto sent = trackRecords();
+  ASSERT_EQ(sent.size(), 1u) << "the waiting intake alone";
+  EXPECT_EQ(sent[0]["readingId"], Value(waiting.readingId()));
+  EXPECT_EQ(page.viewModel.medicineList.size(), 2u) << "the tapped dose is unchanged";
+
+  standIn_->clearJournal();
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_TRUE(app().tap(shown[1]->medicationSkippedButton));
+  settleRunLoop(app(), 2);
+  sent = trackRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["status"], Value("skipped"));
+  EXPECT_EQ(sent[0]["freqIndex"], Value(int64_t{2}));
+  EXPECT_EQ(sent[0]["originalConsumedTime"],
+            Value(vantaline::milliseconds(calendar.startOfDay(platform::Clock::now()))));
+}
+
+// The day screen: the next-day button is off on today only; status buttons for today and the 7
+// days before, none on the 8th; the consumed time of today stops at now; a refused change keeps
+// the row; back with the banner showing pops 0.3 s later.
+TEST_F(MedicationTabRoadTest, TheDayScreenTakesChangesWithinTheLastSevenDaysOnly) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Clock::now());
+  auto open = [&](int daysAgo) {
+    screen->openDayMedication(
+        *calendar.dateByAdding(platform::Calendar::Component::day, -daysAgo, today));
+    settleRunLoop(app(), 2);
+    return std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  };
+  auto rowsOf = [](vantaline::DayMedicationViewController& day) {
+    std::vector<std::shared_ptr<vantaline::DayMedicationHistoryTableViewCell>> out;
+    for (const auto& cell : day.dayHistoryTableView->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(cell))
+        out.push_back(row);
+    return out;
+  };
+  struct Case {
+    int daysAgo;
+    bool buttons;
+    bool nextDay;
+  };
+  for (const Case& c : {Case{0, true, false}, Case{7, true, true}, Case{8, false, true}}) {
+    auto day = open(c.daysAgo);
+    ASSERT_TRUE(day) << c.daysAgo;
+    EXPECT_EQ(day->nextDayButton->isEnabled(), c.nextDay) << c.daysAgo;
+    EXPECT_DOUBLE_EQ(day->nextDayButton->alpha(), c.nextDay ? 1.0 : 0.4) << c.daysAgo;
+    auto shown = rowsOf(*day);
+    ASSERT_EQ(shown.size(), 2u) << c.daysAgo;
+    for (const auto& row : shown) {
+      EXPECT_EQ(!row->medicationConsumedButton->isHidden(), c.buttons) << c.daysAgo;
+      EXPECT_EQ(!row->medicationSkippedButton->isHidden(), c.buttons) << c.daysAgo;
+      EXPECT_TRUE(row->medicationUnConsumedButton->isHidden()) << c.daysAgo;
+    }
+    if (c.daysAgo == 0) {
+      ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+      settleRunLoop(app(), 1);
+      ASSERT_TRUE(day->timePickerView->timePicker->maximumDate);
+      EXPECT_FALSE(platform::Clock::now() < *day->timePickerView->timePicker->maximumDate)
+          << "never past now";
+      EXPECT_FALSE(*day->timePickerView->timePicker->maximumDate < today);
+      day->timePickerView->cancelAction();
+      settleRunLoop(app(), 1);
+      ASSERT_TRUE(app().tap(day->previousDayButton));
+      settleRunLoop(app(), 2);
+      EXPECT_TRUE(day->nextDayButton->isEnabled());
+      EXPECT_DOUBLE_EQ(day->nextDayButton->alpha(), 1.0);
+    }
+    if (c.daysAgo == 7) {
+      standIn_->addFault(kTrackPath,
+                         sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+      ASSERT_TRUE(app().tap(shown[0]->medicationSkippedButton));
+      settleRunLoop(app(), 2);
+      ASSERT_TRUE(alertShown()) << "the refusal is told";
+      EXPECT_EQ(rowsOf(*day)[0]->viewModel->status, "unconsumed") << "the row keeps its state";
+      platform::ui::MessagePresenter::shared().hideAll();
+      settleRunLoop(app(), 1);
+    }
+    if (c.daysAgo == 8) {
+      day->showNotificationBanner("Title", "Description");
+      settleRunLoop(app(), 0.1);
+      ASSERT_TRUE(day->notificationBannerView);
+      day->backAction();
+      app().advance(0.2);
+      EXPECT_EQ(appTopScreen(), day) << "still shown while the banner leaves";
+      app().advance(0.2);
+      EXPECT_NE(appTopScreen(), day);
+    }
+    if (appTopScreen() == day)
+      day->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
 }
 
 // My medications: the stored medication is listed; its edit opens the editor with the name locked

@@ -85,8 +85,8 @@ void monthOfDayStates(benchmark::State& state) {
     return;
   }
   const platform::Calendar calendar = platform::Calendar::current();
-  const platform::Date first = calendar.startOfDay(
-      platform::Clock::now().addingTimeInterval(-60.0 * 86400));
+  const platform::Date first =
+      calendar.startOfDay(platform::Clock::now().addingTimeInterval(-60.0 * 86400));
   int coloured = 0;
   for (auto _ : state) {
     coloured = 0;

@@ -222,7 +222,10 @@ void MedicationHistoryCalendarView::layoutSubviews() {
   for (size_t i = 0; i < weekDaysLabels.size(); ++i)
     weekDaysLabels[i]->setFrame({column * static_cast<double>(i), 44, column, 20});
   calendarCollectionView->setFrame({0, 68, size.width, std::max(0.0, size.height - 68)});
-  if (lastMonthScrolledDate)
+  // The month shown last comes back after a relayout; a month scroll on its way is left to end.
+  if (calendarCollectionView->isScrolling())
+    return;
+  if (lastMonthScrolledDate && calendarCollectionView->currentPage() != *lastMonthScrolledDate)
     calendarCollectionView->scrollToDate(*lastMonthScrolledDate, true, false);
   handleVisibleDates(calendarCollectionView->visibleDates());
 }

@@ -192,15 +192,15 @@ TEST_F(MedicationDayModelsTest, OnlyWebAddressesAreDownloadedAndOnlyPlainFileNam
     const char* text;
     MedicationPictureSource source;
   };
-  for (const Case& c : {Case{"https://pictures.example.org/pill.png", MedicationPictureSource::webAddress},
-                        Case{"HTTP://pictures.example.org/pill.png", MedicationPictureSource::webAddress},
-                        Case{"pill_123.jpg", MedicationPictureSource::storedFile},
-                        Case{"../x", MedicationPictureSource::none},
-                        Case{"..", MedicationPictureSource::none},
-                        Case{"folder/pill.jpg", MedicationPictureSource::none},
-                        Case{"file:///etc/hosts", MedicationPictureSource::none},
-                        Case{"tel:123", MedicationPictureSource::storedFile},
-                        Case{"", MedicationPictureSource::none}})
+  for (const Case& c :
+       {Case{"https://pictures.example.org/pill.png", MedicationPictureSource::webAddress},
+        Case{"HTTP://pictures.example.org/pill.png", MedicationPictureSource::webAddress},
+        Case{"pill_123.jpg", MedicationPictureSource::storedFile},
+        Case{"../x", MedicationPictureSource::none}, Case{"..", MedicationPictureSource::none},
+        Case{"folder/pill.jpg", MedicationPictureSource::none},
+        Case{"file:///etc/hosts", MedicationPictureSource::none},
+        Case{"tel:123", MedicationPictureSource::storedFile},
+        Case{"", MedicationPictureSource::none}})
     EXPECT_EQ(vantaline::medicationPictureSource(std::string(c.text)), c.source) << c.text;
   EXPECT_EQ(vantaline::medicationPictureSource(std::nullopt), MedicationPictureSource::none);
 

@@ -591,6 +591,66 @@ TEST_F(MedicationTabRoadTest, TheDayScreenTakesChangesWithinTheLastSevenDaysOnly
   }
 }
 
+// The history's calendar: taps on tomorrow or on a neighbouring month's day open nothing; a
+// scroll that ends on the month already shown tells the page nothing; a January whose 1st lies in
+// the previous year's last week is labelled with the new year.
+class MonthChanges : public vantaline::MedicationHistoryCalendarViewDelegate {
+ public:
+  void calendarMonthDidChange(std::optional<platform::Date> previousMonth) override {
+    changes.push_back(previousMonth);
+  }
+  std::vector<std::optional<platform::Date>> changes;
+};
+
+TEST_F(MedicationTabRoadTest, TheCalendarOpensOnlyPastDaysOfItsMonthAndTellsRealMonthChanges) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
+  settleRunLoop(app(), 1);
+  auto& calendar = *screen->historyView->calendarView;
+  const platform::Calendar days = platform::Calendar::current();
+  const platform::Date today = days.startOfDay(platform::Clock::now());
+  const platform::Date tomorrow = *days.dateByAdding(platform::Calendar::Component::day, 1, today);
+  std::shared_ptr<platform::ui::CalendarDayCell> tomorrowCell, fillerCell;
+  for (const auto& cell : calendar.calendarCollectionView->visibleCells()) {
+    if (!cell->gridState())
+      continue;
+    if (cell->gridState()->date == tomorrow)
+      tomorrowCell = cell;
+    if (!fillerCell &&
+        cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::previousMonth)
+      fillerCell = cell;
+  }
+  ASSERT_TRUE(tomorrowCell);
+  ASSERT_TRUE(fillerCell);
+  for (const auto& cell : {tomorrowCell, fillerCell}) {
+    app().tap(cell);
+    settleRunLoop(app(), 1);
+    EXPECT_EQ(appTopScreen(), screen) << "nothing opens";
+  }
+
+  auto changes = std::make_shared<MonthChanges>();
+  calendar.delegate = changes;
+  calendar.calendarCollectionView->scrollToDate(today, true, false);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(changes->changes.empty()) << "the month shown already";
+  ASSERT_TRUE(app().tap(calendar.previousMonthButton));
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(changes->changes.size(), 1u);
+  ASSERT_TRUE(changes->changes[0]);
+  EXPECT_EQ(
+      *changes->changes[0],
+      *days.dateByAdding(platform::Calendar::Component::day,
+                         1 - days.component(platform::Calendar::Component::day, today), today));
+  EXPECT_TRUE(calendar.previousMonthButton->isEnabled());
+
+  // January 2021: its 1st, a Friday, belongs to the last week of 2020.
+  calendar.calendarCollectionView->scrollToDate(platform::Date(1'610'712'000.0), true, false);
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(calendar.monthLabel->text(), "January, 2021");
+}
+
 // My medications: the stored medication is listed; its edit opens the editor with the name locked
 // (a medicine of the medicine list); deleting it online after the confirmation sends it ended and
 // deleted, withdraws its reminders and leaves the empty state with the medicine search. A user who

@@ -139,9 +139,13 @@ std::shared_ptr<platform::ui::CalendarDayCell> MedicationHistoryCalendarView::ce
   cell->dateLabel->setTextColor(colorFromHexString("#0A1F44", 0.3));
   cell->dateLabel->layer()->borderColor = colorFromHexString("#7A91AA", 0.3);
   cell->isSelectedDate = false;
+  // Only a past day of the month shown takes a tap; the others are drawn dimmed.
+  const bool opens = state.dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth &&
+                     date < platform::Clock::now();
+  cell->setUserInteractionEnabled(opens);
   if (!selectedDate || state.dateBelongsTo != platform::ui::CalendarDateOwner::thisMonth)
     return cell;
-  if (date < platform::Clock::now()) {
+  if (opens) {
     cell->dayState = adherenceDayState(calendar.startOfDay(date));
     cell->applyDayState();
   }

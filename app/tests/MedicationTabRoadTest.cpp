@@ -644,6 +644,20 @@ TEST_F(MedicationTabRoadTest, TheCalendarOpensOnlyPastDaysOfItsMonthAndTellsReal
       *days.dateByAdding(platform::Calendar::Component::day,
                          1 - days.component(platform::Calendar::Component::day, today), today));
   EXPECT_TRUE(calendar.previousMonthButton->isEnabled());
+  // A past day of the month scrolled to opens its day screen.
+  std::shared_ptr<platform::ui::CalendarDayCell> earlier;
+  for (const auto& cell : calendar.calendarCollectionView->visibleCells())
+    if (cell->gridState() &&
+        cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth &&
+        days.component(platform::Calendar::Component::day, cell->gridState()->date) == 8)
+      earlier = cell;
+  ASSERT_TRUE(earlier);
+  ASSERT_TRUE(app().tap(earlier));
+  settleRunLoop(app(), 2);
+  auto opened = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(opened) << "the 8th of the month before";
+  opened->navigationController()->popViewController(false);
+  settleRunLoop(app(), 1);
 
   // January 2021: its 1st, a Friday, belongs to the last week of 2020.
   calendar.calendarCollectionView->scrollToDate(platform::Date(1'610'712'000.0), true, false);

@@ -138,9 +138,9 @@ void DayMedicationViewController::viewDidLayoutSubviews() {
   double top = insets.top + 8;
   dateLabel->setFrame({margin + 16, top, std::max(0.0, width - 32), 28});
   top += 32;
-  previousDayButton->setFrame({margin + 16, top, 140, 32});
-  nextDayButton->setFrame({margin + width - 156, top, 140, 32});
-  top += 40;
+  previousDayButton->setFrame({margin + 16, top, 140, 44});
+  nextDayButton->setFrame({margin + width - 156, top, 140, 44});
+  top += 48;
   dayHistoryTableView->setFrame(
       {margin, top, width, std::max(0.0, size.height - insets.bottom - top)});
 }

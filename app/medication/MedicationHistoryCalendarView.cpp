@@ -173,10 +173,29 @@ void MedicationHistoryCalendarView::page(bool forward) {
   calendarCollectionView->scrollToSegment(
       forward ? platform::ui::CalendarMonthView::SegmentDestination::next
               : platform::ui::CalendarMonthView::SegmentDestination::previous,
-      true, true, [weakButton] {
+      true, true, [weakButton, weak = weakOfThis()] {
         if (auto pressed = weakButton.lock())
           pressed->setEnabled(true);
+        if (auto view = weak.lock())
+          view->updateMonthButtons();
       });
+}
+
+std::weak_ptr<MedicationHistoryCalendarView> MedicationHistoryCalendarView::weakOfThis() {
+  return std::static_pointer_cast<MedicationHistoryCalendarView>(shared_from_this());
+}
+
+void MedicationHistoryCalendarView::updateMonthButtons() {
+  // The range ends today: there is no month after the current one.
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date now = platform::Clock::now();
+  const platform::Date currentMonth =
+      calendar
+          .dateByAdding(platform::Calendar::Component::day,
+                        1 - calendar.component(platform::Calendar::Component::day, now),
+                        calendar.startOfDay(now))
+          .value_or(calendar.startOfDay(now));
+  nextMonthButton->setEnabled(calendarCollectionView->currentPage() < currentMonth);
 }
 
 void MedicationHistoryCalendarView::nextMonthAction() {
@@ -196,6 +215,8 @@ void MedicationHistoryCalendarView::handleVisibleDates(
   if (visibleDates.monthDates.empty())
     return;
   lastMonthScrolledDate = visibleDates.monthDates.front().date;
+  if (!calendarCollectionView->isScrolling())
+    updateMonthButtons();
   platform::DateFormatter formatter;
   formatter.setLocale(platform::Locale(appLocalizedLanguage()));
   // The calendar year ("yyyy"): in January the label shows the new year, whatever week-based year

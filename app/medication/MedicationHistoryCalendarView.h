@@ -70,6 +70,8 @@ class MedicationHistoryCalendarView : public platform::ui::View,
   void setUpView();
   void wire();
   void page(bool forward);
+  std::weak_ptr<MedicationHistoryCalendarView> weakOfThis();
+  void updateMonthButtons();
   bool wired_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "medication/AddMedicineViewController.h"
 #include "medication/DayMedicationViewController.h"
 #include "medication/MedicationHistoryCalendarView.h"
+#include "medication/MedicationTableCells.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationsCells.h"
 #include "platform/ui/ClassRegistry.h"
@@ -16,6 +17,7 @@ void registerMedicationPages() {
   registerDayMedicationViewController();
   registerMedicationHistoryCalendarView();
   registerMyMedicationsCells();
+  registerMedicationTableCells();
 }
 
 }  // namespace vantaline

@@ -8,14 +8,19 @@
 #include "medication/MedicationManager.h"
 #include "medication/MedicationPicture.h"
 #include "medication/MedicationReading.h"
+#include "medication/MedicationTableCells.h"
 #include "medication/MyDayViewModel.h"
+#include "medication/MyMedicationsCells.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
 #include "tests/AnalyticsTestSupport.h"
 
 namespace apptest {
@@ -210,6 +215,50 @@ TEST_F(MedicationDayModelsTest, OnlyWebAddressesAreDownloadedAndOnlyPlainFileNam
   auto placeholder = platform::ui::imageNamed("MedicationPlaceholder");
   ASSERT_TRUE(placeholder);
   EXPECT_EQ(view->image()->size(), placeholder->size());
+}
+
+// The add-medicine screen's property row from its nib: the optional parts start hidden, a button
+// without its closure does nothing, and add-time and set-time reach the one closure with their own
+// button. The discontinued row shows only the dates it has.
+TEST_F(MedicationDayModelsTest, MedicationRowsCallTheirHostsClosuresAndShowOnlyTheDatesTheyHave) {
+  vantaline::registerMedicationTableCells();
+  vantaline::registerMyMedicationsCells();
+  auto nib = platform::ui::Storyboard::nibNamed("AddMedicationPropertiesTableViewCell");
+  ASSERT_TRUE(nib);
+  auto cell = std::dynamic_pointer_cast<vantaline::AddMedicationPropertiesTableViewCell>(
+      nib->instantiateNib("AddMedicationPropertiesTableViewCell", nullptr));
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(cell->addTimeButton && cell->setTimeButton && cell->dropDownButton);
+  EXPECT_TRUE(cell->editReminderView->isHidden());
+  EXPECT_TRUE(cell->addTimeButtonView->isHidden());
+  EXPECT_TRUE(cell->propertyTitleLabelButton->isHidden());
+  cell->addTimeButton->sendActions(platform::ui::ControlEvent::touchUpInside);  // no closure yet
+  std::vector<platform::ui::Button*> pressed;
+  cell->setTimeActionBlock = [&](vantaline::AddMedicationPropertiesTableViewCell&,
+                                 platform::ui::Button& button) { pressed.push_back(&button); };
+  cell->addTimeButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  cell->setTimeButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  cell->dropDownButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(pressed, (std::vector<platform::ui::Button*>{cell->addTimeButton.get(),
+                                                         cell->setTimeButton.get()}));
+
+  auto rowNib = platform::ui::Storyboard::nibNamed("DiscontinuedMedicationTableViewCell");
+  ASSERT_TRUE(rowNib);
+  auto row = std::dynamic_pointer_cast<vantaline::DiscontinuedMedicationTableViewCell>(
+      rowNib->instantiateNib("DiscontinuedMedicationTableViewCell", nullptr));
+  ASSERT_TRUE(row);
+  UserMedication medication;
+  medication.setMedicineName("Ended");
+  row->configure(vantaline::MyMedicationsTableCellViewModel(medication));
+  EXPECT_EQ(row->titleLabel->text(), "Ended");
+  EXPECT_EQ(row->startDateLabel->text(), "");
+  EXPECT_EQ(row->endDateLabel->text(), "");
+  medication.setStartDate(kMondayStart);
+  medication.setEndDate(kMondayStart + kDay);
+  row->configure(vantaline::MyMedicationsTableCellViewModel(medication));
+  EXPECT_NE(row->startDateLabel->text().find("2023"), std::string::npos)
+      << row->startDateLabel->text();
+  EXPECT_NE(row->endDateLabel->text().find("14"), std::string::npos) << row->endDateLabel->text();
 }
 
 }  // namespace medicationdays

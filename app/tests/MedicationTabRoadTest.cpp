@@ -630,6 +630,7 @@ TEST_F(MedicationTabRoadTest, TheCalendarOpensOnlyPastDaysOfItsMonthAndTellsReal
     EXPECT_EQ(appTopScreen(), screen) << "nothing opens";
   }
 
+  EXPECT_FALSE(calendar.nextMonthButton->isEnabled()) << "no month after the current one";
   auto changes = std::make_shared<MonthChanges>();
   calendar.delegate = changes;
   calendar.calendarCollectionView->scrollToDate(today, true, false);
@@ -644,6 +645,7 @@ TEST_F(MedicationTabRoadTest, TheCalendarOpensOnlyPastDaysOfItsMonthAndTellsReal
       *days.dateByAdding(platform::Calendar::Component::day,
                          1 - days.component(platform::Calendar::Component::day, today), today));
   EXPECT_TRUE(calendar.previousMonthButton->isEnabled());
+  EXPECT_TRUE(calendar.nextMonthButton->isEnabled());
   // A past day of the month scrolled to opens its day screen.
   std::shared_ptr<platform::ui::CalendarDayCell> earlier;
   for (const auto& cell : calendar.calendarCollectionView->visibleCells())

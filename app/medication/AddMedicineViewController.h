@@ -21,6 +21,9 @@ class AddMedicineViewController : public BaseViewController {
   bool medicineNameShouldEnable = true;
   AddMedicationViewType viewType = AddMedicationViewType::addMedication;
   std::weak_ptr<MedicationViewController> delegate;
+
+  // The medication screens' back button.
+  void viewDidLoad() override;
 };
 
 }  // namespace vantaline

@@ -7,8 +7,14 @@
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationsCells.h"
 #include "platform/ui/ClassRegistry.h"
+#include "ui/ColorHelpers.h"
 
 namespace vantaline {
+
+void AddMedicineViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setBackButton(colorFromHexString("#7D94AB", 1));
+}
 
 void registerMedicationPages() {
   auto& registry = platform::ui::ClassRegistry::shared();

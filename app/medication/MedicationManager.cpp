@@ -57,6 +57,12 @@ std::string weekdayName(platform::Date date) {
   return weekday >= 1 && weekday <= 7 ? kScheduleWeekdays[weekday - 1] : "";
 }
 
+// The bound of the readings a day shows: changed up to now, this moment included, so that an
+// intake stored in the moment the day is read (the answer of a change) is shown.
+int64_t changedUpToNow() {
+  return currentTimeMilliseconds() + 1;
+}
+
 void consoleLine(const std::string& text) {
   platform::Log::write(platform::LogLevel::Debug, "", text);
 }
@@ -142,8 +148,8 @@ std::vector<UserMedication> MedicationManager::medicationsWithReadings(platform:
     return {};
   std::vector<UserMedication> out;
   std::set<std::string> seen;
-  for (const MedicationReading& reading : MedicationReading::readings(
-           start, next, "", false, false, currentTimeMilliseconds(), *database)) {
+  for (const MedicationReading& reading :
+       MedicationReading::readings(start, next, "", false, false, changedUpToNow(), *database)) {
     if (!seen.insert(reading.medicationId()).second)
       continue;
     if (auto medication = UserMedication::medication(reading.medicationId(), *database))
@@ -160,7 +166,7 @@ platform::Array MedicationManager::dayIntakeEntries(int64_t from,
   if (!database)
     return entries;
   const auto readings = MedicationReading::readings(from, to, medication.id(), false, false,
-                                                    currentTimeMilliseconds(), *database);
+                                                    changedUpToNow(), *database);
   for (size_t i = 0; i < readings.size(); ++i)
     entries.push_back(Value(intakeEntry(readings[i], i, medication, 0, true)));
   if (readings.empty())

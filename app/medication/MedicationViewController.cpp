@@ -1,11 +1,19 @@
 #include "medication/MedicationViewController.h"
 
+#include <algorithm>
+
+#include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "logging/LogManager.h"
+#include "medication/AddMedicationPlaceholderView.h"
+#include "medication/AddMedicineViewController.h"
+#include "medication/DayMedicationViewController.h"
+#include "medication/MedicationManager.h"
 #include "medication/SmartCapDevice.h"
 #include "medication/capwell/CapwellLinkServices.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/View.h"
@@ -30,9 +38,46 @@ const platform::Logger& console() {
 
 void MedicationViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
+  setTitle(localized("menu_medication_title"));
   segment = std::make_shared<CustomSegmentedControl>();
+  segment->font = fontNamed("Lato-Bold", 14);
+  segment->setOptions(localized("medication_my_day_label") + "|" +
+                      localized("medication_my_medications_label") + "|" +
+                      localized("medication_history_label"));
+  segment->setSelectorColor(colorFromHexString("#0168B5", 1));
+  segment->setBorderRadius(8);
   segment->setSelectedIndex(1);
+  segment->updateView();
   view()->addSubview(segment);
+  std::weak_ptr<MedicationViewController> self =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  segment->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [self](platform::ui::Control& control) {
+        auto screen = self.lock();
+        if (auto* segments = dynamic_cast<CustomSegmentedControl*>(&control); screen && segments)
+          screen->selectSegment(*segments);
+      },
+      "segmentValueChanged:");
+  myDayView = std::make_shared<MyDayView>(view()->bounds());
+  myDayView->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  if (myDayView->addMedicationPlaceholderView)
+    myDayView->addMedicationPlaceholderView->delegate =
+        std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  view()->addSubview(myDayView);
+  myMedicationsView = std::make_shared<MyMedicationsView>(view()->bounds());
+  myMedicationsView->delegate =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  myMedicationsView->addMedicationView->delegate =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  myMedicationsView->addMedicationPlaceholderView->delegate =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  myMedicationsView->setHidden(true);
+  view()->addSubview(myMedicationsView);
+  historyView = std::make_shared<MyMedicationHistory>(view()->bounds());
+  historyView->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  historyView->setHidden(true);
+  view()->addSubview(historyView);
   capwellPairingButton = std::make_shared<platform::ui::Button>();
   capwellPairingButton->setTitle(localized("smart_cap_connect_cap"));
   capwellPairingButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
@@ -55,11 +100,20 @@ void MedicationViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   const auto size = view()->bounds().size;
   const auto insets = view()->safeAreaInsets();
-  capwellPairingButton->setFrame({16, insets.top + 72, size.width - 32, 48});
+  segment->setFrame({16, insets.top + 12, size.width - 32, 36});
+  const double top = insets.top + 56;
+  const double buttonTop = size.height - insets.bottom - 64;
+  capwellPairingButton->setFrame({16, buttonTop + 8, size.width - 32, 48});
+  for (const std::shared_ptr<platform::ui::View>& page :
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{myDayView, myMedicationsView,
+                                                                  historyView})
+    if (page)
+      page->setFrame({0, top, size.width, std::max(0.0, buttonTop - top)});
 }
 
 void MedicationViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
+  showPage();
   auto& center = platform::NotificationCenter::defaultCenter();
   std::weak_ptr<MedicationViewController> weak =
       std::static_pointer_cast<MedicationViewController>(shared_from_this());
@@ -84,7 +138,63 @@ void MedicationViewController::viewWillDisappear(bool animated) {
 }
 
 void MedicationViewController::selectSegment(CustomSegmentedControl& control) {
-  shownSegment = control.selectedIndex();
+  shownSegment = control.selectedSegmentIndex;
+  showPage();
+}
+
+void MedicationViewController::showPage() {
+  if (myDayView)
+    myDayView->setHidden(shownSegment != 1);
+  if (myMedicationsView)
+    myMedicationsView->setHidden(shownSegment != 2);
+  if (historyView)
+    historyView->setHidden(shownSegment != 3);
+  if (shownSegment == 2 && myMedicationsView)
+    myMedicationsView->reloadMedications();
+  if (shownSegment == 3 && historyView)
+    historyView->showCalendar();
+  if (shownSegment == 1 && myDayView) {
+    WQAnalytics::shared().trackAction("MEDICATION_MY_DAY_SEGMENT_SELECTION", kScreen, {});
+    myDayView->refresh(true);
+  }
+}
+
+void MedicationViewController::showNoNetworkBanner(const std::string& message) {
+  showNotificationBanner(localized("no_network_error_title"), message);
+}
+
+void MedicationViewController::addMedication() {
+  auto editor = platform::ui::Storyboard::named("Medication")
+                    ->instantiate<AddMedicineViewController>("AddMedicineViewController");
+  if (!editor || !navigationController())
+    return;
+  editor->viewType = AddMedicationViewType::addMedication;
+  editor->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  navigationController()->pushViewController(editor, true);
+}
+
+void MedicationViewController::showUnsyncedReadingsAlert() {
+  auto alert = CustomAlertView::create();
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(localized("medication_unsynced_readings_available_message"), localized("def_ok"),
+                   "", CustomAlertButtons::positiveOnly);
+  alert->setTag(static_cast<int>(kUnsyncedReadingsAlertTag));
+  alert->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void MedicationViewController::positiveButtonActionInView(CustomAlertView& alert) {
+  if (alert.tag() == kUnsyncedReadingsAlertTag && myDayView)
+    myDayView->uploadPendingReadings();
+}
+
+void MedicationViewController::openDayMedication(platform::Date day) {
+  auto screen = platform::ui::Storyboard::named("Medication")
+                    ->instantiate<DayMedicationViewController>("DayMedicationViewController");
+  if (!screen || !navigationController())
+    return;
+  screen->selectedDate = day;
+  navigationController()->pushViewController(screen, true);
 }
 
 void MedicationViewController::openCapwellPairing(
@@ -105,6 +215,11 @@ void MedicationViewController::openCapwellPairing(
     return;
   }
   present(navigation, true);
+}
+
+void MedicationViewController::stopObservingCapPairing() {
+  platform::NotificationCenter::defaultCenter().removeObserver(
+      this, notificationname::capwellDevicePaired());
 }
 
 void MedicationViewController::capwellDevicePaired(const platform::Notification& notification) {

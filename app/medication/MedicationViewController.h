@@ -1,5 +1,9 @@
-// MedicationViewController: the medication screen (storyboard "Medication"), as far as other parts
-// of the app open it: a screen opened from elsewhere shows a back button. It opens the smart cap
+// MedicationViewController: the medication screen (storyboard "Medication"): a segment control
+// over three pages, my day (1), my medications (2) and the history with its calendar (3); a
+// screen opened from elsewhere shows a back button. It answers the pages: the no-network banner,
+// adding a medication (the medicine search where the region has a medicine list, else the add
+// screen), the alert of intakes still waiting for upload (tag 101, its OK sends them), the day
+// screen of a calendar day. It opens the smart cap
 // pairing intro (presented in a navigation controller of its own, or pushed onto one it is given),
 // stores a cap whose pairing is announced ("capwellDevicePaired", heard while the tab lives, also
 // under other screens), and once a pairing flow has closed ("capwellDeviceRePaired") or the intro
@@ -9,11 +13,17 @@
 #include <cstdint>
 #include <memory>
 
+#include "medication/AddMedicationPlaceholderView.h"
+#include "medication/MyDayView.h"
+#include "medication/MyMedicationHistory.h"
+#include "medication/MyMedicationsView.h"
 #include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
 #include "screen/PairingViewType.h"
+#include "ui/CustomAlertView.h"
 
 namespace platform::ui {
 class Button;
@@ -24,10 +34,21 @@ namespace vantaline {
 
 class CustomSegmentedControl;
 
+class MyDayView;
+
 class MedicationViewController : public BaseViewController,
                                  public CapwellPairingIntroViewControllerDelegate,
-                                 public CapwellAvailabilityControllerDelegate {
+                                 public CapwellAvailabilityControllerDelegate,
+                                 public MyDayViewDelegate,
+                                 public AddMedicationPlaceholderDelegate,
+                                 public MyMedicationHistoryDelegate,
+                                 public MyMedicationsViewDelegate,
+                                 public AddMedicationViewDelegate,
+                                 public CustomAlertViewActionDelegate {
  public:
+  static constexpr const char* kScreen = "MEDICATION_SCREEN";
+  static constexpr int64_t kUnsyncedReadingsAlertTag = 101;
+
   bool isBackButtonVisible = false;
 
   // --- The pages (my day 1, my medications 2, history 3) ---
@@ -41,12 +62,27 @@ class MedicationViewController : public BaseViewController,
   std::shared_ptr<CustomSegmentedControl> segment;
   // The page shown; 1 (my day) until another is selected.
   int64_t shownSegment = 1;
+  std::shared_ptr<MyDayView> myDayView;
+  std::shared_ptr<MyMedicationHistory> historyView;
+  std::shared_ptr<MyMedicationsView> myMedicationsView;
+
+  // --- What the pages ask ---
+  void showNoNetworkBanner(const std::string& message) override;
+  void addMedication() override;
+  void showUnsyncedReadingsAlert() override;
+  void positiveButtonActionInView(CustomAlertView& alert) override;
+  // Shows the page of shownSegment; my day reloads from the cloud when shown.
+  void showPage();
+  // Pushes the day screen of the day.
+  void openDayMedication(platform::Date day) override;
 
   // --- The smart cap ---
   // Opens the cap's pairing intro: pushed onto the navigation controller when one is given,
   // else presented in a new one, full screen.
   void openCapwellPairing(PairingViewType viewType,
-                          platform::ui::NavigationController* navigationController);
+                          platform::ui::NavigationController* navigationController) override;
+  // Stops hearing "capwellDevicePaired" (an edit of a medication was opened).
+  void stopObservingCapPairing() override;
   // The tab's button that opens the intro for a new cap.
   std::shared_ptr<platform::ui::Button> capwellPairingButton;
   void capwellDevicePaired(const platform::Notification& notification);

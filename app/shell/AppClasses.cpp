@@ -28,6 +28,7 @@
 #include "insights/ActivityGoalAchievedViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "legal/ReadBeforeUseViewController.h"
+#include "medication/MedicationPages.h"
 #include "medication/MedicationViewController.h"
 #include "medication/capwell/CapwellScreens.h"
 #include "platform/ui/ClassRegistry.h"
@@ -122,6 +123,7 @@ void registerAppClasses() {
   registerLocationPermissionClasses();
   registerPairingScreens();
   registerCapwellScreens();
+  registerMedicationPages();
   // The start-up's screens and views.
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<WelcomeCarouselView>("WelcomeCarouselView");

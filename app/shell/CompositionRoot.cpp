@@ -41,6 +41,7 @@
 #include "shell/AppHistoryEKGServices.h"
 #include "shell/AppHistoryNotesServices.h"
 #include "shell/AppHistoryWeightServices.h"
+#include "shell/AppMedicationCloudServices.h"
 #include "shell/AppMigrationServices.h"
 #include "shell/AppMyDiaryServices.h"
 #include "shell/AppReportServices.h"
@@ -109,6 +110,7 @@ void installServices(const ServiceOverrides& overrides) {
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
   DashboardAccountServices::install(std::make_shared<AppDashboardAccountServices>());
   CapwellLinkServices::install(std::make_shared<CapwellLink>());
+  MedicationCloudServices::install(std::make_shared<AppMedicationCloudServices>());
   SivaroManager::shared().setDashboardRefresh([] {
     if (auto dashboard = std::dynamic_pointer_cast<DashboardViewController>(
             topViewController(keyWindowRootViewController())))
@@ -143,6 +145,7 @@ void verifyApplicationServices() {
   EKGRecordingServices::shared();
   DashboardAccountServices::shared();
   CapwellLinkServices::shared();
+  MedicationCloudServices::shared();
   HealthStoreActivities::shared();
   EKGHealthAppServices::shared();
   ReportServices::shared();

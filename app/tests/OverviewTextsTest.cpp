@@ -12,7 +12,6 @@
 
 #include "ActivityTestSupport.h"
 #include "base/Milliseconds.h"
-#include "dashboard/MyDayMedicationCellViewModel.h"
 #include "dashboard/overview/Overview.h"
 #include "dashboard/overview/OverviewCards.h"
 #include "dashboard/overview/OverviewModel.h"
@@ -24,6 +23,7 @@
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
 #include "data/Weight.h"
+#include "medication/MyDayMedicationCellViewModel.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Locale.h"

@@ -1,4 +1,4 @@
-#include "dashboard/MyDayMedicationCellViewModel.h"
+#include "medication/MyDayMedicationCellViewModel.h"
 
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"

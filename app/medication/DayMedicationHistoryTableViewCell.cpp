@@ -1,0 +1,70 @@
+#include "medication/DayMedicationHistoryTableViewCell.h"
+
+#include "medication/MyDayMedicationCellViewModel.h"
+#include "platform/foundation/DateFormatter.h"
+#include "platform/foundation/Locale.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+DayMedicationHistoryTableViewCell::DayMedicationHistoryTableViewCell() {
+  declareOutlet("medicineNameLabel", medicineNameLabel);
+  declareOutlet("consumedAtLabel", consumedAtLabel);
+  declareOutlet("medicationPictureView", medicationPictureView);
+  declareOutlet("medicationSkippedLabel", medicationSkippedLabel);
+  declareOutlet("medicationConsumedButton", medicationConsumedButton);
+  declareOutlet("medicationSkippedButton", medicationSkippedButton);
+  declareOutlet("medicationUnConsumedButton", medicationUnConsumedButton);
+}
+
+void DayMedicationHistoryTableViewCell::configure() {
+  if (!viewModel)
+    return;
+  if (medicineNameLabel)
+    medicineNameLabel->setText(viewModel->medicineName);
+  if (consumedAtLabel)
+    consumedAtLabel->setText("");
+  if (medicationSkippedLabel)
+    medicationSkippedLabel->setHidden(true);
+  if (medicationPictureView)
+    medicationPictureView->setHidden(false);
+  if (viewModel->status == "consumed") {
+    if (medicationPictureView)
+      medicationPictureView->setImage(platform::ui::imageNamed("Consumed"));
+    if (consumedAtLabel) {
+      platform::DateFormatter formatter;
+      formatter.setLocale(platform::Locale("en_US_POSIX"));
+      formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm"
+                                                                                 : "h:mm a");
+      const platform::Date at(static_cast<double>(viewModel->consumedTime / 1000));
+      consumedAtLabel->setText(localized("medication_consumed_at_label") + " " +
+                               formatter.string(at));
+    }
+  } else if (viewModel->status == "skipped") {
+    if (medicationPictureView)
+      medicationPictureView->setHidden(true);
+    if (medicationSkippedLabel) {
+      medicationSkippedLabel->setHidden(false);
+      medicationSkippedLabel->setText(localized("def_skip"));
+      medicationSkippedLabel->setFont(fontNamed("Lato-Regular", 10));
+      medicationSkippedLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+    }
+  } else if (medicationPictureView) {
+    medicationPictureView->setImage(platform::ui::imageNamed("UnconsumedRed"));
+  }
+}
+
+void registerDayMedicationHistoryTableViewCell() {
+  platform::ui::ClassRegistry::shared().registerClass<DayMedicationHistoryTableViewCell>(
+      "DayMedicationHistoryTableViewCell");
+}
+
+}  // namespace vantaline

@@ -1,0 +1,76 @@
+// DayMedicationViewController: the doses of one day (storyboard "Medication", its class name the
+// identifier), opened from the history calendar with the day's start. The previous-day button
+// always goes back; the next-day button is off (alpha 0.4) on today. Within today and the 7 days
+// before it each dose offers the buttons its state allows (taken: undo; skipped: taken;
+// otherwise taken and skip); a taken dose asks for the time taken (never past now on today). A
+// change is sent online only and once the intakes waiting for upload went up; a refusal keeps the
+// row as it was. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "medication/DayMedicationHistoryViewModel.h"
+#include "platform/foundation/Date.h"
+#include "platform/ui/TableView.h"
+#include "screen/BaseViewController.h"
+#include "ui/CustomAlertView.h"
+#include "vitals/bloodpressure/dashboard/CustomTimeSelectionView.h"
+
+namespace vantaline {
+
+class DayMedicationViewController : public BaseViewController,
+                                    public CustomAlertViewActionDelegate,
+                                    public CustomTimeSelectionViewDelegate,
+                                    public platform::ui::TableViewDataSource,
+                                    public platform::ui::TableViewDelegate {
+ public:
+  static constexpr const char* kScreen = "DAY_MEDICATION_DETAILS_SCREEN";
+  static constexpr double kTimePickerHeight = 300;
+  static constexpr int kEditableDays = 7;
+
+  std::shared_ptr<platform::ui::TableView> dayHistoryTableView;
+  platform::Date selectedDate;
+  DayMedicationHistoryViewModel viewModel;
+  std::shared_ptr<platform::ui::Button> previousDayButton;
+  std::shared_ptr<platform::ui::Button> nextDayButton;
+  std::shared_ptr<platform::ui::Label> dateLabel;
+  std::shared_ptr<CustomTimeSelectionView> timePickerView;
+
+  DayMedicationViewController();
+
+  void viewDidLoad() override;
+  void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
+  void viewDidLayoutSubviews() override;
+  void backAction() override;
+
+  // Title, buttons and list of selectedDate; with the loader also from the cloud.
+  void reloadViews(bool withLoader);
+  void refreshData() { reloadViews(false); }
+  void previousDaySelected();
+  void nextDaySelected();
+  // Whether the day shown takes changes: today and the 7 days before it.
+  bool isEditableDay() const;
+  // A state button of a row.
+  void markDose(const platform::Dictionary& dose, MedicationReadingStatus status);
+  void timePicked(platform::Date time) override;
+  void positiveButtonActionInView(CustomAlertView& alert) override;
+  // The answer of a change or of the upload of waiting intakes.
+  void handleAnswer(const platform::Dictionary& answer,
+                    std::optional<MedicationReadingStatus> status);
+
+  int numberOfRowsInSection(platform::ui::TableView&, int) override;
+  std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(
+      platform::ui::TableView& table,
+      platform::ui::IndexPath indexPath) override;
+
+ private:
+  std::string noConnectionText() const;
+  void reloadTable();
+};
+
+void registerDayMedicationViewController();
+
+}  // namespace vantaline

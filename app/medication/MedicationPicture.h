@@ -1,0 +1,23 @@
+// showMedicationPicture: a medication's picture in an image view. A web address (http or https)
+// is downloaded, the placeholder "MedicationPlaceholder" showing until it arrives; any other text
+// names a picture stored in the documents folder, and only a plain file name is read (one with
+// "/" or ".." shows the placeholder); a name with no stored picture, and no text, show the
+// placeholder. Main thread only.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ui/PlatformUiForward.h"
+
+namespace vantaline {
+
+enum class MedicationPictureSource { none, webAddress, storedFile };
+// Where the text leads: a download, a stored file's name, or nowhere.
+MedicationPictureSource medicationPictureSource(const std::optional<std::string>& picture);
+
+void showMedicationPicture(const std::shared_ptr<platform::ui::ImageView>& imageView,
+                           const std::optional<std::string>& picture);
+
+}  // namespace vantaline

@@ -1,0 +1,265 @@
+// The day models behind the medication pages: the adherence of a day, my day's doses and the
+// intake record it sends, the day screen's record, and where a medication picture comes from.
+#include <gtest/gtest.h>
+
+#include "base/Milliseconds.h"
+#include "medication/DayMedicationHistoryViewModel.h"
+#include "medication/MedicationHistoryCells.h"
+#include "medication/MedicationManager.h"
+#include "medication/MedicationPicture.h"
+#include "medication/MedicationReading.h"
+#include "medication/MedicationTableCells.h"
+#include "medication/MyDayViewModel.h"
+#include "medication/MyMedicationsCells.h"
+#include "medication/UserMedication.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Storyboard.h"
+#include "tests/AnalyticsTestSupport.h"
+
+namespace apptest {
+namespace medicationdays {
+
+using platform::Value;
+using vantaline::DayState;
+using vantaline::MedicationReading;
+using vantaline::MedicationReadingStatus;
+using vantaline::UserMedication;
+
+constexpr int64_t kHour = 3'600'000;
+constexpr int64_t kDay = 24 * kHour;
+constexpr int64_t kMondayStart = 1'699'833'600'000;  // Monday 2023-11-13 00:00 UTC
+constexpr int64_t kMondayNoon = kMondayStart + 12 * kHour;
+
+class MedicationDayModelsTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    platform::TimeZone::setDefault(platform::TimeZone::create("UTC"));
+    platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kMondayNoon / 1000.0));
+    signIn("medication.days@example.com");
+    vantaline::MedicationManager::shared().resetForTesting();
+  }
+  void TearDown() override {
+    vantaline::MedicationManager::shared().resetForTesting();
+    platform::TimeZone::setDefault(std::nullopt);
+    AnalyticsAppTest::TearDown();
+  }
+  static std::shared_ptr<platform::db::Database> database() {
+    auto opened = platform::db::Database::open();
+    EXPECT_TRUE(opened);
+    return opened ? *opened : nullptr;
+  }
+  // Started a week before Monday, `frequency` doses a day at 8:00 and 20:00, on the weekdays.
+  static UserMedication store(const std::string& id,
+                              int64_t frequency,
+                              std::vector<std::string> weekdays = {"sunday", "monday", "tuesday",
+                                                                   "wednesday", "thursday",
+                                                                   "friday", "saturday"}) {
+    UserMedication medication;
+    medication.setMedicineID(id);
+    medication.setStartDate(kMondayStart - 7 * kDay);
+    medication.setId(id + "_" + std::to_string(medication.startDate()));
+    medication.setMedicineName(id);
+    medication.setFrequencyDay(frequency);
+    std::vector<vantaline::ReminderDay> days;
+    for (const auto& day : weekdays)
+      days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
+    medication.setReminderDays(days);
+    medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(20, 0)});
+    auto db = database();
+    EXPECT_TRUE(db->write([&] { db->add(medication, platform::db::UpdatePolicy::all); }));
+    return medication;
+  }
+  static MedicationReading intake(const UserMedication& medication,
+                                  int64_t at,
+                                  const std::string& status,
+                                  int64_t transfer = 0) {
+    MedicationReading reading;
+    reading.setMedicationId(medication.id());
+    reading.setConsumedTime(at);
+    reading.setOriginalConsumedTime(at);
+    reading.setTransferTime(transfer);
+    reading.setCreatedDate(at);
+    reading.setReadingId(medication.id() + "_" + std::to_string(at));
+    reading.setStatus(status);
+    auto db = database();
+    EXPECT_TRUE(MedicationReading::save(reading, *db));
+    return reading;
+  }
+};
+
+// Taken over expected: the entries of the day (or the planned doses without any), "consumed"
+// only counting; nothing taken is incomplete on a day that is over and Default today.
+TEST_F(MedicationDayModelsTest, TheDayStateWeighsTakenDosesAgainstTheDosesDue) {
+  auto thrice = store("thrice", 3);
+  const int64_t sunday = kMondayStart - kDay;
+  const int64_t saturday = sunday - kDay;
+  const int64_t friday = saturday - kDay;
+  intake(thrice, sunday + 8 * kHour, "consumed");
+  intake(thrice, sunday + 9 * kHour, "skipped");
+  intake(thrice, sunday + 10 * kHour, "unconsumed");
+  for (int64_t h : {8, 9, 10})
+    intake(thrice, saturday + h * kHour, "consumed");
+  intake(thrice, friday + 8 * kHour, "Consumed");
+  struct Case {
+    int64_t day;
+    DayState state;
+    const char* why;
+  };
+  for (const Case& c : {Case{sunday, DayState::halfComplete, "one of three taken"},
+                        Case{saturday, DayState::complete, "all three taken"},
+                        Case{friday, DayState::incomplete, "another status text is not taken"},
+                        Case{friday - kDay, DayState::incomplete, "three planned, none taken"},
+                        Case{kMondayStart, DayState::Default, "today, nothing taken yet"},
+                        Case{kMondayStart - 30 * kDay, DayState::Default, "nothing due"}})
+    EXPECT_EQ(vantaline::adherenceDayState(platform::Date(c.day / 1000.0)), c.state) << c.why;
+}
+
+// Two planned doses number 1 and 2; a disabled weekday gives none and no title; an intake stored
+// in the very moment the day is read is shown (its answer's reload comes at once).
+TEST_F(MedicationDayModelsTest, MyDayListsPlannedDosesUntilAnIntakeAndOnlyOnEnabledWeekdays) {
+  auto twice = store("twice", 2);
+  store("weekends", 1, {"saturday", "sunday"});
+  vantaline::MyDayViewModel model;
+  ASSERT_EQ(model.medicineList.size(), 2u);
+  for (size_t i = 0; i < 2; ++i)
+    EXPECT_EQ(model.medicineList[i].asDictionary()->get("freqIndex"), Value(int64_t(i + 1)));
+  EXPECT_TRUE(model.dayTitle());
+
+  intake(twice, kMondayNoon, "consumed");
+  model.fetchData(false);
+  ASSERT_EQ(model.medicineList.size(), 1u) << "one intake stands for the day";
+  EXPECT_EQ(model.medicineList[0].asDictionary()->get("status"), Value("consumed"));
+
+  auto db = database();
+  ASSERT_TRUE(db->write([&] {
+    for (auto& medication : db->objects<UserMedication>().toVector())
+      db->remove(medication);
+  }));
+  model.fetchData(false);
+  EXPECT_TRUE(model.medicineList.empty());
+  EXPECT_FALSE(model.dayTitle()) << "the page shows its placeholder";
+}
+
+// The record sent: a dose without intake carries its number and, skipped, the start of today; an
+// undo of a stored intake keeps its times and identity; taking it again sends now, transfer 0.
+TEST_F(MedicationDayModelsTest, TheIntakeRecordKeepsAStoredIntakesIdentity) {
+  auto twice = store("twice", 2);
+  vantaline::MyDayViewModel model;
+  model.selectedMedicine = *model.medicineList[1].asDictionary();
+  auto skipped = model.intakeRecord(MedicationReadingStatus::skipped);
+  EXPECT_EQ(skipped.get("medicineId"), Value(twice.id()));
+  EXPECT_EQ(skipped.get("originalConsumedTime"), Value(kMondayStart));
+  EXPECT_EQ(skipped.get("consumedTime"), Value(kMondayNoon));
+  EXPECT_EQ(skipped.get("freqIndex"), Value(int64_t{2}));
+  EXPECT_EQ(skipped.get("platform"), Value("ios"));
+  EXPECT_TRUE(skipped.get("readingId").isAbsent());
+  EXPECT_EQ(model.intakeRecord(MedicationReadingStatus::consumed).get("originalConsumedTime"),
+            Value(kMondayNoon));
+
+  const auto stored = intake(twice, kMondayStart + 8 * kHour, "consumed", 77);
+  model.fetchData(false);
+  ASSERT_EQ(model.medicineList.size(), 1u);
+  model.selectedMedicine = *model.medicineList[0].asDictionary();
+  auto undo = model.intakeRecord(MedicationReadingStatus::unconsumed);
+  EXPECT_EQ(undo.get("readingId"), Value(stored.readingId()));
+  EXPECT_EQ(undo.get("consumedTime"), Value(stored.consumedTime()));
+  EXPECT_EQ(undo.get("transferTime"), Value(int64_t{77}));
+  EXPECT_EQ(undo.get("originalConsumedTime"), Value(stored.originalConsumedTime()));
+  EXPECT_EQ(undo.get("status"), Value("unconsumed"));
+  auto again = model.intakeRecord(MedicationReadingStatus::consumed);
+  EXPECT_EQ(again.get("consumedTime"), Value(kMondayNoon));
+  EXPECT_EQ(again.get("transferTime"), Value(int64_t{0}));
+
+  // The day screen puts the chosen hour and minute on the day it shows.
+  vantaline::DayMedicationHistoryViewModel day;
+  day.selectedDate = platform::Date((kMondayStart - 2 * kDay) / 1000.0);
+  day.loadDayMedications(false, nullptr);
+  ASSERT_EQ(day.medicationList.size(), 2u);
+  day.selectedMedicine = *day.medicationList[0].asDictionary();
+  auto record = day.intakeRecord(MedicationReadingStatus::consumed,
+                                 platform::Date((kMondayStart + 9 * kHour + 30 * 60000) / 1000.0));
+  EXPECT_EQ(record.get("consumedTime"), Value(kMondayStart - 2 * kDay + 9 * kHour + 30 * 60000));
+}
+
+// A picture is downloaded only from a web address; any other text is a stored file's name, and
+// only a plain one: a path shows the placeholder.
+TEST_F(MedicationDayModelsTest, OnlyWebAddressesAreDownloadedAndOnlyPlainFileNamesRead) {
+  using vantaline::MedicationPictureSource;
+  struct Case {
+    const char* text;
+    MedicationPictureSource source;
+  };
+  for (const Case& c :
+       {Case{"https://pictures.example.org/pill.png", MedicationPictureSource::webAddress},
+        Case{"HTTP://pictures.example.org/pill.png", MedicationPictureSource::webAddress},
+        Case{"pill_123.jpg", MedicationPictureSource::storedFile},
+        Case{"../x", MedicationPictureSource::none}, Case{"..", MedicationPictureSource::none},
+        Case{"folder/pill.jpg", MedicationPictureSource::none},
+        Case{"file:///etc/hosts", MedicationPictureSource::none},
+        Case{"tel:123", MedicationPictureSource::storedFile},
+        Case{"", MedicationPictureSource::none}})
+    EXPECT_EQ(vantaline::medicationPictureSource(std::string(c.text)), c.source) << c.text;
+  EXPECT_EQ(vantaline::medicationPictureSource(std::nullopt), MedicationPictureSource::none);
+
+  auto view = std::make_shared<platform::ui::ImageView>();
+  vantaline::showMedicationPicture(view, std::string("../x"));
+  ASSERT_TRUE(view->image());
+  auto placeholder = platform::ui::imageNamed("MedicationPlaceholder");
+  ASSERT_TRUE(placeholder);
+  EXPECT_EQ(view->image()->size(), placeholder->size());
+}
+
+// The add-medicine screen's property row from its nib: the optional parts start hidden, a button
+// without its closure does nothing, and add-time and set-time reach the one closure with their own
+// button. The discontinued row shows only the dates it has.
+TEST_F(MedicationDayModelsTest, MedicationRowsCallTheirHostsClosuresAndShowOnlyTheDatesTheyHave) {
+  vantaline::registerMedicationTableCells();
+  vantaline::registerMyMedicationsCells();
+  auto nib = platform::ui::Storyboard::nibNamed("AddMedicationPropertiesTableViewCell");
+  ASSERT_TRUE(nib);
+  auto cell = std::dynamic_pointer_cast<vantaline::AddMedicationPropertiesTableViewCell>(
+      nib->instantiateNib("AddMedicationPropertiesTableViewCell", nullptr));
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(cell->addTimeButton && cell->setTimeButton && cell->dropDownButton);
+  EXPECT_TRUE(cell->editReminderView->isHidden());
+  EXPECT_TRUE(cell->addTimeButtonView->isHidden());
+  EXPECT_TRUE(cell->propertyTitleLabelButton->isHidden());
+  cell->addTimeButton->sendActions(platform::ui::ControlEvent::touchUpInside);  // no closure yet
+  std::vector<platform::ui::Button*> pressed;
+  cell->setTimeActionBlock = [&](vantaline::AddMedicationPropertiesTableViewCell&,
+                                 platform::ui::Button& button) { pressed.push_back(&button); };
+  cell->addTimeButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  cell->setTimeButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  cell->dropDownButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_EQ(pressed, (std::vector<platform::ui::Button*>{cell->addTimeButton.get(),
+                                                         cell->setTimeButton.get()}));
+
+  auto rowNib = platform::ui::Storyboard::nibNamed("DiscontinuedMedicationTableViewCell");
+  ASSERT_TRUE(rowNib);
+  auto row = std::dynamic_pointer_cast<vantaline::DiscontinuedMedicationTableViewCell>(
+      rowNib->instantiateNib("DiscontinuedMedicationTableViewCell", nullptr));
+  ASSERT_TRUE(row);
+  UserMedication medication;
+  medication.setMedicineName("Ended");
+  row->configure(vantaline::MyMedicationsTableCellViewModel(medication));
+  EXPECT_EQ(row->titleLabel->text(), "Ended");
+  EXPECT_EQ(row->startDateLabel->text(), "");
+  EXPECT_EQ(row->endDateLabel->text(), "");
+  medication.setStartDate(kMondayStart);
+  medication.setEndDate(kMondayStart + kDay);
+  row->configure(vantaline::MyMedicationsTableCellViewModel(medication));
+  EXPECT_NE(row->startDateLabel->text().find("2023"), std::string::npos)
+      << row->startDateLabel->text();
+  EXPECT_NE(row->endDateLabel->text().find("14"), std::string::npos) << row->endDateLabel->text();
+}
+
+}  // namespace medicationdays
+}  // namespace apptest

@@ -1,0 +1,741 @@
+// The medication tab's day through the whole app as `vantaline` starts it: the composition root,
+// the app delegate and its window, the web-service stand-in on loopback, the simulated radio and
+// the virtual clock; no app service is installed here. A signed-in cloud user with a medication
+// twice a day: a delivered reminder badges the medication entry (in the side menu, while it is
+// open), my day lists the two doses, taking one posts the intake and offers its undo, and the
+// history's calendar day opens the day screen. Screens are drawn to
+// build/app/gallery/MedicationTab-*.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Decodable.h"
+#include "base/Milliseconds.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "medication/AddMedicineViewController.h"
+#include "medication/DayMedicationHistoryTableViewCell.h"
+#include "medication/DayMedicationViewController.h"
+#include "medication/MedicationCloudServices.h"
+#include "medication/MedicationHistoryCells.h"
+#include "medication/MedicationManager.h"
+#include "medication/MedicationReading.h"
+#include "medication/MedicationViewController.h"
+#include "medication/MyDayMedicationCell.h"
+#include "medication/MyDayView.h"
+#include "medication/MyMedicationHistory.h"
+#include "medication/MyMedicationsView.h"
+#include "medication/UserMedication.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/net/NetworkReachabilityManager.h"
+#include "platform/notifications/UserNotificationCenter.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/DatePicker.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TableView.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tabs/Menu.h"
+#include "tabs/MenuViewController.h"
+#include "tests/AppTestSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "user/UserProfileManager.h"
+
+namespace apptest {
+namespace medicationroad {
+
+namespace fs = std::filesystem;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::localized;
+
+constexpr const char* kEmail = "medication.road@example.org";
+constexpr const char* kTrackPath = "/v2/sync/new-medication-track";
+
+class MedicationTabRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    // Ten in the morning: both of the day's reminder times still lie ahead.
+    const platform::Calendar calendar = platform::Calendar::current();
+    const platform::Date morning =
+        calendar.dateBySettingHour(10, 0, 0, calendar.startOfDay(platform::Clock::now()))
+            .value_or(platform::Clock::now());
+    platform::Clock::source().asVirtualClock()->setWallTime(morning);
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // Today's schedule: twice a day at 11:00 and 20:00, every weekday, started ten days ago.
+  static vantaline::UserMedication twiceDaily() {
+    vantaline::UserMedication medication;
+    const platform::Calendar calendar = platform::Calendar::current();
+    const platform::Date start = calendar
+                                     .dateByAdding(platform::Calendar::Component::day, -10,
+                                                   calendar.startOfDay(platform::Clock::now()))
+                                     .value_or(platform::Clock::now());
+    medication.setMedicineID("MED_0007");
+    medication.setStartDate(vantaline::milliseconds(start));
+    medication.setId("MED_0007_" + std::to_string(medication.startDate()));
+    medication.setMedicineName("Lisinopril");
+    medication.setDosage("10 mg");
+    medication.setFrequencyDay(2);
+    std::vector<vantaline::ReminderDay> days;
+    for (const char* day :
+         {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+      days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
+    medication.setReminderDays(days);
+    medication.setReminderTime({vantaline::ReminderTime(11, 0), vantaline::ReminderTime(20, 0)});
+    medication.setSyncTimestamp(vantaline::currentTimeMilliseconds());
+    return medication;
+  }
+
+  // A signed-in cloud user of the US with the medication stored, started and settled; the
+  // medication entry in the side menu when asked.
+  void launchSignedIn(bool medicationInSideMenu, bool cloud = true) {
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
+    markUserSignedIn(kEmail);
+    markTutorialsSeen();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setCloudOpt(cloud);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    auto medication = twiceDaily();
+    storeRecord(medication);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    if (medicationInSideMenu)
+      moveMedicationToTheSideMenu();
+  }
+
+  // The arrangement the edit menu saves: the medication entry after the four tabs and the side
+  // menu's first entry; the tabs are rebuilt as a save rebuilds them.
+  void moveMedicationToTheSideMenu() {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    ASSERT_TRUE(tabs);
+    std::vector<vantaline::Menu> arranged;
+    std::optional<vantaline::Menu> moved;
+    for (const vantaline::Menu& entry : tabs->tabBarItems())
+      if (entry.id == "MEDICATION")
+        moved = entry;
+      else
+        arranged.push_back(entry);
+    ASSERT_TRUE(moved);
+    arranged.insert(arranged.begin() + 5, *moved);
+    for (size_t i = 0; i < arranged.size(); ++i)
+      arranged[i].isPrimary = i < 4;
+    auto json = platform::Json::serialize(
+        vantaline::decoding::Encode<std::vector<vantaline::Menu>>::to(arranged));
+    ASSERT_TRUE(json);
+    platform::UserDefaults::standard()->setObject(
+        Value(platform::Data(std::vector<uint8_t>(json->begin(), json->end()))),
+        "tabBarRearrangeList");
+    vantaline::BaseViewController::returnToDashboardHome();
+    settleRunLoop(app(), 1);
+  }
+
+  static std::shared_ptr<vantaline::MedicationViewController> medicationScreen() {
+    return std::dynamic_pointer_cast<vantaline::MedicationViewController>(appTopScreen());
+  }
+  std::shared_ptr<vantaline::MedicationViewController> openMedicationTab() {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs);
+    auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
+    EXPECT_TRUE(index);
+    if (!index)
+      return nullptr;
+    EXPECT_TRUE(app().tap(tabs->tabItemView(*index)));
+    settleRunLoop(app(), 1);
+    return medicationScreen();
+  }
+  // The rows my day shows.
+  static std::vector<std::shared_ptr<vantaline::MyDayMedicationCell>> rows(
+      const vantaline::MyDayView& page) {
+    std::vector<std::shared_ptr<vantaline::MyDayMedicationCell>> out;
+    for (const auto& cell : page.medicationTableView->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<vantaline::MyDayMedicationCell>(cell))
+        out.push_back(row);
+    return out;
+  }
+  std::vector<sim::WebServiceStandIn::JournalEntry> posts(const std::string& path) const {
+    std::vector<sim::WebServiceStandIn::JournalEntry> found;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path == path)
+        found.push_back(entry);
+    return found;
+  }
+  // Opens the tab on my day and takes the first dose, settled.
+  std::shared_ptr<vantaline::MedicationViewController> takeFirstDose() {
+    auto screen = openMedicationTab();
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    auto shown = rows(*screen->myDayView);
+    EXPECT_FALSE(shown.empty());
+    if (shown.empty())
+      return nullptr;
+    EXPECT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+    settleRunLoop(app(), 2);
+    return screen;
+  }
+  static std::shared_ptr<vantaline::CustomAlertView> alertShown() {
+    return std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+  }
+  // The intake records the journal's posts to the track carried, in order.
+  std::vector<platform::Value> trackRecords() const {
+    std::vector<platform::Value> out;
+    for (const auto& entry : posts(kTrackPath))
+      if (auto body = platform::Json::parse(entry.body))
+        if (const platform::Array* list = (*body)["medicationTrackList"].asArray())
+          out.insert(out.end(), list->begin(), list->end());
+    return out;
+  }
+  static bool isPending(const std::string& identifier) {
+    auto ids = pendingIdentifiers();
+    return std::find(ids.begin(), ids.end(), identifier) != ids.end();
+  }
+  static std::vector<std::string> pendingIdentifiers() {
+    std::vector<std::string> ids;
+    for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+      ids.push_back(request.identifier);
+    return ids;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("MedicationTab-" + name + ".png");
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+};
+
+// My day: two doses without intake, each with taken and skip; taking the first posts it with
+// "platform" "ios" and its dose number, the row comes back from the answer offering only the undo,
+// and the taken dose's reminder of today is withdrawn while the other one stays.
+TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsUndo) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->myDayView);
+  auto& page = *screen->myDayView;
+  EXPECT_FALSE(page.isHidden());
+  ASSERT_EQ(page.viewModel.medicineList.size(), 2u);
+  auto shown = rows(page);
+  ASSERT_EQ(shown.size(), 2u);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const auto* dose = page.viewModel.medicineList[i].asDictionary();
+    ASSERT_TRUE(dose);
+    EXPECT_EQ(dose->get("freqIndex"), Value(int64_t(i + 1)));
+    EXPECT_EQ(shown[i]->medicineNameLabel->text(), "Lisinopril");
+    EXPECT_FALSE(shown[i]->medicationConsumedButton->isHidden());
+    EXPECT_FALSE(shown[i]->medicationSkippedButton->isHidden());
+    EXPECT_TRUE(shown[i]->medicationUnConsumedButton->isHidden());
+  }
+  EXPECT_TRUE(page.addMedicationPlaceholderView->isHidden());
+  EXPECT_EQ(page.dateLabel->text().rfind(localized("medication_my_day_label") + " - ", 0), 0u)
+      << page.dateLabel->text();
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyDay")));
+
+  const auto id = twiceDaily().id();
+  const std::string morning = "reminder_" + id + "_11_0";
+  const std::string evening = "reminder_" + id + "_20_0";
+  auto pending = pendingIdentifiers();
+  EXPECT_NE(std::find(pending.begin(), pending.end(), morning), pending.end());
+
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+  settleRunLoop(app(), 2);
+  auto sent = posts(kTrackPath);
+  ASSERT_EQ(sent.size(), 1u);
+  auto body = platform::Json::parse(sent[0].body);
+  ASSERT_TRUE(body) << sent[0].body;
+  const platform::Value record = (*body)["medicationTrackList"][0];
+  EXPECT_EQ(record["platform"], Value("ios"));
+  EXPECT_EQ(record["status"], Value("consumed"));
+  EXPECT_EQ(record["medicineId"], Value(id));
+  EXPECT_EQ(record["freqIndex"], Value(int64_t{1}));
+
+  // One intake today: the day shows that one, from the answer, with its undo only.
+  ASSERT_EQ(page.viewModel.medicineList.size(), 1u);
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_TRUE(shown[0]->medicationConsumedButton->isHidden());
+  EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
+  EXPECT_FALSE(shown[0]->medicationUnConsumedButton->isHidden());
+  pending = pendingIdentifiers();
+  EXPECT_EQ(std::find(pending.begin(), pending.end(), morning), pending.end())
+      << "the taken dose reminds no more today";
+  EXPECT_NE(std::find(pending.begin(), pending.end(), evening), pending.end());
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayTaken")));
+
+  // History: today's one entry is the taken intake (an intake hides the day's planned doses), so
+  // the day is complete; yesterday, nothing taken, is incomplete. The tap on yesterday opens its
+  // day screen with the two doses and the next-day button on.
+  ASSERT_GE(screen->segment->buttons.size(), 3u);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(screen->shownSegment, 3);
+  ASSERT_TRUE(screen->historyView);
+  EXPECT_FALSE(screen->historyView->isHidden());
+  EXPECT_TRUE(page.isHidden());
+  auto& calendar = *screen->historyView->calendarView;
+  const platform::Calendar days = platform::Calendar::current();
+  const platform::Date today = days.startOfDay(platform::Clock::now());
+  const platform::Date yesterday =
+      *days.dateByAdding(platform::Calendar::Component::day, -1, today);
+  auto cellOf = [&](platform::Date day)
+      -> std::shared_ptr<vantaline::MedicationHistoryCalendarCollectionCell> {
+    for (const auto& cell : calendar.calendarCollectionView->visibleCells())
+      if (cell->gridState() && cell->gridState()->date == day &&
+          cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+        return std::dynamic_pointer_cast<vantaline::MedicationHistoryCalendarCollectionCell>(cell);
+    return nullptr;
+  };
+  ASSERT_TRUE(cellOf(today));
+  ASSERT_TRUE(cellOf(yesterday));
+  EXPECT_EQ(cellOf(today)->dayState, vantaline::DayState::complete);
+  EXPECT_EQ(cellOf(yesterday)->dayState, vantaline::DayState::incomplete);
+  EXPECT_TRUE(cellOf(today)->isSelectedDate);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("Calendar")));
+
+  ASSERT_TRUE(app().tap(cellOf(yesterday)));
+  settleRunLoop(app(), 2);
+  auto day = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(day) << "the day screen of yesterday";
+  EXPECT_EQ(days.startOfDay(day->selectedDate), yesterday);
+  EXPECT_EQ(day->viewModel.medicationList.size(), 2u);
+  EXPECT_TRUE(day->nextDayButton->isEnabled());
+  EXPECT_DOUBLE_EQ(day->nextDayButton->alpha(), 1.0);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("DayScreen")));
+}
+
+// A delivered medication reminder badges the side menu's medication entry while the menu is open;
+// the entry opens the medication screen on my day.
+TEST_F(MedicationTabRoadTest, ADeliveredReminderBadgesTheOpenSideMenuAndItsEntryOpensMyDay) {
+  launchSignedIn(true);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  auto position = tabs->tabIndex("MedicationViewController");
+  ASSERT_TRUE(position);
+  ASSERT_GE(*position, 4u) << "the entry is in the side menu, past the four tabs";
+  ASSERT_TRUE(app().tapAt(tabs->moreMenuButton, {10, 10}).has_value());
+  settleRunLoop(app(), 1);
+  auto menu =
+      std::dynamic_pointer_cast<vantaline::MenuViewController>(tabs->presentedViewController());
+  ASSERT_TRUE(menu) << "the side menu is open";
+  auto badged = [&]() -> std::shared_ptr<vantaline::MenuCollectionViewCell> {
+    for (const auto& cell : menu->menuCollectionView->visibleCells())
+      if (auto entry = std::dynamic_pointer_cast<vantaline::MenuCollectionViewCell>(cell))
+        if (entry->badgesCountLabel && !entry->badgesCountLabel->isHidden())
+          return entry;
+    return nullptr;
+  };
+  EXPECT_FALSE(badged());
+  platform::NotificationRequest reminder;
+  reminder.identifier = "reminder_" + twiceDaily().id() + "_11_0";
+  platform::UserNotificationCenter::current().deliver(reminder);
+  platform::UserDefaults::standard()->setBool(true, "showMedicationNotificationBadge");
+  tabs->refreshMedicationBadge(false);
+  settleRunLoop(app(), 1);
+  auto entry = badged();
+  ASSERT_TRUE(entry) << "the open menu shows the count";
+  EXPECT_EQ(entry->badgesCountLabel->text(), "1");
+
+  ASSERT_TRUE(app().tap(entry));
+  settleRunLoop(app(), 2);
+  auto screen = medicationScreen();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->myDayView);
+  EXPECT_EQ(screen->shownSegment, 1);
+  EXPECT_EQ(screen->myDayView->viewModel.medicineList.size(), 2u);
+}
+
+// An undo the cloud refuses shows its text and leaves the dose taken, its reminder still
+// withdrawn; an accepted one sends the stored intake's times with "unconsumed" and files the
+// reminder again.
+TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
+  launchSignedIn(false);
+  auto screen = takeFirstDose();
+  ASSERT_TRUE(screen);
+  auto& page = *screen->myDayView;
+  const std::string morning = "reminder_" + twiceDaily().id() + "_11_0";
+  ASSERT_FALSE(isPending(morning));
+  auto stored = page.viewModel.medicineList;
+  ASSERT_EQ(stored.size(), 1u);
+  const platform::Dictionary taken = *stored[0].asDictionary();
+
+  standIn_->addFault(kTrackPath, sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  auto shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  ASSERT_TRUE(app().tap(shown[0]->medicationUnConsumedButton));
+  settleRunLoop(app(), 2);
+  auto alert = alertShown();
+  ASSERT_TRUE(alert) << "the refusal is told";
+  EXPECT_FALSE(alert->messageLabel->text().empty());
+  EXPECT_FALSE(isPending(morning)) << "a refused undo leaves the dose taken";
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0]->medicationUnConsumedButton->isHidden());
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 1);
+
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(shown[0]->medicationUnConsumedButton));
+  settleRunLoop(app(), 2);
+  auto sent = trackRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["status"], Value("unconsumed"));
+  EXPECT_EQ(sent[0]["consumedTime"], taken.get("consumedTime"));
+  EXPECT_EQ(sent[0]["readingId"], taken.get("readingId"));
+  EXPECT_EQ(sent[0]["transferTime"], Value(int64_t{0}));
+  EXPECT_TRUE(isPending(morning)) << "the accepted undo files today's reminder again";
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_FALSE(shown[0]->medicationConsumedButton->isHidden());
+  EXPECT_FALSE(shown[0]->medicationSkippedButton->isHidden());
+}
+
+// A dose button offline tells so and sends nothing; with an intake still waiting for upload it
+// asks first (alert 101) and its OK sends the waiting one, not the tapped change; a skip without
+// intake sends the start of today as its first time.
+TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaitingForUpload) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto& page = *screen->myDayView;
+  auto shown = rows(page);
+  ASSERT_EQ(shown.size(), 2u);
+
+  standIn_->clearJournal();
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::notReachable);
+  ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+  settleRunLoop(app(), 1);
+  auto alert = alertShown();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->messageLabel->text(),
+            localized(vantaline::MedicationCloudServices::shared()->errorMessageKey(
+                "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER")));
+  EXPECT_TRUE(posts(kTrackPath).empty());
+  platform::ui::MessagePresenter::shared().hideAll();
+  platform::net::NetworkReachabilityManager::setTestingStatus(
+      platform::net::NetworkReachabilityManager::Status::reachableViaEthernetOrWiFi);
+  settleRunLoop(app(), 1);
+
+  // Yesterday's intake, recorded here and not yet sent.
+  const platform::Calendar calendar = platform::Calendar::current();
+  const int64_t yesterday = vantaline::milliseconds(
+      *calendar.dateByAdding(platform::Calendar::Component::day, -1, platform::Clock::now()));
+  vantaline::MedicationReading waiting;
+  waiting.setMedicationId(twiceDaily().id());
+  waiting.setConsumedTime(yesterday);
+  waiting.setOriginalConsumedTime(yesterday);
+  waiting.setReadingId(twiceDaily().id() + "_" + std::to_string(yesterday));
+  waiting.setStatus("consumed");
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE(vantaline::MedicationReading::save(waiting, **database));
+  }
+  platform::Clock::source().asVirtualClock()->setWallTime(
+      platform::Clock::now().addingTimeInterval(1));
+  ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+  settleRunLoop(app(), 1);
+  alert = alertShown();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), 101);
+  EXPECT_TRUE(posts(kTrackPath).empty());
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  settleRunLoop(app(), 2);
+  auto sent = trackRecords();
+  ASSERT_EQ(sent.size(), 1u) << "the waiting intake alone";
+  EXPECT_EQ(sent[0]["readingId"], Value(waiting.readingId()));
+  EXPECT_EQ(page.viewModel.medicineList.size(), 2u) << "the tapped dose is unchanged";
+
+  standIn_->clearJournal();
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_TRUE(app().tap(shown[1]->medicationSkippedButton));
+  settleRunLoop(app(), 2);
+  sent = trackRecords();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0]["status"], Value("skipped"));
+  EXPECT_EQ(sent[0]["freqIndex"], Value(int64_t{2}));
+  EXPECT_EQ(sent[0]["originalConsumedTime"],
+            Value(vantaline::milliseconds(calendar.startOfDay(platform::Clock::now()))));
+}
+
+// The day screen: the next-day button is off on today only; status buttons for today and the 7
+// days before, none on the 8th; the consumed time of today stops at now; a refused change keeps
+// the row; back with the banner showing pops 0.3 s later.
+TEST_F(MedicationTabRoadTest, TheDayScreenTakesChangesWithinTheLastSevenDaysOnly) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Clock::now());
+  auto open = [&](int daysAgo) {
+    screen->openDayMedication(
+        *calendar.dateByAdding(platform::Calendar::Component::day, -daysAgo, today));
+    settleRunLoop(app(), 2);
+    return std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  };
+  auto rowsOf = [](vantaline::DayMedicationViewController& day) {
+    std::vector<std::shared_ptr<vantaline::DayMedicationHistoryTableViewCell>> out;
+    for (const auto& cell : day.dayHistoryTableView->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(cell))
+        out.push_back(row);
+    return out;
+  };
+  struct Case {
+    int daysAgo;
+    bool buttons;
+    bool nextDay;
+  };
+  for (const Case& c : {Case{0, true, false}, Case{7, true, true}, Case{8, false, true}}) {
+    auto day = open(c.daysAgo);
+    ASSERT_TRUE(day) << c.daysAgo;
+    EXPECT_EQ(day->nextDayButton->isEnabled(), c.nextDay) << c.daysAgo;
+    EXPECT_DOUBLE_EQ(day->nextDayButton->alpha(), c.nextDay ? 1.0 : 0.4) << c.daysAgo;
+    auto shown = rowsOf(*day);
+    ASSERT_EQ(shown.size(), 2u) << c.daysAgo;
+    for (const auto& row : shown) {
+      EXPECT_EQ(!row->medicationConsumedButton->isHidden(), c.buttons) << c.daysAgo;
+      EXPECT_EQ(!row->medicationSkippedButton->isHidden(), c.buttons) << c.daysAgo;
+      EXPECT_TRUE(row->medicationUnConsumedButton->isHidden()) << c.daysAgo;
+    }
+    if (c.daysAgo == 0) {
+      ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+      settleRunLoop(app(), 1);
+      ASSERT_TRUE(day->timePickerView->timePicker->maximumDate);
+      EXPECT_FALSE(platform::Clock::now() < *day->timePickerView->timePicker->maximumDate)
+          << "never past now";
+      EXPECT_FALSE(*day->timePickerView->timePicker->maximumDate < today);
+      day->timePickerView->cancelAction();
+      settleRunLoop(app(), 1);
+      ASSERT_TRUE(app().tap(day->previousDayButton));
+      settleRunLoop(app(), 2);
+      EXPECT_TRUE(day->nextDayButton->isEnabled());
+      EXPECT_DOUBLE_EQ(day->nextDayButton->alpha(), 1.0);
+    }
+    if (c.daysAgo == 7) {
+      standIn_->addFault(kTrackPath,
+                         sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+      ASSERT_TRUE(app().tap(shown[0]->medicationSkippedButton));
+      settleRunLoop(app(), 2);
+      ASSERT_TRUE(alertShown()) << "the refusal is told";
+      EXPECT_EQ(rowsOf(*day)[0]->viewModel->status, "unconsumed") << "the row keeps its state";
+      platform::ui::MessagePresenter::shared().hideAll();
+      settleRunLoop(app(), 1);
+    }
+    if (c.daysAgo == 8) {
+      day->showNotificationBanner("Title", "Description");
+      settleRunLoop(app(), 0.1);
+      ASSERT_TRUE(day->notificationBannerView);
+      day->backAction();
+      app().advance(0.2);
+      EXPECT_EQ(appTopScreen(), day) << "still shown while the banner leaves";
+      app().advance(0.2);
+      EXPECT_NE(appTopScreen(), day);
+    }
+    if (appTopScreen() == day)
+      day->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
+}
+
+// The history's calendar: taps on tomorrow or on a neighbouring month's day open nothing; a
+// scroll that ends on the month already shown tells the page nothing; a January whose 1st lies in
+// the previous year's last week is labelled with the new year.
+class MonthChanges : public vantaline::MedicationHistoryCalendarViewDelegate {
+ public:
+  void calendarMonthDidChange(std::optional<platform::Date> previousMonth) override {
+    changes.push_back(previousMonth);
+  }
+  std::vector<std::optional<platform::Date>> changes;
+};
+
+TEST_F(MedicationTabRoadTest, TheCalendarOpensOnlyPastDaysOfItsMonthAndTellsRealMonthChanges) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
+  settleRunLoop(app(), 1);
+  auto& calendar = *screen->historyView->calendarView;
+  const platform::Calendar days = platform::Calendar::current();
+  const platform::Date today = days.startOfDay(platform::Clock::now());
+  const platform::Date tomorrow = *days.dateByAdding(platform::Calendar::Component::day, 1, today);
+  std::shared_ptr<platform::ui::CalendarDayCell> tomorrowCell, fillerCell;
+  for (const auto& cell : calendar.calendarCollectionView->visibleCells()) {
+    if (!cell->gridState())
+      continue;
+    if (cell->gridState()->date == tomorrow)
+      tomorrowCell = cell;
+    if (!fillerCell &&
+        cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::previousMonth)
+      fillerCell = cell;
+  }
+  ASSERT_TRUE(tomorrowCell);
+  ASSERT_TRUE(fillerCell);
+  for (const auto& cell : {tomorrowCell, fillerCell}) {
+    app().tap(cell);
+    settleRunLoop(app(), 1);
+    EXPECT_EQ(appTopScreen(), screen) << "nothing opens";
+  }
+
+  EXPECT_FALSE(calendar.nextMonthButton->isEnabled()) << "no month after the current one";
+  auto changes = std::make_shared<MonthChanges>();
+  calendar.delegate = changes;
+  calendar.calendarCollectionView->scrollToDate(today, true, false);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(changes->changes.empty()) << "the month shown already";
+  ASSERT_TRUE(app().tap(calendar.previousMonthButton));
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(changes->changes.size(), 1u);
+  ASSERT_TRUE(changes->changes[0]);
+  EXPECT_EQ(
+      *changes->changes[0],
+      *days.dateByAdding(platform::Calendar::Component::day,
+                         1 - days.component(platform::Calendar::Component::day, today), today));
+  EXPECT_TRUE(calendar.previousMonthButton->isEnabled());
+  EXPECT_TRUE(calendar.nextMonthButton->isEnabled());
+  // A past day of the month scrolled to opens its day screen.
+  std::shared_ptr<platform::ui::CalendarDayCell> earlier;
+  for (const auto& cell : calendar.calendarCollectionView->visibleCells())
+    if (cell->gridState() &&
+        cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth &&
+        days.component(platform::Calendar::Component::day, cell->gridState()->date) == 8)
+      earlier = cell;
+  ASSERT_TRUE(earlier);
+  ASSERT_TRUE(app().tap(earlier));
+  settleRunLoop(app(), 2);
+  auto opened = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(opened) << "the 8th of the month before";
+  opened->navigationController()->popViewController(false);
+  settleRunLoop(app(), 1);
+
+  // January 2021: its 1st, a Friday, belongs to the last week of 2020.
+  calendar.calendarCollectionView->scrollToDate(platform::Date(1'610'712'000.0), true, false);
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(calendar.monthLabel->text(), "January, 2021");
+}
+
+// My medications: the stored medication is listed; its edit opens the editor with the name locked
+// (a medicine of the medicine list); deleting it online after the confirmation sends it ended and
+// deleted, withdraws its reminders and leaves the empty state with the medicine search. A user who
+// keeps no data in the cloud sees the empty state, whatever is stored.
+TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToTheEmptyState) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(screen->myMedicationsView);
+  auto& page = *screen->myMedicationsView;
+  EXPECT_FALSE(page.isHidden());
+  EXPECT_FALSE(page.tableView->isHidden());
+  EXPECT_TRUE(page.addMedicationView->isHidden());
+  EXPECT_TRUE(page.addMedicationPlaceholderView->isHidden());
+  ASSERT_EQ(page.medications.size(), 1u);
+  auto cells = page.tableView->visibleCells();
+  ASSERT_EQ(cells.size(), 1u);
+  auto row = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cells[0]);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->medicineNameLabel->text(), "Lisinopril");
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedications")));
+
+  ASSERT_FALSE(vantaline::MedicationManager::shared().medicineList().empty())
+      << "the bundled medicine list is loaded";
+  ASSERT_TRUE(app().tap(row->editButton));
+  settleRunLoop(app(), 1);
+  auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->medicationID, twiceDaily().id());
+  EXPECT_FALSE(editor->medicineNameShouldEnable) << "a medicine of the list keeps its name";
+  EXPECT_EQ(editor->viewType, vantaline::AddMedicationViewType::editMedication);
+  editor->navigationController()->popViewController(false);
+  settleRunLoop(app(), 1);
+
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(row->deleteButton));
+  settleRunLoop(app(), 1);
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert) << "the deletion is confirmed first";
+  EXPECT_EQ(alert->messageLabel->text(), localized("delete_medication_confirm_message"));
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  settleRunLoop(app(), 3);
+  bool sentDeleted = false;
+  for (const auto& entry : standIn_->journal())
+    if (entry.method == "POST" && entry.body.find("\"deleteFlag\":\"1\"") != std::string::npos)
+      sentDeleted = true;
+  EXPECT_TRUE(sentDeleted);
+  EXPECT_TRUE(page.medications.empty());
+  EXPECT_TRUE(page.tableView->isHidden());
+  EXPECT_FALSE(page.addMedicationView->isHidden()) << "the US has a medicine list";
+  for (const auto& id : pendingIdentifiers())
+    EXPECT_EQ(id.find("reminder_" + twiceDaily().id() + "_"), std::string::npos) << id;
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsEmpty")));
+}
+
+TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsStored) {
+  launchSignedIn(false, false);
+  ASSERT_FALSE(vantaline::UserProfileManager::isCloudFeatureEnabled());
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto& page = *screen->myMedicationsView;
+  EXPECT_TRUE(page.tableView->isHidden());
+  EXPECT_FALSE(page.addMedicationView->isHidden());
+}
+
+}  // namespace medicationroad
+}  // namespace apptest

@@ -1,0 +1,122 @@
+// The medication calendar and my day on a store of 11,000 intakes (three medications, about two
+// doses a day each, five years up to now): the day states of one month (the 31 days of the month
+// before the last, as the calendar asks them day by day) and the load of today's doses
+// (milliseconds per call).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "base/Milliseconds.h"
+#include "data/DataManager.h"
+#include "data/ReminderDay.h"
+#include "data/ReminderTime.h"
+#include "medication/MedicationHistoryCells.h"
+#include "medication/MedicationManager.h"
+#include "medication/MedicationReading.h"
+#include "medication/MyDayViewModel.h"
+#include "medication/UserMedication.h"
+#include "platform/db/Configuration.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Files.h"
+#include "shell/AppRecords.h"
+
+namespace {
+
+constexpr int64_t kDayMs = 86'400'000;
+constexpr int kMedications = 3;
+constexpr int kIntakes = 11'000;
+
+// Builds the store once: the medications started five years ago, their intakes spread evenly.
+bool fixture() {
+  static const bool made = [] {
+    const auto folder = platform::files::makeTemporaryDirectory("medication-calendar-bench");
+    platform::Sandbox::setRoot(folder);
+    platform::db::Configuration configuration;
+    configuration.fileURL = folder / "medication.db";
+    configuration.schemaVersion = vantaline::DataManager::schemaVersion;
+    configuration.registry = vantaline::appRecordRegistry();
+    platform::db::Configuration::setDefaultConfiguration(configuration);
+    auto database = platform::db::Database::open();
+    if (!database)
+      return false;
+    const platform::Calendar calendar = platform::Calendar::current();
+    const int64_t today = vantaline::milliseconds(calendar.startOfDay(platform::Clock::now()));
+    const int64_t start = today - 5 * 365 * kDayMs;
+    auto written = (*database)->write([&] {
+      for (int m = 0; m < kMedications; ++m) {
+        vantaline::UserMedication medication;
+        medication.setMedicineID("MED_" + std::to_string(m));
+        medication.setStartDate(start);
+        medication.setId(medication.medicineID() + "_" + std::to_string(start));
+        medication.setMedicineName("Medicine " + std::to_string(m));
+        medication.setFrequencyDay(2);
+        std::vector<vantaline::ReminderDay> days;
+        for (const char* day :
+             {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+          days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
+        medication.setReminderDays(days);
+        medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(20, 0)});
+        (*database)->add(medication, platform::db::UpdatePolicy::all);
+        const int perMedication = kIntakes / kMedications + (m < kIntakes % kMedications ? 1 : 0);
+        const int64_t step = (today - start) / perMedication;
+        for (int i = 0; i < perMedication; ++i) {
+          vantaline::MedicationReading reading;
+          const int64_t at = start + i * step + 8 * 3'600'000;
+          reading.setMedicationId(medication.id());
+          reading.setConsumedTime(at);
+          reading.setOriginalConsumedTime(at);
+          reading.setReadingId(medication.id() + "_" + std::to_string(at));
+          reading.setStatus(i % 4 == 0 ? "skipped" : "consumed");
+          reading.setUpdatedTimestamp(at);
+          (*database)->add(reading, platform::db::UpdatePolicy::all);
+        }
+      }
+    });
+    return written.has_value();
+  }();
+  return made;
+}
+
+void monthOfDayStates(benchmark::State& state) {
+  if (!fixture()) {
+    state.SkipWithError("the store was not built");
+    return;
+  }
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date first =
+      calendar.startOfDay(platform::Clock::now().addingTimeInterval(-60.0 * 86400));
+  int coloured = 0;
+  for (auto _ : state) {
+    coloured = 0;
+    for (int day = 0; day < 31; ++day) {
+      const auto date =
+          calendar.dateByAdding(platform::Calendar::Component::day, day, first).value_or(first);
+      if (vantaline::adherenceDayState(date) != vantaline::DayState::Default)
+        ++coloured;
+    }
+    benchmark::DoNotOptimize(coloured);
+  }
+  state.counters["coloured days"] = coloured;
+}
+BENCHMARK(monthOfDayStates)->Unit(benchmark::kMillisecond);
+
+void myDayLoad(benchmark::State& state) {
+  if (!fixture()) {
+    state.SkipWithError("the store was not built");
+    return;
+  }
+  const auto [from, to] = vantaline::MedicationManager::dayBounds(platform::Clock::now());
+  vantaline::MyDayViewModel model;
+  for (auto _ : state) {
+    model.loadDay(from, to);
+    benchmark::DoNotOptimize(model.medicineList.size());
+  }
+  state.counters["doses"] = static_cast<double>(model.medicineList.size());
+}
+BENCHMARK(myDayLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -68,30 +68,32 @@ TEST_F(UserAppSettingsRecordTest, ADownloadedFormSetsEachSwitchOnlyFromAValueOfI
   };
   const Case cases[] = {
       {"{}: every default", Dictionary{}, Switches{}},
-      {"numbers 0", Dictionary{{"notification", Value(int64_t{0})},
-                               {"dailyReport", Value(int64_t{0})},
-                               {"nightMode", Value(int64_t{2})},
-                               {"afibDetectionNotification", Value(int64_t{1})}},
-       with(Switches{}, [](Switches& s) {
-         s.notification = false;
-         s.dailyReport = false;
-         s.nightMode = true;
-         s.afib = true;
-       })},
+      {"numbers 0",
+       Dictionary{{"notification", Value(int64_t{0})},
+                  {"dailyReport", Value(int64_t{0})},
+                  {"nightMode", Value(int64_t{2})},
+                  {"afibDetectionNotification", Value(int64_t{1})}},
+       with(Switches{},
+            [](Switches& s) {
+              s.notification = false;
+              s.dailyReport = false;
+              s.nightMode = true;
+              s.afib = true;
+            })},
       {"a number switch sent as text keeps its default",
        Dictionary{{"notification", Value("0")}, {"nightMode", Value("1")}}, Switches{}},
       {"texts \"1\" and \"0\"",
        Dictionary{{"insightsNotification", Value("1")}, {"syncCompleteNotification", Value("0")}},
        with(Switches{}, [](Switches& s) { s.syncComplete = false; })},
       {"a text of no number is off",
-       Dictionary{{"insightsNotification", Value("yes")},
-                  {"syncCompleteNotification", Value("")}},
-       with(Switches{}, [](Switches& s) {
-         s.insights = false;
-         s.syncComplete = false;
-       })},
-      {"signed texts", Dictionary{{"insightsNotification", Value("-3")},
-                                  {"syncCompleteNotification", Value("+0")}},
+       Dictionary{{"insightsNotification", Value("yes")}, {"syncCompleteNotification", Value("")}},
+       with(Switches{},
+            [](Switches& s) {
+              s.insights = false;
+              s.syncComplete = false;
+            })},
+      {"signed texts",
+       Dictionary{{"insightsNotification", Value("-3")}, {"syncCompleteNotification", Value("+0")}},
        with(Switches{}, [](Switches& s) { s.syncComplete = false; })},
       {"a text beyond 64 bits is off",
        Dictionary{{"insightsNotification", Value("99999999999999999999")}},
@@ -103,9 +105,12 @@ TEST_F(UserAppSettingsRecordTest, ADownloadedFormSetsEachSwitchOnlyFromAValueOfI
   };
   for (const auto& c : cases) {
     const UserAppSettings settings(c.form);
-    const Switches got{settings.notification(),        settings.insightsNotification(),
-                       settings.syncCompleteNotification(), settings.dailyReport(),
-                       settings.nightMode(),           settings.afibDetectionNotification()};
+    const Switches got{settings.notification(),
+                       settings.insightsNotification(),
+                       settings.syncCompleteNotification(),
+                       settings.dailyReport(),
+                       settings.nightMode(),
+                       settings.afibDetectionNotification()};
     EXPECT_EQ(got, c.expected) << c.name;
     EXPECT_TRUE(settings.tracking().empty()) << c.name;
     EXPECT_FALSE(settings.isSynced()) << c.name;
@@ -114,10 +119,10 @@ TEST_F(UserAppSettingsRecordTest, ADownloadedFormSetsEachSwitchOnlyFromAValueOfI
 }
 
 TEST_F(UserAppSettingsRecordTest, TheTrackingObjectBecomesTheListAndGoesBackOnePerKey) {
-  const UserAppSettings downloaded(Dictionary{
-      {"tracking", Dictionary{{"bp", Value(int64_t{1})},
-                              {"ekg", Value(int64_t{0})},
-                              {"oxygen", Value(int64_t{5})}}}});
+  const UserAppSettings downloaded(
+      Dictionary{{"tracking", Dictionary{{"bp", Value(int64_t{1})},
+                                         {"ekg", Value(int64_t{0})},
+                                         {"oxygen", Value(int64_t{5})}}}});
   EXPECT_EQ(trackingOf(downloaded),
             (std::map<std::string, bool>{{"bp", true}, {"ekg", false}, {"oxygen", true}}));
   EXPECT_EQ(downloaded.tracking().size(), 3u);
@@ -161,10 +166,9 @@ TEST_F(UserAppSettingsRecordTest, TheUploadFormOfAStoredRecord) {
   sorted.sortedKeys = true;
   auto text = platform::Json::serialize(Value(*form), sorted);
   ASSERT_TRUE(text);
-  EXPECT_EQ(*text,
-            R"({"afibDetectionNotification":0,"dailyReport":0,"insightsNotification":"0",)"
-            R"("nightMode":1,"notification":1,"syncCompleteNotification":"1",)"
-            R"("tracking":{"bp":1,"overview":1,"weight":0}})");
+  EXPECT_EQ(*text, R"({"afibDetectionNotification":0,"dailyReport":0,"insightsNotification":"0",)"
+                   R"("nightMode":1,"notification":1,"syncCompleteNotification":"1",)"
+                   R"("tracking":{"bp":1,"overview":1,"weight":0}})");
   // Read back, the form gives the same switches and list.
   const UserAppSettings again(*form);
   EXPECT_EQ(trackingOf(again), trackingOf(stored));

@@ -475,22 +475,25 @@ void PremiumReportMandatoryFieldViewController::selectRecommendedBp(bool value) 
 }
 
 void PremiumReportMandatoryFieldViewController::monthButtonClicked() {
-  toggleDatePicker("MONTH_PICKER_ACTION");
+  togglePicker("MONTH_PICKER_ACTION", isDOBPickerViewVisible, isHeightPickerViewVisible);
 }
 
 void PremiumReportMandatoryFieldViewController::dayButtonClicked() {
-  toggleDatePicker("DAY_PICKER_ACTION");
+  togglePicker("DAY_PICKER_ACTION", isDOBPickerViewVisible, isHeightPickerViewVisible);
 }
 
 void PremiumReportMandatoryFieldViewController::yearButtonClicked() {
-  toggleDatePicker("YEAR_PICKER_ACTION");
+  togglePicker("YEAR_PICKER_ACTION", isDOBPickerViewVisible, isHeightPickerViewVisible);
 }
 
-void PremiumReportMandatoryFieldViewController::toggleDatePicker(const char* event) {
+// One picker opens or closes; the other closes.
+void PremiumReportMandatoryFieldViewController::togglePicker(const char* event,
+                                                             bool& shown,
+                                                             bool& other) {
   view()->endEditing(true);
   track(event);
-  isDOBPickerViewVisible = !isDOBPickerViewVisible;
-  isHeightPickerViewVisible = false;
+  shown = !shown;
+  other = false;
   reloadLater();
   updateNextButtonState();
 }
@@ -842,20 +845,11 @@ void PremiumReportMandatoryFieldViewController::heightValueChangeButtonClicked(
 }
 
 void PremiumReportMandatoryFieldViewController::inchButtonClicked() {
-  toggleHeightPicker("INCH_BUTTON_ACTION");
+  togglePicker("INCH_BUTTON_ACTION", isHeightPickerViewVisible, isDOBPickerViewVisible);
 }
 
 void PremiumReportMandatoryFieldViewController::feetButtonClicked() {
-  toggleHeightPicker("FEET_BUTTON_ACTION");
-}
-
-void PremiumReportMandatoryFieldViewController::toggleHeightPicker(const char* event) {
-  view()->endEditing(true);
-  track(event);
-  isHeightPickerViewVisible = !isHeightPickerViewVisible;
-  isDOBPickerViewVisible = false;
-  reloadLater();
-  updateNextButtonState();
+  togglePicker("FEET_BUTTON_ACTION", isHeightPickerViewVisible, isDOBPickerViewVisible);
 }
 
 int PremiumReportMandatoryFieldViewController::numberOfRowsInComponent(platform::ui::PickerView&,

@@ -207,8 +207,7 @@ class PremiumReportMandatoryFieldViewController
   void showError(int viewTag, int labelTag, const std::optional<std::string>& message);
   void selectGender(bool isMale, const char* event);
   void selectRecommendedBp(bool value);
-  void toggleDatePicker(const char* event);
-  void toggleHeightPicker(const char* event);
+  void togglePicker(const char* event, bool& shown, bool& other);
   void showDropDownPicker(const std::vector<std::string>& choices, int pickerType, int selected);
   void selectDiseaseOption(platform::ui::IndexPath path,
                            const std::string& id,

@@ -14,25 +14,6 @@
 namespace vantaline {
 namespace userprofilerecord {
 
-// The embedded records of a list field, read with their own schema: a profile read after its
-// database handle is gone holds them as plain dictionaries, which need no registry lookup.
-std::vector<platform::db::Object> embeddedEntries(const platform::db::Object& owner,
-                                                  size_t index,
-                                                  const platform::db::SchemaPtr& schema) {
-  const platform::Array* entries = owner.value(index).asArray();
-  if (!entries)
-    return {};
-  bool plain = true;
-  for (const auto& entry : *entries)
-    plain = plain && entry.isDictionary();
-  if (!plain)
-    return owner.embeddedObjects(index);
-  std::vector<platform::db::Object> out;
-  for (const auto& entry : *entries)
-    out.push_back(platform::db::Object::fromDictionary(schema, *entry.asDictionary()));
-  return out;
-}
-
 std::string lowerCased(std::string text) {
   std::transform(text.begin(), text.end(), text.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -201,8 +182,7 @@ void UserProfile::setPersonalPreferences(const std::map<std::string, int64_t>& p
 
 std::vector<UserPreference> UserProfile::personalPreferences() const {
   std::vector<UserPreference> out;
-  for (auto& entry :
-       userprofilerecord::embeddedEntries(*this, kPersonalPreferences, UserPreference::schema()))
+  for (auto& entry : embeddedObjects(kPersonalPreferences, UserPreference::schema()))
     out.emplace_back(std::move(entry));
   return out;
 }
@@ -225,8 +205,7 @@ void UserProfile::setPolicyVersions(const platform::Array& versions) {
 
 platform::Array UserProfile::policyVersionDictionaries() const {
   platform::Array out;
-  for (const auto& entry :
-       userprofilerecord::embeddedEntries(*this, kPolicyVersionList, PolicyVersion::schema()))
+  for (const auto& entry : embeddedObjects(kPolicyVersionList, PolicyVersion::schema()))
     out.push_back(platform::Value(platform::Dictionary{
         {entry.string(PolicyVersion::kKey), entry.integer(PolicyVersion::kValue)}}));
   return out;
@@ -234,8 +213,7 @@ platform::Array UserProfile::policyVersionDictionaries() const {
 
 std::vector<std::string> UserProfile::policyVersions() const {
   std::vector<std::string> keys;
-  for (const auto& entry :
-       userprofilerecord::embeddedEntries(*this, kPolicyVersionList, PolicyVersion::schema()))
+  for (const auto& entry : embeddedObjects(kPolicyVersionList, PolicyVersion::schema()))
     keys.push_back(entry.string(PolicyVersion::kKey));
   return keys;
 }
@@ -248,8 +226,7 @@ void UserProfile::setPolicyVersionKeys(const std::vector<std::string>& acceptedK
 }
 
 bool UserProfile::isPolicyVersionAccepted(const std::string& key) const {
-  for (const auto& entry :
-       userprofilerecord::embeddedEntries(*this, kPolicyVersionList, PolicyVersion::schema()))
+  for (const auto& entry : embeddedObjects(kPolicyVersionList, PolicyVersion::schema()))
     if (entry.string(PolicyVersion::kKey) == key)
       return entry.integer(PolicyVersion::kValue) == 1;
   return false;
@@ -257,8 +234,7 @@ bool UserProfile::isPolicyVersionAccepted(const std::string& key) const {
 
 std::vector<std::string> UserProfile::studyPolicyNames() const {
   std::vector<std::string> names;
-  for (const auto& entry :
-       userprofilerecord::embeddedEntries(*this, kStudyPolicy, StudyPolicy::schema()))
+  for (const auto& entry : embeddedObjects(kStudyPolicy, StudyPolicy::schema()))
     names.push_back(entry.string(StudyPolicy::kName));
   return names;
 }

@@ -235,6 +235,19 @@ std::vector<Object> Object::embeddedObjects(size_t index) const {
   return out;
 }
 
+std::vector<Object> Object::embeddedObjects(size_t index, const SchemaPtr& schema) const {
+  const auto* entries = value(index).asArray();
+  if (!entries)
+    return {};
+  for (const auto& entry : *entries)
+    if (!entry.isDictionary())
+      return embeddedObjects(index);
+  std::vector<Object> out;
+  for (const auto& entry : *entries)
+    out.push_back(fromDictionary(schema, *entry.asDictionary()));
+  return out;
+}
+
 void Object::setEmbedded(size_t index, const std::optional<Object>& object) {
   set(index, object ? Value(object->toDictionary()) : Value());
 }

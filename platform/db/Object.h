@@ -69,6 +69,9 @@ class Object {
   // Key-less records of an embedded or embeddedList field, as unmanaged records of their kind.
   std::optional<Object> embeddedObject(size_t index) const;
   std::vector<Object> embeddedObjects(size_t index) const;
+  // The same, read with the records' own schema: a record outside any database holds them as
+  // plain dictionaries, which then need no registry lookup.
+  std::vector<Object> embeddedObjects(size_t index, const SchemaPtr& schema) const;
   void setEmbedded(size_t index, const std::optional<Object>& object);
   void setEmbedded(size_t index, const std::vector<Object>& objects);
   // Linked records of a link or linkList field (read from the database on a managed record).

@@ -21,25 +21,6 @@ bool isTrueFlag(const platform::Value& value) {
   return false;
 }
 
-// The embedded records of a list field read with their own schema: a record not (or no longer) in a
-// database holds them as plain dictionaries, which need no registry lookup.
-std::vector<platform::db::Object> embeddedEntries(const platform::db::Object& owner,
-                                                  size_t index,
-                                                  const platform::db::SchemaPtr& schema) {
-  const platform::Array* entries = owner.value(index).asArray();
-  if (!entries)
-    return {};
-  bool plain = true;
-  for (const auto& entry : *entries)
-    plain = plain && entry.isDictionary();
-  if (!plain)
-    return owner.embeddedObjects(index);
-  std::vector<platform::db::Object> out;
-  for (const auto& entry : *entries)
-    out.push_back(platform::db::Object::fromDictionary(schema, *entry.asDictionary()));
-  return out;
-}
-
 std::optional<int64_t> number(const platform::Value& value) {
   if (value.isNumber() && !value.isBool())
     return value.longLongValue();
@@ -102,7 +83,7 @@ ZLTVitalStatus::ZLTVitalStatus(const platform::Dictionary& dictionary) : Object(
 
 std::vector<ZLTVitalsTracking> ZLTVitalStatus::pref() const {
   std::vector<ZLTVitalsTracking> pref;
-  for (auto& object : embeddedEntries(*this, kPref, ZLTVitalsTracking::schema()))
+  for (auto& object : embeddedObjects(kPref, ZLTVitalsTracking::schema()))
     pref.emplace_back(std::move(object));
   return pref;
 }

@@ -5,6 +5,7 @@
 #include "base/NotificationExtensions.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/DataSyncResultViewController.h"
+#include "devices/pairing/PairingAttemptViewController.h"
 #include "devices/pairing/PairingAuthorizationErrorViewController.h"
 #include "devices/pairing/PairingSupport.h"
 #include "devices/registry/PairDeviceModel.h"
@@ -47,21 +48,6 @@ std::optional<platform::graphics::Image> frontImage(
     const SelectedTDMigratedDeviceViewModel& model) {
   return image(model.deviceFrontFaceImage.empty() ? model.dataTransferScreenDeviceImage
                                                   : model.deviceFrontFaceImage);
-}
-
-const char* connectionStateText(int64_t state) {
-  switch (state) {
-    case 1:
-      return "Disconnected";
-    case 2:
-      return "Connecting";
-    case 3:
-      return "Connected";
-    case 4:
-      return "Disconnecting";
-    default:
-      return "Unknown";
-  }
 }
 
 // The device's refusals that the authorisation-error screen explains.
@@ -268,7 +254,7 @@ void TDMigratedDevicesDataTransferViewController::startTransferIfIdle(bool isSyn
 }
 
 void TDMigratedDevicesDataTransferViewController::connectionStateChanged(int64_t state) {
-  LogManager::addLog("", std::string("Connection State ") + mt::connectionStateText(state));
+  LogManager::addLog("", std::string("Connection State ") + connectionStateLogWord(state));
   if (state == 3)
     showTestingState();
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/Snapshot.h"
 
 namespace charttest {
@@ -17,7 +19,10 @@ Image render(platform::ui::View& view, double scale) {
 void keepPicture(const Image& image, const std::string& name) {
   auto png = image.pngData();
   ASSERT_TRUE(png.has_value());
-  std::string path = "charts-" + name + ".png";
+  // Beside the other test pictures, never in whatever folder the test program was started from.
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / ("charts-" + name + ".png")).string();
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
   std::fwrite(png->bytes(), 1, png->size(), f);

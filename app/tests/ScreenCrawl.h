@@ -61,7 +61,9 @@ std::vector<Start> allStarts();
 
 struct Limits {
   int depth = 5;
-  int taps = 660;
+  // Above what the fullest start (the cloud user's phone in English) needs today, so that a new
+  // screen does not push the farthest ones out of reach; a crawl ends when it runs out of screens.
+  int taps = 1000;
   int targetsPerScreen = 30;
 };
 

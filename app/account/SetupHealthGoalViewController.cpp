@@ -592,6 +592,8 @@ void SetupHealthGoalViewController::viewDidLoad() {
   setGoalTableView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
   setGoalTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   setGoalTableView->separatorColor = platform::graphics::Color::clear();
+  // The rows are the title, the form and a spacer: none is chosen by a tap.
+  setGoalTableView->allowsSelection = false;
   for (const char* nib : {"SetGoalTitleCell", "SetHealthGoals"})
     setGoalTableView->registerCell(nib, [name = std::string(nib)] {
       return std::dynamic_pointer_cast<platform::ui::TableViewCell>(

@@ -376,6 +376,26 @@ TEST_F(AboutYourselfTest, GenderNameAndAgeGroupAreSavedByContinueAndTheGoalFlowE
   EXPECT_EQ(continued, 1) << "the goal set-up's Skip ends the opener's flow";
 }
 
+// A finger on an option's circle chooses the option, as one on its word does.
+TEST_F(AboutYourselfTest, TheCircleOfAnOptionChoosesIt) {
+  start([](UserProfile& p) { p.setName("Sam"); });
+  auto screen = platform::ui::Storyboard::named("SetupProfile")
+                    ->instantiate<vantaline::TellUsAboutYourSelfViewController>(
+                        "TellUsAboutYourSelfViewController");
+  ASSERT_TRUE(screen);
+  push(screen);
+  ASSERT_EQ(screen->genderButtons.size(), 2u);
+  for (const size_t chosen : {1u, 0u}) {
+    const auto& circle = screen->genderButtons[chosen];
+    const auto& option = chosen == 0 ? screen->maleOptionView : screen->femaleOptionView;
+    const auto centre =
+        circle->convertPointTo({circle->bounds().midX(), circle->bounds().midY()}, option.get());
+    ASSERT_TRUE(app().tapAt(option, centre));
+    for (size_t i = 0; i < screen->genderButtons.size(); ++i)
+      EXPECT_EQ(screen->genderButtons[i]->isSelect, i == chosen) << "after the circle " << chosen;
+  }
+}
+
 TEST_F(AboutYourselfTest, SkipSavesNothingAndAStoredGenderAloneStillUploads) {
   start([](UserProfile& p) {
     p.setName("Sam");

@@ -52,6 +52,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScreenAudit.h"
 #include "platform/ui/ScrollView.h"
@@ -509,6 +510,10 @@ std::unique_ptr<Session> launch(const Start& start) {
     case User::localUser:
       signIn(*session, start, !start.country.empty() ? start.country : "NL");
       break;
+    case User::newLocalUser:
+      signIn(*session, start, "NL");
+      platform::UserDefaults::standard()->removeObjectForKey("isProfileSetupScreenVisited");
+      break;
     case User::olderAppUser:
     case User::olderAppTelehealthUser:
       signIn(*session, start, "US");
@@ -655,6 +660,9 @@ std::string drawnState() {
         all << '\n';
       } else if (auto image = std::dynamic_pointer_cast<ui::ImageView>(v)) {
         picture(image->image());
+      } else if (std::dynamic_pointer_cast<ui::PickerView>(v)) {
+        // A wheel draws no label or colour of its own that the lines above would see.
+        all << "[wheel]\n";
       } else if (auto control = std::dynamic_pointer_cast<ui::Control>(v)) {
         all << (control->isSelected() ? "[x]" : "[ ]") << control->accessibilityLabel;
         if (auto button = std::dynamic_pointer_cast<ui::Button>(v))
@@ -2001,6 +2009,7 @@ std::vector<Start> allStarts() {
   starts.push_back({"older-app-phone-en", User::olderAppUser, "phone", "en-US"});
   starts.push_back(
       {"older-app-telehealth-phone-en", User::olderAppTelehealthUser, "phone", "en-US"});
+  starts.push_back({"new-local-phone-en", User::newLocalUser, "phone", "en-US"});
   return starts;
 }
 
@@ -2009,6 +2018,13 @@ Limits limitsFor(const Start& start) {
   // The older app's users are crawled for the migration's screens: the list and what its first
   // device leads to; the rest of the app is the other starts'.
   if (start.user == User::olderAppUser || start.user == User::olderAppTelehealthUser) {
+    limits.depth = 3;
+    limits.taps = 40;
+    return limits;
+  }
+  // The new user is crawled for the profile set-up: the questions and the goals after them; the
+  // dashboard they lead to is the local user's.
+  if (start.user == User::newLocalUser) {
     limits.depth = 3;
     limits.taps = 40;
     return limits;

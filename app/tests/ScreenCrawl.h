@@ -36,12 +36,15 @@ namespace screencrawl {
 // readings of every kind; a signed-in user keeping data on the phone only; a signed-in user of the
 // older app whose data has moved, with a monitor of the older watch companion app and a
 // telehealth monitor that the older apps registered; the same user with the telehealth monitor
-// only (the migrated devices list leads to the instructions of its first device).
+// only (the migrated devices list leads to the instructions of its first device); a user keeping
+// data on the phone who has just signed up and not yet set up the profile (the questions about
+// themselves, then the goals).
 enum class User {
   freshInstall,
   pastWelcome,
   cloudUser,
   localUser,
+  newLocalUser,
   olderAppUser,
   olderAppTelehealthUser
 };
@@ -56,7 +59,7 @@ struct Start {
 };
 
 // Every start: each user on the phone and the tablet, in English and in Arabic; the older app's
-// users on the phone in English.
+// users and the new user on the phone in English.
 std::vector<Start> allStarts();
 
 struct Limits {

@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "account/SignInViewController.h"
 #include "base/BuildSettings.h"
 #include "base/TDGlobalMigrationStatus.h"
 #include "data/DataManager.h"
@@ -286,20 +285,7 @@ TEST_F(MigrationArchiveTest, ACloudUserSignsInAndMovesTheOlderAppsReadingsFromTh
   app().advance(10 * 86400);
   delegate_ = vantaline::launchApplication();
   settleRunLoop(app());
-  auto root = delegate_->window() ? delegate_->window()->topViewController() : nullptr;
-  while (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root))
-    root = navigation->topViewController();
-  auto signIn = std::dynamic_pointer_cast<vantaline::SignInViewController>(root);
-  ASSERT_TRUE(signIn) << "the app starts on the sign-in screen";
-  auto cell = signIn->signInCell();
-  ASSERT_TRUE(cell);
-  ASSERT_TRUE(app().type(cell->emailTextField, kUser));
-  ASSERT_TRUE(app().type(cell->passwordTextField, kSignInPassword));
-  ASSERT_TRUE(app().tap(cell->dashboardButton));
-  app().advance(0.81);
-  settleRunLoop(app(), 10);
-  app().advance(3);
-  settleRunLoop(app(), 10);
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), kUser, kSignInPassword));
   auto& migration = TDGlobalMigrationManager::shared();
   auto top = [] {
     auto navigation = TDGlobalMigrationManager::currentNavigationController();

@@ -271,9 +271,11 @@ void TDGlobalVitalDataManager::storeMapped(const std::vector<Group>& groups, int
   switch (currentVitalCategory_) {
     case VitalDataCategory::bloodPressure: {
       auto mapped = vitalDataMapper_.mapBloodPressure(groups);
+      // A reading is told apart by its start: readings of the hour repeated when daylight saving
+      // ends share a local time.
       TransferWriter::writeInBackground(
-          std::vector<platform::db::Object>(mapped.begin(), mapped.end()),
-          std::string("measurementLocalDate"), std::move(written));
+          std::vector<platform::db::Object>(mapped.begin(), mapped.end()), std::string("startDate"),
+          std::move(written));
       return;
     }
     case VitalDataCategory::weight:

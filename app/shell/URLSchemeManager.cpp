@@ -307,7 +307,11 @@ bool URLSchemeManager::navigate(const std::shared_ptr<UrlSchemeInterface>& handl
   auto window = urlschememanager::delegateWindow();
   if (!window)
     return false;
-  if (!canNavigateNow())
+  // The migration's addresses bring the older app's answers and its document to the migration
+  // manager, which decides by its own status what they change and opens no screen over another:
+  // they are taken whatever shows, the prompt over the sign-in screens included, where the
+  // screens that follow links wait until the move is done.
+  if (handler->urlSchemeType() != UrlSchemeTypeEnum::TDMigration && !canNavigateNow())
     return false;
   if (auto messaging = std::dynamic_pointer_cast<MessagingURLScheme>(handler)) {
     if (auto key = pathComponent(LinkURL::parse(messaging->url()).absoluteString, false))

@@ -155,17 +155,7 @@ class AppRoadsTest : public ::testing::Test {
     vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
     platform::UserDefaults::standard()->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
     launch();
-    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(topScreen());
-    ASSERT_TRUE(screen) << "the start shows the sign-in screen, not " << topIdentifier();
-    auto cell = screen->signInCell();
-    ASSERT_TRUE(cell);
-    ASSERT_TRUE(app().type(cell->emailTextField, email));
-    ASSERT_TRUE(app().type(cell->passwordTextField, password));
-    ASSERT_TRUE(app().tap(cell->dashboardButton));
-    app().advance(0.81);
-    settleRunLoop(app(), 10);
-    app().advance(3);
-    settleRunLoop(app(), 10);
+    ASSERT_TRUE(signInOnTheSignInScreen(app(), email, password));
   }
 
   // A user signed in at the stand-in, with a synced profile, as an earlier sign-in left the phone.

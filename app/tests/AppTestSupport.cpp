@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "account/SignInViewController.h"
 #include "base/Authentication.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "settings/TutorialOverlayManager.h"
+#include "shell/AppDelegate.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -80,6 +82,29 @@ sim::WebServiceStandIn::Tokens signInAtStandIn(sim::WebServiceStandIn& standIn,
   auto tokens = standIn.issueTokens(email);
   saveStandInTokens(tokens);
   return tokens;
+}
+
+bool signInOnTheSignInScreen(platform::ui::AppHarness& app,
+                             const std::string& email,
+                             const std::string& password) {
+  auto delegate = vantaline::AppDelegate::current();
+  auto top = delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+  while (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(top))
+    top = navigation->topViewController();
+  auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(top);
+  EXPECT_TRUE(screen) << "the sign-in screen shows, not " << (top ? top->className() : "none");
+  auto cell = screen ? screen->signInCell() : nullptr;
+  if (!cell)
+    return false;
+  const bool signedIn = app.type(cell->emailTextField, email) &&
+                        app.type(cell->passwordTextField, password) &&
+                        app.tap(cell->dashboardButton);
+  EXPECT_TRUE(signedIn) << "typing into or tapping the sign-in form";
+  app.advance(0.81);
+  settleRunLoop(app, 10);
+  app.advance(3);
+  settleRunLoop(app, 10);
+  return signedIn;
 }
 
 void markUserSignedIn(const std::string& email) {

@@ -459,20 +459,22 @@ TEST_F(BloodOxygenRecordTest, ReadingsOfTheOlderAppAndTheReminder) {
   };
   std::optional<platform::Result<void>> answer;
   oxygenManager().saveMigratedReadings(
-      {migrated(kNowMs - 8000, kNowMs - 9000 + kTokyoOffsetMs, 80),  // same local time: skipped
+      {migrated(kNowMs - 8000, kNowMs - 9000 + kTokyoOffsetMs, 80),  // same local time: kept
        migrated(kNowMs - 9000, 1, 81),                               // same start: kept as is
        migrated(kNowMs - 7000, kNowMs - 7000 + kTokyoOffsetMs, 82)},
       [&](platform::Result<void> r) { answer = r; });
   waitForWrites();
   ASSERT_TRUE(answer && *answer);
-  EXPECT_FALSE(find(kNowMs - 8000));
+  const auto sameLocalTime = find(kNowMs - 8000);
+  ASSERT_TRUE(sameLocalTime) << "another moment is another reading";
+  EXPECT_EQ(sameLocalTime->oxygenLevel(), 80);
   EXPECT_EQ(find(kNowMs - 9000)->oxygenLevel(), 96);
   EXPECT_EQ(find(kNowMs - 7000)->oxygenLevel(), 82);
   EXPECT_EQ(reminder->latestReadingTimestamp(), kNowMs - 7000);
 
   const auto period = oxygenManager().readings(platform::Date((kNowMs - 10'000) / 1000.0),
                                                platform::Date(kNowMs / 1000.0), false);
-  ASSERT_EQ(period.size(), 2u);
+  ASSERT_EQ(period.size(), 3u);
   EXPECT_EQ(period[0].startDate(), kNowMs - 7000);
 }
 

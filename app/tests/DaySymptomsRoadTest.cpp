@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "account/SignInTableViewCell.h"
-#include "account/SignInViewController.h"
 #include "base/Milliseconds.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/Symptoms.h"
@@ -188,20 +187,8 @@ class DaySymptomsRoadTest : public BPDashboardAppTest {
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
     delegate_ = vantaline::launchApplication();
     settleRunLoop(app());
-    auto root = delegate_->window() ? delegate_->window()->topViewController() : nullptr;
-    while (auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(root))
-      root = navigation->topViewController();
-    auto screen = std::dynamic_pointer_cast<vantaline::SignInViewController>(root);
-    ASSERT_TRUE(screen) << "a new phone starts on the sign-in screen";
-    auto cell = screen->signInCell();
-    ASSERT_TRUE(cell);
-    ASSERT_TRUE(app().type(cell->emailTextField, kEmail));
-    ASSERT_TRUE(app().type(cell->passwordTextField, kPassword));
-    ASSERT_TRUE(app().tap(cell->dashboardButton));
-    app().advance(0.81);
-    settleRunLoop(app(), 10);
-    app().advance(3);
-    settleRunLoop(app(), 10);
+    ASSERT_TRUE(signInOnTheSignInScreen(app(), kEmail, kPassword))
+        << "a new phone starts on the sign-in screen";
     ASSERT_TRUE(vantaline::dashboardTabBarRoot()) << "signed in, the dashboard shows";
   }
 

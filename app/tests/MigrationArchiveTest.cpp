@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "data/TransferWriter.h"
 #include "data/UserProfile.h"
 #include "migration/TDGlobalFileManager.h"
+#include "migration/TDGlobalMigrateDataViewController.h"
 #include "migration/TDGlobalMigrationManager.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/RunLoop.h"
@@ -35,6 +37,7 @@
 #include "sim/olderapp/SimulatedOlderApp.h"
 #include "sim/olderapp/SimulatedTandryWrapper.h"
 #include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::migrationarchive {
@@ -256,6 +259,89 @@ TEST_F(MigrationArchiveTest, AFaultyArchiveFailsAloneAndTheNextHandOverStartsCle
             "TDGlobalDataMigrationSuccess");
   EXPECT_EQ(storedReadings(), 35u);
   EXPECT_TRUE(handOverFilesLeft().empty());
+}
+
+// The whole move as a user makes it: a cloud user in Germany signs in on the started app's
+// sign-in screen and is prompted for the older app's data; Start opens the older app, which
+// hands its archive over while the prompt still shows; the readings are copied and uploaded;
+// Proceed and the switch-off step ask the older app to shut down, and its answer completes the
+// move.
+TEST_F(MigrationArchiveTest, ACloudUserSignsInAndMovesTheOlderAppsReadingsFromTheDashboardsPrompt) {
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      platform::Sandbox::library() / vantaline::BuildSettings::fileName,
+      std::string(vantaline::BuildSettings::migrationArchivePassword) + "=" + kPassword + "\n"));
+  constexpr const char* kSignInPassword = "Archive#Pass-5";
+  standIn_->addUser(kUser, kSignInPassword);
+  standIn_->updateProfile(kUser, {{"country", platform::Value("DE")},
+                                  {"locale", platform::Value("en-US")},
+                                  {"appRoot", platform::Value("TDM")}});
+  markTutorialsSeen();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+  defaults->setBool(true, "deviceSelectionSkipStatus");
+  vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("DE"));
+  sim::SimulatedOlderApp::install();
+  // The older app's readings (from 14 November 2023 on, a day and a half) lie a week back.
+  app().advance(10 * 86400);
+  delegate_ = vantaline::launchApplication();
+  settleRunLoop(app());
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), kUser, kSignInPassword));
+  auto& migration = TDGlobalMigrationManager::shared();
+  auto top = [] {
+    auto navigation = TDGlobalMigrationManager::currentNavigationController();
+    return navigation ? std::dynamic_pointer_cast<vantaline::TDGlobalMigrateDataViewController>(
+                            navigation->topViewController())
+                      : nullptr;
+  };
+  // Signed in, the user is asked for the older app's data over the sign-in screens.
+  auto prompt = top();
+  ASSERT_TRUE(prompt) << "the prompt for the older app's data";
+  EXPECT_FALSE(vantaline::dashboardTabBarRoot()) << "the dashboard waits for the move";
+  EXPECT_EQ(prompt->descriptionLabel->text(),
+            vantaline::localized("def_prompt_migrate_tdglobal_data"));
+  ASSERT_TRUE(app().tap(prompt->takeMeToOldGlobalAppButton));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(migration.currentStatus(), Status::started);
+  ASSERT_TRUE(sim::SimulatedOlderApp::lastRequest()) << "Start opened the older app";
+
+  // The older app hands its archive over while the prompt shows; the copy holds after its first
+  // page of readings.
+  SimulatedTandryWrapper::Knobs holding;
+  holding.pagesAnswered = 1;
+  framework_->setKnobs(holding);
+  ASSERT_TRUE(OlderAppArchiveWriter::handOver(document()));
+  auto waitFor = [](const std::function<bool()>& condition) {
+    return platform::RunLoop::main().runUntil(condition, platform::secondsToDuration(20));
+  };
+  EXPECT_TRUE(waitFor([&] { return migration.currentStatus() == Status::dataTransferInProgress; }));
+  framework_->answerMorePages(1);
+  ASSERT_TRUE(waitFor([&] { return migration.currentStatus() == Status::dataTransferCompleted; }));
+  vantaline::TransferWriter::queue()->sync([] {});
+  settleRunLoop(app(), 5);
+  EXPECT_EQ(storedReadings(), 35u) << "the monitor's 30 and the 5 entered by hand";
+  EXPECT_TRUE(handOverFilesLeft().empty()) << "the older app's stores are removed";
+  EXPECT_EQ(standIn_->records(kUser, "/v2/sync/bp").size(), 35u) << "every reading went up";
+  auto completed = top();
+  ASSERT_TRUE(completed);
+  EXPECT_EQ(completed->title(), vantaline::localized("def_migration_completed"));
+  EXPECT_EQ(completed->takeMeToOldGlobalAppButton->currentTitle(),
+            vantaline::localized("def_proceed"));
+
+  // Proceed: the switch-off step; its button asks the older app to shut down.
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(app().tap(completed->takeMeToOldGlobalAppButton));
+  settleRunLoop(app(), 1);
+  auto disable = top();
+  ASSERT_TRUE(disable && disable != completed);
+  EXPECT_EQ(disable->descriptionLabel->text(), vantaline::localized("def_prompt_disable_td_app"));
+  ASSERT_TRUE(app().tap(disable->takeMeToOldGlobalAppButton));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(sim::SimulatedOlderApp::lastRequest().value_or("-"),
+            *vantaline::TDGlobalURLSchemeManager::shutdownURL());
+  ASSERT_TRUE(sim::SimulatedOlderApp::answer("0"));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(migration.currentStatus(), Status::completed);
+  EXPECT_EQ(TDGlobalMigrationManager::savedMigrationStatus(), Status::completed);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
@@ -128,6 +129,7 @@ class MigrationCopyTest : public ::testing::Test {
     vantaline::TransferWriter::queue()->sync([] {});
     platform::RunLoop::main().runUntilIdle();
     vantaline::VitalDataHelper::setBackend(nullptr);
+    platform::TimeZone::setDefault(std::nullopt);
     platform::ui::Application::shared().setDelegate(nullptr);
     standIn_.reset();
     harness_.reset();
@@ -161,14 +163,17 @@ class MigrationCopyTest : public ::testing::Test {
     return platform::RunLoop::main().runUntil(condition, platform::secondsToDuration(10));
   }
 
-  // Copies blood pressure with a manager of its own, as after a restart of the app.
-  std::shared_ptr<TDGlobalVitalDataManager> copy(VitalAnswer& answer) {
+  // Copies a vital (blood pressure entered by hand unless told) with a manager of its own, as
+  // after a restart of the app.
+  std::shared_ptr<TDGlobalVitalDataManager> copy(
+      VitalAnswer& answer,
+      VitalDataCategory vital = VitalDataCategory::bloodPressure,
+      const std::vector<std::string>& devices = {"MBRT"}) {
     auto manager = TDGlobalVitalDataManager::create();
-    manager->copyVitalData(VitalDataCategory::bloodPressure, {"MBRT"},
-                           [&answer](const std::optional<platform::Error>& error) {
-                             answer.error = error;
-                             ++answer.calls;
-                           });
+    manager->copyVitalData(vital, devices, [&answer](const std::optional<platform::Error>& error) {
+      answer.error = error;
+      ++answer.calls;
+    });
     return manager;
   }
 
@@ -629,6 +634,81 @@ TEST_F(MigrationCopyTest, EachVitalIsCopiedWithItsDevicesIntoItsStoreInCopyOrder
   auto oxygen = (*database)->objects<vantaline::BloodOxygen>().toVector();
   ASSERT_EQ(oxygen.size(), 2u);
   EXPECT_EQ(oxygen[0].oxygenLevel() + oxygen[1].oxygenLevel(), 97 + 96);
+}
+
+// Start and local time of every stored record of a kind, by start.
+template <typename Record>
+std::vector<std::pair<int64_t, int64_t>> storedMoments() {
+  std::vector<std::pair<int64_t, int64_t>> moments;
+  if (auto database = platform::db::Database::open())
+    for (const auto& record : (*database)->objects<Record>().toVector())
+      moments.emplace_back(record.startDate(), record.measurementLocalDate());
+  std::sort(moments.begin(), moments.end());
+  return moments;
+}
+
+// A Berlin phone and readings of the hour that comes twice when daylight saving ends (02:30 in
+// summer time, then 02:30 in winter time): both are kept in every vital's store although their
+// local times are one; a reading stored already is not stored again, and a copy repeated after
+// an interruption stores nothing twice.
+TEST_F(MigrationCopyTest, ReadingsOfTheRepeatedAutumnHourAreBothKept) {
+  constexpr double kSummerTime = 1'729'989'000;       // 2024-10-27 00:30 UTC, 02:30 in Berlin
+  constexpr double kWinterTime = kSummerTime + 3600;  // 01:30 UTC, 02:30 in Berlin again
+  constexpr double kLater = kWinterTime + 3600;
+  struct Case {
+    VitalDataCategory vital;
+    const char* device;
+    std::vector<std::pair<uint32_t, int64_t>> quantities;
+    std::function<std::vector<std::pair<int64_t, int64_t>>()> stored;
+  };
+  const std::vector<Case> cases = {
+      {VitalDataCategory::bloodPressure,
+       "HEM-7155T",
+       {{0x0001, 120}, {0x0002, 80}},
+       storedMoments<BloodPressure>},
+      {VitalDataCategory::weight, "VSC-400", {{0x0101, 700}}, storedMoments<vantaline::Weight>},
+      {VitalDataCategory::temperature,
+       "TQ-415D",
+       {{0x1302, 365}},
+       storedMoments<vantaline::Temperature>},
+      {VitalDataCategory::bloodOxygen,
+       "VPO-62",
+       {{0x0601, 97}, {0x0602, 64}},
+       storedMoments<vantaline::BloodOxygen>},
+  };
+  launchSignedIn();
+  platform::TimeZone::setDefault(platform::TimeZone::create("Europe/Berlin"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    std::vector<VitalDataForMigration> values;
+    for (double second : {kSummerTime, kWinterTime, kLater})
+      for (auto v : reading(c.device, second, c.quantities)) {
+        v.timeZone = "Europe/Berlin";
+        values.push_back(v);
+      }
+    SimulatedTandryWrapper::writeDatabases({c.device}, values);
+    const auto ms = [](double second) { return static_cast<int64_t>(second * 1000); };
+    for (const char* run : {"first copy", "copy repeated after an interruption"}) {
+      SCOPED_TRACE(run);
+      vantaline::TDGlobalDataMigrationErrorManager::shared().clearVitalCopyProgress();
+      VitalAnswer answer;
+      auto manager = copy(answer, c.vital, {c.device});
+      ASSERT_TRUE(waitFor([&] { return answer.calls > 0; }));
+      framework_->drain();
+      vantaline::TransferWriter::queue()->sync([] {});
+      settleRunLoop(app(), 0.2);
+      EXPECT_FALSE(answer.error);
+      const auto stored = c.stored();
+      EXPECT_EQ(stored.size(), 3u);
+      if (stored.size() != 3)
+        continue;
+      EXPECT_EQ(stored[0].first, ms(kSummerTime));
+      EXPECT_EQ(stored[1].first, ms(kWinterTime));
+      EXPECT_EQ(stored[2].first, ms(kLater));
+      EXPECT_EQ(stored[0].second, stored[1].second) << "the two readings share their local time";
+      EXPECT_EQ(stored[1].second, ms(kSummerTime) + 7'200'000);
+    }
+  }
 }
 
 }  // namespace

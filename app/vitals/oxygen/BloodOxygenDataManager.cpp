@@ -158,9 +158,9 @@ void BloodOxygenDataManager::saveMigratedReadings(const std::vector<BloodOxygen>
           Database& database) mutable -> platform::Result<void> {
         return database.writeSilently([&] {
           for (auto& reading : readings) {
-            if (BloodOxygen::readingMeasurementLocalDate(reading.measurementLocalDate(),
-                                                         database) ||
-                BloodOxygen::reading(reading.startDate(), true, database))
+            // Told apart by its moment, not its local time (the hour repeated when daylight
+            // saving ends gives two readings one local time).
+            if (BloodOxygen::reading(reading.startDate(), true, database))
               continue;
             database.add(reading, platform::db::UpdatePolicy::all);
           }

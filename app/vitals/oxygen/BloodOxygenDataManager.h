@@ -60,7 +60,7 @@ class BloodOxygenDataManager : public VitalDataQueryInterface {
   void markSynced(const platform::Array& results);
 
   // Readings of the older app, written in one silent transaction on the writer's queue: one
-  // whose local time is stored is skipped, one whose start is stored leaves the stored one.
+  // whose start is stored is skipped, the stored one stays.
   void saveMigratedReadings(const std::vector<BloodOxygen>& readings,
                             TransferWriter::Completion written = nullptr);
   // The valid readings between two dates, by local time; empty when none.

@@ -38,6 +38,9 @@ constexpr int64_t kWindowWidening = 8'640'000;
 // One walk of saveReadings: the readings left and whether every save so far committed.
 struct ReadingWalk : std::enable_shared_from_this<ReadingWalk> {
   std::vector<Temperature> readings;
+  // The older app's readings are told apart by their moment alone: two readings of the hour
+  // repeated when daylight saving ends share a local time.
+  bool byMomentOnly = false;
   size_t next = 0;
   bool allCommitted = true;
   std::function<void(bool)> done;
@@ -51,10 +54,11 @@ struct ReadingWalk : std::enable_shared_from_this<ReadingWalk> {
         allCommitted = false;
         continue;
       }
-      if (Temperature::fetch(reading.measurementLocalDate(), *database))
+      if (byMomentOnly ? Temperature::first(reading.startDate(), *database).has_value()
+                       : Temperature::fetch(reading.measurementLocalDate(), *database).has_value())
         continue;
       std::optional<Temperature> toSave;
-      if (auto stored = Temperature::fetch(reading.startDate(), true, *database)) {
+      if (auto stored = Temperature::first(reading.startDate(), *database)) {
         // Same moment under another local time: the stored values stay and go up again.
         Temperature copy(stored->detachedCopy());
         copy.setUpdatedTimestamp(currentTimeMilliseconds());
@@ -166,18 +170,27 @@ bool TemperatureDataManager::saveDownloadedReadings(
   return true;
 }
 
-void TemperatureDataManager::saveReadings(std::vector<Temperature> readings,
-                                          std::function<void(bool)> completion) {
+namespace {
+void walkReadings(const std::vector<Temperature>& readings,
+                  bool byMomentOnly,
+                  std::function<void(bool)> completion) {
   auto walk = std::make_shared<ReadingWalk>();
   walk->readings = Temperature::unmanagedCopies(readings);
+  walk->byMomentOnly = byMomentOnly;
   walk->done = std::move(completion);
   walk->resume();
+}
+}  // namespace
+
+void TemperatureDataManager::saveReadings(std::vector<Temperature> readings,
+                                          std::function<void(bool)> completion) {
+  walkReadings(readings, false, std::move(completion));
 }
 
 void TemperatureDataManager::saveMigratedReadings(
     std::vector<Temperature> readings,
     std::shared_ptr<MigratedReadingsListener> listener) {
-  saveReadings(std::move(readings), [listener = std::move(listener)](bool) {
+  walkReadings(readings, true, [listener = std::move(listener)](bool) {
     if (listener)
       listener->finishSavingCurrentVital();
   });

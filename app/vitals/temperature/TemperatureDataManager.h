@@ -59,7 +59,8 @@ class TemperatureDataManager : public VitalDataQueryInterface {
   // reading for upload again; any other is saved. `completion` gets, on the main queue (at once
   // for a walk without saves), true when every save committed.
   void saveReadings(std::vector<Temperature> readings, std::function<void(bool)> completion);
-  // The same walk for the older app's readings; `listener` hears once when it is done.
+  // The same walk for the older app's readings, which are told apart by their start alone (one
+  // already stored is dropped); `listener` hears once when it is done.
   void saveMigratedReadings(std::vector<Temperature> readings,
                             std::shared_ptr<MigratedReadingsListener> listener);
 

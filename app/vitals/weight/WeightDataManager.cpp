@@ -461,14 +461,11 @@ void WeightDataManager::saveMigratedReadings(const std::vector<Weight>& readings
     auto database = openDefault("migrated readings");
     if (!database)
       return;
-    if (fetchReading(reading.measurementLocalDate(), *database))
+    // A reading is told apart by its moment: two readings of the hour repeated when daylight
+    // saving ends share a local time.
+    if (fetchReading(reading.startDate(), true, *database))
       continue;
     Weight toStore = reading;
-    if (auto stored = fetchReading(reading.startDate(), true, *database)) {
-      toStore = Weight(stored->detachedCopy());
-      toStore.setUpdatedTimestamp(currentTimeMilliseconds());
-      toStore.setSyncTimestamp(0);
-    }
     auto written = database->write([&] { toStore.save(*database, false); });
     if (!written)
       logger().error("A migrated reading was not stored: " +

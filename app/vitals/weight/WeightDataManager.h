@@ -111,8 +111,8 @@ class WeightDataManager : public VitalDataQueryInterface {
   void saveDownloadedReadings(const platform::Array& downloaded,
                               bool markSynced,
                               bool healthAppSynced);
-  // Stores readings of the older app: one whose local time is stored is skipped; one whose start
-  // is stored marks the stored reading for upload again instead.
+  // Stores readings of the older app, told apart by their start: one whose start is stored (in
+  // any state) is skipped.
   void saveMigratedReadings(const std::vector<Weight>& readings);
   // Stamps syncTimestamp (and with clearHistoric clears isHistoricData) of the readings named by
   // the answers' integer "measurementDate" that were handed out by fetchUnsyncedReadings and are

@@ -55,9 +55,12 @@ constexpr SwitchRow kNotificationRows[] = {
     {"menu_insights_title", AppAndWatchSettingsViewController::insightsTag},
 };
 
+// The region code ("NA", "EU", "ME", "AF", "AS") of the selected country in the country list.
 std::string selectedRegionCode() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  return settings ? settings->regionCode : std::string();
+  auto& regions = RegionSettingsManager::shared();
+  const auto code = regions.selectedCountry();
+  const auto country = code ? regions.countryWithCode(*code) : std::nullopt;
+  return country ? country->regionCode : std::string();
 }
 
 bool isPad() {

@@ -27,22 +27,22 @@ std::string textOf(const platform::Dictionary& item, const char* key) {
 
 // The item id whose status each tracking key holds.
 constexpr std::pair<const char*, int64_t> kTrackingIds[] = {
-    {"overview", 99}, {"bp", 101},     {"ekg", 103},          {"cardiogram", 104},
-    {"activity", 105}, {"sleep", 106}, {"weight", 107},       {"musclefat", 108},
-    {"temperature", 109}, {"oxygen", 110},
+    {"overview", 99}, {"bp", 101},     {"ekg", 103},       {"cardiogram", 104},  {"activity", 105},
+    {"sleep", 106},   {"weight", 107}, {"musclefat", 108}, {"temperature", 109}, {"oxygen", 110},
 };
 
 }  // namespace
 
 const std::array<const char*, 10>& AppAndWatchSettingsViewModel::trackingKeys() {
-  static const std::array<const char*, 10> keys{"ekg",    "bp",       "activity",    "sleep",
-                                                "weight", "overview", "musclefat",   "temperature",
+  static const std::array<const char*, 10> keys{"ekg",    "bp",        "activity",  "sleep",
+                                                "weight", "overview",  "musclefat", "temperature",
                                                 "oxygen", "cardiogram"};
   return keys;
 }
 
 AppAndWatchSettingsViewModel::AppAndWatchSettingsViewModel()
-    : overviewStatus(RegionAppDisplaySettingsConfiguration::selected()->dashboardOverviewDisplayEnabled) {}
+    : overviewStatus(
+          RegionAppDisplaySettingsConfiguration::selected()->dashboardOverviewDisplayEnabled) {}
 
 AppAndWatchSettingsViewModel AppAndWatchSettingsViewModel::load() {
   AppAndWatchSettingsViewModel model;

@@ -158,8 +158,7 @@ void AppSettingsTableCell::configure(const AppTrackingItem& item) {
 }
 
 void registerAppSettingsTableCell() {
-  platform::ui::ClassRegistry::shared().registerClass<AppSettingsTableCell>(
-      "AppSettingsTableCell");
+  platform::ui::ClassRegistry::shared().registerClass<AppSettingsTableCell>("AppSettingsTableCell");
 }
 
 }  // namespace vantaline

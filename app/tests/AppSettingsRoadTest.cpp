@@ -108,7 +108,8 @@ class AppSettingsRoadTest : public ::testing::Test {
     }
     if (how.bodyCompositionScale) {
       vantaline::ConnectedDevice scale;
-      scale.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName("Nodarvix_00010110S1"));
+      scale.setDeviceLocalName(
+          vantaline::ConnectedDevice::lowercasedLocalName("Nodarvix_00010110S1"));
       scale.setUuid("00000000-0000-0000-0000-0000000000b2");
       scale.setIsActive(1);
       scale.setApp("TDM");
@@ -163,8 +164,7 @@ class AppSettingsRoadTest : public ::testing::Test {
   // The row on screen (scrolled into view).
   template <class Cell>
   std::shared_ptr<Cell> row(Screen& screen, IndexPath ip) {
-    screen.settingsTableview->scrollToRow(ip, platform::ui::TableViewScrollPosition::middle,
-                                          false);
+    screen.settingsTableview->scrollToRow(ip, platform::ui::TableViewScrollPosition::middle, false);
     app().settle();
     return std::dynamic_pointer_cast<Cell>(screen.settingsTableview->cellForRow(ip));
   }
@@ -244,8 +244,8 @@ TEST_F(AppSettingsRoadTest, TheGeneralSwitchGreysItsRowsIsKeptAcrossLinkedAppsAn
               first.syncCompleteNotification() && first.dailyReport() &&
               first.afibDetectionNotification());
   const std::map<std::string, bool> allOn{
-      {"activity", true}, {"bp", true},     {"cardiogram", true},  {"ekg", true},
-      {"musclefat", true}, {"overview", true}, {"oxygen", true}, {"sleep", true},
+      {"activity", true},    {"bp", true},       {"cardiogram", true}, {"ekg", true},
+      {"musclefat", true},   {"overview", true}, {"oxygen", true},     {"sleep", true},
       {"temperature", true}, {"weight", true}};
   EXPECT_EQ(storedTracking(), allOn);
   picture("Phone.png");
@@ -295,7 +295,8 @@ TEST_F(AppSettingsRoadTest, TheGeneralSwitchGreysItsRowsIsKeptAcrossLinkedAppsAn
   const auto posts = userPosts();
   ASSERT_EQ(posts.size(), before + 1);
   const auto* settings = posts.back().get("appSettings").asDictionary();
-  ASSERT_TRUE(settings) << platform::Json::serialize(platform::Value(posts.back())).value_or(std::string());
+  ASSERT_TRUE(settings)
+      << platform::Json::serialize(platform::Value(posts.back())).value_or(std::string());
   EXPECT_EQ(settings->get("notification"), platform::Value(int64_t{0}));
   const auto* tracking = settings->get("tracking").asDictionary();
   ASSERT_TRUE(tracking);
@@ -321,8 +322,8 @@ TEST_F(AppSettingsRoadTest, TheLastTrackedVitalStaysOnWithTheAlert) {
   ASSERT_TRUE(last && flip(last->trackingControlSegment, false));
   auto alert = shownAlert();
   ASSERT_TRUE(alert) << "the last vital's alert";
-  EXPECT_EQ(alertMessage(), vantaline::replacingAppNamePlaceholder(
-                                localized(Screen::lastVitalMessage)));
+  EXPECT_EQ(alertMessage(),
+            vantaline::replacingAppNamePlaceholder(localized(Screen::lastVitalMessage)));
   EXPECT_NE(alertMessage().value_or("").find("Tandry"), std::string::npos);
   picture("LastVital.png");
   auto tracking = storedTracking();

@@ -73,8 +73,8 @@ TEST_F(AppSettingsViewModelTest, ItemIdsHoldTheirStatusAndASaveWritesTheTenKeys)
   model.setStatus(false, 99);
   EXPECT_FALSE(model.status(100));
   const std::map<std::string, bool> expected{
-      {"activity", true},   {"bp", true},     {"cardiogram", true}, {"ekg", true},
-      {"musclefat", true},  {"overview", false}, {"oxygen", true},  {"sleep", true},
+      {"activity", true},    {"bp", true},        {"cardiogram", true}, {"ekg", true},
+      {"musclefat", true},   {"overview", false}, {"oxygen", true},     {"sleep", true},
       {"temperature", true}, {"weight", false}};
   EXPECT_EQ(storedTracking(), expected) << "ten keys, the unknown one gone";
   EXPECT_TRUE(stored().nightMode()) << "a save keeps the night theme";
@@ -87,8 +87,7 @@ TEST_F(AppSettingsViewModelTest, TheRowsLayoutFollowsTheItemsTag) {
   ASSERT_TRUE(nib);
   auto cell = std::dynamic_pointer_cast<AppSettingsTableCell>(
       nib->instantiateNib("AppSettingsTableCell", nullptr));
-  ASSERT_TRUE(cell && cell->notificationSegmentControl && cell->settingButton &&
-              cell->helpButton);
+  ASSERT_TRUE(cell && cell->notificationSegmentControl && cell->settingButton && cell->helpButton);
   const std::string onOff = " " + localized("def_on") + " | " + localized("def_off") + " ";
   EXPECT_EQ(cell->segmentOptions, onOff);
   struct Case {
@@ -139,7 +138,8 @@ TEST_F(AppSettingsViewModelTest, TheButtonRowsScenesOpenByIdentifier) {
       {"Profile", "WatchSettingsViewController"},
   };
   for (const auto& [storyboard, identifier] : scenes) {
-    auto screen = platform::ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
+    auto screen =
+        platform::ui::Storyboard::named(storyboard)->instantiateViewController(identifier);
     ASSERT_TRUE(screen) << identifier;
     EXPECT_EQ(screen->className(), identifier);
   }

@@ -8,6 +8,7 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/CollectionView.h"
 #include "reports/QuestionnaireAnswerCells.h"
+#include "settings/AppSettingsTableCell.h"
 
 namespace vantaline {
 
@@ -31,6 +32,9 @@ void registerProfileScreens() {
   registry.registerClass<TDGlobalMigrateDataViewController>("TDGlobalMigrateDataViewController");
   registry.registerClass<AppAndWatchSettingsViewController>("AppAndWatchSettingsViewController");
   registerAppTrackingCells();
+  registerAppSettingsTableCell();
+  registry.registerClass<WatchRemindersViewController>("WatchRemindersViewController");
+  registry.registerClass<EventsViewController>("EventsViewController");
   registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");
   registry.registerClass<AutoSleepSettingsViewController>("AutoSleepSettingsViewController");
   // The my-devices screen and the screens it opens.

@@ -1,6 +1,6 @@
-// The screens the profile tab's options open that the app shows as plain scenes for now: each is a
-// base screen of its own class (storyboard "Profile", identifier = class name) holding what the
-// profile tab hands it (the app and watch settings screen has a header of its own).
+// The screens the profile tab's options and the settings screens open that the app shows as plain
+// scenes for now: each is a base screen of its own class (storyboard "Profile" unless said,
+// identifier = class name) holding what its opener hands it.
 // registerProfileScreens() registers them, the profile tab and the account-deleted confirmation by
 // class name.
 #pragma once
@@ -21,6 +21,10 @@ namespace vantaline {
 
 class ProfileEventsListViewController : public BaseViewController {};
 class AutoSleepSettingsViewController : public BaseViewController {};
+// The watch settings' button rows open these (the watch reminders from "MyReminder", the events
+// from "Profile").
+class WatchRemindersViewController : public BaseViewController {};
+class EventsViewController : public BaseViewController {};
 
 void registerProfileScreens();
 

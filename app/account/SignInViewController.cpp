@@ -27,6 +27,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/UserDefaultsStore.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"

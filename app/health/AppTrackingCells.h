@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/ui/TableView.h"
+#include "settings/AppTrackingItem.h"
 
 namespace platform {
 class Object;
@@ -32,21 +33,6 @@ namespace vantaline {
 class CustomImageThemeButton;
 class CustomSegmentedControl;
 class DashedView;
-
-class AppTrackingItem {
- public:
-  static constexpr int64_t defaultTag = 501;
-
-  int64_t id = 0;
-  std::string key;
-  std::string title;
-  std::string description;
-  std::string image;
-  bool isStandard = false;
-  bool status = true;
-  int64_t tag = defaultTag;
-  std::string notificationKey;
-};
 
 class AppTrackingTableViewCellDelegate {
  public:

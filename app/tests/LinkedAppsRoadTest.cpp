@@ -152,8 +152,13 @@ class LinkedAppsRoadTest : public ::testing::Test {
     EXPECT_TRUE(settings) << "the app and watch settings";
     if (!settings)
       return nullptr;
+    const platform::ui::IndexPath linkedApps(
+        vantaline::AppAndWatchSettingsViewController::linkedApps, 0);
+    settings->settingsTableview->scrollToRow(linkedApps, platform::ui::TableViewScrollPosition::top,
+                                             false);
+    app().settle();
     auto cell = std::dynamic_pointer_cast<vantaline::AppHealthTrackingTableCell>(
-        settings->appSettingsTableView->cellForRow({0, 0}));
+        settings->settingsTableview->cellForRow(linkedApps));
     EXPECT_TRUE(cell && cell->appleHealthButton) << "the linked apps row";
     if (!cell || !cell->appleHealthButton)
       return nullptr;

@@ -158,6 +158,38 @@ TEST_F(MorningEveningPopUpTest, AnAcceptedSaveStoresTellsTheScreensAndUploadsThe
   EXPECT_TRUE(uploaded) << "the profile went up";
 }
 
+TEST_F(MorningEveningPopUpTest, AnEveningPastMidnightIsSavedOnceAndReopensOnTheNextDay) {
+  launch("GB");
+  open();
+  std::vector<std::string> posted;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  auto bp = center.addObserver("reloadBPData", [&](const auto&) { posted.push_back("bp"); });
+  auto overview =
+      center.addObserver("reloadOverviewData", [&](const auto&) { posted.push_back("overview"); });
+  pick(MorningEveningType::eveningStartTime, 18, 0);
+  pick(MorningEveningType::eveningEndTime, 2, 0);
+  const size_t sentBefore = standIn_->journal().size();
+  popUp_->positiveButton();
+  settleRunLoop(app(), 5);
+  center.removeObserver(bp);
+  center.removeObserver(overview);
+  EXPECT_FALSE(host_->presentedViewController());
+  EXPECT_EQ(posted, (std::vector<std::string>{"bp", "overview"}));
+  int profilePosts = 0;
+  for (size_t i = sentBefore; i < standIn_->journal().size(); ++i)
+    profilePosts +=
+        standIn_->journal()[i].method == "POST" && standIn_->journal()[i].path == "/user";
+  EXPECT_EQ(profilePosts, 1);
+
+  // Opened again: the evening ends at 02:00 of the next day.
+  open();
+  EXPECT_EQ(labels()[2], "6:00 PM");
+  EXPECT_EQ(labels()[3], "2:00 AM");
+  ASSERT_TRUE(popUp_->viewModel.eveningEndTime);
+  const auto tomorrow = vantaline::dateForTime(2, 0, platform::Date(kNow + 86400), false);
+  EXPECT_EQ(popUp_->viewModel.eveningEndTime, tomorrow);
+}
+
 TEST_F(MorningEveningPopUpTest, ADatabaseThatCannotBeOpenedShowsTheDefaultsAndKeepsThePopUp) {
   launch("GB");
   storeWindows(5, 10, 17, 23);

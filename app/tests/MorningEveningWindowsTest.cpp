@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "base/NotificationExtensions.h"
+#include "data/UserProfile.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "region/RegionSettingsManager.h"
 #include "tests/VitalDataTestSupport.h"
 #include "user/UserProfileManager.h"
 #include "vitals/bloodpressure/UserTimePref.h"
@@ -117,6 +120,70 @@ TEST_F(MorningEveningWindowsTest, SaveStoresAndPostsThenLoadPutsTheWindowsOnTheD
   const auto again = model.collectTimePreference();
   EXPECT_EQ(again.eveningStartMinutes(), 15);
   EXPECT_EQ(again.morningEndHours(), 10);
+}
+
+TEST_F(MorningEveningWindowsTest, StoredWindowsLieOnTheDayAndTheEveningEndUpToNoonOnTheNext) {
+  struct Case {
+    const char* name;
+    UserTimePref record;
+    int eveningEndHour;
+    bool eveningEndNextDay;
+  };
+  const std::vector<Case> cases = {
+      {"06:00-10:00 and 18:00-23:00", windows(6, 0, 10, 0, 18, 0, 23, 0), 23, false},
+      {"evening end 02:00", windows(6, 0, 10, 0, 18, 0, 2, 0), 2, true},
+      {"evening end 12:00", windows(6, 0, 10, 0, 13, 0, 12, 0), 12, true},
+      {"evening end 13:00", windows(6, 0, 10, 0, 11, 0, 13, 0), 13, false},
+  };
+  const auto calendar = platform::Calendar::current();
+  using C = platform::Calendar::Component;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto record = c.record;
+    ASSERT_TRUE(MorningEveningViewModel().saveTimePreferences(record));
+    MorningEveningViewModel model;
+    model.loadTimePreferences();
+    for (auto* time : {&model.morningStartTime, &model.morningEndTime, &model.eveningStartTime}) {
+      ASSERT_TRUE(*time);
+      EXPECT_TRUE(calendar.isDate(**time, model.selectedDate));
+      EXPECT_EQ(calendar.component(C::second, **time), 0);
+    }
+    ASSERT_TRUE(model.eveningEndTime);
+    EXPECT_EQ(calendar.component(C::hour, *model.eveningEndTime), c.eveningEndHour);
+    EXPECT_EQ(!calendar.isDate(*model.eveningEndTime, model.selectedDate), c.eveningEndNextDay);
+  }
+}
+
+TEST_F(MorningEveningWindowsTest, AFullOfflineUsersSaveStoresAndPostsButUploadsNothing) {
+  int uploads = 0;
+  auto installed = MorningEveningViewModel::setProfileUpload(
+      [&uploads](std::function<void(std::optional<std::string>)>) { ++uploads; });
+  auto record = windows(6, 0, 10, 0, 18, 0, 23, 0);
+  ASSERT_TRUE(MorningEveningViewModel().saveTimePreferences(record));
+  EXPECT_EQ(uploads, 1) << "a cloud user's save uploads";
+
+  RegionSettingsManager::shared().saveCountrySelection(std::string("NL"));
+  RegionSettingsManager::shared().setSelectedCountry(std::string("NL"));
+  UserProfile profile;
+  profile.setEmailAddress(kUser);
+  profile.setCountry("NL");
+  profile.setIsFullOffline(true);
+  ASSERT_TRUE(database_->write([&] { database_->add(profile, platform::db::UpdatePolicy::all); }));
+  ASSERT_TRUE(UserProfileManager::isFullOfflineUser());
+  std::vector<std::string> posted;
+  auto& center = platform::NotificationCenter::defaultCenter();
+  int token = 0;
+  for (const auto& name :
+       {notificationname::reloadBPData(), notificationname::reloadOverviewData()})
+    center.addObserver(&token, name, platform::Value(), nullptr,
+                       [&posted](const platform::Notification& n) { posted.push_back(n.name); });
+  auto offline = windows(5, 0, 9, 0, 17, 0, 22, 0);
+  ASSERT_TRUE(MorningEveningViewModel().saveTimePreferences(offline));
+  center.removeObserver(&token);
+  EXPECT_EQ(posted.size(), 2u);
+  EXPECT_EQ(uploads, 1) << "nothing uploaded for a full-offline user";
+  EXPECT_EQ(UserTimePref::fetch(kUser)->morningStartHours(), 5);
+  MorningEveningViewModel::setProfileUpload(std::move(installed));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "vitals/bloodpressure/dashboard/MorningEveningViewModel.h"
 
 #include <array>
+#include <utility>
 
 #include "base/NotificationExtensions.h"
 #include "platform/dispatch/Clock.h"
@@ -144,8 +145,9 @@ HourMinute MorningEveningViewModel::storedTime(const UserTimePref& preference,
   return vantaline::storedTime(preference, type);
 }
 
-void MorningEveningViewModel::setProfileUpload(ProfileUpload upload) {
-  morningevening::profileUpload() = std::move(upload);
+MorningEveningViewModel::ProfileUpload MorningEveningViewModel::setProfileUpload(
+    ProfileUpload upload) {
+  return std::exchange(morningevening::profileUpload(), std::move(upload));
 }
 
 UserTimePref MorningEveningViewModel::collectTimePreference() const {

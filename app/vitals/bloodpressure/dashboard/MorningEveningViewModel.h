@@ -56,9 +56,9 @@ class MorningEveningViewModel {
   bool saveTimePreferences(UserTimePref& preference);
   // The profile upload after a save: it answers the refusal's message, or none once the upload
   // succeeded or failed without a message. Installed as the library loads; without it nothing is
-  // uploaded.
+  // uploaded. Answers the upload it replaces.
   using ProfileUpload = std::function<void(std::function<void(std::optional<std::string>)>)>;
-  static void setProfileUpload(ProfileUpload upload);
+  static ProfileUpload setProfileUpload(ProfileUpload upload);
   // A stored record's hour and minute of a time.
   static HourMinute storedTime(const UserTimePref& preference, MorningEveningType type);
   // The record Save would store: each time's hour and minute, or the default for an unset one.

@@ -117,6 +117,8 @@ void DayMedicationViewController::viewDidLoad() {
   dayHistoryTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   view()->addSubview(dayHistoryTableView);
   timePickerView->delegate = std::weak_ptr<CustomTimeSelectionViewDelegate>(self);
+  timePickerView->delegateToHideSelectionView =
+      std::weak_ptr<CustomHideTimeSelectionViewDelegate>(self);
   if (daymedication::isReachable()) {
     reloadViews(true);
     return;
@@ -321,7 +323,12 @@ void DayMedicationViewController::markDose(const platform::Dictionary& dose,
       });
 }
 
-void DayMedicationViewController::timePicked(platform::Date time) {
+void DayMedicationViewController::hideTimeSelection(bool isTimeSelected) {
+  if (!isTimeSelected)
+    timeSelected(timePickerView->time());
+}
+
+void DayMedicationViewController::timeSelected(platform::Date time) {
   startLoadingIndicator();
   std::weak_ptr<DayMedicationViewController> weak =
       std::static_pointer_cast<DayMedicationViewController>(shared_from_this());
@@ -331,7 +338,6 @@ void DayMedicationViewController::timePicked(platform::Date time) {
         if (auto screen = weak.lock())
           screen->handleAnswer(answer, asked);
       });
-  CustomMessageOverlayViewController::dismissCurrent();
 }
 
 void DayMedicationViewController::positiveButtonActionInView(CustomAlertView&) {

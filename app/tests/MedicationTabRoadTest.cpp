@@ -60,6 +60,7 @@
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -587,6 +588,58 @@ TEST_F(MedicationTabRoadTest, TheDayScreenTakesChangesWithinTheLastSevenDaysOnly
     }
     if (appTopScreen() == day)
       day->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
+}
+
+// The day screen's time taken: Cancel sends nothing; Set without a turn of the wheel takes the
+// time the wheel was preset to (now's hour and minute on the day shown), Set after a turn the
+// wheel's time.
+TEST_F(MedicationTabRoadTest, TheDayScreensSetTakesTheTimeOnTheWheelTurnedOrNot) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Clock::now());
+  struct Case {
+    int daysAgo;
+    std::optional<int> turnedToHour;  // none: Set on the preset wheel
+    int takenHour;
+  };
+  for (const Case& c : {Case{1, std::nullopt, 10}, Case{2, 8, 8}}) {
+    SCOPED_TRACE(c.daysAgo);
+    const platform::Date day =
+        *calendar.dateByAdding(platform::Calendar::Component::day, -c.daysAgo, today);
+    screen->openDayMedication(day);
+    settleRunLoop(app(), 2);
+    auto shown = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+    ASSERT_TRUE(shown);
+    auto first = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
+        shown->dayHistoryTableView->cellForRow({0, 0}));
+    ASSERT_TRUE(first);
+    auto& picker = *shown->timePickerView;
+    standIn_->clearJournal();
+    ASSERT_TRUE(app().tap(first->medicationConsumedButton));
+    settleRunLoop(app(), 1);
+    ASSERT_TRUE(app().tap(picker.cancelButton));
+    settleRunLoop(app(), 2);
+    EXPECT_TRUE(posts(kTrackPath).empty()) << "Cancel takes nothing";
+
+    ASSERT_TRUE(app().tap(first->medicationConsumedButton));
+    settleRunLoop(app(), 1);
+    if (c.turnedToHour) {
+      picker.timePicker->setDate(*calendar.dateBySettingHour(*c.turnedToHour, 0, 0, today));
+      picker.timePicker->sendActions(platform::ui::ControlEvent::valueChanged);
+    }
+    ASSERT_TRUE(app().tap(picker.setButton));
+    settleRunLoop(app(), 2);
+    auto sent = trackRecords();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["status"], Value("consumed"));
+    EXPECT_EQ(sent[0]["consumedTime"],
+              Value(vantaline::milliseconds(*calendar.dateBySettingHour(c.takenHour, 0, 0, day))));
+    EXPECT_FALSE(vantaline::CustomMessageOverlay::shared().viewController) << "the wheel closed";
+    shown->navigationController()->popViewController(false);
     settleRunLoop(app(), 1);
   }
 }

@@ -9,6 +9,7 @@
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationViewController.h"
+#include "medication/SmartCapDevice.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -54,13 +55,17 @@ void MyMedicationsViewModel::deleteMedication(
     const UserMedication& medication,
     std::function<void(const platform::Dictionary&)> completion) {
   const std::string id = medication.id();
+  const std::string cap = medication.smartCapId();
   MedicationCloudServices::shared()->sendMedicationDetails(
       platform::Array{platform::Value(deletionRecord(medication))},
-      [id, completion = std::move(completion)](const platform::Dictionary& answer) {
+      [id, cap, completion = std::move(completion)](const platform::Dictionary& answer) {
         const platform::Value success = answer.get("success");
-        // The reminders filed for the medication: "reminder_<id>_" and what follows.
-        if (success.isBool() && success.boolValue())
+        if (success.isBool() && success.boolValue()) {
+          // The reminders filed for the medication: "reminder_<id>_" and what follows.
           WQNotifications::shared().removePendingNotifications("reminder_" + id + "_");
+          if (!cap.empty())
+            SmartCapDevice::releaseFromMedicine(cap);
+        }
         if (completion)
           completion(answer);
       });

@@ -38,8 +38,8 @@ class MyMedicationsViewModel {
   std::vector<UserMedication> medications;
   // The medication's upload form with "deleteFlag" "1" and "endDate" the end of today.
   static platform::Dictionary deletionRecord(const UserMedication& medication);
-  // Sends it; an accepted answer removes the medication's pending reminders. The completion runs
-  // on the main queue with the answer.
+  // Sends it; an accepted answer removes the medication's pending reminders and takes its smart
+  // cap off it. The completion runs on the main queue with the answer.
   static void deleteMedication(const UserMedication& medication,
                                std::function<void(const platform::Dictionary&)> completion);
 };

@@ -29,6 +29,7 @@
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
+#include "medication/SmartCapDevice.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -776,6 +777,53 @@ TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToThe
   for (const auto& id : pendingIdentifiers())
     EXPECT_EQ(id.find("reminder_" + twiceDaily().id() + "_"), std::string::npos) << id;
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsEmpty")));
+}
+
+// A medication with a smart cap: a refused deletion keeps the cap on it; an accepted one takes
+// the cap off (kept, inactive and to be sent again).
+TEST_F(MedicationTabRoadTest, DeletingAMedicationTakesItsSmartCapOffIt) {
+  launchSignedIn(false);
+  vantaline::SmartCapDevice cap = vantaline::SmartCapDevice::fromPairingDictionary(
+      Dictionary{{"deviceLocalName", Value("capwell-0001")}, {"uuid", Value("ab12-cd34")}});
+  cap.setIsSynced(true);
+  ASSERT_TRUE(vantaline::SmartCapDevice::save(cap));
+  auto medication = twiceDaily();
+  medication.setSmartCapId("ab12-cd34");
+  storeRecord(medication);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto& page = *screen->myMedicationsView;
+  auto deleteRow = [&] {
+    auto row = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+        page.tableView->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(app().tap(row->deleteButton));
+    settleRunLoop(app(), 1);
+    auto alert = alertShown();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(app().tap(alert->positiveButton));
+    settleRunLoop(app(), 3);
+  };
+  auto stored = [] { return vantaline::SmartCapDevice::capWithUuid("ab12-cd34"); };
+
+  standIn_->addFault("/sync/usermedication",
+                     sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  deleteRow();
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(page.medications.size(), 1u) << "refused";
+  ASSERT_TRUE(stored());
+  EXPECT_EQ(stored()->isActive(), 1);
+  EXPECT_TRUE(stored()->isSynced());
+
+  deleteRow();
+  EXPECT_TRUE(page.medications.empty());
+  ASSERT_TRUE(stored()) << "a cap is never deleted";
+  EXPECT_EQ(stored()->isActive(), 0);
+  EXPECT_FALSE(stored()->isSynced());
+  EXPECT_EQ(stored()->deviceLocalName(), "capwell-0001");
 }
 
 TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsStored) {

@@ -29,19 +29,19 @@ namespace vantaline {
 
 namespace mymedications {
 
-bool isMedicineListConfigured() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  if (settings && settings->appConfiguration)
-    return !settings->appConfiguration->medicineListName.empty();
-  return !RegionAppConfiguration(platform::Dictionary()).medicineListName.empty();
-}
-
 std::shared_ptr<BaseViewController> topBaseScreen() {
   return std::dynamic_pointer_cast<BaseViewController>(
       topViewController(keyWindowRootViewController()));
 }
 
 }  // namespace mymedications
+
+bool MyMedicationsViewModel::isMedicineSearchEnabled() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (settings && settings->appConfiguration)
+    return !settings->appConfiguration->medicineListName.empty();
+  return !RegionAppConfiguration(platform::Dictionary()).medicineListName.empty();
+}
 
 platform::Dictionary MyMedicationsViewModel::deletionRecord(const UserMedication& medication) {
   platform::Dictionary record = medication.toDictionary();
@@ -110,7 +110,7 @@ void MyMedicationsView::reloadMedications() {
   }
   tableView->setHidden(empty);
   if (empty) {
-    const bool search = mymedications::isMedicineListConfigured();
+    const bool search = MyMedicationsViewModel::isMedicineSearchEnabled();
     addMedicationView->setHidden(!search);
     addMedicationPlaceholderView->setHidden(search);
     addMedicationPlaceholderView->isFromMyDayView = false;

@@ -36,6 +36,8 @@ class MyMedicationsViewModel {
  public:
   double smartCapLabelHeight = 48;
   std::vector<UserMedication> medications;
+  // Whether the region has a medicine list to search (no region settings: the default list).
+  static bool isMedicineSearchEnabled();
   // The medication's upload form with "deleteFlag" "1" and "endDate" the end of today.
   static platform::Dictionary deletionRecord(const UserMedication& medication);
   // Sends it; an accepted answer removes the medication's pending reminders and takes its smart

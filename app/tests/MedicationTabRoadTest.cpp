@@ -29,6 +29,7 @@
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
+#include "medication/SearchMedicationViewController.h"
 #include "medication/SmartCapDevice.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
@@ -52,6 +53,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TableView.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -130,7 +132,7 @@ class MedicationTabRoadTest : public ::testing::Test {
 
   // A signed-in cloud user of the US with the medication stored, started and settled; the
   // medication entry in the side menu when asked.
-  void launchSignedIn(bool medicationInSideMenu, bool cloud = true) {
+  void launchSignedIn(bool medicationInSideMenu, bool cloud = true, bool withMedication = true) {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
     markUserSignedIn(kEmail);
     markTutorialsSeen();
@@ -147,7 +149,8 @@ class MedicationTabRoadTest : public ::testing::Test {
     profile.setIsSynced(true);
     storeRecord(profile);
     auto medication = twiceDaily();
-    storeRecord(medication);
+    if (withMedication)
+      storeRecord(medication);
     vantaline::launchApplication();
     settleRunLoop(app());
     if (medicationInSideMenu)
@@ -777,6 +780,65 @@ TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToThe
   for (const auto& id : pendingIdentifiers())
     EXPECT_EQ(id.find("reminder_" + twiceDaily().id() + "_"), std::string::npos) << id;
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsEmpty")));
+}
+
+// Without medications my day shows its placeholder (opened from my day); my medications shows
+// the medicine search where the region has a medicine list, whose box opens the search screen,
+// and elsewhere the placeholder, whose button opens the add screen with the name to type.
+TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrThePlaceholder) {
+  launchSignedIn(false, true, false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto& myDay = *screen->myDayView;
+  EXPECT_TRUE(myDay.viewModel.medicineList.empty());
+  EXPECT_FALSE(myDay.addMedicationPlaceholderView->isHidden());
+  EXPECT_TRUE(myDay.addMedicationPlaceholderView->isFromMyDayView);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayPlaceholder")));
+
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  const auto listed = regions.selectedRegionSettings();
+  ASSERT_TRUE(listed);
+  auto unlisted = std::make_shared<vantaline::RegionSettings>(*listed);
+  unlisted->appConfiguration =
+      vantaline::RegionAppConfiguration(Dictionary{{"MEDICINES_LIST", Value(std::string())}});
+  auto& page = *screen->myMedicationsView;
+  struct Case {
+    std::shared_ptr<const vantaline::RegionSettings> region;
+    bool search;
+  };
+  for (const Case& c : {Case{listed, true}, Case{unlisted, false}}) {
+    SCOPED_TRACE(c.search ? "medicine list" : "no medicine list");
+    regions.setSelectedRegionSettings(c.region);
+    ASSERT_TRUE(app().tap(screen->segment->buttons[0]));
+    ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+    settleRunLoop(app(), 1);
+    EXPECT_TRUE(page.tableView->isHidden());
+    EXPECT_EQ(page.addMedicationView->isHidden(), !c.search);
+    EXPECT_EQ(page.addMedicationPlaceholderView->isHidden(), c.search);
+    EXPECT_FALSE(page.addMedicationPlaceholderView->isFromMyDayView);
+    if (c.search) {
+      EXPECT_EQ(page.addMedicationView->searchMedicationLabel->text(),
+                localized("search_medication_label"));
+      EXPECT_DOUBLE_EQ(page.addMedicationView->searchButton->frame().origin.x, 19);
+      EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsSearch")));
+      ASSERT_TRUE(app().tap(page.addMedicationView->searchButton));
+      settleRunLoop(app(), 1);
+      EXPECT_TRUE(
+          std::dynamic_pointer_cast<vantaline::SearchMedicationViewController>(appTopScreen()));
+    } else {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholder")));
+      ASSERT_TRUE(app().tap(page.addMedicationPlaceholderView->addMedicationButton));
+      settleRunLoop(app(), 1);
+      auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+      ASSERT_TRUE(editor);
+      EXPECT_TRUE(editor->medicineNameShouldEnable);
+      EXPECT_EQ(editor->viewType, vantaline::AddMedicationViewType::addMedication);
+    }
+    ASSERT_NE(appTopScreen(), screen);
+    appTopScreen()->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
+  regions.setSelectedRegionSettings(listed);
 }
 
 // A medication with a smart cap: a refused deletion keeps the cap on it; an accepted one takes

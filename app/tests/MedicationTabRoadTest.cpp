@@ -82,8 +82,10 @@ constexpr const char* kTrackPath = "/v2/sync/new-medication-track";
 
 class MedicationTabRoadTest : public ::testing::Test {
  protected:
+  // The phone unless a test names another device profile.
+  std::string deviceProfile = "phone";
   void SetUp() override {
-    harness_.emplace();
+    harness_.emplace(deviceProfile);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     // Ten in the morning: both of the day's reminder times still lie ahead.
     const platform::Calendar calendar = platform::Calendar::current();
@@ -898,6 +900,55 @@ TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsS
   auto& page = *screen->myMedicationsView;
   EXPECT_TRUE(page.tableView->isHidden());
   EXPECT_FALSE(page.addMedicationView->isHidden());
+}
+
+// On a tablet the my-medications list, its medicine search and its placeholder keep to a centred
+// column 67 % of the screen wide: (768 - 0.67 x 768) / 2 = 126.72 a side.
+class MedicationTabTabletRoadTest : public MedicationTabRoadTest {
+ protected:
+  void SetUp() override {
+    deviceProfile = "tablet";
+    MedicationTabRoadTest::SetUp();
+  }
+};
+
+TEST_F(MedicationTabTabletRoadTest, MyMedicationsKeepToTheCentredColumn) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto& page = *screen->myMedicationsView;
+  ASSERT_FALSE(page.tableView->isHidden());
+  constexpr double kMargin = (768 - 0.67 * 768) / 2;
+  EXPECT_NEAR(page.tableView->frame().origin.x, kMargin, 1e-9);
+  EXPECT_NEAR(page.tableView->frame().size.width, 768 - 2 * kMargin, 1e-9);
+
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write(
+        [&] { (*database)->remove((*database)->objects<vantaline::UserMedication>()); }));
+  }
+  page.reloadMedications();
+  page.layoutIfNeeded();
+  ASSERT_FALSE(page.addMedicationView->isHidden());
+  page.addMedicationView->layoutIfNeeded();
+  EXPECT_NEAR(page.addMedicationView->searchButton->frame().origin.x, kMargin, 1e-9);
+
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  const auto listed = regions.selectedRegionSettings();
+  auto unlisted = std::make_shared<vantaline::RegionSettings>(*listed);
+  unlisted->appConfiguration =
+      vantaline::RegionAppConfiguration(Dictionary{{"MEDICINES_LIST", Value(std::string())}});
+  regions.setSelectedRegionSettings(unlisted);
+  page.reloadMedications();
+  ASSERT_FALSE(page.addMedicationPlaceholderView->isHidden());
+  page.addMedicationPlaceholderView->layoutIfNeeded();
+  EXPECT_NEAR(page.addMedicationPlaceholderView->addMedicationButton->frame().origin.x, kMargin,
+              1e-9);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholderTablet")));
+  regions.setSelectedRegionSettings(listed);
 }
 
 }  // namespace medicationroad

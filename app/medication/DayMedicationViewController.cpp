@@ -8,6 +8,7 @@
 #include "medication/DayMedicationHistoryTableViewCell.h"
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
+#include "medication/MedicationTableCells.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -106,13 +107,9 @@ void DayMedicationViewController::viewDidLoad() {
   dayHistoryTableView = std::make_shared<platform::ui::TableView>();
   dayHistoryTableView->rowHeight = 112;
   dayHistoryTableView->accessibilityIdentifier = "dayMedicationList";
-  dayHistoryTableView->registerCell(DayMedicationHistoryTableViewCell::reuseIdentifier, [] {
-    auto nib =
-        platform::ui::Storyboard::nibNamed(DayMedicationHistoryTableViewCell::reuseIdentifier);
-    return nib ? std::dynamic_pointer_cast<platform::ui::TableViewCell>(nib->instantiateNib(
-                     DayMedicationHistoryTableViewCell::reuseIdentifier, nullptr))
-               : nullptr;
-  });
+  dayHistoryTableView->registerCell(
+      DayMedicationHistoryTableViewCell::reuseIdentifier,
+      nibCellFactory(DayMedicationHistoryTableViewCell::reuseIdentifier));
   dayHistoryTableView->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   dayHistoryTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   view()->addSubview(dayHistoryTableView);

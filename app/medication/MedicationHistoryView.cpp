@@ -1,9 +1,9 @@
 #include "medication/MedicationHistoryView.h"
 
 #include "medication/MedicationHistoryCalendarView.h"
+#include "medication/MedicationTableCells.h"
 #include "medication/MyMedicationsCells.h"
 #include "platform/ui/Label.h"
-#include "platform/ui/Storyboard.h"
 #include "ui/Localization.h"
 
 namespace vantaline {
@@ -26,13 +26,9 @@ MedicationHistoryView::MedicationHistoryView(platform::ui::Rect frame)
 void MedicationHistoryView::registerCells() {
   medicationTableView->registerCell(MyMedicationsTableCell::reuseIdentifier,
                                     [] { return std::make_shared<MyMedicationsTableCell>(); });
-  medicationTableView->registerCell(DiscontinuedMedicationTableViewCell::reuseIdentifier, [] {
-    auto nib =
-        platform::ui::Storyboard::nibNamed(DiscontinuedMedicationTableViewCell::reuseIdentifier);
-    return nib ? std::dynamic_pointer_cast<platform::ui::TableViewCell>(nib->instantiateNib(
-                     DiscontinuedMedicationTableViewCell::reuseIdentifier, nullptr))
-               : nullptr;
-  });
+  medicationTableView->registerCell(
+      DiscontinuedMedicationTableViewCell::reuseIdentifier,
+      nibCellFactory(DiscontinuedMedicationTableViewCell::reuseIdentifier));
   medicationTableView->registerHeaderFooter(
       kHeaderIdentifier, [] { return std::make_shared<MedicationHistoryHeaderView>(); });
 }
@@ -91,8 +87,9 @@ std::shared_ptr<platform::ui::View> MedicationHistoryView::viewForHeaderInSectio
       table.dequeueReusableHeaderFooterView(kHeaderIdentifier));
   if (!header)
     return nullptr;
-  header->headerLabel->setText(localized(section == 0 ? "medication_history_current_medication"
-                                                      : "medication_history_discontinued_medication"));
+  header->headerLabel->setText(localized(section == 0
+                                             ? "medication_history_current_medication"
+                                             : "medication_history_discontinued_medication"));
   return header;
 }
 

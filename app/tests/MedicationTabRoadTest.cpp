@@ -451,7 +451,7 @@ TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
 
 // A dose button offline tells so and sends nothing; with an intake still waiting for upload it
 // asks first (alert 101) and its OK sends the waiting one, not the tapped change; a skip without
-// intake sends the start of today as its first time.
+// intake sends the start of today as its first time and leaves the dose offering only its taking.
 TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaitingForUpload) {
   launchSignedIn(false);
   auto screen = openMedicationTab();
@@ -517,6 +517,13 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   EXPECT_EQ(sent[0]["freqIndex"], Value(int64_t{2}));
   EXPECT_EQ(sent[0]["originalConsumedTime"],
             Value(vantaline::milliseconds(calendar.startOfDay(platform::Clock::now()))));
+  // The skipped dose stands for the day and offers only its taking.
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->medicineModel.status, "skipped");
+  EXPECT_FALSE(shown[0]->medicationConsumedButton->isHidden());
+  EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
+  EXPECT_TRUE(shown[0]->medicationUnConsumedButton->isHidden());
 }
 
 // The day screen: the next-day button is off on today only; status buttons for today and the 7

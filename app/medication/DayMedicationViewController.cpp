@@ -8,6 +8,7 @@
 #include "medication/DayMedicationHistoryTableViewCell.h"
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
+#include "medication/MedicationTableCells.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -106,17 +107,15 @@ void DayMedicationViewController::viewDidLoad() {
   dayHistoryTableView = std::make_shared<platform::ui::TableView>();
   dayHistoryTableView->rowHeight = 112;
   dayHistoryTableView->accessibilityIdentifier = "dayMedicationList";
-  dayHistoryTableView->registerCell(DayMedicationHistoryTableViewCell::reuseIdentifier, [] {
-    auto nib =
-        platform::ui::Storyboard::nibNamed(DayMedicationHistoryTableViewCell::reuseIdentifier);
-    return nib ? std::dynamic_pointer_cast<platform::ui::TableViewCell>(nib->instantiateNib(
-                     DayMedicationHistoryTableViewCell::reuseIdentifier, nullptr))
-               : nullptr;
-  });
+  dayHistoryTableView->registerCell(
+      DayMedicationHistoryTableViewCell::reuseIdentifier,
+      nibCellFactory(DayMedicationHistoryTableViewCell::reuseIdentifier));
   dayHistoryTableView->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
   dayHistoryTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
   view()->addSubview(dayHistoryTableView);
   timePickerView->delegate = std::weak_ptr<CustomTimeSelectionViewDelegate>(self);
+  timePickerView->delegateToHideSelectionView =
+      std::weak_ptr<CustomHideTimeSelectionViewDelegate>(self);
   if (daymedication::isReachable()) {
     reloadViews(true);
     return;
@@ -321,7 +320,12 @@ void DayMedicationViewController::markDose(const platform::Dictionary& dose,
       });
 }
 
-void DayMedicationViewController::timePicked(platform::Date time) {
+void DayMedicationViewController::hideTimeSelection(bool isTimeSelected) {
+  if (!isTimeSelected)
+    timeSelected(timePickerView->time());
+}
+
+void DayMedicationViewController::timeSelected(platform::Date time) {
   startLoadingIndicator();
   std::weak_ptr<DayMedicationViewController> weak =
       std::static_pointer_cast<DayMedicationViewController>(shared_from_this());
@@ -331,7 +335,6 @@ void DayMedicationViewController::timePicked(platform::Date time) {
         if (auto screen = weak.lock())
           screen->handleAnswer(answer, asked);
       });
-  CustomMessageOverlayViewController::dismissCurrent();
 }
 
 void DayMedicationViewController::positiveButtonActionInView(CustomAlertView&) {

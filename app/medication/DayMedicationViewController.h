@@ -23,6 +23,7 @@ namespace vantaline {
 class DayMedicationViewController : public BaseViewController,
                                     public CustomAlertViewActionDelegate,
                                     public CustomTimeSelectionViewDelegate,
+                                    public CustomHideTimeSelectionViewDelegate,
                                     public platform::ui::TableViewDataSource,
                                     public platform::ui::TableViewDelegate {
  public:
@@ -55,7 +56,10 @@ class DayMedicationViewController : public BaseViewController,
   bool isEditableDay() const;
   // A state button of a row.
   void markDose(const platform::Dictionary& dose, MedicationReadingStatus status);
-  void timePicked(platform::Date time) override;
+  // The time taken: the wheel's, or the time it was preset to when Set closed it unmoved.
+  void timeSelected(platform::Date time) override;
+  void hideTimeSelection(bool isTimeSelected) override;
+  void cancelTimeSelection() override {}
   void positiveButtonActionInView(CustomAlertView& alert) override;
   // The answer of a change or of the upload of waiting intakes.
   void handleAnswer(const platform::Dictionary& answer,

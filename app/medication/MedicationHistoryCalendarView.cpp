@@ -262,6 +262,12 @@ MedicationHistoryHeaderView::MedicationHistoryHeaderView()
   addSubview(headerLabel);
 }
 
+void MedicationHistoryHeaderView::layoutSubviews() {
+  TableViewHeaderFooterView::layoutSubviews();
+  const auto size = bounds().size;
+  headerLabel->setFrame({16, 0, std::max(0.0, size.width - 32), size.height});
+}
+
 void registerMedicationHistoryCalendarView() {
   platform::ui::ClassRegistry::shared().registerClass<MedicationHistoryCalendarView>(
       "MedicationHistoryCalendarView");

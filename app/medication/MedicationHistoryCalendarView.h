@@ -79,6 +79,7 @@ class MedicationHistoryHeaderView : public platform::ui::TableViewHeaderFooterVi
  public:
   MedicationHistoryHeaderView();
   std::shared_ptr<platform::ui::Label> headerLabel;
+  void layoutSubviews() override;
 };
 
 void registerMedicationHistoryCalendarView();

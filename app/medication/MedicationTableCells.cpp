@@ -5,6 +5,7 @@
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
 
@@ -95,6 +96,15 @@ void AddMedicationPropertiesTableViewCell::deleteReminderButtonAction(
     platform::ui::Button& sender) {
   if (deleteReminderActionBlock)
     deleteReminderActionBlock(*this, sender);
+}
+
+platform::ui::TableView::CellFactory nibCellFactory(const std::string& nibName) {
+  return [nibName]() -> std::shared_ptr<platform::ui::TableViewCell> {
+    auto nib = platform::ui::Storyboard::nibNamed(nibName);
+    return nib ? std::dynamic_pointer_cast<platform::ui::TableViewCell>(
+                     nib->instantiateNib(nibName, nullptr))
+               : nullptr;
+  };
 }
 
 void registerMedicationTableCells() {

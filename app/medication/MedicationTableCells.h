@@ -1,11 +1,13 @@
 // Rows of the add-medicine and add-reminder screens: MedicationNameTableViewCell (the medicine's
 // name field; its host sets the field up) and AddMedicationPropertiesTableViewCell (a property,
 // reminder-time or add-time row: its host shows the parts the row needs and sets the closures its
-// buttons call; a button without a closure does nothing).
+// buttons call; a button without a closure does nothing). nibCellFactory: a table's factory of the
+// cell the nib of that name holds.
 #pragma once
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/TableView.h"
@@ -56,5 +58,7 @@ class AddMedicationPropertiesTableViewCell : public platform::ui::SwipeTableView
 };
 
 void registerMedicationTableCells();
+
+platform::ui::TableView::CellFactory nibCellFactory(const std::string& nibName);
 
 }  // namespace vantaline

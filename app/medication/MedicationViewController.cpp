@@ -164,13 +164,41 @@ void MedicationViewController::showNoNetworkBanner(const std::string& message) {
 }
 
 void MedicationViewController::addMedication() {
+  if (MyMedicationsViewModel::isMedicineSearchEnabled())
+    openMedicineSearch();
+  else
+    openAddMedicine();
+}
+
+void MedicationViewController::openAddMedicine() {
   auto editor = platform::ui::Storyboard::named("Medication")
                     ->instantiate<AddMedicineViewController>("AddMedicineViewController");
   if (!editor || !navigationController())
     return;
   editor->viewType = AddMedicationViewType::addMedication;
+  editor->medicineNameShouldEnable = true;
   editor->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
   navigationController()->pushViewController(editor, true);
+}
+
+void MedicationViewController::openMedicineSearch() {
+  WQAnalytics::shared().trackAction("SEARCH_MEDICATION_TAP_ACTION", MyMedicationsView::kScreen, {});
+  pushMedicineSearch();
+}
+
+void MedicationViewController::pushMedicineSearch() {
+  auto search = platform::ui::Storyboard::named("Medication")
+                    ->instantiate<SearchMedicationViewController>("SearchMedicationViewController");
+  if (!search || !navigationController())
+    return;
+  stopObservingCapPairing();
+  search->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  navigationController()->pushViewController(search, true);
+}
+
+void MedicationViewController::medicationListDidChange() {
+  if (myMedicationsView)
+    myMedicationsView->reloadMedications();
 }
 
 void MedicationViewController::showUnsyncedReadingsAlert() {

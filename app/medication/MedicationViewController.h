@@ -17,6 +17,7 @@
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
+#include "medication/SearchMedicationViewController.h"
 #include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
 #include "platform/foundation/Date.h"
@@ -44,6 +45,7 @@ class MedicationViewController : public BaseViewController,
                                  public MyMedicationHistoryDelegate,
                                  public MyMedicationsViewDelegate,
                                  public AddMedicationViewDelegate,
+                                 public SearchMedicationViewControllerDelegate,
                                  public CustomAlertViewActionDelegate {
  public:
   static constexpr const char* kScreen = "MEDICATION_SCREEN";
@@ -68,7 +70,14 @@ class MedicationViewController : public BaseViewController,
 
   // --- What the pages ask ---
   void showNoNetworkBanner(const std::string& message) override;
+  // The medicine search where the region has a medicine list, else the add screen.
   void addMedication() override;
+  void openAddMedicine();
+  // Records the search's opening and pushes it.
+  void openMedicineSearch();
+  // The empty state's search box, which recorded the tap itself.
+  void searchMedicationTapped() override { pushMedicineSearch(); }
+  void medicationListDidChange() override;
   void showUnsyncedReadingsAlert() override;
   void positiveButtonActionInView(CustomAlertView& alert) override;
   // Shows the page of shownSegment; my day reloads from the cloud when shown.
@@ -91,6 +100,9 @@ class MedicationViewController : public BaseViewController,
   // The user has a cap: its pairing intro (for a new cap) goes into that navigation controller.
   void didConfirmCapwellAvailability(
       const std::shared_ptr<BaseNavigationController>& navigationController) override;
+
+ private:
+  void pushMedicineSearch();
 };
 
 }  // namespace vantaline

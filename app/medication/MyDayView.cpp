@@ -213,17 +213,6 @@ std::shared_ptr<platform::ui::TableViewCell> MyDayView::cellForRowAt(
   return cell;
 }
 
-void MyDayView::willDisplayCell(platform::ui::TableView&,
-                                platform::ui::TableViewCell& cell,
-                                platform::ui::IndexPath indexPath) {
-  cellHeightDictionary[indexPath.row] = cell.frame().size.height;
-}
-
-double MyDayView::estimatedHeightFor(int row) const {
-  auto found = cellHeightDictionary.find(row);
-  return found == cellHeightDictionary.end() ? -1 : found->second;
-}
-
 void MyDayView::updateDose(const platform::Dictionary& dose, MedicationReadingStatus status) {
   auto monitor = platform::net::NetworkReachabilityManager::create();
   auto services = MedicationCloudServices::shared();

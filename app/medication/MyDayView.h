@@ -6,7 +6,6 @@
 // Main thread only.
 #pragma once
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -49,8 +48,6 @@ class MyDayView : public platform::ui::View,
   std::shared_ptr<AddMedicationPlaceholderView> addMedicationPlaceholderView;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   MyDayViewModel viewModel;
-  // Row index → height last shown.
-  std::map<int, double> cellHeightDictionary;
   double smartCapLabelHeight = 48;
 
   // Reloads the day (cloud users only), from the cloud's intakes of today when asked.
@@ -71,10 +68,6 @@ class MyDayView : public platform::ui::View,
       platform::ui::TableView& table,
       platform::ui::IndexPath indexPath) override;
   bool canEditRowAt(platform::ui::TableView&, platform::ui::IndexPath) override { return true; }
-  void willDisplayCell(platform::ui::TableView&,
-                       platform::ui::TableViewCell& cell,
-                       platform::ui::IndexPath indexPath) override;
-  double estimatedHeightFor(int row) const;
   void layoutSubviews() override;
 
  private:

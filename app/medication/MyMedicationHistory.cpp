@@ -7,9 +7,13 @@
 namespace vantaline {
 
 MyMedicationHistory::MyMedicationHistory(platform::ui::Rect frame)
-    : View(frame), calendarView(std::make_shared<MedicationHistoryCalendarView>()) {
+    : View(frame),
+      calendarView(std::make_shared<MedicationHistoryCalendarView>()),
+      medicationView(std::make_shared<MedicationHistoryView>()) {
   setBackgroundColor(platform::graphics::Color::whiteColor());
   addSubview(calendarView);
+  medicationView->setHidden(true);
+  addSubview(medicationView);
 }
 
 void MyMedicationHistory::wire() {
@@ -42,8 +46,10 @@ void MyMedicationHistory::calendarMonthDidChange(std::optional<platform::Date>) 
   std::weak_ptr<platform::ui::View> weak = weak_from_this();
   MedicationCloudServices::shared()->downloadMedicationReadings(
       [weak](const platform::Dictionary&) {
-        if (auto page = std::static_pointer_cast<MyMedicationHistory>(weak.lock()))
+        if (auto page = std::static_pointer_cast<MyMedicationHistory>(weak.lock())) {
           page->calendarView->reloadCalendar();
+          page->medicationView->reloadMedications();
+        }
       });
 }
 
@@ -52,6 +58,7 @@ void MyMedicationHistory::layoutSubviews() {
   View::layoutSubviews();
   const auto size = bounds().size;
   calendarView->setFrame({0, 0, size.width, std::min(size.height, 380.0)});
+  medicationView->setFrame(bounds());
 }
 
 }  // namespace vantaline

@@ -1,12 +1,14 @@
 // MyMedicationHistory: the history page of the medication screen: the adherence calendar on the
-// selected day's month (today at first). A tapped day opens its day screen through the host; a
-// change of month downloads the intakes (cloud users) and redraws the calendar.
+// selected day's month (today at first), and the list of current and discontinued medications
+// (hidden; the calendar is the face shown). A tapped day opens its day screen through the host; a
+// change of month downloads the intakes (cloud users) and redraws the calendar and the list.
 #pragma once
 
 #include <memory>
 #include <optional>
 
 #include "medication/MedicationHistoryCalendarView.h"
+#include "medication/MedicationHistoryView.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/View.h"
 
@@ -24,6 +26,7 @@ class MyMedicationHistory : public platform::ui::View,
   explicit MyMedicationHistory(platform::ui::Rect frame = platform::ui::Rect());
 
   std::shared_ptr<MedicationHistoryCalendarView> calendarView;
+  std::shared_ptr<MedicationHistoryView> medicationView;
   std::optional<platform::Date> selectedDate;
   std::weak_ptr<MyMedicationHistoryDelegate> delegate;
 

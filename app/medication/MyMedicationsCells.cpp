@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "medication/MedicationPicture.h"
 #include "platform/foundation/DateFormatter.h"
@@ -115,29 +116,48 @@ void MyMedicationsTableCell::layoutSubviews() {
 AddMedicationView::AddMedicationView(platform::ui::Rect frame)
     : View(frame),
       searchMedicationLabel(medicationcells::label(15, false, "#5B6B80")),
-      searchButton(
-          medicationcells::button(localized("def_add_medication_label"), "searchMedication")) {
+      searchButton(std::make_shared<platform::ui::Button>()),
+      scanBarcodeButton(
+          medicationcells::button(localized("scan_medication_label"), "scanMedication")) {
   setBackgroundColor(platform::graphics::Color::whiteColor());
-  searchMedicationLabel->setText(localized("add_medication_name_hint"));
-  searchMedicationLabel->setNumberOfLines(0);
-  searchMedicationLabel->setTextAlignment(platform::graphics::TextAlignment::center);
-  addSubview(searchMedicationLabel);
+  searchMedicationLabel->setText(localized("search_medication_label"));
+  searchButton->accessibilityIdentifier = "searchMedication";
+  searchButton->accessibilityLabel = searchMedicationLabel->text();
+  searchButton->layer()->borderWidth = 1;
+  searchButton->layer()->borderColor = colorFromHexString("#B0BECC", 1);
+  searchButton->layer()->cornerRadius = 4;
+  searchButton->addSubview(searchMedicationLabel);
   addSubview(searchButton);
+  addSubview(scanBarcodeButton);
   searchButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside, [this](platform::ui::Control&) { searchAction(); },
+      "searchAction:");
+  scanBarcodeButton->addTarget(
       platform::ui::ControlEvent::touchUpInside,
-      [this](platform::ui::Control&) {
-        if (auto host = delegate.lock())
-          host->addMedication();
-      },
-      "searchMedication:");
+      [this](platform::ui::Control&) { scanBarcodeAction(); }, "scanBarcodeAction:");
+}
+
+void AddMedicationView::searchAction() {
+  WQAnalytics::shared().trackAction("SEARCH_MEDICATION_TAP_ACTION", "MY_MEDICAITON_SCREEN", {});
+  if (auto host = delegate.lock())
+    host->searchMedicationTapped();
+}
+
+void AddMedicationView::scanBarcodeAction() {
+  WQAnalytics::shared().trackAction("SCAN_MEDICATION_TAP_ACTION", "MY_MEDICAITON_SCREEN", {});
+}
+
+double AddMedicationView::sideSpacing() const {
+  return padHorizontalMargin(0.67, kSideSpacing);
 }
 
 void AddMedicationView::layoutSubviews() {
   View::layoutSubviews();
-  const double margin = padHorizontalMargin(0.67, 16);
+  const double margin = sideSpacing();
   const double width = std::max(0.0, bounds().size.width - 2 * margin);
-  searchMedicationLabel->setFrame({margin, 60, width, 44});
-  searchButton->setFrame({margin, 112, width, 44});
+  searchButton->setFrame({margin, 24, width, 48});
+  searchMedicationLabel->setFrame({12, 0, std::max(0.0, width - 24), 48});
+  scanBarcodeButton->setFrame({margin, 80, width, 44});
 }
 
 DiscontinuedMedicationTableViewCell::DiscontinuedMedicationTableViewCell() {

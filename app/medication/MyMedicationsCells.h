@@ -1,7 +1,8 @@
 // The rows and empty state of the my-medications page and the medication history:
 // MyMedicationsTableCellViewModel (a medication's display values), MyMedicationsTableCell (its
 // row: picture, name, dosage and doses a day, edit and delete, the smart cap's pair or sync),
-// AddMedicationView (the empty state with the medicine search, for regions with a medicine list)
+// AddMedicationView (the empty state with the medicine search, for regions with a medicine list:
+// its search box opens the search through the medication screen)
 // and DiscontinuedMedicationTableViewCell (a discontinued medication with its dates).
 #pragma once
 
@@ -62,16 +63,25 @@ class MyMedicationsTableCell : public platform::ui::SwipeTableViewCell {
 class AddMedicationViewDelegate {
  public:
   virtual ~AddMedicationViewDelegate() = default;
-  virtual void addMedication() = 0;
+  virtual void searchMedicationTapped() = 0;
 };
 
 class AddMedicationView : public platform::ui::View {
  public:
+  static constexpr double kSideSpacing = 19;
   explicit AddMedicationView(platform::ui::Rect frame = platform::ui::Rect());
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
+  // The search box (a button holding the prompt) and the barcode control beside it.
   std::shared_ptr<platform::ui::Label> searchMedicationLabel;
   std::shared_ptr<platform::ui::Button> searchButton;
+  std::shared_ptr<platform::ui::Button> scanBarcodeButton;
   std::weak_ptr<AddMedicationViewDelegate> delegate;
+  // Records the tap and asks the delegate for the medicine search.
+  void searchAction();
+  // Records the tap; nothing else.
+  void scanBarcodeAction();
+  // 19 points a side; on a tablet the sides of a centred column 67 % of the screen wide.
+  double sideSpacing() const;
   void layoutSubviews() override;
 };
 

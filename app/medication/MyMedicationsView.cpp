@@ -9,6 +9,7 @@
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationViewController.h"
+#include "medication/SmartCapDevice.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -28,19 +29,19 @@ namespace vantaline {
 
 namespace mymedications {
 
-bool isMedicineListConfigured() {
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  if (settings && settings->appConfiguration)
-    return !settings->appConfiguration->medicineListName.empty();
-  return !RegionAppConfiguration(platform::Dictionary()).medicineListName.empty();
-}
-
 std::shared_ptr<BaseViewController> topBaseScreen() {
   return std::dynamic_pointer_cast<BaseViewController>(
       topViewController(keyWindowRootViewController()));
 }
 
 }  // namespace mymedications
+
+bool MyMedicationsViewModel::isMedicineSearchEnabled() {
+  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
+  if (settings && settings->appConfiguration)
+    return !settings->appConfiguration->medicineListName.empty();
+  return !RegionAppConfiguration(platform::Dictionary()).medicineListName.empty();
+}
 
 platform::Dictionary MyMedicationsViewModel::deletionRecord(const UserMedication& medication) {
   platform::Dictionary record = medication.toDictionary();
@@ -54,13 +55,17 @@ void MyMedicationsViewModel::deleteMedication(
     const UserMedication& medication,
     std::function<void(const platform::Dictionary&)> completion) {
   const std::string id = medication.id();
+  const std::string cap = medication.smartCapId();
   MedicationCloudServices::shared()->sendMedicationDetails(
       platform::Array{platform::Value(deletionRecord(medication))},
-      [id, completion = std::move(completion)](const platform::Dictionary& answer) {
+      [id, cap, completion = std::move(completion)](const platform::Dictionary& answer) {
         const platform::Value success = answer.get("success");
-        // The reminders filed for the medication: "reminder_<id>_" and what follows.
-        if (success.isBool() && success.boolValue())
+        if (success.isBool() && success.boolValue()) {
+          // The reminders filed for the medication: "reminder_<id>_" and what follows.
           WQNotifications::shared().removePendingNotifications("reminder_" + id + "_");
+          if (!cap.empty())
+            SmartCapDevice::releaseFromMedicine(cap);
+        }
         if (completion)
           completion(answer);
       });
@@ -105,7 +110,7 @@ void MyMedicationsView::reloadMedications() {
   }
   tableView->setHidden(empty);
   if (empty) {
-    const bool search = mymedications::isMedicineListConfigured();
+    const bool search = MyMedicationsViewModel::isMedicineSearchEnabled();
     addMedicationView->setHidden(!search);
     addMedicationPlaceholderView->setHidden(search);
     addMedicationPlaceholderView->isFromMyDayView = false;

@@ -36,10 +36,12 @@ class MyMedicationsViewModel {
  public:
   double smartCapLabelHeight = 48;
   std::vector<UserMedication> medications;
+  // Whether the region has a medicine list to search (no region settings: the default list).
+  static bool isMedicineSearchEnabled();
   // The medication's upload form with "deleteFlag" "1" and "endDate" the end of today.
   static platform::Dictionary deletionRecord(const UserMedication& medication);
-  // Sends it; an accepted answer removes the medication's pending reminders. The completion runs
-  // on the main queue with the answer.
+  // Sends it; an accepted answer removes the medication's pending reminders and takes its smart
+  // cap off it. The completion runs on the main queue with the answer.
   static void deleteMedication(const UserMedication& medication,
                                std::function<void(const platform::Dictionary&)> completion);
 };

@@ -166,6 +166,19 @@ std::optional<SmartCapDevice> SmartCapDevice::capWithUuid(const std::string& uui
   return capWithUuid(uuid, *database);
 }
 
+bool SmartCapDevice::releaseFromMedicine(const std::string& uuid) {
+  auto database = smartcaprecords::userDatabase();
+  if (!database || uuid.empty())
+    return false;
+  auto stored = capWithUuid(uuid, *database);
+  if (!stored)
+    return false;
+  SmartCapDevice released(stored->detachedCopy());
+  released.setIsActive(0);
+  released.setIsSynced(false);
+  return save(std::move(released), *database);
+}
+
 bool SmartCapDevice::save(SmartCapDevice cap) {
   auto database = smartcaprecords::userDatabase();
   if (!database)

@@ -100,6 +100,9 @@ class SmartCapDevice : public platform::db::Object {
   // another nameless cap) or the write fails.
   static bool save(SmartCapDevice cap);
   static bool save(SmartCapDevice cap, platform::db::Database& database);
+  // Takes the cap of that uuid off its medicine: a copy with isActive 0, not synced, stored over
+  // it. False when no cap has the uuid or the write fails (logged).
+  static bool releaseFromMedicine(const std::string& uuid);
   // Marks the cap of that local name synced, without change notifications, when any cap is
   // unsynced; nothing otherwise.
   static void markSynced(const std::string& localName);

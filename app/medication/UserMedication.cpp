@@ -298,6 +298,13 @@ std::optional<UserMedication> UserMedication::medication(const std::string& id,
   return database.objects<UserMedication>().filter(field("id") == Value(id)).first();
 }
 
+std::vector<UserMedication> UserMedication::discontinuedMedications(bool ascending) {
+  auto database = openUserDatabase("the discontinued medications were not read");
+  if (!database)
+    return {};
+  return detached(discontinuedMedications(ascending, *database));
+}
+
 std::vector<UserMedication> UserMedication::discontinuedMedications(
     bool ascending,
     platform::db::Database& database) {

@@ -77,6 +77,7 @@ class UserMedication : public platform::db::Object {
   static std::optional<UserMedication> medication(const std::string& id,
                                                   platform::db::Database& database);
   // Ended before now (endDate set) or deleted; by startDate.
+  static std::vector<UserMedication> discontinuedMedications(bool ascending);
   static std::vector<UserMedication> discontinuedMedications(bool ascending,
                                                              platform::db::Database& database);
   // The other schedules linked to the cap (compared without regard to case).

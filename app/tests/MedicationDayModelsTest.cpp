@@ -4,7 +4,9 @@
 
 #include "base/Milliseconds.h"
 #include "medication/DayMedicationHistoryViewModel.h"
+#include "medication/MedicationHistoryCalendarView.h"
 #include "medication/MedicationHistoryCells.h"
+#include "medication/MedicationHistoryView.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationPicture.h"
 #include "medication/MedicationReading.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "ui/Localization.h"
 
 namespace apptest {
 namespace medicationdays {
@@ -259,6 +262,59 @@ TEST_F(MedicationDayModelsTest, MedicationRowsCallTheirHostsClosuresAndShowOnlyT
   EXPECT_NE(row->startDateLabel->text().find("2023"), std::string::npos)
       << row->startDateLabel->text();
   EXPECT_NE(row->endDateLabel->text().find("14"), std::string::npos) << row->endDateLabel->text();
+}
+
+// The history's list: current medications (the my-medications card) and those ended or deleted
+// (the compact card), each by start date under its header; one not started yet is in neither.
+TEST_F(MedicationDayModelsTest, TheHistoryListsCurrentAndDiscontinuedMedicationsUnderTheirHeaders) {
+  vantaline::registerMyMedicationsCells();
+  store("LATER", 1);
+  UserMedication earlier(store("EARLIER", 1).detachedCopy());
+  earlier.setStartDate(earlier.startDate() - kDay);
+  UserMedication ended(store("ENDED", 1).detachedCopy());
+  ended.setEndDate(kMondayStart);
+  UserMedication deleted(store("DELETED", 1).detachedCopy());
+  deleted.setEndDate(kMondayStart + 30 * kDay);
+  deleted.setIsDeleted(true);
+  UserMedication upcoming(store("UPCOMING", 1).detachedCopy());
+  upcoming.setStartDate(kMondayStart + 2 * kDay);
+  auto db = database();
+  ASSERT_TRUE(db->write([&] {
+    for (auto* changed : {&earlier, &ended, &deleted, &upcoming})
+      db->add(*changed, platform::db::UpdatePolicy::all);
+  }));
+
+  auto view =
+      std::make_shared<vantaline::MedicationHistoryView>(platform::ui::Rect(0, 0, 375, 600));
+  view->reloadMedications();
+  view->layoutIfNeeded();
+  auto names = [](const std::vector<UserMedication>& list) {
+    std::vector<std::string> out;
+    for (const auto& medication : list)
+      out.push_back(medication.medicineName());
+    return out;
+  };
+  EXPECT_EQ(names(view->viewModel.currentMedications),
+            (std::vector<std::string>{"EARLIER", "LATER"}));
+  EXPECT_EQ(names(view->viewModel.discontinuedMedications),
+            (std::vector<std::string>{"ENDED", "DELETED"}));
+  auto& table = *view->medicationTableView;
+  ASSERT_EQ(table.numberOfSections(), 2);
+  for (int section : {0, 1}) {
+    auto header = std::dynamic_pointer_cast<vantaline::MedicationHistoryHeaderView>(
+        table.headerViewForSection(section));
+    ASSERT_TRUE(header) << section;
+    EXPECT_EQ(header->headerLabel->text(),
+              vantaline::localized(section == 0 ? "medication_history_current_medication"
+                                                : "medication_history_discontinued_medication"));
+  }
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0})));
+  auto discontinued = std::dynamic_pointer_cast<vantaline::DiscontinuedMedicationTableViewCell>(
+      table.cellForRow({1, 0}));
+  ASSERT_TRUE(discontinued);
+  EXPECT_EQ(discontinued->titleLabel->text(), "ENDED");
+  EXPECT_FALSE(discontinued->endDateLabel->text().empty());
 }
 
 }  // namespace medicationdays

@@ -29,6 +29,8 @@
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
+#include "medication/SearchMedicationViewController.h"
+#include "medication/SmartCapDevice.h"
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -51,6 +53,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/TableView.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
@@ -60,6 +63,7 @@
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
@@ -78,8 +82,10 @@ constexpr const char* kTrackPath = "/v2/sync/new-medication-track";
 
 class MedicationTabRoadTest : public ::testing::Test {
  protected:
+  // The phone unless a test names another device profile.
+  std::string deviceProfile = "phone";
   void SetUp() override {
-    harness_.emplace();
+    harness_.emplace(deviceProfile);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
     // Ten in the morning: both of the day's reminder times still lie ahead.
     const platform::Calendar calendar = platform::Calendar::current();
@@ -128,7 +134,7 @@ class MedicationTabRoadTest : public ::testing::Test {
 
   // A signed-in cloud user of the US with the medication stored, started and settled; the
   // medication entry in the side menu when asked.
-  void launchSignedIn(bool medicationInSideMenu, bool cloud = true) {
+  void launchSignedIn(bool medicationInSideMenu, bool cloud = true, bool withMedication = true) {
     signInAtStandIn(*standIn_, kEmail, "Road#Pass-11");
     markUserSignedIn(kEmail);
     markTutorialsSeen();
@@ -145,7 +151,8 @@ class MedicationTabRoadTest : public ::testing::Test {
     profile.setIsSynced(true);
     storeRecord(profile);
     auto medication = twiceDaily();
-    storeRecord(medication);
+    if (withMedication)
+      storeRecord(medication);
     vantaline::launchApplication();
     settleRunLoop(app());
     if (medicationInSideMenu)
@@ -444,7 +451,7 @@ TEST_F(MedicationTabRoadTest, OnlyAnAcceptedUndoPutsTheDosesReminderBack) {
 
 // A dose button offline tells so and sends nothing; with an intake still waiting for upload it
 // asks first (alert 101) and its OK sends the waiting one, not the tapped change; a skip without
-// intake sends the start of today as its first time.
+// intake sends the start of today as its first time and leaves the dose offering only its taking.
 TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaitingForUpload) {
   launchSignedIn(false);
   auto screen = openMedicationTab();
@@ -510,6 +517,13 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   EXPECT_EQ(sent[0]["freqIndex"], Value(int64_t{2}));
   EXPECT_EQ(sent[0]["originalConsumedTime"],
             Value(vantaline::milliseconds(calendar.startOfDay(platform::Clock::now()))));
+  // The skipped dose stands for the day and offers only its taking.
+  shown = rows(page);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0]->medicineModel.status, "skipped");
+  EXPECT_FALSE(shown[0]->medicationConsumedButton->isHidden());
+  EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
+  EXPECT_TRUE(shown[0]->medicationUnConsumedButton->isHidden());
 }
 
 // The day screen: the next-day button is off on today only; status buttons for today and the 7
@@ -587,6 +601,58 @@ TEST_F(MedicationTabRoadTest, TheDayScreenTakesChangesWithinTheLastSevenDaysOnly
     }
     if (appTopScreen() == day)
       day->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
+}
+
+// The day screen's time taken: Cancel sends nothing; Set without a turn of the wheel takes the
+// time the wheel was preset to (now's hour and minute on the day shown), Set after a turn the
+// wheel's time.
+TEST_F(MedicationTabRoadTest, TheDayScreensSetTakesTheTimeOnTheWheelTurnedOrNot) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Clock::now());
+  struct Case {
+    int daysAgo;
+    std::optional<int> turnedToHour;  // none: Set on the preset wheel
+    int takenHour;
+  };
+  for (const Case& c : {Case{1, std::nullopt, 10}, Case{2, 8, 8}}) {
+    SCOPED_TRACE(c.daysAgo);
+    const platform::Date day =
+        *calendar.dateByAdding(platform::Calendar::Component::day, -c.daysAgo, today);
+    screen->openDayMedication(day);
+    settleRunLoop(app(), 2);
+    auto shown = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+    ASSERT_TRUE(shown);
+    auto first = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
+        shown->dayHistoryTableView->cellForRow({0, 0}));
+    ASSERT_TRUE(first);
+    auto& picker = *shown->timePickerView;
+    standIn_->clearJournal();
+    ASSERT_TRUE(app().tap(first->medicationConsumedButton));
+    settleRunLoop(app(), 1);
+    ASSERT_TRUE(app().tap(picker.cancelButton));
+    settleRunLoop(app(), 2);
+    EXPECT_TRUE(posts(kTrackPath).empty()) << "Cancel takes nothing";
+
+    ASSERT_TRUE(app().tap(first->medicationConsumedButton));
+    settleRunLoop(app(), 1);
+    if (c.turnedToHour) {
+      picker.timePicker->setDate(*calendar.dateBySettingHour(*c.turnedToHour, 0, 0, today));
+      picker.timePicker->sendActions(platform::ui::ControlEvent::valueChanged);
+    }
+    ASSERT_TRUE(app().tap(picker.setButton));
+    settleRunLoop(app(), 2);
+    auto sent = trackRecords();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0]["status"], Value("consumed"));
+    EXPECT_EQ(sent[0]["consumedTime"],
+              Value(vantaline::milliseconds(*calendar.dateBySettingHour(c.takenHour, 0, 0, day))));
+    EXPECT_FALSE(vantaline::CustomMessageOverlay::shared().viewController) << "the wheel closed";
+    shown->navigationController()->popViewController(false);
     settleRunLoop(app(), 1);
   }
 }
@@ -725,6 +791,112 @@ TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToThe
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsEmpty")));
 }
 
+// Without medications my day shows its placeholder (opened from my day); my medications shows
+// the medicine search where the region has a medicine list, whose box opens the search screen,
+// and elsewhere the placeholder, whose button opens the add screen with the name to type.
+TEST_F(MedicationTabRoadTest, WithoutMedicationsTheEmptyStatesOfferTheSearchOrThePlaceholder) {
+  launchSignedIn(false, true, false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto& myDay = *screen->myDayView;
+  EXPECT_TRUE(myDay.viewModel.medicineList.empty());
+  EXPECT_FALSE(myDay.addMedicationPlaceholderView->isHidden());
+  EXPECT_TRUE(myDay.addMedicationPlaceholderView->isFromMyDayView);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyDayPlaceholder")));
+
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  const auto listed = regions.selectedRegionSettings();
+  ASSERT_TRUE(listed);
+  auto unlisted = std::make_shared<vantaline::RegionSettings>(*listed);
+  unlisted->appConfiguration =
+      vantaline::RegionAppConfiguration(Dictionary{{"MEDICINES_LIST", Value(std::string())}});
+  auto& page = *screen->myMedicationsView;
+  struct Case {
+    std::shared_ptr<const vantaline::RegionSettings> region;
+    bool search;
+  };
+  for (const Case& c : {Case{listed, true}, Case{unlisted, false}}) {
+    SCOPED_TRACE(c.search ? "medicine list" : "no medicine list");
+    regions.setSelectedRegionSettings(c.region);
+    ASSERT_TRUE(app().tap(screen->segment->buttons[0]));
+    ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+    settleRunLoop(app(), 1);
+    EXPECT_TRUE(page.tableView->isHidden());
+    EXPECT_EQ(page.addMedicationView->isHidden(), !c.search);
+    EXPECT_EQ(page.addMedicationPlaceholderView->isHidden(), c.search);
+    EXPECT_FALSE(page.addMedicationPlaceholderView->isFromMyDayView);
+    if (c.search) {
+      EXPECT_EQ(page.addMedicationView->searchMedicationLabel->text(),
+                localized("search_medication_label"));
+      EXPECT_DOUBLE_EQ(page.addMedicationView->searchButton->frame().origin.x, 19);
+      EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsSearch")));
+      ASSERT_TRUE(app().tap(page.addMedicationView->searchButton));
+      settleRunLoop(app(), 1);
+      EXPECT_TRUE(
+          std::dynamic_pointer_cast<vantaline::SearchMedicationViewController>(appTopScreen()));
+    } else {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholder")));
+      ASSERT_TRUE(app().tap(page.addMedicationPlaceholderView->addMedicationButton));
+      settleRunLoop(app(), 1);
+      auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+      ASSERT_TRUE(editor);
+      EXPECT_TRUE(editor->medicineNameShouldEnable);
+      EXPECT_EQ(editor->viewType, vantaline::AddMedicationViewType::addMedication);
+    }
+    ASSERT_NE(appTopScreen(), screen);
+    appTopScreen()->navigationController()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
+  regions.setSelectedRegionSettings(listed);
+}
+
+// A medication with a smart cap: a refused deletion keeps the cap on it; an accepted one takes
+// the cap off (kept, inactive and to be sent again).
+TEST_F(MedicationTabRoadTest, DeletingAMedicationTakesItsSmartCapOffIt) {
+  launchSignedIn(false);
+  vantaline::SmartCapDevice cap = vantaline::SmartCapDevice::fromPairingDictionary(
+      Dictionary{{"deviceLocalName", Value("capwell-0001")}, {"uuid", Value("ab12-cd34")}});
+  cap.setIsSynced(true);
+  ASSERT_TRUE(vantaline::SmartCapDevice::save(cap));
+  auto medication = twiceDaily();
+  medication.setSmartCapId("ab12-cd34");
+  storeRecord(medication);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto& page = *screen->myMedicationsView;
+  auto deleteRow = [&] {
+    auto row = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+        page.tableView->cellForRow({0, 0}));
+    ASSERT_TRUE(row);
+    ASSERT_TRUE(app().tap(row->deleteButton));
+    settleRunLoop(app(), 1);
+    auto alert = alertShown();
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(app().tap(alert->positiveButton));
+    settleRunLoop(app(), 3);
+  };
+  auto stored = [] { return vantaline::SmartCapDevice::capWithUuid("ab12-cd34"); };
+
+  standIn_->addFault("/sync/usermedication",
+                     sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  deleteRow();
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(page.medications.size(), 1u) << "refused";
+  ASSERT_TRUE(stored());
+  EXPECT_EQ(stored()->isActive(), 1);
+  EXPECT_TRUE(stored()->isSynced());
+
+  deleteRow();
+  EXPECT_TRUE(page.medications.empty());
+  ASSERT_TRUE(stored()) << "a cap is never deleted";
+  EXPECT_EQ(stored()->isActive(), 0);
+  EXPECT_FALSE(stored()->isSynced());
+  EXPECT_EQ(stored()->deviceLocalName(), "capwell-0001");
+}
+
 TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsStored) {
   launchSignedIn(false, false);
   ASSERT_FALSE(vantaline::UserProfileManager::isCloudFeatureEnabled());
@@ -735,6 +907,55 @@ TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsS
   auto& page = *screen->myMedicationsView;
   EXPECT_TRUE(page.tableView->isHidden());
   EXPECT_FALSE(page.addMedicationView->isHidden());
+}
+
+// On a tablet the my-medications list, its medicine search and its placeholder keep to a centred
+// column 67 % of the screen wide: (768 - 0.67 x 768) / 2 = 126.72 a side.
+class MedicationTabTabletRoadTest : public MedicationTabRoadTest {
+ protected:
+  void SetUp() override {
+    deviceProfile = "tablet";
+    MedicationTabRoadTest::SetUp();
+  }
+};
+
+TEST_F(MedicationTabTabletRoadTest, MyMedicationsKeepToTheCentredColumn) {
+  launchSignedIn(false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto& page = *screen->myMedicationsView;
+  ASSERT_FALSE(page.tableView->isHidden());
+  constexpr double kMargin = (768 - 0.67 * 768) / 2;
+  EXPECT_NEAR(page.tableView->frame().origin.x, kMargin, 1e-9);
+  EXPECT_NEAR(page.tableView->frame().size.width, 768 - 2 * kMargin, 1e-9);
+
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write(
+        [&] { (*database)->remove((*database)->objects<vantaline::UserMedication>()); }));
+  }
+  page.reloadMedications();
+  page.layoutIfNeeded();
+  ASSERT_FALSE(page.addMedicationView->isHidden());
+  page.addMedicationView->layoutIfNeeded();
+  EXPECT_NEAR(page.addMedicationView->searchButton->frame().origin.x, kMargin, 1e-9);
+
+  auto& regions = vantaline::RegionSettingsManager::shared();
+  const auto listed = regions.selectedRegionSettings();
+  auto unlisted = std::make_shared<vantaline::RegionSettings>(*listed);
+  unlisted->appConfiguration =
+      vantaline::RegionAppConfiguration(Dictionary{{"MEDICINES_LIST", Value(std::string())}});
+  regions.setSelectedRegionSettings(unlisted);
+  page.reloadMedications();
+  ASSERT_FALSE(page.addMedicationPlaceholderView->isHidden());
+  page.addMedicationPlaceholderView->layoutIfNeeded();
+  EXPECT_NEAR(page.addMedicationPlaceholderView->addMedicationButton->frame().origin.x, kMargin,
+              1e-9);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholderTablet")));
+  regions.setSelectedRegionSettings(listed);
 }
 
 }  // namespace medicationroad

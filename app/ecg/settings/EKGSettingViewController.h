@@ -83,7 +83,7 @@ class EKGSettingViewController : public BaseViewController,
   void pickerView(CustomDropDownPickerView&,
                   const std::string& didChangeValue,
                   int pickerType) override;
-  void timePicked(platform::Date time) override { reminderTimeSelected(time); }
+  void timeSelected(platform::Date time) override { reminderTimeSelected(time); }
   void optionCellDidTapDropDown(EKGSettingsOptionTableViewCell& cell) override;
   void optionCell(EKGSettingsOptionTableViewCell& cell,
                   CustomSegmentedControl& didChangeSegment) override;

@@ -1,5 +1,6 @@
 #include "vitals/bloodpressure/dashboard/CustomTimeSelectionView.h"
 
+#include "analytics/WQAnalytics.h"
 #include "base/TimeFormat.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/DatePicker.h"
@@ -56,21 +57,31 @@ platform::Date CustomTimeSelectionView::time() const {
 }
 
 void CustomTimeSelectionView::setAction() {
-  auto owner = delegate.lock();
-  if (moved_ && owner) {
-    owner->timePicked(timePicker->date());
+  WQAnalytics::shared().trackAction("REMINDER_POP_UP_SET_ACTION", kScreen, {});
+  dismissShown();
+  if (moved_) {
+    if (auto owner = delegate.lock())
+      owner->timeSelected(timePicker->date());
     return;
   }
-  cancelAction();
+  if (auto owner = delegateToHideSelectionView.lock())
+    owner->hideTimeSelection(false);
 }
 
 void CustomTimeSelectionView::cancelAction() {
-  // Closed the way it was shown: as the current overlay message, or on the message overlay.
+  WQAnalytics::shared().trackAction("REMINDER_POP_UP_CANCEL_ACTION", kScreen, {});
+  dismissShown();
+  if (auto owner = delegateToHideSelectionView.lock())
+    owner->cancelTimeSelection();
+}
+
+void CustomTimeSelectionView::dismissShown() {
   if (SwiftCustomMessage::current().get() == this) {
     SwiftCustomMessage::dismissCurrent();
     return;
   }
-  if (auto overlay = CustomMessageOverlay::shared().prepareController())
+  if (auto overlay = CustomMessageOverlay::shared().viewController;
+      overlay && overlay->childView.get() == this)
     overlay->dismissMessage();
 }
 

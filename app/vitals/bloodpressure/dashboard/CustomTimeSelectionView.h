@@ -1,7 +1,9 @@
 // CustomTimeSelectionView: a time wheel with Set and Cancel buttons, shown as an overlay message.
-// Set reports the wheel's time to the delegate only when the wheel was moved since the picker
-// opened; Cancel, and Set without a move, close the overlay. The delegate is held weakly. The
-// wheel follows the user's 12- or 24-hour choice. Made with create(). Main thread only.
+// Both buttons close the overlay first. Set then tells `delegate` the wheel's time when the wheel
+// was moved since the picker opened, else tells `delegateToHideSelectionView` that it closed
+// without a move (its owner may take the time it preset); Cancel tells the same delegate it was
+// cancelled. Delegates are held weakly; an absent one is skipped. The wheel follows the user's
+// 12- or 24-hour choice. Made with create(). Main thread only.
 #pragma once
 
 #include <memory>
@@ -16,11 +18,20 @@ namespace vantaline {
 class CustomTimeSelectionViewDelegate {
  public:
   virtual ~CustomTimeSelectionViewDelegate() = default;
-  virtual void timePicked(platform::Date time) = 0;
+  virtual void timeSelected(platform::Date time) = 0;
+};
+
+class CustomHideTimeSelectionViewDelegate {
+ public:
+  virtual ~CustomHideTimeSelectionViewDelegate() = default;
+  // Set without a move of the wheel (isTimeSelected false).
+  virtual void hideTimeSelection(bool isTimeSelected) = 0;
+  virtual void cancelTimeSelection() = 0;
 };
 
 class CustomTimeSelectionView : public platform::ui::MessageView {
  public:
+  static constexpr const char* kScreen = "MEDICATION_REMINDER_POPUP_SCREEN";
   static std::shared_ptr<CustomTimeSelectionView> create();
   CustomTimeSelectionView();
 
@@ -28,13 +39,16 @@ class CustomTimeSelectionView : public platform::ui::MessageView {
   std::shared_ptr<platform::ui::Button> setButton;
   std::shared_ptr<platform::ui::Button> cancelButton;
   std::weak_ptr<CustomTimeSelectionViewDelegate> delegate;
+  std::weak_ptr<CustomHideTimeSelectionViewDelegate> delegateToHideSelectionView;
   // Which time the picker edits, for its owner.
   int tag = 0;
 
-  // The wheel's starting time.
+  // Moves the wheel to the time a question starts from; the wheel counts as not moved.
   void setTime(platform::Date time);
+  // The time on the wheel.
   platform::Date time() const;
-  bool wheelMoved() const { return moved_; }
+  // Whether the wheel was moved since the question started.
+  bool isTimeSelected() const { return moved_; }
 
   void setAction();
   void cancelAction();
@@ -42,6 +56,9 @@ class CustomTimeSelectionView : public platform::ui::MessageView {
 
  private:
   void wire();
+  // Closes the overlay the way it was shown: as the current overlay message, or on the message
+  // overlay.
+  void dismissShown();
   bool moved_ = false;
 };
 

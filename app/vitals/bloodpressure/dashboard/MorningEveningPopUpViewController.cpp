@@ -232,15 +232,13 @@ void MorningEveningPopUpViewController::openTimePicker(const std::optional<platf
   CustomMessageOverlay::show(picker, timeSelectionViewHeight);
 }
 
-void MorningEveningPopUpViewController::timePicked(platform::Date time) {
+void MorningEveningPopUpViewController::timeSelected(platform::Date time) {
   isDateSelectedFromPicker = true;
   viewModel.time(selectedTimeField) = time;
   label(selectedTimeField)->setText(morningeveningpopup::displayed(time));
   selectedTime = formattedDate(time, Utilities::localizedTimeFormat());
   currentSelectedTime = selectedTime;
   resetTime = time > platform::Clock::now();
-  if (auto overlay = CustomMessageOverlay::shared().prepareController())
-    overlay->dismissMessage();
 }
 
 UserTimePref MorningEveningPopUpViewController::collectTimePreference() const {

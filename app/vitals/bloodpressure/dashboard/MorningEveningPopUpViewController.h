@@ -69,7 +69,7 @@ class MorningEveningPopUpViewController : public BaseViewController,
   void positiveButton();
   void closeButton();
   void destructiveButton();
-  void timePicked(platform::Date time) override;
+  void timeSelected(platform::Date time) override;
 
   // The record Save would store from the chosen times (defaults for unset ones).
   UserTimePref collectTimePreference() const;

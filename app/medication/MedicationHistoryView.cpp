@@ -1,0 +1,108 @@
+#include "medication/MedicationHistoryView.h"
+
+#include "medication/MedicationHistoryCalendarView.h"
+#include "medication/MedicationTableCells.h"
+#include "medication/MyMedicationsCells.h"
+#include "platform/ui/Label.h"
+#include "ui/Localization.h"
+
+namespace vantaline {
+
+namespace medicationhistory {
+
+constexpr double kCurrentRowHeight = 100;
+constexpr double kDiscontinuedRowHeight = 96;
+
+}  // namespace medicationhistory
+
+MedicationHistoryView::MedicationHistoryView(platform::ui::Rect frame)
+    : View(frame), medicationTableView(std::make_shared<platform::ui::TableView>()) {
+  setBackgroundColor(platform::graphics::Color::whiteColor());
+  medicationTableView->accessibilityIdentifier = "medicationHistoryList";
+  addSubview(medicationTableView);
+  registerCells();
+}
+
+void MedicationHistoryView::registerCells() {
+  medicationTableView->registerCell(MyMedicationsTableCell::reuseIdentifier,
+                                    [] { return std::make_shared<MyMedicationsTableCell>(); });
+  medicationTableView->registerCell(
+      DiscontinuedMedicationTableViewCell::reuseIdentifier,
+      nibCellFactory(DiscontinuedMedicationTableViewCell::reuseIdentifier));
+  medicationTableView->registerHeaderFooter(
+      kHeaderIdentifier, [] { return std::make_shared<MedicationHistoryHeaderView>(); });
+}
+
+void MedicationHistoryView::wire() {
+  if (wired_ || weak_from_this().expired())
+    return;
+  wired_ = true;
+  auto self = std::static_pointer_cast<MedicationHistoryView>(shared_from_this());
+  medicationTableView->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
+  medicationTableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
+}
+
+void MedicationHistoryView::reloadMedications() {
+  wire();
+  viewModel.currentMedications = UserMedication::activeMedications(true);
+  viewModel.discontinuedMedications = UserMedication::discontinuedMedications(true);
+  medicationTableView->reloadData();
+}
+
+int MedicationHistoryView::numberOfRowsInSection(platform::ui::TableView&, int section) {
+  return static_cast<int>(section == 0 ? viewModel.currentMedications.size()
+                                       : viewModel.discontinuedMedications.size());
+}
+
+std::shared_ptr<platform::ui::TableViewCell> MedicationHistoryView::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath indexPath) {
+  const auto& list =
+      indexPath.section == 0 ? viewModel.currentMedications : viewModel.discontinuedMedications;
+  const size_t row = static_cast<size_t>(indexPath.row);
+  if (row >= list.size())
+    return std::make_shared<platform::ui::TableViewCell>();
+  const MyMedicationsTableCellViewModel model(list[row]);
+  if (indexPath.section == 0) {
+    if (auto cell = std::dynamic_pointer_cast<MyMedicationsTableCell>(
+            table.dequeueReusableCell(MyMedicationsTableCell::reuseIdentifier, indexPath))) {
+      cell->configure(model);
+      cell->setBackgroundColor(platform::graphics::Color::clear());
+      return cell;
+    }
+  } else if (auto cell = std::dynamic_pointer_cast<DiscontinuedMedicationTableViewCell>(
+                 table.dequeueReusableCell(DiscontinuedMedicationTableViewCell::reuseIdentifier,
+                                           indexPath))) {
+    cell->configure(model);
+    cell->setBackgroundColor(platform::graphics::Color::clear());
+    return cell;
+  }
+  return std::make_shared<platform::ui::TableViewCell>();
+}
+
+std::shared_ptr<platform::ui::View> MedicationHistoryView::viewForHeaderInSection(
+    platform::ui::TableView& table,
+    int section) {
+  auto header = std::dynamic_pointer_cast<MedicationHistoryHeaderView>(
+      table.dequeueReusableHeaderFooterView(kHeaderIdentifier));
+  if (!header)
+    return nullptr;
+  header->headerLabel->setText(localized(section == 0
+                                             ? "medication_history_current_medication"
+                                             : "medication_history_discontinued_medication"));
+  return header;
+}
+
+double MedicationHistoryView::heightForRowAt(platform::ui::TableView&,
+                                             platform::ui::IndexPath indexPath) {
+  return indexPath.section == 0 ? medicationhistory::kCurrentRowHeight
+                                : medicationhistory::kDiscontinuedRowHeight;
+}
+
+void MedicationHistoryView::layoutSubviews() {
+  wire();
+  View::layoutSubviews();
+  medicationTableView->setFrame(bounds());
+}
+
+}  // namespace vantaline

@@ -299,10 +299,9 @@ TEST_F(ActivityDashboardTilesTest, TheExtendedTileOnTheDashboardAsksForGoalAndTr
   EXPECT_EQ(form->seeYourTrendButton->frame().height(), 50);
   // Edit goal: the goals screen to edit, told to close by the dashboard.
   const auto scrolled = [&] {
-    form->scrollView->setContentOffset(
-        {0, std::max(0.0, form->scrollView->contentSize().height -
-                              form->scrollView->bounds().height())},
-        false);
+    form->scrollView->setContentOffset({0, std::max(0.0, form->scrollView->contentSize().height -
+                                                             form->scrollView->bounds().height())},
+                                       false);
     app().settle();
   };
   scrolled();

@@ -19,7 +19,8 @@ class ActivityDashboardBaseView : public platform::ui::View {
  public:
   // The form of the selected region's type; `type` stands in for the region's.
   static std::shared_ptr<ActivityDashboardBaseView> create(
-      platform::ui::Rect frame, std::optional<FeatureType> type = std::nullopt);
+      platform::ui::Rect frame,
+      std::optional<FeatureType> type = std::nullopt);
   explicit ActivityDashboardBaseView(platform::ui::Rect frame);
 
   // The form in use.

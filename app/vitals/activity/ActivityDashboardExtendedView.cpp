@@ -14,9 +14,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressView.h"
-#include "platform/ui/Window.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/Window.h"
 #include "region/AppIconsManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
@@ -53,11 +53,7 @@ bool isPad() {
 std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent,
                                               const platform::graphics::Font& font,
                                               const char* color = kInk) {
-  auto label = std::make_shared<platform::ui::Label>(Rect(0, 0, 100, 20));
-  label->setFont(font);
-  label->setTextColor(colorFromHexString(color, 1));
-  parent.addSubview(label);
-  return label;
+  return dashboardcard::addLabel(parent, font, color);
 }
 
 // A figure's card: a pale rounded panel with its icon, caption and value.
@@ -221,7 +217,8 @@ void ActivityDashboardExtendedView::updateGoalProgress() {
   if (auto away = decimalFormatted(std::to_string(dataModel.stepsAwayFromGoal()))) {
     platform::graphics::AttributedString text;
     if (dataModel.isGoalReached()) {
-      text.append(localized("activity_snapshot_goal_complete"), platform::graphics::TextAttributes(fontNamed("Lato-Bold", 16), black));
+      text.append(localized("activity_snapshot_goal_complete"),
+                  platform::graphics::TextAttributes(fontNamed("Lato-Bold", 16), black));
     } else {
       text.append(*away + " " + platform::lowercased(localized("def_daily_steps")),
                   platform::graphics::TextAttributes(fontNamed("Lato-Bold", 16), black));
@@ -394,8 +391,8 @@ ActivityDashboardExtendedView::tutorialPlacement(const std::string& key,
                              rightToLeft ? A::centerLeft : A::centerRight, 80};
   }
   if (key == "TUTORIAL_OVERLAY_SYNC")
-    return TutorialPlacement{Scroll::none, Corner::fixed, "syncButton",
-                             rightToLeft ? A::right : A::topCenter, 120, 10};
+    return TutorialPlacement{
+        Scroll::none, Corner::fixed, "syncButton", rightToLeft ? A::right : A::topCenter, 120, 10};
   return std::nullopt;
 }
 
@@ -418,14 +415,6 @@ std::shared_ptr<platform::ui::View> ActivityDashboardExtendedView::tutorialTarge
   return nullptr;
 }
 
-void ActivityDashboardExtendedView::scrollToBottom() {
-  const double content = scrollView->contentSize().height;
-  const double visible = scrollView->bounds().height();
-  if (content <= visible)
-    return;
-  scrollView->setContentOffset({0, content - visible + scrollView->contentInset.bottom}, false);
-}
-
 void ActivityDashboardExtendedView::showTutorialOverlay(const TutorialOverlayDetailItem& item) {
   TutorialOverlayView::takeAway(tutorialOverlayView);
   auto window = platform::ui::Application::shared().keyWindow();
@@ -441,7 +430,7 @@ void ActivityDashboardExtendedView::showTutorialOverlay(const TutorialOverlayDet
   if (placement->scroll == TutorialPlacement::Scroll::top)
     scrollView->setContentOffset({0, 0}, false);
   else if (placement->scroll == TutorialPlacement::Scroll::bottom)
-    scrollToBottom();
+    dashboardcard::scrollToBottom(*scrollView);
   auto target = tutorialTarget(placement->target);
   if (!target)
     return;

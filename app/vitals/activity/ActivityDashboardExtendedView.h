@@ -110,7 +110,6 @@ class ActivityDashboardExtendedView : public platform::ui::View, public Tutorial
   void updateValues();
   void updateGoalProgress();
   void updateLinkHealthAppButton();
-  void scrollToBottom();
   std::shared_ptr<platform::ui::View> tutorialTarget(const std::string& name) const;
   void layoutContent();
 

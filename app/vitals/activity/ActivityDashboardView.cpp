@@ -48,11 +48,7 @@ bool isPad() {
 std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent,
                                               const platform::graphics::Font& font,
                                               const char* color = kInk) {
-  auto label = std::make_shared<platform::ui::Label>(Rect(0, 0, 100, 20));
-  label->setFont(font);
-  label->setTextColor(colorFromHexString(color, 1));
-  parent.addSubview(label);
-  return label;
+  return dashboardcard::addLabel(parent, font, color);
 }
 
 std::shared_ptr<platform::ui::ImageView> addIcon(platform::ui::View& parent) {

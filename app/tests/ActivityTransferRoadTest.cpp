@@ -278,6 +278,22 @@ class ActivityTransferRoadTest : public ::testing::Test {
     runUntil([] { return false; }, 60);
   }
 
+  // The watch paired, a week walked and the dashboard's automatic transfer run until it stored
+  // the seven days.
+  ConnectedDevice walkAWeekThroughTheDashboard() {
+    addWatch();
+    launchSignedIn();
+    const ConnectedDevice device = pairWatch();
+    EXPECT_FALSE(device.deviceLocalName().empty());
+    walkWithTheWatch();
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 5);
+    EXPECT_TRUE(runUntil([] { return days().size() == 7; }, 900))
+        << "the automatic transfer stored " << days().size() << " days";
+    runUntil([] { return false; }, 60);
+    return device;
+  }
+
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<platform::RecordingLogSink> log_;
@@ -287,17 +303,9 @@ class ActivityTransferRoadTest : public ::testing::Test {
 };
 
 TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDashboard) {
-  addWatch();
-  launchSignedIn();
-  const ConnectedDevice device = pairWatch();
-  ASSERT_FALSE(device.deviceLocalName().empty());
-  walkWithTheWatch();
   // The dashboard's automatic transfer finds the paired watch and brings its week.
-  vantaline::BaseViewController::showDashboardAsRoot();
-  settleRunLoop(app(), 5);
-  ASSERT_TRUE(runUntil([] { return days().size() == 7; }, 900))
-      << "the automatic transfer stored " << days().size() << " days";
-  runUntil([] { return false; }, 60);
+  const ConnectedDevice device = walkAWeekThroughTheDashboard();
+  ASSERT_FALSE(device.deviceLocalName().empty());
 
   auto stored = days();
   ASSERT_EQ(stored.size(), 7u) << "the watch's week";
@@ -436,15 +444,8 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
   };
   useActivityType("EXTENDED");
-  addWatch();
-  launchSignedIn();
-  const ConnectedDevice device = pairWatch();
-  ASSERT_FALSE(device.deviceLocalName().empty());
-  walkWithTheWatch();
-  vantaline::BaseViewController::showDashboardAsRoot();
-  settleRunLoop(app(), 5);
-  ASSERT_TRUE(runUntil([] { return days().size() == 7; }, 900)) << days().size() << " days";
-  runUntil([] { return false; }, 60);
+  ASSERT_FALSE(walkAWeekThroughTheDashboard().deviceLocalName().empty());
+  ASSERT_EQ(days().size(), 7u);
   vantaline::UserGoals goals;
   goals.setEmailAddress(kEmail);
   goals.setSteps(10000);

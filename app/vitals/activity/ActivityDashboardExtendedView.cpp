@@ -41,20 +41,9 @@ namespace activityextended {
 
 using platform::ui::Rect;
 
-constexpr const char* kInk = "#0A1F44";
 constexpr const char* kBlack = "#000000";
 constexpr const char* kDistance = "#64C2F9";
 constexpr double kCardHeight = 120;
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
-std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent,
-                                              const platform::graphics::Font& font,
-                                              const char* color = kInk) {
-  return dashboardcard::addLabel(parent, font, color);
-}
 
 // A figure's card: a pale rounded panel with its icon, caption and value.
 std::shared_ptr<platform::ui::View> addCard(platform::ui::View& parent,
@@ -68,9 +57,9 @@ std::shared_ptr<platform::ui::View> addCard(platform::ui::View& parent,
   icon = std::make_shared<platform::ui::ImageView>(Rect(0, 0, 28, 28));
   icon->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   card->addSubview(icon);
-  caption = addLabel(*card, WQFonts::latoRegular(14), kBlack);
+  caption = dashboardcard::addLabel(*card, WQFonts::latoRegular(14), kBlack);
   caption->setNumberOfLines(2);
-  value = addLabel(*card, fontNamed("Lato-Bold", 36));
+  value = dashboardcard::addLabel(*card, fontNamed("Lato-Bold", 36));
   value->adjustsFontSizeToFitWidth = true;
   return card;
 }
@@ -107,8 +96,8 @@ ActivityDashboardExtendedView::ActivityDashboardExtendedView(platform::ui::Rect 
   scrollView->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
   addSubview(scrollView);
   auto& content = *scrollView;
-  titleLabel = ae::addLabel(content, fontNamed("Lato-Bold", 20));
-  subTitleLabel = ae::addLabel(content, WQFonts::latoRegular(14), "#5C6F84");
+  titleLabel = dashboardcard::addLabel(content, fontNamed("Lato-Bold", 20));
+  subTitleLabel = dashboardcard::addLabel(content, WQFonts::latoRegular(14), "#5C6F84");
   subTitleLabel->setNumberOfLines(0);
   appleHealthDataView = dashboardcard::addHealthStoreMark(content);
   totalStepsView = ae::addCard(content, activityStepsIcon, totalStepsLabel, stepsInSWCLabel);
@@ -249,7 +238,7 @@ bool ActivityDashboardExtendedView::needsHealthStoreLink() {
 }
 
 void ActivityDashboardExtendedView::updateLinkHealthAppButton() {
-  const bool shown = !ae::isPad() && needsHealthStoreLink();
+  const bool shown = !mainScreenIsPad() && needsHealthStoreLink();
   linkHealthAppButton->setHidden(!shown);
   bottomStackViewTrailingConstraint = shown;
   setNeedsLayout();
@@ -424,7 +413,7 @@ void ActivityDashboardExtendedView::showTutorialOverlay(const TutorialOverlayDet
   currentTutorialOverlayItem->alignment = OverlayTextAlignment::center;
   tutorialPlacedForSize_ = bounds().size;
   const auto placement = tutorialPlacement(item.name, themedviews::appearanceIsRightToLeft(),
-                                           ae::isPad(), needsHealthStoreLink());
+                                           mainScreenIsPad(), needsHealthStoreLink());
   if (!placement)
     return;
   if (placement->scroll == TutorialPlacement::Scroll::top)

@@ -28,6 +28,7 @@
 #include "ui/DashboardCard.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
 #include "vitals/activity/ActivityValues.h"
@@ -38,18 +39,7 @@ namespace activitydashboard {
 
 using platform::ui::Rect;
 
-constexpr const char* kInk = "#0A1F44";
 constexpr const char* kGrey = "#5C6F84";
-
-bool isPad() {
-  return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
-std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent,
-                                              const platform::graphics::Font& font,
-                                              const char* color = kInk) {
-  return dashboardcard::addLabel(parent, font, color);
-}
 
 std::shared_ptr<platform::ui::ImageView> addIcon(platform::ui::View& parent) {
   auto icon = std::make_shared<platform::ui::ImageView>(Rect(0, 0, 24, 24));
@@ -69,13 +59,13 @@ ActivityDashboardView::ActivityDashboardView(platform::ui::Rect frame)
       activityGraph(std::make_shared<platform::ui::ProgressRingView>()),
       deviceScreenWidth(platform::ui::Screen::main().bounds().width()) {
   setBackgroundColor(platform::graphics::Color::whiteColor());
-  titleLabel = ad::addLabel(*this, fontNamed("Lato-Bold", 18));
-  subTitleLabel = ad::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
+  titleLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 18));
+  subTitleLabel = dashboardcard::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
   appleHealthDataView = dashboardcard::addHealthStoreMark(*this);
   addSubview(activityGraph);
   // The percentage and the goal's steps stand centred in the ring.
-  goalLabel = ad::addLabel(*this, fontNamed("Lato-Regular", progressRingFontSize));
-  stepLabel = ad::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
+  goalLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Regular", progressRingFontSize));
+  stepLabel = dashboardcard::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
   for (auto* label : {goalLabel.get(), stepLabel.get()})
     label->setTextAlignment(platform::graphics::TextAlignment::center);
   goalButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(0, 0, 160, 36));
@@ -83,24 +73,24 @@ ActivityDashboardView::ActivityDashboardView(platform::ui::Rect frame)
   goalButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
   addSubview(goalButton);
   activityStepsIcon = ad::addIcon(*this);
-  stepsInSWCLabel = ad::addLabel(*this, fontNamed("Lato-Bold", 22));
+  stepsInSWCLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 22));
   viewAerobicSteps = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 100, 60));
   addSubview(viewAerobicSteps);
-  aerobicStepsLabel = ad::addLabel(*viewAerobicSteps, fontNamed("Lato-Bold", 22));
+  aerobicStepsLabel = dashboardcard::addLabel(*viewAerobicSteps, fontNamed("Lato-Bold", 22));
   aerobicHelpButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(0, 0, 24, 24));
   aerobicHelpButton->setImage(platform::ui::imageNamed("info"));
   viewAerobicSteps->addSubview(aerobicHelpButton);
   activityCaloriesIcon = ad::addIcon(*this);
-  caloriesInSWCLabel = ad::addLabel(*this, fontNamed("Lato-Bold", 22));
+  caloriesInSWCLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 22));
   activityReadingIcon = ad::addIcon(*this);
-  milesInSWCLabel = ad::addLabel(*this, fontNamed("Lato-Bold", 22));
-  milesHeadingInSWCLabel = ad::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
+  milesInSWCLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 22));
+  milesHeadingInSWCLabel = dashboardcard::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
   milesHeadingInSWCLabel->setText(localized("def_km"));
   for (const auto& [parent, key] :
        {std::pair<platform::ui::View*, const char*>{this, "overview_steps_walked"},
         {viewAerobicSteps.get(), "activity_aerobic_steps"},
         {this, "overview_calories_burned"}}) {
-    auto heading = ad::addLabel(*parent, WQFonts::latoRegular(13), ad::kGrey);
+    auto heading = dashboardcard::addLabel(*parent, WQFonts::latoRegular(13), ad::kGrey);
     heading->setText(localized(key));
     headings_.push_back(heading);
   }
@@ -122,7 +112,7 @@ double ActivityDashboardView::goalPercentage(double steps, double goalSteps) {
 }
 
 void ActivityDashboardView::setUpProgressRing(platform::ui::ProgressRingView& ring) {
-  const bool pad = ad::isPad();
+  const bool pad = mainScreenIsPad();
   ring.font = fontNamed("Lato-Regular", pad ? progressRingFontSizeIPad : progressRingFontSize);
   ring.innerRingWidth = pad ? progressRingInnerRingWidthIPad : 13.5;
   ring.outerRingWidth = pad ? progressRingOuterRingWidthIPad : 8.5;
@@ -262,13 +252,13 @@ void ActivityDashboardView::aerobicHelpBtntap() {
 void ActivityDashboardView::layoutSubviews() {
   View::layoutSubviews();
   const double w = bounds().width();
-  const double m = ad::isPad() ? std::max(16.0, w * 0.15) : 16;
+  const double m = mainScreenIsPad() ? std::max(16.0, w * 0.15) : 16;
   const double inner = std::max(0.0, w - 2 * m);
   titleLabel->setFrame(platform::ui::Rect(m, 12, inner - 30, 24));
   subTitleLabel->setFrame(platform::ui::Rect(m, 38, inner, 18));
   appleHealthDataView->setFrame(platform::ui::Rect(w - m - 18, 16, 18, 18));
   // The ring takes most of the width on a phone, less on a tablet.
-  const double side = std::min(ad::isPad() ? 300.0 : 220.0, inner);
+  const double side = std::min(mainScreenIsPad() ? 300.0 : 220.0, inner);
   const double ringTop = 68;
   activityGraph->setFrame(platform::ui::Rect((w - side) / 2, ringTop, side, side));
   const double ringInner = side - 2 * (activityGraph->innerRingWidth + 12);

@@ -36,6 +36,8 @@
 #include "screen/DataTransferDelegate.h"
 #include "settings/TutorialOverlayManager.h"
 #include "ui/CustomAlertView.h"
+#include "vitals/activity/ActivityDashboardBaseView.h"
+#include "vitals/activity/ActivityDashboardViewProtocols.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 #include "vitals/bloodpressure/afib/IrregularHeartbeatDetectedAlertView.h"
 #include "vitals/bloodpressure/dashboard/AddReadingViewController.h"
@@ -81,6 +83,8 @@ class DashboardViewController : public BaseViewController,
                                 public RepositionMeasurementDelegate,
                                 public DashboardWeightViewDelegate,
                                 public DashboardWeightExtendedViewDelegate,
+                                public ActivityDashboardViewProtocols,
+                                public ActivityDashboardExtendedViewProtocols,
                                 public IrregularHeartbeatDetectedAlertViewActionDelegate,
                                 public BloodPressureLatestReadingViewDelegate,
                                 public DashboardOxygenViewDelegate,
@@ -146,8 +150,9 @@ class DashboardViewController : public BaseViewController,
   std::shared_ptr<platform::ui::LayoutConstraint> insightViewHeight;
   std::shared_ptr<BloodPressureDashboardBaseView> bloodPressureDashboardView;
   std::shared_ptr<EKGBaseView> ekgBloodPressureView;
-  // Activity and sleep are placeholders until their content lands.
-  std::shared_ptr<platform::ui::View> activityDashboardView;
+  // The activity tile of the region's form.
+  std::shared_ptr<ActivityDashboardBaseView> activityDashboardView;
+  // Sleep is a placeholder until its content lands.
   std::shared_ptr<platform::ui::View> sleepDetailsDashboardView;
   std::shared_ptr<TemperatureDashboardView> temperatureDashboardView;
   std::shared_ptr<DashboardOxygenBaseView> dashboardOxygenView;
@@ -288,7 +293,7 @@ class DashboardViewController : public BaseViewController,
   void viewDidLayoutSubviews() override;
   bool canAutorotate();
   bool isStatusBarHidden();
-  void handleOrientationChange();
+  void handleOrientationChange() override;
   void updateContainerTopSpace();
   void resetOrientationAndReloadEkgView(const platform::Notification& notification);
   // --- End of orientation ---
@@ -317,7 +322,7 @@ class DashboardViewController : public BaseViewController,
   std::shared_ptr<DashboardTilesView> dashBoardTilesView;
   // The bar's selection (a tap or code): the tutorial overlays end, every content is hidden and
   // the tile's own comes to the front, or the placeholder of its kind for a switched-off vital
-  // and for activity and sleep (whose dashboard content is still to come); the tile's content
+  // and for sleep (whose dashboard content is still to come); the tile's content
   // reloads (the blood-pressure tile with `refresh`), its analytics are recorded (the
   // blood-pressure tile's once per visit), the insight strip, the bar buttons and the
   // orientation lock follow (every orientation on the sleep and muscle-and-fat tiles, portrait
@@ -607,7 +612,10 @@ class DashboardViewController : public BaseViewController,
   void showEKGInstructions();
   void showAddOxygen();
   void showUnderstandOxygenReadings() override;
-  void showLinkedApps();
+  void showLinkedApps() override;
+  // The activity tile's questions: the selected tile and whether tutorials may start.
+  int selectedTileIndex() const override { return currentTileIndex; }
+  bool tutorialsAllowed() const override { return shouldShowTutorials; }
   void showAutoSleepSettings();
   // Sets "visitedBPMesurmentOnboardingFlow" first.
   void showBloodPressureOnboarding(bool forDuetra);

@@ -470,7 +470,7 @@ void DashboardViewController::setUpContentViews() {
   add(bloodPressureDashboardView);
   ekgBloodPressureView = EKGBaseView::create(frame);
   add(ekgBloodPressureView);
-  activityDashboardView = std::make_shared<platform::ui::View>(frame);
+  activityDashboardView = ActivityDashboardBaseView::create(frame);
   add(activityDashboardView);
   sleepDetailsDashboardView = std::make_shared<platform::ui::View>(frame);
   add(sleepDetailsDashboardView);
@@ -497,6 +497,7 @@ void DashboardViewController::setUpContentDelegates() {
         std::dynamic_pointer_cast<RepositionMeasurementDelegate>(self);
   insightsView->insightDelegate = std::dynamic_pointer_cast<InsightViewActionDelegate>(self);
   temperatureDashboardView->setTileDelegate(self);
+  activityDashboardView->setDelegate(self);
   dashboardOxygenView->setDelegate(self);
   setUpNavigationDelegates();
   setUpReportModels();

@@ -62,7 +62,8 @@ void DashboardViewController::reloadAllTiles() {
   }
   checkReminderAndPPWAlert(false);
   bloodPressureDashboardView->reloadView(true);
-  // Activity and sleep hold placeholders until their content arrives.
+  // Sleep holds its placeholder until its content arrives.
+  reloadActivityContent();
   reloadWeightViews(false);
   if (muscleFatView)
     muscleFatView->reloadView();

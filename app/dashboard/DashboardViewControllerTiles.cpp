@@ -20,6 +20,7 @@
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ThemedViewSupport.h"
+#include "vitals/activity/ActivityDashboardExtendedView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/oxygen/DashboardOxygenView.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
@@ -120,11 +121,10 @@ void lockOrientation(platform::ui::ViewController& screen,
   screen.setNeedsUpdateOfSupportedInterfaceOrientations();
 }
 
-// Activity and sleep have no dashboard content of their own yet: their tiles show the
-// placeholder of their kind, as a switched-off vital does.
+// Sleep has no dashboard content of its own yet: its tile shows the placeholder of its kind, as
+// a switched-off vital does.
 bool showsPlaceholderOnly(int tileID) {
-  return tileID == DashboardViewController::activityTile ||
-         tileID == DashboardViewController::sleepTile;
+  return tileID == DashboardViewController::sleepTile;
 }
 
 }  // namespace dashboardtiles
@@ -217,7 +217,9 @@ void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, 
       placeholder->configure(Kind::activity);
       hideHeader();
       hideInsightUnlessStandard();
-      help = placeholder->isHidden();
+      // Only the extended form has a tutorial.
+      help = placeholder->isHidden() && std::dynamic_pointer_cast<ActivityDashboardExtendedView>(
+                                            activityDashboardView->activityView) != nullptr;
       break;
     case sleepTile:
       dt::trackAction("DASHBOARD_SLEEP_ACTION", "DASHBOARD_SLEEP");
@@ -361,13 +363,13 @@ void DashboardViewController::showActivityContent() {
 }
 
 void DashboardViewController::reloadActivityContent() {
-  // The activity tile holds its placeholder until its layouts' views arrive: nothing of a
-  // layout to reload yet.
+  if (activityDashboardView)
+    activityDashboardView->reloadView();
 }
 
 void DashboardViewController::showSleepContent() {
   vitalsView->bringSubviewToFront(sleepDetailsDashboardView.get());
-  // As for activity: the sleep tile's layouts have no view of their own yet to reload.
+  // The sleep tile's layouts have no view of their own yet to reload.
 }
 
 void DashboardViewController::reloadWeightCard(bool isManualReadingAdded) {

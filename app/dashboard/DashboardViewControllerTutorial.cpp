@@ -16,6 +16,7 @@
 #include "platform/testing/Reset.h"
 #include "ui/ShellServices.h"
 #include "ui/TopViewController.h"
+#include "vitals/activity/ActivityDashboardExtendedView.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardViewModel.h"
@@ -140,9 +141,23 @@ void DashboardViewController::showDashboardTutorial(TutorialFetchType fetchType)
     case temperatureTile:
       showTemperatureTutorial(fetchType, **database);
       return;
+    case activityTile: {
+      auto extended = activityDashboardView
+                          ? std::dynamic_pointer_cast<ActivityDashboardExtendedView>(
+                                activityDashboardView->activityView)
+                          : nullptr;
+      if (!extended || !dt::visible(activityDashboardView))
+        return;
+      auto& manager = ActivityDashboardTutorialManager::shared();
+      extended->tutorialFetchType = fetchType;
+      extended->dataModel.activitytTutorialOverlays = manager.prepareOverlays(onlyUnseen);
+      extended->getNextTutorialOverlay(false);
+      dt::trackStart(activityTile, manager, ActivityDashboardExtendedView::analyticsScreen);
+      return;
+    }
     default:
-      // The standard overview, ECG, partner cardiogram, activity, sleep and blood oxygen have
-      // no tutorial here.
+      // The standard overview, ECG, partner cardiogram, compact activity, sleep and blood oxygen
+      // have no tutorial here.
       return;
   }
 }

@@ -13,6 +13,7 @@
 #include "platform/ui/ProgressRingView.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
+#include "shell/CompositionRoot.h"
 #include "vitals/activity/ActivityDashboardView.h"
 
 namespace apptest {
@@ -44,25 +45,28 @@ TEST(ActivityDashboardViewTest, PadAndPhoneRings) {
   for (const Case& c : {Case{"tablet", 55, 20, 15}, Case{"phone", 40, 13.5, 8.5}}) {
     SCOPED_TRACE(c.device);
     platform::ui::AppHarness harness(c.device);
+    // The form reads today's day when it is made.
+    vantaline::registerApplicationClassesAndRecords();
     ActivityDashboardView tile(Rect(0, 0, 200, 200));
-    ASSERT_TRUE(tile.progressRing->font);
-    EXPECT_EQ(tile.progressRing->font->pointSize(), c.font);
-    EXPECT_EQ(tile.progressRing->innerRingWidth, c.inner);
-    EXPECT_EQ(tile.progressRing->outerRingWidth, c.outer);
-    EXPECT_EQ(tile.progressRing->minValue, 0);
-    EXPECT_EQ(tile.progressRing->maxValue, 100);
+    ASSERT_TRUE(tile.activityGraph->font);
+    EXPECT_EQ(tile.activityGraph->font->pointSize(), c.font);
+    EXPECT_EQ(tile.activityGraph->innerRingWidth, c.inner);
+    EXPECT_EQ(tile.activityGraph->outerRingWidth, c.outer);
+    EXPECT_EQ(tile.activityGraph->minValue, 0);
+    EXPECT_EQ(tile.activityGraph->maxValue, 100);
   }
 }
 
 class ActivityDashboardRingTest : public ::testing::Test {
  protected:
+  void SetUp() override { vantaline::registerApplicationClassesAndRecords(); }
   // The tile on screen, 240 points square.
   std::shared_ptr<ActivityDashboardView> show() {
     auto screen = std::make_shared<platform::ui::ViewController>();
     harness_.show(screen);
     auto tile = std::make_shared<ActivityDashboardView>(Rect(60, 100, 240, 240));
-    tile->progressRing->setFrame(Rect(20, 0, 200, 200));
-    tile->goalPercentageLabel->setFrame(Rect(0, 205, 240, 30));
+    tile->activityGraph->setFrame(Rect(20, 0, 200, 200));
+    tile->goalLabel->setFrame(Rect(0, 205, 240, 30));
     screen->view()->addSubview(tile);
     harness_.settle();
     return tile;
@@ -79,35 +83,35 @@ class ActivityDashboardRingTest : public ::testing::Test {
 TEST_F(ActivityDashboardRingTest, TwiceTheGoalFillsTheRingOnceAfterTwoSecondsAndAHundredth) {
   auto tile = show();
   tile->showGoalProgress(20000, 10000);
-  EXPECT_EQ(tile->goalPercentageLabel->text(), "100%");
-  EXPECT_EQ(tile->progressRing->value(), 0) << "the move starts a hundredth later";
+  EXPECT_EQ(tile->goalLabel->text(), "100%");
+  EXPECT_EQ(tile->activityGraph->value(), 0) << "the move starts a hundredth later";
   harness_.advance(1.01);
-  const double halfway = tile->progressRing->value();
+  const double halfway = tile->activityGraph->value();
   EXPECT_GT(halfway, 40);
   EXPECT_LT(halfway, 60);
-  EXPECT_TRUE(tile->progressRing->isAnimating());
+  EXPECT_TRUE(tile->activityGraph->isAnimating());
   drawGallery("Halfway");
   harness_.advance(1.0);
-  EXPECT_EQ(tile->progressRing->value(), 100);
-  EXPECT_FALSE(tile->progressRing->isAnimating());
-  EXPECT_EQ(tile->progressRing->valueText(), "100%");
+  EXPECT_EQ(tile->activityGraph->value(), 100);
+  EXPECT_FALSE(tile->activityGraph->isAnimating());
+  EXPECT_EQ(tile->activityGraph->valueText(), "100%");
   // The goal label's text is centred under the ring, not at the tile's left edge.
-  const auto ring = tile->progressRing->frame();
-  const auto label = tile->goalPercentageLabel->frame();
+  const auto ring = tile->activityGraph->frame();
+  const auto label = tile->goalLabel->frame();
   EXPECT_NEAR(label.midX(), ring.midX(), 1);
-  EXPECT_EQ(tile->goalPercentageLabel->textAlignment(), platform::graphics::TextAlignment::center);
+  EXPECT_EQ(tile->goalLabel->textAlignment(), platform::graphics::TextAlignment::center);
   drawGallery("Full");
 }
 
 TEST_F(ActivityDashboardRingTest, AGoalOfZeroLeavesTheRingEmpty) {
   auto tile = show();
-  tile->progressRing->setValue(30);
+  tile->activityGraph->setValue(30);
   tile->showGoalProgress(5000, 0);
-  EXPECT_EQ(tile->goalPercentageLabel->text(), "0%");
+  EXPECT_EQ(tile->goalLabel->text(), "0%");
   harness_.advance(0.01);  // the move starts
   harness_.advance(2.0);
-  EXPECT_EQ(tile->progressRing->value(), 0);
-  EXPECT_FALSE(std::isnan(tile->progressRing->value()));
+  EXPECT_EQ(tile->activityGraph->value(), 0);
+  EXPECT_FALSE(std::isnan(tile->activityGraph->value()));
   drawGallery("Empty");
 }
 

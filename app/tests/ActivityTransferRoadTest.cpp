@@ -7,7 +7,8 @@
 // day the cloud changed replaces the stored one unless that one waits for upload, and the
 // dashboard's daily overview shows today's steps (drawn to build/app/gallery/ActivityOverview.png).
 // For a user linked with the health store, the signed-in start imports the health store's days
-// (another app's) and the watch's transfer is written to the health store slice by slice.
+// (another app's) and the watch's transfer is written to the health store slice by slice. The
+// region's activity tile (extended or compact) shows the transferred day against the goal.
 // No app service is installed here.
 #include <gtest/gtest.h>
 
@@ -21,10 +22,13 @@
 #include "VelmoCommunicationLib.h"
 #include "base/ZKMUUIDs.h"
 #include "dashboard/DashboardViewController.h"
+#include "dashboard/DisabledView.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "data/DataManager.h"
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
+#include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityDelegates.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -37,6 +41,8 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -45,7 +51,11 @@
 #include "platform/health/HealthStore.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressRingView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/DailyReportManager.h"
@@ -57,7 +67,10 @@
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
+#include "ui/ProgressViews.h"
 #include "vitals/activity/Activity.h"
+#include "vitals/activity/ActivityDashboardExtendedView.h"
+#include "vitals/activity/ActivityDashboardView.h"
 #include "vitals/activity/ActivityDataManager.h"
 
 namespace apptest::activitytransferroadtest {
@@ -122,6 +135,7 @@ class ActivityTransferRoadTest : public ::testing::Test {
     platform::Log::removeSink(log_);
     platform::ui::Application::shared().setDelegate(nullptr);
     platform::TimeZone::setDefault(std::nullopt);
+    platform::Bundle::setResourceRoot({});
     standIn_.reset();
     harness_.reset();
   }
@@ -264,6 +278,22 @@ class ActivityTransferRoadTest : public ::testing::Test {
     runUntil([] { return false; }, 60);
   }
 
+  // The watch paired, a week walked and the dashboard's automatic transfer run until it stored
+  // the seven days.
+  ConnectedDevice walkAWeekThroughTheDashboard() {
+    addWatch();
+    launchSignedIn();
+    const ConnectedDevice device = pairWatch();
+    EXPECT_FALSE(device.deviceLocalName().empty());
+    walkWithTheWatch();
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 5);
+    EXPECT_TRUE(runUntil([] { return days().size() == 7; }, 900))
+        << "the automatic transfer stored " << days().size() << " days";
+    runUntil([] { return false; }, 60);
+    return device;
+  }
+
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<platform::RecordingLogSink> log_;
@@ -273,17 +303,9 @@ class ActivityTransferRoadTest : public ::testing::Test {
 };
 
 TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDashboard) {
-  addWatch();
-  launchSignedIn();
-  const ConnectedDevice device = pairWatch();
-  ASSERT_FALSE(device.deviceLocalName().empty());
-  walkWithTheWatch();
   // The dashboard's automatic transfer finds the paired watch and brings its week.
-  vantaline::BaseViewController::showDashboardAsRoot();
-  settleRunLoop(app(), 5);
-  ASSERT_TRUE(runUntil([] { return days().size() == 7; }, 900))
-      << "the automatic transfer stored " << days().size() << " days";
-  runUntil([] { return false; }, 60);
+  const ConnectedDevice device = walkAWeekThroughTheDashboard();
+  ASSERT_FALSE(device.deviceLocalName().empty());
 
   auto stored = days();
   ASSERT_EQ(stored.size(), 7u) << "the watch's week";
@@ -396,6 +418,118 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   snapshot->dashboardActivityViewModel.reloadData();
   EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);
   EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 106.0) << "today's calories";
+}
+
+// The region decides the activity tile: an EXTENDED region's dashboard shows the extended form
+// with the watch's day (no placeholder) and its trend link asks for the extended history; a
+// STANDARD region's shows the ring at the day's share of the goal, and its edit-goal button
+// opens the goals screen.
+TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
+  namespace fs = std::filesystem;
+  const auto useActivityType = [](const std::string& type) {
+    const auto folder = shippedResourcesWithRegion(
+        "activity-road",
+        [&](Dictionary& region) {
+          Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
+          display.set("DASHBOARD_FEATURE", Value(Dictionary{{"ACTIVITY", Value(type)}}));
+          region.set("DISPLAY_CONFIGURATION", Value(display));
+        },
+        {"ActivityHistory.storyboard"});
+    // The extended history's scene stands in as a plain screen of its identifier.
+    ASSERT_TRUE(platform::files::writeTextAtomically(
+        folder / "ActivityHistory.storyboard",
+        R"({"scenes": {"HistoryActivityExtendedViewController": {"class": "BaseViewController",
+            "view": {"class": "View", "frame": [0, 0, 375, 667]}}}})"));
+    platform::Bundle::setResourceRoot(folder);
+    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  };
+  useActivityType("EXTENDED");
+  ASSERT_FALSE(walkAWeekThroughTheDashboard().deviceLocalName().empty());
+  ASSERT_EQ(days().size(), 7u);
+  vantaline::UserGoals goals;
+  goals.setEmailAddress(kEmail);
+  goals.setSteps(10000);
+  storeRecord(goals);
+  vantaline::UserWatchSettings watch;
+  watch.setEmailAddress(kEmail);
+  watch.setDistanceUnit(0);
+  storeRecord(watch);
+
+  const auto selectActivityTile = [&]() -> std::shared_ptr<vantaline::DashboardViewController> {
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!navigation)
+      return nullptr;
+    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+        navigation->topViewController());
+    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView);
+    if (!dashboard || !dashboard->dashBoardTilesView)
+      return nullptr;
+    std::shared_ptr<platform::ui::View> tile;
+    for (const auto& button : dashboard->dashBoardTilesView->tiles)
+      if (button->tag() == vantaline::DashboardViewController::activityTile)
+        tile = button;
+    EXPECT_TRUE(tile) << "the watch's activity tile is offered";
+    if (!tile || !app().tap(tile))
+      return nullptr;
+    settleRunLoop(app(), 5);
+    EXPECT_EQ(dashboard->currentTileIndex, vantaline::DashboardViewController::activityTile);
+    EXPECT_TRUE(dashboard->disabledView()->isHidden()) << "no placeholder over the tile";
+    EXPECT_FALSE(dashboard->activityDashboardView->isHidden());
+    return dashboard;
+  };
+  const auto gallery = [](const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(folder / ("ActivityDashboardTile-" + name + ".png")));
+  };
+
+  // EXTENDED: the three figures of today (7,500 steps, 106 kcal) and the bar at 75 %.
+  {
+    auto dashboard = selectActivityTile();
+    ASSERT_TRUE(dashboard);
+    auto extended = std::dynamic_pointer_cast<vantaline::ActivityDashboardExtendedView>(
+        dashboard->activityDashboardView->activityView);
+    ASSERT_TRUE(extended) << "the extended form";
+    EXPECT_EQ(extended->stepsInSWCLabel->text(), "7,500");
+    EXPECT_EQ(extended->caloriesInSWCLabel->text(), "106");
+    EXPECT_NEAR(extended->progressView->progress(), 0.75, 1e-4);
+    EXPECT_EQ(extended->progressView->headerLabel->text(), "Goal: 10,000 steps");
+    gallery("Extended");
+    ASSERT_FALSE(extended->seeYourTrendButton->isHidden());
+    auto& scroll = *extended->scrollView;
+    scroll.setContentOffset(
+        {0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())}, false);
+    app().settle();
+    ASSERT_TRUE(app().tap(extended->seeYourTrendButton));
+    settleRunLoop(app(), 5);
+    EXPECT_EQ(appNavigation()->topViewController()->storyboardIdentifier(),
+              "HistoryActivityExtendedViewController");
+  }
+
+  // STANDARD: a new dashboard of the region's form; the ring at 75 %.
+  useActivityType("STANDARD");
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 5);
+  {
+    auto dashboard = selectActivityTile();
+    ASSERT_TRUE(dashboard);
+    auto compact = std::dynamic_pointer_cast<vantaline::ActivityDashboardView>(
+        dashboard->activityDashboardView->activityView);
+    ASSERT_TRUE(compact) << "the compact form";
+    runUntil([] { return false; }, 5);
+    EXPECT_EQ(compact->goalLabel->text(), "75%");
+    EXPECT_DOUBLE_EQ(compact->activityGraph->value(), 75);
+    EXPECT_EQ(compact->stepsInSWCLabel->text(), "7,500");
+    gallery("Compact");
+    ASSERT_TRUE(app().tap(compact->goalButton));
+    settleRunLoop(app(), 5);
+    ASSERT_TRUE(dashboard->navigationController());
+    auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        dashboard->navigationController()->presentedViewController());
+    ASSERT_TRUE(presented) << "the goals screen";
+    EXPECT_EQ(presented->viewControllers().front()->className(), "GoalsViewController");
+  }
 }
 
 TEST_F(ActivityTransferRoadTest, TheHealthStoresDaysComeInAndTheWatchsSlicesGoOut) {

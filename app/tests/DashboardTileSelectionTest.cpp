@@ -234,10 +234,11 @@ const std::vector<Row>& rows() {
        false,
        {"DASHBOARD_SIVARO_ACTION@DASHBOARD_SIVARO_SCREEN"},
        M::portrait},
-      // Activity and sleep show their placeholder until their content arrives.
+      // The compact activity form has no tutorial: no help button. Sleep shows its placeholder
+      // until its content arrives.
       {105,
-       0,
-       true,
+       D::activityTile,
+       false,
        "dashboard_activity_disabled",
        false,
        {"DASHBOARD_ACTIVITY_ACTION@DASHBOARD_ACTIVITY", "DASHBOARD_ACTIVITY"},

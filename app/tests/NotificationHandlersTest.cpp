@@ -186,6 +186,8 @@ TEST_F(NotificationHandlersTest, AnOpenedInsightOnTheDashboardOpensTheHistoricIn
 TEST_F(NotificationHandlersTest, AnArrivingInsightPopsUpOrReloadsTheHistoricInsights) {
   selectCountry("US");
   showHome();
+  // The dashboard's compact activity tile tells of insights as it is set up.
+  const int postedBefore = posted("insightsUpdated");
   // An answer without "readStatus" shows nothing.
   requests_->insightAnswer = Dictionary{
       {"success", Value(true)}, {"data", Value(Dictionary{{"createdDate", Value(int64_t{5000})}})}};
@@ -203,7 +205,7 @@ TEST_F(NotificationHandlersTest, AnArrivingInsightPopsUpOrReloadsTheHistoricInsi
   EXPECT_EQ(infoPopUp()->messageLabel->text(), vantaline::localized("insights_new_message"));
   EXPECT_EQ(infoPopUp()->titleTextLabel->text(), vantaline::localized("insight_label"));
   EXPECT_TRUE(flag("showInsightDashboardBanner"));
-  EXPECT_EQ(posted("insightsUpdated"), 1);
+  EXPECT_EQ(posted("insightsUpdated") - postedBefore, 1);
   EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("createDateOfNewInsight"),
             Value(platform::Date(5.0)));
 }

@@ -306,7 +306,7 @@ TEST_F(OverviewTextsTest, CardIconsArePicturesOnAndOffInEveryRegion) {
       ASSERT_TRUE(bp && activity);
       EXPECT_TRUE(bp->imageHeart->image()) << "heart";
       EXPECT_TRUE(bp->imagePulse->image()) << "pulse";
-      EXPECT_TRUE(activity->imageSteps->image()) << "steps";
+      EXPECT_TRUE(activity->imageWalk->image()) << "steps";
       EXPECT_TRUE(activity->imageCalories->image()) << "calories";
     }
 }

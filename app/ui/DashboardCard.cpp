@@ -1,5 +1,7 @@
 #include "ui/DashboardCard.h"
 
+#include "platform/ui/ScrollView.h"
+
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -61,6 +63,23 @@ std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent) {
   made->setTextColor(colorFromHexString("#0A1F44", 1));
   parent.addSubview(made);
   return made;
+}
+
+std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent,
+                                              const platform::graphics::Font& font,
+                                              const char* hexColor) {
+  auto made = addLabel(parent);
+  made->setFont(font);
+  made->setTextColor(colorFromHexString(hexColor, 1));
+  return made;
+}
+
+void scrollToBottom(platform::ui::ScrollView& scrollView) {
+  const double content = scrollView.contentSize().height;
+  const double visible = scrollView.bounds().height();
+  if (content <= visible)
+    return;
+  scrollView.setContentOffset({0, content - visible + scrollView.contentInset.bottom}, false);
 }
 
 std::shared_ptr<platform::ui::Button> addButton(platform::ui::View& parent, double fontSize) {

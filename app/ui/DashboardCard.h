@@ -39,6 +39,13 @@ void fillContainer(platform::ui::View& container, const std::shared_ptr<platform
 
 // A card's text label (navy), added to the parent.
 std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent);
+// A card's label in that font and colour ("#RRGGBB", navy unless given), added to the parent.
+std::shared_ptr<platform::ui::Label> addLabel(platform::ui::View& parent,
+                                              const platform::graphics::Font& font,
+                                              const char* hexColor = "#0A1F44");
+// Scrolls the card's scroll view to its end (the content's bottom and the bottom inset), only
+// when the content is taller than the view.
+void scrollToBottom(platform::ui::ScrollView& scrollView);
 // A card's link button (blue, bold text of `fontSize`), added to the parent.
 std::shared_ptr<platform::ui::Button> addButton(platform::ui::View& parent, double fontSize = 15);
 // The mark of a reading that came from the health store (a small red dot), added to the parent;

@@ -63,8 +63,9 @@ OverviewSleepCollectionCell::OverviewSleepCollectionCell() {
 }
 
 OverviewActivityCollectionCell::OverviewActivityCollectionCell() {
+  declareOutlet("activityTitleLabel", activityTitleLabel);
   declareOutlet("disableActivityLabel", disableActivityLabel);
-  declareOutlet("imageSteps", imageSteps);
+  declareOutlet("imageWalk", imageWalk);
   declareOutlet("imageCalories", imageCalories);
   declareOutlet("appleHealthDataView", appleHealthDataView);
   declareOutlet("stepsWalkedValueLabel", stepsWalkedValueLabel);

@@ -88,8 +88,9 @@ class OverviewActivityCollectionCell : public OverviewCardCell {
     return disableActivityLabel;
   }
 
+  std::shared_ptr<DefaultLabel> activityTitleLabel;
   std::shared_ptr<DefaultLabel> disableActivityLabel;
-  std::shared_ptr<platform::ui::ImageView> imageSteps;
+  std::shared_ptr<platform::ui::ImageView> imageWalk;
   std::shared_ptr<platform::ui::ImageView> imageCalories;
   std::shared_ptr<platform::ui::View> appleHealthDataView;
   std::shared_ptr<platform::ui::Label> stepsWalkedValueLabel;

@@ -106,9 +106,9 @@ void fillActivity(OverviewActivityCollectionCell& cell, bool disabled, const Ove
   cell.setBorderColor(disabled ? kDisabledBorder : "#A2C864");
   cell.disableActivityLabel->setHidden(!disabled);
   if (disabled)
-    cell.imageSteps->setImage(icon(asian ? "ActivityStepsUnselected" : "Exercise"));
+    cell.imageWalk->setImage(icon(asian ? "ActivityStepsUnselected" : "Exercise"));
   else
-    cell.imageSteps->setImage(icon(asian ? "ActivitySteps" : "ActivitySelected"));
+    cell.imageWalk->setImage(icon(asian ? "ActivitySteps" : "ActivitySelected"));
   cell.imageCalories->setImage(icon(disabled ? "ActivityCaloriesUnselected" : "ActivityCalories"));
   cell.appleHealthDataView->setHidden(disabled || !overview.overViewModel.isFromAppleHealth);
   cell.stepsWalkedValueLabel->setText(overview.stepsCount ? stepsText(*overview.stepsCount) : "--");

@@ -3,6 +3,7 @@
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 
 namespace vantaline {
@@ -54,6 +55,15 @@ ActivityDetailCell::ActivityDetailCell() {
   declareOutlet("stepsAwayLabel", stepsAwayLabel);
   declareOutlet("progressView", progressView);
   declareOutlet("appleHealthDataView", appleHealthDataView);
+}
+
+void ActivityDetailCell::awakeFromNib() {
+  TableViewCell::awakeFromNib();
+  if (progressView) {
+    progressView->progressTintColor = colorFromHexString("#80C029", 1);
+    progressView->trackTintColor = colorFromHexString("#EFF5FA", 0.5);
+  }
+  selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
 }
 
 MedicationDetailCell::MedicationDetailCell() {

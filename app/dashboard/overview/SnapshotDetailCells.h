@@ -48,6 +48,8 @@ class BloodPressureDetailCell : public platform::ui::TableViewCell {
 class ActivityDetailCell : public platform::ui::TableViewCell {
  public:
   ActivityDetailCell();
+  // The bar in the activity green over a pale track; the row does not light up when touched.
+  void awakeFromNib() override;
   std::shared_ptr<platform::ui::ImageView> stepsImageView;
   std::shared_ptr<platform::ui::Label> stepsWalkedLabel;
   std::shared_ptr<platform::ui::Label> stepsAwayLabel;

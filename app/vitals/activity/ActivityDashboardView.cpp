@@ -3,51 +3,291 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analytics/WQAnalytics.h"
+#include "analytics/WQNotifications.h"
+#include "base/AppLanguage.h"
+#include "data/UserGoals.h"
+#include "data/UserWatchSettings.h"
+#include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/ProgressRingView.h"
+#include "platform/ui/ProgressView.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+#include "region/AppIconsManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/DashboardCard.h"
+#include "ui/HistoryDates.h"
+#include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/activity/ActivityValues.h"
 
 namespace vantaline {
+
+namespace activitydashboard {
+
+using platform::ui::Rect;
+
+constexpr const char* kGrey = "#5C6F84";
+
+std::shared_ptr<platform::ui::ImageView> addIcon(platform::ui::View& parent) {
+  auto icon = std::make_shared<platform::ui::ImageView>(Rect(0, 0, 24, 24));
+  icon->setContentMode(platform::ui::ContentMode::scaleAspectFit);
+  parent.addSubview(icon);
+  return icon;
+}
+
+}  // namespace activitydashboard
+
+namespace ad = activitydashboard;
 
 ActivityDashboardView::ActivityDashboardView() : ActivityDashboardView(platform::ui::Rect()) {}
 
 ActivityDashboardView::ActivityDashboardView(platform::ui::Rect frame)
     : View(frame),
-      progressRing(std::make_shared<platform::ui::ProgressRingView>()),
-      goalPercentageLabel(std::make_shared<platform::ui::Label>()) {
-  progressRing->minValue = 0;
-  progressRing->maxValue = progressRingMaxValue;
-  setUpProgressRing(*progressRing);
-  addSubview(progressRing);
-  // The goal's share stands centred under the ring.
-  goalPercentageLabel->setTextAlignment(platform::graphics::TextAlignment::center);
-  addSubview(goalPercentageLabel);
+      activityGraph(std::make_shared<platform::ui::ProgressRingView>()),
+      deviceScreenWidth(platform::ui::Screen::main().bounds().width()) {
+  setBackgroundColor(platform::graphics::Color::whiteColor());
+  titleLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 18));
+  subTitleLabel = dashboardcard::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
+  appleHealthDataView = dashboardcard::addHealthStoreMark(*this);
+  addSubview(activityGraph);
+  // The percentage and the goal's steps stand centred in the ring.
+  goalLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Regular", progressRingFontSize));
+  stepLabel = dashboardcard::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
+  for (auto* label : {goalLabel.get(), stepLabel.get()})
+    label->setTextAlignment(platform::graphics::TextAlignment::center);
+  goalButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(0, 0, 160, 36));
+  goalButton->setTitleColor(colorFromHexString("#0168B5", 1));
+  goalButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  addSubview(goalButton);
+  activityStepsIcon = ad::addIcon(*this);
+  stepsInSWCLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 22));
+  viewAerobicSteps = std::make_shared<platform::ui::View>(platform::ui::Rect(0, 0, 100, 60));
+  addSubview(viewAerobicSteps);
+  aerobicStepsLabel = dashboardcard::addLabel(*viewAerobicSteps, fontNamed("Lato-Bold", 22));
+  aerobicHelpButton = std::make_shared<platform::ui::Button>(platform::ui::Rect(0, 0, 24, 24));
+  aerobicHelpButton->setImage(platform::ui::imageNamed("info"));
+  viewAerobicSteps->addSubview(aerobicHelpButton);
+  activityCaloriesIcon = ad::addIcon(*this);
+  caloriesInSWCLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 22));
+  activityReadingIcon = ad::addIcon(*this);
+  milesInSWCLabel = dashboardcard::addLabel(*this, fontNamed("Lato-Bold", 22));
+  milesHeadingInSWCLabel = dashboardcard::addLabel(*this, WQFonts::latoRegular(13), ad::kGrey);
+  milesHeadingInSWCLabel->setText(localized("def_km"));
+  for (const auto& [parent, key] :
+       {std::pair<platform::ui::View*, const char*>{this, "overview_steps_walked"},
+        {viewAerobicSteps.get(), "activity_aerobic_steps"},
+        {this, "overview_calories_burned"}}) {
+    auto heading = dashboardcard::addLabel(*parent, WQFonts::latoRegular(13), ad::kGrey);
+    heading->setText(localized(key));
+    headings_.push_back(heading);
+  }
+  configureActivityRing();
+}
+
+std::shared_ptr<ActivityDashboardView> ActivityDashboardView::create(platform::ui::Rect frame) {
+  auto view = std::make_shared<ActivityDashboardView>(frame);
+  auto weak = weakOf(*view);
+  onButtonTap(*view->goalButton, weak, &ActivityDashboardView::goalBtnTap);
+  onButtonTap(*view->aerobicHelpButton, weak, &ActivityDashboardView::aerobicHelpBtntap);
+  return view;
 }
 
 double ActivityDashboardView::goalPercentage(double steps, double goalSteps) {
-  if (!(goalSteps > 0) || std::isnan(steps))
+  if (!(goalSteps > 0) || !activityvalues::wholeNumber(steps))
     return 0;
-  return std::min(steps / goalSteps * 100, progressRingMaxValue);
+  return std::clamp(steps / goalSteps * 100, 0.0, progressRingMaxValue);
 }
 
 void ActivityDashboardView::setUpProgressRing(platform::ui::ProgressRingView& ring) {
-  const bool pad =
-      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
+  const bool pad = mainScreenIsPad();
   ring.font = fontNamed("Lato-Regular", pad ? progressRingFontSizeIPad : progressRingFontSize);
   ring.innerRingWidth = pad ? progressRingInnerRingWidthIPad : 13.5;
   ring.outerRingWidth = pad ? progressRingOuterRingWidthIPad : 8.5;
 }
 
+void ActivityDashboardView::configureActivityRing() {
+  auto& ring = *activityGraph;
+  ring.minValue = 0;
+  ring.maxValue = progressRingMaxValue;
+  ring.showsValueText = false;
+  ring.innerRingColor = colorFromHexString("#80C029", 1);
+  ring.outerRingColor = colorFromHexString("#A6AEBC", 0.2);
+  setUpProgressRing(ring);
+  auto& icons = AppIconsManager::shared();
+  activityReadingIcon->setImage(icons.image("ActivityPointer", RegionImageFolder::dashboard));
+  activityCaloriesIcon->setImage(icons.image("ActivityCalories", RegionImageFolder::dashboard));
+  activityStepsIcon->setImage(icons.image("ActivitySteps", RegionImageFolder::dashboard));
+  auto& button = *goalButton;
+  button.layer()->cornerRadius = goalButtonCornerRadius;
+  button.layer()->borderColor = colorFromHexString("#0168B5", 1);
+  button.layer()->borderWidth = 1;
+  button.setBackgroundColor(platform::graphics::Color::whiteColor());
+  button.setClipsToBounds(true);
+  button.titleLabel()->setTextAlignment(platform::graphics::TextAlignment::center);
+  button.titleLabel()->setNumberOfLines(2);
+  setNeedsLayout();
+  WQNotifications::postInsightsUpdated();
+  updateTitles();
+}
+
+void ActivityDashboardView::updateDistanceLabel() {
+  dataModel.reloadData();
+  updateGoal();
+  updateTitles();
+  const auto aerobic =
+      dataModel.aerobicSteps ? activityvalues::wholeNumber(*dataModel.aerobicSteps) : std::nullopt;
+  aerobicStepsLabel->setText(aerobic ? std::to_string(*aerobic) : "--");
+  stepsInSWCLabel->setText(activityWholeNumberText(dataModel.stepsCount));
+  caloriesInSWCLabel->setText(activityDecimalText(dataModel.calories));
+  milesInSWCLabel->setText(activityDecimalText(dataModel.distance));
+  if (auto settings = UserWatchSettings::find(UserProfileManager::currentUserEmail()))
+    milesHeadingInSWCLabel->setText(
+        localized(settings->distanceUnit() != 0 ? "def_miles" : "def_km"));
+  appleHealthDataView->setHidden(!dataModel.isFromAppleHealth);
+  setNeedsLayout();
+}
+
+void ActivityDashboardView::updateTitles() {
+  titleLabel->setText(localized("activity_your_day_today"));
+  if (dataModel.isFirstTime) {
+    subTitleLabel->setText(localized("activity_first_launch"));
+    return;
+  }
+  const platform::Date date =
+      dataModel.updatedTime ? platform::Date(static_cast<double>(*dataModel.updatedTime / 1000))
+                            : platform::Clock::now();
+  const std::string language = appLocalizedLanguage();
+  const std::string day = reformatDateString(
+      formatDate(date, platform::TimeZone::current().secondsFromGMT(date), language, false),
+      language, false, false, false, false);
+  const std::string time =
+      convertTimeString(shortTimeString(date), UserProfileManager::is24HourTime(), language);
+  subTitleLabel->setText(localized("def_dashboard_last_updated") + ": " + day + ", " + time);
+}
+
+void ActivityDashboardView::updateGoal() {
+  auto goals = UserGoals::current(UserProfileManager::currentUserEmail());
+  if (!goals) {
+    showNoGoal();
+    return;
+  }
+  userGoals = goals->steps();
+  if (*userGoals == 0) {
+    showNoGoal();
+    return;
+  }
+  goalLabel->setNumberOfLines(1);
+  goalLabel->setText("");
+  goalButton->setTitle(localized("def_edit_goal"));
+  std::string steps = localized("activity_arc_goal_steps");
+  if (auto at = steps.find("%@"); at != std::string::npos)
+    steps.replace(at, 2, std::to_string(*userGoals));
+  stepLabel->setText(steps);
+  std::weak_ptr<ActivityDashboardView> weak = weakOf(*this);
+  platform::DispatchQueue::main()->asyncAfter(goalProgressDelay, [weak] {
+    if (auto view = weak.lock())
+      view->updateRingProgress();
+  });
+}
+
+void ActivityDashboardView::showNoGoal() {
+  std::weak_ptr<platform::ui::ProgressRingView> ring = activityGraph;
+  platform::DispatchQueue::main()->asyncAfter(progressRingAnimationDelay, [ring] {
+    if (auto shown = ring.lock())
+      shown->setValue(0);
+  });
+  goalButton->setTitle(localized("weight_add_goal"));
+  goalLabel->setText(localized("dashboard_goal_label"));
+  goalLabel->setFont(fontNamed("Lato-Regular", 13));
+  goalLabel->setNumberOfLines(2);
+  stepLabel->setText("");
+}
+
+void ActivityDashboardView::updateRingProgress() {
+  DashboardActivityViewModel today;
+  showGoalProgress(today.stepsCount.value_or(0), userGoals ? static_cast<double>(*userGoals) : 0);
+}
+
 void ActivityDashboardView::showGoalProgress(double steps, double goalSteps) {
   const double percentage = goalPercentage(steps, goalSteps);
-  goalPercentageLabel->setText(std::to_string(static_cast<long long>(percentage)) + "%");
-  std::weak_ptr<platform::ui::ProgressRingView> ring = progressRing;
+  goalLabel->setFont(*activityGraph->font);
+  goalLabel->setText(std::to_string(static_cast<long long>(percentage)) + "%");
+  std::weak_ptr<platform::ui::ProgressRingView> ring = activityGraph;
   platform::DispatchQueue::main()->asyncAfter(progressRingAnimationDelay, [ring, percentage] {
     if (auto shown = ring.lock())
       shown->startProgress(percentage, progressRingAnimationDuration);
   });
+}
+
+void ActivityDashboardView::goalBtnTap() {
+  WQAnalytics::shared().trackAction("DASHBOARD_ACTIVITY_EDIT_GOAL_ACTION", analyticsScreen, {});
+  if (auto target = delegate.lock())
+    target->showEditGoal();
+}
+
+void ActivityDashboardView::aerobicHelpBtntap() {
+  WQAnalytics::shared().trackAction("DASHBOARD_ACTIVITY_HELP_ACTION", analyticsScreen, {});
+  auto alert = CustomInfoAlertView::create();
+  alert->configure(localized("activity_hint_aerobic_message"),
+                   localized("activity_hint_aerobic_title"));
+  if (auto screen = dashboardcard::owningScreen(*this);
+      screen && screen->className() == "DashboardViewController")
+    alert->popupConfig.shouldAutorotate = screen->shouldAutorotate();
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void ActivityDashboardView::layoutSubviews() {
+  View::layoutSubviews();
+  const double w = bounds().width();
+  const double m = mainScreenIsPad() ? std::max(16.0, w * 0.15) : 16;
+  const double inner = std::max(0.0, w - 2 * m);
+  titleLabel->setFrame(platform::ui::Rect(m, 12, inner - 30, 24));
+  subTitleLabel->setFrame(platform::ui::Rect(m, 38, inner, 18));
+  appleHealthDataView->setFrame(platform::ui::Rect(w - m - 18, 16, 18, 18));
+  // The ring takes most of the width on a phone, less on a tablet.
+  const double side = std::min(mainScreenIsPad() ? 300.0 : 220.0, inner);
+  const double ringTop = 68;
+  activityGraph->setFrame(platform::ui::Rect((w - side) / 2, ringTop, side, side));
+  const double ringInner = side - 2 * (activityGraph->innerRingWidth + 12);
+  goalLabel->setFrame(platform::ui::Rect((w - ringInner) / 2, ringTop + side / 2 - 34, ringInner,
+                                         goalLabel->numberOfLines() == 1 ? 52 : 40));
+  stepLabel->setFrame(
+      platform::ui::Rect((w - ringInner) / 2, ringTop + side / 2 + 20, ringInner, 18));
+  const double buttonTop = ringTop + side + 14;
+  goalButton->setFrame(platform::ui::Rect((w - 160) / 2, buttonTop, 160, 36));
+  // Two rows of two figures: steps and aerobic steps, calories and distance.
+  const double half = inner / 2;
+  const double rowTop = buttonTop + 56;
+  const auto figure = [&](platform::ui::View& box, double x, double y) {
+    box.setFrame(platform::ui::Rect(x, y, half - 8, 60));
+  };
+  activityStepsIcon->setFrame(platform::ui::Rect(m, rowTop, 24, 24));
+  stepsInSWCLabel->setFrame(platform::ui::Rect(m + 30, rowTop - 2, half - 38, 28));
+  headings_[0]->setFrame(platform::ui::Rect(m, rowTop + 30, half - 8, 18));
+  figure(*viewAerobicSteps, m + half, rowTop - 2);
+  aerobicStepsLabel->setFrame(platform::ui::Rect(0, 0, half - 40, 28));
+  aerobicHelpButton->setFrame(platform::ui::Rect(half - 36, 2, 24, 24));
+  headings_[1]->setFrame(platform::ui::Rect(0, 32, half - 8, 18));
+  const double second = rowTop + 70;
+  activityCaloriesIcon->setFrame(platform::ui::Rect(m, second, 24, 24));
+  caloriesInSWCLabel->setFrame(platform::ui::Rect(m + 30, second - 2, half - 38, 28));
+  headings_[2]->setFrame(platform::ui::Rect(m, second + 30, half - 8, 18));
+  activityReadingIcon->setFrame(platform::ui::Rect(m + half, second, 24, 24));
+  milesInSWCLabel->setFrame(platform::ui::Rect(m + half + 30, second - 2, half - 38, 28));
+  milesHeadingInSWCLabel->setFrame(platform::ui::Rect(m + half, second + 30, half - 8, 18));
 }
 
 }  // namespace vantaline

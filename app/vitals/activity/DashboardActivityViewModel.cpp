@@ -7,11 +7,14 @@
 #include "data/UserWatchSettings.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Reset.h"
 #include "region/RegionSettingsManager.h"
 #include "ui/DateHelpers.h"
+#include "ui/TextValidation.h"
 #include "user/UserProfileManager.h"
 #include "vitals/activity/ActivityDataManager.h"
 #include "vitals/activity/ActivityValues.h"
@@ -19,11 +22,6 @@
 namespace vantaline {
 
 namespace {
-
-const platform::Logger& dashboardLogger() {
-  static const platform::Logger log("Vantaline/Activity");
-  return log;
-}
 
 template <class T>
 std::optional<double> measurementOf(const std::optional<T>& measure) {
@@ -47,6 +45,23 @@ std::optional<int64_t> signedInStepGoal() {
   if (!goals)
     return std::nullopt;
   return goals->steps();
+}
+
+std::string activityWholeNumberText(const std::optional<double>& value) {
+  const auto whole = value ? activityvalues::wholeNumber(*value) : std::nullopt;
+  if (!whole)
+    return "--";
+  platform::NumberFormatter formatter;
+  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
+  formatter.setLocale(platform::Locale("en-GB"));
+  const std::string text = formatter.string(static_cast<double>(*whole));
+  return text.empty() ? "--" : text;
+}
+
+std::string activityDecimalText(const std::optional<double>& value) {
+  if (!value || !std::isfinite(*value))
+    return "--";
+  return decimalFormatted(activityvalues::doubleText(*value)).value_or("--");
 }
 
 DashboardActivityViewModel::DashboardActivityViewModel() {

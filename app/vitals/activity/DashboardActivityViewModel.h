@@ -30,6 +30,13 @@ FeatureType activityDashboardFeatureType();
 bool hasActivityReading();
 // The step goal of the signed-in user's "UserGoals" record; none without one.
 std::optional<int64_t> signedInStepGoal();
+// A figure of the activity tiles as whole steps (or calories) in "en-GB" decimal style
+// ("12,345"), the fraction dropped; "--" without a value and for one that is no finite number
+// within the 64-bit range.
+std::string activityWholeNumberText(const std::optional<double>& value);
+// A decimal figure (calories, distance) in "en-GB" decimal style, at most three fraction digits
+// ("1,234.5"); "--" without a value, for one that is not finite, or when it cannot be formatted.
+std::string activityDecimalText(const std::optional<double>& value);
 
 class DashboardActivityViewModel {
  public:

@@ -377,11 +377,7 @@ void DashboardWeightExtendedView::scrollToTop() {
 }
 
 void DashboardWeightExtendedView::scrollToBottom() {
-  const double content = scrollView->contentSize().height;
-  const double visible = scrollView->bounds().height();
-  if (content <= visible)
-    return;
-  scrollView->setContentOffset({0, content - visible + scrollView->contentInset.bottom}, false);
+  dashboardcard::scrollToBottom(*scrollView);
 }
 
 void DashboardWeightExtendedView::loadTutorialOverlays(TutorialFetchType fetchType) {

@@ -1,0 +1,397 @@
+// The dashboard's activity tile in both forms on the launched app with a signed-in user: what
+// each form shows for today's steps against the goal (reached, partly, no goal, figures that are
+// no number), the user's unit, the empty tile of a COMPRESSED region, an unopenable database, the
+// edit-goal and trend requests, and the extended form's help tour on the dashboard (seven steps
+// on their targets, a skip that marks them all). Pictures: build/app/gallery/ActivityDashboard-*.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+
+#include "ActivityTestSupport.h"
+#include "base/Milliseconds.h"
+#include "dashboard/DashboardViewController.h"
+#include "dashboard/DisabledView.h"
+#include "data/UserGoals.h"
+#include "data/UserWatchSettings.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ProgressRingView.h"
+#include "platform/ui/ProgressView.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/GoalsViewControllerDelegate.h"
+#include "settings/TutorialOverlayView.h"
+#include "tests/WeightDashboardTestSupport.h"
+#include "ui/DateHelpers.h"
+#include "ui/Localization.h"
+#include "ui/ProgressViews.h"
+#include "ui/ThemedButtons.h"
+#include "vitals/activity/ActivityDashboardBaseView.h"
+#include "vitals/activity/ActivityDashboardExtendedView.h"
+#include "vitals/activity/ActivityDashboardView.h"
+
+namespace apptest::activitydashboardtilestest {
+namespace {
+
+using namespace vantaline;
+using vantaline::testing::activityMeasure;
+
+constexpr double kNoNumber = std::numeric_limits<double>::infinity();
+
+class ActivityDashboardTilesTest : public WeightDashboardAppTest {
+ protected:
+  void TearDown() override {
+    TutorialOverlayView::dismissAll();
+    dashboard_.reset();
+    WeightDashboardAppTest::TearDown();
+  }
+  static int64_t today() { return milliseconds(startOfDay(platform::Clock::now())); }
+  static void walk(std::optional<double> steps) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("Activity"); }));
+    if (!steps)
+      return;
+    Activity day;
+    day.setStartDate(today());
+    day.setSteps(activityMeasure<ActivitySteps>(today(), *steps));
+    day.setCalories(activityMeasure<ActivityCalories>(today(), 321.7));
+    day.setDistance(activityMeasure<ActivityDistance>(today(), 8.0));
+    day.setAerobicSteps(activityMeasure<ActivityAerobicSteps>(today(), 1200));
+    day.setApp("TDM");
+    store(day);
+  }
+  static void stepGoal(std::optional<int64_t> steps) {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("UserGoals"); }));
+    if (!steps)
+      return;
+    UserGoals goals;
+    goals.setEmailAddress(UserProfileManager::currentUserEmail());
+    goals.setSteps(*steps);
+    store(goals);
+  }
+  static void watchUnit(int64_t unit) {
+    UserWatchSettings watch;
+    watch.setEmailAddress(UserProfileManager::currentUserEmail());
+    watch.setDistanceUnit(unit);
+    store(watch);
+  }
+  // The region's activity type; the extended history's storyboard stands in as a plain screen
+  // of that identifier, so that a push from the tile shows.
+  void useActivityType(const std::string& type) {
+    useRegion(
+        [&](platform::Dictionary& c) {
+          setDisplay(c, "DASHBOARD_FEATURE",
+                     platform::Value(platform::Dictionary{{"ACTIVITY", platform::Value(type)}}));
+        },
+        {{"ActivityHistory.storyboard",
+          R"({"scenes": {"HistoryActivityExtendedViewController": {"class": "BaseViewController",
+              "view": {"class": "View", "frame": [0, 0, 375, 667]}}}})"}});
+  }
+  // The region's tile on a screen of its own, reloaded and run past the ring's move.
+  template <class Form>
+  std::shared_ptr<Form> showTile(std::optional<FeatureType> type = std::nullopt) {
+    auto screen = std::make_shared<platform::ui::ViewController>();
+    app().show(screen);
+    tile_ = ActivityDashboardBaseView::create(screen->view()->bounds(), type);
+    screen->view()->addSubview(tile_);
+    tile_->reloadView();
+    app().advance(2.2);
+    app().settle();
+    return std::dynamic_pointer_cast<Form>(tile_->activityView);
+  }
+  static void drawGallery(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("ActivityDashboard-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+  // The dashboard of the started app on the window with its activity tile selected.
+  void openDashboard() {
+    dashboard_ = std::dynamic_pointer_cast<DashboardViewController>(
+        platform::ui::Storyboard::named("Dashboard")
+            ->instantiateViewController("DashboardViewController"));
+    ASSERT_TRUE(dashboard_);
+    app().show(BaseNavigationController::make(dashboard_));
+    app().settle();
+    ASSERT_TRUE(dashboard_->dashBoardTilesView);
+    std::shared_ptr<platform::ui::View> tile;
+    for (const auto& button : dashboard_->dashBoardTilesView->tiles)
+      if (button->tag() == DashboardViewController::activityTile)
+        tile = button;
+    ASSERT_TRUE(tile) << "the activity tile is offered";
+    ASSERT_TRUE(app().tap(tile));
+    app().settle();
+  }
+
+  std::shared_ptr<ActivityDashboardBaseView> tile_;
+  std::shared_ptr<DashboardViewController> dashboard_;
+};
+
+TEST_F(ActivityDashboardTilesTest, TheExtendedFormShowsTheDayAgainstTheGoal) {
+  struct Case {
+    const char* name;
+    std::optional<double> steps;
+    std::optional<int64_t> goal;
+    const char* stepsText;
+    const char* goalButton;
+    bool barShown;
+    float progress;
+    std::string below;
+  };
+  const Case cases[] = {
+      {"goal reached", 12500, 10000, "12,500", "def_edit_goal", true, 1.0f,
+       localized("activity_snapshot_goal_complete")},
+      {"a quarter", 2549, 10000, "2,549", "def_edit_goal", true, 0.2549f,
+       "7,451 daily steps\n away from your goal"},
+      {"no goal", 2549, std::nullopt, "2,549", "weight_add_goal", false, 0, ""},
+      {"a goal of 0", 2549, 0, "2,549", "weight_add_goal", false, 0, ""},
+      {"steps that are no number", kNoNumber, 10000, "--", "def_edit_goal", true, 0,
+       "10,000 daily steps\n away from your goal"},
+      {"steps beyond any count", 1e300, 10000, "--", "def_edit_goal", true, 0,
+       "10,000 daily steps\n away from your goal"},
+  };
+  useActivityType("EXTENDED");
+  watchUnit(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    walk(c.steps);
+    stepGoal(c.goal);
+    auto form = showTile<ActivityDashboardExtendedView>();
+    ASSERT_TRUE(form) << "the EXTENDED region's form";
+    EXPECT_EQ(form->stepsInSWCLabel->text(), c.stepsText);
+    EXPECT_EQ(form->caloriesInSWCLabel->text(), "321") << "the fraction dropped";
+    EXPECT_EQ(form->milesInSWCLabel->text(), "8km");
+    EXPECT_EQ(form->goalButton->currentTitle(), localized(c.goalButton));
+    auto& bar = *form->progressView;
+    EXPECT_EQ(!bar.progressBar->isHidden(), c.barShown);
+    if (!c.barShown) {
+      EXPECT_EQ(bar.headerLabel->text(), localized("dashboard_goal_label"));
+      continue;
+    }
+    EXPECT_EQ(bar.headerLabel->text(), "Goal: 10,000 steps");
+    // Steps that are no number count as none: nothing walked, the bar empty (not full).
+    EXPECT_NEAR(bar.progress(), c.progress, 1e-4);
+    EXPECT_EQ(bar.belowLabel->text(), c.below);
+    EXPECT_FALSE(bar.belowLabel->isHidden());
+  }
+}
+
+TEST_F(ActivityDashboardTilesTest, TheCompactRingFollowsTheDaysPercentage) {
+  struct Case {
+    const char* name;
+    std::optional<double> steps;
+    std::optional<int64_t> goal;
+    const char* percent;
+    double ring;
+    const char* stepsText;
+  };
+  const Case cases[] = {
+      {"twice the goal", 12500, 10000, "100%", 100, "12,500"},
+      {"a quarter", 2549, 10000, "25%", 25.49, "2,549"},
+      {"steps that are no number", kNoNumber, 10000, "0%", 0, "--"},
+      {"no reading today", std::nullopt, 10000, "0%", 0, "--"},
+  };
+  useActivityType("STANDARD");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    walk(c.steps);
+    stepGoal(c.goal);
+    auto form = showTile<ActivityDashboardView>();
+    ASSERT_TRUE(form) << "the STANDARD region's form";
+    EXPECT_EQ(form->goalLabel->text(), c.percent);
+    EXPECT_NEAR(form->activityGraph->value(), c.ring, 1e-6);
+    EXPECT_EQ(form->stepLabel->text(), "10000 steps");
+    EXPECT_EQ(form->goalButton->currentTitle(), localized("def_edit_goal"));
+    EXPECT_EQ(form->stepsInSWCLabel->text(), c.stepsText);
+    if (c.steps && std::isfinite(*c.steps)) {
+      EXPECT_EQ(form->aerobicStepsLabel->text(), "1200");
+      EXPECT_EQ(form->caloriesInSWCLabel->text(), "321.7");
+    }
+    if (std::string(c.name) == "a quarter")
+      drawGallery("Compact");
+  }
+}
+
+TEST_F(ActivityDashboardTilesTest, WithoutAGoalTheCompactRingStaysEmpty) {
+  useActivityType("STANDARD");
+  walk(2549);
+  for (const auto goal : {std::optional<int64_t>(), std::optional<int64_t>(0)}) {
+    stepGoal(goal);
+    auto form = showTile<ActivityDashboardView>();
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->goalButton->currentTitle(), localized("weight_add_goal"));
+    EXPECT_EQ(form->goalLabel->text(), localized("dashboard_goal_label"));
+    EXPECT_EQ(form->stepLabel->text(), "");
+    EXPECT_EQ(form->activityGraph->value(), 0);
+  }
+}
+
+TEST_F(ActivityDashboardTilesTest, TheWatchUnitNamesTheDistance) {
+  useActivityType("STANDARD");
+  walk(5000);
+  stepGoal(10000);
+  watchUnit(1);
+  auto compact = showTile<ActivityDashboardView>();
+  ASSERT_TRUE(compact);
+  EXPECT_EQ(compact->milesHeadingInSWCLabel->text(), localized("def_miles"));
+  EXPECT_EQ(compact->milesInSWCLabel->text(), "4.9") << "8 km in miles, cut to a tenth";
+  auto extended = showTile<ActivityDashboardExtendedView>(FeatureType::EXTENDED);
+  ASSERT_TRUE(extended);
+  EXPECT_EQ(extended->milesInSWCLabel->text(), "4.9mi");
+  const auto text = extended->milesInSWCLabel->attributedText();
+  ASSERT_EQ(text.runs().size(), 2u);
+  EXPECT_EQ(text.runs()[0].attributes.font->pointSize(), 36);
+  EXPECT_EQ(text.runs()[1].attributes.font->pointSize(), 18);
+}
+
+// The region's settings give only EXTENDED or STANDARD for the tile; the container's COMPRESSED
+// form is asked for directly.
+TEST_F(ActivityDashboardTilesTest, ACompressedTileIsEmpty) {
+  walk(5000);
+  auto tile = showTile<platform::ui::View>(FeatureType::COMPRESSED);
+  ASSERT_TRUE(tile);
+  EXPECT_FALSE(std::dynamic_pointer_cast<ActivityDashboardView>(tile));
+  EXPECT_FALSE(std::dynamic_pointer_cast<ActivityDashboardExtendedView>(tile));
+  EXPECT_TRUE(tile->subviews().empty());
+}
+
+TEST_F(ActivityDashboardTilesTest, AnUnopenableDatabaseShowsNoGoalAndNoUnit) {
+  useActivityType("EXTENDED");
+  walk(5000);
+  stepGoal(10000);
+  watchUnit(1);
+  withUnopenableDatabase([&] {
+    auto extended = showTile<ActivityDashboardExtendedView>();
+    ASSERT_TRUE(extended);
+    EXPECT_EQ(extended->stepsInSWCLabel->text(), "--");
+    EXPECT_EQ(extended->goalButton->currentTitle(), localized("weight_add_goal"));
+    EXPECT_EQ(extended->milesInSWCLabel->text(), "--");
+    auto compact = showTile<ActivityDashboardView>(FeatureType::STANDARD);
+    ASSERT_TRUE(compact);
+    EXPECT_EQ(compact->goalButton->currentTitle(), localized("weight_add_goal"));
+    EXPECT_EQ(compact->milesHeadingInSWCLabel->text(), localized("def_km"));
+  });
+}
+
+TEST_F(ActivityDashboardTilesTest, TheExtendedTileOnTheDashboardAsksForGoalAndTrend) {
+  useActivityType("EXTENDED");
+  walk(12500);
+  stepGoal(10000);
+  watchUnit(0);
+  openDashboard();
+  auto form = std::dynamic_pointer_cast<ActivityDashboardExtendedView>(
+      dashboard_->activityDashboardView->activityView);
+  ASSERT_TRUE(form);
+  EXPECT_TRUE(dashboard_->disabledView()->isHidden()) << "no placeholder over the tile";
+  drawGallery("Extended");
+  EXPECT_FALSE(form->seeYourTrendButton->isHidden());
+  EXPECT_EQ(form->seeYourTrendButton->frame().height(), 50);
+  // Edit goal: the goals screen to edit, told to close by the dashboard.
+  const auto scrolled = [&] {
+    form->scrollView->setContentOffset({0, std::max(0.0, form->scrollView->contentSize().height -
+                                                             form->scrollView->bounds().height())},
+                                       false);
+    app().settle();
+  };
+  scrolled();
+  ASSERT_TRUE(app().tap(form->goalButton));
+  app().settle();
+  auto presented = dashboard_->navigationController()->presentedViewController();
+  ASSERT_TRUE(presented);
+  auto goals = std::dynamic_pointer_cast<GoalsScreenSettings>(
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(presented)
+          ->viewControllers()
+          .front());
+  ASSERT_TRUE(goals);
+  EXPECT_EQ(goals->viewType, ViewType::edit);
+  EXPECT_TRUE(goals->delegate.lock()) << "the dashboard closes it";
+  // A new goal saved there shows once the goals screen closed.
+  stepGoal(20000);
+  dashboard_->dismissGoalsViewController();
+  app().settle();
+  EXPECT_EQ(form->progressView->headerLabel->text(), "Goal: 20,000 steps");
+  EXPECT_NEAR(form->progressView->progress(), 0.625, 1e-4);
+  // See your trend pushes the extended history by its storyboard's name.
+  scrolled();
+  ASSERT_TRUE(app().tap(form->seeYourTrendButton));
+  app().settle();
+  auto* navigation = dashboard_->navigationController();
+  ASSERT_TRUE(navigation);
+  ASSERT_EQ(navigation->viewControllers().size(), 2u);
+  EXPECT_EQ(navigation->topViewController()->storyboardIdentifier(),
+            "HistoryActivityExtendedViewController");
+}
+
+TEST_F(ActivityDashboardTilesTest, TheHelpTourPutsSevenStepsOnTheirTargetsAndSkipMarksThemAll) {
+  useActivityType("EXTENDED");
+  walk(4000);
+  stepGoal(8000);
+  watchUnit(0);
+  openDashboard();
+  auto form = std::dynamic_pointer_cast<ActivityDashboardExtendedView>(
+      dashboard_->activityDashboardView->activityView);
+  ASSERT_TRUE(form);
+  const std::vector<std::pair<std::string, std::shared_ptr<platform::ui::View>>> expected{
+      {"TUTORIAL_OVERLAY_SYNC", nullptr},
+      {"TUTORIAL_OVERLAY_ACTIVITY_TOTAL_STEPS", form->totalStepsView},
+      {"TUTORIAL_OVERLAY_ACTIVITY_CALORIES_BURNED", form->caloriesBurnedView},
+      {"TUTORIAL_OVERLAY_ACTIVITY_DISTANCE_WALKED", form->distanceWalkedView},
+      {"TUTORIAL_OVERLAY_ACTIVITY_GOAL_STEPS", form->progressView},
+      {"TUTORIAL_OVERLAY_ACTIVITY_EDIT_GOAL", form->goalButton},
+      {"TUTORIAL_OVERLAY_ACTIVITY_LINK_HEALTH_APP", form->linkHealthAppButton},
+  };
+  // The start marks every step seen; a help run shows them all the same.
+  for (const auto& step : expected)
+    platform::UserDefaults::standard()->removeObjectForKey(step.first);
+  dashboard_->showDashboardTutorial(TutorialFetchType::help);
+  app().settle();
+  for (size_t i = 0; i < expected.size(); ++i) {
+    const auto& [name, target] = expected[i];
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(form->currentTutorialOverlayItem);
+    EXPECT_EQ(form->currentTutorialOverlayItem->name, name);
+    ASSERT_TRUE(form->tutorialOverlayView) << "an overlay on screen";
+    if (target) {
+      auto frame = target->convertRectTo(target->bounds(), nullptr);
+      const auto cut = form->tutorialOverlayView->visibleFrame;
+      EXPECT_NEAR(cut.midX(), frame.midX(), 2) << "the cut-out lies on its target";
+      EXPECT_NEAR(cut.midY(), frame.midY(), 2);
+    }
+    if (i == 1)
+      drawGallery("Tour");
+    if (i + 1 < expected.size()) {
+      form->didDismissOverlay();
+      app().settle();
+    }
+  }
+  // A help run marks nothing; a skip of an automatic run marks every step.
+  for (const auto& step : expected)
+    EXPECT_FALSE(platform::UserDefaults::standard()->boolForKey(step.first)) << step.first;
+  TutorialOverlayView::dismissAll();
+  form->currentTutorialOverlayItem.reset();
+  form->tutorialOverlayView.reset();
+  for (const auto& step : expected)
+    platform::UserDefaults::standard()->removeObjectForKey(step.first);
+  dashboard_->showDashboardTutorial(TutorialFetchType::data);
+  app().settle();
+  ASSERT_TRUE(form->tutorialOverlayView);
+  form->didDismissOverlayOnSkipTutorialButton();
+  app().settle();
+  for (const auto& step : expected)
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey(step.first)) << step.first;
+  EXPECT_FALSE(form->currentTutorialOverlayItem);
+}
+
+}  // namespace
+}  // namespace apptest::activitydashboardtilestest

@@ -27,6 +27,16 @@
 namespace vantaline {
 
 class CustomReadingsDateSelectionView;
+class GoalsViewControllerDelegate;
+enum class ViewType;
+
+// Presents the goals screen ("GoalsViewController" of "Profile") of the view type full screen
+// over the screen's navigation controller, the screen and it marked with `repeatedViewMark`,
+// with the delegate it tells when it closes; false without a navigation controller or a screen.
+bool presentHistoryGoalsScreen(BaseViewController& screen,
+                               std::weak_ptr<GoalsViewControllerDelegate> delegate,
+                               ViewType viewType,
+                               const std::string& repeatedViewMark);
 
 // How a compact history draws a day's section header: the header view's height (none: no frame
 // of its own) and the title label's top and height.

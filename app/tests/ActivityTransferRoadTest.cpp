@@ -33,6 +33,8 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "health/ActivityHealthAppManager.h"
 #include "health/AppleHealthActivity.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/HistoryViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -54,11 +56,16 @@
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sync/VitalDataManager.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/activity/ActivityDataManager.h"
+#include "vitals/activity/ActivityHistoryGraphs.h"
+#include "vitals/activity/HistoryActivityExtendedViewController.h"
+#include "vitals/activity/HistoryActivityViewController.h"
 
 namespace apptest::activitytransferroadtest {
 namespace {
@@ -396,6 +403,77 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
   snapshot->dashboardActivityViewModel.reloadData();
   EXPECT_EQ(snapshot->dashboardActivityViewModel.stepsCount, todaysSteps);
   EXPECT_EQ(snapshot->dashboardActivityViewModel.calories, 106.0) << "today's calories";
+}
+
+// The watch's week in the histories of the started app: the user taps the History tab and its
+// activity tile, and the compact history lists this week's days; the extended history (the
+// dashboard tile's "see your trend") with its all filter draws the week's seven bars.
+TEST_F(ActivityTransferRoadTest, TheWatchWeekShowsInTheActivityHistories) {
+  addWatch();
+  launchSignedIn();
+  for (const char* step :
+       {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EDIT_GOAL",
+        "TUTORIAL_OVERLAY_CHART", "TUTORIAL_OVERLAY_LIST_BUTTON"})
+    platform::UserDefaults::standard()->setBool(true, step);
+  const ConnectedDevice device = pairWatch();
+  ASSERT_FALSE(device.deviceLocalName().empty());
+  walkWithTheWatch();
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 5);
+  ASSERT_TRUE(runUntil([] { return days().size() == 7; }, 900));
+  runUntil([] { return false; }, 60);
+
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar";
+  std::optional<size_t> historyTab;
+  for (size_t i = 0; i < tabs->viewControllers().size(); ++i)
+    if (tabs->viewControllers()[i]->tabBarItem().title ==
+        vantaline::localized("menu_history_title"))
+      historyTab = i;
+  ASSERT_TRUE(historyTab);
+  ASSERT_TRUE(app().tapTab(*historyTab));
+  settleRunLoop(app(), 2);
+  auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      tabs->viewControllers()[*historyTab]);
+  ASSERT_TRUE(stack);
+  auto history =
+      std::dynamic_pointer_cast<vantaline::HistoryViewController>(stack->topViewController());
+  ASSERT_TRUE(history);
+  const auto& options = history->historyOptions;
+  auto activity = std::find_if(options.begin(), options.end(), [](const Dictionary& option) {
+    return option.get("key") == Value("activity");
+  });
+  ASSERT_NE(activity, options.end()) << "the tab offers the activity history";
+  auto tile = history->historyCollectionView->cellForItem(
+      {0, static_cast<int>(activity - options.begin())});
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(app().tap(tile));
+  settleRunLoop(app(), 2);
+  auto compact = std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(
+      stack->topViewController());
+  ASSERT_TRUE(compact) << "the US region's tile opens the compact history";
+  // Thursday 10 December: this week holds the watch's days from its first day on.
+  const auto& week = compact->dataModel->readingsDataSource;
+  ASSERT_GE(week.size(), 4u);
+  EXPECT_LE(week.size(), 5u);
+  EXPECT_EQ(week.front()->steps(), std::optional<double>(7500.0)) << "today first";
+  auto& table = *compact->readingsTableView;
+  EXPECT_EQ(compact->numberOfSections(table), 1 + static_cast<int>(week.size()));
+  EXPECT_EQ(compact->dataModel->barChartDataEntries->dataSetCount(), 2u) << "the goal chart";
+
+  auto extended = platform::ui::Storyboard::named("ActivityHistory")
+                      ->instantiate<vantaline::HistoryActivityExtendedViewController>(
+                          "HistoryActivityExtendedViewController");
+  ASSERT_TRUE(extended);
+  stack->pushViewController(extended, false);
+  settleRunLoop(app(), 2);
+  ASSERT_TRUE(app().tap(extended->customDateSelectionView->allButton));
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(extended->viewModel->readingType, vantaline::ReadingFetchType::all);
+  auto bars = extended->historyActivityExtendedGraphView->activityGraphView->barData();
+  ASSERT_TRUE(bars);
+  ASSERT_EQ(bars->dataSetCount(), 1u);
+  EXPECT_EQ(bars->dataSet(0)->entryCount(), 7u) << "the week's seven bars";
 }
 
 TEST_F(ActivityTransferRoadTest, TheHealthStoresDaysComeInAndTheWatchsSlicesGoOut) {

@@ -161,6 +161,9 @@ std::optional<int64_t> ActivityHistoryTableViewCellModel::goalPercentage(
   if (!userGoals || *userGoals < 1)
     return std::nullopt;
   const double steps = row ? row->steps().value_or(0) : 0;
+  // A count that is no number reaches no share of the goal.
+  if (std::isnan(steps))
+    return std::nullopt;
   const double percentage = std::min(100.0, steps / static_cast<double>(*userGoals) * 100);
   if (!(percentage > 0))
     return std::nullopt;
@@ -193,7 +196,8 @@ platform::graphics::AttributedString activityCaloriesText(const HistoryActivityD
     return text.append("--");
   const std::string value =
       decimalFormatted(activityvalues::doubleText(*calories)).value_or("--") + " ";
-  return text.append(value, platform::graphics::TextAttributes(font, colorFromHexString(ac::kDark, 1)));
+  return text.append(value,
+                     platform::graphics::TextAttributes(font, colorFromHexString(ac::kDark, 1)));
 }
 
 void showActivityStepsHelp(platform::ui::View& from,
@@ -247,9 +251,10 @@ ActivityReadingView::ActivityReadingView(platform::ui::Rect frame) : View(frame)
     if (row.helpTag) {
       auto button = ac::helpButton(*this, row.helpTag);
       auto* self = this;
-      button->addTarget(platform::ui::ControlEvent::touchUpInside, [self](platform::ui::Control& c) {
-        self->helpButtonAction(static_cast<platform::ui::Button&>(c));
-      });
+      button->addTarget(platform::ui::ControlEvent::touchUpInside,
+                        [self](platform::ui::Control& c) {
+                          self->helpButtonAction(static_cast<platform::ui::Button&>(c));
+                        });
       helpButtons.push_back(button);
     }
     auto line = std::make_shared<platform::ui::View>(ac::Rect(6, 0, frame.width() - 12, 1));
@@ -383,7 +388,8 @@ HistoryActivityExtendedTableViewCell::HistoryActivityExtendedTableViewCell() {
   readingView->addSubview(separatorView);
   aerobicStepsTitleLabel = ac::label(*readingView, ac::Rect(16, 70, 200, 20), titleFont);
   aerobicStepsValueLabel = ac::label(*readingView, ac::Rect(16, 90, 200, 22), valueFont);
-  aerobicHelpButton = ac::helpButton(*readingView, static_cast<int>(ActivityStepsHelpKind::aerobic));
+  aerobicHelpButton =
+      ac::helpButton(*readingView, static_cast<int>(ActivityStepsHelpKind::aerobic));
   cellSeparatorImageView = std::make_shared<platform::ui::View>(ac::Rect(0, 0, 375, 1));
   cellSeparatorImageView->setBackgroundColor(colorFromHexString(ac::kDash, 1));
   content.addSubview(cellSeparatorImageView);

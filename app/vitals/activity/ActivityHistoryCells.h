@@ -67,8 +67,8 @@ class ActivityReadingView : public platform::ui::View {
  public:
   static constexpr double preferredHeight = 150;
 
-  explicit ActivityReadingView(platform::ui::Rect frame = platform::ui::Rect(0, 0, 375,
-                                                                             preferredHeight));
+  explicit ActivityReadingView(
+      platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, preferredHeight));
 
   std::shared_ptr<platform::ui::Label> distanceCoveredLabel, normalStepsLabel, joggingStepsLabel,
       briskStepsLabel, aerobicStepsLabel;

@@ -293,9 +293,8 @@ void ActivityHistoryGraphView::update(std::shared_ptr<ActivityHistoryViewModel> 
 
   const int64_t maximum = activityHistoryMaximumSteps(vm);
   // A quarter of headroom; a maximum too large for it keeps the room it has.
-  const int64_t top = maximum > std::numeric_limits<int64_t>::max() / 5 * 4
-                          ? maximum
-                          : maximum + maximum / 4;
+  const int64_t top =
+      maximum > std::numeric_limits<int64_t>::max() / 5 * 4 ? maximum : maximum + maximum / 4;
   auto& axis = *chart.leftAxis();
   ag::configureLeftAxisLabels(axis, viewModel, static_cast<double>(top));
   axis.setAxisMaxLabels(ag::kCompactLabelCount);
@@ -449,8 +448,8 @@ void HistoryActivityExtendedGraphView::chartTranslated(platform::charts::ChartVi
   model->buildPeriodChart();
   update(model);
   const auto count = static_cast<double>(model->readingsDataSource.size());
-  activityGraphView->moveViewToX(count - static_cast<double>((model->pageIndex - 1) *
-                                                             ActivityHistoryViewModel::pageSize));
+  activityGraphView->moveViewToX(
+      count - static_cast<double>((model->pageIndex - 1) * ActivityHistoryViewModel::pageSize));
 }
 
 }  // namespace vantaline

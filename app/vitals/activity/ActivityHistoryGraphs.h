@@ -71,7 +71,8 @@ class ExtendedActivityGraphToolTipView : public ExtendedGraphToolTipView {
   void awakeFromNib() override;
 };
 
-class ActivityHistoryGraphView : public platform::ui::View, public platform::charts::ChartViewDelegate {
+class ActivityHistoryGraphView : public platform::ui::View,
+                                 public platform::charts::ChartViewDelegate {
  public:
   explicit ActivityHistoryGraphView(platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 200));
 

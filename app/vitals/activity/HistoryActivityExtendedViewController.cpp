@@ -109,9 +109,9 @@ void HistoryActivityExtendedViewController::loadView() {
   spaceConstraints = {LayoutConstraint::constant(root, LayoutAttribute::leading, 0),
                       LayoutConstraint::constant(root, LayoutAttribute::trailing, 0)};
   for (const std::shared_ptr<platform::ui::View>& view :
-       std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           customDateSelectionView, activityHeaderView, containerView,
-           customReadingsDateSelectionView})
+       std::initializer_list<std::shared_ptr<platform::ui::View>>{customDateSelectionView,
+                                                                  activityHeaderView, containerView,
+                                                                  customReadingsDateSelectionView})
     root->addSubview(view);
   setView(root);
 }
@@ -340,10 +340,11 @@ void HistoryActivityExtendedViewController::headerDidTapExpand() {
 }
 
 void HistoryActivityExtendedViewController::headerDidTapEditGoal() {
-  presentHistoryGoalsScreen(*this,
-                            std::shared_ptr<GoalsViewControllerDelegate>(
-                                shared_from_this(), static_cast<GoalsViewControllerDelegate*>(this)),
-                            ViewType::edit, "HistoryActivityAddGoalScreen");
+  presentHistoryGoalsScreen(
+      *this,
+      std::shared_ptr<GoalsViewControllerDelegate>(shared_from_this(),
+                                                   static_cast<GoalsViewControllerDelegate*>(this)),
+      ViewType::edit, "HistoryActivityAddGoalScreen");
 }
 
 void HistoryActivityExtendedViewController::dismissGoalsViewController() {
@@ -399,8 +400,8 @@ void HistoryActivityExtendedViewController::setGraphFullScreen(bool on) {
       filterRow->setConstant(filterRowHeight);
     customDateSelectionView->setHidden(false);
     activityHeaderView->setHidden(false);
-    customDatePickerViewHeightConstraint->setConstant(
-        all ? customDateSelectionViewHeight : customDateSelectionViewExpandedHeight);
+    customDatePickerViewHeightConstraint->setConstant(all ? customDateSelectionViewHeight
+                                                          : customDateSelectionViewExpandedHeight);
   }
   view()->setNeedsLayout();
 }
@@ -445,14 +446,16 @@ void HistoryActivityExtendedViewController::viewDidLayoutSubviews() {
   containerView->setFrame(rest);
   const double hint = graphViewBottomTextLabel->isHidden() ? 0 : 40;
   graphView->setFrame(Rect(0, 0, width, rest.height()));
-  historyActivityExtendedGraphView->setFrame(Rect(0, 0, width, std::max(0.0, rest.height() - hint)));
-  graphViewBottomTextLabel->setFrame(Rect(16, rest.height() - hint, std::max(0.0, width - 32), hint));
+  historyActivityExtendedGraphView->setFrame(
+      Rect(0, 0, width, std::max(0.0, rest.height() - hint)));
+  graphViewBottomTextLabel->setFrame(
+      Rect(16, rest.height() - hint, std::max(0.0, width - 32), hint));
   readingView->setFrame(Rect(0, 0, width, rest.height()));
   const double headings = readingHeaderViewHeight->constant();
   readingViewHeader->setFrame(Rect(0, 0, width, headings));
   const double column = std::max(0.0, width - 56) / 4;
-  const std::vector<std::pair<std::shared_ptr<platform::ui::Label>,
-                              std::shared_ptr<platform::ui::Label>>>
+  const std::vector<
+      std::pair<std::shared_ptr<platform::ui::Label>, std::shared_ptr<platform::ui::Label>>>
       columns = {{dateColumnHeader, nullptr},
                  {stepsColumnHeader, nullptr},
                  {burnedColumnHeader, burnedColumnSubHeader},

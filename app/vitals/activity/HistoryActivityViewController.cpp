@@ -10,6 +10,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/NavigationController.h"
@@ -96,9 +97,15 @@ void HistoryActivityViewController::buildLayout() {
     dateDisplayView->addSubview(v);
   root->addSubview(dateDisplayView);
 
-  editGoalContainerView = std::make_shared<platform::ui::View>(Rect(0, 88, width, has::kGoalHeight));
+  editGoalContainerView =
+      std::make_shared<platform::ui::View>(Rect(0, 88, width, has::kGoalHeight));
   goalLabel = std::make_shared<platform::ui::Label>(Rect(0, 0, 0, has::kGoalHeight));
-  editGoalIconButton = has::makeGoalButton(Rect(width - 152, 0, 32, has::kGoalHeight));
+  // The icon button: the pencil alone, without a title.
+  editGoalIconButton =
+      std::make_shared<CustomAddOrEditButton>(Rect(width - 152, 0, 32, has::kGoalHeight));
+  editGoalIconButton->setAddTitle(std::nullopt);
+  editGoalIconButton->setEditTitle(std::nullopt);
+  editGoalIconButton->setImage(platform::ui::imageNamed("EditViewNotes"));
   editGoalButton = has::makeGoalButton(Rect(width - 120, 0, 112, has::kGoalHeight));
   for (const auto& v : std::vector<std::shared_ptr<platform::ui::View>>{
            goalLabel, editGoalIconButton, editGoalButton})

@@ -152,7 +152,8 @@ class ActivityHistoryScreensTest : public VitalsAppTest {
     app().settle();
     tab->historyCollectionView->userSelectItem({0, 0});
     app().advance(1);
-    auto screen = std::dynamic_pointer_cast<HistoryActivityViewController>(app().topViewController());
+    auto screen =
+        std::dynamic_pointer_cast<HistoryActivityViewController>(app().topViewController());
     EXPECT_TRUE(screen) << "the tab's activity tile opens the compact history";
     settleRunLoop(app(), 1);
     return screen;
@@ -355,10 +356,24 @@ TEST_F(ActivityHistoryScreensTest, DayRowsShowStepsCaloriesGoalAndDistance) {
   };
   const Case cases[] = {
       // First, before any watch settings are stored.
-      {"no watch settings: kilometres", {10000, 10, 3.456}, 10000, std::nullopt, "10,000", "10 ",
-       "100%", "3.46km", "--"},
-      {"kilometres", {12345.9, 1234.5, 3.456, 800}, 10000, 0, "12,345", "1,234.5 ", "100%",
-       "3.46km", "800"},
+      {"no watch settings: kilometres",
+       {10000, 10, 3.456},
+       10000,
+       std::nullopt,
+       "10,000",
+       "10 ",
+       "100%",
+       "3.46km",
+       "--"},
+      {"kilometres",
+       {12345.9, 1234.5, 3.456, 800},
+       10000,
+       0,
+       "12,345",
+       "1,234.5 ",
+       "100%",
+       "3.46km",
+       "800"},
       {"miles", {4999, std::nullopt, 3.456}, 10000, 1, "4,999", "--", "49%", "2.1mi", "--"},
       {"no distance on a reused row", {25000}, 10000, 1, "25,000", "--", "100%", "--", "--"},
       {"no goal", {4000}, std::nullopt, 0, "4,000", "--", "--", "--", "--"},
@@ -463,9 +478,9 @@ TEST_F(ActivityHistoryScreensTest, HelpButtonsOpenTheirPopUps) {
     platform::ui::MessagePresenter::shared().hideAll();
     app().settle();
   }
-  EXPECT_EQ(std::count(actions_.begin(), actions_.end(),
-                       "HISTORY_ACTIVITY_AEROBIC_STEP_POP_UP_ACTION"),
-            1);
+  EXPECT_EQ(
+      std::count(actions_.begin(), actions_.end(), "HISTORY_ACTIVITY_AEROBIC_STEP_POP_UP_ACTION"),
+      1);
 }
 
 // --- the compact history
@@ -494,8 +509,8 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
   ASSERT_TRUE(title);
   EXPECT_FALSE(title->text().empty()) << "the day's date, read back by the header";
-  auto cell = std::dynamic_pointer_cast<ActivityHistoryTableViewCell>(
-      screen->cellForRowAt(table, {1, 0}));
+  auto cell =
+      std::dynamic_pointer_cast<ActivityHistoryTableViewCell>(screen->cellForRowAt(table, {1, 0}));
   ASSERT_TRUE(cell);
   EXPECT_EQ(cell->stepsCountLabel->text(), "12,000");
   EXPECT_EQ(cell->goalPercentageLabel->text(), "100%");
@@ -514,8 +529,8 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryWithoutDaysShowsAnEmptyLoneS
   EXPECT_EQ(screen->numberOfSections(table), 2);
   EXPECT_EQ(screen->heightForHeaderInSection(table, 1), 0);
   EXPECT_EQ(screen->dayHeaderText(1), "");
-  EXPECT_FALSE(std::dynamic_pointer_cast<ActivityHistoryTableViewCell>(
-      screen->cellForRowAt(table, {1, 0})));
+  EXPECT_FALSE(
+      std::dynamic_pointer_cast<ActivityHistoryTableViewCell>(screen->cellForRowAt(table, {1, 0})));
   EXPECT_TRUE(screen->collapseButton->isHidden());
   EXPECT_TRUE(screen->editGoalButton->isAdd());
   EXPECT_FALSE(screen->activityGraphView->welcomDisplayView->isHidden());
@@ -532,8 +547,10 @@ TEST_F(ActivityHistoryScreensTest, TheCustomSegmentUsesTheStoredRangeOrOpensTheP
       Utilities::saveTimestamp(start, HistoryActivityViewController::customStartKey);
       Utilities::saveTimestamp(end, HistoryActivityViewController::customEndKey);
     } else {
-      platform::UserDefaults::standard()->removeObjectForKey(HistoryActivityViewController::customStartKey);
-      platform::UserDefaults::standard()->removeObjectForKey(HistoryActivityViewController::customEndKey);
+      platform::UserDefaults::standard()->removeObjectForKey(
+          HistoryActivityViewController::customStartKey);
+      platform::UserDefaults::standard()->removeObjectForKey(
+          HistoryActivityViewController::customEndKey);
     }
     auto screen = openCompact();
     ASSERT_TRUE(screen);
@@ -613,7 +630,9 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListCho
   };
   const Case cases[] = {
       {0, false, ReadingFetchType::weekly, {}},
-      {3, true, ReadingFetchType::monthly,
+      {3,
+       true,
+       ReadingFetchType::monthly,
        {"HISTORY_ACTIVITY_MONTHLY_TAP", "HISTORY_ACTIVITY_LIST_TAP_ACTION"}},
   };
   for (const auto& c : cases) {
@@ -657,8 +676,8 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedCustomFilterWithoutARangeOpensTheP
 
 TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryWithoutDaysShowsOneEmptyRowAndAZeroGoal) {
   tourSeen(true);
-  platform::UserDefaults::standard()->setBool(true,
-                                              HistoryActivityExtendedViewController::viewTypeListKey);
+  platform::UserDefaults::standard()->setBool(
+      true, HistoryActivityExtendedViewController::viewTypeListKey);
   auto screen = openExtended();
   ASSERT_TRUE(screen);
   auto& table = *screen->readingTableView;

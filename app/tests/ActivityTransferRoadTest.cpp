@@ -431,8 +431,14 @@ TEST_F(ActivityTransferRoadTest, TheWatchWeekShowsInTheActivityHistories) {
         vantaline::localized("menu_history_title"))
       historyTab = i;
   ASSERT_TRUE(historyTab);
-  ASSERT_TRUE(app().tapTab(*historyTab));
+  // A finger on the History item of the drawn bar.
+  const auto& bar = tabs->tabBarView();
+  const size_t shown =
+      std::min(tabs->viewControllers().size(), platform::ui::TabBarController::maximumVisibleTabs);
+  const double width = bar->bounds().size.width / static_cast<double>(shown);
+  ASSERT_TRUE(app().tapAt(bar, {width * (static_cast<double>(*historyTab) + 0.5), 20}));
   settleRunLoop(app(), 2);
+  ASSERT_EQ(tabs->selectedIndex(), *historyTab);
   auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
       tabs->viewControllers()[*historyTab]);
   ASSERT_TRUE(stack);
@@ -467,8 +473,13 @@ TEST_F(ActivityTransferRoadTest, TheWatchWeekShowsInTheActivityHistories) {
   ASSERT_TRUE(extended);
   stack->pushViewController(extended, false);
   settleRunLoop(app(), 2);
-  ASSERT_TRUE(app().tap(extended->customDateSelectionView->allButton));
-  settleRunLoop(app(), 2);
+  // The bar starts on its all filter while this region's model starts on the week: the user
+  // picks the week, then all.
+  for (const auto& filter : {extended->customDateSelectionView->weeklyButton,
+                             extended->customDateSelectionView->allButton}) {
+    ASSERT_TRUE(app().tap(filter));
+    settleRunLoop(app(), 2);
+  }
   EXPECT_EQ(extended->viewModel->readingType, vantaline::ReadingFetchType::all);
   auto bars = extended->historyActivityExtendedGraphView->activityGraphView->barData();
   ASSERT_TRUE(bars);

@@ -348,14 +348,7 @@ void HistoryActivityExtendedViewController::headerDidTapEditGoal() {
 }
 
 void HistoryActivityExtendedViewController::dismissGoalsViewController() {
-  auto* navigation = navigationController();
-  if (!navigation)
-    return;
-  auto weak = weakOf(*this);
-  navigation->dismiss(true, [weak] {
-    if (auto screen = weak.lock())
-      screen->reloadUserGoals();
-  });
+  dismissHistoryGoalsScreen(*this, &HistoryActivityExtendedViewController::reloadUserGoals);
 }
 
 void HistoryActivityExtendedViewController::reloadUserGoals() {

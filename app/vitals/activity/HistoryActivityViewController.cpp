@@ -338,14 +338,7 @@ void HistoryActivityViewController::editGoalAction() {
 }
 
 void HistoryActivityViewController::dismissGoalsViewController() {
-  auto* navigation = navigationController();
-  if (!navigation)
-    return;
-  auto weak = weakOf(*this);
-  navigation->dismiss(true, [weak] {
-    if (auto screen = weak.lock())
-      screen->reloadUserGoals();
-  });
+  dismissHistoryGoalsScreen(*this, &HistoryActivityViewController::reloadUserGoals);
 }
 
 void HistoryActivityViewController::reloadUserGoals() {

@@ -201,7 +201,11 @@ void HistoryActivityViewController::viewDidLayoutSubviews() {
   const double inner = std::max(0.0, bounds.width() - 2 * margin);
   using has::Rect;
   if (graphIsFullScreen) {
-    readingsStackView->setFrame(bounds);
+    // The period row stays above the graph.
+    dateDisplayView->setFrame(Rect(margin, 0, inner, has::kDateHeight));
+    const Rect below(0, has::kDateHeight, bounds.width(),
+                     std::max(0.0, bounds.height() - has::kDateHeight));
+    readingsStackView->setFrame(below);
     graphParentView->setFrame(readingsStackView->bounds());
     collapseButton->setFrame(Rect(bounds.width() - 44, 0, 44, 44));
     return;

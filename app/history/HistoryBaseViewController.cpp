@@ -6,10 +6,14 @@
 #include "history/ReadingList.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
+#include "screen/BaseNavigationController.h"
+#include "screen/GoalsViewControllerDelegate.h"
 #include "ui/AppHost.h"
 #include "ui/ColorHelpers.h"
 #include "ui/HistoryDates.h"
@@ -19,6 +23,33 @@
 #include "ui/WQFonts.h"
 
 namespace vantaline {
+
+bool presentHistoryGoalsScreen(BaseViewController& screen,
+                               std::weak_ptr<GoalsViewControllerDelegate> delegate,
+                               ViewType viewType,
+                               const std::string& repeatedViewMark) {
+  auto* navigation = screen.navigationController();
+  auto board = platform::ui::Storyboard::named("Profile");
+  auto goals = board ? board->instantiateViewController("GoalsViewController") : nullptr;
+  if (!navigation || !goals)
+    return false;
+  if (auto settings = std::dynamic_pointer_cast<GoalsScreenSettings>(goals)) {
+    settings->delegate = std::move(delegate);
+    settings->viewType = viewType;
+  }
+  screen.checkRepeatedView = repeatedViewMark;
+  if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
+    base->checkRepeatedView = repeatedViewMark;
+  auto wrapped = BaseNavigationController::make(goals);
+  auto bar = wrapped->navigationBar();
+  bar->barTintColor = platform::graphics::Color::whiteColor();
+  bar->titleTextAttributes = platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),
+                                                                colorFromHexString("#0A1F44", 1));
+  bar->shadowImage = platform::graphics::Image();
+  wrapped->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  navigation->present(wrapped, true);
+  return true;
+}
 
 void HistoryBaseViewController::askToDeleteReading() {
   isRotationRequired = false;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/foundation/Date.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 #include "ui/CustomAlertView.h"
@@ -27,6 +28,31 @@
 namespace vantaline {
 
 class CustomReadingsDateSelectionView;
+class GoalsViewControllerDelegate;
+enum class ViewType;
+
+// Presents the goals screen ("GoalsViewController" of "Profile") of the view type full screen
+// over the screen's navigation controller, the screen and it marked with `repeatedViewMark`,
+// with the delegate it tells when it closes; false without a navigation controller or a screen.
+bool presentHistoryGoalsScreen(BaseViewController& screen,
+                               std::weak_ptr<GoalsViewControllerDelegate> delegate,
+                               ViewType viewType,
+                               const std::string& repeatedViewMark);
+
+// Dismisses the goals screen presented over the screen's navigation controller; once it is gone
+// the screen, while it lives, runs `then` (the goals read again). Nothing without a navigation
+// controller.
+template <class Screen>
+void dismissHistoryGoalsScreen(Screen& screen, void (Screen::*then)()) {
+  auto* navigation = screen.navigationController();
+  if (!navigation)
+    return;
+  std::weak_ptr<Screen> weak = std::dynamic_pointer_cast<Screen>(screen.shared_from_this());
+  navigation->dismiss(true, [weak, then] {
+    if (auto shown = weak.lock())
+      ((*shown).*then)();
+  });
+}
 
 // How a compact history draws a day's section header: the header view's height (none: no frame
 // of its own) and the title label's top and height.

@@ -54,6 +54,7 @@
 #include "tabs/MenuScreens.h"
 #include "tabs/MenuViewController.h"
 #include "ui/DashedView.h"
+#include "vitals/activity/HistoryActivityViewController.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardClasses.h"
 #include "vitals/bloodpressure/diary/MyDiaryClasses.h"
 #include "vitals/bloodpressure/education/BloodPressureEducationClasses.h"
@@ -110,6 +111,7 @@ void registerAppClasses() {
   registerHistoryClasses();
   registerBloodPressureHistoryClasses(registry);
   registerHistoryWeightScreenClasses(registry);
+  registerHistoryActivityScreenClasses(registry);
   registerOxygenClasses();
   registerTemperatureClasses();
   registerWeightEntryClasses();

@@ -86,17 +86,12 @@ class ActivityDashboardTilesTest : public WeightDashboardAppTest {
     watch.setDistanceUnit(unit);
     store(watch);
   }
-  // The region's activity type; the extended history's storyboard stands in as a plain screen
-  // of that identifier, so that a push from the tile shows.
+  // The region's activity type.
   void useActivityType(const std::string& type) {
-    useRegion(
-        [&](platform::Dictionary& c) {
-          setDisplay(c, "DASHBOARD_FEATURE",
-                     platform::Value(platform::Dictionary{{"ACTIVITY", platform::Value(type)}}));
-        },
-        {{"ActivityHistory.storyboard",
-          R"({"scenes": {"HistoryActivityExtendedViewController": {"class": "BaseViewController",
-              "view": {"class": "View", "frame": [0, 0, 375, 667]}}}})"}});
+    useRegion([&](platform::Dictionary& c) {
+      setDisplay(c, "DASHBOARD_FEATURE",
+                 platform::Value(platform::Dictionary{{"ACTIVITY", platform::Value(type)}}));
+    });
   }
   // The region's tile on a screen of its own, reloaded and run past the ring's move.
   template <class Form>

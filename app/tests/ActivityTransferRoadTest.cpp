@@ -37,6 +37,8 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "health/ActivityHealthAppManager.h"
 #include "health/AppleHealthActivity.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/HistoryViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -64,6 +66,8 @@
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sync/VitalDataManager.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
@@ -72,6 +76,9 @@
 #include "vitals/activity/ActivityDashboardExtendedView.h"
 #include "vitals/activity/ActivityDashboardView.h"
 #include "vitals/activity/ActivityDataManager.h"
+#include "vitals/activity/ActivityHistoryGraphs.h"
+#include "vitals/activity/HistoryActivityExtendedViewController.h"
+#include "vitals/activity/HistoryActivityViewController.h"
 
 namespace apptest::activitytransferroadtest {
 namespace {
@@ -427,19 +434,11 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
 TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
   namespace fs = std::filesystem;
   const auto useActivityType = [](const std::string& type) {
-    const auto folder = shippedResourcesWithRegion(
-        "activity-road",
-        [&](Dictionary& region) {
-          Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
-          display.set("DASHBOARD_FEATURE", Value(Dictionary{{"ACTIVITY", Value(type)}}));
-          region.set("DISPLAY_CONFIGURATION", Value(display));
-        },
-        {"ActivityHistory.storyboard"});
-    // The extended history's scene stands in as a plain screen of its identifier.
-    ASSERT_TRUE(platform::files::writeTextAtomically(
-        folder / "ActivityHistory.storyboard",
-        R"({"scenes": {"HistoryActivityExtendedViewController": {"class": "BaseViewController",
-            "view": {"class": "View", "frame": [0, 0, 375, 667]}}}})"));
+    const auto folder = shippedResourcesWithRegion("activity-road", [&](Dictionary& region) {
+      Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
+      display.set("DASHBOARD_FEATURE", Value(Dictionary{{"ACTIVITY", Value(type)}}));
+      region.set("DISPLAY_CONFIGURATION", Value(display));
+    });
     platform::Bundle::setResourceRoot(folder);
     vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
   };
@@ -503,8 +502,18 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     app().settle();
     ASSERT_TRUE(app().tap(extended->seeYourTrendButton));
     settleRunLoop(app(), 5);
-    EXPECT_EQ(appNavigation()->topViewController()->storyboardIdentifier(),
-              "HistoryActivityExtendedViewController");
+    auto history = std::dynamic_pointer_cast<vantaline::HistoryActivityExtendedViewController>(
+        appNavigation()->topViewController());
+    ASSERT_TRUE(history) << "see your trend opens the extended history";
+    for (const auto& filter : {history->customDateSelectionView->weeklyButton,
+                               history->customDateSelectionView->allButton}) {
+      ASSERT_TRUE(app().tap(filter));
+      settleRunLoop(app(), 2);
+    }
+    auto bars = history->historyActivityExtendedGraphView->activityGraphView->barData();
+    ASSERT_TRUE(bars);
+    ASSERT_EQ(bars->dataSetCount(), 1u);
+    EXPECT_EQ(bars->dataSet(0)->entryCount(), 7u) << "the watch's week in seven bars";
   }
 
   // STANDARD: a new dashboard of the region's form; the ring at 75 %.
@@ -530,6 +539,88 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     ASSERT_TRUE(presented) << "the goals screen";
     EXPECT_EQ(presented->viewControllers().front()->className(), "GoalsViewController");
   }
+}
+
+// The watch's week in the histories of the started app: the user taps the History tab and its
+// activity tile, and the compact history lists this week's days; the extended history (the
+// dashboard tile's "see your trend") with its all filter draws the week's seven bars.
+TEST_F(ActivityTransferRoadTest, TheWatchWeekShowsInTheActivityHistories) {
+  addWatch();
+  launchSignedIn();
+  for (const char* step :
+       {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EDIT_GOAL",
+        "TUTORIAL_OVERLAY_CHART", "TUTORIAL_OVERLAY_LIST_BUTTON"})
+    platform::UserDefaults::standard()->setBool(true, step);
+  const ConnectedDevice device = pairWatch();
+  ASSERT_FALSE(device.deviceLocalName().empty());
+  walkWithTheWatch();
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 5);
+  ASSERT_TRUE(runUntil([] { return days().size() == 7; }, 900));
+  runUntil([] { return false; }, 60);
+
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar";
+  std::optional<size_t> historyTab;
+  for (size_t i = 0; i < tabs->viewControllers().size(); ++i)
+    if (tabs->viewControllers()[i]->tabBarItem().title ==
+        vantaline::localized("menu_history_title"))
+      historyTab = i;
+  ASSERT_TRUE(historyTab);
+  // A finger on the History item of the drawn bar.
+  const auto& bar = tabs->tabBarView();
+  const size_t shown =
+      std::min(tabs->viewControllers().size(), platform::ui::TabBarController::maximumVisibleTabs);
+  const double width = bar->bounds().size.width / static_cast<double>(shown);
+  ASSERT_TRUE(app().tapAt(bar, {width * (static_cast<double>(*historyTab) + 0.5), 20}));
+  settleRunLoop(app(), 2);
+  ASSERT_EQ(tabs->selectedIndex(), *historyTab);
+  auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      tabs->viewControllers()[*historyTab]);
+  ASSERT_TRUE(stack);
+  auto history =
+      std::dynamic_pointer_cast<vantaline::HistoryViewController>(stack->topViewController());
+  ASSERT_TRUE(history);
+  const auto& options = history->historyOptions;
+  auto activity = std::find_if(options.begin(), options.end(), [](const Dictionary& option) {
+    return option.get("key") == Value("activity");
+  });
+  ASSERT_NE(activity, options.end()) << "the tab offers the activity history";
+  auto tile = history->historyCollectionView->cellForItem(
+      {0, static_cast<int>(activity - options.begin())});
+  ASSERT_TRUE(tile);
+  ASSERT_TRUE(app().tap(tile));
+  settleRunLoop(app(), 2);
+  auto compact = std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(
+      stack->topViewController());
+  ASSERT_TRUE(compact) << "the US region's tile opens the compact history";
+  // Thursday 10 December: this week holds the watch's days from its first day on.
+  const auto& week = compact->dataModel->readingsDataSource;
+  ASSERT_GE(week.size(), 4u);
+  EXPECT_LE(week.size(), 5u);
+  EXPECT_EQ(week.front()->steps(), std::optional<double>(7500.0)) << "today first";
+  auto& table = *compact->readingsTableView;
+  EXPECT_EQ(compact->numberOfSections(table), 1 + static_cast<int>(week.size()));
+  EXPECT_EQ(compact->dataModel->barChartDataEntries->dataSetCount(), 2u) << "the goal chart";
+
+  auto extended = platform::ui::Storyboard::named("ActivityHistory")
+                      ->instantiate<vantaline::HistoryActivityExtendedViewController>(
+                          "HistoryActivityExtendedViewController");
+  ASSERT_TRUE(extended);
+  stack->pushViewController(extended, false);
+  settleRunLoop(app(), 2);
+  // The bar starts on its all filter while this region's model starts on the week: the user
+  // picks the week, then all.
+  for (const auto& filter : {extended->customDateSelectionView->weeklyButton,
+                             extended->customDateSelectionView->allButton}) {
+    ASSERT_TRUE(app().tap(filter));
+    settleRunLoop(app(), 2);
+  }
+  EXPECT_EQ(extended->viewModel->readingType, vantaline::ReadingFetchType::all);
+  auto bars = extended->historyActivityExtendedGraphView->activityGraphView->barData();
+  ASSERT_TRUE(bars);
+  ASSERT_EQ(bars->dataSetCount(), 1u);
+  EXPECT_EQ(bars->dataSet(0)->entryCount(), 7u) << "the week's seven bars";
 }
 
 TEST_F(ActivityTransferRoadTest, TheHealthStoresDaysComeInAndTheWatchsSlicesGoOut) {

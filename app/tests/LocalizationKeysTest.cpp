@@ -591,19 +591,12 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
   // A text a translated table copies from the English one shows an English sentence in the middle
   // of the user's language. Only texts that read the same in that language may stay: names, codes,
   // units, date patterns, and words the language shares with English.
-  const std::set<std::string> sameEverywhere{"touch_id_title",
-                                             "face_id_title",
-                                             "def_app_name",
-                                             "about_screen_app_display_name",
-                                             "def_spo2",
-                                             "Capwell",
-                                             "Sivaro",
-                                             "NA",
-                                             "EU",
-                                             "AF",
-                                             "ME",
-                                             "def_croatia_currency_change_description_third",
-                                             "ekg_setting_paper_size_in_letter"};
+  const std::set<std::string> sameEverywhere{
+      "touch_id_title", "face_id_title", "def_app_name", "about_screen_app_display_name",
+      "def_spo2", "Capwell", "Sivaro", "NA", "EU", "AF", "ME",
+      "def_croatia_currency_change_description_third", "ekg_setting_paper_size_in_letter",
+      // A filler paragraph, the same in every language.
+      "activity_steps_help_filler_text"};
   const std::map<std::string, std::set<std::string>> sameInLanguage{
       {"de-DE",
        {"Dashboard",

@@ -6,7 +6,6 @@
 #include "base/AppLanguage.h"
 #include "platform/charts/ChartDataSet.h"
 #include "platform/dispatch/Clock.h"
-#include "platform/foundation/NumberFormatter.h"
 #include "platform/graphics/AttributedString.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Utilities.h"
@@ -28,14 +27,7 @@ using platform::charts::Highlight;
 
 // The steps text of a chart label: the whole steps with comma grouping, "0" without a value.
 std::string stepsText(double steps) {
-  const auto whole = activityvalues::wholeNumber(steps);
-  if (!whole)
-    return "0";
-  platform::NumberFormatter formatter;
-  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
-  formatter.setLocale(platform::Locale("en-GB"));
-  const std::string text = formatter.string(static_cast<double>(*whole));
-  return text.empty() ? "0" : text;
+  return activityvalues::groupedWholeSteps(steps).value_or("0");
 }
 
 int64_t offsetSeconds(const std::string& timeZone) {

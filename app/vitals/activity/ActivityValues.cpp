@@ -1,9 +1,11 @@
 #include "vitals/activity/ActivityValues.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
 #include "data/UploadFields.h"
+#include "platform/foundation/NumberFormatter.h"
 
 namespace vantaline::activityvalues {
 
@@ -82,6 +84,20 @@ std::optional<int64_t> wholeNumber(double value) {
   if (!std::isfinite(whole) || whole < -9223372036854775808.0 || whole >= 9223372036854775808.0)
     return std::nullopt;
   return static_cast<int64_t>(whole);
+}
+
+std::optional<std::string> groupedWholeSteps(double value) {
+  const auto whole = wholeNumber(value);
+  if (!whole)
+    return std::nullopt;
+  platform::NumberFormatter formatter;
+  formatter.setNumberStyle(platform::NumberFormatter::Style::decimal);
+  formatter.setLocale(platform::Locale("en-GB"));
+  std::string text = formatter.string(static_cast<double>(*whole));
+  if (text.empty())
+    return std::nullopt;
+  std::replace(text.begin(), text.end(), '.', ',');
+  return text;
 }
 
 }  // namespace vantaline::activityvalues

@@ -33,6 +33,9 @@ std::vector<std::vector<int64_t>> integerRows(const platform::Value& value);
 std::string doubleText(double value);
 // A finite double within the 64-bit integer range, cut toward zero; none otherwise.
 std::optional<int64_t> wholeNumber(double value);
+// Whole steps with "en-GB" digit grouping ("12,345", any "." written ","); none for a value
+// without a whole 64-bit form or when the formatter gives nothing.
+std::optional<std::string> groupedWholeSteps(double value);
 
 // The first of `days` that `keep` accepts, read a few rows at a time: the first day usually is the
 // one, so the whole list is loaded only when few or none are.

@@ -435,14 +435,7 @@ void HistoryWeightExtendedViewController::showGoals(int) {
 }
 
 void HistoryWeightExtendedViewController::dismissGoalsViewController() {
-  auto* navigation = navigationController();
-  if (!navigation)
-    return;
-  auto weak = weakOf(*this);
-  navigation->dismiss(true, [weak] {
-    if (auto screen = weak.lock())
-      screen->reloadGoals();
-  });
+  dismissHistoryGoalsScreen(*this, &HistoryWeightExtendedViewController::reloadGoals);
 }
 
 void HistoryWeightExtendedViewController::reloadGoals() {

@@ -316,27 +316,8 @@ void HistoryWeightViewController::dismissGoalsViewController() {
 
 bool presentWeightGoalsScreen(BaseViewController& screen,
                               std::weak_ptr<GoalsViewControllerDelegate> delegate) {
-  auto* navigation = screen.navigationController();
-  auto board = platform::ui::Storyboard::named("Profile");
-  auto goals = board ? board->instantiateViewController("GoalsViewController") : nullptr;
-  if (!navigation || !goals)
-    return false;
-  if (auto settings = std::dynamic_pointer_cast<GoalsScreenSettings>(goals)) {
-    settings->delegate = std::move(delegate);
-    settings->viewType = ViewType::profile;
-  }
-  screen.checkRepeatedView = "HistoryAddGoalScreen";
-  if (auto base = std::dynamic_pointer_cast<BaseViewController>(goals))
-    base->checkRepeatedView = "HistoryAddGoalScreen";
-  auto wrapped = BaseNavigationController::make(goals);
-  auto bar = wrapped->navigationBar();
-  bar->barTintColor = platform::graphics::Color::whiteColor();
-  bar->titleTextAttributes = platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),
-                                                                colorFromHexString("#0A1F44", 1));
-  bar->shadowImage = platform::graphics::Image();
-  wrapped->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
-  navigation->present(wrapped, true);
-  return true;
+  return presentHistoryGoalsScreen(screen, std::move(delegate), ViewType::profile,
+                                   "HistoryAddGoalScreen");
 }
 
 void HistoryWeightViewController::reloadGoals() {

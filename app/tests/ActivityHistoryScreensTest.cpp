@@ -1,0 +1,751 @@
+// The activity histories on the started app with a signed-in US user: the step graphs (axis,
+// guide and goal lines, the goal label, the date labels, the welcome and no-data states, paging
+// the extended graph), the day rows and their detail view, the compact history opened from the
+// history tab and the extended history of the "ActivityHistory" storyboard. Pictures go to
+// build/app/gallery/ActivityHistory-*.png.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <numbers>
+
+#include "ActivityTestSupport.h"
+#include "base/AnalyticsEvents.h"
+#include "base/Milliseconds.h"
+#include "data/UserGoals.h"
+#include "data/UserWatchSettings.h"
+#include "history/CustomHistoryDateSelectionView.h"
+#include "history/CustomReadingsDateSelectionView.h"
+#include "history/HistoryEmptyStateViews.h"
+#include "history/HistoryTutorialManager.h"
+#include "history/HistoryViewController.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/StackView.h"
+#include "platform/ui/Storyboard.h"
+#include "screen/BaseNavigationController.h"
+#include "settings/TutorialOverlayManager.h"
+#include "tests/AppTestSupport.h"
+#include "tests/VitalsTestSupport.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/DateHelpers.h"
+#include "ui/HistoryDates.h"
+#include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/Utilities.h"
+#include "vitals/activity/ActivityHistoryCells.h"
+#include "vitals/activity/ActivityHistoryGraphs.h"
+#include "vitals/activity/HistoryActivityExtendedViewController.h"
+#include "vitals/activity/HistoryActivityViewController.h"
+
+namespace apptest::activityhistoryscreenstest {
+namespace {
+
+using namespace vantaline;
+using vantaline::testing::activityMeasure;
+
+constexpr int64_t kDay = 86'400'000;
+constexpr const char* kEmail = "vitals@example.com";
+
+struct DayValues {
+  std::optional<double> steps;
+  std::optional<double> calories;
+  std::optional<double> distance;
+  std::optional<double> normal, aerobic, brisk, jogging;
+};
+
+Activity deviceDay(int64_t start, const DayValues& v) {
+  Activity day;
+  day.setStartDate(start);
+  if (v.steps)
+    day.setSteps(activityMeasure<ActivitySteps>(start, *v.steps));
+  if (v.calories)
+    day.setCalories(activityMeasure<ActivityCalories>(start, *v.calories));
+  if (v.distance)
+    day.setDistance(activityMeasure<ActivityDistance>(start, *v.distance));
+  if (v.normal)
+    day.setNormalSteps(activityMeasure<ActivityNormalSteps>(start, *v.normal));
+  if (v.aerobic)
+    day.setAerobicSteps(activityMeasure<ActivityAerobicSteps>(start, *v.aerobic));
+  if (v.brisk)
+    day.setFastSteps(activityMeasure<ActivityFastSteps>(start, *v.brisk));
+  if (v.jogging)
+    day.setJoggingSteps(activityMeasure<ActivityJoggingSteps>(start, *v.jogging));
+  return day;
+}
+
+class ActivityHistoryScreensTest : public VitalsAppTest {
+ protected:
+  void SetUp() override {
+    VitalsAppTest::SetUp();
+    savedAction_ = analyticsEvents().action;
+    analyticsEvents().action = [this](const std::string& name, const std::string&) {
+      actions_.push_back(name);
+    };
+  }
+  void TearDown() override {
+    app().rotate(platform::ui::InterfaceOrientation::portrait);
+    platform::ui::MessagePresenter::shared().hideAll();
+    analyticsEvents().action = savedAction_;
+    VitalsAppTest::TearDown();
+  }
+  static int64_t today() { return milliseconds(startOfDay(platform::Clock::now())); }
+  static void storeDay(int64_t start, const DayValues& values) {
+    Activity day = deviceDay(start, values);
+    store(day);
+  }
+  static void storeGoal(int64_t steps) {
+    UserGoals goals;
+    goals.setEmailAddress(kEmail);
+    goals.setSteps(steps);
+    store(goals);
+  }
+  static void storeWatchUnit(int64_t unit) {
+    UserWatchSettings settings;
+    settings.setEmailAddress(kEmail);
+    settings.setDistanceUnit(unit);
+    store(settings);
+  }
+  // Every history tour step marked as seen: no overlay covers the screens.
+  static void tourSeen(bool seen) {
+    for (const auto& screen : TutorialOverlayManager::shared().tutorialOverlayDetailList)
+      for (const auto& step : screen.messages)
+        platform::UserDefaults::standard()->setBool(seen, step.name);
+  }
+  void useActivityDashboard(const std::string& type) {
+    useRegion([&](platform::Dictionary& c) {
+      platform::Dictionary display = *c.get("DISPLAY_CONFIGURATION").asDictionary();
+      platform::Dictionary dashboard = *display.get("DASHBOARD_FEATURE").asDictionary();
+      dashboard.set("ACTIVITY", platform::Value(type));
+      setDisplay(c, "DASHBOARD_FEATURE", platform::Value(dashboard));
+    });
+  }
+  // The history tab in its navigation controller; its activity tile opens the compact history.
+  std::shared_ptr<HistoryActivityViewController> openCompact() {
+    auto tab = platform::ui::Storyboard::named("History")->instantiate<HistoryViewController>(
+        "HistoryViewController");
+    EXPECT_TRUE(tab);
+    if (!tab)
+      return nullptr;
+    navigation_ = std::make_shared<BaseNavigationController>();
+    navigation_->setViewControllers({tab}, false);
+    app().show(navigation_);
+    app().settle();
+    auto shipped = VitalsFeatureManager::loadPlistArray("HistoryOptions");
+    EXPECT_TRUE(shipped);
+    tab->historyOptions.clear();
+    for (const auto& item : shipped.value_or(VitalsFeatureManager::ItemList()))
+      if (*item.find("key")->asString() == "activity")
+        tab->historyOptions.push_back(item);
+    tab->historyCollectionView->reloadData();
+    app().settle();
+    tab->historyCollectionView->userSelectItem({0, 0});
+    app().advance(1);
+    auto screen =
+        std::dynamic_pointer_cast<HistoryActivityViewController>(app().topViewController());
+    EXPECT_TRUE(screen) << "the tab's activity tile opens the compact history";
+    settleRunLoop(app(), 1);
+    return screen;
+  }
+  // The extended history as the dashboard's tile pushes it.
+  std::shared_ptr<HistoryActivityExtendedViewController> openExtended() {
+    auto screen = platform::ui::Storyboard::named("ActivityHistory")
+                      ->instantiate<HistoryActivityExtendedViewController>(
+                          "HistoryActivityExtendedViewController");
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    auto root = std::make_shared<platform::ui::ViewController>();
+    navigation_ = std::make_shared<BaseNavigationController>();
+    navigation_->setViewControllers({root}, false);
+    app().show(navigation_);
+    app().settle();
+    navigation_->pushViewController(screen, false);
+    settleRunLoop(app(), 1);
+    return screen;
+  }
+  static void draw(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    auto written = platform::ui::snapshot(folder / ("ActivityHistory-" + name + ".png"));
+    EXPECT_TRUE(written) << written.error().description();
+  }
+  bool recorded(const std::string& action) const {
+    return std::find(actions_.begin(), actions_.end(), action) != actions_.end();
+  }
+  static std::shared_ptr<HistoryActivityData> row(const DayValues& values, int64_t start = 0) {
+    return std::make_shared<HistoryActivityData>(ActivityReading(deviceDay(start, values)));
+  }
+  static std::vector<double> limits(const platform::charts::YAxis& axis) {
+    std::vector<double> out;
+    for (const auto& line : axis.limitLines())
+      out.push_back(line->limit);
+    return out;
+  }
+  // The left axis's label texts, bottom up, as the chart asks for them.
+  static std::vector<std::string> labels(platform::charts::YAxis& axis) {
+    axis.calculate(0, axis.axisMaximum());
+    axis.computeEntries(axis.axisMinimum(), axis.axisMaximum());
+    std::vector<std::string> out;
+    for (double value : axis.entries())
+      out.push_back(axis.valueFormatter()->stringForValue(value, axis));
+    return out;
+  }
+
+  std::shared_ptr<BaseNavigationController> navigation_;
+  std::vector<std::string> actions_;
+  std::function<void(const std::string&, const std::string&)> savedAction_;
+};
+
+// --- the graphs
+
+TEST_F(ActivityHistoryScreensTest, TheCompactAxisHasAQuarterOfHeadroomGuideLinesAndOneGoalLabel) {
+  struct Case {
+    const char* name;
+    std::optional<int64_t> goal;
+    std::vector<double> steps;
+    double top;
+    std::vector<double> lines;  // guide lines, then the goal line
+    int goalLabels;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const Case cases[] = {
+      {"goal above every row", 10000, {8000, 9000}, 12500, {0, 3125, 6250, 9375, 10000}, 1},
+      {"one row, no goal", std::nullopt, {4000}, 5000, {0, 1250, 2500, 3750}, 0},
+      {"top not a multiple of 4", std::nullopt, {5}, 6, {0, 1, 2, 3, 4, 5}, 0},
+      {"top of 3: no quarter, no lines", std::nullopt, {3}, 3, {}, 0},
+      {"top of 1", std::nullopt, {1}, 1, {}, 0},
+      {"steps without a whole form count as none", 8, {nan, 1e300}, 10, {0, 2, 4, 6, 8, 8}, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto model = std::make_shared<ActivityHistoryViewModel>();
+    model->activities.clear();
+    for (double s : c.steps)
+      model->activities.push_back(row({.steps = s}));
+    model->userGoals = c.goal;
+    auto graph = std::make_shared<ActivityHistoryGraphView>();
+    graph->setUpChart();
+    graph->update(model);
+    auto& axis = *graph->activityGraphView->leftAxis();
+    EXPECT_EQ(axis.axisMaximum(), c.top);
+    EXPECT_EQ(limits(axis), c.lines);
+    const auto texts = labels(axis);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(),
+                         localized("def_goal") + " \n" + std::to_string(c.goal.value_or(0))),
+              c.goalLabels);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ""),
+              static_cast<long>(texts.size()) - c.goalLabels);
+  }
+}
+
+TEST_F(ActivityHistoryScreensTest, TheGoalLabelSitsOnItsBandOrOnTheTopmostLabel) {
+  struct Case {
+    std::optional<int64_t> goal;
+    double range;
+    std::vector<std::string> expected;  // labels at 0, 5000, 10000
+  };
+  const std::string goal13000 = localized("def_goal") + " \n13000";
+  const std::string goal6000 = localized("def_goal") + " \n6000";
+  const Case cases[] = {
+      {13000, 14000, {"", "", goal13000}},  // above every band, below the range: the topmost
+      {6000, 14000, {"", goal6000, ""}},    // inside the middle band
+      {std::nullopt, 14000, {"", "", ""}},  // no goals
+      {0, 14000, {"", "", ""}},             // a goal below 1
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.goal.value_or(-1));
+    auto model = std::make_shared<ActivityHistoryViewModel>();
+    model->userGoals = c.goal;
+    ActivityHistoryGraphYValueFormatter formatter(model);
+    platform::charts::YAxis axis;
+    axis.setAxisMinimum(0);
+    axis.setAxisMaximum(c.range);
+    axis.calculate(0, c.range);
+    std::vector<std::string> texts;
+    for (double v : {0.0, 5000.0, 10000.0})
+      texts.push_back(formatter.stringForValue(v, axis));
+    EXPECT_EQ(texts, c.expected);
+  }
+}
+
+TEST_F(ActivityHistoryScreensTest, DateLabelsUseTheRegionFormatAndStayEmptyOffTheRows) {
+  const int64_t start = today() - 2 * kDay;
+  ActivityHistoryXValueFormatter formatter({row({.steps = 100}, start), row({}, start)});
+  platform::charts::XAxis axis;
+  EXPECT_EQ(formatter.stringForValue(0, axis),
+            formattedDate(platform::Date(static_cast<double>(start / 1000)), localized("NA")));
+  EXPECT_FALSE(formatter.stringForValue(0, axis).empty());
+  for (double x : {-1.0, 1.0, 2.0, std::numeric_limits<double>::quiet_NaN()})
+    EXPECT_EQ(formatter.stringForValue(x, axis), "") << x;
+}
+
+TEST_F(ActivityHistoryScreensTest, WelcomeAndNoDataStatesFollowTheStoredDays) {
+  auto model = std::make_shared<ActivityHistoryViewModel>();
+  auto compact = std::make_shared<ActivityHistoryGraphView>();
+  compact->setUpChart();
+  compact->update(model);
+  EXPECT_FALSE(compact->welcomDisplayView->isHidden()) << "no stored days: the welcome view";
+  EXPECT_EQ(compact->activityGraphView->noDataText, "");
+
+  for (const bool watch : {false, true}) {
+    SCOPED_TRACE(watch);
+    if (watch)
+      pair(kPairedWatch336);
+    auto extended = HistoryActivityExtendedGraphView::create();
+    extended->update(model);
+    ASSERT_FALSE(extended->welcomDisplayView->isHidden());
+    EXPECT_EQ(extended->welcomDisplayView->welcomeTitleLabel->text(),
+              localized("def_welcome_no_readings_message"));
+    EXPECT_EQ(extended->welcomDisplayView->welcomeDescriptionLabel->text(),
+              localized(watch ? "empty_text_activity_use_korvane_suggestion"
+                              : "history_activity_connect_to_apple_health_message"));
+  }
+
+  storeDay(today(), {.steps = 1200});
+  auto stored = std::make_shared<ActivityHistoryViewModel>();
+  stored->barChartDataEntries = std::make_shared<platform::charts::BarData>();
+  compact->update(stored);
+  EXPECT_TRUE(compact->welcomDisplayView->isHidden());
+  EXPECT_EQ(compact->activityGraphView->noDataText, localized("chart_no_data_text"));
+}
+
+TEST_F(ActivityHistoryScreensTest, ScrollingToTheOldestBarsPagesOnceAndKeepsTheBar) {
+  useActivityDashboard("EXTENDED");
+  for (int i = 0; i < 120; ++i)
+    storeDay(today() - int64_t{i} * kDay, {.steps = 1000.0 + i});
+  auto model = std::make_shared<ActivityHistoryViewModel>();
+  ASSERT_EQ(model->readingsDataSource.size(), 50u) << "the first page";
+  model->buildPeriodChart();
+  auto graph = HistoryActivityExtendedGraphView::create(platform::ui::Rect(0, 0, 375, 300));
+  graph->layoutSubviews();
+  graph->update(model);
+  auto& chart = *graph->activityGraphView;
+  const double oldestShown = model->readingsDataSource.front()->stepsStart().value_or(0);
+  chart.moveViewToX(1);
+  graph->chartTranslated(chart, 0, 0);
+  EXPECT_EQ(model->readingsDataSource.size(), 100u);
+  EXPECT_EQ(model->pageIndex, 2);
+  EXPECT_NEAR(chart.lowestVisibleX(), 50, 0.5) << "the bar looked at stays in place";
+  EXPECT_EQ(model->readingsDataSource[50]->stepsStart().value_or(-1), oldestShown);
+  graph->chartTranslated(chart, 0, 0);
+  EXPECT_EQ(model->readingsDataSource.size(), 100u) << "one page per approach";
+}
+
+// --- the rows
+
+TEST_F(ActivityHistoryScreensTest, DayRowsShowStepsCaloriesGoalAndDistance) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    const char* name;
+    DayValues values;
+    std::optional<int64_t> goal;
+    std::optional<int64_t> watchUnit;  // none: no watch settings stored
+    std::string steps, calories, percentage, distance, normal;
+  };
+  const Case cases[] = {
+      // First, before any watch settings are stored.
+      {"no watch settings: kilometres",
+       {10000, 10, 3.456},
+       10000,
+       std::nullopt,
+       "10,000",
+       "10 ",
+       "100%",
+       "3.46km",
+       "--"},
+      {"kilometres",
+       {12345.9, 1234.5, 3.456, 800},
+       10000,
+       0,
+       "12,345",
+       "1,234.5 ",
+       "100%",
+       "3.46km",
+       "800"},
+      {"miles", {4999, std::nullopt, 3.456}, 10000, 1, "4,999", "--", "49%", "2.1mi", "--"},
+      {"no distance on a reused row", {25000}, 10000, 1, "25,000", "--", "100%", "--", "--"},
+      {"no goal", {4000}, std::nullopt, 0, "4,000", "--", "--", "--", "--"},
+      {"zero steps", {0}, 10000, 0, "0", "--", "--", "--", "--"},
+      {"no steps", {}, 10000, 0, "--", "--", "--", "--", "--"},
+      {"steps without a number", {nan}, 10000, 0, "--", "--", "--", "--", "--"},
+      {"steps beyond any count", {1e300}, 10000, 0, "--", "--", "100%", "--", "--"},
+  };
+  // One cell for every row, as the list reuses it.
+  ActivityHistoryTableViewCell cell;
+  HistoryActivityExtendedTableViewCell extended;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.watchUnit)
+      storeWatchUnit(*c.watchUnit);
+    auto day = row(c.values);
+    cell.dataModel.userGoals = c.goal;
+    cell.configure(day);
+    EXPECT_EQ(cell.stepsCountLabel->text(), c.steps);
+    EXPECT_EQ(cell.caloriesBurnedLabel->text(), c.calories);
+    EXPECT_EQ(cell.goalPercentageLabel->text(), c.percentage);
+    EXPECT_EQ(cell.readingView->distanceCoveredLabel->text(), c.distance);
+    EXPECT_EQ(cell.readingView->normalStepsLabel->text(), c.normal);
+    EXPECT_TRUE(cell.appleHealthDataView->isHidden());
+    EXPECT_TRUE(cell.readingView->isHidden());
+    extended.viewModel.userGoals = c.goal;
+    extended.configure(day);
+    EXPECT_EQ(extended.stepsCountLabel->text(), c.steps);
+    EXPECT_EQ(extended.distanceCoveredValueLabel->text(), c.distance);
+    EXPECT_EQ(extended.goalPercentageLabel->text(), c.percentage);
+  }
+}
+
+TEST_F(ActivityHistoryScreensTest, AHealthStoreRowShowsItsBadgeAndNoKindsOfSteps) {
+  HealthStoreActivity health;
+  health.startDate = today();
+  health.steps = activityMeasure<AppleHealthActivitySteps>(today(), 3000);
+  health.distance = activityMeasure<AppleHealthActivityDistance>(today(), 2.5);
+  ActivityHistoryTableViewCell cell;
+  cell.configure(std::make_shared<HistoryActivityData>(ActivityReading(health)));
+  EXPECT_FALSE(cell.appleHealthDataView->isHidden());
+  EXPECT_EQ(cell.readingView->distanceCoveredLabel->text(), "2.5km");
+  for (const auto& label : {cell.readingView->normalStepsLabel, cell.readingView->aerobicStepsLabel,
+                            cell.readingView->briskStepsLabel, cell.readingView->joggingStepsLabel})
+    EXPECT_EQ(label->text(), "--");
+}
+
+TEST_F(ActivityHistoryScreensTest, TheArrowOpensAndClosesTheDetailsOfItsRow) {
+  ActivityHistoryTableViewCell cell;
+  int reloads = 0;
+  cell.arrowButtonAction = [&](ActivityHistoryTableViewCell& tapped) {
+    ++reloads;
+    tapped.configure(tapped.dataModel.activity);
+  };
+  cell.configure(row({.steps = 10, .aerobic = 4}));
+  cell.collapseCellButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().advance(1);
+  EXPECT_FALSE(cell.readingView->isHidden());
+  EXPECT_EQ(cell.collapseCellButton->transform(),
+            platform::graphics::AffineTransform::rotation(0.999 * std::numbers::pi));
+  EXPECT_EQ(cell.readingView->aerobicStepsLabel->text(), "4");
+  cell.collapseCellButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  app().advance(1);
+  EXPECT_TRUE(cell.readingView->isHidden());
+  EXPECT_EQ(cell.collapseCellButton->transform(), platform::graphics::AffineTransform::identity());
+  EXPECT_EQ(reloads, 2);
+
+  // Without a row, the extended cell follows the screen's open state.
+  HistoryActivityExtendedTableViewCell extended;
+  extended.isReadingViewExpanded = true;
+  extended.configure(nullptr);
+  EXPECT_FALSE(extended.readingView->isHidden());
+  EXPECT_EQ(extended.readingViewHeightConstraint->constant(), 115);
+  EXPECT_EQ(extended.dateLabel->text(), "--");
+  EXPECT_EQ(extended.dateLabel->font().name(), "Lato-Black");
+  EXPECT_EQ(extended.dateLabel->font().pointSize(), 28);
+}
+
+TEST_F(ActivityHistoryScreensTest, HelpButtonsOpenTheirPopUps) {
+  struct Case {
+    int tag;
+    bool filler;
+    const char* title;
+    std::string message;
+  };
+  const Case cases[] = {
+      {207, true, "activity_hint_aerobic_title", localized("activity_hint_aerobic_message")},
+      {208, true, "activity_brisk_steps_label", localized("activity_steps_help_filler_text")},
+      {210, true, "activity_normal_steps_label", localized("activity_steps_help_filler_text")},
+      {210, false, "activity_normal_steps_label", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    platform::ui::View host;
+    showActivityStepsHelp(host, activityStepsHelpKind(c.tag), c.filler);
+    app().settle();
+    auto alert = std::dynamic_pointer_cast<CustomInfoAlertView>(
+        platform::ui::MessagePresenter::shared().current());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->titleTextLabel->text(), localized(c.title));
+    EXPECT_EQ(alert->messageLabel->text(), c.message);
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+  }
+  EXPECT_EQ(
+      std::count(actions_.begin(), actions_.end(), "HISTORY_ACTIVITY_AEROBIC_STEP_POP_UP_ACTION"),
+      1);
+}
+
+// --- the compact history
+
+TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirDates) {
+  tourSeen(true);
+  storeGoal(10000);
+  storeDay(today(), {.steps = 12000, .calories = 320, .distance = 8.2});
+  storeDay(today() - kDay, {.steps = 6400, .calories = 210});
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->navigationItem().title, localized("activity_history_title"));
+  EXPECT_EQ(screen->dataModel->readingType, ReadingFetchType::weekly);
+  const size_t days = screen->dataModel->readingsDataSource.size();
+  ASSERT_GE(days, 1u) << "today at least; yesterday when it is in this week";
+  auto& table = *screen->readingsTableView;
+  EXPECT_EQ(screen->numberOfSections(table), 1 + static_cast<int>(days));
+  EXPECT_EQ(screen->heightForHeaderInSection(table, 0), 0);
+  EXPECT_EQ(screen->heightForHeaderInSection(table, 1), 40);
+  if (days > 1)
+    EXPECT_EQ(screen->heightForHeaderInSection(table, 2), 50);
+  EXPECT_EQ(screen->dayHeaderText(1),
+            templateDateString(platform::Date(static_cast<double>(today() / 1000)), "en-US"));
+  auto header = screen->viewForHeaderInSection(table, 1);
+  ASSERT_TRUE(header && !header->subviews().empty());
+  auto title = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+  ASSERT_TRUE(title);
+  EXPECT_FALSE(title->text().empty()) << "the day's date, read back by the header";
+  auto cell =
+      std::dynamic_pointer_cast<ActivityHistoryTableViewCell>(screen->cellForRowAt(table, {1, 0}));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->stepsCountLabel->text(), "12,000");
+  EXPECT_EQ(cell->goalPercentageLabel->text(), "100%");
+  EXPECT_FALSE(screen->editGoalButton->isAdd());
+  EXPECT_FALSE(screen->collapseButton->isHidden());
+  auto& axis = *screen->activityGraphView->activityGraphView->leftAxis();
+  EXPECT_EQ(axis.axisMaximum(), 15000);
+  draw("compact");
+}
+
+TEST_F(ActivityHistoryScreensTest, TheCompactHistoryWithoutDaysShowsAnEmptyLoneSection) {
+  tourSeen(true);
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  auto& table = *screen->readingsTableView;
+  EXPECT_EQ(screen->numberOfSections(table), 2);
+  EXPECT_EQ(screen->heightForHeaderInSection(table, 1), 0);
+  EXPECT_EQ(screen->dayHeaderText(1), "");
+  EXPECT_FALSE(
+      std::dynamic_pointer_cast<ActivityHistoryTableViewCell>(screen->cellForRowAt(table, {1, 0})));
+  EXPECT_TRUE(screen->collapseButton->isHidden());
+  EXPECT_TRUE(screen->editGoalButton->isAdd());
+  EXPECT_FALSE(screen->activityGraphView->welcomDisplayView->isHidden());
+}
+
+TEST_F(ActivityHistoryScreensTest, TheCustomSegmentUsesTheStoredRangeOrOpensThePanel) {
+  tourSeen(true);
+  storeDay(today() - 3 * kDay, {.steps = 500});
+  const platform::Date start(static_cast<double>((today() - 5 * kDay) / 1000));
+  const platform::Date end(static_cast<double>((today() - kDay) / 1000));
+  for (const bool stored : {true, false}) {
+    SCOPED_TRACE(stored);
+    if (stored) {
+      Utilities::saveTimestamp(start, HistoryActivityViewController::customStartKey);
+      Utilities::saveTimestamp(end, HistoryActivityViewController::customEndKey);
+    } else {
+      platform::UserDefaults::standard()->removeObjectForKey(
+          HistoryActivityViewController::customStartKey);
+      platform::UserDefaults::standard()->removeObjectForKey(
+          HistoryActivityViewController::customEndKey);
+    }
+    auto screen = openCompact();
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(app().tap(screen->dateSegmentControl->buttons[2]));
+    app().settle();
+    EXPECT_EQ(screen->dataModel->readingType, ReadingFetchType::custom);
+    EXPECT_TRUE(recorded("HISTORY_ACTIVITY_CUSTOM_RANGE_TAP"));
+    EXPECT_EQ(screen->customReadingsDateSetView->isHidden(), stored);
+    EXPECT_EQ(screen->shouldAutorotate(), stored) << "no turning while the panel shows";
+    if (stored) {
+      EXPECT_EQ(screen->dataModel->readingStartDate, start);
+      EXPECT_EQ(screen->dataModel->readingsDataSource.size(), 1u);
+      EXPECT_FALSE(screen->customReadingsCalendarButton->isHidden());
+      continue;
+    }
+    const auto before = screen->dataModel->readingStartDate;
+    screen->customReadingsDateSetView->didCancelDateSetView();
+    EXPECT_TRUE(screen->customReadingsDateSetView->isHidden());
+    EXPECT_EQ(screen->dataModel->readingStartDate, before) << "cancelling keeps the period";
+  }
+}
+
+TEST_F(ActivityHistoryScreensTest, TurningThePhoneShowsTheCompactGraphFullScreen) {
+  tourSeen(true);
+  storeDay(today(), {.steps = 4200});
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(screen->collapseButton->isSelected());
+  EXPECT_TRUE(screen->graphIsFullScreen);
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_TRUE(screen->viewWithActivityTable->isHidden());
+  EXPECT_TRUE(screen->editGoalContainerView->isHidden());
+  EXPECT_TRUE(screen->dateSegmentContainerView->isHidden());
+  draw("compact-full-screen");
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(screen->collapseButton->isSelected());
+  EXPECT_FALSE(navigation_->isNavigationBarHidden());
+  EXPECT_FALSE(screen->viewWithActivityTable->isHidden());
+}
+
+TEST_F(ActivityHistoryScreensTest, EditingTheGoalMovesTheGoalLine) {
+  tourSeen(true);
+  storeGoal(10000);
+  storeDay(today(), {.steps = 4200});
+  auto screen = openCompact();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->editGoalButton));
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(recorded("HISTORY_ACTIVITY_EDIT_GOAL_ACTION"));
+  auto presented = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+      navigation_->presentedViewController());
+  ASSERT_TRUE(presented);
+  ASSERT_FALSE(presented->viewControllers().empty());
+  EXPECT_EQ(presented->viewControllers().front()->className(), "GoalsViewController");
+  EXPECT_EQ(screen->checkRepeatedView, "HistoryActivityAddGoalScreen");
+  storeGoal(9000);
+  screen->dismissGoalsViewController();
+  settleRunLoop(app(), 1);
+  auto& axis = *screen->activityGraphView->activityGraphView->leftAxis();
+  EXPECT_EQ(limits(axis).back(), 9000) << "the goal line";
+  EXPECT_EQ(screen->dataModel->userGoals, 9000);
+}
+
+// --- the extended history
+
+TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListChoice) {
+  tourSeen(true);
+  storeDay(today(), {.steps = 3000});
+  struct Case {
+    int64_t choice;
+    bool list;
+    ReadingFetchType type;
+    std::vector<std::string> actions;
+  };
+  const Case cases[] = {
+      {0, false, ReadingFetchType::weekly, {}},
+      {3,
+       true,
+       ReadingFetchType::monthly,
+       {"HISTORY_ACTIVITY_MONTHLY_TAP", "HISTORY_ACTIVITY_LIST_TAP_ACTION"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.choice);
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setInteger(c.choice, HistoryActivityExtendedViewController::selectedGraphChoiceKey);
+    defaults->setBool(c.list, HistoryActivityExtendedViewController::viewTypeListKey);
+    actions_.clear();
+    auto screen = openExtended();
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->viewModel->readingType, c.type);
+    EXPECT_EQ(screen->isListMode(), c.list);
+    EXPECT_EQ(screen->readingHeaderViewHeight->constant(), c.list ? 70 : 0);
+    for (const auto& action : c.actions)
+      EXPECT_TRUE(recorded(action)) << action;
+    if (c.actions.empty())
+      EXPECT_TRUE(actions_.empty());
+    draw(c.list ? "extended-list" : "extended-chart");
+  }
+}
+
+TEST_F(ActivityHistoryScreensTest, TheExtendedCustomFilterWithoutARangeOpensThePicker) {
+  tourSeen(true);
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  screen->customDateSelectionView->select(DateSelectionType::custom);
+  app().advance(1);
+  EXPECT_FALSE(screen->customReadingsDateSelectionView->isHidden());
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 50);
+  EXPECT_EQ(platform::UserDefaults::standard()->integerForKey(
+                HistoryActivityExtendedViewController::selectedGraphChoiceKey),
+            4);
+  const platform::Date start(static_cast<double>((today() - 4 * kDay) / 1000));
+  const platform::Date end(static_cast<double>(today() / 1000));
+  screen->applyCustomRange(start, end);
+  app().advance(1);
+  EXPECT_TRUE(screen->customReadingsDateSelectionView->isHidden());
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 95);
+  EXPECT_EQ(savedDate(HistoryActivityViewController::customStartKey), start);
+}
+
+TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryWithoutDaysShowsOneEmptyRowAndAZeroGoal) {
+  tourSeen(true);
+  platform::UserDefaults::standard()->setBool(
+      true, HistoryActivityExtendedViewController::viewTypeListKey);
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  auto& table = *screen->readingTableView;
+  EXPECT_EQ(screen->numberOfRowsInSection(table, 0), 1);
+  EXPECT_EQ(screen->heightForHeaderInSection(table, 0), 0);
+  EXPECT_TRUE(screen->graphViewBottomTextLabel->isHidden());
+  EXPECT_EQ(screen->activityHeaderView->goalLabel->text(),
+            localized("def_goal") + " 0 daily steps");
+  EXPECT_TRUE(screen->activityHeaderView->goalEditButton->isAdd());
+  auto cell = std::dynamic_pointer_cast<HistoryActivityExtendedTableViewCell>(
+      screen->cellForRowAt(table, {0, 0}));
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->dateLabel->text(), "--");
+  EXPECT_FALSE(screen->shouldAutorotate()) << "the list does not turn";
+}
+
+TEST_F(ActivityHistoryScreensTest, TheExtendedGraphGoesFullScreenInLandscape) {
+  tourSeen(true);
+  storeGoal(10000);
+  for (int i = 0; i < 7; ++i)
+    storeDay(today() - int64_t{i} * kDay, {.steps = 2000.0 + 1500 * i});
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  EXPECT_TRUE(screen->shouldAutorotate());
+  EXPECT_EQ(screen->activityHeaderView->goalLabel->text(),
+            localized("def_goal") + " 10,000 daily steps");
+  app().rotate(platform::ui::InterfaceOrientation::landscapeRight);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(navigation_->isNavigationBarHidden());
+  EXPECT_TRUE(screen->shouldHideStatusBar);
+  EXPECT_TRUE(screen->customDateSelectionView->isHidden());
+  EXPECT_EQ(screen->customDatePickerViewHeightConstraint->constant(), 0);
+  EXPECT_EQ(screen->headerHeightConstraint->constant(), 0);
+  draw("extended-full-screen");
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(navigation_->isNavigationBarHidden());
+  EXPECT_EQ(screen->headerHeightConstraint->constant(), 55);
+  EXPECT_GE(screen->customDatePickerViewHeightConstraint->constant(), 50);
+}
+
+TEST_F(ActivityHistoryScreensTest, TheTourPointsAtTheChartOrListSwitchByMode) {
+  storeDay(today(), {.steps = 3000});
+  for (const bool list : {false, true}) {
+    SCOPED_TRACE(list);
+    tourSeen(false);
+    platform::UserDefaults::standard()->setBool(
+        list, HistoryActivityExtendedViewController::viewTypeListKey);
+    auto screen = openExtended();
+    ASSERT_TRUE(screen);
+    std::vector<std::string> shown;
+    for (int i = 0; i < 10 && screen->currentTutorialOverlayItem; ++i) {
+      shown.push_back(screen->currentTutorialOverlayItem->name);
+      EXPECT_FALSE(screen->shouldAutorotate()) << "no turning while a step shows";
+      screen->didDismissOverlay();
+      app().advance(1);
+    }
+    auto has = [&](const char* name) {
+      return std::find(shown.begin(), shown.end(), name) != shown.end();
+    };
+    EXPECT_EQ(has("TUTORIAL_OVERLAY_CHART"), list);
+    EXPECT_EQ(has("TUTORIAL_OVERLAY_LIST_BUTTON"), !list);
+    EXPECT_TRUE(has("TUTORIAL_OVERLAY_EDIT_GOAL"));
+    EXPECT_TRUE(platform::UserDefaults::standard()->boolForKey("TUTORIAL_OVERLAY_EDIT_GOAL"));
+    navigation_->popViewController(false);
+    app().settle();
+  }
+}
+
+}  // namespace
+}  // namespace apptest::activityhistoryscreenstest

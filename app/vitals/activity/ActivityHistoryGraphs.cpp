@@ -1,0 +1,455 @@
+#include "vitals/activity/ActivityHistoryGraphs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "base/AppLanguage.h"
+#include "base/NotificationExtensions.h"
+#include "history/CompressedGraphHelpers.h"
+#include "history/HistoryEmptyStateViews.h"
+#include "platform/charts/ChartDataSet.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Storyboard.h"
+#include "ui/ColorHelpers.h"
+#include "ui/ComponentContext.h"
+#include "ui/Localization.h"
+#include "ui/RequiredOutlet.h"
+#include "ui/Utilities.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/activity/ActivityValues.h"
+
+namespace vantaline {
+
+namespace activitygraphs {
+
+using platform::charts::AxisDependency;
+using platform::charts::BarChartView;
+using platform::ui::Rect;
+
+constexpr const char* kDark = "#0A1F44";
+constexpr double kVisibleBars = 4;
+// The compact left axis offers this many labels; the formatter blanks all but the goal's.
+constexpr int kCompactLabelCount = 25;
+constexpr int kExtendedLabelCount = 25;
+constexpr double kExtendedTopSpace = 30;
+constexpr double kExpandButtonSize = 44;
+
+platform::graphics::Color dark() {
+  return colorFromHexString(kDark, 1);
+}
+
+int64_t stepGoal(const ActivityHistoryViewModel* model) {
+  return model && model->userGoals ? *model->userGoals : 0;
+}
+
+// The shared part of both set-ups.
+void setUpCommon(BarChartView& chart, double topOffset) {
+  chart.chartDescription.enabled = false;
+  chart.rightAxis()->enabled = false;
+  chart.extraTopOffset = topOffset;
+  chart.drawMarkers = true;
+  chart.setBackgroundColor(platform::graphics::Color::clear());
+  chart.legend().enabled = false;
+  chart.highlightPerTapEnabled = false;
+  chart.pinchZoomEnabled = false;
+  chart.scaleXEnabled = false;
+  chart.scaleYEnabled = false;
+  chart.doubleTapToZoomEnabled = false;
+  chart.noDataFont = WQFonts::latoRegular(15);
+  chart.noDataTextColor = dark();
+  chart.setScaleMinima(1, 1);
+}
+
+void configureXAxis(BarChartView& chart, const ActivityHistoryViewModel* model) {
+  auto& axis = *chart.xAxis();
+  axis.labelPosition = platform::charts::XAxisLabelPosition::bottom;
+  axis.gridColor = platform::graphics::Color::clear();
+  axis.setGranularity(1);
+  axis.granularityEnabled = true;
+  axis.drawAxisLineEnabled = false;
+  axis.spaceMin = 0.5;
+  axis.setValueFormatter(std::make_shared<ActivityHistoryXValueFormatter>(
+      model ? model->activities : std::vector<std::shared_ptr<HistoryActivityData>>()));
+}
+
+void configureLeftAxisLabels(platform::charts::YAxis& axis,
+                             const std::shared_ptr<ActivityHistoryViewModel>& model,
+                             double top) {
+  axis.removeAllLimitLines();
+  axis.drawAxisLineEnabled = false;
+  axis.drawGridLinesEnabled = false;
+  axis.granularityEnabled = true;
+  axis.setAxisMinimum(0);
+  axis.setAxisMaximum(top);
+  axis.enabled = true;
+  axis.drawLimitLinesBehindDataEnabled = true;
+  axis.labelTextColor = dark();
+  axis.setValueFormatter(std::make_shared<ActivityHistoryGraphYValueFormatter>(model));
+}
+
+// The whole steps of a stored total, 0 for one without a 64-bit whole form.
+int64_t wholeSteps(std::optional<double> steps) {
+  return steps ? activityvalues::wholeNumber(*steps).value_or(0) : 0;
+}
+
+void finishUpdate(BarChartView& chart) {
+  if (auto data = chart.data())
+    data->notifyDataChanged();
+  chart.notifyDataSetChanged();
+  chart.moveViewToX(chart.xAxis()->axisMaximum());
+  chart.setNeedsDisplay();
+}
+
+// The model's bars with value texts off and the bar width given; none without a model.
+std::shared_ptr<platform::charts::BarData> preparedBars(const ActivityHistoryViewModel* model,
+                                                        double width) {
+  if (!model)
+    return nullptr;
+  auto bars = model->barChartDataEntries;
+  if (bars) {
+    bars->setDrawValues(false);
+    bars->barWidth = width;
+  }
+  return bars;
+}
+
+void setChartData(BarChartView& chart, const std::shared_ptr<platform::charts::BarData>& bars) {
+  chart.setData(bars && bars->dataSetCount() > 0 ? bars : nullptr);
+}
+
+// The no-data text and the welcome view for the bars handed to the chart; answers whether the
+// welcome view shows.
+bool applyNoDataState(BarChartView& chart,
+                      platform::ui::View& welcome,
+                      const std::shared_ptr<platform::charts::BarData>& bars,
+                      const ActivityHistoryViewModel* model) {
+  if (!bars || bars->dataSetCount() > 0) {
+    chart.noDataText.clear();
+    welcome.setHidden(true);
+    return false;
+  }
+  if (model && ActivityHistoryViewModel::hasActivityData()) {
+    chart.noDataText = localized("chart_no_data_text");
+    welcome.setHidden(true);
+    return false;
+  }
+  chart.noDataText.clear();
+  welcome.setHidden(false);
+  return true;
+}
+
+void highlight(BarChartView& chart, const ActivityHistoryViewModel* model) {
+  if (model)
+    chart.highlightValues(model->graphHighLights);
+  else
+    chart.highlightValues(std::nullopt);
+}
+
+}  // namespace activitygraphs
+
+namespace ag = activitygraphs;
+
+int64_t activityHistoryMaximumSteps(const ActivityHistoryViewModel* viewModel) {
+  int64_t maximum = ag::stepGoal(viewModel);
+  if (!viewModel)
+    return maximum;
+  for (const auto& row : viewModel->activities)
+    if (row)
+      maximum = std::max(maximum, ag::wholeSteps(row->steps()));
+  return maximum;
+}
+
+// --- formatters
+
+ActivityHistoryXValueFormatter::ActivityHistoryXValueFormatter(
+    std::vector<std::shared_ptr<HistoryActivityData>> rows)
+    : dataSource(std::move(rows)) {
+  const std::string region = componentContext().profileRegionCode().value_or("NA");
+  formatter_.setDateFormat(localized(region));
+  formatter_.setLocale(platform::Locale(appLocalizedLanguage()));
+}
+
+std::string ActivityHistoryXValueFormatter::stringForValue(double value,
+                                                           const platform::charts::AxisBase&) {
+  if (!(value >= 0) || value >= static_cast<double>(dataSource.size()))
+    return "";
+  const auto& row = dataSource[static_cast<size_t>(value)];
+  const auto start = row ? row->stepsStart() : std::nullopt;
+  if (!start)
+    return "";
+  return formatter_.string(platform::Date(static_cast<double>(*start / 1000)));
+}
+
+ActivityHistoryGraphYValueFormatter::ActivityHistoryGraphYValueFormatter(
+    std::shared_ptr<ActivityHistoryViewModel> model)
+    : viewModel(std::move(model)) {}
+
+std::string ActivityHistoryGraphYValueFormatter::stringForValue(
+    double value,
+    const platform::charts::AxisBase& axis) {
+  if (std::round(value) == 0)
+    labelRange = 0;
+  else if (labelRange == 0)
+    labelRange = value;
+  const int64_t goal = ag::stepGoal(viewModel.get());
+  if (!viewModel || !viewModel->userGoals || goal < 1)
+    return "";
+  const double low = std::trunc(value - labelRange / 2);
+  const double high = std::trunc(value + labelRange / 2);
+  const auto g = static_cast<double>(goal);
+  const std::string label = localized("def_goal") + " \n" + std::to_string(goal);
+  if (low <= g && g < high)
+    return label;
+  const double range = axis.axisRange();
+  if (range < value + labelRange && high <= g && g < std::trunc(range))
+    return label;
+  return "";
+}
+
+std::shared_ptr<platform::charts::LimitLine> makeLimitLine(const platform::graphics::Color& color,
+                                                           const std::string& label,
+                                                           double limit) {
+  auto line = std::make_shared<platform::charts::LimitLine>(limit, label);
+  line->setLineWidth(0.5);
+  line->lineDashLengths = {3, 2};
+  line->labelPosition = platform::charts::LimitLabelPosition::leftTop;
+  line->valueFont = WQFonts::latoRegular(13);
+  line->lineColor = color;
+  return line;
+}
+
+// --- the extended marker
+
+ExtendedActivityGraphToolTipView::ExtendedActivityGraphToolTipView() {
+  declareOutlet("markerDotImageView", markerDotImageView);
+}
+
+std::shared_ptr<ExtendedActivityGraphToolTipView> ExtendedActivityGraphToolTipView::instantiate() {
+  auto nib = platform::ui::Storyboard::nibNamed("ExtendedActivityGraphToolTipView");
+  return nib ? std::dynamic_pointer_cast<ExtendedActivityGraphToolTipView>(
+                   nib->instantiateNib("ExtendedActivityGraphToolTipView", nullptr))
+             : nullptr;
+}
+
+void ExtendedActivityGraphToolTipView::awakeFromNib() {
+  ViewMarker::awakeFromNib();
+  const auto size = frame().size;
+  markerOffset = platform::graphics::Point{-size.width * 0.5, -size.height};
+}
+
+// --- the compact graph
+
+ActivityHistoryGraphView::ActivityHistoryGraphView(platform::ui::Rect frame) : View(frame) {
+  activityGraphView = std::make_shared<platform::charts::BarChartView>(bounds());
+  addSubview(activityGraphView);
+  auto welcome = std::make_shared<platform::ui::View>(bounds());
+  auto text = std::make_shared<platform::ui::Label>(bounds());
+  text->setText(localized("def_welcome_no_readings_message"));
+  text->setFont(WQFonts::latoRegular(15));
+  text->setTextColor(ag::dark());
+  text->setNumberOfLines(0);
+  text->setTextAlignment(platform::graphics::TextAlignment::center);
+  text->setAutoresizingMask(platform::ui::flexibleWidth | platform::ui::flexibleHeight);
+  welcome->addSubview(text);
+  welcome->setHidden(true);
+  welcomDisplayView = welcome;
+  addSubview(welcomDisplayView);
+}
+
+void ActivityHistoryGraphView::layoutSubviews() {
+  View::layoutSubviews();
+  activityGraphView->setFrame(bounds());
+  welcomDisplayView->setFrame(bounds());
+}
+
+void ActivityHistoryGraphView::setUpChart() {
+  auto& chart = *activityGraphView;
+  chart.setDelegate(std::dynamic_pointer_cast<platform::charts::ChartViewDelegate>(
+      std::static_pointer_cast<platform::ui::View>(shared_from_this())));
+  ag::setUpCommon(chart, 30);
+  auto marker = std::make_shared<GraphToolTipView>(ag::dark(), fontNamed("Lato-Bold", 11),
+                                                   platform::graphics::Color::whiteColor(),
+                                                   graphToolTipInsets);
+  marker->showDecimals = false;
+  marker->minimumSize = platform::graphics::Size{40, 25};
+  chart.setMarker(marker);
+  chart.highlightPerDragEnabled = false;
+}
+
+void ActivityHistoryGraphView::update(std::shared_ptr<ActivityHistoryViewModel> model) {
+  viewModel = std::move(model);
+  auto& chart = *activityGraphView;
+  const auto* vm = viewModel.get();
+  const auto bars = ag::preparedBars(vm, 0.98);
+  ag::configureXAxis(chart, vm);
+
+  const int64_t maximum = activityHistoryMaximumSteps(vm);
+  // A quarter of headroom; a maximum too large for it keeps the room it has.
+  const int64_t top =
+      maximum > std::numeric_limits<int64_t>::max() / 5 * 4 ? maximum : maximum + maximum / 4;
+  auto& axis = *chart.leftAxis();
+  ag::configureLeftAxisLabels(axis, viewModel, static_cast<double>(top));
+  axis.setAxisMaxLabels(ag::kCompactLabelCount);
+  axis.setLabelCount(ag::kCompactLabelCount);
+  axis.labelFont = WQFonts::latoRegular(11);
+  // A top of 1 to 3 has no quarter: no guide lines then.
+  const int64_t step = top / 4;
+  if (step > 0)
+    for (int64_t value = 0; value < top; value += step)
+      axis.addLimitLine(
+          makeLimitLine(colorFromHexString("#E5EFF7", 1), "", static_cast<double>(value)));
+  if (const int64_t goal = ag::stepGoal(vm); goal > 0)
+    axis.addLimitLine(makeLimitLine(ag::dark(), "", static_cast<double>(goal)));
+
+  ag::setChartData(chart, bars);
+  ag::applyNoDataState(chart, *welcomDisplayView, bars, vm);
+  chart.setVisibleXRange(ag::kVisibleBars, ag::kVisibleBars);
+  ag::highlight(chart, vm);
+  ag::finishUpdate(chart);
+}
+
+// --- the extended graph
+
+std::shared_ptr<HistoryActivityExtendedGraphView> HistoryActivityExtendedGraphView::create(
+    platform::ui::Rect frame) {
+  auto view = std::make_shared<HistoryActivityExtendedGraphView>(frame);
+  view->setUpChart();
+  return view;
+}
+
+HistoryActivityExtendedGraphView::HistoryActivityExtendedGraphView(platform::ui::Rect frame)
+    : View(frame) {
+  activityGraphView = std::make_shared<platform::charts::BarChartView>(bounds());
+  addSubview(activityGraphView);
+  welcomDisplayView = NoReadingsView::create(bounds());
+  welcomDisplayView->setType(NoReadingViewType::welcome);
+  welcomDisplayView->setHidden(true);
+  addSubview(welcomDisplayView);
+  expandButton = std::make_shared<platform::ui::Button>(
+      platform::ui::Rect(0, 0, ag::kExpandButtonSize, ag::kExpandButtonSize));
+  expandButton->setImage(platform::ui::imageNamed("HistoryExpand"));
+  expandButton->accessibilityIdentifier = "activityGraphExpandButton";
+  expandButton->setHidden(true);
+  addSubview(expandButton);
+  heightConstraint = platform::ui::LayoutConstraint::constant(
+      activityGraphView, platform::ui::LayoutAttribute::height, frame.height());
+  auto* self = this;
+  expandButton->addTarget(platform::ui::ControlEvent::touchUpInside,
+                          [self](platform::ui::Control&) { self->didClickExpandButton(); });
+}
+
+void HistoryActivityExtendedGraphView::setUpMarker() {
+  if (auto marker = ExtendedActivityGraphToolTipView::instantiate()) {
+    marker->setChartView(activityGraphView);
+    activityGraphView->setMarker(marker);
+  }
+}
+
+void HistoryActivityExtendedGraphView::setUpChart() {
+  auto& chart = *activityGraphView;
+  chart.setDelegate(std::dynamic_pointer_cast<platform::charts::ChartViewDelegate>(
+      std::static_pointer_cast<platform::ui::View>(shared_from_this())));
+  ag::setUpCommon(chart, 40);
+  chart.leftAxis()->enabled = false;
+  chart.extraLeftOffset = 0;
+  chart.highlightPerDragEnabled = false;
+  for (const auto& axis : std::vector<std::shared_ptr<platform::charts::AxisBase>>{
+           chart.xAxis(), chart.leftAxis(), chart.rightAxis()})
+    axis->gridColor = platform::graphics::Color::clear();
+  chart.maxVisibleCount = 4;
+  setUpMarker();
+}
+
+void HistoryActivityExtendedGraphView::update(std::shared_ptr<ActivityHistoryViewModel> model) {
+  viewModel = std::move(model);
+  auto& chart = *activityGraphView;
+  const auto* vm = viewModel.get();
+  const auto bars = ag::preparedBars(vm, 0.7);
+  ag::setChartData(chart, bars);
+  const bool welcome = ag::applyNoDataState(chart, *welcomDisplayView, bars, vm);
+  if (welcome) {
+    requiredOutlet(welcomDisplayView->welcomeTitleLabel, "HistoryActivityExtendedGraphView",
+                   "welcomeTitleLabel")
+        .setText(localized("def_welcome_no_readings_message"));
+    requiredOutlet(welcomDisplayView->welcomeDescriptionLabel, "HistoryActivityExtendedGraphView",
+                   "welcomeDescriptionLabel")
+        .setText(localized(UserProfileManager::hasPairedKorvaneWatch(true)
+                               ? "empty_text_activity_use_korvane_suggestion"
+                               : "history_activity_connect_to_apple_health_message"));
+  }
+  chart.setVisibleXRange(ag::kVisibleBars, ag::kVisibleBars);
+  ag::highlight(chart, vm);
+
+  ag::configureXAxis(chart, vm);
+  chart.rightAxis()->enabled = false;
+  auto& x = *chart.xAxis();
+  x.labelTextColor = platform::graphics::Color::clear();
+  x.drawGridLinesEnabled = false;
+  x.axisLineColor = platform::graphics::Color::clear();
+
+  const double top = static_cast<double>(activityHistoryMaximumSteps(vm)) + ag::kExtendedTopSpace;
+  auto& axis = *chart.leftAxis();
+  ag::configureLeftAxisLabels(axis, viewModel, top);
+  axis.labelFont = WQFonts::latoBold12();
+  axis.forceLabelsEnabled = true;
+  axis.setGranularity(1);
+  axis.setLabelCount(ag::kExtendedLabelCount, true);
+  if (top > 0) {
+    const int64_t goal = ag::stepGoal(vm);
+    auto line = std::make_shared<platform::charts::LimitLine>(
+        vm && vm->userGoals && goal >= 1 ? static_cast<double>(goal) : 0.0);
+    line->setLineWidth(1);
+    line->xOffset = 0;
+    line->lineColor = colorFromHexString("#D8D8D8", 0.5);
+    line->drawLabelEnabled = false;
+    axis.addLimitLine(line);
+  }
+  ag::finishUpdate(chart);
+  setUpMarker();
+}
+
+void HistoryActivityExtendedGraphView::didClickExpandButton() {
+  isExpand = !isExpand;
+  applyExpandState();
+}
+
+void HistoryActivityExtendedGraphView::applyExpandState() {
+  applyGraphExpandState(*this, *expandButton, isExpand, notificationname::activityGraphExpand(),
+                        "HistoryActivityExtendedGraphView");
+}
+
+void HistoryActivityExtendedGraphView::layoutSubviews() {
+  View::layoutSubviews();
+  if (mainScreenIsPhone())
+    takeGraphExpandStateFromOrientation(*expandButton, isExpand);
+  const auto b = bounds();
+  activityGraphView->setFrame(b);
+  welcomDisplayView->setFrame(b);
+  placeExpandButton(*expandButton, b);
+}
+
+void HistoryActivityExtendedGraphView::chartTranslated(platform::charts::ChartViewBase& chart,
+                                                       double,
+                                                       double) {
+  auto model = viewModel;
+  if (!model || chart.lowestVisibleX() >= 2 || model->isPaging ||
+      model->readingsDataSource.size() == model->activityReadingList.size() ||
+      model->activityReadingList.size() <= static_cast<size_t>(ActivityHistoryViewModel::pageSize))
+    return;
+  model->loadNextPage();
+  model->buildPeriodChart();
+  update(model);
+  const auto count = static_cast<double>(model->readingsDataSource.size());
+  activityGraphView->moveViewToX(
+      count - static_cast<double>((model->pageIndex - 1) * ActivityHistoryViewModel::pageSize));
+}
+
+}  // namespace vantaline

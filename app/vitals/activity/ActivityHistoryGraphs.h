@@ -1,0 +1,114 @@
+// The activity histories' step bar charts and their pieces, all drawn from an
+// ActivityHistoryViewModel (bars, highlights, rows and the step goal):
+//  - ActivityHistoryGraphView: the compact history's graph, four bars wide, with guide lines at
+//    each quarter of the axis and the goal line; its welcome view shows without stored days.
+//  - HistoryActivityExtendedGraphView: the extended history's graph; it follows the phone's
+//    orientation, turns to full screen with its expand button ("activityGraphExpand" posted with
+//    the new state) and asks for older days when the oldest bars scroll into view.
+//  - ActivityHistoryXValueFormatter: a bar's date in the region's date format (a string-table
+//    entry under the region code); ActivityHistoryGraphYValueFormatter: the single goal label of
+//    the left axis. ExtendedActivityGraphToolTipView: the extended graph's marker.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "history/GraphToolTips.h"
+#include "platform/charts/BarChartView.h"
+#include "platform/foundation/DateFormatter.h"
+#include "ui/PlatformUiForward.h"
+#include "vitals/activity/ActivityHistoryViewModel.h"
+
+namespace vantaline {
+
+class NoReadingsView;
+
+// The largest of the step goal and the rows' step totals, whole steps (0 without a model).
+int64_t activityHistoryMaximumSteps(const ActivityHistoryViewModel* viewModel);
+
+class ActivityHistoryXValueFormatter : public platform::charts::AxisValueFormatter {
+ public:
+  explicit ActivityHistoryXValueFormatter(std::vector<std::shared_ptr<HistoryActivityData>> rows);
+  std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+
+  const std::vector<std::shared_ptr<HistoryActivityData>> dataSource;
+
+ private:
+  // One formatter for every label: the region's pattern in the app language.
+  platform::DateFormatter formatter_;
+};
+
+class ActivityHistoryGraphYValueFormatter : public platform::charts::AxisValueFormatter {
+ public:
+  explicit ActivityHistoryGraphYValueFormatter(std::shared_ptr<ActivityHistoryViewModel> model);
+  // The goal label ("def_goal", a blank, a line break, the goal) on the label whose band holds
+  // the goal, or on the topmost label when the goal lies above every band; empty otherwise.
+  std::string stringForValue(double value, const platform::charts::AxisBase& axis) override;
+
+  std::shared_ptr<ActivityHistoryViewModel> viewModel;
+  // The spacing of the labels, learnt from the first label above 0.
+  double labelRange = 0;
+};
+
+// A dashed left-axis line: width 0.5, 3 on and 2 off, its label top left in "Lato-Regular" 13.
+std::shared_ptr<platform::charts::LimitLine> makeLimitLine(const platform::graphics::Color& color,
+                                                           const std::string& label,
+                                                           double limit);
+
+class ExtendedActivityGraphToolTipView : public ExtendedGraphToolTipView {
+ public:
+  ExtendedActivityGraphToolTipView();
+  // From the nib of that name; none when it yields no marker.
+  static std::shared_ptr<ExtendedActivityGraphToolTipView> instantiate();
+
+  std::shared_ptr<platform::ui::ImageView> markerDotImageView;
+
+  // Centred above the point: (-width / 2, -height).
+  void awakeFromNib() override;
+};
+
+class ActivityHistoryGraphView : public platform::ui::View,
+                                 public platform::charts::ChartViewDelegate {
+ public:
+  explicit ActivityHistoryGraphView(platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 200));
+
+  std::shared_ptr<platform::charts::BarChartView> activityGraphView;
+  std::shared_ptr<platform::ui::View> welcomDisplayView;
+  std::shared_ptr<ActivityHistoryViewModel> viewModel;
+
+  void setUpChart();
+  void update(std::shared_ptr<ActivityHistoryViewModel> model);
+  void layoutSubviews() override;
+};
+
+class HistoryActivityExtendedGraphView : public platform::ui::View,
+                                         public platform::charts::ChartViewDelegate {
+ public:
+  static std::shared_ptr<HistoryActivityExtendedGraphView> create(
+      platform::ui::Rect frame = platform::ui::Rect(0, 0, 375, 300));
+  explicit HistoryActivityExtendedGraphView(platform::ui::Rect frame);
+
+  std::shared_ptr<platform::charts::BarChartView> activityGraphView;
+  std::shared_ptr<NoReadingsView> welcomDisplayView;
+  std::shared_ptr<platform::ui::LayoutConstraint> heightConstraint;
+  std::shared_ptr<platform::ui::Button> expandButton;
+  std::shared_ptr<ActivityHistoryViewModel> viewModel;
+  bool isExpand = false;
+
+  void setUpChart();
+  void update(std::shared_ptr<ActivityHistoryViewModel> model);
+  void didClickExpandButton();
+  void applyExpandState();
+  void layoutSubviews() override;
+  // Older days are paged in when the oldest two bars come into view; the bar looked at stays.
+  void chartTranslated(platform::charts::ChartViewBase& chart, double dX, double dY) override;
+
+ private:
+  void setUpMarker();
+};
+
+}  // namespace vantaline

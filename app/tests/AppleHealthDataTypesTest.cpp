@@ -12,6 +12,7 @@
 
 #include "health/AppleHealthDataTypeCells.h"
 #include "health/AppleHealthDataTypeViewModel.h"
+#include "health/HealthAppManager.h"
 #include "health/HealthScreenFonts.h"
 #include "health/LinkedAppsViewController.h"
 #include "platform/foundation/Bundle.h"

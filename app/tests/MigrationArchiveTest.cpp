@@ -30,14 +30,17 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/olderapp/OlderAppArchiveWriter.h"
 #include "sim/olderapp/SimulatedOlderApp.h"
 #include "sim/olderapp/SimulatedTandryWrapper.h"
+#include "tabs/DashboardTabBarRoot.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::migrationarchive {

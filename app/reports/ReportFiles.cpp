@@ -73,8 +73,7 @@ void presentReportShareSheet(platform::ui::ViewController& screen,
     const auto bounds = main.bounds();
     sheet->modalPresentationStyle = platform::ui::ModalPresentationStyle::popover;
     sheet->popoverAnchor = platform::ui::ActivityViewController::PopoverAnchor{
-        screen.view(), platform::ui::Rect(bounds.size.width / 2, bounds.size.height / 2, 0, 0),
-        0};
+        screen.view(), platform::ui::Rect(bounds.size.width / 2, bounds.size.height / 2, 0, 0), 0};
   }
   screen.present(sheet, true);
 }
@@ -84,8 +83,7 @@ void presentReportPreview(platform::ui::ViewController& screen,
                           const std::string& title,
                           std::function<void()> done) {
   auto doneItem = std::make_shared<platform::ui::BarButtonItem>(
-      localized("def_done"),
-      [done = std::move(done)](platform::ui::BarButtonItem&) { done(); });
+      localized("def_done"), [done = std::move(done)](platform::ui::BarButtonItem&) { done(); });
   doneItem->style = platform::ui::BarButtonItemStyle::done;
   preview->navigationItem().setLeftBarButtonItem(doneItem);
   if (!title.empty())

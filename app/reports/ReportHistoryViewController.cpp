@@ -151,17 +151,19 @@ void ReportHistoryViewController::requestPage(const std::string& key) {
   startLoadingIndicator();
   pageAsked_ = key;
   std::weak_ptr<ReportHistoryViewModel> model = viewModel;
-  ReportServices::shared()->getReports(key, isStandard(), [model](const platform::Dictionary& response) {
-    if (auto owner = model.lock())
-      owner->handleReportListResponse(response);
-  });
+  ReportServices::shared()->getReports(key, isStandard(),
+                                       [model](const platform::Dictionary& response) {
+                                         if (auto owner = model.lock())
+                                           owner->handleReportListResponse(response);
+                                       });
 }
 
 void ReportHistoryViewController::didReceiveReportList(const platform::Dictionary& response) {
   platform::ui::ActivityIndicatorOverlay::hide(view());
   pageAsked_.reset();
   if (!viewModel->takeReportListAnswer(response)) {
-    showAlert(ReportServices::shared()->localizedErrorMessage(response).value_or(localized("def_something_went_wrong")));
+    showAlert(ReportServices::shared()->localizedErrorMessage(response).value_or(
+        localized("def_something_went_wrong")));
     return;
   }
   const bool listed = !viewModel->premiumHistoryReportsList.empty();
@@ -231,8 +233,8 @@ std::string ReportHistoryViewController::periodText(const platform::Dictionary& 
 std::string ReportHistoryViewController::generatedText(const platform::Dictionary& report) {
   const int64_t created = rhs::milliseconds(report, "createdDate");
   return rhs::dateText(created) + ", " +
-         convertTimeString(shortTimeString(rhs::dayOf(created)),
-                           UserProfileManager::is24HourTime(), appLocalizedLanguage());
+         convertTimeString(shortTimeString(rhs::dayOf(created)), UserProfileManager::is24HourTime(),
+                           appLocalizedLanguage());
 }
 
 void ReportHistoryViewController::configure(ReportHistoryCell& cell,
@@ -243,8 +245,8 @@ void ReportHistoryViewController::configure(ReportHistoryCell& cell,
   cell.upperLineLabel->setHidden(row != 0);
   cell.reportTitle->setText(periodText(report));
   cell.generatedDateLabel->setText(generatedText(report));
-  cell.reportViewButton->setImage(
-      platform::ui::imageNamed(rhs::text(report, "fileType") == "pdf" ? "ViewReport" : "Share"));
+  const bool pdf = rhs::text(report, "fileType") == "pdf";
+  cell.reportViewButton->setImage(platform::ui::imageNamed(pdf ? "ViewReport" : "Share"));
   // The callbacks carry the record, not the row: a list reloaded meanwhile cannot send them to
   // another report.
   const platform::Value record(report);
@@ -286,10 +288,11 @@ void ReportHistoryViewController::emailReport(const platform::Value& report) {
     screen->view()->endEditing(true);
     screen->startLoadingIndicator();
     std::weak_ptr<ReportHistoryViewModel> model = screen->viewModel;
-    ReportServices::shared()->resendReport(id, note, email, [model](const platform::Dictionary& response) {
-      if (auto owner = model.lock())
-        owner->handleResendResponse(response);
-    });
+    ReportServices::shared()->resendReport(id, note, email,
+                                           [model](const platform::Dictionary& response) {
+                                             if (auto owner = model.lock())
+                                               owner->handleResendResponse(response);
+                                           });
   };
   platform::ui::MessagePresenter::shared().show(popUp, popUp->popupConfig);
 }
@@ -322,7 +325,8 @@ void ReportHistoryViewController::didReceiveResendResponse(const platform::Dicti
     presenter.hide();
   showAlert(rhs::succeeded(response)
                 ? localized("share_report_success_message")
-                : ReportServices::shared()->localizedErrorMessage(response).value_or(localized("def_something_went_wrong")));
+                : ReportServices::shared()->localizedErrorMessage(response).value_or(
+                      localized("def_something_went_wrong")));
 }
 
 // --- Files

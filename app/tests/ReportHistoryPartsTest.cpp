@@ -60,10 +60,14 @@ TEST_F(ReportHistoryPartsTest, TheRowShowsExactlyOneStatusAndAReusedRowKeepsNone
     bool failed;
   };
   const Case cases[] = {
-      {"QUEUE", "def_report_shared", false},   {"INPROGRESS", "def_report_shared", false},
-      {"NODATA", "no_readings_label", false},  {"FAILED", nullptr, true},
-      {"failed", nullptr, false},              {"queue", nullptr, false},
-      {"DONE", nullptr, false},                {std::nullopt, nullptr, false},
+      {"QUEUE", "def_report_shared", false},
+      {"INPROGRESS", "def_report_shared", false},
+      {"NODATA", "no_readings_label", false},
+      {"FAILED", nullptr, true},
+      {"failed", nullptr, false},
+      {"queue", nullptr, false},
+      {"DONE", nullptr, false},
+      {std::nullopt, nullptr, false},
   };
   // Every case on the same cell, after a failed report: a reused row shows only its own status.
   for (const Case& c : cases) {
@@ -86,8 +90,8 @@ TEST_F(ReportHistoryPartsTest, TheRowShowsExactlyOneStatusAndAReusedRowKeepsNone
     taps.push_back(&b == cell->reportViewButton.get() ? "view" : "?");
   };
   cell->reportRetryButtonClickActionBlock = [&] { taps.push_back("retry"); };
-  for (const auto& button : {cell->reportShareButton, cell->reportViewButton,
-                             cell->reportRetryButton})
+  for (const auto& button :
+       {cell->reportShareButton, cell->reportViewButton, cell->reportRetryButton})
     button->sendActions(platform::ui::ControlEvent::touchUpInside);
   EXPECT_EQ(taps, (std::vector<std::string>{"email", "view", "retry"}));
 }
@@ -99,14 +103,18 @@ TEST_F(ReportHistoryPartsTest, TheFileAddressComesOnlyWithSuccessTrueAndAText) {
     std::optional<std::string> address;
   };
   const Case cases[] = {
-      {"success", {{"success", Value(true)}, {"reportURL", Value("https://x/r.pdf")}},
+      {"success",
+       {{"success", Value(true)}, {"reportURL", Value("https://x/r.pdf")}},
        "https://x/r.pdf"},
       {"no address", {{"success", Value(true)}}, std::nullopt},
-      {"address not a text", {{"success", Value(true)}, {"reportURL", Value(int64_t{3})}},
+      {"address not a text",
+       {{"success", Value(true)}, {"reportURL", Value(int64_t{3})}},
        std::nullopt},
-      {"success a text", {{"success", Value("true")}, {"reportURL", Value("https://x/r.pdf")}},
+      {"success a text",
+       {{"success", Value("true")}, {"reportURL", Value("https://x/r.pdf")}},
        std::nullopt},
-      {"refused", {{"success", Value(false)}, {"reportURL", Value("https://x/r.pdf")}},
+      {"refused",
+       {{"success", Value(false)}, {"reportURL", Value("https://x/r.pdf")}},
        std::nullopt},
       {"no success", {{"reportURL", Value("https://x/r.pdf")}}, std::nullopt},
   };
@@ -126,14 +134,13 @@ TEST_F(ReportHistoryPartsTest, TheFileAddressComesOnlyWithSuccessTrueAndAText) {
 TEST_F(ReportHistoryPartsTest, ListAnswersKeepTheKeyAndEveryFieldAndMarkReportsById) {
   ReportHistoryViewModel model;
   auto record = [](const char* id, int64_t created) {
-    return Value(Dictionary{{"reportId", Value(id)},
-                            {"createdDate", Value(created)},
-                            {"extra", Value("kept")}});
+    return Value(Dictionary{
+        {"reportId", Value(id)}, {"createdDate", Value(created)}, {"extra", Value("kept")}});
   };
-  EXPECT_TRUE(model.takeReportListAnswer(
-      {{"success", Value(true)},
-       {"nextpaginationKey", Value("2")},
-       {"data", Value(Array{record("a", 10), record("b", 30)})}}));
+  EXPECT_TRUE(
+      model.takeReportListAnswer({{"success", Value(true)},
+                                  {"nextpaginationKey", Value("2")},
+                                  {"data", Value(Array{record("a", 10), record("b", 30)})}}));
   EXPECT_EQ(model.nextPaginationKey, "2");
   EXPECT_TRUE(model.takeReportListAnswer({{"success", Value(true)}, {"data", Value(Array{})}}));
   EXPECT_EQ(model.nextPaginationKey, "") << "no key: no further page";

@@ -65,9 +65,9 @@ constexpr const char* kHistoryRoadEmail = "history.road@example.org";
 constexpr const char* kHistoryRoadPdf = "%PDF-1.4\n% standard report r1\n";
 
 Value historyRecord(const char* id,
-             int64_t created,
-             const char* fileType,
-             std::optional<std::string> status = std::nullopt) {
+                    int64_t created,
+                    const char* fileType,
+                    std::optional<std::string> status = std::nullopt) {
   Dictionary record{{"reportId", Value(id)},
                     {"fromDate", Value(int64_t{1'699'315'200'000})},  // 2023-11-07
                     {"toDate", Value(int64_t{1'699'920'000'000})},    // 2023-11-14
@@ -186,8 +186,8 @@ class ReportHistoryRoadTest : public ::testing::Test {
     return ids;
   }
   std::shared_ptr<ReportHistoryCell> row(ReportHistoryViewController& screen, int index) {
-    screen.reportHistoryTableView->scrollToRow({0, index},
-                                               platform::ui::TableViewScrollPosition::middle, false);
+    screen.reportHistoryTableView->scrollToRow(
+        {0, index}, platform::ui::TableViewScrollPosition::middle, false);
     harness_->settle();
     return std::dynamic_pointer_cast<ReportHistoryCell>(
         screen.reportHistoryTableView->cellForRow({0, index}));
@@ -232,12 +232,12 @@ class ReportHistoryRoadTest : public ::testing::Test {
 // Pages of 3 and 2, newest first; the rows' statuses; e-mailing a report again, retrying a failed
 // one; opening a PDF (preview), a spreadsheet (share sheet), and what cannot be opened.
 TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensReports) {
-  standIn_->setReportHistory(
-      kHistoryRoadEmail, "standard",
-      {Array{historyRecord("r1", 1'699'990'000'000, "pdf"), historyRecord("r2", 1'699'995'000'000, "xls", "QUEUE"),
-             historyRecord("r3", 1'699'900'000'000, "pdf", "FAILED")},
-       Array{historyRecord("r4", 1'699'800'000'000, "pdf", "NODATA"),
-             historyRecord("r5", 1'699'999'000'000, "csv")}});
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard",
+                             {Array{historyRecord("r1", 1'699'990'000'000, "pdf"),
+                                    historyRecord("r2", 1'699'995'000'000, "xls", "QUEUE"),
+                                    historyRecord("r3", 1'699'900'000'000, "pdf", "FAILED")},
+                              Array{historyRecord("r4", 1'699'800'000'000, "pdf", "NODATA"),
+                                    historyRecord("r5", 1'699'999'000'000, "csv")}});
   standIn_->setPicture("/reports/r1.pdf", kHistoryRoadPdf);
   standIn_->setPicture("/reports/r2.xls", "xls bytes");
   standIn_->setReportAddress(kHistoryRoadEmail, "r1", standIn_->pictureURL("/reports/r1.pdf"));
@@ -252,8 +252,8 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   EXPECT_EQ(eventCount("PREVIOUS_REPORTS_ACTION"), 1u);
 
   // Row 0 of the first three asks for the second page; all five newest first.
-  ASSERT_TRUE(runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 5; },
-                       30));
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 5; }, 30));
   const auto pages = requests("/premium-report");
   ASSERT_EQ(pages.size(), 2u);
   EXPECT_EQ(pages[0].queryItems.get("nextpaginationKey"), Value(""));
@@ -331,8 +331,8 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   harness_->settle();
   EXPECT_EQ(screen->viewModel->premiumHistoryReportsList[4].asDictionary()->get("status"),
             Value("INPROGRESS"));
-  EXPECT_EQ(screen->viewModel->premiumHistoryReportsList[3].asDictionary()->get("status"),
-            Value()) << "r1 is left as it was";
+  EXPECT_EQ(screen->viewModel->premiumHistoryReportsList[3].asDictionary()->get("status"), Value())
+      << "r1 is left as it was";
   ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
   EXPECT_EQ(alertMessage(), localized("share_report_success_message"));
   resent = requests("/premium-report/resend");
@@ -371,8 +371,8 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   // The spreadsheet: the share sheet; StandardReport emptied when it finishes.
   ASSERT_TRUE(harness_->tap(row(*screen, 1)->reportViewButton));
   ASSERT_TRUE(runUntil([&] { return screen->presentedViewController() != nullptr; }, 30));
-  auto sheet = std::dynamic_pointer_cast<vantaline::CustomShareSheet>(
-      screen->presentedViewController());
+  auto sheet =
+      std::dynamic_pointer_cast<vantaline::CustomShareSheet>(screen->presentedViewController());
   ASSERT_TRUE(sheet);
   ASSERT_EQ(sheet->activityItems().size(), 2u);
   auto xlsPath = platform::ui::filePathFromURL(sheet->activityItems()[1].value);
@@ -421,15 +421,16 @@ TEST_F(ReportHistoryRoadTest, AReadyReportReloadsFromTheFirstPage) {
   const auto firstPage = [](const char* newest) {
     Array page{historyRecord(newest, 1'699'999'900'000, "pdf", "QUEUE")};
     for (int i = 1; i < 10; ++i)
-      page.push_back(historyRecord(("old" + std::to_string(i)).c_str(), 1'699'000'000'000 + i, "pdf"));
+      page.push_back(
+          historyRecord(("old" + std::to_string(i)).c_str(), 1'699'000'000'000 + i, "pdf"));
     return page;
   };
   const Array secondPage{historyRecord("older1", 1'600'000'000'000, "pdf"),
                          historyRecord("older2", 1'600'000'000'001, "pdf")};
   standIn_->setReportHistory(kHistoryRoadEmail, "standard", {firstPage("new1"), secondPage});
   platform::NotificationCenter::defaultCenter().post("PremiumReportReadyNotificationReceived");
-  ASSERT_TRUE(runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 10; },
-                       30));
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 10; }, 30));
   EXPECT_EQ(screen->viewModel->nextPaginationKey, "2");
   EXPECT_TRUE(screen->reportHistoryTableView->isScrollEnabled);
 
@@ -446,7 +447,8 @@ TEST_F(ReportHistoryRoadTest, AReadyReportReloadsFromTheFirstPage) {
   EXPECT_EQ(row(*screen, 0)->reportEmailPendingLabel->text(), localized("def_report_shared"));
 
   // A refused list keeps what is shown and says why.
-  standIn_->addFault("/premium-report", sim::WebServiceStandIn::Fault::withErrorCode("INVALID_GRANT"));
+  standIn_->addFault("/premium-report",
+                     sim::WebServiceStandIn::Fault::withErrorCode("INVALID_GRANT"));
   platform::NotificationCenter::defaultCenter().post("PremiumReportReadyNotificationReceived");
   ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
   EXPECT_EQ(alertMessage(), localized("def_error_invalid_grant"));

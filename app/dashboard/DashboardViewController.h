@@ -445,8 +445,8 @@ class DashboardViewController : public BaseViewController,
                                                            int index) override;
   // The preview's Done: dismissed, then the orientation lock reset.
   void previewControllerWillDone();
-  void reportHistoryLoaded(const platform::Dictionary& response) override;
-  void reportSent(const platform::Dictionary& response) override;
+  void didReceiveReportList(const platform::Dictionary& response) override;
+  void didReceiveResendResponse(const platform::Dictionary& response) override;
   // --- End of report download and preview ---
 
   // --- Tile requests, migration progress and the partner app (DashboardViewControllerRequests.cpp)

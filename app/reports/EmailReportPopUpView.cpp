@@ -128,10 +128,12 @@ void EmailReportPopUpView::setupView() {
 
 void EmailReportPopUpView::layoutSubviews() {
   MessageView::layoutSubviews();
-  endEditing(true);
-  for (const auto& constraint : spaceConstraints)
-    if (constraint)
-      constraint->setConstant(padHorizontalMargin(0.67, 20));
+  // A pass for a new size (a turn of the screen) closes the keyboard; the passes that typing
+  // itself brings about leave the field being edited.
+  if (bounds().size != laidOutSize_)
+    endEditing(true);
+  laidOutSize_ = bounds().size;
+  applyPadHorizontalMargin(spaceConstraints, 0.67, 20);
 }
 
 void EmailReportPopUpView::showError(bool shown) {

@@ -65,6 +65,8 @@ class EmailReportPopUpView : public platform::ui::MessageView {
   platform::NotificationCenter::Token showObserver_;
   platform::NotificationCenter::Token hideObserver_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  // The size of the last layout pass.
+  platform::ui::Size laidOutSize_;
 };
 
 }  // namespace vantaline

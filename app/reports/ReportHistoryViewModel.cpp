@@ -39,8 +39,8 @@ bool laterFirst(const CreatedDate& a, const CreatedDate& b) {
 
 }  // namespace reporthistorymodel
 
-void ReportHistoryViewModel::appendReportPage(const platform::Array& page) {
-  for (const platform::Value& report : page)
+void ReportHistoryViewModel::appendReports(const platform::Array& reports) {
+  for (const platform::Value& report : reports)
     if (report.asDictionary())
       premiumHistoryReportsList.push_back(report);
 }
@@ -56,6 +56,61 @@ void ReportHistoryViewModel::sortByCreatedDateDescending() {
   premiumHistoryReportsList.clear();
   for (auto& entry : keyed)
     premiumHistoryReportsList.push_back(std::move(entry.second));
+}
+
+bool ReportHistoryViewModel::takeReportListAnswer(const platform::Dictionary& response) {
+  const platform::Value success = response.get("success");
+  if (!(success.isBool() && success.boolValue()))
+    return false;
+  const platform::Value key = response.get("nextpaginationKey");
+  nextPaginationKey = key.isString() ? key.stringValue() : std::string();
+  const platform::Value data = response.get("data");
+  const platform::Array* page = data.asArray();
+  if (page && std::all_of(page->begin(), page->end(),
+                          [](const platform::Value& entry) { return entry.asDictionary(); })) {
+    appendReports(*page);
+    sortByCreatedDateDescending();
+  }
+  return true;
+}
+
+std::string ReportHistoryViewModel::reportId(const platform::Value& report) {
+  const platform::Dictionary* entry = report.asDictionary();
+  const platform::Value id = entry ? entry->get("reportId") : platform::Value();
+  return id.isString() ? id.stringValue() : std::string();
+}
+
+bool ReportHistoryViewModel::markReportInProgress(const std::string& id) {
+  for (platform::Value& report : premiumHistoryReportsList) {
+    if (reportId(report) != id)
+      continue;
+    platform::Dictionary changed = *report.asDictionary();
+    changed.set("status", platform::Value("INPROGRESS"));
+    report = platform::Value(std::move(changed));
+    return true;
+  }
+  return false;
+}
+
+void ReportHistoryViewModel::handleReportListResponse(const platform::Dictionary& response) {
+  if (auto owner = delegate.lock())
+    owner->didReceiveReportList(response);
+}
+
+void ReportHistoryViewModel::handleResendResponse(const platform::Dictionary& response) {
+  if (auto owner = delegate.lock())
+    owner->didReceiveResendResponse(response);
+}
+
+void ReportHistoryViewModel::reportURL(
+    const platform::Dictionary& response,
+    const std::function<void(std::optional<std::string>)>& completion) {
+  const platform::Value success = response.get("success");
+  const platform::Value address = response.get("reportURL");
+  if (success.isBool() && success.boolValue() && address.isString())
+    completion(address.stringValue());
+  else
+    completion(std::nullopt);
 }
 
 }  // namespace vantaline

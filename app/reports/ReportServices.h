@@ -51,6 +51,16 @@ class ReportServices {
   virtual std::optional<std::vector<std::string>> reportDeviceLocalNames() = 0;
   // Uploads the profile in the background (the profile step of the synchronisation).
   virtual void syncProfile() = 0;
+  // The report history's requests: a page of the list ("standard" or "premium"), a report sent
+  // again, a report's file address; each completion gets the response on the main queue.
+  virtual void getReports(const std::string& nextPaginationKey,
+                          bool standard,
+                          ResponseCompletion completion) = 0;
+  virtual void resendReport(const std::string& reportId,
+                            const std::string& notes,
+                            const std::string& sendTo,
+                            ResponseCompletion completion) = 0;
+  virtual void viewReport(const std::string& reportId, ResponseCompletion completion) = 0;
 
   static void install(std::shared_ptr<ReportServices> services);
   static std::shared_ptr<ReportServices> shared();

@@ -1,6 +1,7 @@
 #include "reports/ShareReportClasses.h"
 
 #include "platform/ui/ClassRegistry.h"
+#include "reports/ReportHistoryCell.h"
 #include "reports/ReportHistoryViewController.h"
 #include "reports/ReportSelectionCells.h"
 #include "reports/ShareReportOptionsViewController.h"
@@ -13,6 +14,7 @@ void registerShareReportClasses() {
   registry.registerClass<ShareReportViewController>("ShareReportViewController");
   registry.registerClass<ShareReportOptionsViewController>("ShareReportOptionsViewController");
   registry.registerClass<ReportHistoryViewController>("ReportHistoryViewController");
+  registry.registerClass<ReportHistoryCell>("ReportHistoryCell");
   registry.registerClass<SendReportDateSelectionCell>("SendReportDateSelectionCell");
   registry.registerClass<VitalTypeSelectionCell>("VitalTypeSelectionCell");
 }

@@ -162,8 +162,11 @@ void ShareReportNotesPopUpView::tappedOnView() {
 
 void ShareReportNotesPopUpView::layoutSubviews() {
   MessageView::layoutSubviews();
-  if (endEditingForLayoutSubviews)
+  // A pass for a new size (a turn of the screen) closes the keyboard; the passes that typing
+  // itself brings about leave the note being edited.
+  if (endEditingForLayoutSubviews && bounds().size != laidOutSize_)
     endEditing(true);
+  laidOutSize_ = bounds().size;
 }
 
 void ShareReportNotesPopUpView::keyboardWillShow(const platform::Notification& notification) {

@@ -34,6 +34,7 @@
 #include "region/AppIconsManager.h"
 #include "region/VitalsFeatureManager.h"
 #include "reports/CustomShareSheet.h"
+#include "reports/ReportFiles.h"
 #include "reports/ReportHistoryViewController.h"
 #include "reports/ReportServices.h"
 #include "reports/ShareReportManager.h"
@@ -233,6 +234,8 @@ void ShareReportViewController::viewDidLoad() {
   if (showReportButton)
     showReportButton->setTitle(localized("def_share_report"));
   setBackButton(srs::hex("#7D94AB"));
+  setRightBarButton(localized("previous_report_title"), "", RightBarButtonType::historyReportAction,
+                    true);
   setUpDateAndEmailFields();
   view()->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
       [weak = weakOf(*this)](platform::ui::GestureRecognizer&) {
@@ -240,6 +243,8 @@ void ShareReportViewController::viewDidLoad() {
           screen->view()->endEditing(true);
       }));
   showAvailableVitals();
+  reportHistoryViewModel.downloadStandardReportDelegate =
+      std::static_pointer_cast<DownloadStandardReportDelegate>(self());
   applyInitialVitalSelection();
   loadProfileEmails();
   const auto tapRow = [this](const std::shared_ptr<platform::ui::View>& row,
@@ -699,7 +704,7 @@ void ShareReportViewController::historyReportAction() {
     return;
   auto screen = board->instantiate<platform::ui::ViewController>("ReportHistoryViewController");
   if (auto history = std::dynamic_pointer_cast<ReportHistoryViewController>(screen))
-    history->reportType = APIParameters::ReportType::standard;
+    history->reportType = ReportNotificationInfo::ReportType::standard;
   if (screen)
     navigation->pushViewController(screen, true);
 }
@@ -1053,16 +1058,10 @@ void ShareReportViewController::previewReport(const std::string& url) {
       std::static_pointer_cast<platform::ui::PreviewControllerDelegate>(self()));
   previewController->setDataSource(
       std::static_pointer_cast<platform::ui::PreviewControllerDataSource>(self()));
-  auto done = std::make_shared<platform::ui::BarButtonItem>(
-      localized("def_done"), [weak = weakOf(*this)](platform::ui::BarButtonItem&) {
-        if (auto screen = weak.lock())
-          screen->previewControllerWillDone();
-      });
-  done->style = platform::ui::BarButtonItemStyle::done;
-  previewController->navigationItem().setLeftBarButtonItem(done);
-  auto navigation = platform::ui::NavigationController::create(previewController);
-  navigation->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
-  present(navigation, true);
+  presentReportPreview(*this, previewController, "", [weak = weakOf(*this)] {
+    if (auto screen = weak.lock())
+      screen->previewControllerWillDone();
+  });
 }
 
 std::shared_ptr<platform::ui::PreviewItem> ShareReportViewController::previewItemAt(
@@ -1080,14 +1079,6 @@ void ShareReportViewController::previewControllerWillDone() {
   });
 }
 
-std::string ShareReportViewController::subjectDate(platform::Date date) {
-  const std::string language = appLocalizedLanguage();
-  const std::string numeric = numericDateString(date, language, isNorthAmericaRegion());
-  const std::string reformatted = reformatDateString(numeric, language, false, false, false, false);
-  // The numeric text does not read back with the long template: it then stays as it is.
-  return reformatted.empty() ? numeric : reformatted;
-}
-
 void ShareReportViewController::shareReportFile(const std::string& fileName, FileType format) {
   if (!startDate)
     return;
@@ -1100,23 +1091,7 @@ void ShareReportViewController::shareReportFile(const std::string& fileName, Fil
   const auto url = platform::ui::fileURLForPath(
       documents / (fileName + (format == FileType::csv ? ".csv" : ".xlsx")));
   (void)Utilities::removeAllFiles(kCleanUpFolder);
-  auto sheet = std::make_shared<CustomShareSheet>(std::vector<platform::ui::ActivityItem>{
-      platform::ui::ActivityItem::text(""), platform::ui::ActivityItem::url(url)});
-  sheet->setValue(Utilities::formatted(localized("share_report_offline_mail_subject"),
-                                       {subjectDate(*startDate), subjectDate(endDate)}),
-                  "Subject");
-  sheet->excludedActivityTypes = {platform::ui::ActivityType::addToReadingList};
-  sheet->completionWithItemsHandler = [](std::optional<std::string>, bool) {
-    (void)Utilities::removeAllFiles(kCleanUpFolder);
-  };
-  const auto& screen = platform::ui::Screen::main();
-  if (screen.userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad) {
-    const auto bounds = screen.bounds();
-    sheet->modalPresentationStyle = platform::ui::ModalPresentationStyle::popover;
-    sheet->popoverAnchor = platform::ui::ActivityViewController::PopoverAnchor{
-        view(), platform::ui::Rect(bounds.size.width / 2, bounds.size.height / 2, 0, 0), 0};
-  }
-  present(sheet, true);
+  presentReportShareSheet(*this, url, *startDate, endDate);
 }
 
 }  // namespace vantaline

@@ -40,7 +40,8 @@ class ShareReportViewController : public BaseViewController,
                                   public platform::ui::TextFieldDelegate,
                                   public platform::ui::PreviewControllerDataSource,
                                   public platform::ui::PreviewControllerDelegate,
-                                  public CustomAlertViewActionDelegate {
+                                  public CustomAlertViewActionDelegate,
+                                  public DownloadStandardReportDelegate {
  public:
   static constexpr int kExcelTag = 600;
   static constexpr int kPDFTag = 601;
@@ -164,8 +165,6 @@ class ShareReportViewController : public BaseViewController,
   void previewReport(const std::string& url);
   // The share sheet of the built file (".xlsx" or ".csv" as it was built).
   void shareReportFile(const std::string& fileName, FileType format);
-  // The mail subject's text of a day of the period.
-  static std::string subjectDate(platform::Date date);
 
   // --- Protocols
   void dateTextFieldDidChange(DateTextField& field) override;
@@ -174,6 +173,8 @@ class ShareReportViewController : public BaseViewController,
   std::shared_ptr<platform::ui::PreviewItem> previewItemAt(platform::ui::PreviewController&,
                                                            int index) override;
   void previewControllerWillDone();
+  // The report history fetches and opens its files itself; nothing is handed to this screen.
+  void didDownloadStandardReport(const DownloadedReportStatus&) override {}
   void positiveButtonActionInView(CustomAlertView&) override {}
   void closeButtonActionInView(CustomAlertView&) override;
 

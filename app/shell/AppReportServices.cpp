@@ -36,6 +36,23 @@ void AppReportServices::uploadProfile(platform::Dictionary payload,
                                   std::move(completion));
 }
 
+void AppReportServices::getReports(const std::string& nextPaginationKey,
+                                   bool standard,
+                                   ResponseCompletion completion) {
+  CloudDataManager::getReports(nextPaginationKey, standard, std::move(completion));
+}
+
+void AppReportServices::resendReport(const std::string& reportId,
+                                     const std::string& notes,
+                                     const std::string& sendTo,
+                                     ResponseCompletion completion) {
+  CloudDataManager::resendReport(reportId, notes, sendTo, std::move(completion));
+}
+
+void AppReportServices::viewReport(const std::string& reportId, ResponseCompletion completion) {
+  CloudDataManager::viewReport(reportId, std::move(completion));
+}
+
 void AppReportServices::performVitalDataRequest(const VitalDataRequestType& request,
                                                 ResponseCompletion completion) {
   CloudDataManager::performVitalDataRequest(request, std::move(completion));

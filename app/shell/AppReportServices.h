@@ -16,6 +16,14 @@ class AppReportServices : public ReportServices {
   std::optional<std::string> localizedErrorMessage(const platform::Dictionary& response) override;
   void uploadProfile(platform::Dictionary payload,
                      std::function<void(const platform::Dictionary&)> completion) override;
+  void getReports(const std::string& nextPaginationKey,
+                  bool standard,
+                  ResponseCompletion completion) override;
+  void resendReport(const std::string& reportId,
+                    const std::string& notes,
+                    const std::string& sendTo,
+                    ResponseCompletion completion) override;
+  void viewReport(const std::string& reportId, ResponseCompletion completion) override;
   void performVitalDataRequest(const VitalDataRequestType& request,
                                ResponseCompletion completion) override;
   std::optional<std::vector<std::string>> reportDeviceLocalNames() override;

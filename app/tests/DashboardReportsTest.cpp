@@ -366,11 +366,11 @@ TEST_F(DashboardReportsTest, HistoryPagesAreSortedLatestFirstAndFailuresShowThei
   auto report = [](int64_t created) {
     return Value(Dictionary{{"createdDate", Value(created)}, {"name", Value("r")}});
   };
-  dashboard()->reportHistoryLoaded(Dictionary{{"success", Value(true)},
-                                              {"nextpaginationKey", Value("page-2")},
-                                              {"data", Value(Array{report(10), report(30)})}});
+  dashboard()->didReceiveReportList(Dictionary{{"success", Value(true)},
+                                               {"nextpaginationKey", Value("page-2")},
+                                               {"data", Value(Array{report(10), report(30)})}});
   EXPECT_EQ(model->nextPaginationKey, "page-2");
-  dashboard()->reportHistoryLoaded(
+  dashboard()->didReceiveReportList(
       Dictionary{{"success", Value(true)}, {"data", Value(Array{report(20)})}});
   EXPECT_EQ(model->nextPaginationKey, "") << "a missing key means no further page";
   std::vector<int64_t> order;
@@ -378,14 +378,14 @@ TEST_F(DashboardReportsTest, HistoryPagesAreSortedLatestFirstAndFailuresShowThei
     order.push_back(entry.asDictionary()->get("createdDate").longLongValue());
   EXPECT_EQ(order, (std::vector<int64_t>{30, 20, 10}));
 
-  dashboard()->reportHistoryLoaded(
+  dashboard()->didReceiveReportList(
       Dictionary{{"success", Value(false)}, {"data", Value(Array{report(40)})}});
   app().settle();
   EXPECT_EQ(model->premiumHistoryReportsList.size(), 3u) << "a failed page changes nothing";
   EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
   platform::ui::MessagePresenter::shared().hideAll();
 
-  dashboard()->reportSent(Dictionary{{"success", Value(true)}});
+  dashboard()->didReceiveResendResponse(Dictionary{{"success", Value(true)}});
   app().settle();
   EXPECT_EQ(alertMessage(), localized("share_report_success_message"));
 }

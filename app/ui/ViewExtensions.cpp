@@ -9,6 +9,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
@@ -174,6 +175,16 @@ double padHorizontalMargin(double widthFraction, double defaultMargin) {
     return defaultMargin;
   double width = screen.bounds().size.width;
   return (width - width * widthFraction) * 0.5;
+}
+
+void applyPadHorizontalMargin(
+    const std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>& constraints,
+    double widthFraction,
+    double defaultMargin) {
+  const double margin = padHorizontalMargin(widthFraction, defaultMargin);
+  for (const auto& constraint : constraints)
+    if (constraint && constraint->constant() != margin)
+      constraint->setConstant(margin);
 }
 
 double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width) {

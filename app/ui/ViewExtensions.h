@@ -18,6 +18,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
@@ -72,6 +73,13 @@ void startRotationAnimation(platform::ui::View& view, const std::string& key, do
 platform::graphics::Image asImage(platform::ui::View& view);
 
 double padHorizontalMargin(double widthFraction, double defaultMargin);
+// Each constraint's constant becomes padHorizontalMargin(widthFraction, defaultMargin); one that
+// has it already is left alone, so that a layout pass applying the margins asks for no further
+// pass.
+void applyPadHorizontalMargin(
+    const std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>& constraints,
+    double widthFraction,
+    double defaultMargin);
 double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width);
 void announceForAccessibilityAfterDelay(const std::string& text);
 

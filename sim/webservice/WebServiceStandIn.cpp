@@ -122,9 +122,6 @@ const std::set<std::string>& documentPaths() {
                                            "/new-session/sivaro",
                                            "/download-medicine-list",
                                            "/uploadimage",
-                                           "/premium-report",
-                                           "/premium-report/resend",
-                                           "/view-report",
                                            "/static-contents",
                                            "/get-push-notification",
                                            "/send-device-pair-email",
@@ -414,6 +411,10 @@ struct UserAccount {
   Array careTeamFeatures;
   Array careTeamReports;
   int64_t careGiversAdded = 0;
+  // The report history's pages by kind ("premium", "standard"), and the file address of each
+  // report by "reportId".
+  std::map<std::string, std::vector<Array>> reportPages;
+  std::map<std::string, std::string> reportAddresses;
 };
 
 struct AccessGrant {
@@ -1104,6 +1105,44 @@ struct WebServiceStandIn::State {
   }
   // --- end of the care team
 
+  // --- report history: "/premium-report" GET answers the page of "type" that
+  // "nextpaginationKey" names ("" the first, "2" the second, ...), with the next page's key
+  // unless it is the last (a key that names no page: an empty page); "/premium-report/resend"
+  // POST answers success; "/view-report" POST answers the file address of "reportId".
+  std::optional<Answer> reportHistoryRoute(const std::string& method,
+                                           const std::string& path,
+                                           const Dictionary& parameters,
+                                           UserAccount& owner) {
+    if (path == "/premium-report" && method == "GET") {
+      const auto& pages = owner.reportPages[parameters["type"].stringOr("")];
+      const std::string key = parameters["nextpaginationKey"].stringOr("");
+      size_t index = 0;
+      if (!key.empty()) {
+        size_t number = 0;
+        auto [end, error] = std::from_chars(key.data(), key.data() + key.size(), number);
+        index = error == std::errc() && end == key.data() + key.size() && number >= 2
+                    ? number - 1
+                    : pages.size();
+      }
+      Dictionary page{{"success", true},
+                      {"data", Value(index < pages.size() ? pages[index] : Array{})}};
+      if (index + 1 < pages.size())
+        page.set("nextpaginationKey", std::to_string(index + 2));
+      return Answer{200, jsonText(Value(std::move(page)))};
+    }
+    if (path == "/premium-report/resend" && method == "POST")
+      return Answer{200, R"({"success":true})"};
+    if (path == "/view-report" && method == "POST") {
+      auto address = owner.reportAddresses.find(parameters["reportId"].stringOr(""));
+      if (address == owner.reportAddresses.end())
+        return Answer{400, envelopeError("REPORT_NOT_FOUND", "No such report.")};
+      return Answer{200,
+                    jsonText(Value(Dictionary{{"success", true}, {"reportURL", address->second}}))};
+    }
+    return std::nullopt;
+  }
+  // --- end of the report history
+
   // --- rewards content: the introduction's document, the shop's catalogue and the promotion.
   std::optional<Answer> rewardsContentRoute(const std::string& method,
                                             const std::string& path,
@@ -1251,6 +1290,8 @@ struct WebServiceStandIn::State {
     if (auto answer = rewardsContentRoute(method, path, parameters))
       return *answer;
     if (auto answer = careTeamRoute(method, path, parameters, owner))
+      return *answer;
+    if (auto answer = reportHistoryRoute(method, path, parameters, owner))
       return *answer;
     // The protected copy: the file received, served under a new address.
     if (path == "/encrypt-pdf" && method == "POST") {
@@ -1578,6 +1619,22 @@ void WebServiceStandIn::setCareTeam(const std::string& emailAddress,
     return;
   user->second.careGivers = std::move(members);
   user->second.careTeamFeatures = std::move(supportedFeatures);
+}
+
+void WebServiceStandIn::setReportHistory(const std::string& emailAddress,
+                                         const std::string& type,
+                                         std::vector<platform::Array> pages) {
+  std::lock_guard lock(state_->mutex);
+  if (auto user = state_->users.find(lowerCased(emailAddress)); user != state_->users.end())
+    user->second.reportPages[type] = std::move(pages);
+}
+
+void WebServiceStandIn::setReportAddress(const std::string& emailAddress,
+                                         const std::string& reportId,
+                                         std::string address) {
+  std::lock_guard lock(state_->mutex);
+  if (auto user = state_->users.find(lowerCased(emailAddress)); user != state_->users.end())
+    user->second.reportAddresses[reportId] = std::move(address);
 }
 
 platform::Array WebServiceStandIn::careTeam(const std::string& emailAddress) const {

@@ -69,9 +69,10 @@
 // platform/net/LoopbackPeer.h), a body of any text, or a dropped connection. The care-team paths
 // keep a team and its features per user
 // ("/get-caregiver", "/add-caregiver", "/update-caregiver" by "careGiverId", DELETE
-// "/delete-caregiver" with a body, "/send-caregiver-report" recorded). A journal keeps every
-// request (method, path, raw query, decoded query items, headers, body, status); a header field
-// sent with an empty value arrives as no field (the server library drops it).
+// "/delete-caregiver" with a body, "/send-caregiver-report" recorded). The report history answers
+// its pages by key, the re-send and each report's file address (setReportHistory). A journal keeps
+// every request (method, path, raw query, decoded query items, headers, body, status); a header
+// field sent with an empty value arrives as no field (the server library drops it).
 #pragma once
 
 #include <condition_variable>
@@ -179,6 +180,17 @@ class WebServiceStandIn {
                    platform::Array supportedFeatures);
   // The member entries as the care-team requests left them; the bodies of the reports sent.
   platform::Array careTeam(const std::string& emailAddress) const;
+  // The report history "/premium-report" answers a known user for a kind ("premium",
+  // "standard"): the pages in order; "nextpaginationKey" "" asks for the first, "2" the second,
+  // and every page but the last carries the next one's key. "/premium-report/resend" answers
+  // success; "/view-report" answers the address set here for the "reportId" (400
+  // "REPORT_NOT_FOUND" for any other).
+  void setReportHistory(const std::string& emailAddress,
+                        const std::string& type,
+                        std::vector<platform::Array> pages);
+  void setReportAddress(const std::string& emailAddress,
+                        const std::string& reportId,
+                        std::string address);
   platform::Array careTeamReports(const std::string& emailAddress) const;
   // The state of a known user; none for an unknown address.
   std::optional<AccountState> accountState(const std::string& emailAddress) const;

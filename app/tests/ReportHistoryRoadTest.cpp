@@ -1,0 +1,458 @@
+// The report history in the whole app as `vantaline` starts it: the composition root, the app
+// delegate and its window, the web-service stand-in on loopback with the user's reports, the
+// simulated radio and the virtual clock (2023-11-14 22:13:20 UTC, the phone in GMT); no app
+// service is installed here. A cloud user opens it from the History tab's Share, over the share
+// report screen's "previous reports" button.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analytics/AnalyticsClient.h"
+#include "data/DataManager.h"
+#include "data/UserAppSettings.h"
+#include "data/UserProfile.h"
+#include "history/HistoryViewController.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/ui/ActivityIndicatorOverlay.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PreviewController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TextField.h"
+#include "region/RegionSettingsManager.h"
+#include "reports/CustomShareSheet.h"
+#include "reports/EmailReportPopUpView.h"
+#include "reports/ReportHistoryCell.h"
+#include "reports/ReportHistoryViewController.h"
+#include "reports/ShareReportOptionsViewController.h"
+#include "reports/ShareReportViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "ui/Localization.h"
+#include "ui/ThemedLabels.h"
+
+namespace apptest {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Array;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::localized;
+using vantaline::ReportHistoryCell;
+using vantaline::ReportHistoryViewController;
+
+constexpr const char* kHistoryRoadEmail = "history.road@example.org";
+constexpr const char* kHistoryRoadPdf = "%PDF-1.4\n% standard report r1\n";
+
+Value historyRecord(const char* id,
+                    int64_t created,
+                    const char* fileType,
+                    std::optional<std::string> status = std::nullopt) {
+  Dictionary record{{"reportId", Value(id)},
+                    {"fromDate", Value(int64_t{1'699'315'200'000})},  // 2023-11-07
+                    {"toDate", Value(int64_t{1'699'920'000'000})},    // 2023-11-14
+                    {"createdDate", Value(created)},
+                    {"fileType", Value(fileType)}};
+  if (status)
+    record.set("status", Value(*status));
+  return Value(record);
+}
+
+class ReportHistoryRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    platform::TimeZone::setDefault(platform::TimeZone::gmt());
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+    pictures_ = fs::path("/tmp/pictures/share168");
+    fs::create_directories(pictures_);
+    signInAtStandIn(*standIn_, kHistoryRoadEmail, "History#Road-175");
+    markUserSignedIn(kHistoryRoadEmail);
+    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
+    markTutorialsSeen();
+    // Past the device selection of a user without a device.
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kHistoryRoadEmail);
+    profile.setCountry(std::string("US"));
+    profile.setLocale("en-US");
+    profile.setCloudOpt(true);
+    profile.setOptInAnalytics(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(60));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::TimeZone::setDefault(std::nullopt);
+    standIn_.reset();
+    harness_.reset();
+  }
+  void launch() {
+    vantaline::launchApplication();
+    settleRunLoop(*harness_);
+  }
+  bool runUntil(const std::function<bool()>& done, int seconds) {
+    const bool reached = platform::RunLoop::main().runUntil(done, std::chrono::seconds(seconds));
+    harness_->settle();
+    return reached;
+  }
+  bool tapBarButton(const std::string& title) {
+    auto navigation = appNavigation();
+    if (!navigation)
+      return false;
+    auto bar = navigation->navigationBar();
+    for (const auto& list : {bar->leftButtons(), bar->rightButtons()})
+      for (const auto& button : list)
+        if ((button->currentTitle() == title || button->accessibilityLabel == title) &&
+            button->window()) {
+          auto tapped = harness_->tap(button);
+          EXPECT_TRUE(tapped) << (tapped ? "" : tapped.error().description());
+          harness_->settle();
+          return static_cast<bool>(tapped);
+        }
+    ADD_FAILURE() << "no bar button " << title << " on screen";
+    return false;
+  }
+  // The History tab's Share, the standard report when the options come first, then the share
+  // screen's previous reports.
+  std::shared_ptr<ReportHistoryViewController> openFromHistoryTab() {
+    auto bar = std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+        vantaline::AppDelegate::current()->window()->rootViewController());
+    if (!bar) {
+      auto root = vantaline::AppDelegate::current()->window()->rootViewController();
+      ADD_FAILURE() << "root " << (root ? root->className() : "none") << " top "
+                    << (appTopScreen() ? appTopScreen()->className() : "none");
+      return nullptr;
+    }
+    const auto& tabs = bar->viewControllers();
+    for (size_t i = 0; i < tabs.size(); ++i) {
+      auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs[i]);
+      if (navigation && !navigation->viewControllers().empty() &&
+          std::dynamic_pointer_cast<vantaline::HistoryViewController>(
+              navigation->viewControllers().front())) {
+        EXPECT_TRUE(bar->userSelectTab(i));
+        break;
+      }
+    }
+    harness_->settle();
+    if (!tapBarButton(localized("def_menu_share"))) {
+      ADD_FAILURE() << "no Share on " << (appTopScreen() ? appTopScreen()->className() : "none");
+      return nullptr;
+    }
+    if (auto options =
+            std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen()))
+      EXPECT_TRUE(harness_->tap(options->standardReportButton));
+    harness_->settle();
+    if (!std::dynamic_pointer_cast<vantaline::ShareReportViewController>(appTopScreen()) ||
+        !tapBarButton(localized("previous_report_title"))) {
+      ADD_FAILURE() << "no previous reports on "
+                    << (appTopScreen() ? appTopScreen()->className() : "none");
+      return nullptr;
+    }
+    return std::dynamic_pointer_cast<ReportHistoryViewController>(appTopScreen());
+  }
+  std::vector<std::string> listedIds(const ReportHistoryViewController& screen) const {
+    std::vector<std::string> ids;
+    for (const auto& entry : screen.viewModel->premiumHistoryReportsList)
+      ids.push_back(vantaline::ReportHistoryViewModel::reportId(entry));
+    return ids;
+  }
+  std::shared_ptr<ReportHistoryCell> row(ReportHistoryViewController& screen, int index) {
+    screen.reportHistoryTableView->scrollToRow(
+        {0, index}, platform::ui::TableViewScrollPosition::middle, false);
+    harness_->settle();
+    return std::dynamic_pointer_cast<ReportHistoryCell>(
+        screen.reportHistoryTableView->cellForRow({0, index}));
+  }
+  std::vector<sim::WebServiceStandIn::JournalEntry> requests(const std::string& path) const {
+    std::vector<sim::WebServiceStandIn::JournalEntry> out;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == path)
+        out.push_back(entry);
+    return out;
+  }
+  static size_t eventCount(const std::string& name) {
+    const auto events = vantaline::AnalyticsClient::shared().events();
+    return static_cast<size_t>(std::count_if(
+        events.begin(), events.end(), [&](const auto& event) { return event.name == name; }));
+  }
+  static fs::path documents(const std::string& name) {
+    return platform::Sandbox::documents() / name;
+  }
+  static bool folderIsEmpty(const std::string& name) {
+    std::error_code ignored;
+    return fs::is_empty(documents(name), ignored);
+  }
+  static void putFile(const std::string& folder) {
+    fs::create_directories(documents(folder));
+    ASSERT_TRUE(platform::files::writeTextAtomically(documents(folder) / "old.pdf", "x"));
+  }
+  std::string headerText(ReportHistoryViewController& screen) {
+    auto header = screen.reportHistoryTableView->headerViewForSection(0);
+    if (!header || header->subviews().empty())
+      return {};
+    auto label = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
+    return label ? label->text() : std::string();
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+  fs::path pictures_;
+};
+
+// Pages of 3 and 2, newest first; the rows' statuses; e-mailing a report again, retrying a failed
+// one; opening a PDF (preview), a spreadsheet (share sheet), and what cannot be opened.
+TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensReports) {
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard",
+                             {Array{historyRecord("r1", 1'699'990'000'000, "pdf"),
+                                    historyRecord("r2", 1'699'995'000'000, "xls", "QUEUE"),
+                                    historyRecord("r3", 1'699'900'000'000, "pdf", "FAILED")},
+                              Array{historyRecord("r4", 1'699'800'000'000, "pdf", "NODATA"),
+                                    historyRecord("r5", 1'699'999'000'000, "csv")}});
+  standIn_->setPicture("/reports/r1.pdf", kHistoryRoadPdf);
+  standIn_->setPicture("/reports/r2.xls", "xls bytes");
+  standIn_->setReportAddress(kHistoryRoadEmail, "r1", standIn_->pictureURL("/reports/r1.pdf"));
+  standIn_->setReportAddress(kHistoryRoadEmail, "r2", standIn_->pictureURL("/reports/r2.xls"));
+  standIn_->setReportAddress(kHistoryRoadEmail, "r4", "ftp://x/r.pdf");
+  standIn_->setReportAddress(kHistoryRoadEmail, "r5", standIn_->pictureURL("/reports/missing.csv"));
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen) << "the share screen's previous reports";
+  EXPECT_EQ(screen->reportType, vantaline::ReportNotificationInfo::ReportType::standard);
+  EXPECT_EQ(screen->title(), localized("def_standard_reports"));
+  EXPECT_EQ(eventCount("PREVIOUS_REPORTS_ACTION"), 1u);
+
+  // Row 0 of the first three asks for the second page; all five newest first.
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 5; }, 30));
+  const auto pages = requests("/premium-report");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].queryItems.get("nextpaginationKey"), Value(""));
+  EXPECT_EQ(pages[1].queryItems.get("nextpaginationKey"), Value("2"));
+  for (const auto& page : pages)
+    EXPECT_EQ(page.queryItems.get("type"), Value("standard"));
+  EXPECT_EQ(listedIds(*screen), (std::vector<std::string>{"r5", "r2", "r1", "r3", "r4"}));
+  EXPECT_EQ(headerText(*screen), localized("report_history_title"));
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+
+  // What each row shows.
+  auto pending = row(*screen, 1);
+  ASSERT_TRUE(pending);
+  EXPECT_FALSE(pending->reportEmailPendingLabel->isHidden());
+  EXPECT_EQ(pending->reportEmailPendingLabel->text(), localized("def_report_shared"));
+  EXPECT_TRUE(pending->reportFailedView->isHidden());
+  auto finished = row(*screen, 2);
+  ASSERT_TRUE(finished);
+  EXPECT_EQ(finished->reportTitle->text(), "Nov 07, 2023 - Nov 14, 2023");
+  EXPECT_EQ(finished->generatedDateLabel->text(), "Nov 14, 2023, 7:26 PM");
+  EXPECT_TRUE(finished->reportEmailPendingLabel->isHidden());
+  EXPECT_TRUE(finished->reportFailedView->isHidden());
+  EXPECT_TRUE(row(*screen, 0)->upperLineLabel->isHidden() == false);
+  EXPECT_TRUE(finished->upperLineLabel->isHidden());
+  auto failed = row(*screen, 3);
+  ASSERT_TRUE(failed);
+  EXPECT_FALSE(failed->reportFailedView->isHidden());
+  EXPECT_EQ(row(*screen, 4)->reportEmailPendingLabel->text(), localized("no_readings_label"));
+  screen->reportHistoryTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top,
+                                              false);
+  harness_->settle();
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ReportHistory-Rows.png"));
+
+  // E-mail r1 again: an invalid address stays in the pop-up; a valid one is sent with the note.
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(row(*screen, 2)->reportShareButton));
+  auto popUp = std::dynamic_pointer_cast<vantaline::EmailReportPopUpView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(popUp);
+  EXPECT_EQ(popUp->popUpTitle->text(), localized("def_share_report"));
+  EXPECT_EQ(popUp->positiveButton->currentTitle(), localized("share_report_send"));
+  {
+    auto typed = harness_->type(popUp->emailTextField, "friend@example");
+    ASSERT_TRUE(typed) << typed.error().description();
+  }
+  ASSERT_TRUE(harness_->tap(popUp->positiveButton));
+  EXPECT_EQ(popUp->errorLabel->text(), localized("def_invalid_email"));
+  EXPECT_TRUE(requests("/premium-report/resend").empty());
+  popUp->emailTextField->setText("");
+  ASSERT_TRUE(harness_->type(popUp->emailTextField, "friend@example.org"));
+  ASSERT_TRUE(harness_->type(popUp->addNoteTextField, "for Dr. Q"));
+  ASSERT_TRUE(harness_->tap(popUp->positiveButton));
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("share_report_success_message"));
+  EXPECT_NE(platform::ui::MessagePresenter::shared().current(), popUp) << "the pop-up is gone";
+  auto resent = requests("/premium-report/resend");
+  ASSERT_EQ(resent.size(), 1u);
+  auto body = platform::Json::parse(resent[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("reportId"), Value("r1"));
+  EXPECT_EQ(body->asDictionary()->get("sendTo"), Value("friend@example.org"));
+  EXPECT_EQ(body->asDictionary()->get("notes"), Value("for Dr. Q"));
+  EXPECT_EQ(body->asDictionary()->get("timeZone"), Value("0"));
+  platform::ui::MessagePresenter::shared().hideAll();
+  harness_->settle();
+
+  // Retry r3 while a refreshed page puts another report in front of it: r3 is the one marked.
+  standIn_->clearJournal();
+  failed = row(*screen, 3);
+  ASSERT_TRUE(failed);
+  failed->reportRetryButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  screen->viewModel->premiumHistoryReportsList.insert(
+      screen->viewModel->premiumHistoryReportsList.begin(),
+      historyRecord("r6", 1'700'000'000'000, "pdf", "QUEUE"));
+  harness_->settle();
+  EXPECT_EQ(screen->viewModel->premiumHistoryReportsList[4].asDictionary()->get("status"),
+            Value("INPROGRESS"));
+  EXPECT_EQ(screen->viewModel->premiumHistoryReportsList[3].asDictionary()->get("status"), Value())
+      << "r1 is left as it was";
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("share_report_success_message"));
+  resent = requests("/premium-report/resend");
+  ASSERT_EQ(resent.size(), 1u);
+  body = platform::Json::parse(resent[0].body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_EQ(body->asDictionary()->get("reportId"), Value("r3"));
+  EXPECT_EQ(body->asDictionary()->get("sendTo"), Value(""));
+  EXPECT_EQ(body->asDictionary()->get("notes"), Value(""));
+  platform::ui::MessagePresenter::shared().hideAll();
+  screen->viewModel->premiumHistoryReportsList.erase(
+      screen->viewModel->premiumHistoryReportsList.begin());
+  screen->reportHistoryTableView->reloadData();
+  harness_->settle();
+
+  // The PDF: fetched into StandardReport (PremiumReport emptied) and previewed; Done.
+  putFile("PremiumReport");
+  ASSERT_TRUE(harness_->tap(row(*screen, 2)->reportViewButton));
+  ASSERT_TRUE(runUntil([&] { return screen->presentedViewController() != nullptr; }, 30));
+  EXPECT_TRUE(folderIsEmpty("PremiumReport"));
+  ASSERT_TRUE(screen->previewURL);
+  auto pdfPath = platform::ui::filePathFromURL(*screen->previewURL);
+  ASSERT_TRUE(pdfPath);
+  EXPECT_EQ(pdfPath->parent_path(), documents("StandardReport"));
+  EXPECT_EQ(pdfPath->extension(), ".pdf");
+  EXPECT_EQ(platform::files::readFile(*pdfPath)->toString(), kHistoryRoadPdf);
+  EXPECT_EQ(screen->previewController->title(), localized("share_report_standard_report"));
+  vantaline::AppDelegate::current()->setOrientationLock(
+      platform::ui::InterfaceOrientationMask::all);
+  ASSERT_TRUE(tapBarButton(localized("def_done")));
+  runUntil([&] { return screen->presentedViewController() == nullptr; }, 5);
+  EXPECT_FALSE(screen->presentedViewController());
+  EXPECT_EQ(vantaline::AppDelegate::current()->orientationLock(),
+            platform::ui::InterfaceOrientationMask::portrait);
+
+  // The spreadsheet: the share sheet; StandardReport emptied when it finishes.
+  ASSERT_TRUE(harness_->tap(row(*screen, 1)->reportViewButton));
+  ASSERT_TRUE(runUntil([&] { return screen->presentedViewController() != nullptr; }, 30));
+  auto sheet =
+      std::dynamic_pointer_cast<vantaline::CustomShareSheet>(screen->presentedViewController());
+  ASSERT_TRUE(sheet);
+  ASSERT_EQ(sheet->activityItems().size(), 2u);
+  auto xlsPath = platform::ui::filePathFromURL(sheet->activityItems()[1].value);
+  ASSERT_TRUE(xlsPath);
+  EXPECT_EQ(xlsPath->extension(), ".xls");
+  EXPECT_TRUE(fs::exists(*xlsPath));
+  EXPECT_EQ(sheet->valueForKey("Subject"), "Your health report from 11/07/2023 to 11/14/2023");
+  sheet->finish(std::nullopt, true);
+  harness_->settle();
+  EXPECT_TRUE(folderIsEmpty("StandardReport"));
+
+  // A file the service does not have, and an address that is not fetched: the error, nothing
+  // opened; a report without an address says nothing.
+  for (int index : {0, 4}) {
+    SCOPED_TRACE(index);
+    ASSERT_TRUE(harness_->tap(row(*screen, index)->reportViewButton));
+    ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+    EXPECT_EQ(alertMessage(), localized("def_something_went_wrong"));
+    EXPECT_FALSE(screen->presentedViewController());
+    platform::ui::MessagePresenter::shared().hideAll();
+    harness_->settle();
+  }
+  standIn_->clearJournal();
+  ASSERT_TRUE(harness_->tap(row(*screen, 3)->reportViewButton));
+  ASSERT_TRUE(runUntil([&] { return !requests("/view-report").empty(); }, 30));
+  runUntil([] { return false; }, 3);
+  EXPECT_FALSE(alertMessage());
+  EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
+  EXPECT_EQ(eventCount("VIEW_HISTORY_REPORT_ACTION"), 5u);
+  EXPECT_EQ(eventCount("EMAIL_HISTORY_REPORT_ACTION"), 1u);
+}
+
+// No reports: the text in the middle, nothing to scroll. A report that becomes ready reloads the
+// list from its first page, where the new report stands, whatever page was asked for last.
+TEST_F(ReportHistoryRoadTest, AReadyReportReloadsFromTheFirstPage) {
+  launch();
+  auto screen = openFromHistoryTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(runUntil([&] { return !screen->placeholderString.empty(); }, 30));
+  EXPECT_EQ(headerText(*screen), localized("report_history_no_reports_found"));
+  EXPECT_FALSE(screen->reportHistoryTableView->isScrollEnabled);
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ReportHistory-Empty.png"));
+
+  // A first page of ten (the second is not asked for while row 7 is out of sight), then a ready
+  // report that stands first on the first page.
+  const auto firstPage = [](const char* newest) {
+    Array page{historyRecord(newest, 1'699'999'900'000, "pdf", "QUEUE")};
+    for (int i = 1; i < 10; ++i)
+      page.push_back(
+          historyRecord(("old" + std::to_string(i)).c_str(), 1'699'000'000'000 + i, "pdf"));
+    return page;
+  };
+  const Array secondPage{historyRecord("older1", 1'600'000'000'000, "pdf"),
+                         historyRecord("older2", 1'600'000'000'001, "pdf")};
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard", {firstPage("new1"), secondPage});
+  platform::NotificationCenter::defaultCenter().post("PremiumReportReadyNotificationReceived");
+  ASSERT_TRUE(
+      runUntil([&] { return screen->viewModel->premiumHistoryReportsList.size() == 10; }, 30));
+  EXPECT_EQ(screen->viewModel->nextPaginationKey, "2");
+  EXPECT_TRUE(screen->reportHistoryTableView->isScrollEnabled);
+
+  standIn_->setReportHistory(kHistoryRoadEmail, "standard", {firstPage("new2"), secondPage});
+  platform::NotificationCenter::defaultCenter().post("PremiumReportReadyNotificationReceived");
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return !screen->viewModel->premiumHistoryReportsList.empty() &&
+               !platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view());
+      },
+      30));
+  ASSERT_FALSE(listedIds(*screen).empty());
+  EXPECT_EQ(listedIds(*screen).front(), "new2");
+  EXPECT_EQ(row(*screen, 0)->reportEmailPendingLabel->text(), localized("def_report_shared"));
+
+  // A refused list keeps what is shown and says why.
+  standIn_->addFault("/premium-report",
+                     sim::WebServiceStandIn::Fault::withErrorCode("INVALID_GRANT"));
+  platform::NotificationCenter::defaultCenter().post("PremiumReportReadyNotificationReceived");
+  ASSERT_TRUE(runUntil([] { return alertMessage().has_value(); }, 30));
+  EXPECT_EQ(alertMessage(), localized("def_error_invalid_grant"));
+}
+
+}  // namespace
+}  // namespace apptest

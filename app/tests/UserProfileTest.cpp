@@ -263,6 +263,7 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   vantaline::UserWatchSettings watch;
   watch.setEmailAddress(email);
   watch.setNotifications(Dictionary{{"mail", Value(int64_t{1})}});
+  watch.setIsSynced(true);
   storeRecord(watch);
   UserProfileManager::setCurrentUserEmail(email);
   vantaline::PartnerSettings partner(
@@ -299,7 +300,8 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   ASSERT_TRUE(storedWatch);
   EXPECT_EQ(storedWatch->distanceUnit(), 2);
   // The phone's notification switches stay; the downloaded ones are kept aside.
-  EXPECT_EQ(storedWatch->notificationSettings(), (std::map<std::string, int64_t>{{"mail", 1}}));
+  EXPECT_EQ(storedWatch->notificationValues(),
+            (Dictionary{{"mail", Value(int64_t{1})}, {"deviceNotifications", Value(int64_t{1})}}));
   EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("existingNotificationSettings"),
             Value(Dictionary{{"sms", Value(int64_t{1})}}));
   EXPECT_FALSE(vantaline::ZLTManager::isLinked());

@@ -82,7 +82,8 @@ void storeWatchSettings(platform::db::Database& database,
   record.setUpdatedTimestamp(currentTimeMilliseconds());
   auto written = database.write([&] { record.add(email, true, database); });
   if (!written)
-    LogManager::addError(written.error(), "UserWatchSettings: the downloaded record was not stored");
+    LogManager::addError(written.error(),
+                         "UserWatchSettings: the downloaded record was not stored");
 }
 
 void storeSections(platform::db::Database& database,

@@ -81,10 +81,10 @@ using namespace watchsettingsform;
 
 platform::db::SchemaPtr WatchNotification::schema() {
   using platform::db::FieldType;
-  static const platform::db::SchemaPtr schema = platform::db::makeSchema(
-      platform::db::RecordSchema("WatchNotification")
-          .field("key", FieldType::string)
-          .field("value", FieldType::boolean, platform::Value(true)));
+  static const platform::db::SchemaPtr schema =
+      platform::db::makeSchema(platform::db::RecordSchema("WatchNotification")
+                                   .field("key", FieldType::string)
+                                   .field("value", FieldType::boolean, platform::Value(true)));
   return schema;
 }
 
@@ -96,8 +96,8 @@ WatchNotification WatchNotification::make(const std::string& key, bool value) {
 }
 
 platform::db::SchemaPtr UserWatchSettings::schema() {
-  using platform::db::FieldType;
   using platform::Value;
+  using platform::db::FieldType;
   static const platform::db::SchemaPtr schema = platform::db::makeSchema(
       platform::db::RecordSchema("UserWatchSettings")
           .field("emailAddress", FieldType::string)

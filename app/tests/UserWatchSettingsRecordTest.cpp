@@ -83,7 +83,8 @@ TEST_F(UserWatchSettingsRecordTest, AReceivedSectionSetsEachFieldOnlyFromAValueO
     Fields expected;
   };
   const Case cases[] = {
-      {"{}: the defaults but kilometres", Dictionary{}, with([](Fields& f) { f.distanceUnit = 0; })},
+      {"{}: the defaults but kilometres", Dictionary{},
+       with([](Fields& f) { f.distanceUnit = 0; })},
       {"texts where they belong",
        Dictionary{{"is24Hour", Value(int64_t{1})},
                   {"distanceUnit", Value("1 mile")},
@@ -210,11 +211,16 @@ TEST_F(UserWatchSettingsRecordTest, TheValuesAWatchTransferWrites) {
     std::optional<std::string> expected;
   };
   const Case cases[] = {
-      {"10004011", std::nullopt, "22"},     {"10004012", std::nullopt, "6"},
-      {"2000", true, "0"},                  {"2000", false, "1"},
-      {"2000", std::nullopt, "1"},          {"2001", std::nullopt, "1"},
-      {"2004", std::nullopt, "0"},          {"10004010", std::nullopt, "0"},
-      {"1027", std::nullopt, std::nullopt}, {"9999", std::nullopt, std::nullopt},
+      {"10004011", std::nullopt, "22"},
+      {"10004012", std::nullopt, "6"},
+      {"2000", true, "0"},
+      {"2000", false, "1"},
+      {"2000", std::nullopt, "1"},
+      {"2001", std::nullopt, "1"},
+      {"2004", std::nullopt, "0"},
+      {"10004010", std::nullopt, "0"},
+      {"1027", std::nullopt, std::nullopt},
+      {"9999", std::nullopt, std::nullopt},
   };
   for (const Case& c : cases)
     EXPECT_EQ(settings.deviceSettingValue(c.code, c.is24HourTime), c.expected) << c.code;
@@ -234,10 +240,13 @@ TEST_F(UserWatchSettingsRecordTest, TheValuesAWatchTransferWrites) {
 }
 
 TEST_F(UserWatchSettingsRecordTest, TheNotificationTableLeavesTheMasterSwitchOut) {
-  const UserWatchSettings settings = withNotifications(Dictionary{
-      {"deviceNotifications", Value(true)},  {"com.apple.mobilephone", Value(true)},
-      {"com.google.Gmail", Value(false)},    {"com.apple.mobilemail", Value(true)},
-      {"com.apple.MobileSMS", Value(false)}, {"org.example.app", Value(true)}});
+  const UserWatchSettings settings =
+      withNotifications(Dictionary{{"deviceNotifications", Value(true)},
+                                   {"com.apple.mobilephone", Value(true)},
+                                   {"com.google.Gmail", Value(false)},
+                                   {"com.apple.mobilemail", Value(true)},
+                                   {"com.apple.MobileSMS", Value(false)},
+                                   {"org.example.app", Value(true)}});
   EXPECT_EQ(settings.deviceNotificationSettings(),
             (std::vector<WatchNotificationSetting>{{"com.apple.mobilephone", true, 1},
                                                    {"com.google.Gmail", false, 2},

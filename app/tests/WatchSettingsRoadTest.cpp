@@ -47,7 +47,6 @@
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "user/UserProfileManager.h"
-#include "user/UserProfileManager.h"
 
 namespace apptest::watchsettingsroad {
 namespace {
@@ -150,7 +149,7 @@ class WatchSettingsRoadTest : public ::testing::Test {
                              image.clock = sim::Clock{2026, 12, 10, 12, 0, 0};
                              image.timeFormat = 1;
                              image.user = sim::WatchUser{};
-                             image.settings = {1, 0, 0, 0, 20, 9};
+                             image.settings = sim::WatchUserSettings{1, 0, 0, 0, 20, 9};
                              return sim::buildWatch(image);
                            });
   }
@@ -300,11 +299,13 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   // The rows by the region's flags.
   const auto display = vantaline::RegionAppDisplaySettingsConfiguration::selected();
   std::vector<std::string> expected = {
-      "All Notifications",        "watch_setting_call_label", "watch_setting_gmail_label",
-      "watch_setting_mail_label", "watch_setting_sms_label",  "watch_setting_app_name_notification"};
-  for (const auto& [key, shown] : {std::pair{"Time format", display->watchSettingsTimeFormatEnabled},
-                                   {"Distance", display->watchSettingsDistanceFormatEnabled},
-                                   {"Date format", display->watchSettingsDateFormatEnabled}})
+      "All Notifications",         "watch_setting_call_label",
+      "watch_setting_gmail_label", "watch_setting_mail_label",
+      "watch_setting_sms_label",   "watch_setting_app_name_notification"};
+  for (const auto& [key, shown] :
+       {std::pair{"Time format", display->watchSettingsTimeFormatEnabled},
+        {"Distance", display->watchSettingsDistanceFormatEnabled},
+        {"Date format", display->watchSettingsDateFormatEnabled}})
     if (shown)
       expected.push_back(key);
   for (const char* key : {"watch_settings_reminders_label", "watch_settings_auto_sleep_label",
@@ -317,7 +318,8 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   for (const auto& key : expected)
     expectedTitles.push_back(vantaline::replacingAppNamePlaceholder(localized(key)));
   EXPECT_EQ(titles, expectedTitles);
-  ASSERT_TRUE(display->watchSettingsTimeFormatEnabled && display->watchSettingsDistanceFormatEnabled &&
+  ASSERT_TRUE(display->watchSettingsTimeFormatEnabled &&
+              display->watchSettingsDistanceFormatEnabled &&
               display->watchSettingsDateFormatEnabled)
       << "the road needs the region's three format rows";
 

@@ -139,10 +139,10 @@ struct Watch {
   std::optional<platform::Data> productIndex;
   Clock clock;
   int timeFormat = 0;
-  // Set for a watch-type monitor: the setting index grows by the user block and the settings
-  // block.
+  // Set for a watch-type monitor: the setting index grows by the user block and, unless reset
+  // (a model whose definition has no settings block), the settings block.
   std::optional<WatchUser> user;
-  WatchUserSettings settings;
+  std::optional<WatchUserSettings> settings = WatchUserSettings{};
   std::vector<ActivityDay> activity;
   std::vector<SleepNight> sleep;
   int activityUnsent = 0;

@@ -133,9 +133,8 @@ void WatchOptionTableCell::configure(const AppTrackingItem& item) {
   helpButton->setTag(static_cast<int>(item.tag));
   settingButton->setTag(static_cast<int>(item.tag));
   auto title = settingsTitleLabel->frame();
-  settingsTitleLabel->setFrame(
-      platform::ui::Rect(indent, title.origin.y, (segment || button ? 236 : 340) - indent,
-                         title.size.height));
+  settingsTitleLabel->setFrame(platform::ui::Rect(
+      indent, title.origin.y, (segment || button ? 236 : 340) - indent, title.size.height));
   settingsTitleLabel->setText(localized(item.title));
   settingsTitleLabel->setFont(fontNamed("Lato-Regular", 15));
   notificationStatus = item.status;
@@ -180,7 +179,8 @@ void WatchSettingsViewController::viewDidLoad() {
   auto me = std::dynamic_pointer_cast<WatchSettingsViewController>(shared_from_this());
   watchSettingsTableView->setDataSource(
       std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
-  watchSettingsTableView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
+  watchSettingsTableView->setDelegate(
+      std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
   watchSettingsTableView->reloadData();
 }
 
@@ -223,8 +223,8 @@ int WatchSettingsViewController::numberOfRowsInSection(platform::ui::TableView&,
 std::shared_ptr<platform::ui::TableViewCell> WatchSettingsViewController::cellForRowAt(
     platform::ui::TableView& table,
     platform::ui::IndexPath ip) {
-  auto cell = std::dynamic_pointer_cast<WatchOptionTableCell>(
-      table.dequeueReusableCell(wss::kOptionCell));
+  auto cell =
+      std::dynamic_pointer_cast<WatchOptionTableCell>(table.dequeueReusableCell(wss::kOptionCell));
   if (!cell)
     cell = std::make_shared<WatchOptionTableCell>();
   auto& items = viewModel->appTrackingItems();

@@ -148,7 +148,7 @@ void UserProfileManager::setUpWatchSettings(const platform::Dictionary& defaults
   const platform::Dictionary* notifications =
       profiledefaults::numbers(defaults, "watchNotifications");
   if (auto stored = UserWatchSettings::find(currentUserEmail())) {
-    if (stored->notificationSettings().empty() && notifications) {
+    if (stored->notifications().empty() && notifications) {
       stored->setNotifications(*notifications);
       if (saveUserWatchSettings(*stored))
         ConnectedDeviceManager::shared().startWatchTransferIfPaired();
@@ -170,10 +170,15 @@ void UserProfileManager::setUpWatchSettings(const platform::Dictionary& defaults
   }
   if (auto autoSleep = profiledefaults::flag(defaults, "isAutoSleep"))
     settings.setIsAutoSleep(*autoSleep);
-  if (auto start = wholeNumber(defaults, "autoSleepStartTime"))
-    settings.setSleepStartTime(std::to_string(*start));
-  if (auto stop = wholeNumber(defaults, "autoSleepStopTime"))
-    settings.setSleepStopTime(std::to_string(*stop));
+  // Hours of the day; anything else keeps the record's period.
+  auto hourOf = [&](const char* key) {
+    auto hour = wholeNumber(defaults, key);
+    return hour && *hour >= 0 && *hour <= 23 ? hour : std::nullopt;
+  };
+  if (auto start = hourOf("autoSleepStartTime"))
+    settings.setSleepStartTime(*start);
+  if (auto stop = hourOf("autoSleepStopTime"))
+    settings.setSleepStopTime(*stop);
   // is24HourTimeFormat() answers whether the phone shows a 12-hour clock.
   settings.setIs24Hour(!is24HourTimeFormat());
   if (auto format = wholeNumber(defaults, "dateFormat"))

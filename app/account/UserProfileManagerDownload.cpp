@@ -66,22 +66,24 @@ void storeWatchSettings(platform::db::Database& database,
                         const platform::Dictionary& section,
                         const std::string& email) {
   UserProfileManager::storeExistingNotificationSettings(section);
-  auto stored = UserWatchSettings::find(UserProfileManager::currentUserEmail());
+  auto stored = database.object<UserWatchSettings>(platform::Value(email));
   if (!stored) {
     UserProfileManager::createDefaultWatchSettings();
     return;
   }
+  // A local change still waiting for upload is newer than the cloud's copy: it stays, and goes
+  // up with the next upload.
+  if (!stored->isSynced())
+    return;
   // The notification switches stay the phone's.
   platform::Dictionary merged = section;
-  platform::Dictionary notifications;
-  for (const auto& [key, value] : stored->notificationSettings())
-    notifications.set(key, value);
-  merged.set("notification", notifications);
-  UserWatchSettings record(merged);
-  record.setEmailAddress(email);
-  record.setIsSynced(true);
+  merged.set("notification", UserWatchSettings(*stored).notificationValues());
+  UserWatchSettings record = UserWatchSettings::settings(merged);
   record.setUpdatedTimestamp(currentTimeMilliseconds());
-  store(database, record);
+  auto written = database.write([&] { record.add(email, true, database); });
+  if (!written)
+    LogManager::addError(written.error(),
+                         "UserWatchSettings: the downloaded record was not stored");
 }
 
 void storeSections(platform::db::Database& database,

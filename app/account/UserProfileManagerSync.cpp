@@ -158,7 +158,7 @@ std::optional<platform::Dictionary> UserProfileManager::buildProfileSyncPayload(
       {"userTimePref", UserTimePref::dictionary(email)},
       {"appSettings", UserAppSettings::toDictionary(email)},
       {"medicalConditions", UserMedicalConditions::dictionary(email)},
-      {"watchSettings", UserWatchSettings::uploadDictionary(email)},
+      {"watchSettings", UserWatchSettings::toDictionary(email)},
       {"questionnaire", UserQuestionnaire::uploadDictionary()},
   };
   for (const auto& [key, section] : sections)

@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include <charconv>
 #include <map>
 #include <string>
 #include <system_error>
@@ -848,6 +849,31 @@ void DataManager::migrateTo(Migration& migration, uint64_t targetVersion) {
       // The app settings gain their free text, empty as for a new record.
       setWhereMissing(migration, "UserAppSettings", {{"metaData", emptyText}});
       break;
+    case 570: {
+      // The watch's sleep period is kept as hours of the day (it was kept as texts such as
+      // "2300"): a stored text that is an hour stays, any other gives the period of a new record.
+      // The notification switches become flags.
+      auto old = migration.oldSchema("UserWatchSettings");
+      if (!old || !migration.newSchema("UserWatchSettings"))
+        break;
+      const auto index = old->fieldIndex("sleepStartTime");
+      if (!index || old->fieldAt(*index).type != platform::db::FieldType::string)
+        break;
+      migration.enumerateObjects("UserWatchSettings", [](const Object& oldObject,
+                                                         Object& newObject) {
+        const std::pair<const char*, int64_t> hours[] = {{"sleepStartTime", 21},
+                                                         {"sleepStopTime", 7}};
+        for (const auto& [name, fallback] : hours) {
+          const std::string text = oldObject.value(name).stringOr("");
+          int64_t hour = -1;
+          const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), hour);
+          const bool isHour = error == std::errc() && end == text.data() + text.size() &&
+                              !text.empty() && hour >= 0 && hour <= 23;
+          newObject.set(name, Value(isHour ? hour : fallback));
+        }
+      });
+      break;
+    }
     default:
       break;
   }

@@ -58,8 +58,8 @@ std::optional<DeviceUserGoals> AppConnectivityServices::userGoals() {
   return values;
 }
 
-std::optional<DeviceWatchSettings> AppConnectivityServices::watchSettings() {
-  return std::nullopt;
+std::optional<UserWatchSettings> AppConnectivityServices::watchSettings() {
+  return UserWatchSettings::find(UserProfileManager::currentUserEmail());
 }
 
 std::optional<std::vector<UserReminder>> AppConnectivityServices::watchReminders() {

@@ -14,7 +14,7 @@ class AppConnectivityServices : public ConnectivityServices {
  public:
   std::optional<DeviceProfileValues> userProfile() override;
   std::optional<DeviceUserGoals> userGoals() override;
-  std::optional<DeviceWatchSettings> watchSettings() override;
+  std::optional<UserWatchSettings> watchSettings() override;
   std::optional<std::vector<UserReminder>> watchReminders() override;
   std::optional<bool> is24HourTime() override;
   bool ppwConsentRequired() override;

@@ -18,6 +18,7 @@
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "data/UserReminder.h"
+#include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
@@ -203,6 +204,15 @@ TEST_F(AppServicesTest, TheStartedAppsConnectivityServicesAnswerFromTheApp) {
   ASSERT_TRUE(deviceGoals);
   EXPECT_EQ(deviceGoals->steps, 8000);
   EXPECT_EQ(deviceGoals->sleep, 480);
+
+  // With the user's watch settings the watch gets them.
+  vantaline::UserWatchSettings watch;
+  watch.setEmailAddress(email);
+  watch.setSleepStartTime(22);
+  storeRecord(watch);
+  auto deviceWatch = services->watchSettings();
+  ASSERT_TRUE(deviceWatch);
+  EXPECT_EQ(deviceWatch->deviceSettingValue("10004011", std::nullopt), "22");
 }
 
 }  // namespace

@@ -223,23 +223,26 @@ class WatchServices : public vantaline::AppConnectivityServices {
   std::optional<vantaline::DeviceUserGoals> userGoals() override {
     return vantaline::DeviceUserGoals{8000, 0};
   }
-  std::optional<vantaline::DeviceWatchSettings> watchSettings() override { return watch; }
+  std::optional<vantaline::UserWatchSettings> watchSettings() override { return watch; }
   std::optional<std::vector<vantaline::UserReminder>> watchReminders() override {
     return reminders;
   }
   std::optional<bool> is24HourTime() override { return true; }
 
-  vantaline::DeviceWatchSettings watch;
+  vantaline::UserWatchSettings watch;
   std::optional<std::vector<vantaline::UserReminder>> reminders =
       std::vector<vantaline::UserReminder>{};
 };
 
 TEST_F(ConnectivityTablesTest, AWatchGetsItsSettingsAndFiveReminderSlots) {
   auto services = std::make_shared<WatchServices>();
-  services->watch.sleepStartTime = 2300;
-  services->watch.sleepStopTime = 700;
-  services->watch.dateFormat = 1;
-  services->watch.notifications = {{"deviceNotifications", true}, {"com.apple.MobileSMS", false}};
+  services->watch.setSleepStartTime(23);
+  services->watch.setSleepStopTime(7);
+  services->watch.setDateFormat(1);
+  services->watch.setDistanceUnit(0);
+  services->watch.setIsAutoSleep(false);
+  services->watch.setNotifications(
+      Dictionary{{"deviceNotifications", Value(true)}, {"com.apple.MobileSMS", Value(false)}});
   for (int k = 0; k < 6; ++k) {
     vantaline::UserReminder reminder;
     reminder.setEnabled(true);
@@ -273,11 +276,11 @@ TEST_F(ConnectivityTablesTest, AWatchGetsItsSettingsAndFiveReminderSlots) {
     return written.get(section)[code]["data"].stringOr("<none>");
   };
   const std::vector<std::pair<const char*, std::string>> expectedCommon = {
-      {"2005", "1"},     {"10004013", "99"}, {"10004011", "2300"}, {"10004012", "700"},
-      {"2000", "0"},     {"2001", "1"},      {"2004", "0"},        {"10004010", "0"},
-      {"1027", "1"},     {"10004001", "6"},  {"10004004", "7"},    {"10004007", "8"},
-      {"1000400a", "9"}, {"1000400d", "10"}, {"10004002", "0"},    {"10004003", "0"},
-      {"10004006", "0"}, {"10004009", "0"},  {"1000400c", "0"},    {"1000400f", "0"},
+      {"2005", "1"},     {"10004013", "99"}, {"10004011", "23"}, {"10004012", "7"},
+      {"2000", "0"},     {"2001", "1"},      {"2004", "0"},      {"10004010", "0"},
+      {"1027", "1"},     {"10004001", "6"},  {"10004004", "7"},  {"10004007", "8"},
+      {"1000400a", "9"}, {"1000400d", "10"}, {"10004002", "0"},  {"10004003", "0"},
+      {"10004006", "0"}, {"10004009", "0"},  {"1000400c", "0"},  {"1000400f", "0"},
   };
   for (const auto& [code, value] : expectedCommon)
     EXPECT_EQ(data("0", code), value) << code;
@@ -364,20 +367,22 @@ TEST_F(ConnectivityTablesTest, TheStoredProfileGivesItsBodyValuesWithTheirUnits)
 }
 
 TEST_F(ConnectivityTablesTest, WatchNotificationEntries) {
-  vantaline::DeviceWatchSettings settings;
-  settings.notifications = {{"com.apple.mobilephone", true}, {"com.google.Gmail", false},
-                            {"com.apple.mobilemail", true},  {"com.apple.MobileSMS", true},
-                            {"deviceNotifications", true},   {"org.example.chat", false},
-                            {"com.google.Gmail", true}};
+  vantaline::UserWatchSettings settings;
+  settings.setNotifications(Dictionary{{"com.apple.mobilephone", Value(true)},
+                                       {"com.google.Gmail", Value(false)},
+                                       {"com.apple.mobilemail", Value(true)},
+                                       {"com.apple.MobileSMS", Value(true)},
+                                       {"deviceNotifications", Value(true)},
+                                       {"org.example.chat", Value(false)}});
   const auto list = ConnectivityManager::watchNotificationSettings(settings);
   std::vector<std::pair<std::string, int>> entries;
   for (const auto& entry : list)
     entries.emplace_back(entry->getIdentifier() + (entry->getNotifyEnable() ? "+" : "-"),
                          entry->getCategory());
-  EXPECT_EQ(entries, (std::vector<std::pair<std::string, int>>{{"com.apple.MobileSMS+", 3},
+  EXPECT_EQ(entries, (std::vector<std::pair<std::string, int>>{{"com.apple.mobilephone+", 1},
+                                                               {"com.google.Gmail-", 2},
                                                                {"com.apple.mobilemail+", 2},
-                                                               {"com.apple.mobilephone+", 1},
-                                                               {"com.google.Gmail+", 2},
+                                                               {"com.apple.MobileSMS+", 3},
                                                                {"org.example.chat-", 255}}));
   for (const auto& entry : list)
     EXPECT_EQ(entry->getPriorityText(), "");
@@ -403,11 +408,11 @@ class WatchObject : public velmo::MBRTDevice {
 
 TEST_F(ConnectivityTablesTest, AWatchHearsItsNotificationsAfterTheSettingsAndTheSessionEndsOnce) {
   auto services = std::make_shared<WatchServices>();
-  services->watch.notifications = {{"com.apple.mobilephone", true},
-                                   {"com.google.Gmail", true},
-                                   {"com.apple.mobilemail", true},
-                                   {"com.apple.MobileSMS", true},
-                                   {"org.example.chat", true}};
+  services->watch.setNotifications(Dictionary{{"com.apple.mobilephone", Value(true)},
+                                              {"com.google.Gmail", Value(true)},
+                                              {"com.apple.mobilemail", Value(true)},
+                                              {"com.apple.MobileSMS", Value(true)},
+                                              {"org.example.chat", Value(true)}});
   overrides_.connectivity = services;
   installServices();
   auto watch = std::make_shared<WatchObject>();

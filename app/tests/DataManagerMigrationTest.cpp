@@ -10,6 +10,7 @@
 #include "data/UserProfile.h"
 #include "data/UserQuestionnaire.h"
 #include "data/UserReminder.h"
+#include "data/UserWatchSettings.h"
 #include "data/Weight.h"
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
@@ -1067,6 +1068,69 @@ TEST_F(DataManagerMigrationTest, AppSettingsOf564GainAnEmptyFreeText) {
   EXPECT_EQ(settings->metaData(), "");
   EXPECT_FALSE(settings->dailyReport());
   EXPECT_FALSE(settings->notification());
+}
+
+// Watch settings stored with the sleep period as texts and the switches as numbers: an hour
+// stays, any other text gives the period of a new record; the switches open as flags.
+TEST_F(DataManagerMigrationTest, WatchSettingsOf569KeepTheirHoursAndSwitches) {
+  auto layout = std::make_shared<db::Registry>();
+  for (const auto& schema : vantaline::appRecordRegistry()->schemas()) {
+    if (schema->name() == "UserWatchSettings")
+      layout->add(db::makeSchema(db::RecordSchema("UserWatchSettings")
+                                     .field("emailAddress", FieldType::string)
+                                     .field("is24Hour", FieldType::boolean)
+                                     .field("distanceUnit", FieldType::integer)
+                                     .field("dateFormat", FieldType::integer)
+                                     .embedded("notifications", "WatchNotification", true)
+                                     .field("sleepStartTime", FieldType::string)
+                                     .field("sleepStopTime", FieldType::string)
+                                     .field("isAutoSleep", FieldType::boolean)
+                                     .field("updatedTimestamp", FieldType::integer)
+                                     .field("isSynced", FieldType::boolean)
+                                     .optionalField("metaData", FieldType::string)
+                                     .primaryKey("emailAddress")));
+    else if (schema->name() == "WatchNotification")
+      layout->add(db::makeSchema(db::RecordSchema("WatchNotification")
+                                     .field("key", FieldType::string)
+                                     .field("value", FieldType::integer)));
+    else
+      layout->add(schema);
+  }
+  auto row = [](const char* email, const char* start, const char* stop) {
+    return std::pair<std::string, platform::Dictionary>(
+        "UserWatchSettings",
+        {{"emailAddress", Value(email)},
+         {"distanceUnit", Value(int64_t{0})},
+         {"sleepStartTime", Value(start)},
+         {"sleepStopTime", Value(stop)},
+         {"notifications",
+          Value(platform::Array{Value(platform::Dictionary{{"key", Value("com.google.Gmail")},
+                                                           {"value", Value(int64_t{0})}}),
+                                Value(platform::Dictionary{{"key", Value("deviceNotifications")},
+                                                           {"value", Value(int64_t{1})}})})}});
+  };
+  writeOldFile(569, layout,
+               {row("hours@example.com", "22", "6"), row("texts@example.com", "2300", "630")});
+  EXPECT_EQ(openAndWait(), std::vector<bool>{false});
+  auto database = openDefault();
+  ASSERT_TRUE(database);
+  struct Expected {
+    const char* email;
+    int64_t start, stop;
+  };
+  for (const Expected& e :
+       {Expected{"hours@example.com", 22, 6}, Expected{"texts@example.com", 21, 7}}) {
+    SCOPED_TRACE(e.email);
+    auto settings = database->object<vantaline::UserWatchSettings>(Value(e.email));
+    ASSERT_TRUE(settings);
+    EXPECT_EQ(settings->sleepStartTime(), e.start);
+    EXPECT_EQ(settings->sleepStopTime(), e.stop);
+    EXPECT_EQ(settings->distanceUnit(), 0);
+    EXPECT_EQ(settings->notificationValues(),
+              (platform::Dictionary{{"com.google.Gmail", Value(int64_t{0})},
+                                    {"deviceNotifications", Value(int64_t{1})}}));
+    EXPECT_EQ(settings->deviceSettingValue("1027", true), "1");
+  }
 }
 
 // The medical conditions of the build before (schema 547, the same record) open with their numbers

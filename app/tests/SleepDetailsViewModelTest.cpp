@@ -42,7 +42,7 @@ class SleepDetailsViewModelTest : public VitalDataTest {
         platform::Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(minutes)}});
     ASSERT_TRUE(database_->write([&] { database_->add(goals, platform::db::UpdatePolicy::all); }));
   }
-  void storeWatch(const char* start, const char* stop, bool is24Hour) {
+  void storeWatch(int64_t start, int64_t stop, bool is24Hour) {
     UserWatchSettings settings;
     settings.setEmailAddress(kEmail);
     settings.setSleepStartTime(start);
@@ -169,7 +169,7 @@ TEST_F(SleepDetailsViewModelTest, TheAutomaticSleepPeriodOfTheWatch) {
   SleepDetailsViewModel defaults(Sleep{});
   EXPECT_EQ(defaults.autoSleepTime, "21 " + localized("def_pm") + " - 7 " + localized("def_am"));
 
-  storeWatch("0", "13", false);
+  storeWatch(0, 13, false);
   SleepDetailsViewModel twelve(Sleep{});
   EXPECT_EQ(twelve.autoSleepStartTime, 12);
   EXPECT_EQ(twelve.autoSleepEndTime, 1);
@@ -177,7 +177,7 @@ TEST_F(SleepDetailsViewModelTest, TheAutomaticSleepPeriodOfTheWatch) {
   EXPECT_EQ(twelve.autoSleepStopTimeMeridian, (SelectedTimeMeridian{localized("def_pm"), false}));
   EXPECT_TRUE(twelve.autoSleepStatus);
 
-  storeWatch("0", "13", true);
+  storeWatch(0, 13, true);
   SleepDetailsViewModel day(Sleep{});
   EXPECT_EQ(day.autoSleepStartTime, 0);
   EXPECT_EQ(day.autoSleepEndTime, 13);

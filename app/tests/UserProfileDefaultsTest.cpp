@@ -83,7 +83,7 @@ class UserProfileDefaultsTest : public CloudSyncTest {
         {"watchNotifications", Dictionary{{"deviceNotifications", Value(int64_t{1})}}},
         {"distanceUnit", Value(int64_t{1})},
         {"isAutoSleep", Value(true)},
-        {"autoSleepStartTime", Value(int64_t{2300})},
+        {"autoSleepStartTime", Value(int64_t{23})},
         {"autoSleepStopTime", Value(int64_t{630})},
         {"dateFormat", Value(int64_t{0})},
     };
@@ -178,11 +178,10 @@ TEST_F(UserProfileDefaultsTest, DefaultsAreCreatedOnceFromTheTables) {
   ASSERT_TRUE(watch);
   EXPECT_EQ(watch->distanceUnit(), 1);
   EXPECT_TRUE(watch->isAutoSleep());
-  EXPECT_EQ(watch->sleepStartTime(), "2300");
-  EXPECT_EQ(watch->sleepStopTime(), "630");
+  EXPECT_EQ(watch->sleepStartTime(), 23);
+  EXPECT_EQ(watch->sleepStopTime(), 7) << "630 is no hour of the day: the record's own stays";
   EXPECT_FALSE(watch->is24Hour()) << "an American phone shows a 12-hour clock";
-  EXPECT_EQ(watch->notificationSettings(),
-            (std::map<std::string, int64_t>{{"deviceNotifications", 1}}));
+  EXPECT_EQ(watch->notificationValues(), (Dictionary{{"deviceNotifications", Value(int64_t{1})}}));
   EXPECT_FALSE(watch->isSynced());
 
   auto settings = find<vantaline::UserAppSettings>();
@@ -305,7 +304,7 @@ TEST_F(UserProfileDefaultsTest, ANewWatchRecordTakesTheRegionsDistanceUnit) {
   };
   const Case cases[] = {{"km", 1, "en_US", 0, false},
                         {"mile", 1, "en_GB", 1, true},
-                        {"mile", std::nullopt, "en_US", 0, false}};
+                        {"mile", std::nullopt, "en_US", 1, false}};  // a new record's miles
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.unit) + (c.tableUnit ? " with" : " without") + " a table unit");
     ASSERT_TRUE(database_->write([&] { database_->removeAll("UserWatchSettings"); }));
@@ -342,8 +341,7 @@ TEST_F(UserProfileDefaultsTest, AUKUsersWatchFollowsTheRegionsMiles) {
   auto stored = find<vantaline::UserWatchSettings>();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->distanceUnit(), 1);
-  EXPECT_EQ(stored->notificationSettings(),
-            (std::map<std::string, int64_t>{{"deviceNotifications", 1}}));
+  EXPECT_EQ(stored->notificationValues(), (Dictionary{{"deviceNotifications", Value(int64_t{1})}}));
   EXPECT_EQ(requestsTo("POST", "/user"), 1u);
 
   UserProfileManager::setUpWatchSettings(defaults());

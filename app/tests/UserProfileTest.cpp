@@ -263,6 +263,7 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   vantaline::UserWatchSettings watch;
   watch.setEmailAddress(email);
   watch.setNotifications(Dictionary{{"mail", Value(int64_t{1})}});
+  watch.setIsSynced(true);
   storeRecord(watch);
   UserProfileManager::setCurrentUserEmail(email);
   vantaline::PartnerSettings partner(
@@ -299,7 +300,8 @@ TEST_F(UserProfileTest, ADownloadIsStoredUnderTheLowerCasedAddressWithItsSection
   ASSERT_TRUE(storedWatch);
   EXPECT_EQ(storedWatch->distanceUnit(), 2);
   // The phone's notification switches stay; the downloaded ones are kept aside.
-  EXPECT_EQ(storedWatch->notificationSettings(), (std::map<std::string, int64_t>{{"mail", 1}}));
+  EXPECT_EQ(storedWatch->notificationValues(),
+            (Dictionary{{"mail", Value(int64_t{1})}, {"deviceNotifications", Value(int64_t{1})}}));
   EXPECT_EQ(platform::UserDefaults::standard()->objectForKey("existingNotificationSettings"),
             Value(Dictionary{{"sms", Value(int64_t{1})}}));
   EXPECT_FALSE(vantaline::ZLTManager::isLinked());
@@ -352,6 +354,43 @@ TEST_F(UserProfileTest, DownloadedAppSettingsNeverReplaceAChangeWaitingForUpload
   auto kept = vantaline::UserAppSettings::find(email);
   ASSERT_TRUE(kept);
   EXPECT_FALSE(kept->notification());
+  EXPECT_FALSE(kept->isSynced());
+}
+
+// The watch settings of a download replace a synced record (keeping the phone's notification
+// switches), never a local change still waiting for upload.
+TEST_F(UserProfileTest, DownloadedWatchSettingsNeverReplaceAChangeWaitingForUpload) {
+  const std::string email = "grace@example.com";
+  UserProfileManager::setCurrentUserEmail(email);
+  vantaline::UserWatchSettings synced;
+  synced.setEmailAddress(email);
+  synced.setIsSynced(true);
+  synced.setNotifications(Dictionary{{"com.google.Gmail", Value(int64_t{0})}});
+  storeRecord(synced);
+  auto download = [&](const char* sleepStart) {
+    return UserProfileManager::saveDownloadedProfile(Dictionary{
+        {"emailAddress", Value(email)},
+        {"attributes",
+         Dictionary{{"watchSettings",
+                     Dictionary{{"sleepStartTime", Value(sleepStart)},
+                                {"notification", Dictionary{{"sms", Value(int64_t{1})}}}}}}}});
+  };
+  ASSERT_TRUE(download("22"));
+  auto stored = vantaline::UserWatchSettings::find(email);
+  ASSERT_TRUE(stored);
+  EXPECT_EQ(stored->sleepStartTime(), 22);
+  EXPECT_TRUE(stored->isSynced());
+  EXPECT_EQ(stored->notificationValues(), (Dictionary{{"com.google.Gmail", Value(int64_t{0})},
+                                                      {"deviceNotifications", Value(int64_t{1})}}));
+
+  vantaline::UserWatchSettings changed(stored->detachedCopy());
+  changed.setSleepStartTime(20);
+  changed.setIsSynced(false);
+  storeRecord(changed);
+  ASSERT_TRUE(download("23"));
+  auto kept = vantaline::UserWatchSettings::find(email);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->sleepStartTime(), 20);
   EXPECT_FALSE(kept->isSynced());
 }
 

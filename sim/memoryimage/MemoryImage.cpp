@@ -234,7 +234,7 @@ MemoryImage buildScale(const Scale& device) {
 MemoryImage buildWatch(const Watch& device) {
   MemoryImage image;
   Data& s = image.settingIndex;
-  s = Data(device.user ? 32 : 18, 0);
+  s = Data(device.user ? (device.settings ? 40 : 32) : 18, 0);
   // A ring that went round once holds every slot: its pointer carries the full flag.
   auto watchPointer = [](size_t count) {
     uint16_t pointer = pointerValue(count, kWatchSlots);
@@ -259,6 +259,17 @@ MemoryImage buildWatch(const Watch& device) {
     putBE(s, at::weight, static_cast<uint64_t>(user->weightTenths), 2);
     putBE(s, at::stride, static_cast<uint64_t>(user->strideTenths), 2);
     closeBlock(s, 18, 14, device.productIndex);
+  }
+  if (const auto& settings = device.settings; settings && device.user) {
+    using in = WatchSettingsOffsets;
+    for (auto [offset, value] : {std::pair{in::dateFormat, settings->dateFormat},
+                                 {in::distanceUnit, settings->distanceUnit},
+                                 {in::notifications, settings->notifications},
+                                 {in::autoSleep, settings->autoSleep},
+                                 {in::sleepStart, settings->sleepStartHour},
+                                 {in::sleepStop, settings->sleepStopHour}})
+      s[offset] = static_cast<uint8_t>(value);
+    closeBlock(s, 32, 8, device.productIndex);
   }
 
   auto encodeActivity = [](const ActivityDay& a) {

@@ -126,12 +126,23 @@ struct WatchUser {
   int weightTenths = 700;   // tenths of a kilogram
   int strideTenths = 770;   // tenths of a centimetre
 };
+// The watch settings a watch-type monitor keeps in a third setting block (one byte each).
+struct WatchUserSettings {
+  int dateFormat = 0;    // 1: the day first
+  int distanceUnit = 1;  // 1 miles, 0 kilometres
+  int notifications = 1;
+  int autoSleep = 1;
+  int sleepStartHour = 22;
+  int sleepStopHour = 7;
+};
 struct Watch {
   std::optional<platform::Data> productIndex;
   Clock clock;
   int timeFormat = 0;
-  // Set for a watch-type monitor: the setting index grows by the user block.
+  // Set for a watch-type monitor: the setting index grows by the user block and, unless reset
+  // (a model whose definition has no settings block), the settings block.
   std::optional<WatchUser> user;
+  std::optional<WatchUserSettings> settings = WatchUserSettings{};
   std::vector<ActivityDay> activity;
   std::vector<SleepNight> sleep;
   int activityUnsent = 0;
@@ -142,6 +153,11 @@ constexpr int kWatchSlots = 7;
 // Byte offsets of the user block's values in a watch-type monitor's setting index.
 struct WatchUserOffsets {
   static constexpr size_t dateOfBirth = 18, gender = 22, height = 24, weight = 26, stride = 28;
+};
+// Byte offsets in a watch-type monitor's setting index of the time format and the settings block.
+struct WatchSettingsOffsets {
+  static constexpr size_t timeFormat = 15, dateFormat = 32, distanceUnit = 33, notifications = 34,
+                          autoSleep = 35, sleepStart = 36, sleepStop = 37;
 };
 
 }  // namespace sim

@@ -273,11 +273,10 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   platform::Dictionary updatedDeviceSettings(const platform::Dictionary& from);
   void setDeviceSetting(const std::optional<platform::Dictionary>& settings);
   void setUpWatchNotifications();
-  static int64_t watchNotificationCategory(const std::string& appKey);
-  // One entry per app key (a later stored entry replaces an earlier one), the master switch left
-  // out; in key order.
+  // The watch's notification table: one entry per app key of the user's settings, in their
+  // order (UserWatchSettings::deviceNotificationSettings), with an empty priority text.
   static std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>> watchNotificationSettings(
-      const DeviceWatchSettings& settings);
+      const UserWatchSettings& settings);
 
   // --- Library callbacks (each hops to the main queue) ---
   void onStart(const platform::Dictionary& info) override;

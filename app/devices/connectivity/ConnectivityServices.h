@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/DecimalDataFormatZKM.h"
+#include "data/UserWatchSettings.h"
 
 namespace vantaline {
 
@@ -36,17 +37,6 @@ struct DeviceUserGoals {
   int64_t sleep = 0;
 };
 
-// The user's watch settings as a watch-type monitor takes them.
-struct DeviceWatchSettings {
-  int64_t sleepStartTime = 0;
-  int64_t sleepStopTime = 0;
-  int64_t dateFormat = 0;
-  int64_t distanceUnit = 0;
-  bool isAutoSleep = false;
-  // (app key, shown) in stored order; "deviceNotifications" is the master switch.
-  std::vector<std::pair<std::string, bool>> notifications;
-};
-
 class ConnectivityServices {
  public:
   virtual ~ConnectivityServices() = default;
@@ -57,7 +47,7 @@ class ConnectivityServices {
   virtual std::optional<DeviceUserGoals> userGoals() = 0;
   // The signed-in user's watch settings; none without a watch-settings record. Without one the
   // device keeps its own watch settings and notifications.
-  virtual std::optional<DeviceWatchSettings> watchSettings() = 0;
+  virtual std::optional<UserWatchSettings> watchSettings() = 0;
   // The user's reminders in list order; none when the app keeps no reminder list for the user
   // (the device then keeps its own reminder slots). An empty list clears the slots.
   virtual std::optional<std::vector<UserReminder>> watchReminders() = 0;

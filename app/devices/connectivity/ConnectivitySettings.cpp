@@ -58,32 +58,6 @@ platform::Dictionary sectionOf(const platform::Dictionary& settings, const std::
   return section && section->isDictionary() ? *section->asDictionary() : platform::Dictionary();
 }
 
-std::string watchSettingValue(const DeviceWatchSettings& watch,
-                              const std::optional<bool>& is24Hour,
-                              const std::string& item) {
-  if (item == "10004011")
-    return std::to_string(watch.sleepStartTime);
-  if (item == "10004012")
-    return std::to_string(watch.sleepStopTime);
-  if (item == "2000")
-    return is24Hour.value_or(false) ? "0" : "1";
-  if (item == "2001")
-    return watch.dateFormat == 1 ? "1" : "0";
-  if (item == "2004")
-    return watch.distanceUnit != 0 ? "1" : "0";
-  if (item == "10004010")
-    return watch.isAutoSleep ? "1" : "0";
-  if (item == "1027") {
-    if (watch.notifications.empty())
-      return "";
-    for (const auto& [key, shown] : watch.notifications)
-      if (key == "deviceNotifications" && !shown)
-        return "0";
-    return "1";
-  }
-  return "";
-}
-
 }  // namespace connectivitysettings
 
 namespace cs = connectivitysettings;
@@ -106,7 +80,7 @@ platform::Dictionary ConnectivityManager::updatedDeviceSettings(const platform::
   platform::Dictionary user = cs::sectionOf(from, userKey);
   auto sources = services();
   const bool isWatch = connectedDeviceIsWatch();
-  std::optional<DeviceWatchSettings> watch;
+  std::optional<UserWatchSettings> watch;
   std::optional<std::vector<UserReminder>> reminders;
   if (isWatch) {
     watch = sources->watchSettings();
@@ -127,9 +101,14 @@ platform::Dictionary ConnectivityManager::updatedDeviceSettings(const platform::
     if (isWatch) {
       if (watch) {
         const std::optional<bool> is24Hour = sources->is24HourTime();
+        // In this order; the first code without a value ends the update.
         for (const char* item :
-             {"10004011", "10004012", "2000", "2001", "2004", "10004010", "1027"})
-          cs::writeItem(common, item, cs::watchSettingValue(*watch, is24Hour, item));
+             {"10004011", "10004012", "2000", "2001", "2004", "10004010", "1027"}) {
+          const std::optional<std::string> value = watch->deviceSettingValue(item, is24Hour);
+          if (!value || value->empty())
+            break;
+          cs::writeItem(common, item, *value);
+        }
       }
       // Without a reminder list the watch keeps its own slots; with one, the slots are cleared
       // and refilled from it.
@@ -255,26 +234,12 @@ void ConnectivityManager::endAutoTransfer() {
 
 // --- Watch notifications ---
 
-int64_t ConnectivityManager::watchNotificationCategory(const std::string& appKey) {
-  if (appKey == "com.apple.mobilephone")
-    return 1;
-  if (appKey == "com.google.Gmail" || appKey == "com.apple.mobilemail")
-    return 2;
-  if (appKey == "com.apple.MobileSMS")
-    return 3;
-  return 255;
-}
-
 std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>>
-ConnectivityManager::watchNotificationSettings(const DeviceWatchSettings& settings) {
-  std::map<std::string, bool> byApp;
-  for (const auto& [key, shown] : settings.notifications)
-    if (key != "deviceNotifications")
-      byApp[key] = shown;
+ConnectivityManager::watchNotificationSettings(const UserWatchSettings& settings) {
   std::vector<std::shared_ptr<velmo::MBRTNotificationSetting>> list;
-  for (const auto& [key, shown] : byApp)
-    list.push_back(std::make_shared<velmo::MBRTNotificationSetting>(
-        key, static_cast<uint8_t>(watchNotificationCategory(key)), shown, ""));
+  for (const WatchNotificationSetting& entry : settings.deviceNotificationSettings())
+    list.push_back(std::make_shared<velmo::MBRTNotificationSetting>(entry.key, entry.category,
+                                                                    entry.enabled, ""));
   return list;
 }
 

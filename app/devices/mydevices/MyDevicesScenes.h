@@ -9,15 +9,13 @@
 #include <string>
 
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/mydevices/WatchSettingsViewController.h"
 #include "devices/telehealth/TeleHealthPairingDeviceSelectionViewController.h"
 #include "devices/weightfilter/FilterSelectionViewController.h"
 #include "screen/BaseViewController.h"
 #include "settings/ProductIntroVideoViewController.h"
 
 namespace vantaline {
-
-// The watch's settings (storyboard "Profile").
-class WatchSettingsViewController : public BaseViewController {};
 
 void registerMyDevicesScreens();
 

@@ -30,11 +30,6 @@ int clampedOffset(int64_t seconds) {
   return static_cast<int>(std::clamp<int64_t>(seconds, INT_MIN, INT_MAX));
 }
 
-// A stored hour of the watch settings ("23"); 0 when it holds none.
-int64_t storedHour(const std::string& text) {
-  return Record::integerFromText(text);
-}
-
 }  // namespace
 
 SleepDetailsViewModel::SleepDetailsViewModel()
@@ -133,19 +128,12 @@ std::optional<std::string> SleepDetailsViewModel::goalAchievedText() const {
 
 void SleepDetailsViewModel::loadAutoSleepSettings() {
   if (auto settings = UserWatchSettings::find(UserProfileManager::currentUserEmail())) {
-    const int64_t start = storedHour(settings->sleepStartTime());
-    const int64_t stop = storedHour(settings->sleepStopTime());
+    const int64_t start = settings->sleepStartTime();
+    const int64_t stop = settings->sleepStopTime();
     autoSleepStopTimeMeridian = settings->meridian(stop);
     autoSleepStartTimeMeridian = settings->meridian(start);
-    auto shown = [&](int64_t hour) {
-      if (settings->is24Hour())
-        return hour;
-      if (hour == 0)
-        return int64_t{12};
-      return hour >= 13 && hour <= 23 ? hour - 12 : hour;
-    };
-    autoSleepStartTime = shown(start);
-    autoSleepEndTime = shown(stop);
+    autoSleepStartTime = settings->displayHour(start);
+    autoSleepEndTime = settings->displayHour(stop);
     autoSleepStatus = settings->isAutoSleep();
   }
   autoSleepTime = std::to_string(autoSleepStartTime) + " " + autoSleepStartTimeMeridian.value +

@@ -677,6 +677,7 @@ TEST(MemoryMapDeviceTest, WatchMonitorKeepsThePersonalValuesOfItsUser) {
   sim::Watch watch = goldenWatch();
   watch.productIndex = hex("0102030405060708090a0b");
   watch.user = sim::WatchUser{at(1979, 11, 23), 0, 1625, 612, 731};
+  watch.settings.reset();  // this definition keeps no settings block
   Data index = sim::buildWatch(watch).settingIndex;
   ASSERT_EQ(index.size(), 32u);
   EXPECT_EQ(a->checkSettingReadIndex(&index).errorCode(), 0);

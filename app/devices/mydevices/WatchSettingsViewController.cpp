@@ -1,0 +1,328 @@
+#include "devices/mydevices/WatchSettingsViewController.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "analytics/WQAnalytics.h"
+#include "platform/dispatch/DispatchQueue.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Storyboard.h"
+#include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
+#include "ui/CustomInfoAlertView.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+
+namespace vantaline {
+namespace watchsettingsscreen {
+
+constexpr const char* kOptionCell = "WatchOptionTableCell";
+// The five app rows below the all-notifications row.
+constexpr size_t kFirstAppRow = 1, kLastAppRow = 5;
+
+std::string onOffOptions() {
+  return " " + localized("def_on") + " | " + localized("def_off") + " ";
+}
+
+// "WATCH_SETTING_" and the title in capitals with "_" for each space.
+std::string switchEvent(const std::string& title, bool secondOption) {
+  std::string name = title;
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
+    return c == ' ' ? '_' : static_cast<char>(std::toupper(c));
+  });
+  return "WATCH_SETTING_" + name + (secondOption ? "_NO" : "_YES");
+}
+
+}  // namespace watchsettingsscreen
+namespace wss = watchsettingsscreen;
+
+// --- One row
+
+WatchOptionTableCell::WatchOptionTableCell() {
+  using platform::ui::Rect;
+  setFrame(Rect(0, 0, 375, rowHeight));
+  helpButton = std::make_shared<CustomImageThemeButton>(Rect(4, 13, 34, 34));
+  helpButton->setDayImage("HelpDeselected");
+  helpButton->setNightImage("HelpDeselected");
+  helpButton->accessibilityLabel = localized("help_screen_title");
+  settingsTitleLabel = std::make_shared<platform::ui::Label>();
+  settingsTitleLabel->setFrame(Rect(17, 19, 200, 22));
+  settingsTitleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+  notificationSegmentControl = std::make_shared<CustomSegmentedControl>(Rect(239, 15, 120, 30));
+  notificationSegmentControl->setTextColor(colorFromHexString("#0A1F44", 0.5));
+  notificationSegmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
+  notificationSegmentControl->font = fontNamed("Lato-Bold", 13);
+  notificationSegmentControl->setOptions(wss::onOffOptions());
+  notificationSegmentControl->updateView();
+  settingButton = std::make_shared<platform::ui::Button>();
+  settingButton->setFrame(Rect(274, 15.5, 85, 29));
+  for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
+           helpButton, settingsTitleLabel, notificationSegmentControl, settingButton})
+    contentView()->addSubview(view);
+  notificationSegmentControl->addTarget(
+      platform::ui::ControlEvent::valueChanged,
+      [this](platform::ui::Control&) {
+        if (auto target = delegate.lock())
+          target->notificationSegmentControlChanged(*notificationSegmentControl);
+      },
+      "notificationSegmentValueChanged:");
+  helpButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [this](platform::ui::Control&) {
+        WQAnalytics::shared().trackAction("APP_SETTING_HELP_ACTION", "PROFILE_APP_WATCH_SETTINGS",
+                                          {});
+        if (auto target = delegate.lock(); target && !settingsTitleLabel->text().empty())
+          target->helpButtonClicked(settingsTitleLabel->text());
+      },
+      "hellpButtonAction:");
+  settingButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [this](platform::ui::Control&) {
+        if (auto target = delegate.lock())
+          target->settingButtonClicked(settingButton->tag());
+      },
+      "settingButtonAction:");
+}
+
+void WatchOptionTableCell::configure(const AppTrackingItem& item) {
+  double indent = 17;
+  bool segment = true, help = false, button = false;
+  std::string options = notificationSegmentControl->options();
+  notificationSegmentControl->font = fontNamed("Lato-Bold", 13);
+  switch (item.tag) {
+    case WatchSettingsViewModel::allNotificationsTag:
+      options = wss::onOffOptions();
+      break;
+    case WatchSettingsViewModel::timeFormatTag:
+      options = localized("time_12hr_label") + "|" + localized("time_24hr_label");
+      break;
+    case WatchSettingsViewModel::distanceTag:
+      options = localized("def_miles") + "|" + localized("def_km");
+      break;
+    case WatchSettingsViewModel::dateFormatTag:
+      options = "MM/DD|DD/MM";
+      notificationSegmentControl->font = fontNamed("Lato-Bold", 9);
+      break;
+    case WatchSettingsViewModel::remindersTag:
+    case WatchSettingsViewModel::autoSleepTag:
+      segment = false;
+      button = true;
+      settingButton->setTitle(localized("def_set"));
+      break;
+    case WatchSettingsViewModel::eventsTag:
+      segment = false;
+      button = true;
+      settingButton->setTitle(localized("watch_settings_see_events"));
+      break;
+    default:
+      help = true;
+      indent = 38;
+      options = wss::onOffOptions();
+      break;
+  }
+  notificationSegmentControl->setHidden(!segment);
+  helpButton->setHidden(!help);
+  settingButton->setHidden(!button);
+  helpButton->setTag(static_cast<int>(item.tag));
+  settingButton->setTag(static_cast<int>(item.tag));
+  auto title = settingsTitleLabel->frame();
+  settingsTitleLabel->setFrame(platform::ui::Rect(
+      indent, title.origin.y, (segment || button ? 236 : 340) - indent, title.size.height));
+  settingsTitleLabel->setText(localized(item.title));
+  settingsTitleLabel->setFont(fontNamed("Lato-Regular", 15));
+  notificationStatus = item.status;
+  notificationSegmentControl->setOptions(options);
+  notificationSegmentControl->setSelectedIndex(item.status ? 1 : 2);
+  notificationSegmentControl->updateView();
+}
+
+void WatchOptionTableCell::setSegmentEnabled(bool enabled) {
+  notificationSegmentControl->setEnabled(enabled);
+  notificationSegmentControl->setAlpha(enabled ? 1.0 : 0.5);
+}
+
+void WatchOptionTableCell::highlightSettingButton() {
+  settingButton->setBackgroundColor(colorFromHexString("#459B6E", 1));
+  settingButton->setTitleColor(platform::graphics::Color::whiteColor());
+  settingButton->layer()->borderWidth = 0;
+}
+
+WatchSettingsTableCell::WatchSettingsTableCell() {
+  declareOutlet("watchSettingLabel", watchSettingLabel);
+}
+
+// --- The screen
+
+WatchSettingsViewController::WatchSettingsViewController() {
+  declareOutlet("watchSettingsTableView", watchSettingsTableView);
+  declareOutlet("watchSettingsInfoLabel", watchSettingsInfoLabel);
+  declareOutletCollection("spaceConstraints", spaceConstraints);
+}
+
+void WatchSettingsViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  if (!watchSettingsTableView || !watchSettingsInfoLabel)
+    throw platform::Exception("NSInternalInconsistencyException",
+                              "WatchSettingsViewController: an outlet is missing");
+  navigationItem().title = localized("watch_settings_title");
+  watchSettingsInfoLabel->setText(localized("watch_settings_screen_description"));
+  watchSettingsTableView->registerCell(wss::kOptionCell,
+                                       [] { return std::make_shared<WatchOptionTableCell>(); });
+  viewModel = WatchSettingsViewModel::load();
+  auto me = std::dynamic_pointer_cast<WatchSettingsViewController>(shared_from_this());
+  watchSettingsTableView->setDataSource(
+      std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
+  watchSettingsTableView->setDelegate(
+      std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
+  watchSettingsTableView->reloadData();
+}
+
+void WatchSettingsViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  setBackButton(colorFromHexString("#7D94AB", 1));
+  watchSettingsTableView->reloadData();
+  setUpSaveButton();
+}
+
+void WatchSettingsViewController::viewWillLayoutSubviews() {
+  BaseViewController::viewWillLayoutSubviews();
+  // A changed margin lays the view out again at once (which comes back here unchanged).
+  const double margin = padHorizontalMargin(0.67, 0);
+  bool changed = false;
+  for (const auto& constraint : spaceConstraints)
+    if (constraint->constant() != margin) {
+      constraint->setConstant(margin);
+      changed = true;
+    }
+  if (changed)
+    view()->layoutIfNeeded();
+}
+
+void WatchSettingsViewController::setUpSaveButton() {
+  auto weak = weakOf(*this);
+  auto save = barButtonItem(localized("def_save"), fontNamed("Lato-Bold", 15),
+                            colorFromHexString("#0168B5", 1), [weak] {
+                              if (auto self = weak.lock())
+                                self->saveButtonAction();
+                            });
+  save->isEnabled = viewModel && viewModel->hasChanges();
+  navigationItem().setRightBarButtonItem(save);
+}
+
+int WatchSettingsViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
+  return viewModel ? static_cast<int>(viewModel->appTrackingItems().size()) : 0;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> WatchSettingsViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath ip) {
+  auto cell =
+      std::dynamic_pointer_cast<WatchOptionTableCell>(table.dequeueReusableCell(wss::kOptionCell));
+  if (!cell)
+    cell = std::make_shared<WatchOptionTableCell>();
+  auto& items = viewModel->appTrackingItems();
+  const auto row = static_cast<size_t>(ip.row);
+  if (row >= items.size())
+    return cell;
+  cell->notificationSegmentControl->applySegmentStyle();
+  cell->configure(items[row]);
+  cell->notificationSegmentControl->setTag(ip.row);
+  cell->delegate = std::dynamic_pointer_cast<WatchOptionCellDelegate>(shared_from_this());
+  cell->highlightSettingButton();
+  const bool appRow = row >= wss::kFirstAppRow && row <= wss::kLastAppRow;
+  cell->setSegmentEnabled(!(appRow && viewModel->areAllNotificationsOff()));
+  cell->selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
+  cell->setBackgroundColor(platform::graphics::Color::clear());
+  return cell;
+}
+
+void WatchSettingsViewController::notificationSegmentControlChanged(
+    CustomSegmentedControl& segment) {
+  auto& items = viewModel->appTrackingItems();
+  // The tag is the row; a control of another table's row changes nothing.
+  if (segment.tag() < 0 || static_cast<size_t>(segment.tag()) >= items.size())
+    return;
+  AppTrackingItem& item = items[static_cast<size_t>(segment.tag())];
+  item.status = segment.selectedSegmentIndex == 1;
+  WQAnalytics::shared().trackAction(wss::switchEvent(item.title, segment.selectedSegmentIndex == 2),
+                                    screenName, {});
+  auto weak = weakOf(*this);
+  platform::DispatchQueue::main()->asyncAfter(0.3, [weak] {
+    if (auto self = weak.lock())
+      self->watchSettingsTableView->reloadData();
+  });
+  // A new item, so that the bar shows the new state.
+  setUpSaveButton();
+}
+
+std::pair<std::string, std::string> WatchSettingsViewController::helpContent(
+    const std::string& text) {
+  struct Help {
+    const char* label;
+    const char* event;
+    const char* message;
+  };
+  static const Help kHelps[] = {
+      {"watch_setting_call_label", "SHOW_CALL_HELP", "watch_settings_call_help"},
+      {"watch_setting_gmail_label", "SHOW_GMAIL_HELP", "watch_settings_gmail_help"},
+      {"watch_setting_mail_label", "SHOW_MAIL_HELP", "watch_setting_mail_description"},
+      {"watch_setting_sms_label", "SHOW_SMS_HELP", "watch_settings_sms_help"},
+      {"watch_setting_app_name_notification", "SHOW_CORVANTA_HELP",
+       "watch_setting_app_name_description"},
+  };
+  for (const Help& help : kHelps) {
+    const std::string label = replacingAppNamePlaceholder(localized(help.label));
+    if (text != label)
+      continue;
+    WQAnalytics::shared().trackAction(help.event, screenName, {});
+    return {label, replacingAppNamePlaceholder(localized(help.message))};
+  }
+  return {"", ""};
+}
+
+void WatchSettingsViewController::helpButtonClicked(const std::string& helpText) {
+  const auto [title, message] = helpContent(helpText);
+  auto alert = CustomInfoAlertView::create();
+  alert->popupConfig.shouldAutorotate = shouldAutorotate();
+  alert->configure(message, title);
+  platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
+}
+
+void WatchSettingsViewController::settingButtonClicked(int64_t tagValue) {
+  std::pair<const char*, const char*> scene;
+  switch (tagValue) {
+    case WatchSettingsViewModel::remindersTag:
+      scene = {"MyReminder", "WatchRemindersViewController"};
+      break;
+    case WatchSettingsViewModel::autoSleepTag:
+      scene = {"Profile", "AutoSleepViewController"};
+      break;
+    case WatchSettingsViewModel::eventsTag:
+      scene = {"Profile", "EventsViewController"};
+      break;
+    default:
+      return;
+  }
+  auto board = platform::ui::Storyboard::named(scene.first);
+  auto* navigation = navigationController();
+  if (!board || !board->contains(scene.second) || !navigation)
+    return;
+  if (auto screen = board->instantiate<platform::ui::ViewController>(scene.second))
+    navigation->pushViewController(screen, true);
+}
+
+void WatchSettingsViewController::saveButtonAction() {
+  WQAnalytics::shared().trackAction(saveAction, saveScreenName, {});
+  viewModel->save();
+  if (auto* navigation = navigationController())
+    navigation->popViewController(true);
+}
+
+}  // namespace vantaline

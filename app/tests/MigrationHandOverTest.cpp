@@ -34,6 +34,7 @@
 #include "shell/CompositionRoot.h"
 #include "sim/olderapp/SimulatedOlderApp.h"
 #include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "ui/Localization.h"
 #include "ui/Utilities.h"

@@ -72,9 +72,8 @@ void HistoryDataMigrateSelectionTableViewCell::awakeFromNib() {
   checkBox->setBackgroundColor(colorFromHexString("#ffffff", 1));
   checkBox->setUncheckedColor(colorFromHexString("#ffffff", 1));
   checkBox->applyDefaultBorderColor();
-  checkBox->addTarget(platform::ui::ControlEvent::valueChanged, [this](platform::ui::Control&) {
-    checkBoxButtonAction();
-  });
+  checkBox->addTarget(platform::ui::ControlEvent::valueChanged,
+                      [this](platform::ui::Control&) { checkBoxButtonAction(); });
 }
 
 void HistoryDataMigrateSelectionTableViewCell::configure(const HistoryMigrateOption* option) {
@@ -84,11 +83,12 @@ void HistoryDataMigrateSelectionTableViewCell::configure(const HistoryMigrateOpt
     checkBox->setTag(static_cast<int>(*option->id));
   const std::string text = option->description.value_or("");
   platform::graphics::AttributedString shown(
-      text, platform::graphics::TextAttributes(descriptionLabel->font(),
-                                               descriptionLabel->textColor()));
+      text,
+      platform::graphics::TextAttributes(descriptionLabel->font(), descriptionLabel->textColor()));
   const std::string title = option->title.value_or("");
   if (!title.empty())
-    if (auto found = platform::lowercased(text).find(platform::lowercased(title)); found != std::string::npos)
+    if (auto found = platform::lowercased(text).find(platform::lowercased(title));
+        found != std::string::npos)
       shown.modifyAttributes(found, title.size(), [](platform::graphics::TextAttributes& a) {
         a.font = historyscreen::boldFont();
       });
@@ -116,8 +116,7 @@ double HistoryDataMigrateSelectionTableViewCell::height(const HistoryMigrateOpti
                                                         double width) {
   using namespace historyscreen;
   const double textWidth = width - 2 * kMargin - kBox - kGap;
-  return std::max(56.0,
-                  textHeight(option.description.value_or(""), textWidth, boldFont()) + 24);
+  return std::max(56.0, textHeight(option.description.value_or(""), textWidth, boldFont()) + 24);
 }
 
 HistoryDataMigrateTitleTableViewCell::HistoryDataMigrateTitleTableViewCell() {
@@ -195,12 +194,11 @@ void HistoryDataMigrateViewController::configureNavigationBar() {
   std::weak_ptr<HistoryDataMigrateViewController> weak = weakOf(*this);
   auto& item = navigationItem();
   if (isAddMode()) {
-    item.setRightBarButtonItem(
-        barButtonItem(localized("def_skip"), WQFonts::latoRegular15(),
-                      colorFromHexString("#0A1F44", 1), [weak] {
-                        if (auto screen = weak.lock())
-                          screen->skipButtonAction();
-                      }));
+    item.setRightBarButtonItem(barButtonItem(localized("def_skip"), WQFonts::latoRegular15(),
+                                             colorFromHexString("#0A1F44", 1), [weak] {
+                                               if (auto screen = weak.lock())
+                                                 screen->skipButtonAction();
+                                             }));
     item.hidesBackButton = true;
     item.setLeftBarButtonItem(nullptr);
     return;
@@ -283,7 +281,7 @@ std::shared_ptr<platform::ui::TableViewCell> HistoryDataMigrateViewController::c
         table.dequeueReusableCell(historyscreen::kTitleCell, ip));
     title->configure(&option);
     if (!isAddMode())
-      title->descriptionLabel->setText(titleRowDescription());
+      title->descriptionLabel->setText(replacingAppNamePlaceholder(titleRowDescription()));
     cell = title;
   } else {
     auto row = std::dynamic_pointer_cast<HistoryDataMigrateSelectionTableViewCell>(
@@ -379,8 +377,8 @@ void HistoryDataMigrateViewController::handleSubmitResponse(const platform::Dict
   platform::ui::ActivityIndicatorOverlay::hide(view());
   const platform::Value success = response.get("success");
   if (!success.isBool() || !success.boolValue()) {
-    showAlert(localizedServiceErrorMessage(response).value_or(
-        localized("def_something_went_wrong")));
+    showAlert(
+        localizedServiceErrorMessage(response).value_or(localized("def_something_went_wrong")));
     return;
   }
   if (!isAddMode()) {

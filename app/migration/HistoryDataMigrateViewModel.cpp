@@ -137,8 +137,8 @@ bool HistoryDataMigrateViewModel::isAllDataStored() const {
       return false;
     return *historymigrate::storedState(historyoption::allData, *history, *future, true);
   }
-  return future && *historymigrate::storedState(historyoption::allData, MigrateObject(), *future,
-                                                false);
+  return future &&
+         *historymigrate::storedState(historyoption::allData, MigrateObject(), *future, false);
 }
 
 bool HistoryDataMigrateViewModel::isHistoryActivityStored() const {
@@ -173,8 +173,8 @@ bool HistoryDataMigrateViewModel::hasSelectionChanged() const {
   if (future && (history || !asia)) {
     for (const auto& option : informationSyncItems)
       if (option.id)
-        if (auto state = historymigrate::storedState(
-                *option.id, history.value_or(MigrateObject()), *future, asia);
+        if (auto state = historymigrate::storedState(*option.id, history.value_or(MigrateObject()),
+                                                     *future, asia);
             state && *state != option.userSelection)
           return true;
     return false;

@@ -16,7 +16,8 @@ bool consentFlag() {
 
 void send(const platform::Dictionary& body, bool consentFlag, Completion completion) {
   MigrationServices::shared()->uploadProfile(
-      body, consentFlag, [completion = std::move(completion)](const platform::Dictionary& response) {
+      body, consentFlag,
+      [completion = std::move(completion)](const platform::Dictionary& response) {
         platform::DispatchQueue::main()->async([completion, response] {
           if (completion)
             completion(response);

@@ -115,10 +115,10 @@ int TDMigratedOnboardingViewController::daysLeftInEcgWarningPeriod() {
   if (stored.kind() != platform::Value::Kind::Int)
     return warningPeriodDays;
   const auto shown = platform::Date::fromMilliseconds(stored.integerValue() / 1000 * 1000);
-  const auto days = platform::Calendar::current()
-                        .dateComponents(platform::Calendar::Component::day, shown,
-                                        platform::Date::now())
-                        .day;
+  const auto days =
+      platform::Calendar::current()
+          .dateComponents(platform::Calendar::Component::day, shown, platform::Date::now())
+          .day;
   return warningPeriodDays - static_cast<int>(days.value_or(0));
 }
 
@@ -129,7 +129,8 @@ std::string TDMigratedOnboardingViewController::descriptionText(TDUserType state
       key = "onboarding_user_with_velmo_duetra_without_app_version_info_description";
       break;
     case TDUserType::tdUserWithEKGDataWithoutVelmoDuetra:
-      key = "onboarding_user_with_ekg_data_without_velmo_duetra_without_app_version_info_description";
+      key =
+          "onboarding_user_with_ekg_data_without_velmo_duetra_without_app_version_info_description";
       break;
     case TDUserType::migratedWithEKGNoDuetra:
       key =
@@ -196,7 +197,8 @@ void TDMigratedOnboardingViewController::configureContent() {
   }
 }
 
-void TDMigratedOnboardingViewController::tappedOnLabel(const platform::ui::TapGestureRecognizer& tap) {
+void TDMigratedOnboardingViewController::tappedOnLabel(
+    const platform::ui::TapGestureRecognizer& tap) {
   const std::string text = descriptionLabel->attributedText().string();
   if (text.empty())
     return;
@@ -295,8 +297,9 @@ void TDMigratedOnboardingViewController::handleConsentResponse(
   platform::ui::ActivityIndicatorOverlay::hide(view());
   const platform::Value success = response.get("success");
   if (!success.isBool() || !success.boolValue()) {
-    showPopup(localizedServiceErrorMessage(response).value_or(localized("def_something_went_wrong")),
-              localized("def_ok"), "", 0);
+    showPopup(
+        localizedServiceErrorMessage(response).value_or(localized("def_something_went_wrong")),
+        localized("def_ok"), "", 0);
     return;
   }
   if (auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail())) {

@@ -145,6 +145,11 @@ TEST_F(MigratedOnboardingTest, TheStartShowsTheOnboardingAndTheConsentOpensThePa
             Value::Kind::Int);
   EXPECT_FALSE(onboarding->takeMeToPulsorButton->isHidden());
   EXPECT_TRUE(onboarding->navigationItem().hidesBackButton);
+  const auto window = delegate_->window()->bounds();
+  for (const auto& button :
+       {onboarding->takeMeToPulsorButton, onboarding->continueOnboardingButton})
+    EXPECT_LE(button->convertRectTo(button->bounds(), nullptr).maxY(), window.maxY())
+        << "the buttons stand inside the window";
   galleryPicture(delegate_, "MigratedOnboarding.png");
 
   setOnline(false);

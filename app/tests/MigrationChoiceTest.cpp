@@ -110,8 +110,8 @@ TEST(MigrationChoiceRecordsTest, AnOptionEntryTakesItsFieldsAndPutsTheAppNameIn)
   EXPECT_FALSE(plain.userSelection);
   EXPECT_EQ(plain.type, 0);
 
-  const HistoryMigrateOption ticked(Dictionary{
-      {"id", int64_t{3}}, {"selected", true}, {"key", "bp"}, {"isMandatory", true}});
+  const HistoryMigrateOption ticked(
+      Dictionary{{"id", int64_t{3}}, {"selected", true}, {"key", "bp"}, {"isMandatory", true}});
   EXPECT_EQ(ticked.id, std::optional<int64_t>(3));
   EXPECT_TRUE(ticked.userSelection);
   EXPECT_EQ(ticked.key, std::optional<std::string>("bp"));
@@ -146,12 +146,12 @@ class MigrationChoiceTest : public ::testing::Test {
   // A signed-in user of the older app in the country with the stored choice given, the app
   // started as `vantaline` starts it.
   void launch(const std::string& country, std::optional<Dictionary> stored = std::nullopt) {
-    delegate_ = launchOlderAppUser(app(), *standIn_, kUser, country,
-                                   [&](vantaline::UserProfile& profile) {
-                                     profile.setAppOrigin("TD");
-                                     if (stored)
-                                       profile.setTandrySync(UserDataMigrate(*stored));
-                                   });
+    delegate_ =
+        launchOlderAppUser(app(), *standIn_, kUser, country, [&](vantaline::UserProfile& profile) {
+          profile.setAppOrigin("TD");
+          if (stored)
+            profile.setTandrySync(UserDataMigrate(*stored));
+        });
   }
   // Stores the choice (none: takes it away) in the signed-in user's profile.
   static void storeChoice(const std::optional<Dictionary>& stored) {
@@ -245,7 +245,10 @@ TEST_F(MigrationChoiceTest, TheChoiceFollowsTheTicksAndTheRegion) {
       {"all data elsewhere", "DE", file, {2}, choice(part(1, 0, 1), part(1, 0, 1))},
       {"activity elsewhere", "DE", file, {5}, choice(part(0, 0, 0), part(0, 0, 0))},
       {"activity and weight in AS", "JP", file, {4, 5}, choice(part(0, 1, 1), part(0, 0, 1))},
-      {"all data after blood pressure", "DE", {3, 5, 2, 4}, {3, 2},
+      {"all data after blood pressure",
+       "DE",
+       {3, 5, 2, 4},
+       {3, 2},
        choice(part(1, 0, 1), part(1, 0, 1))},
       {"all data before weight", "JP", file, {2, 4}, choice(part(1, 1, 1), part(1, 0, 1))},
       {"nothing", "DE", file, {}, choice(part(0, 0, 0), part(0, 0, 0))},
@@ -279,8 +282,7 @@ TEST_F(MigrationChoiceTest, StoredChoicesRestoreTheirTicksAndTellAChange) {
       {"blood pressure elsewhere", "DE", choice(part(1, 0, 0), part(1, 0, 0)), {3}, 4},
       {"activity elsewhere never counts", "DE", choice(part(0, 1, 0), part(0, 0, 1)), {4}, 3},
       {"all data in AS", "JP", choice(part(1, 1, 1), part(1, 0, 1)), {2, 5}, 4, true},
-      {"AS without activity is no all data", "JP", choice(part(1, 0, 1), part(1, 0, 1)), {3, 4},
-       5},
+      {"AS without activity is no all data", "JP", choice(part(1, 0, 1), part(1, 0, 1)), {3, 4}, 5},
       {"AS without history", "JP", choice(std::nullopt, part(1, 0, 1)), {}, 5},
   };
   launch("DE");
@@ -416,7 +418,9 @@ TEST_F(MigrationChoiceTest, SettingsModeLocksTheStoredActivityAndSavesAChange) {
       screen->historyTransferTableView->cellForRow({0, 0}));
   ASSERT_TRUE(title);
   EXPECT_EQ(title->descriptionLabel->text(),
-            vantaline::localized("sso_migration_choose_data_settings"));
+            vantaline::replacingAppNamePlaceholder(
+                vantaline::localized("sso_migration_choose_data_settings")));
+  EXPECT_EQ(title->descriptionLabel->text().find("{AppName}"), std::string::npos);
   galleryPicture(delegate_, "HistoryDataMigrate-Settings.png");
 
   tick(*screen, 2);

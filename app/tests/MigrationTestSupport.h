@@ -61,7 +61,8 @@ inline std::shared_ptr<vantaline::AppDelegate> launchOlderAppUser(
 }
 
 // The screen a person sees in the window.
-inline std::shared_ptr<platform::ui::ViewController> shownScreen(const platform::ui::Window& window) {
+inline std::shared_ptr<platform::ui::ViewController> shownScreen(
+    const platform::ui::Window& window) {
   return vantaline::topViewController(window.rootViewController());
 }
 

@@ -4,7 +4,6 @@
 #include "account/UserAccount.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
-#include "devices/registry/ConnectedDeviceManager.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/UserDefaults.h"
@@ -87,6 +86,15 @@ void markOlderAppSetUpDone() {
     platform::UserDefaults::standard()->setBool(true, "isFirstTimeLoginSetupDone");
 }
 
+bool showHistoryDataMigrateIfDue(BaseViewController& screen) {
+  auto stored = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  if (!stored || stored->appOrigin() != "TD" || stored->tandrySync() ||
+      UserProfileManager::isNorthAmericaCountry(RegionSettingsManager::shared().selectedCountry()))
+    return false;
+  screen.showHistoryDataMigrate();
+  return true;
+}
+
 void routeToDashboardOrFirstDevice(BaseViewController& screen) {
   auto listed = UserProfileManager::fetchListedDevices(-1);
   if (listed && !listed->empty()) {
@@ -95,10 +103,7 @@ void routeToDashboardOrFirstDevice(BaseViewController& screen) {
     return;
   }
   LogManager::addLog("", "Add Device from Sign In");
-  if (ConnectedDeviceManager::shared().deviceConfigList().size() == 1)
-    screen.showPersonalDetails();
-  else
-    screen.showPairingDeviceSelection();
+  screen.showFirstDeviceSetUp();
 }
 
 void showEmailVerification(BaseViewController& screen, std::shared_ptr<UserAccount> account) {

@@ -34,6 +34,9 @@ bool showOlderAppDevicesIfDue(BaseViewController& screen);
 // "isFirstTimeLoginSetupDone" true for an account of the older app generation while that app is
 // installed.
 void markOlderAppSetUpDone();
+// For a user outside North America whose profile comes from the older app generation (appOrigin
+// "TD") and holds no data-migration choice yet: true, and the choice screen is pushed (add mode).
+bool showHistoryDataMigrateIfDue(BaseViewController& screen);
 // With listed devices the tabs and a new dashboard root; otherwise the personal details (one
 // catalogue model) or the device selection, after the log line "Add Device from Sign In".
 void routeToDashboardOrFirstDevice(BaseViewController& screen);

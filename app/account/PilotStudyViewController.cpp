@@ -223,12 +223,8 @@ void PilotStudyViewController::handleProfileUploadResponse(const platform::Dicti
 
   if (acceptance::showOlderAppDevicesIfDue(*this))
     return;
-  if (!UserProfileManager::isNorthAmericaCountry(
-          RegionSettingsManager::shared().selectedCountry()) &&
-      stored->appOrigin() == "TD" && !stored->tandrySyncDictionary()) {
-    showHistoryDataMigrate();
+  if (acceptance::showHistoryDataMigrateIfDue(*this))
     return;
-  }
   acceptance::routeToDashboardOrFirstDevice(*this);
 }
 

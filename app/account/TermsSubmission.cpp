@@ -270,6 +270,8 @@ void TermsAndConditionsViewController::continueAfterAcceptance() {
   if (acceptance::showOlderAppDevicesIfDue(*this))
     return;
   acceptance::markOlderAppSetUpDone();
+  if (acceptance::showHistoryDataMigrateIfDue(*this))
+    return;
   acceptance::routeToDashboardOrFirstDevice(*this);
 }
 

@@ -19,6 +19,7 @@ const std::map<std::string, std::string>& builtInDefaults() {
       {BuildSettings::ekgShopURL, "https://shop.tandry.example/ecg"},
       {BuildSettings::appStoreURL, "https://apps.tandry.example/app/id"},
       {BuildSettings::appStoreIdentifier, "1000000001"},
+      {BuildSettings::partnerEcgAppStoreURL, "https://apps.tandry.example/app/id1000000002"},
       {BuildSettings::doNotSellURL, "https://www.tandry.example/do-not-sell/"},
       {BuildSettings::financialIncentiveFormURL,
        "https://privacy.tandry.example/webform/0000-form/1111-form"},

@@ -32,6 +32,8 @@ class BuildSettings {
   // The app's store page: the address the store identifier is appended to, and the identifier.
   static constexpr const char* appStoreURL = "APP_STORE_URL";
   static constexpr const char* appStoreIdentifier = "APP_STORE_ID";
+  // The partner ECG app's store page, offered to migrated users with ECG data.
+  static constexpr const char* partnerEcgAppStoreURL = "PARTNER_ECG_APP_STORE_URL";
   // The password of the older app's export archive: 64 hexadecimal characters, empty unless set.
   static constexpr const char* migrationArchivePassword = "MIGRATION_ARCHIVE_PASSWORD";
 

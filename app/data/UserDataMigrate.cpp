@@ -65,6 +65,14 @@ std::optional<MigrateObject> UserDataMigrate::future() const {
   return part(*this, kFuture);
 }
 
+void UserDataMigrate::setHistory(const MigrateObject& history) {
+  setEmbedded(kHistory, std::optional<platform::db::Object>(history));
+}
+
+void UserDataMigrate::setFuture(const MigrateObject& future) {
+  setEmbedded(kFuture, std::optional<platform::db::Object>(future));
+}
+
 platform::Dictionary UserDataMigrate::dictionary() const {
   platform::Dictionary out;
   if (auto h = history())

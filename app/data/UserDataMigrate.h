@@ -1,6 +1,8 @@
-// UserDataMigrate: the state of the data migration from the older app generation, kept inside the
-// user's profile: what of the history and of future readings has been taken over, each a
-// MigrateObject of per-vital counters ("bp", "activity", "weight" in the dictionary form).
+// UserDataMigrate: the user's choice of the older app generation's cloud data that the service is
+// to move over, kept inside the user's profile and sent in its body under "tandrySync": one
+// MigrateObject for the readings already taken (history) and one for readings still to come
+// (future). A MigrateObject holds one flag per kind ("bp", "activity", "weight" in the dictionary
+// form): 1 when the kind is chosen; any other value reads as not chosen.
 #pragma once
 
 #include <optional>
@@ -23,6 +25,10 @@ class MigrateObject : public platform::db::Object {
   int64_t bloodPressure() const { return integer(kBloodPressure); }
   int64_t activity() const { return integer(kActivity); }
   int64_t weight() const { return integer(kWeight); }
+  void setBloodPressure(int64_t flag) { set(kBloodPressure, platform::Value(flag)); }
+  void setActivity(int64_t flag) { set(kActivity, platform::Value(flag)); }
+  void setWeight(int64_t flag) { set(kWeight, platform::Value(flag)); }
+  // Always the three keys, with the flags as integers.
   platform::Dictionary dictionary() const;
 };
 
@@ -38,6 +44,8 @@ class UserDataMigrate : public platform::db::Object {
 
   std::optional<MigrateObject> history() const;
   std::optional<MigrateObject> future() const;
+  void setHistory(const MigrateObject& history);
+  void setFuture(const MigrateObject& future);
   // "history" and "future" only for the parts that exist.
   platform::Dictionary dictionary() const;
 };

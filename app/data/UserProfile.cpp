@@ -249,15 +249,24 @@ void UserProfile::setStudyPolicies(const std::vector<std::string>& names) {
   setEmbedded(kStudyPolicy, entries);
 }
 
-std::optional<platform::Dictionary> UserProfile::tandrySyncDictionary() const {
+std::optional<UserDataMigrate> UserProfile::tandrySync() const {
   const platform::Value& stored = value(kTandrySync);
   if (const platform::Dictionary* values = stored.asDictionary())
-    return UserDataMigrate(platform::db::Object::fromDictionary(UserDataMigrate::schema(), *values))
-        .dictionary();
+    return UserDataMigrate(
+        platform::db::Object::fromDictionary(UserDataMigrate::schema(), *values));
   if (auto embedded = embeddedObject(kTandrySync))
-    return UserDataMigrate(platform::db::Object::fromDictionary(UserDataMigrate::schema(),
-                                                                embedded->toDictionary()))
-        .dictionary();
+    return UserDataMigrate(
+        platform::db::Object::fromDictionary(UserDataMigrate::schema(), embedded->toDictionary()));
+  return std::nullopt;
+}
+
+void UserProfile::setTandrySync(const UserDataMigrate& choice) {
+  setEmbedded(kTandrySync, std::optional<platform::db::Object>(choice));
+}
+
+std::optional<platform::Dictionary> UserProfile::tandrySyncDictionary() const {
+  if (auto choice = tandrySync())
+    return choice->dictionary();
   return std::nullopt;
 }
 

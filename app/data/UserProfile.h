@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "data/DecimalDataFormatZKM.h"
+#include "data/UserDataMigrate.h"
 #include "platform/db/Object.h"
 #include "platform/foundation/Value.h"
 
@@ -159,7 +160,10 @@ class UserProfile : public platform::db::Object {
   bool isPolicyVersionAccepted(const std::string& key) const;
   void setStudyPolicies(const std::vector<std::string>& names);
   std::vector<std::string> studyPolicyNames() const;
-  // The dictionary form of the linked migration state; none without a link.
+  // The older app's data-migration choice; none until the user made one.
+  std::optional<UserDataMigrate> tandrySync() const;
+  void setTandrySync(const UserDataMigrate& choice);
+  // Its dictionary form; none without a choice.
   std::optional<platform::Dictionary> tandrySyncDictionary() const;
 
   // --- Device data formats: tenths rounded down, exponent -1; none for a value that is empty,

@@ -8,6 +8,11 @@ void registerMigrationScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
   registry.registerClass<TDMigratedPrivacyViewController>("TDMigratedPrivacyViewController");
   registry.registerClass<TDMigratedOnboardingViewController>("TDMigratedOnboardingViewController");
+  registry.registerClass<HistoryDataMigrateViewController>("HistoryDataMigrateViewController");
+  registry.registerClass<HistoryDataMigrateTitleTableViewCell>(
+      "HistoryDataMigrateTitleTableViewCell");
+  registry.registerClass<HistoryDataMigrateSelectionTableViewCell>(
+      "HistoryDataMigrateSelectionTableViewCell");
 }
 
 }  // namespace vantaline

@@ -688,7 +688,7 @@ void BaseViewController::finishSignInRouting(std::shared_ptr<UserAccount> accoun
 
 void BaseViewController::pushMigratedOnboarding(
     std::optional<MigratedUserType> migratedUserType,
-    std::optional<int> tdUserType,
+    std::optional<TDUserType> tdUserType,
     std::optional<MigratedUSUserType> migratedUSUserType) {
   if (auto flow = screenFlows().autoLogin)
     flow->pushMigratedOnboarding(*this, migratedUserType, tdUserType, migratedUSUserType);

@@ -29,6 +29,7 @@
 #include "base/MigratedUserType.h"
 #include "base/ReminderNotificationModel.h"
 #include "base/ReportNotificationInfo.h"
+#include "base/TDUserType.h"
 #include "legal/ConsentTypes.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Date.h"
@@ -282,6 +283,9 @@ class BaseViewController : public platform::ui::ViewController,
   virtual void showHistoryDataMigrate();
   virtual void showPersonalDetails();
   virtual void showPairingDeviceSelection();
+  // The first device's set-up: the personal details when the catalogue holds one model, else the
+  // device selection.
+  virtual void showFirstDeviceSetUp();
   virtual void showZLTShareData(ZLTShareViewType viewType);
   virtual void showZLTIntroduction();
   // Presented full screen inside a new BaseNavigationController; no view type, or a number that
@@ -298,6 +302,9 @@ class BaseViewController : public platform::ui::ViewController,
   // controller; nothing without one.
   virtual void showPilotStudy(std::shared_ptr<UserAccount> userAccount,
                               const std::string& studyPolicyForUserType);
+  // The terms screen of a migrated user with pending terms (sign-in flow) with the account, shown
+  // on the navigation controller; nothing without one.
+  virtual void showMigratedUserTerms(std::shared_ptr<UserAccount> userAccount);
   // Pops, animated, to the first sign-up screen of the navigation stack; nothing without one.
   virtual void popToSignUpScreen();
   // A link tapped inside a policy page: opened by the system when the network is reachable,
@@ -398,7 +405,7 @@ class BaseViewController : public platform::ui::ViewController,
   void finishSignInRouting(std::shared_ptr<UserAccount> account);
   // TDMigratedOnboardingViewController ("TandryDeviceMigration") with the kinds given, pushed.
   void pushMigratedOnboarding(std::optional<MigratedUserType> migratedUserType,
-                              std::optional<int> tdUserType,
+                              std::optional<TDUserType> tdUserType,
                               std::optional<MigratedUSUserType> migratedUSUserType);
 
   // Completes a sign-in: the blood-pressure onboarding flag, the policy gate, the signed-in state,

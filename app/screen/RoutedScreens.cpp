@@ -49,7 +49,6 @@ std::string_view screenName(std::optional<ShareType> type) {
 
 void registerRoutedScreens() {
   auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<HistoryDataMigrateViewController>("HistoryDataMigrateViewController");
   registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
 }
 

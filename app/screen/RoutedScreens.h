@@ -28,8 +28,6 @@ std::string_view screenName(std::optional<ShareType> type);
 // Where the partner health-record sharing screen was opened from.
 enum class ZLTShareViewType { settings, notification, manager, introductionScreen };
 
-class HistoryDataMigrateViewController : public BaseViewController {};
-
 class ZLTIntroductionViewController : public BaseViewController {};
 
 void registerRoutedScreens();

@@ -10,6 +10,7 @@
 
 #include "base/MigratedUserType.h"
 #include "base/ReminderNotificationModel.h"
+#include "base/TDUserType.h"
 #include "legal/ConsentTypes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/PairingViewType.h"
@@ -113,7 +114,7 @@ class AutoLoginFlow {
                                    std::shared_ptr<UserAccount> account) = 0;
   virtual void pushMigratedOnboarding(BaseViewController& screen,
                                       std::optional<MigratedUserType> migratedUserType,
-                                      std::optional<int> tdUserType,
+                                      std::optional<TDUserType> tdUserType,
                                       std::optional<MigratedUSUserType> migratedUSUserType) = 0;
 };
 

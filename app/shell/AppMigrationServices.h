@@ -1,4 +1,5 @@
-// AppMigrationServices: the migration's uploads answered by the synchronisation.
+// AppMigrationServices: the migration's uploads answered by the synchronisation and the web
+// client.
 #pragma once
 
 #include "migration/MigrationServices.h"
@@ -9,6 +10,10 @@ class AppMigrationServices : public MigrationServices {
  public:
   void syncVitalData(const std::vector<VitalDataCategory>& categories,
                      const std::string& httpMethod) override;
+  void uploadProfile(const platform::Dictionary& body,
+                     bool consentFlag,
+                     std::function<void(const platform::Dictionary&)> completion) override;
+  void syncProfile() override;
 };
 
 }  // namespace vantaline

@@ -275,9 +275,10 @@ void setUpHome(BaseViewController& screen, std::shared_ptr<UserAccount> account)
     setOlderAppMarkers();
 
   if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasAppVersion()) {
-    const int state = static_cast<int>(UserProfileManager::ekgHistoryState());
-    if (!screen.isWithinEKGWarningPeriod() || state == 3)
-      UserProfileManager::updateAppVersion(static_cast<TDUserType>(state));
+    const TDUserType state = UserProfileManager::ekgHistoryState();
+    if (!screen.isWithinEKGWarningPeriod() ||
+        state == TDUserType::tdUserWithoutVelmoDuetraWithoutEKGData)
+      UserProfileManager::updateAppVersion(state);
   }
 
   std::weak_ptr<BaseViewController> weak = weakScreen(screen);
@@ -344,15 +345,16 @@ void finishSignInRouting(BaseViewController& screen, std::shared_ptr<UserAccount
     }
   }
   if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasAppVersion()) {
-    const int state = static_cast<int>(UserProfileManager::ekgHistoryState());
-    if (screen.isWithinEKGWarningPeriod() && state != 3) {
+    const TDUserType state = UserProfileManager::ekgHistoryState();
+    if (screen.isWithinEKGWarningPeriod() &&
+        state != TDUserType::tdUserWithoutVelmoDuetraWithoutEKGData) {
       auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
-      if (!(state == 2 && profile && profile->zqEKGDataShare())) {
+      if (!(state == TDUserType::migratedWithEKGNoDuetra && profile && profile->zqEKGDataShare())) {
         screen.pushMigratedOnboarding(std::nullopt, state, std::nullopt);
         return;
       }
     } else {
-      UserProfileManager::updateAppVersion(static_cast<TDUserType>(state));
+      UserProfileManager::updateAppVersion(state);
     }
   }
   screen.handleLegacyAppMigrationState(account);
@@ -360,7 +362,7 @@ void finishSignInRouting(BaseViewController& screen, std::shared_ptr<UserAccount
 
 void pushMigratedOnboarding(BaseViewController& screen,
                             std::optional<MigratedUserType> migratedUserType,
-                            std::optional<int> tdUserType,
+                            std::optional<TDUserType> tdUserType,
                             std::optional<MigratedUSUserType> migratedUSUserType) {
   auto board = platform::ui::Storyboard::named("TandryDeviceMigration");
   if (!board || !board->contains("TDMigratedOnboardingViewController"))
@@ -422,7 +424,7 @@ class AutoLogin final : public AutoLoginFlow {
   }
   void pushMigratedOnboarding(BaseViewController& screen,
                               std::optional<MigratedUserType> migratedUserType,
-                              std::optional<int> tdUserType,
+                              std::optional<TDUserType> tdUserType,
                               std::optional<MigratedUSUserType> migratedUSUserType) override {
     autologin::pushMigratedOnboarding(screen, migratedUserType, tdUserType, migratedUSUserType);
   }

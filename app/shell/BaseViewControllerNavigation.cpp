@@ -15,6 +15,7 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/ReminderViewModel.h"
+#include "migration/HistoryDataMigrateViewController.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/DateFormatter.h"
@@ -183,6 +184,13 @@ void BaseViewController::showPersonalDetails() {
   screen->selectedDeviceModel = models.empty() ? nullptr : models.front();
   screen->viewType = InfoViewType::initial;
   push(screen);
+}
+
+void BaseViewController::showFirstDeviceSetUp() {
+  if (ConnectedDeviceManager::shared().deviceConfigList().size() == 1)
+    showPersonalDetails();
+  else
+    showPairingDeviceSelection();
 }
 
 void BaseViewController::showPairingDeviceSelection() {

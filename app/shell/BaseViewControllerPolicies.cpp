@@ -23,6 +23,16 @@ void BaseViewController::showPilotStudy(std::shared_ptr<UserAccount> userAccount
   navigation->pushViewController(screen, true);
 }
 
+void BaseViewController::showMigratedUserTerms(std::shared_ptr<UserAccount> userAccount) {
+  auto* navigation = navigationController();
+  if (!navigation)
+    return;
+  navigation->pushViewController(
+      TermsAndConditionsViewController::instantiate(true, std::move(userAccount),
+                                                    TermsAndConditionScreenFlow::signIn),
+      true);
+}
+
 void BaseViewController::popToSignUpScreen() {
   auto* navigation = navigationController();
   if (!navigation)

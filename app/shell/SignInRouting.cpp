@@ -272,7 +272,7 @@ void showMigratedPrivacy(BaseViewController& screen, std::shared_ptr<UserAccount
   if (!privacy)
     return;
   privacy->hideBackButton = true;
-  privacy->userAccount = std::move(userAccount);
+  privacy->viewModel.userAccount = std::move(userAccount);
   if (auto* navigation = screen.navigationController())
     navigation->pushViewController(privacy, true);
 }

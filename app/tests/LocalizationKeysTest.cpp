@@ -55,6 +55,7 @@ const std::map<std::string, std::vector<std::string>>& localisedPlistFields() {
       {"EKGSymptomsAndOtherOptions", {"title"}},
       {"ErrorCodes", {"*"}},
       {"HistoryOptions", {"name"}},
+      {"InformationSyncOptions", {"title", "description"}},
       {"InsightItems", {"name", "title", "message"}},
       {"LicenseItems", {"title", "description"}},
       {"LumetricAlgorithmFindings", {"Title", "Description"}},

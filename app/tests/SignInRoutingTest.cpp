@@ -452,7 +452,7 @@ TEST_F(SignInRoutingTest, ACanadianStartWithoutAppVersionFollowsItsECGHistory) {
       auto onboarding = std::dynamic_pointer_cast<vantaline::TDMigratedOnboardingViewController>(
           app().topViewController());
       ASSERT_TRUE(onboarding);
-      EXPECT_EQ(onboarding->tdUserType, std::optional<int>(0));
+      EXPECT_EQ(onboarding->tdUserType, vantaline::TDUserType::tdUserWithVelmoDuetra);
       EXPECT_FALSE(onboarding->migratedUserType);
       EXPECT_FALSE(vantaline::UserProfileManager::hasAppVersion());
     } else {

@@ -26,6 +26,7 @@
 #include "legal/ConsentManager.h"
 #include "legal/MarketingOptInPopUp.h"
 #include "legal/ReadBeforeUseViewController.h"
+#include "migration/HistoryDataMigrateViewController.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Bundle.h"
@@ -47,6 +48,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "ui/CustomCheckBox.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
 
@@ -595,6 +597,62 @@ TEST_F(TermsAcceptanceTest, AnExistingAccountSendsTheAcceptedPolicyVersionsAndGo
   EXPECT_TRUE(next == "PersonalDetailsViewController" ||
               next == "PairingDeviceSelectionViewController")
       << "without listed devices the first device follows, not " << next;
+}
+
+// A German user whose profile comes from the older app generation and holds no
+// data-migration choice: accepting the policies pushes the choice in add mode; blood pressure and
+// Next send the choice inside the profile, the profile stores it and the first device follows.
+TEST_F(TermsAcceptanceTest, AnOlderAppAccountChoosesItsDataAfterAcceptingThePolicies) {
+  const std::string email = "eva.older@example.com";
+  auto olderApp = [](vantaline::UserProfile& profile) {
+    profile.setAppOrigin("TD");
+    profile.setCountry(std::string("DE"));
+  };
+  existingUser(email, olderApp);
+  platform::UserDefaults::standard()->setBool(true, "isProfileSetupScreenVisited");
+  auto terms = openTerms("DE", true, TermsAndConditionScreenFlow::signIn);
+  storeProfileAfterLaunch(email, olderApp);
+  for (int64_t id : {1, 3})
+    tick(*terms, id);
+  ASSERT_TRUE(app().tap(terms->agreeButton));
+  settleRunLoop(app(), 10);
+
+  auto choice = std::dynamic_pointer_cast<vantaline::HistoryDataMigrateViewController>(top());
+  ASSERT_TRUE(choice) << (top() ? top()->storyboardIdentifier() : "nothing");
+  EXPECT_EQ(choice->viewType, vantaline::ViewType::add);
+  EXPECT_FALSE(choice->nextButton->isEnabled());
+  EXPECT_DOUBLE_EQ(choice->nextButton->alpha(), 0.5);
+  std::shared_ptr<vantaline::CustomCheckBox> bloodPressure;
+  for (const auto& cell : choice->historyTransferTableView->visibleCells())
+    if (auto row =
+            std::dynamic_pointer_cast<vantaline::HistoryDataMigrateSelectionTableViewCell>(cell);
+        row && row->checkBox->tag() == 3)
+      bloodPressure = row->checkBox;
+  ASSERT_TRUE(bloodPressure);
+  ASSERT_TRUE(app().tap(bloodPressure));
+  const size_t sent = requested().size();
+  ASSERT_TRUE(app().tap(choice->nextButton));
+  settleRunLoop(app(), 10);
+
+  std::optional<Dictionary> body;
+  const auto journal = standIn().journal();
+  for (size_t i = sent; i < journal.size(); ++i)
+    if (journal[i].method == "POST" && journal[i].path == "/user")
+      if (auto parsed = platform::Json::parse(journal[i].body); parsed && parsed->asDictionary())
+        body = *parsed->asDictionary();
+  ASSERT_TRUE(body);
+  const Value chosen(
+      Dictionary{{"bp", int64_t{1}}, {"activity", int64_t{0}}, {"weight", int64_t{0}}});
+  EXPECT_EQ((*body)["tandrySync"], Value(Dictionary{{"history", chosen}, {"future", chosen}}));
+  auto stored = vantaline::UserProfile::fetch(email);
+  ASSERT_TRUE(stored && stored->tandrySync());
+  EXPECT_EQ(Value(*stored->tandrySyncDictionary()),
+            Value(Dictionary{{"history", chosen}, {"future", chosen}}));
+  ASSERT_TRUE(top());
+  const std::string next = top()->storyboardIdentifier();
+  EXPECT_TRUE(next == "PersonalDetailsViewController" ||
+              next == "PairingDeviceSelectionViewController")
+      << next;
 }
 
 // A state picked in the sign-in flow clears the consent data gathered so far and reloads the

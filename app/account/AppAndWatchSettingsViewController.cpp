@@ -7,6 +7,7 @@
 #include "analytics/WQAnalytics.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/PartnerSettings.h"
+#include "migration/HistoryDataMigrateViewController.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
@@ -542,7 +543,15 @@ void AppAndWatchSettingsViewController::tandryButtonTapped() {
   if (region != "AS" && region != "EU" && region != "ME" && region != "AF")
     return;
   track(tandryAction);
-  showHistoryDataMigrate();
+  // The older app's history choice in its settings mode: the stored choice, changed or kept.
+  auto screen =
+      platform::ui::Storyboard::named("Account")->instantiate<HistoryDataMigrateViewController>(
+          "HistoryDataMigrateViewController");
+  auto* navigation = navigationController();
+  if (!screen || !navigation)
+    return;
+  screen->viewType = ViewType::edit;
+  navigation->pushViewController(screen, true);
 }
 
 void AppAndWatchSettingsViewController::performSegueWithIdentifier(const std::string& identifier,

@@ -22,6 +22,7 @@
 #include "devices/connectivity/ConnectedDevice.h"
 #include "health/AppTrackingCells.h"
 #include "health/LinkedAppsViewController.h"
+#include "migration/HistoryDataMigrateViewController.h"
 #include "platform/db/Database.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
@@ -429,8 +430,9 @@ TEST_F(AppSettingsRoadTest, AsiaOffersTheOlderAppsHistoryAndTheBodyCompositionHi
   EXPECT_FALSE(linked->tandryAppView->isHidden());
   ASSERT_TRUE(app().tap(linked->tandryButton));
   settleRunLoop(app(), 0.5);
-  EXPECT_TRUE(top<vantaline::HistoryDataMigrateViewController>())
-      << "the older app's history choice";
+  auto choice = top<vantaline::HistoryDataMigrateViewController>();
+  ASSERT_TRUE(choice) << "the older app's history choice";
+  EXPECT_EQ(choice->viewType, vantaline::ViewType::edit) << "in its settings mode";
 }
 
 }  // namespace

@@ -594,9 +594,9 @@ TEST_F(LocalizationKeysTest, NoTableLeavesAUserTextInEnglish) {
   // units, date patterns, and words the language shares with English.
   const std::set<std::string> sameEverywhere{
       "touch_id_title", "watch_setting_gmail_label", "watch_setting_app_name_notification",
-      "face_id_title", "def_app_name", "about_screen_app_display_name",
-      "def_spo2", "Capwell", "Sivaro", "NA", "EU", "AF", "ME",
-      "def_croatia_currency_change_description_third", "ekg_setting_paper_size_in_letter",
+      "face_id_title", "def_app_name", "about_screen_app_display_name", "def_spo2", "Capwell",
+      "Sivaro", "NA", "EU", "AF", "ME", "def_croatia_currency_change_description_third",
+      "ekg_setting_paper_size_in_letter",
       // A filler paragraph, the same in every language.
       "activity_steps_help_filler_text"};
   const std::map<std::string, std::set<std::string>> sameInLanguage{

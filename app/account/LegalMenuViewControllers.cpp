@@ -154,14 +154,7 @@ void HelpTermsAndConditionsViewController::viewWillDisappear(bool animated) {
 void HelpTermsAndConditionsViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   // Laid out again at once only when a margin changed (a pass of its own would come back here).
-  const double margin = padHorizontalMargin(0.67, 28);
-  bool changed = false;
-  for (const auto& constraint : spaceConstraints)
-    if (constraint->constant() != margin) {
-      constraint->setConstant(margin);
-      changed = true;
-    }
-  if (changed)
+  if (applyPadHorizontalMargin(spaceConstraints, 0.67, 28))
     view()->layoutIfNeeded();
 }
 

@@ -177,14 +177,18 @@ double padHorizontalMargin(double widthFraction, double defaultMargin) {
   return (width - width * widthFraction) * 0.5;
 }
 
-void applyPadHorizontalMargin(
+bool applyPadHorizontalMargin(
     const std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>& constraints,
     double widthFraction,
     double defaultMargin) {
   const double margin = padHorizontalMargin(widthFraction, defaultMargin);
+  bool changed = false;
   for (const auto& constraint : constraints)
-    if (constraint && constraint->constant() != margin)
+    if (constraint && constraint->constant() != margin) {
       constraint->setConstant(margin);
+      changed = true;
+    }
+  return changed;
 }
 
 double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width) {

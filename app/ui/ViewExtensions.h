@@ -75,8 +75,8 @@ platform::graphics::Image asImage(platform::ui::View& view);
 double padHorizontalMargin(double widthFraction, double defaultMargin);
 // Each constraint's constant becomes padHorizontalMargin(widthFraction, defaultMargin); one that
 // has it already is left alone, so that a layout pass applying the margins asks for no further
-// pass.
-void applyPadHorizontalMargin(
+// pass. True when a constant changed.
+bool applyPadHorizontalMargin(
     const std::vector<std::shared_ptr<platform::ui::LayoutConstraint>>& constraints,
     double widthFraction,
     double defaultMargin);

@@ -194,14 +194,7 @@ void WatchSettingsViewController::viewWillAppear(bool animated) {
 void WatchSettingsViewController::viewWillLayoutSubviews() {
   BaseViewController::viewWillLayoutSubviews();
   // A changed margin lays the view out again at once (which comes back here unchanged).
-  const double margin = padHorizontalMargin(0.67, 0);
-  bool changed = false;
-  for (const auto& constraint : spaceConstraints)
-    if (constraint->constant() != margin) {
-      constraint->setConstant(margin);
-      changed = true;
-    }
-  if (changed)
+  if (applyPadHorizontalMargin(spaceConstraints, 0.67, 0))
     view()->layoutIfNeeded();
 }
 

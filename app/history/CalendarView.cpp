@@ -108,10 +108,10 @@ void DateCollectionCell::layoutSubviews() {
 
 void DateCollectionCell::setCellState(std::optional<platform::ui::CalendarCellState> state) {
   cellState_ = std::move(state);
-  updateAppearance();
+  updateDateAppearance();
 }
 
-void DateCollectionCell::updateAppearance() {
+void DateCollectionCell::updateDateAppearance() {
   if (!cellState_)
     return;
   auto ink = colorFromHexString("#0A1F44", 1);

@@ -6,7 +6,10 @@
 // for a country in region "EU", else on Sunday. Refused days give no feedback. Made with create();
 // present it through SwiftCustomMessage with a height. Main thread only.
 //
-// DateCollectionCell: a day of the grid, a round label styled by the day's state.
+// DateCollectionCell: a day of the grid, a round label styled by the day's state. Past mode: a
+// day of the shown month before now is selectable ("#0A1F44", or white on "#0168B5" when
+// selected); future mode: such a day is dimmed only before the moment one day before now, and
+// the selection is not marked. Every other day is "#0A1F44" at half opacity on clear.
 #pragma once
 
 #include <functional>
@@ -29,7 +32,8 @@ class DateCollectionCell : public platform::ui::CalendarDayCell {
   std::shared_ptr<platform::ui::Label> dateLabel;
   const std::optional<platform::ui::CalendarCellState>& cellState() const { return cellState_; }
   void setCellState(std::optional<platform::ui::CalendarCellState> state);
-  void updateAppearance();
+  // Colours the day number from the state set last; without a state nothing changes.
+  void updateDateAppearance();
   void layoutSubviews() override;
 
  private:

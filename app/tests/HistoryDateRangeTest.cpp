@@ -497,6 +497,56 @@ TEST_F(HistoryDateRangeTest, PastModePicksTodayAndRefusesTomorrowFutureModeRefus
   }
 }
 
+TEST_F(HistoryDateRangeTest, TheDayCellColoursItsNumberByModeMonthAndSelection) {
+  using platform::ui::CalendarDateOwner;
+  const auto ink = vantaline::colorFromHexString("#0A1F44", 1);
+  const auto faded = ink.withAlpha(0.5);
+  const auto white = vantaline::colorFromHexString("#FFFFFF", 1);
+  const auto blue = vantaline::colorFromHexString("#0168B5", 1);
+  const auto clear = platform::graphics::Color::clear();
+  const Date now = Date::now();
+  struct Case {
+    const char* name;
+    bool future, selected;
+    double secondsFromNow;
+    CalendarDateOwner owner;
+    platform::graphics::Color text, background;
+  } cases[] = {
+      {"past: an earlier day", false, false, -3600, CalendarDateOwner::thisMonth, ink, clear},
+      {"past: the selected earlier day", false, true, -3600, CalendarDateOwner::thisMonth, white,
+       blue},
+      {"past: a later day", false, true, 3600, CalendarDateOwner::thisMonth, faded, clear},
+      {"past: now itself", false, false, 0, CalendarDateOwner::thisMonth, faded, clear},
+      {"past: a neighbouring month", false, true, -86400, CalendarDateOwner::previousMonth, faded,
+       clear},
+      {"future: more than a day ago", true, false, -86400 - 60, CalendarDateOwner::thisMonth, faded,
+       clear},
+      {"future: less than a day ago, selected", true, true, -86400 + 60,
+       CalendarDateOwner::thisMonth, ink, clear},
+      {"future: a later day", true, false, 5 * 86400, CalendarDateOwner::thisMonth, ink, clear},
+      {"future: a neighbouring month", true, false, 5 * 86400, CalendarDateOwner::followingMonth,
+       faded, clear},
+  };
+  for (const auto& c : cases) {
+    vantaline::DateCollectionCell cell;
+    cell.isFutureDate = c.future;
+    cell.isSelectedDate = c.selected;
+    platform::ui::CalendarCellState state;
+    state.date = now.addingTimeInterval(c.secondsFromNow);
+    state.dateBelongsTo = c.owner;
+    cell.setCellState(state);
+    EXPECT_EQ(cell.dateLabel->textColor(), c.text) << c.name;
+    EXPECT_EQ(cell.dateLabel->backgroundColor(), c.background) << c.name;
+  }
+  // Without a state the cell keeps the colours it had.
+  vantaline::DateCollectionCell cell;
+  cell.dateLabel->setTextColor(blue);
+  cell.dateLabel->setBackgroundColor(white);
+  cell.updateDateAppearance();
+  EXPECT_EQ(cell.dateLabel->textColor(), blue);
+  EXPECT_EQ(cell.dateLabel->backgroundColor(), white);
+}
+
 TEST_F(HistoryDateRangeTest, PagingWaitsForItsScrollAndForcedRightToLeftSwapsTheArrows) {
   selectCountry("US");
   platform::ui::View::setDefaultSemanticContentAttribute(

@@ -365,6 +365,119 @@ TEST_F(MeasurementViewTest, TheShippedBlocksWithADecimalComma) {
   EXPECT_TRUE(drawToGallery(*screen_->view(), "understand-measurements"));
 }
 
+TEST_F(MeasurementViewTest, BodyFatRowsTakeTheirFontsColoursAndTheLocalesDecimalMark) {
+  using ByAge = MeasurementReadingsWithAgeTableViewCell;
+  ByAge block;
+  // The gender captions read upwards: turned by 270 degrees.
+  for (const auto& label : {block.maleTitleLabel, block.femaleTitleLabel}) {
+    const auto turned = label->transform();
+    const auto expected = platform::graphics::AffineTransform::rotation(4.71238898038469);
+    EXPECT_NEAR(turned.a, expected.a, 1e-12);
+    EXPECT_NEAR(turned.b, expected.b, 1e-12);
+    EXPECT_NEAR(turned.b, -1, 1e-12);
+  }
+  EXPECT_EQ(block.maleTitleLabel->text(), localized("def_male"));
+  EXPECT_EQ(block.femaleTitleLabel->text(), localized("def_female"));
+  auto& table = *block.bodyFatPercentageTableView;
+  EXPECT_EQ(table.dataSource()->numberOfRowsInSection(table, 0), 0) << "no rows without readings";
+
+  const platform::Dictionary quoted{{"ageTitle", platform::Value("20.5")},
+                                    {"lowTitle", platform::Value("\"20.5\"")},
+                                    {"normalTitle", platform::Value("\"20.5\"")},
+                                    {"hightitle", platform::Value("\"20.5\"")},
+                                    {"veryHigh", platform::Value("\"20.5\"")}};
+  const auto ink = colorFromHexString("#0A1F44", 1);
+  auto labels = [](ReadingsWithAgeCell& row) {
+    return std::vector<std::shared_ptr<platform::ui::Label>>{
+        row.ageTitleAndValueLabel, row.lowTitleAndValueLabel, row.normalTitleAndValueLabel,
+        row.hightitleAndValueLabel, row.veryHighTitleAndValueLabel};
+  };
+  struct LocaleCase {
+    const char* locale;
+    std::vector<std::string> texts;  // age, low, normal, high, very high
+  } locales[] = {
+      {"en_US", {"20.5", "\"20.5\"", "\"20.5\"", "20.5", "20.5"}},
+      {"de_DE", {"20,5", "\"20,5\"", "\"20,5\"", "\"20,5\"", "\"20,5\""}},
+  };
+  for (const auto& c : locales) {
+    platform::Locale::setCurrent(platform::Locale(c.locale));
+    // One row: the header row (bold) and the middle row (1 / 2 is 0) at once.
+    block.readingsArray = {quoted};
+    EXPECT_EQ(table.dataSource()->numberOfRowsInSection(table, 0), 1);
+    auto only = std::dynamic_pointer_cast<ReadingsWithAgeCell>(block.readingCell(table, 0));
+    ASSERT_TRUE(only);
+    const auto shown = labels(*only);
+    for (size_t i = 0; i < shown.size(); ++i) {
+      EXPECT_EQ(shown[i]->text(), c.texts[i]) << c.locale << " column " << i;
+      EXPECT_EQ(shown[i]->font().name(), "Lato-Bold");
+      EXPECT_EQ(shown[i]->font().pointSize(), 13);
+      EXPECT_EQ(shown[i]->textColor(), ink);
+    }
+    EXPECT_FALSE(only->blackDashLineView->isHidden()) << c.locale;
+    EXPECT_TRUE(only->horizontalLineView->isHidden()) << c.locale;
+    EXPECT_EQ(only->backgroundColor(), colorFromHexString("#ffffff", 1));
+    EXPECT_EQ(only->normalTitleAndValueLabel->backgroundColor(),
+              platform::graphics::Color(0, 0.62, 0.42, 0.1));
+    EXPECT_EQ(only->selectionStyle, platform::ui::TableViewCellSelectionStyle::none);
+  }
+  platform::Locale::setCurrent(platform::Locale("en_US"));
+
+  // Four rows: row 2 is the middle one; later rows are regular, odd rows tinted; a row without
+  // "lowTitle" (or with a number there) shows an empty low column.
+  platform::Dictionary gap = quoted;
+  gap.erase("lowTitle");
+  platform::Dictionary number = quoted;
+  number.set("lowTitle", platform::Value(int64_t{20}));
+  block.readingsArray = {quoted, gap, number, quoted};
+  struct RowCase {
+    int row;
+    bool middle;
+    const char* background;
+    std::string low;
+  } rows[] = {
+      {1, false, "#F9FBFD", ""}, {2, true, "#ffffff", ""}, {3, false, "#F9FBFD", "\"20.5\""}};
+  for (const auto& c : rows) {
+    auto row = std::dynamic_pointer_cast<ReadingsWithAgeCell>(block.readingCell(table, c.row));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->blackDashLineView->isHidden(), !c.middle) << c.row;
+    EXPECT_EQ(row->horizontalLineView->isHidden(), c.middle) << c.row;
+    EXPECT_EQ(row->backgroundColor(), colorFromHexString(c.background, 1)) << c.row;
+    EXPECT_EQ(row->lowTitleAndValueLabel->text(), c.low) << c.row;
+    for (const auto& label : labels(*row))
+      EXPECT_EQ(label->font().name(), "Lato-Regular") << c.row;
+  }
+}
+
+TEST_F(MeasurementViewTest, TheShippedBodyFatTableAsTheExplanationShowsIt) {
+  open();
+  auto view = screen_->measurementView;
+  int bodyFat = -1;
+  for (int row = 0; row < static_cast<int>(view->understandWeightReadings.size()); ++row)
+    if (std::dynamic_pointer_cast<MeasurementReadingsWithAgeTableViewCell>(cell(*view, row))) {
+      bodyFat = row;
+      break;
+    }
+  ASSERT_GE(bodyFat, 0) << "the shipped explanation has a table by age";
+  view->measurementsTableView->scrollToRow(platform::ui::IndexPath{0, bodyFat},
+                                           platform::ui::TableViewScrollPosition::top, false);
+  screen_->view()->layoutIfNeeded();
+  std::shared_ptr<MeasurementReadingsWithAgeTableViewCell> shown;
+  for (const auto& visible : view->measurementsTableView->visibleCells())
+    if (auto block = std::dynamic_pointer_cast<MeasurementReadingsWithAgeTableViewCell>(visible))
+      shown = block;
+  ASSERT_TRUE(shown) << "the table by age is on screen";
+  auto& table = *shown->bodyFatPercentageTableView;
+  ASSERT_EQ(table.dataSource()->numberOfRowsInSection(table, 0), 4);
+  auto header = std::dynamic_pointer_cast<ReadingsWithAgeCell>(shown->readingCell(table, 0));
+  auto first = std::dynamic_pointer_cast<ReadingsWithAgeCell>(shown->readingCell(table, 1));
+  ASSERT_TRUE(header && first);
+  EXPECT_EQ(header->ageTitleAndValueLabel->text(), localized("def_age"));
+  EXPECT_EQ(header->veryHighTitleAndValueLabel->text(), localized("def_very_high"));
+  EXPECT_EQ(first->normalTitleAndValueLabel->text(), "21.0 - 32.9");
+  EXPECT_FALSE(shown->genderView->isHidden()) << "the gender captions beside the age rows";
+  EXPECT_TRUE(drawToGallery(*screen_->view(), "body-fat-table"));
+}
+
 TEST_F(MeasurementViewTest, AWideTabletKeepsTheMiddleTwoThirds) {
   platform::ui::DeviceProfile wide = *platform::ui::DeviceProfile::named("tablet");
   wide.size = platform::ui::Size(1024, 1366);

@@ -11,6 +11,7 @@
 #include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "vitals/weight/HistroyWeightCellViewModel.h"
 
 namespace vantaline {
 
@@ -298,7 +299,7 @@ MeasurementReadingsWithAgeTableViewCell::MeasurementReadingsWithAgeTableViewCell
   for (auto* label : {&maleTitleLabel, &femaleTitleLabel}) {
     (*label)->setNumberOfLines(1);
     (*label)->setTextAlignment(platform::ui::TextAlignment::center);
-    (*label)->setTransform(platform::graphics::AffineTransform::rotation(-M_PI / 2));
+    (*label)->setTransform(platform::graphics::AffineTransform::rotation(3 * M_PI / 2));
   }
   maleTitleLabel->setText(localized("def_male"));
   femaleTitleLabel->setText(localized("def_female"));
@@ -326,10 +327,13 @@ std::shared_ptr<platform::ui::TableViewCell> MeasurementReadingsWithAgeTableView
     return cell;
   const platform::Dictionary& reading = readingsArray[static_cast<size_t>(row)];
   cell->setBackgroundColor(colorFromHexString(row % 2 == 1 ? "#F9FBFD" : "#ffffff", 1));
+  // A decimal comma replaces every point and keeps the quotes; otherwise the high columns lose
+  // their double quotes.
+  const bool decimalComma = HistroyWeightCellViewModel::usesDecimalComma();
   auto fill = [&](platform::ui::Label& label, const char* key, bool dropQuotes) {
     std::string text = UnderstandWeightReadingsViewModel::bandTitle(
         UnderstandWeightReadingsViewModel::text(reading, key));
-    label.setText(dropQuotes ? withoutQuotes(text) : text);
+    label.setText(dropQuotes && !decimalComma ? withoutQuotes(text) : text);
     label.setTextColor(darkBlue());
     label.setFont(appFont(row == 0 ? FontStyle::bold : FontStyle::regular, 13));
   };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/CalendarDates.h"
 #include "data/TransferTimes.h"
 #include "platform/foundation/Calendar.h"
 #include "ui/DateHelpers.h"
@@ -10,39 +11,14 @@
 
 namespace vantaline {
 
-namespace {
-
-constexpr int monthLengthInDays = 30;
-
-}  // namespace
-
-std::optional<std::pair<platform::Date, platform::Date>> AfibReportViewModel::monthRange(
-    platform::Date date) {
-  auto calendar = platform::Calendar::current();
-  using Component = platform::Calendar::Component;
-  auto components = calendar.dateComponents({Component::year, Component::month}, date);
-  components.day = 1;
-  auto first = calendar.date(components);
-  if (!first)
-    return std::nullopt;
-  auto start = calendar.startOfDay(*first);
-  auto end = calendar.dateByAdding(Component::day, monthLengthInDays, start);
-  if (!end)
-    return std::nullopt;
-  return std::make_pair(start, *end);
-}
-
 bool AfibReportViewModel::isAfibReading(const BloodPressure& reading) {
   return reading.deviceSeries() == "ppw" && reading.atrialFibrillationDetection() != 0;
 }
 
 AfibReportViewModel::MonthCounts AfibReportViewModel::monthCounts(platform::Date inMonthOf) const {
   MonthCounts counts;
-  auto range = monthRange(inMonthOf);
-  if (!range)
-    return counts;
-  auto readings =
-      BloodPressureDataManager::shared().fetchReadings(range->first, range->second, true, false);
+  auto readings = BloodPressureDataManager::shared().fetchReadings(
+      firstDayOfMonth(inMonthOf), thirtyDaysAfterMonthStart(inMonthOf), true, false);
   counts.readings = static_cast<int64_t>(readings.size());
   counts.afibReadings = std::count_if(readings.begin(), readings.end(), isAfibReading);
   return counts;

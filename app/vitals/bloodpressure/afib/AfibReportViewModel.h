@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <vector>
 
 #include "platform/foundation/Date.h"
@@ -24,13 +23,10 @@ class AfibReportViewModel {
     int64_t readings = 0;
   };
 
-  // First day of the date's month at local midnight and 30 days later; nullopt when the calendar
-  // cannot form them.
-  static std::optional<std::pair<platform::Date, platform::Date>> monthRange(platform::Date date);
-
   int64_t afibReadingCount(platform::Date inMonthOf) const;
   int64_t readingCount(platform::Date inMonthOf) const;
-  // Both counts from one read of the month.
+  // Both counts from one read of the month: firstDayOfMonth(containing:) of the date through
+  // thirtyDaysAfterMonthStart(of:), whatever the month's length.
   MonthCounts monthCounts(platform::Date inMonthOf) const;
 
   // The AFib state of each day (keyed by its start) from `firstDay` through `lastDay` (both day

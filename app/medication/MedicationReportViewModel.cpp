@@ -36,9 +36,9 @@ void MedicationReportViewModel::collectMedicationsForPeriod() {
     if (!scheduled)
       return;
     for (const UserMedication& medication : *scheduled) {
-      const bool listed = std::any_of(
-          medicationsForSelectedPeriod.begin(), medicationsForSelectedPeriod.end(),
-          [&](const UserMedication& known) { return known.id() == medication.id(); });
+      const bool listed =
+          std::any_of(medicationsForSelectedPeriod.begin(), medicationsForSelectedPeriod.end(),
+                      [&](const UserMedication& known) { return known.id() == medication.id(); });
       if (!listed)
         medicationsForSelectedPeriod.push_back(medication);
     }

@@ -227,6 +227,36 @@ TEST_F(AfibReportScreenTest, AMonthChangeRefreshesTheTitleAndCountOnceAndStopsAt
   EXPECT_EQ(screen->afibReportCalendarView->monthLabel->text(), "January, 2026");
 }
 
+TEST_F(AfibReportScreenTest, MonthCountsSpanThirtyDaysAndCountOnlyPulseWaveAfib) {
+  constexpr int64_t kFeb1 = kJan1 + 31 * kDay;
+  // Read on 10 March, when every reading below lies in the past.
+  platform::Clock::source().asVirtualClock()->setWallTime(Date(kFeb1 + 37 * kDay));
+  store({
+      {kJan1 + 9 * 3600, "ppw", 1},          // counted in both
+      {kJan1 + 2 * kDay, "other", 1},        // AFib of another series: total only
+      {kJan1 + 3 * kDay, "ppw", 0},          // no AFib: total only
+      {kJan1 + 4 * kDay, "ppw", 1, 1},       // night-mode error: neither
+      {kJan1 + 30 * kDay + 3600, "ppw", 1},  // 31 January: after January's 30 days
+      {kFeb1 + 28 * kDay + 3600, "ppw", 1},  // 1 March: inside February's 30 days
+      {kFeb1 + 29 * kDay + 3600, "", 0},     // 2 March: also
+      {kFeb1 + 30 * kDay + 3600, "ppw", 1},  // 3 March: from 3 March 00:00 on, outside
+  });
+  vantaline::AfibReportViewModel model;
+  struct Case {
+    const char* name;
+    Date inMonthOf;
+    int64_t afib, total;
+  } cases[] = {
+      {"January", january(15), 1, 3},
+      {"February takes in the first days of March", Date(kFeb1 + 10 * kDay), 1, 2},
+      {"a month without readings", Date(kJan1 - 40 * kDay), 0, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(model.afibReadingCount(c.inMonthOf), c.afib) << c.name;
+    EXPECT_EQ(model.readingCount(c.inMonthOf), c.total) << c.name;
+  }
+}
+
 TEST_F(AfibReportScreenTest, LearnMorePushesTheAfibLearnMorePage) {
   auto screen = open();
   ASSERT_TRUE(screen);

@@ -168,8 +168,8 @@ TEST_F(MedicationReportViewModelTest, EachMedicationOfThePeriodIsListedOnceByIts
 TEST_F(MedicationReportViewModelTest, TheWalkStopsWhereTheCalendarHasNoDay) {
   // A start the calendar cannot step from: the walk ends there instead of starting over from now.
   const Date nowhere(std::numeric_limits<double>::quiet_NaN());
-  ASSERT_FALSE(platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, 1,
-                                                          nowhere))
+  ASSERT_FALSE(
+      platform::Calendar::current().dateByAdding(platform::Calendar::Component::day, 1, nowhere))
       << "the calendar must give no next day";
   store({{"daily", 0}});
   EXPECT_EQ(collected(nowhere, day(20)), std::vector<std::string>{});

@@ -13,13 +13,15 @@ struct ReportNotificationInfo {
   enum class ReportType { standard, premium };
 
   ReportType reportEventType = ReportType::standard;
-  std::optional<std::string> frequency;
+  // The push's "FREQUENCY"; empty when it has none.
+  std::string frequency;
   // The push's "TYPE" ("400" or "600").
   std::string type;
-  std::optional<std::string> reportType;
-  // Milliseconds since 1970.
-  std::optional<int64_t> fromDate;
-  std::optional<int64_t> toDate;
+  // The report file's extension ("reportType"); empty when the push has none.
+  std::string reportType;
+  // Milliseconds since 1970; 0 when the push has no such date.
+  int64_t fromDate = 0;
+  int64_t toDate = 0;
   std::optional<std::string> reportURL;
 
   friend bool operator==(const ReportNotificationInfo&, const ReportNotificationInfo&) = default;

@@ -45,7 +45,7 @@ void DashboardViewController::handleReportReady(const std::optional<ReportNotifi
   if (!WQNotifications::shared().showPremiumReportHistoryScreen || !info || !info->reportURL ||
       !isValidReportAddress(*info->reportURL))
     return;
-  if (info->reportType != std::string("pdf")) {
+  if (info->reportType != "pdf") {
     if (info->type == "400")
       showReportDateSelection(true);
     else
@@ -76,10 +76,10 @@ void DashboardViewController::handleReportReady(const std::optional<ReportNotifi
       status.reportType = report.reportEventType;
       status.remoteURL = report.reportURL.value_or("");
       status.fileName = PremiumReportViewModel::reportFileName(report.fromDate, report.toDate);
-      status.fileType = report.reportType.value_or("");
+      status.fileType = report.reportType;
       status.folderName = premium ? dr::kPremiumFolder : dr::kStandardFolder;
-      status.fromDate = report.fromDate.value_or(0);
-      status.toDate = report.toDate.value_or(0);
+      status.fromDate = report.fromDate;
+      status.toDate = report.toDate;
       status.downloadedURL = platform::ui::fileURLForPath(platform::Sandbox::tmp());
       self->premiumReportViewModel->writeReportFile(std::move(status));
     });

@@ -408,6 +408,9 @@ void ReportHistoryViewController::reportDownloaded(const DownloadedReportStatus&
       std::static_pointer_cast<platform::ui::PreviewControllerDelegate>(screen));
   previewController->setDataSource(
       std::static_pointer_cast<platform::ui::PreviewControllerDataSource>(screen));
+  previewController->tabBarItem().titleTextAttributes[platform::ui::ControlState::normal] =
+      platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),
+                                         colorFromHexString("#0A1F44", 1));
   std::weak_ptr<ReportHistoryViewController> weak = screen;
   presentReportPreview(
       *this, previewController,

@@ -204,11 +204,11 @@ void WQNotifications::handleNotificationPayload(const platform::Value& userInfo)
     report.reportEventType = text(jsonBody, "EVENT") == "PREMIUM_REPORT"
                                  ? ReportNotificationInfo::ReportType::premium
                                  : ReportNotificationInfo::ReportType::standard;
-    report.frequency = text(jsonBody, "FREQUENCY");
+    report.frequency = text(jsonBody, "FREQUENCY").value_or("");
     report.type = *bodyType;
-    report.reportType = text(jsonBody, "reportType");
-    report.fromDate = notificationrouting::integer(jsonBody, "fromDate");
-    report.toDate = notificationrouting::integer(jsonBody, "toDate");
+    report.reportType = text(jsonBody, "reportType").value_or("");
+    report.fromDate = notificationrouting::integer(jsonBody, "fromDate").value_or(0);
+    report.toDate = notificationrouting::integer(jsonBody, "toDate").value_or(0);
     report.reportURL = text(jsonBody, "reportURL");
     handleReportNotification(tapped, title, body, report);
   } else if (bodyType == "500") {

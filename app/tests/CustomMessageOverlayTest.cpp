@@ -3,6 +3,8 @@
 // families against the web-service stand-in.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <memory>
 #include <optional>
 #include <string>
@@ -75,7 +77,7 @@ TEST_F(CustomMessageOverlayTest, TheViewShowsCentredOverTheScreenAndOnlyATapOuts
   EXPECT_EQ(overlay->modalPresentationStyle, platform::ui::ModalPresentationStyle::overFullScreen);
   EXPECT_EQ(view->frame(), platform::ui::Rect(0, (667 - 200) / 2.0, 375, 200));
   EXPECT_EQ(overlay->view()->backgroundColor(),
-            CustomMessageOverlayViewController::restingBackgroundColor());
+            CustomMessageOverlayViewController::overlayBackgroundColor());
   EXPECT_EQ(overlay->backButton->accessibilityLabel,
             vantaline::localized("def_dismiss") + vantaline::localized("def_button"));
 
@@ -83,8 +85,8 @@ TEST_F(CustomMessageOverlayTest, TheViewShowsCentredOverTheScreenAndOnlyATapOuts
   app_.advance(0.15);
   EXPECT_EQ(view->transform(), platform::graphics::AffineTransform::scale(1.05, 1.05));
   EXPECT_EQ(overlay->view()->backgroundColor(),
-            CustomMessageOverlayViewController::shownBackgroundColor());
-  EXPECT_EQ(overlay->view()->tintColor(), CustomMessageOverlayViewController::shownTintColor());
+            CustomMessageOverlayViewController::overlayShownBackgroundColor());
+  EXPECT_EQ(overlay->view()->tintColor(), CustomMessageOverlayViewController::overlayTintColor());
   app_.advance(0.3);
   EXPECT_EQ(view->transform(), platform::graphics::AffineTransform::identity());
   EXPECT_FALSE(overlay->isFirstLoad);
@@ -124,6 +126,30 @@ TEST_F(CustomMessageOverlayTest, EachOverlaysHandlerRunsOnceHoweverItIsClosed) {
   CustomMessageOverlayViewController::dismissCurrent();
   EXPECT_EQ(handled_, (std::vector<std::shared_ptr<platform::ui::View>>{first, second, third}));
   EXPECT_EQ(app_.presented(), nullptr);
+}
+
+TEST(CustomMessageOverlayColours, TheDimsAndTheTintHaveTheirFractionsAndNearestHex) {
+  using Overlay = CustomMessageOverlayViewController;
+  struct Case {
+    const char* name;
+    const platform::graphics::Color& color;
+    double red, green, blue, alpha;
+    int hex;
+  } cases[] = {
+      {"resting dim", Overlay::overlayBackgroundColor(), 0.04, 0.12, 0.27, 0.3, 0x0A1F45},
+      {"shown dim", Overlay::overlayShownBackgroundColor(), 0.04, 0.12, 0.27, 0.7, 0x0A1F45},
+      {"tint", Overlay::overlayTintColor(), 0.0, 0.48, 1.0, 1.0, 0x007AFF},
+  };
+  auto byte = [](double fraction) { return static_cast<int>(std::lround(fraction * 255)); };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(c.color.red, c.red) << c.name;
+    EXPECT_DOUBLE_EQ(c.color.green, c.green) << c.name;
+    EXPECT_DOUBLE_EQ(c.color.blue, c.blue) << c.name;
+    EXPECT_DOUBLE_EQ(c.color.alpha, c.alpha) << c.name;
+    EXPECT_EQ(byte(c.color.red) << 16 | byte(c.color.green) << 8 | byte(c.color.blue), c.hex)
+        << c.name;
+  }
+  EXPECT_EQ(&Overlay::overlayTintColor(), &Overlay::overlayTintColor()) << "made once";
 }
 
 TEST_F(CustomMessageOverlayTest, WithoutAScreenNothingIsShownAndTheControllerIsKept) {

@@ -473,6 +473,20 @@ TEST_F(EcgRecordingScreensTest, IntroductionStepsAndTheDisclaimersManualLink) {
   cell->setIntroductionModel(step);
   EXPECT_EQ(cell->introductionDescription->text(), step.introDescription);
   EXPECT_TRUE(cell->introductionImage->image());
+  // None is stored and leaves the row as it was.
+  const auto shownPixels = cell->introductionImage->image()->pngData();
+  ASSERT_TRUE(shownPixels);
+  cell->setIntroductionModel(std::nullopt);
+  EXPECT_FALSE(cell->introductionModel());
+  EXPECT_EQ(cell->introductionDescription->text(), step.introDescription);
+  ASSERT_TRUE(cell->introductionImage->image());
+  auto keptPixels = cell->introductionImage->image()->pngData();
+  ASSERT_TRUE(keptPixels);
+  EXPECT_TRUE(*keptPixels == *shownPixels) << "the picture is kept";
+  // A picture name no asset bears empties the image view.
+  cell->setIntroductionModel(vantaline::EKGDeviceIntroductionMessageModel{"NoSuchAsset", "text"});
+  EXPECT_EQ(cell->introductionDescription->text(), "text");
+  EXPECT_FALSE(cell->introductionImage->image());
 
   auto disclaimer = std::dynamic_pointer_cast<vantaline::EKGVelmoDuetraDisclaimerCell>(
       platform::ui::Storyboard::nibNamed("EKGVelmoDuetraDisclaimerCell")

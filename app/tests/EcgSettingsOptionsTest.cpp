@@ -3,8 +3,13 @@
 // reminder's local notifications.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "data/UserEKGSettings.h"
 #include "ecg/settings/EKGSettingsOptionViewModel.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "tests/EcgRecordingTestSupport.h"
 #include "ui/Localization.h"
@@ -93,6 +98,32 @@ TEST_F(EcgSettingsOptionsTest, DurationTextsAndTheOptionsList) {
   ASSERT_FALSE(model.options(1).empty());
   EXPECT_EQ(model.options(1).front()["id"], platform::Value(int64_t{2})) << "the reminder switch";
   EXPECT_TRUE(model.options(7).empty());
+}
+
+TEST_F(EcgSettingsOptionsTest, TheOptionsListIsTheBundlesPlistInItsOrderAndEmptyWithoutIt) {
+  const std::filesystem::path shipped = platform::Bundle::main().resourcePath();
+  const auto folder = platform::files::makeTemporaryDirectory("ekg-settings-options");
+  platform::Bundle::setResourceRoot(folder);
+  EXPECT_TRUE(EKGSettingsOptionViewModel::loadOptions().empty()) << "no such resource";
+  {
+    std::ofstream out(folder / "EKGSettingsOptions.plist");
+    out << R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><array>)"
+           R"(<dict><key>title</key><string>second</string><key>options</key><string>x</string>)"
+           R"(</dict><dict><key>title</key><string>first</string><key>options</key><array>)"
+           R"(<dict><key>id</key><integer>7</integer></dict></array></dict>)"
+           R"(<dict><key>title</key><string>none</string></dict></array></plist>)";
+  }
+  EKGSettingsOptionViewModel model;
+  std::vector<std::string> titles;
+  for (const auto& entry : model.ekgSettingsOptions)
+    titles.push_back(entry["title"].stringOr("?"));
+  EXPECT_EQ(titles, (std::vector<std::string>{"second", "first", "none"})) << "the file's order";
+  EXPECT_TRUE(model.options(0).empty()) << "\"options\" of another kind";
+  ASSERT_EQ(model.options(1).size(), 1u);
+  EXPECT_EQ(model.options(1).front()["id"], platform::Value(int64_t{7}));
+  EXPECT_TRUE(model.options(2).empty()) << "no \"options\"";
+  platform::Bundle::setResourceRoot(shipped);
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(EcgSettingsOptionsTest, VoiceNotesChangeAndChangeBack) {

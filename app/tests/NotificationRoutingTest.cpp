@@ -179,7 +179,6 @@ TEST_F(NotificationRoutingTest, AReportPushOffTheReportScreenAlertsAndItsButtonO
                 {"EVENT", Value("PREMIUM_REPORT")},
                 {"reportType", Value("extended")},
                 {"fromDate", Value(int64_t{1690000000000})},
-                {"toDate", Value(int64_t{1700000000000})},
                 {"reportURL", Value("https://example.com/r.pdf")}},
                {{"title", Value("Report ready")}, {"body", Value("Your report is ready.")}});
   // Without a campaign client the arrival is still shown, once.
@@ -213,6 +212,8 @@ TEST_F(NotificationRoutingTest, AReportPushOffTheReportScreenAlertsAndItsButtonO
   EXPECT_EQ(info.type, "400");
   EXPECT_EQ(info.reportType, std::string("extended"));
   EXPECT_EQ(info.fromDate, int64_t{1690000000000});
+  EXPECT_EQ(info.toDate, 0) << "a date the push does not give";
+  EXPECT_EQ(info.frequency, "");
   EXPECT_EQ(info.reportURL, std::string("https://example.com/r.pdf"));
 
   // On the report history screen the push only tells that screen.

@@ -6,6 +6,7 @@
 
 #include "medication/ReminderTypeOptions.h"
 #include "platform/foundation/Files.h"
+#include "platform/foundation/Json.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
 #include "region/RegionSettingsManager.h"
@@ -89,6 +90,24 @@ TEST_F(ReminderTypeOptionsTest, TheRegionsDevicesAndTheCloudUserDecideWhatIsOffe
   EXPECT_FALSE(ReminderTypeOptions::shared().option(ReminderType::medication));
   setCloudUser(false);
   EXPECT_EQ(offeredIds(), all);
+}
+
+TEST(ReminderTypeOptionRow, ATextNameAndAnIntegerIdAreReadAnythingElseIsTheDefault) {
+  struct Case {
+    const char* json;
+    ReminderTypeOption expected;
+  } cases[] = {
+      {R"({})", {"", 0}},
+      {R"({"name": "k_med", "id": 102, "other": true})", {"k_med", 102}},
+      {R"({"name": "k_med", "id": "102"})", {"k_med", 0}},
+      {R"({"name": 5, "id": 101})", {"", 101}},
+      {R"({"name": null, "id": 1.5})", {"", 0}},
+  };
+  for (const auto& c : cases) {
+    auto parsed = platform::Json::parse(c.json);
+    ASSERT_TRUE(parsed && parsed->asDictionary()) << c.json;
+    EXPECT_EQ(ReminderTypeOption(*parsed->asDictionary()), c.expected) << c.json;
+  }
 }
 
 TEST_F(ReminderTypeOptionsTest, TypesAndNamesComeFromTheFirstOfferedOption) {

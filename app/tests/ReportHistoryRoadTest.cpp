@@ -47,6 +47,8 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "tests/ReportRoadSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
 
@@ -78,34 +80,15 @@ Value historyRecord(const char* id,
   return Value(record);
 }
 
-class ReportHistoryRoadTest : public ::testing::Test {
+class ReportHistoryRoadTest : public ReportRoadTest {
  protected:
   void SetUp() override {
-    harness_.emplace();
-    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    startRoad();
     platform::TimeZone::setDefault(platform::TimeZone::gmt());
-    standIn_ = startStandIn();
-    radio_ = sim::SimulatedRadio::create();
-    radio_->install();
-    pictures_ = fs::path("/tmp/pictures/share168");
-    fs::create_directories(pictures_);
-    signInAtStandIn(*standIn_, kHistoryRoadEmail, "History#Road-175");
-    markUserSignedIn(kHistoryRoadEmail);
-    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
     markTutorialsSeen();
     // Past the device selection of a user without a device.
     platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
-    vantaline::registerApplicationClassesAndRecords();
-    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-    vantaline::UserProfile profile;
-    profile.setEmailAddress(kHistoryRoadEmail);
-    profile.setCountry(std::string("US"));
-    profile.setLocale("en-US");
-    profile.setCloudOpt(true);
-    profile.setOptInAnalytics(true);
-    profile.setIsSynced(true);
-    storeRecord(profile);
+    signInReportUser(kHistoryRoadEmail, "History#Road-175", true);
   }
   void TearDown() override {
     platform::ui::MessagePresenter::shared().hideAll();
@@ -222,11 +205,6 @@ class ReportHistoryRoadTest : public ::testing::Test {
     auto label = std::dynamic_pointer_cast<platform::ui::Label>(header->subviews().front());
     return label ? label->text() : std::string();
   }
-
-  std::optional<platform::ui::AppHarness> harness_;
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  std::shared_ptr<sim::SimulatedRadio> radio_;
-  fs::path pictures_;
 };
 
 // Pages of 3 and 2, newest first; the rows' statuses; e-mailing a report again, retrying a failed
@@ -282,10 +260,25 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   ASSERT_TRUE(failed);
   EXPECT_FALSE(failed->reportFailedView->isHidden());
   EXPECT_EQ(row(*screen, 4)->reportEmailPendingLabel->text(), localized("no_readings_label"));
-  screen->reportHistoryTableView->scrollToRow({0, 0}, platform::ui::TableViewScrollPosition::top,
-                                              false);
+  // Back at the top of the list, the title header stands above row 0 on screen.
+  screen->reportHistoryTableView->setContentOffset({0, 0});
   harness_->settle();
+  auto header = screen->reportHistoryTableView->headerViewForSection(0);
+  ASSERT_TRUE(header) << "the header is laid out at the top";
+  const auto table = screen->reportHistoryTableView;
+  const auto shownHeader = header->convertRectTo(header->bounds(), table.get());
+  const auto visible = table->bounds();
+  EXPECT_GE(shownHeader.origin.y, visible.origin.y);
+  EXPECT_LE(shownHeader.origin.y + shownHeader.size.height, visible.origin.y + visible.size.height);
+  EXPECT_DOUBLE_EQ(shownHeader.size.height, 50);
+  const auto firstRow = table->cellForRow({0, 0});
+  ASSERT_TRUE(firstRow);
+  EXPECT_GE(firstRow->frame().origin.y, shownHeader.origin.y + shownHeader.size.height);
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ReportHistory-Rows.png"));
+  // The end of the list: the failed row and the row without readings.
+  table->scrollToRow({0, 4}, platform::ui::TableViewScrollPosition::bottom, false);
+  harness_->settle();
+  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ReportHistory-RowsEnd.png"));
 
   // E-mail r1 again: an invalid address stays in the pop-up; a valid one is sent with the note.
   standIn_->clearJournal();
@@ -360,6 +353,13 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   EXPECT_EQ(pdfPath->extension(), ".pdf");
   EXPECT_EQ(platform::files::readFile(*pdfPath)->toString(), kHistoryRoadPdf);
   EXPECT_EQ(screen->previewController->title(), localized("share_report_standard_report"));
+  const auto& tabTitle = screen->previewController->tabBarItem().titleTextAttributes;
+  ASSERT_TRUE(tabTitle.count(platform::ui::ControlState::normal));
+  const auto& normal = tabTitle.at(platform::ui::ControlState::normal);
+  ASSERT_TRUE(normal.font && normal.foregroundColor);
+  EXPECT_EQ(normal.font->name(), "Lato-Regular");
+  EXPECT_EQ(normal.font->pointSize(), 15);
+  EXPECT_EQ(*normal.foregroundColor, vantaline::colorFromHexString("#0A1F44", 1));
   vantaline::AppDelegate::current()->setOrientationLock(
       platform::ui::InterfaceOrientationMask::all);
   ASSERT_TRUE(tapBarButton(localized("def_done")));

@@ -61,6 +61,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
+#include "tests/ReportRoadSupport.h"
 #include "tests/WorkbookTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomCheckBox.h"
@@ -84,17 +85,9 @@ constexpr uint16_t kShareRoadModel = 0x0200;
 const platform::Data kShareRoadSerial{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
                                       0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xef};
 
-class ShareReportRoadTest : public ::testing::Test {
+class ShareReportRoadTest : public ReportRoadTest {
  protected:
-  void SetUp() override {
-    harness_.emplace();
-    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
-    standIn_ = startStandIn();
-    radio_ = sim::SimulatedRadio::create();
-    radio_->install();
-    pictures_ = fs::path("/tmp/pictures/share168");
-    fs::create_directories(pictures_);
-  }
+  void SetUp() override { startRoad(); }
   void TearDown() override {
     platform::ui::MessagePresenter::shared().hideAll();
     platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
@@ -126,20 +119,7 @@ class ShareReportRoadTest : public ::testing::Test {
 
   // Signed in at the stand-in, from "US", agreeing to analytics, with notifications on.
   void launchSignedIn(bool cloud) {
-    signInAtStandIn(*standIn_, kShareRoadEmail, "Share#Road-168");
-    markUserSignedIn(kShareRoadEmail);
-    platform::UserDefaults::standard()->setBool(true, "visitedBPMesurmentOnboardingFlow");
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
-    vantaline::registerApplicationClassesAndRecords();
-    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
-    vantaline::UserProfile profile;
-    profile.setEmailAddress(kShareRoadEmail);
-    profile.setCountry(std::string("US"));
-    profile.setLocale("en-US");
-    profile.setCloudOpt(cloud);
-    profile.setOptInAnalytics(true);
-    profile.setIsSynced(true);
-    storeRecord(profile);
+    signInReportUser(kShareRoadEmail, "Share#Road-168", cloud);
     vantaline::UserAppSettings settings;
     settings.setEmailAddress(kShareRoadEmail);
     settings.setNotification(true);
@@ -336,14 +316,10 @@ class ShareReportRoadTest : public ::testing::Test {
     harness_->settle();
   }
 
-  std::optional<platform::ui::AppHarness> harness_;
-  std::unique_ptr<sim::WebServiceStandIn> standIn_;
-  std::shared_ptr<sim::SimulatedRadio> radio_;
   std::shared_ptr<sim::JorvelLinkDevice> monitor_;
   std::shared_ptr<sim::ProprietaryCommands> commands_;
   sim::BloodPressureMonitorImage image_;
   sim::MakerAdvertiser advertiser_{0, kShareRoadModel, sim::link::kCompanyIdentifier};
-  fs::path pictures_;
 };
 
 // A user without cloud storage: Excel by default, no PDF row, no send button; the workbook of the

@@ -49,16 +49,19 @@ std::shared_ptr<CustomMessageOverlayViewController> CustomMessageOverlay::prepar
   return viewController;
 }
 
-platform::graphics::Color CustomMessageOverlayViewController::restingBackgroundColor() {
-  return platform::graphics::Color::rgba(0.04, 0.12, 0.27, 0.3);
+const platform::graphics::Color& CustomMessageOverlayViewController::overlayBackgroundColor() {
+  static const auto color = platform::graphics::Color::rgba(0.04, 0.12, 0.27, 0.3);
+  return color;
 }
 
-platform::graphics::Color CustomMessageOverlayViewController::shownBackgroundColor() {
-  return restingBackgroundColor().withAlpha(0.7);
+const platform::graphics::Color& CustomMessageOverlayViewController::overlayShownBackgroundColor() {
+  static const auto color = platform::graphics::Color::rgba(0.04, 0.12, 0.27, 0.7);
+  return color;
 }
 
-platform::graphics::Color CustomMessageOverlayViewController::shownTintColor() {
-  return platform::graphics::Color::rgba(0, 0.48, 1, 1);
+const platform::graphics::Color& CustomMessageOverlayViewController::overlayTintColor() {
+  static const auto color = platform::graphics::Color::rgba(0.0, 0.48, 1.0, 1.0);
+  return color;
 }
 
 void CustomMessageOverlayViewController::viewDidLoad() {
@@ -76,7 +79,7 @@ void CustomMessageOverlayViewController::buildViews() {
   using platform::ui::LayoutConstraint;
   using platform::ui::LayoutRelation;
   auto root = view();
-  root->setBackgroundColor(restingBackgroundColor());
+  root->setBackgroundColor(overlayBackgroundColor());
 
   backButton = std::make_shared<platform::ui::Button>();
   std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
@@ -138,8 +141,8 @@ void CustomMessageOverlayViewController::runAppearAnimation() {
         if (childView)
           childView->setTransform(
               platform::graphics::AffineTransform::scale(appearScale, appearScale));
-        root->setBackgroundColor(shownBackgroundColor());
-        root->setTintColor(shownTintColor());
+        root->setBackgroundColor(overlayShownBackgroundColor());
+        root->setTintColor(overlayTintColor());
         root->layoutIfNeeded();
       },
       [weak](bool) {

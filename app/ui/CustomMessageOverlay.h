@@ -52,10 +52,11 @@ class CustomMessageOverlayViewController : public platform::ui::ViewController,
   static constexpr double appearDelay = 0.1;
   static constexpr double appearStepDuration = 0.1;
   static constexpr double appearScale = 1.05;
-  // The resting dim, the darker dim from the appear animation on, and the tint from then on.
-  static platform::graphics::Color restingBackgroundColor();
-  static platform::graphics::Color shownBackgroundColor();
-  static platform::graphics::Color shownTintColor();
+  // The resting dim, the darker dim from the appear animation on, and the tint from then on; each
+  // made once, on first use.
+  static const platform::graphics::Color& overlayBackgroundColor();
+  static const platform::graphics::Color& overlayShownBackgroundColor();
+  static const platform::graphics::Color& overlayTintColor();
 
   std::shared_ptr<platform::ui::Button> backButton;
   std::shared_ptr<platform::ui::View> childView;

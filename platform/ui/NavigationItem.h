@@ -71,6 +71,8 @@ struct TabBarItem {
   int tag = 0;
   std::optional<std::string> badgeValue;
   bool isEnabled = true;
+  // Font and colour of the title for each state.
+  std::map<ControlState, graphics::TextAttributes> titleTextAttributes;
 };
 
 }  // namespace platform::ui

@@ -8,6 +8,33 @@
 
 namespace vantaline {
 
+namespace {
+
+// Where the nib puts the status views below the two date lines, and the gaps around them.
+constexpr double kStatusTop = 62;
+constexpr double kDatesOnlyHeight = 70;
+constexpr double kBottomGap = 14;
+constexpr double kFailedRowHeight = 120;
+constexpr double kSideInsets = 32;
+
+bool isPending(const std::optional<std::string>& status) {
+  return status == "QUEUE" || status == "INPROGRESS";
+}
+
+std::string statusText(const std::optional<std::string>& status) {
+  if (isPending(status))
+    return localized("def_report_shared");
+  if (status == "NODATA")
+    return localized("no_readings_label");
+  return std::string();
+}
+
+double wrappedHeight(const platform::ui::Label& label, double width) {
+  return label.sizeThatFits({width, 10000}).height;
+}
+
+}  // namespace
+
 ReportHistoryCell::ReportHistoryCell() {
   declareOutlet("reportShareButton", reportShareButton);
   declareOutlet("reportViewButton", reportViewButton);
@@ -45,16 +72,36 @@ void ReportHistoryCell::awakeFromNib() {
 }
 
 void ReportHistoryCell::configure(const std::optional<std::string>& status) {
-  const bool pending = status == "QUEUE" || status == "INPROGRESS";
-  const bool noData = status == "NODATA";
   const bool failed = status == "FAILED";
-  reportEmailPendingLabel->setHidden(!pending && !noData);
-  reportEmailPendingLabel->setText(pending  ? localized("def_report_shared")
-                                   : noData ? localized("no_readings_label")
-                                            : std::string());
+  const std::string text = statusText(status);
+  reportEmailPendingLabel->setHidden(text.empty());
+  reportEmailPendingLabel->setText(text);
   reportFailedView->setHidden(!failed);
   // The box's height constraint is a hairline while the box shows, not the box's own height.
   failedViewHeightConstraints->setConstant(failed ? 0.9 : 0);
+}
+
+double ReportHistoryCell::height(const std::optional<std::string>& status, double width) {
+  if (status == "FAILED")
+    return kFailedRowHeight;
+  const std::string text = statusText(status);
+  if (text.empty())
+    return kDatesOnlyHeight;
+  platform::ui::Label measure;
+  measure.setFont(fontNamed("Lato-Regular", 13));
+  measure.setNumberOfLines(0);
+  measure.setText(text);
+  return kStatusTop + wrappedHeight(measure, width - kSideInsets) + kBottomGap;
+}
+
+void ReportHistoryCell::layoutSubviews() {
+  platform::ui::TableViewCell::layoutSubviews();
+  // The status text takes the lines it wraps to, so a longer translation is not cut off.
+  if (!reportEmailPendingLabel || reportEmailPendingLabel->isHidden())
+    return;
+  auto frame = reportEmailPendingLabel->frame();
+  frame.size.height = wrappedHeight(*reportEmailPendingLabel, frame.size.width);
+  reportEmailPendingLabel->setFrame(frame);
 }
 
 void ReportHistoryCell::shareReportButtonClicked(platform::ui::Button& button) {

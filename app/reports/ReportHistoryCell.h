@@ -41,6 +41,10 @@ class ReportHistoryCell : public platform::ui::TableViewCell {
   void awakeFromNib() override;
   // Every status view set anew, so that nothing of a reused row's earlier report remains.
   void configure(const std::optional<std::string>& status);
+  // The row's height for a report of this status in a list `width` points wide: the dates alone,
+  // the dates above the pending or no-readings text as it wraps, or the dates above the failed box.
+  static double height(const std::optional<std::string>& status, double width);
+  void layoutSubviews() override;
 
   void shareReportButtonClicked(platform::ui::Button& button);
   void viewReportButtonClicked(platform::ui::Button& button);

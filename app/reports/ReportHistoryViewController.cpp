@@ -47,6 +47,12 @@ std::optional<int64_t> presentMilliseconds(const platform::Dictionary& report, c
   return value.isInteger() ? std::optional<int64_t>(value.longLongValue()) : std::nullopt;
 }
 
+// A report's status when the service sent it as text.
+std::optional<std::string> statusOf(const platform::Dictionary& report) {
+  const platform::Value status = report.get("status");
+  return status.isString() ? std::optional<std::string>(status.stringValue()) : std::nullopt;
+}
+
 platform::Date dayOf(int64_t milliseconds) {
   return platform::Date(static_cast<double>(milliseconds / 1000));
 }
@@ -185,6 +191,16 @@ double ReportHistoryViewController::heightForHeaderInSection(platform::ui::Table
                                                       : viewModel->reportHistoryHeightConstant;
 }
 
+double ReportHistoryViewController::heightForRowAt(platform::ui::TableView& table,
+                                                   platform::ui::IndexPath path) {
+  const auto& list = viewModel->premiumHistoryReportsList;
+  if (path.row < 0 || static_cast<size_t>(path.row) >= list.size())
+    return table.rowHeight;
+  const auto* report = list[static_cast<size_t>(path.row)].asDictionary();
+  return ReportHistoryCell::height(report ? rhs::statusOf(*report) : std::nullopt,
+                                   table.bounds().size.width);
+}
+
 std::shared_ptr<platform::ui::View> ReportHistoryViewController::viewForHeaderInSection(
     platform::ui::TableView& table,
     int) {
@@ -265,9 +281,7 @@ void ReportHistoryViewController::configure(ReportHistoryCell& cell,
     if (auto screen = weak.lock())
       screen->retryReport(record);
   };
-  const platform::Value status = report.get("status");
-  cell.configure(status.isString() ? std::optional<std::string>(status.stringValue())
-                                   : std::nullopt);
+  cell.configure(rhs::statusOf(report));
 }
 
 // --- E-mail and retry

@@ -69,6 +69,7 @@ class ReportHistoryViewController : public BaseViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
                                                             platform::ui::IndexPath path) override;
   double heightForHeaderInSection(platform::ui::TableView& table, int) override;
+  double heightForRowAt(platform::ui::TableView& table, platform::ui::IndexPath path) override;
   std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView& table,
                                                              int) override;
 

@@ -275,10 +275,16 @@ TEST_F(ReportHistoryRoadTest, TheShareScreensHistoryPagesSendsAgainAndOpensRepor
   ASSERT_TRUE(firstRow);
   EXPECT_GE(firstRow->frame().origin.y, shownHeader.origin.y + shownHeader.size.height);
   EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ReportHistory-Rows.png"));
-  // The end of the list: the failed row and the row without readings.
-  table->scrollToRow({0, 4}, platform::ui::TableViewScrollPosition::bottom, false);
-  harness_->settle();
-  EXPECT_TRUE(platform::ui::snapshot(pictures_ / "ReportHistory-RowsEnd.png"));
+  // Each row is as tall as what its status shows: the dates alone, the wrapped pending text in
+  // full, or the failed box.
+  EXPECT_DOUBLE_EQ(row(*screen, 0)->frame().size.height, 70);
+  EXPECT_DOUBLE_EQ(row(*screen, 3)->frame().size.height, 120);
+  const auto pendingRow = row(*screen, 1);
+  const auto pendingText = pendingRow->reportEmailPendingLabel->frame();
+  EXPECT_LE(pendingText.origin.y + pendingText.size.height, pendingRow->frame().size.height);
+  EXPECT_GE(
+      pendingText.size.height,
+      pendingRow->reportEmailPendingLabel->sizeThatFits({pendingText.size.width, 1000}).height);
 
   // E-mail r1 again: an invalid address stays in the pop-up; a valid one is sent with the note.
   standIn_->clearJournal();

@@ -15,6 +15,7 @@
 #include "data/UserProfile.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/AppHarness.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/CompositionRoot.h"
@@ -31,7 +32,7 @@ class ReportRoadTest : public ::testing::Test {
     standIn_ = startStandIn();
     radio_ = sim::SimulatedRadio::create();
     radio_->install();
-    pictures_ = std::filesystem::path("/tmp/pictures/share168");
+    pictures_ = platform::testing::fixturesFolder().parent_path() / "gallery";
     std::filesystem::create_directories(pictures_);
   }
   // Signed in at the stand-in and stored as the app's user; `cloud` keeps the data in the cloud.

@@ -14,6 +14,7 @@
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Files.h"
 #include "platform/foundation/TimeZone.h"
+#include "platform/testing/Fixtures.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
@@ -67,7 +68,7 @@ class ShareReportPartsTest : public AnalyticsAppTest {
     vantaline::registerAppClasses();
     vantaline::registerViewClasses(platform::ui::ClassRegistry::shared());
     selectCountry("US");
-    pictures_ = std::filesystem::path("/tmp/pictures/share168");
+    pictures_ = platform::testing::fixturesFolder().parent_path() / "gallery";
     std::filesystem::create_directories(pictures_);
   }
   void TearDown() override {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "analytics/WQAnalytics.h"
+#include "history/ManualEntryForm.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -200,13 +201,13 @@ void WatchSettingsViewController::viewWillLayoutSubviews() {
 
 void WatchSettingsViewController::setUpSaveButton() {
   auto weak = weakOf(*this);
-  auto save = barButtonItem(localized("def_save"), fontNamed("Lato-Bold", 15),
-                            colorFromHexString("#0168B5", 1), [weak] {
-                              if (auto self = weak.lock())
-                                self->saveButtonAction();
-                            });
-  save->isEnabled = viewModel && viewModel->hasChanges();
-  navigationItem().setRightBarButtonItem(save);
+  saveButton_ = manualentry::setSaveButton(
+      *this,
+      [weak] {
+        if (auto self = weak.lock())
+          self->saveButtonAction();
+      },
+      viewModel && viewModel->hasChanges());
 }
 
 int WatchSettingsViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
@@ -251,8 +252,8 @@ void WatchSettingsViewController::notificationSegmentControlChanged(
     if (auto self = weak.lock())
       self->watchSettingsTableView->reloadData();
   });
-  // A new item, so that the bar shows the new state.
-  setUpSaveButton();
+  if (saveButton_)
+    manualentry::setSaveEnabled(*this, *saveButton_, viewModel->hasChanges());
 }
 
 std::pair<std::string, std::string> WatchSettingsViewController::helpContent(

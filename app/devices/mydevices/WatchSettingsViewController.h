@@ -97,6 +97,9 @@ class WatchSettingsViewController : public BaseViewController,
   std::shared_ptr<platform::ui::Label> watchSettingsInfoLabel;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<WatchSettingsViewModel> viewModel;
+
+ private:
+  std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
 };
 
 }  // namespace vantaline

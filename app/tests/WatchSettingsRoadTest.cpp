@@ -40,6 +40,7 @@
 #include "platform/ui/Storyboard.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
+#include "settings/AppSettingsTableCell.h"
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
@@ -55,11 +56,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Dictionary;
 using platform::Value;
+using vantaline::AppSettingsTableCell;
 using vantaline::ConnectedDevice;
 using vantaline::ConnectivityManager;
 using vantaline::localized;
 using vantaline::ScanData;
-using vantaline::WatchOptionTableCell;
 using vantaline::WatchSettingsViewController;
 
 constexpr const char* kEmail = "watch.settings@example.org";
@@ -236,12 +237,12 @@ class WatchSettingsRoadTest : public ::testing::Test {
     return std::dynamic_pointer_cast<WatchSettingsViewController>(appTopScreen());
   }
 
-  static std::shared_ptr<WatchOptionTableCell> row(WatchSettingsViewController& screen,
+  static std::shared_ptr<AppSettingsTableCell> row(WatchSettingsViewController& screen,
                                                    const std::string& titleKey) {
     const auto& items = screen.viewModel->appTrackingItems();
     for (size_t r = 0; r < items.size(); ++r)
       if (items[r].title == vantaline::replacingAppNamePlaceholder(localized(titleKey)))
-        return std::dynamic_pointer_cast<WatchOptionTableCell>(
+        return std::dynamic_pointer_cast<AppSettingsTableCell>(
             screen.watchSettingsTableView->cellForRow({0, static_cast<int>(r)}));
     return nullptr;
   }

@@ -29,6 +29,7 @@
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -90,6 +91,20 @@ std::string trackingEvent(const std::string& title, bool on) {
     return c == ' ' ? '_' : static_cast<char>(std::toupper(c));
   });
   return "APP_AND_WATCH_SETTING_" + name + (on ? "_YES" : "_NO");
+}
+
+// A row's title, help picture and control in the current theme's look.
+void restyleForTheme(const std::shared_ptr<platform::ui::Label>& title,
+                     const std::shared_ptr<CustomImageThemeButton>& help,
+                     const std::shared_ptr<CustomSegmentedControl>& control) {
+  if (auto label = std::dynamic_pointer_cast<DefaultLabel>(title))
+    label->setupLabel();
+  else if (title)
+    title->setTextColor(colorFromHexString("#0A1F44", 1));
+  if (help)
+    help->applyTheme();
+  if (control)
+    control->applySegmentStyle();
 }
 
 void track(const std::string& event) {
@@ -236,6 +251,8 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
   if (cell->settingsTitleLeadingConstant && !general)
     cell->settingsTitleLeadingConstant->setConstant(25);
   cell->setSegmentEnabled(general || (viewModel && viewModel->notificationStatus));
+  if (ip.section == notifications)
+    restyleForTheme(cell->settingsTitleLabel, cell->helpButton, cell->notificationSegmentControl);
   if (cell->notificationSegmentControl)
     cell->notificationSegmentControl->setTag(row.tag);
   cell->delegate =
@@ -268,6 +285,7 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
     if (localized(before.title) == localized("def_weight"))
       alpha = viewModel->status(before.id) ? 1.0 : 0.5;
   }
+  restyleForTheme(cell->trackingTitleLabel, cell->helpButton, cell->trackingControlSegment);
   if (cell->trackingControlSegment)
     cell->trackingControlSegment->setAlpha(alpha);
   cell->delegate = std::dynamic_pointer_cast<AppTrackingTableViewCellDelegate>(shared_from_this());

@@ -1,5 +1,7 @@
 #include "history/HistoryExtendedHeaderView.h"
 
+#include <algorithm>
+
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
@@ -126,14 +128,14 @@ void HistoryExtendedHeaderView::buildContent() {
   temperatureStackView->addArrangedSubview(std::make_shared<platform::ui::View>(Rect()));
   temperatureStackView->setHidden(true);
 
-  auto notesRow = row();
+  notesRow_ = row();
   allNotesToggleButton = imageButton("CheckboxDeselected", "CheckboxSelected");
   allNotesLabel = std::make_shared<DefaultLabel>(Rect(0, 0, 200, rowHeight));
-  notesRow->addArrangedSubview(allNotesToggleButton);
-  notesRow->addArrangedSubview(allNotesLabel);
+  notesRow_->addArrangedSubview(allNotesToggleButton);
+  notesRow_->addArrangedSubview(allNotesLabel);
 
   for (const auto& stack :
-       {goalStackView, chartStackView, nocturnalReadingStackView, temperatureStackView, notesRow})
+       {goalStackView, chartStackView, nocturnalReadingStackView, temperatureStackView, notesRow_})
     rows_->addArrangedSubview(stack);
 
   auto weakSelf = weakOf(*this);
@@ -163,8 +165,25 @@ void HistoryExtendedHeaderView::setupView() {
 
 void HistoryExtendedHeaderView::layoutSubviews() {
   View::layoutSubviews();
-  if (rows_ && contentView_)
-    rows_->setFrame(contentView_->bounds().insetBy(16, 8));
+  if (!rows_ || !contentView_)
+    return;
+  using namespace extendedheader;
+  // The notes row takes room only while its toggle or caption shows.
+  notesRow_->setHidden(allNotesToggleButton->isHidden() && allNotesLabel->isHidden());
+  size_t shown = 0;
+  for (const auto& stack : rows_->arrangedSubviews())
+    shown += !stack->isHidden();
+  // The shown rows keep their height and an 8-point margin above and below while the header has
+  // room for them; in a lower header they share its height equally, without margins, so that
+  // none is cut.
+  const Rect bounds = contentView_->bounds();
+  const double needed =
+      shown == 0 ? 0 : static_cast<double>(shown) * rowHeight + (shown - 1) * rows_->spacing;
+  const double margin = std::clamp((bounds.size.height - needed) / 2, 0.0, 8.0);
+  rows_->distribution = needed > bounds.size.height
+                            ? platform::ui::StackViewDistribution::fillEqually
+                            : platform::ui::StackViewDistribution::fill;
+  rows_->setFrame(bounds.insetBy(16, margin));
 }
 
 void HistoryExtendedHeaderView::showSelection(bool expandHidden) {

@@ -494,6 +494,8 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->navigationItem().title, localized("activity_history_title"));
   EXPECT_EQ(screen->dataModel->readingType, ReadingFetchType::weekly);
+  ASSERT_TRUE(screen->editGoalIconButton);
+  EXPECT_TRUE(screen->editGoalIconButton->currentImage()) << "the edit-goal pencil shows";
   const size_t days = screen->dataModel->readingsDataSource.size();
   ASSERT_GE(days, 1u) << "today at least; yesterday when it is in this week";
   auto& table = *screen->readingsTableView;
@@ -629,7 +631,8 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListCho
     std::vector<std::string> actions;
   };
   const Case cases[] = {
-      {0, false, ReadingFetchType::weekly, {}},
+      // No kept choice: the bar's "All" and all the days (not the region's week).
+      {0, false, ReadingFetchType::all, {}},
       {3,
        true,
        ReadingFetchType::monthly,
@@ -650,6 +653,18 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListCho
       EXPECT_TRUE(recorded(action)) << action;
     if (c.actions.empty())
       EXPECT_TRUE(actions_.empty());
+    // The header shows its goal row and its chart/list button whole: the picture inside it, each
+    // text's line (about 18 points of a 14-point font) around its centre too.
+    auto& header = *screen->activityHeaderView;
+    const auto inHeader = [&header](const platform::ui::View& part) {
+      const auto box = part.convertRectTo(part.bounds(), &header);
+      const double half = std::min(box.size.height, 18.0) / 2;
+      const double middle = box.origin.y + box.size.height / 2;
+      return middle - half >= 0 && middle + half <= header.bounds().size.height;
+    };
+    EXPECT_TRUE(inHeader(*header.selectionViewLabel));
+    EXPECT_TRUE(inHeader(*header.selectionViewImageView));
+    EXPECT_TRUE(inHeader(*header.goalLabel));
     draw(c.list ? "extended-list" : "extended-chart");
   }
 }

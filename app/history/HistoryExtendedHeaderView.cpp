@@ -1,6 +1,7 @@
 #include "history/HistoryExtendedHeaderView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
@@ -168,21 +169,28 @@ void HistoryExtendedHeaderView::layoutSubviews() {
   if (!rows_ || !contentView_)
     return;
   using namespace extendedheader;
-  // The notes row takes room only while its toggle or caption shows.
-  notesRow_->setHidden(allNotesToggleButton->isHidden() && allNotesLabel->isHidden());
-  size_t shown = 0;
+  // The rows that show something: the notes row counts only while its toggle or caption shows
+  // (it stays in place, last and empty, so that shown parts of it can be tapped at once).
+  const bool notesShown = !allNotesToggleButton->isHidden() || !allNotesLabel->isHidden();
+  std::vector<std::shared_ptr<platform::ui::View>> shown;
   for (const auto& stack : rows_->arrangedSubviews())
-    shown += !stack->isHidden();
+    if (!stack->isHidden() && (stack != notesRow_ || notesShown))
+      shown.push_back(stack);
   // The shown rows keep their height and an 8-point margin above and below while the header has
   // room for them; in a lower header they share its height equally, without margins, so that
   // none is cut.
   const Rect bounds = contentView_->bounds();
-  const double needed =
-      shown == 0 ? 0 : static_cast<double>(shown) * rowHeight + (shown - 1) * rows_->spacing;
+  const double count = static_cast<double>(shown.size());
+  const double needed = shown.empty() ? 0 : count * rowHeight + (count - 1) * rows_->spacing;
   const double margin = std::clamp((bounds.size.height - needed) / 2, 0.0, 8.0);
-  rows_->distribution = needed > bounds.size.height
-                            ? platform::ui::StackViewDistribution::fillEqually
-                            : platform::ui::StackViewDistribution::fill;
+  const double height =
+      needed <= bounds.size.height || shown.empty()
+          ? rowHeight
+          : std::max(0.0, (bounds.size.height - (count - 1) * rows_->spacing) / count);
+  for (const auto& stack : shown)
+    for (const auto& constraint : stack->constraints())
+      if (constraint->firstAttribute() == platform::ui::LayoutAttribute::height)
+        constraint->setConstant(height);
   rows_->setFrame(bounds.insetBy(16, margin));
 }
 

@@ -5,12 +5,14 @@
 #include <map>
 
 #include "analytics/WQAnalytics.h"
+#include "devices/mydevices/WatchSettingsViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "migration/HistoryDataMigrateViewController.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -27,6 +29,8 @@
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 #include "user/UserProfileManager.h"
@@ -89,6 +93,20 @@ std::string trackingEvent(const std::string& title, bool on) {
   return "APP_AND_WATCH_SETTING_" + name + (on ? "_YES" : "_NO");
 }
 
+// A row's title, help picture and control in the current theme's look.
+void restyleForTheme(const std::shared_ptr<platform::ui::Label>& title,
+                     const std::shared_ptr<CustomImageThemeButton>& help,
+                     const std::shared_ptr<CustomSegmentedControl>& control) {
+  if (auto label = std::dynamic_pointer_cast<DefaultLabel>(title))
+    label->setupLabel();
+  else if (title)
+    title->setTextColor(colorFromHexString("#0A1F44", 1));
+  if (help)
+    help->applyTheme();
+  if (control)
+    control->applySegmentStyle();
+}
+
 void track(const std::string& event) {
   WQAnalytics::shared().trackAction(event, AppAndWatchSettingsViewController::screenName, {});
 }
@@ -114,14 +132,13 @@ void AppAndWatchSettingsViewController::viewWillAppear(bool animated) {
   setBackButton(colorFromHexString("#7D94AB", 1));
   if (settingsTableview) {
     auto me = std::dynamic_pointer_cast<AppAndWatchSettingsViewController>(shared_from_this());
-    settingsTableview->registerCell(kSwitchCell,
-                                    [] { return cellFromNib<AppSettingsTableCell>(kSwitchCell); });
+    settingsTableview->registerCell(kSwitchCell, [] { return AppSettingsTableCell::fromNib(); });
     settingsTableview->registerCell(
         kTrackingCell, [] { return cellFromNib<AppTrackingTableCell>(kTrackingCell); });
     settingsTableview->registerCell(
         kLinkedAppsCell, [] { return cellFromNib<AppHealthTrackingTableCell>(kLinkedAppsCell); });
     settingsTableview->registerCell(kWatchSettingsCell,
-                                    [] { return std::make_shared<platform::ui::TableViewCell>(); });
+                                    [] { return std::make_shared<WatchSettingsTableCell>(); });
     settingsTableview->setDataSource(
         std::static_pointer_cast<platform::ui::TableViewDataSource>(me));
     settingsTableview->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(me));
@@ -214,7 +231,7 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
   auto cell =
       std::dynamic_pointer_cast<AppSettingsTableCell>(table.dequeueReusableCell(kSwitchCell));
   if (!cell)
-    cell = std::make_shared<AppSettingsTableCell>();
+    cell = AppSettingsTableCell::fromNib();
   SwitchRow row{"daily_report", dailyReportTag};
   bool on = viewModel && viewModel->showDailyReportStatus;
   if (ip.section == notifications && ip.row >= 0 && ip.row < 3) {
@@ -234,6 +251,8 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
   if (cell->settingsTitleLeadingConstant && !general)
     cell->settingsTitleLeadingConstant->setConstant(25);
   cell->setSegmentEnabled(general || (viewModel && viewModel->notificationStatus));
+  if (ip.section == notifications)
+    restyleForTheme(cell->settingsTitleLabel, cell->helpButton, cell->notificationSegmentControl);
   if (cell->notificationSegmentControl)
     cell->notificationSegmentControl->setTag(row.tag);
   cell->delegate =
@@ -266,6 +285,7 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
     if (localized(before.title) == localized("def_weight"))
       alpha = viewModel->status(before.id) ? 1.0 : 0.5;
   }
+  restyleForTheme(cell->trackingTitleLabel, cell->helpButton, cell->trackingControlSegment);
   if (cell->trackingControlSegment)
     cell->trackingControlSegment->setAlpha(alpha);
   cell->delegate = std::dynamic_pointer_cast<AppTrackingTableViewCellDelegate>(shared_from_this());
@@ -275,11 +295,18 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
 std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::linkedAppsCell(
     platform::ui::TableView& table) {
   if (isPadInNorthAmerica()) {
-    // The watch settings row.
-    auto cell = table.dequeueReusableCell(kWatchSettingsCell);
-    cell->textLabel()->setText(localized("watch_settings_title"));
-    cell->textLabel()->setFont(fontNamed("Lato-Bold", 15));
-    cell->textLabel()->setTextColor(colorFromHexString("#0A1F44", 1));
+    // The watch settings row: its label in the theme's text colour inside a thin frame.
+    auto cell = std::dynamic_pointer_cast<WatchSettingsTableCell>(
+        table.dequeueReusableCell(kWatchSettingsCell));
+    if (!cell)
+      cell = std::make_shared<WatchSettingsTableCell>();
+    if (auto label = std::dynamic_pointer_cast<DefaultLabel>(cell->watchSettingLabel)) {
+      label->setText("watch_settings_title");
+      label->setupLabel();
+      label->setFont(fontNamed("Lato-Bold", 15));
+    }
+    cell->contentView()->layer()->borderWidth = 1;
+    cell->contentView()->layer()->borderColor = colorFromHexString("#E5EFF7", 1);
     return cell;
   }
   auto cell = std::dynamic_pointer_cast<AppHealthTrackingTableCell>(

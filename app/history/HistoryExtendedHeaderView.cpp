@@ -1,5 +1,8 @@
 #include "history/HistoryExtendedHeaderView.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/ui/Accessibility.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
@@ -126,14 +129,14 @@ void HistoryExtendedHeaderView::buildContent() {
   temperatureStackView->addArrangedSubview(std::make_shared<platform::ui::View>(Rect()));
   temperatureStackView->setHidden(true);
 
-  auto notesRow = row();
+  notesRow_ = row();
   allNotesToggleButton = imageButton("CheckboxDeselected", "CheckboxSelected");
   allNotesLabel = std::make_shared<DefaultLabel>(Rect(0, 0, 200, rowHeight));
-  notesRow->addArrangedSubview(allNotesToggleButton);
-  notesRow->addArrangedSubview(allNotesLabel);
+  notesRow_->addArrangedSubview(allNotesToggleButton);
+  notesRow_->addArrangedSubview(allNotesLabel);
 
   for (const auto& stack :
-       {goalStackView, chartStackView, nocturnalReadingStackView, temperatureStackView, notesRow})
+       {goalStackView, chartStackView, nocturnalReadingStackView, temperatureStackView, notesRow_})
     rows_->addArrangedSubview(stack);
 
   auto weakSelf = weakOf(*this);
@@ -163,8 +166,32 @@ void HistoryExtendedHeaderView::setupView() {
 
 void HistoryExtendedHeaderView::layoutSubviews() {
   View::layoutSubviews();
-  if (rows_ && contentView_)
-    rows_->setFrame(contentView_->bounds().insetBy(16, 8));
+  if (!rows_ || !contentView_)
+    return;
+  using namespace extendedheader;
+  // The rows that show something: the notes row counts only while its toggle or caption shows
+  // (it stays in place, last and empty, so that shown parts of it can be tapped at once).
+  const bool notesShown = !allNotesToggleButton->isHidden() || !allNotesLabel->isHidden();
+  std::vector<std::shared_ptr<platform::ui::View>> shown;
+  for (const auto& stack : rows_->arrangedSubviews())
+    if (!stack->isHidden() && (stack != notesRow_ || notesShown))
+      shown.push_back(stack);
+  // The shown rows keep their height and an 8-point margin above and below while the header has
+  // room for them; in a lower header they share its height equally, without margins, so that
+  // none is cut.
+  const Rect bounds = contentView_->bounds();
+  const double count = static_cast<double>(shown.size());
+  const double needed = shown.empty() ? 0 : count * rowHeight + (count - 1) * rows_->spacing;
+  const double margin = std::clamp((bounds.size.height - needed) / 2, 0.0, 8.0);
+  const double height =
+      needed <= bounds.size.height || shown.empty()
+          ? rowHeight
+          : std::max(0.0, (bounds.size.height - (count - 1) * rows_->spacing) / count);
+  for (const auto& stack : shown)
+    for (const auto& constraint : stack->constraints())
+      if (constraint->firstAttribute() == platform::ui::LayoutAttribute::height)
+        constraint->setConstant(height);
+  rows_->setFrame(bounds.insetBy(16, margin));
 }
 
 void HistoryExtendedHeaderView::showSelection(bool expandHidden) {

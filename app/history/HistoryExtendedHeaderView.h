@@ -96,6 +96,7 @@ class HistoryExtendedHeaderView : public platform::ui::View {
   void showSelection(bool expandHidden);
   std::shared_ptr<platform::ui::View> contentView_;
   std::shared_ptr<platform::ui::StackView> rows_;
+  std::shared_ptr<platform::ui::StackView> notesRow_;
 };
 
 }  // namespace vantaline

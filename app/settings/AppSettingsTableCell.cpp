@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Layer.h"
 #include "platform/ui/LayoutConstraint.h"
+#include "platform/ui/Storyboard.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
@@ -32,6 +33,15 @@ AppSettingsTableCell::AppSettingsTableCell() {
                 [this](platform::Object*) { notificationSegmentValueChanged(); });
   declareAction("hellpButtonAction:", [this](platform::Object*) { hellpButtonAction(); });
   declareAction("settingButtonAction:", [this](platform::Object*) { settingButtonAction(); });
+}
+
+std::shared_ptr<AppSettingsTableCell> AppSettingsTableCell::fromNib() {
+  constexpr const char* name = "AppSettingsTableCell";
+  auto nib = platform::ui::Storyboard::nibNamed(name);
+  auto cell =
+      nib ? std::dynamic_pointer_cast<AppSettingsTableCell>(nib->instantiateNib(name, nullptr))
+          : nullptr;
+  return cell ? cell : std::make_shared<AppSettingsTableCell>();
 }
 
 void AppSettingsTableCell::awakeFromNib() {

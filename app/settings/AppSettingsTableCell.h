@@ -46,6 +46,8 @@ class AppSettingsTableCell : public platform::ui::TableViewCell {
   static constexpr int64_t eventsTag = 511;
 
   AppSettingsTableCell();
+  // A cell made from its nib (a bare cell when the nib is missing).
+  static std::shared_ptr<AppSettingsTableCell> fromNib();
   // The control's look (text "#0A1F44" at half strength, selector "#0168B5", "Lato-Bold" 13) with
   // " On | Off ", the text button centred with 5 points each side, the help button's spoken label.
   void awakeFromNib() override;

@@ -36,6 +36,7 @@
 #include "screen/BaseNavigationController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "tests/AppTestSupport.h"
+#include "tests/ShareReportTestSupport.h"
 #include "tests/VitalsTestSupport.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
@@ -494,6 +495,19 @@ TEST_F(ActivityHistoryScreensTest, TheCompactHistoryListsTheWeeksDaysUnderTheirD
   ASSERT_TRUE(screen);
   EXPECT_EQ(screen->navigationItem().title, localized("activity_history_title"));
   EXPECT_EQ(screen->dataModel->readingType, ReadingFetchType::weekly);
+  {
+    // The edit-goal pencil shows in blue on the white screen.
+    ASSERT_TRUE(screen->editGoalIconButton);
+    auto& icon = *screen->editGoalIconButton;
+    auto picture = platform::ui::snapshotImage(icon, 1);
+    ASSERT_TRUE(picture);
+    int blue = 0;
+    for (int y = 0; y < static_cast<int>(icon.bounds().size.height); ++y)
+      for (int x = 0; x < static_cast<int>(icon.bounds().size.width); ++x)
+        if (auto p = picture->pixel(x, y); p && p->alpha > 128 && p->blue > p->red + 60)
+          ++blue;
+    EXPECT_GT(blue, 10) << "the pencil's blue pixels";
+  }
   const size_t days = screen->dataModel->readingsDataSource.size();
   ASSERT_GE(days, 1u) << "today at least; yesterday when it is in this week";
   auto& table = *screen->readingsTableView;
@@ -629,7 +643,8 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListCho
     std::vector<std::string> actions;
   };
   const Case cases[] = {
-      {0, false, ReadingFetchType::weekly, {}},
+      // No kept choice: the bar's "All" and all the days (not the region's week).
+      {0, false, ReadingFetchType::all, {}},
       {3,
        true,
        ReadingFetchType::monthly,
@@ -650,8 +665,45 @@ TEST_F(ActivityHistoryScreensTest, TheExtendedHistoryRestoresItsPeriodAndListCho
       EXPECT_TRUE(recorded(action)) << action;
     if (c.actions.empty())
       EXPECT_TRUE(actions_.empty());
+    // The header shows its goal row and its chart/list button whole: the picture inside it, each
+    // text's line (about 18 points of a 14-point font) around its centre too.
+    auto& header = *screen->activityHeaderView;
+    const auto inHeader = [&header](const platform::ui::View& part) {
+      const auto box = part.convertRectTo(part.bounds(), &header);
+      const double half = std::min(box.size.height, 18.0) / 2;
+      const double middle = box.origin.y + box.size.height / 2;
+      return middle - half >= 0 && middle + half <= header.bounds().size.height;
+    };
+    EXPECT_TRUE(inHeader(*header.selectionViewLabel));
+    EXPECT_TRUE(inHeader(*header.selectionViewImageView));
+    EXPECT_TRUE(inHeader(*header.goalLabel));
     draw(c.list ? "extended-list" : "extended-chart");
   }
+}
+
+// Share on the extended history hands the share report the period the screen shows.
+TEST_F(ActivityHistoryScreensTest, TheExtendedShareHandsTheShownPeriodToTheShareReport) {
+  tourSeen(true);
+  storeDay(today(), {.steps = 3000});
+  platform::UserDefaults::standard()->setInteger(
+      static_cast<int64_t>(ReadingFetchType::monthly),
+      HistoryActivityExtendedViewController::selectedGraphChoiceKey);
+  recordHandedSharePeriods();
+  auto screen = openExtended();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel->readingType, ReadingFetchType::monthly);
+  ASSERT_TRUE(screen->viewModel->readingStartDate && screen->viewModel->readingEndDate);
+  actions_.clear();
+  screen->shareAction();
+  app().settle();
+  EXPECT_TRUE(recorded("HISTORY_TAB_SHARE_ACTION"));
+  auto share =
+      std::dynamic_pointer_cast<HandedShareReportScreen>(navigation_->viewControllers().back());
+  ASSERT_TRUE(share) << "the share report, for a user without cloud data";
+  EXPECT_EQ(share->selectedShareType, vantaline::ShareType::Activity);
+  ASSERT_TRUE(share->handedStartDate);
+  EXPECT_EQ(*share->handedStartDate, *screen->viewModel->readingStartDate);
+  EXPECT_EQ(share->handedEndDate, *screen->viewModel->readingEndDate);
 }
 
 TEST_F(ActivityHistoryScreensTest, TheExtendedCustomFilterWithoutARangeOpensThePicker) {

@@ -20,6 +20,7 @@
 #include "data/UserAppSettings.h"
 #include "data/UserProfile.h"
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/mydevices/WatchSettingsViewController.h"
 #include "health/AppTrackingCells.h"
 #include "health/LinkedAppsViewController.h"
 #include "migration/HistoryDataMigrateViewController.h"
@@ -33,6 +34,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -45,6 +47,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
@@ -389,9 +392,12 @@ TEST_F(AppSettingsRoadTest, SectionsFollowTheDeviceTheTabletTheRegionAndThePartn
       EXPECT_EQ(cell->appleHealthView->isHidden(), c.how.device == "tablet");
       EXPECT_TRUE(cell->tandryAppView->isHidden()) << "the older app only in Asia";
     } else if (last == "watch") {
-      auto cell = row<platform::ui::TableViewCell>(*screen, {Screen::linkedApps, 0});
+      auto cell = row<vantaline::WatchSettingsTableCell>(*screen, {Screen::linkedApps, 0});
       ASSERT_TRUE(cell);
-      EXPECT_EQ(cell->textLabel()->text(), localized("watch_settings_title"));
+      ASSERT_TRUE(cell->watchSettingLabel);
+      EXPECT_EQ(cell->watchSettingLabel->text(), localized("watch_settings_title"));
+      EXPECT_EQ(cell->watchSettingLabel->textColor(), vantaline::colorFromHexString("#0A1F44", 1));
+      EXPECT_EQ(cell->contentView()->layer()->borderWidth, 1);
       EXPECT_DOUBLE_EQ(table.rectForRow({Screen::linkedApps, 0}).size.height, 31);
       picture("Tablet.png");
       screen->didSelectRowAt(table, {Screen::linkedApps, 0});

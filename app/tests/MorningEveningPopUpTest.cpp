@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,17 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
 #include "platform/ui/Storyboard.h"
+#include "screen/BaseViewController.h"
 #include "tests/BloodPressureDashboardTestSupport.h"
+#include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
 #include "vitals/bloodpressure/UserTimePref.h"
 #include "vitals/bloodpressure/dashboard/MorningEveningPopUpViewController.h"
+#include "vitals/bloodpressure/dashboard/MorningEveningViewModel.h"
 
 namespace apptest::morningeveningpopup {
 namespace {
@@ -156,6 +161,65 @@ TEST_F(MorningEveningPopUpTest, AnAcceptedSaveStoresTellsTheScreensAndUploadsThe
   for (size_t i = sentBefore; i < standIn_->journal().size(); ++i)
     uploaded |= standIn_->journal()[i].method == "POST" && standIn_->journal()[i].path == "/user";
   EXPECT_TRUE(uploaded) << "the profile went up";
+}
+
+// The profile upload's answer: an accepted one shows nothing; a refused one shows its code's text
+// (the generic text without a known code) on the screen on top, when that is one of the app's
+// screens.
+TEST_F(MorningEveningPopUpTest, AnUploadAnswerShowsItsTextOnTheAppScreenOnTop) {
+  using Fault = sim::WebServiceStandIn::Fault;
+  struct Case {
+    const char* name;
+    std::optional<Fault> answer;
+    bool appScreenOnTop;
+    std::optional<std::string> shownKey;
+  };
+  const Case cases[] = {
+      {"accepted", std::nullopt, true, std::nullopt},
+      {"refused with a known code", Fault::withErrorCode("NO_INTERNET_CONNECTION"), true,
+       "def_error_no_internet"},
+      {"refused with an unknown code", Fault::withErrorCode("PROFILE_LOCKED"), true,
+       "def_something_went_wrong"},
+      {"refused without a code", Fault::withBody(R"({"success":false})"), true,
+       "def_something_went_wrong"},
+      {"refused under a plain screen", Fault::withErrorCode("NO_INTERNET_CONNECTION"), false,
+       std::nullopt},
+  };
+  launch("GB");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::ui::MessagePresenter::shared().hideAll();
+    app().settle();
+    std::shared_ptr<platform::ui::ViewController> top =
+        c.appScreenOnTop ? std::make_shared<vantaline::BaseViewController>()
+                         : std::make_shared<platform::ui::ViewController>();
+    delegate_->window()->setRootViewController(top);
+    app().settle();
+    standIn_->clearFaults();
+    if (c.answer)
+      standIn_->addFault("/user", *c.answer);
+    const size_t sentBefore = standIn_->journal().size();
+    auto record = vantaline::UserTimePref();
+    record.setMorningStartHours(6);
+    record.setMorningEndHours(10);
+    record.setEveningStartHours(18);
+    record.setEveningEndHours(23);
+    ASSERT_TRUE(vantaline::MorningEveningViewModel().saveTimePreferences(record));
+    settleRunLoop(app(), 3);
+    int posts = 0;
+    for (size_t i = sentBefore; i < standIn_->journal().size(); ++i)
+      posts += standIn_->journal()[i].method == "POST" && standIn_->journal()[i].path == "/user";
+    EXPECT_EQ(posts, 1);
+    auto alert = shownAlert();
+    if (!c.shownKey) {
+      EXPECT_FALSE(alert);
+      continue;
+    }
+    ASSERT_TRUE(alert);
+    ASSERT_TRUE(alert->messageLabel);
+    EXPECT_EQ(alert->messageLabel->text(), localized(*c.shownKey));
+  }
+  standIn_->clearFaults();
 }
 
 TEST_F(MorningEveningPopUpTest, AnEveningPastMidnightIsSavedOnceAndReopensOnTheNextDay) {

@@ -40,6 +40,7 @@
 #include "platform/ui/Storyboard.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
+#include "settings/AppSettingsTableCell.h"
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
@@ -55,11 +56,11 @@ namespace {
 namespace fs = std::filesystem;
 using platform::Dictionary;
 using platform::Value;
+using vantaline::AppSettingsTableCell;
 using vantaline::ConnectedDevice;
 using vantaline::ConnectivityManager;
 using vantaline::localized;
 using vantaline::ScanData;
-using vantaline::WatchOptionTableCell;
 using vantaline::WatchSettingsViewController;
 
 constexpr const char* kEmail = "watch.settings@example.org";
@@ -236,12 +237,12 @@ class WatchSettingsRoadTest : public ::testing::Test {
     return std::dynamic_pointer_cast<WatchSettingsViewController>(appTopScreen());
   }
 
-  static std::shared_ptr<WatchOptionTableCell> row(WatchSettingsViewController& screen,
+  static std::shared_ptr<AppSettingsTableCell> row(WatchSettingsViewController& screen,
                                                    const std::string& titleKey) {
     const auto& items = screen.viewModel->appTrackingItems();
     for (size_t r = 0; r < items.size(); ++r)
       if (items[r].title == vantaline::replacingAppNamePlaceholder(localized(titleKey)))
-        return std::dynamic_pointer_cast<WatchOptionTableCell>(
+        return std::dynamic_pointer_cast<AppSettingsTableCell>(
             screen.watchSettingsTableView->cellForRow({0, static_cast<int>(r)}));
     return nullptr;
   }
@@ -253,9 +254,21 @@ class WatchSettingsRoadTest : public ::testing::Test {
     cell->notificationSegmentControl->buttons[static_cast<size_t>(option - 1)]->tapped();
     runUntil([] { return false; }, 1);
   }
+  // The Save button the bar shows (the bar makes its buttons from the screen's items).
+  static std::shared_ptr<platform::ui::Button> shownSave() {
+    auto navigation = appNavigation();
+    if (!navigation || navigation->navigationBar()->rightButtons().empty())
+      return nullptr;
+    return navigation->navigationBar()->rightButtons().front();
+  }
   static bool saveEnabled(WatchSettingsViewController& screen) {
     auto save = screen.navigationItem().rightBarButtonItem();
-    return save && save->isEnabled;
+    auto shown = shownSave();
+    EXPECT_TRUE(save && shown) << "a Save button on the bar";
+    if (!save || !shown)
+      return false;
+    EXPECT_EQ(shown->isEnabled(), save->isEnabled) << "the bar shows the item's state";
+    return save->isEnabled && shown->isEnabled();
   }
   static fs::path gallery(const std::string& name) {
     const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
@@ -287,6 +300,7 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   EXPECT_EQ(stored->notificationValues().size(), 6u) << "the six switch rows";
   ASSERT_TRUE(runUntil([&] { return settingsWrites(before) > 0; }, 300)) << "a watch transfer";
   runUntil([] { return false; }, 60);
+  EXPECT_EQ(settingsWrites(before), 1u) << "one watch transfer";
   {
     const platform::Data index = settingIndex();
     EXPECT_EQ(index[at::sleepStart], 21) << "the record's period";
@@ -295,6 +309,7 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
     EXPECT_EQ(index[at::autoSleep], 1);
     EXPECT_EQ(index[at::notifications], 1);
   }
+  EXPECT_EQ(watch_->device->notificationTable().size(), 10u) << "the rows' table on the watch";
   EXPECT_EQ(profilePosts().size(), postsBefore + 1);
   EXPECT_EQ(screen->navigationItem().title, localized("watch_settings_title"));
   // The rows by the region's flags.
@@ -358,9 +373,10 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
 
   before = log_->lines().size();
   postsBefore = profilePosts().size();
-  screen->saveButtonAction();
+  shownSave()->tapped();
   ASSERT_TRUE(runUntil([&] { return settingsWrites(before) > 0; }, 300)) << "a watch transfer";
   runUntil([] { return false; }, 60);
+  EXPECT_EQ(settingsWrites(before), 1u) << "one watch transfer";
   EXPECT_NE(appTopScreen(), screen) << "Save closes the screen";
 
   auto saved = vantaline::UserWatchSettings::find(kEmail);
@@ -372,19 +388,20 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   EXPECT_EQ(index[at::timeFormat], 0) << "\"2000\" \"0\": 24 hours";
   EXPECT_EQ(index[at::dateFormat], 1) << "\"2001\" \"1\"";
   EXPECT_EQ(index[at::distanceUnit], 0) << "\"2004\" \"0\"";
-  // The notification table the transfer hands the watch.
+  // The notification table the watch keeps: the five app rows, Gmail off in category 2.
   std::vector<TableEntry> table;
-  for (const auto& entry : ConnectivityManager::watchNotificationSettings(*saved))
-    table.push_back({entry->getIdentifier(), entry->getCategory(), entry->getNotifyEnable()});
+  for (const auto& entry : watch_->device->notificationTable())
+    if (!entry.identifier.empty())
+      table.push_back({entry.identifier, entry.category, entry.enabled});
+  ASSERT_EQ(table.size(), 5u) << "the five app rows reach the watch";
+  for (const auto& entry : table) {
+    EXPECT_NE(entry.identifier, "deviceNotifications");
+    EXPECT_EQ(entry.enabled, entry.identifier != "com.google.Gmail") << entry.identifier;
+  }
   auto gmail = std::find_if(table.begin(), table.end(),
                             [](const TableEntry& e) { return e.identifier == "com.google.Gmail"; });
   ASSERT_NE(gmail, table.end());
   EXPECT_EQ(gmail->category, 2);
-  EXPECT_FALSE(gmail->enabled);
-  EXPECT_TRUE(std::none_of(table.begin(), table.end(), [](const TableEntry& e) {
-    return e.identifier == "deviceNotifications";
-  }));
-  EXPECT_EQ(table.size(), 5u) << "the five app rows";
 
   const auto posts = profilePosts();
   ASSERT_EQ(posts.size(), postsBefore + 1) << "one profile upload";

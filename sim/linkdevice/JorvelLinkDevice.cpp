@@ -159,6 +159,34 @@ std::optional<Data> JorvelLinkDevice::bleValue(uint8_t parameterId) const {
   return it == bleValues_.end() ? std::nullopt : std::optional<Data>(it->second);
 }
 
+std::vector<JorvelLinkDevice::NotificationEntry> JorvelLinkDevice::notificationTable() const {
+  constexpr size_t kEntries = 10;
+  std::lock_guard lock(mutex());
+  auto value = [this](size_t id) {
+    auto it = bleValues_.find(static_cast<uint8_t>(id));
+    return it == bleValues_.end() ? Data() : it->second;
+  };
+  const Data mask = value(0x82);
+  if (mask.empty())
+    return {};
+  const uint16_t bits = mask.readUInt16LE(0).value_or(mask[0]);
+  std::vector<NotificationEntry> table;
+  for (size_t i = 0; i < kEntries; ++i) {
+    const size_t base = 0x83 + 5 * i;
+    NotificationEntry entry;
+    for (size_t part : {base + 1, base + 2}) {
+      const Data text = value(part);
+      for (size_t b = 0; b < text.size() && text[b] != 0; ++b)
+        entry.identifier.push_back(static_cast<char>(text[b]));
+    }
+    const Data category = value(base + 3);
+    entry.category = category.empty() ? 0 : category[0];
+    entry.enabled = (bits >> i) & 1u;
+    table.push_back(std::move(entry));
+  }
+  return table;
+}
+
 void JorvelLinkDevice::setDeviceInformation(const BluetoothUUID& characteristic, Data value) {
   std::lock_guard lock(mutex());
   if (auto* c = database().characteristic(characteristic))

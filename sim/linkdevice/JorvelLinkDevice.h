@@ -85,6 +85,15 @@ class JorvelLinkDevice : public SimulatedDevice {
   Data readMemory(uint32_t address, size_t length) const;
   void setBleValue(uint8_t parameterId, Data value);
   std::optional<Data> bleValue(uint8_t parameterId) const;
+  // The notification table a watch keeps in its BLE values: ten entries of an identifier (two
+  // 16-byte values), a category and a priority text from value 0x83 + 5 i on, and the entries'
+  // switches as the bits of value 0x82. Empty until value 0x82 has been written.
+  struct NotificationEntry {
+    std::string identifier;
+    uint8_t category = 0;
+    bool enabled = false;
+  };
+  std::vector<NotificationEntry> notificationTable() const;
   void setDeviceInformation(const BluetoothUUID& characteristic, Data value);
   // The interval last written to the timer characteristic.
   std::optional<uint16_t> periodicInterval() const;

@@ -457,11 +457,13 @@ void ConnectivityManager::handleVitalDataCompleted(const ct::ResumeList& resumes
                                                    bool isKeptConnected,
                                                    const ErrorInfoPtr& error) {
   AutomationDataTransfer::resetFailureCounter(connectedMBRTDeviceSerialID);
-  platform::NotificationCenter::defaultCenter().post("dataTransferStopAction");
   if (isPPWDataReceived)
     vitalDataDict = vitalDataParser().appendPPWData();
   std::weak_ptr<ConnectivityManager> weak = weak_from_this();
   saveVitalData(vitalDataDict, [weak, resumes, settings, isKeptConnected, error](bool saved) {
+    // The end of the read is announced once its readings are stored: the upload it starts then
+    // carries them, also for a device that keeps the connection (no disconnection follows).
+    platform::NotificationCenter::defaultCenter().post("dataTransferStopAction");
     if (auto self = weak.lock())
       self->afterVitalDataSaved(resumes, settings, isKeptConnected, error, saved);
   });

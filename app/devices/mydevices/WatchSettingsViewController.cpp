@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "analytics/WQAnalytics.h"
+#include "history/ManualEntryForm.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -17,13 +18,14 @@
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
+#include "ui/ThemedLabels.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
 namespace watchsettingsscreen {
 
-constexpr const char* kOptionCell = "WatchOptionTableCell";
+constexpr const char* kOptionCell = "AppSettingsTableCell";
 // The five app rows below the all-notifications row.
 constexpr size_t kFirstAppRow = 1, kLastAppRow = 5;
 
@@ -43,119 +45,16 @@ std::string switchEvent(const std::string& title, bool secondOption) {
 }  // namespace watchsettingsscreen
 namespace wss = watchsettingsscreen;
 
-// --- One row
-
-WatchOptionTableCell::WatchOptionTableCell() {
-  using platform::ui::Rect;
-  setFrame(Rect(0, 0, 375, rowHeight));
-  helpButton = std::make_shared<CustomImageThemeButton>(Rect(4, 13, 34, 34));
-  helpButton->setDayImage("HelpDeselected");
-  helpButton->setNightImage("HelpDeselected");
-  helpButton->accessibilityLabel = localized("help_screen_title");
-  settingsTitleLabel = std::make_shared<platform::ui::Label>();
-  settingsTitleLabel->setFrame(Rect(17, 19, 200, 22));
-  settingsTitleLabel->setTextColor(colorFromHexString("#0A1F44", 1));
-  notificationSegmentControl = std::make_shared<CustomSegmentedControl>(Rect(239, 15, 120, 30));
-  notificationSegmentControl->setTextColor(colorFromHexString("#0A1F44", 0.5));
-  notificationSegmentControl->setSelectorColor(colorFromHexString("#0168B5", 1));
-  notificationSegmentControl->font = fontNamed("Lato-Bold", 13);
-  notificationSegmentControl->setOptions(wss::onOffOptions());
-  notificationSegmentControl->updateView();
-  settingButton = std::make_shared<platform::ui::Button>();
-  settingButton->setFrame(Rect(274, 15.5, 85, 29));
-  for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
-           helpButton, settingsTitleLabel, notificationSegmentControl, settingButton})
-    contentView()->addSubview(view);
-  notificationSegmentControl->addTarget(
-      platform::ui::ControlEvent::valueChanged,
-      [this](platform::ui::Control&) {
-        if (auto target = delegate.lock())
-          target->notificationSegmentControlChanged(*notificationSegmentControl);
-      },
-      "notificationSegmentValueChanged:");
-  helpButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [this](platform::ui::Control&) {
-        WQAnalytics::shared().trackAction("APP_SETTING_HELP_ACTION", "PROFILE_APP_WATCH_SETTINGS",
-                                          {});
-        if (auto target = delegate.lock(); target && !settingsTitleLabel->text().empty())
-          target->helpButtonClicked(settingsTitleLabel->text());
-      },
-      "hellpButtonAction:");
-  settingButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [this](platform::ui::Control&) {
-        if (auto target = delegate.lock())
-          target->settingButtonClicked(settingButton->tag());
-      },
-      "settingButtonAction:");
-}
-
-void WatchOptionTableCell::configure(const AppTrackingItem& item) {
-  double indent = 17;
-  bool segment = true, help = false, button = false;
-  std::string options = notificationSegmentControl->options();
-  notificationSegmentControl->font = fontNamed("Lato-Bold", 13);
-  switch (item.tag) {
-    case WatchSettingsViewModel::allNotificationsTag:
-      options = wss::onOffOptions();
-      break;
-    case WatchSettingsViewModel::timeFormatTag:
-      options = localized("time_12hr_label") + "|" + localized("time_24hr_label");
-      break;
-    case WatchSettingsViewModel::distanceTag:
-      options = localized("def_miles") + "|" + localized("def_km");
-      break;
-    case WatchSettingsViewModel::dateFormatTag:
-      options = "MM/DD|DD/MM";
-      notificationSegmentControl->font = fontNamed("Lato-Bold", 9);
-      break;
-    case WatchSettingsViewModel::remindersTag:
-    case WatchSettingsViewModel::autoSleepTag:
-      segment = false;
-      button = true;
-      settingButton->setTitle(localized("def_set"));
-      break;
-    case WatchSettingsViewModel::eventsTag:
-      segment = false;
-      button = true;
-      settingButton->setTitle(localized("watch_settings_see_events"));
-      break;
-    default:
-      help = true;
-      indent = 38;
-      options = wss::onOffOptions();
-      break;
-  }
-  notificationSegmentControl->setHidden(!segment);
-  helpButton->setHidden(!help);
-  settingButton->setHidden(!button);
-  helpButton->setTag(static_cast<int>(item.tag));
-  settingButton->setTag(static_cast<int>(item.tag));
-  auto title = settingsTitleLabel->frame();
-  settingsTitleLabel->setFrame(platform::ui::Rect(
-      indent, title.origin.y, (segment || button ? 236 : 340) - indent, title.size.height));
-  settingsTitleLabel->setText(localized(item.title));
-  settingsTitleLabel->setFont(fontNamed("Lato-Regular", 15));
-  notificationStatus = item.status;
-  notificationSegmentControl->setOptions(options);
-  notificationSegmentControl->setSelectedIndex(item.status ? 1 : 2);
-  notificationSegmentControl->updateView();
-}
-
-void WatchOptionTableCell::setSegmentEnabled(bool enabled) {
-  notificationSegmentControl->setEnabled(enabled);
-  notificationSegmentControl->setAlpha(enabled ? 1.0 : 0.5);
-}
-
-void WatchOptionTableCell::highlightSettingButton() {
-  settingButton->setBackgroundColor(colorFromHexString("#459B6E", 1));
-  settingButton->setTitleColor(platform::graphics::Color::whiteColor());
-  settingButton->layer()->borderWidth = 0;
-}
-
 WatchSettingsTableCell::WatchSettingsTableCell() {
+  using namespace platform::ui;
   declareOutlet("watchSettingLabel", watchSettingLabel);
+  setFrame(Rect(0, 0, 375, 31));
+  contentView()->setFrame(bounds());
+  auto label = std::make_shared<DefaultLabel>(Rect(16, 0, 343, 31));
+  label->setAutoresizingMask(flexibleWidth | flexibleHeight);
+  label->setNumberOfLines(1);
+  contentView()->addSubview(label);
+  watchSettingLabel = label;
 }
 
 // --- The screen
@@ -174,7 +73,7 @@ void WatchSettingsViewController::viewDidLoad() {
   navigationItem().title = localized("watch_settings_title");
   watchSettingsInfoLabel->setText(localized("watch_settings_screen_description"));
   watchSettingsTableView->registerCell(wss::kOptionCell,
-                                       [] { return std::make_shared<WatchOptionTableCell>(); });
+                                       [] { return AppSettingsTableCell::fromNib(); });
   viewModel = WatchSettingsViewModel::load();
   auto me = std::dynamic_pointer_cast<WatchSettingsViewController>(shared_from_this());
   watchSettingsTableView->setDataSource(
@@ -200,13 +99,13 @@ void WatchSettingsViewController::viewWillLayoutSubviews() {
 
 void WatchSettingsViewController::setUpSaveButton() {
   auto weak = weakOf(*this);
-  auto save = barButtonItem(localized("def_save"), fontNamed("Lato-Bold", 15),
-                            colorFromHexString("#0168B5", 1), [weak] {
-                              if (auto self = weak.lock())
-                                self->saveButtonAction();
-                            });
-  save->isEnabled = viewModel && viewModel->hasChanges();
-  navigationItem().setRightBarButtonItem(save);
+  saveButton_ = manualentry::setSaveButton(
+      *this,
+      [weak] {
+        if (auto self = weak.lock())
+          self->saveButtonAction();
+      },
+      viewModel && viewModel->hasChanges());
 }
 
 int WatchSettingsViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
@@ -217,17 +116,20 @@ std::shared_ptr<platform::ui::TableViewCell> WatchSettingsViewController::cellFo
     platform::ui::TableView& table,
     platform::ui::IndexPath ip) {
   auto cell =
-      std::dynamic_pointer_cast<WatchOptionTableCell>(table.dequeueReusableCell(wss::kOptionCell));
+      std::dynamic_pointer_cast<AppSettingsTableCell>(table.dequeueReusableCell(wss::kOptionCell));
   if (!cell)
-    cell = std::make_shared<WatchOptionTableCell>();
+    cell = AppSettingsTableCell::fromNib();
   auto& items = viewModel->appTrackingItems();
   const auto row = static_cast<size_t>(ip.row);
   if (row >= items.size())
     return cell;
-  cell->notificationSegmentControl->applySegmentStyle();
+  if (cell->notificationSegmentControl)
+    cell->notificationSegmentControl->applySegmentStyle();
   cell->configure(items[row]);
-  cell->notificationSegmentControl->setTag(ip.row);
-  cell->delegate = std::dynamic_pointer_cast<WatchOptionCellDelegate>(shared_from_this());
+  if (cell->notificationSegmentControl)
+    cell->notificationSegmentControl->setTag(ip.row);
+  cell->delegate =
+      std::dynamic_pointer_cast<AppNotificationTableViewCellDelegate>(shared_from_this());
   cell->highlightSettingButton();
   const bool appRow = row >= wss::kFirstAppRow && row <= wss::kLastAppRow;
   cell->setSegmentEnabled(!(appRow && viewModel->areAllNotificationsOff()));
@@ -251,8 +153,8 @@ void WatchSettingsViewController::notificationSegmentControlChanged(
     if (auto self = weak.lock())
       self->watchSettingsTableView->reloadData();
   });
-  // A new item, so that the bar shows the new state.
-  setUpSaveButton();
+  if (saveButton_)
+    manualentry::setSaveEnabled(*this, *saveButton_, viewModel->hasChanges());
 }
 
 std::pair<std::string, std::string> WatchSettingsViewController::helpContent(

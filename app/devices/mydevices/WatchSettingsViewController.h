@@ -5,7 +5,7 @@
 // sleep and the events. Save (enabled while the rows differ from the stored record) saves, sends
 // the settings to a paired watch and uploads the profile; Back drops the changes.
 //
-// WatchOptionTableCell: one row, laid out by the item's tag. WatchSettingsTableCell: a plain
+// Each row is an AppSettingsTableCell laid out by its item's tag. WatchSettingsTableCell: a plain
 // one-label row for the settings screens. Main thread only.
 #pragma once
 
@@ -16,6 +16,7 @@
 #include "devices/mydevices/WatchSettingsViewModel.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
+#include "settings/AppSettingsTableCell.h"
 
 namespace platform::ui {
 class Button;
@@ -25,36 +26,7 @@ class LayoutConstraint;
 
 namespace vantaline {
 
-class CustomImageThemeButton;
 class CustomSegmentedControl;
-
-class WatchOptionCellDelegate {
- public:
-  virtual ~WatchOptionCellDelegate() = default;
-  virtual void notificationSegmentControlChanged(CustomSegmentedControl& segment) = 0;
-  virtual void helpButtonClicked(const std::string& helpText) = 0;
-  virtual void settingButtonClicked(int64_t tagValue) = 0;
-};
-
-class WatchOptionTableCell : public platform::ui::TableViewCell {
- public:
-  static constexpr double rowHeight = 60;
-  WatchOptionTableCell();
-
-  // The row for the item: its control options (or its button) by tag, its title, and the
-  // control on its first option when the status is true, else on the second.
-  void configure(const AppTrackingItem& item);
-  // Enabled at alpha 1.0, disabled at 0.5.
-  void setSegmentEnabled(bool enabled);
-  void highlightSettingButton();
-
-  std::shared_ptr<CustomImageThemeButton> helpButton;
-  std::shared_ptr<platform::ui::Label> settingsTitleLabel;
-  std::shared_ptr<CustomSegmentedControl> notificationSegmentControl;
-  std::shared_ptr<platform::ui::Button> settingButton;
-  std::weak_ptr<WatchOptionCellDelegate> delegate;
-  bool notificationStatus = false;
-};
 
 class WatchSettingsTableCell : public platform::ui::TableViewCell {
  public:
@@ -65,11 +37,12 @@ class WatchSettingsTableCell : public platform::ui::TableViewCell {
 class WatchSettingsViewController : public BaseViewController,
                                     public platform::ui::TableViewDataSource,
                                     public platform::ui::TableViewDelegate,
-                                    public WatchOptionCellDelegate {
+                                    public AppNotificationTableViewCellDelegate {
  public:
   static constexpr const char* screenName = "PROFILE_WATCH_SETTINGS";
   static constexpr const char* saveAction = "APP_AND_WATCH_SETTING_SAVE_ACTION";
   static constexpr const char* saveScreenName = "PROFILE_APP_WATCH_SETTINGS";
+  static constexpr double rowHeight = 60;
 
   WatchSettingsViewController();
 
@@ -82,7 +55,7 @@ class WatchSettingsViewController : public BaseViewController,
   std::shared_ptr<platform::ui::TableViewCell> cellForRowAt(platform::ui::TableView& table,
                                                             platform::ui::IndexPath ip) override;
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath) override {
-    return WatchOptionTableCell::rowHeight;
+    return rowHeight;
   }
 
   void notificationSegmentControlChanged(CustomSegmentedControl& segment) override;
@@ -97,6 +70,9 @@ class WatchSettingsViewController : public BaseViewController,
   std::shared_ptr<platform::ui::Label> watchSettingsInfoLabel;
   std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::shared_ptr<WatchSettingsViewModel> viewModel;
+
+ private:
+  std::shared_ptr<platform::ui::BarButtonItem> saveButton_;
 };
 
 }  // namespace vantaline

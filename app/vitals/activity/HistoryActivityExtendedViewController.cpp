@@ -154,6 +154,11 @@ void HistoryActivityExtendedViewController::viewDidLoad() {
   if (stored >= static_cast<int64_t>(ReadingFetchType::daily) &&
       stored <= static_cast<int64_t>(ReadingFetchType::halfYearly))
     selectDateFilter(static_cast<ReadingFetchType>(stored));
+  // Without a kept choice the bar shows "All" (a region's compact period, such as a STANDARD
+  // region's week, is the view model's own start): the days shown are all of them too.
+  if (customDateSelectionView->dateSelectionType == DateSelectionType::all &&
+      viewModel->readingType != ReadingFetchType::all)
+    showAllReadings();
   if (defaults->boolForKey(viewTypeListKey))
     activityHeaderView->actionChangeSelectionView(nullptr);
 }
@@ -246,6 +251,15 @@ void HistoryActivityExtendedViewController::setDateAreaHeight(double height) {
 
 // --- the filter bar
 
+void HistoryActivityExtendedViewController::showAllReadings() {
+  viewModel->readingStartDate.reset();
+  viewModel->readingEndDate.reset();
+  viewModel->readingType = ReadingFetchType::all;
+  viewModel->loadReadings();
+  refreshContent();
+  customReadingsDateSelectionView->setHidden(true);
+}
+
 void HistoryActivityExtendedViewController::didChangeDateSelectionType(DateSelectionType type) {
   setRotationRequired(!graphView->isHidden());
   customReadingsDateSelectionView->endEditing(true);
@@ -253,12 +267,7 @@ void HistoryActivityExtendedViewController::didChangeDateSelectionType(DateSelec
   switch (type) {
     case DateSelectionType::all:
       eas::track("HISTORY_ACTIVITY_ALL_TAP");
-      viewModel->readingStartDate.reset();
-      viewModel->readingEndDate.reset();
-      viewModel->readingType = ReadingFetchType::all;
-      viewModel->loadReadings();
-      refreshContent();
-      customReadingsDateSelectionView->setHidden(true);
+      showAllReadings();
       break;
     case DateSelectionType::weekly:
     case DateSelectionType::monthly: {

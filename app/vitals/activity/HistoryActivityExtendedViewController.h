@@ -88,6 +88,8 @@ class HistoryActivityExtendedViewController : public HistoryExtendedBaseViewCont
   void didTapCalendarButton() override;
   void didSelectDateRange(platform::Date start, platform::Date end) override;
   void didChangeDateSelectionType(DateSelectionType type) override;
+  // The "All" filter's days: the whole history, without the range picker.
+  void showAllReadings();
   // The header.
   void headerDidTapEditGoal() override;
   void headerDidToggleChartList() override;

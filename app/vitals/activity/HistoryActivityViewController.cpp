@@ -105,7 +105,11 @@ void HistoryActivityViewController::buildLayout() {
       std::make_shared<CustomAddOrEditButton>(Rect(width - 152, 0, 32, has::kGoalHeight));
   editGoalIconButton->setAddTitle(std::nullopt);
   editGoalIconButton->setEditTitle(std::nullopt);
-  editGoalIconButton->setImage(platform::ui::imageNamed("EditViewNotes"));
+  // The button shows the picture of its mode (goal or none), so both modes get the blue pencil.
+  for (auto set :
+       {&CustomAddOrEditButton::setAddDayImage, &CustomAddOrEditButton::setAddNightImage,
+        &CustomAddOrEditButton::setEditDayImage, &CustomAddOrEditButton::setEditNightImage})
+    ((*editGoalIconButton).*set)("HistoryEditGoal");
   editGoalButton = has::makeGoalButton(Rect(width - 120, 0, 112, has::kGoalHeight));
   for (const auto& v : std::vector<std::shared_ptr<platform::ui::View>>{
            goalLabel, editGoalIconButton, editGoalButton})

@@ -67,8 +67,7 @@ using vantaline::PairingViewType;
 constexpr const char* kEmail = "kit.member@example.org";
 // The programme's order in the shipped list: VBP-200, VSC-400, VPO-62, TH-BP1.
 const std::vector<std::string> kKitNames{"Blood Pressure Monitor", "Body Composition Scale",
-                                         "Pulse Oximeter",
-                                         "Care Programme Blood Pressure Monitor"};
+                                         "Pulse Oximeter", "Care Programme Blood Pressure Monitor"};
 
 class HalvernProgrammeRoadTest : public ::testing::Test {
  protected:
@@ -143,7 +142,8 @@ class HalvernProgrammeRoadTest : public ::testing::Test {
                     static_cast<unsigned>(std::stoul(model->deviceGroupIncludedGroupIDKey)));
       vantaline::ConnectedDevice device;
       device.setDeviceLocalName(std::string("kit_") + groups + "a1");
-      device.setUuid("0C1D2E3F-4A5B-4C6D-8E7F-90A1B2C3D4E" + identifier.substr(identifier.size() - 1));
+      device.setUuid("0C1D2E3F-4A5B-4C6D-8E7F-90A1B2C3D4E" +
+                     identifier.substr(identifier.size() - 1));
       device.setApp("TDM");
       device.setName(model->name);
       device.setIsActive(1);
@@ -155,9 +155,9 @@ class HalvernProgrammeRoadTest : public ::testing::Test {
   }
   // The enrolment screen, as the sign-in flow shows it, on the navigation the user sees.
   std::shared_ptr<HalvernEnrollmentViewController> openEnrolment() {
-    auto screen = platform::ui::Storyboard::named("Halvern")
-                      ->instantiate<HalvernEnrollmentViewController>(
-                          "HalvernEnrollmentViewController");
+    auto screen =
+        platform::ui::Storyboard::named("Halvern")->instantiate<HalvernEnrollmentViewController>(
+            "HalvernEnrollmentViewController");
     auto navigation = appNavigation();
     EXPECT_TRUE(screen && navigation);
     if (!screen || !navigation)
@@ -267,8 +267,12 @@ TEST_F(HalvernProgrammeRoadTest, TheKitListOffersTheUnpairedDevicesFromItsPositi
     std::vector<std::string> listed;
   };
   const std::vector<Case> cases{
-      {0, {"VPO-62", "TH-BP1"}}, {1, {"VPO-62", "TH-BP1"}}, {2, {"VPO-62", "TH-BP1"}},
-      {3, {"TH-BP1"}},           {4, {}},                   {-1, {}},
+      {0, {"VPO-62", "TH-BP1"}},
+      {1, {"VPO-62", "TH-BP1"}},
+      {2, {"VPO-62", "TH-BP1"}},
+      {3, {"TH-BP1"}},
+      {4, {}},
+      {-1, {}},
   };
   for (const Case& c : cases) {
     vantaline::HalvernDevicesListViewModel model;

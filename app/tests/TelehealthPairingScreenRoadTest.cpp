@@ -43,8 +43,8 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
-#include "platform/ui/Storyboard.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
@@ -126,8 +126,8 @@ class TelehealthPairingScreenRoadTest : public ::testing::Test {
   void addMonitor() {
     sim::BloodPressureMonitor::DeviceInformation information;
     information.modelNumber = "TH-BP1";
-    monitor_ = sim::BloodPressureMonitor::create(kMonitorName, platform::UUID::fromString(kMonitorId),
-                                                 information);
+    monitor_ = sim::BloodPressureMonitor::create(
+        kMonitorName, platform::UUID::fromString(kMonitorId), information);
     sim::BloodPressureMonitor::Behaviour behaviour;
     behaviour.notifyCurrentTimeWithReadings = true;
     monitor_->setBehaviour(behaviour);
@@ -413,6 +413,33 @@ TEST_F(TelehealthPairingScreenRoadTest, TheIntroRefusesWithoutBluetoothAndWhileA
   EXPECT_EQ(appTopScreen(), intro);
   platform::ui::MessagePresenter::shared().hideAll();
   shared.setIsSyncingStatus(false);
+
+  // The older app's migration test: its transfer screen, not the pairing.
+  {
+    vantaline::ConnectedDevice older;
+    older.setDeviceLocalName(vantaline::ConnectedDevice::lowercasedLocalName(kMonitorName));
+    older.setApp("TD");
+    auto migrated = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(older);
+    auto test = platform::ui::Storyboard::named("TeleHealthPairing")
+                    ->instantiate<TeleHealthPairingIntroViewController>(
+                        "TeleHealthPairingIntroViewController");
+    ASSERT_TRUE(test);
+    test->viewType = PairingViewType::migrateTDUser;
+    test->testingFlowType = vantaline::TestingViewType::testing;
+    test->selectedDeviceModel = intro->selectedDeviceModel;
+    test->selectedDeviceViewModel = migrated;
+    appNavigation()->pushViewController(test, false);
+    app().settle();
+    EXPECT_EQ(test->title(), localized("td_device_test_status_title"));
+    EXPECT_EQ(test->titleLabel->text(), migrated->dataTransferInstructionScreenTipMessage);
+    test->continueToPairing(false);
+    app().settle();
+    auto transfer = top<vantaline::TDMigratedDevicesDataTransferViewController>();
+    ASSERT_TRUE(transfer);
+    EXPECT_EQ(transfer->selectedDeviceViewModel, migrated);
+    appNavigation()->popToViewController(intro.get(), false);
+    app().settle();
+  }
 
   // Cancel closes the flow the selection presented.
   auto bar = intro->navigationItem().rightBarButtonItem();

@@ -12,7 +12,6 @@
 namespace vantaline {
 namespace halverncell {
 
-
 std::optional<platform::graphics::Image> bundleImage(const std::string& name) {
   return name.empty() ? std::nullopt : platform::ui::imageNamed(name);
 }

@@ -131,9 +131,8 @@ void HalvernDevicesListViewController::refreshScreen() {
   navigationItem().hidesBackButton = true;
   viewModel.loadDevices(rpmDeviceIndexToPair);
   deviceListTableView->reloadData();
-  subtitleLabel->setText(
-      Utilities::formatted(localized("halvern_pairing_label"),
-                           {" " + std::to_string(viewModel.devicesIDsList.size())}));
+  subtitleLabel->setText(Utilities::formatted(
+      localized("halvern_pairing_label"), {" " + std::to_string(viewModel.devicesIDsList.size())}));
   updateDescription();
   view()->setNeedsLayout();
 }
@@ -146,8 +145,7 @@ void HalvernDevicesListViewController::updateDescription() {
     return;
   auto model = hl::find(ConnectedDeviceManager::shared().deviceConfigList(),
                         viewModel.devicesIDsList.front());
-  if (!model || !model->isPrimary || model->isLegacy ||
-      personalDetails->hasRequiredDetails(*model))
+  if (!model || !model->isPrimary || model->isLegacy || personalDetails->hasRequiredDetails(*model))
     return;
   pairingButton->setTitle(localized("device_selection_next_your_details"));
   descriptionLabel->setText(localized("halvern_device_description_text"));
@@ -248,11 +246,10 @@ void HalvernDevicesListViewController::showPairingIntro(
 void HalvernDevicesListViewController::showOtherDevicesInstructions(
     const std::shared_ptr<PairDeviceModel>& model,
     bool legacy) {
-  auto screen =
-      legacy ? pairingScreen<OtherDevicesPairingInstructionViewController>(
-                   "OtherDevicesPairing", "LegacyDevicesPairingInstructionViewController")
-             : pairingScreen<OtherDevicesPairingInstructionViewController>(
-                   "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController");
+  auto screen = legacy ? pairingScreen<OtherDevicesPairingInstructionViewController>(
+                             "OtherDevicesPairing", "LegacyDevicesPairingInstructionViewController")
+                       : pairingScreen<OtherDevicesPairingInstructionViewController>(
+                             "OtherDevicesPairing", "OtherDevicesPairingInstructionViewController");
   if (!screen)
     return;
   screen->selectedDeviceModel = model;

@@ -129,9 +129,9 @@ void HalvernEnrollmentViewController::setUpViews() {
   halvernKitCodeTextField->layer()->borderColor = platform::graphics::Color::whiteColor();
   halvernKitCodeTextField->layer()->cornerRadius = 4;
   halvernKitCodeTextField->attributedPlaceholder = platform::graphics::AttributedString(
-      localized("device_enter_code"), platform::graphics::TextAttributes(
-                                          fontNamed("Lato-Light", 14),
-                                          platform::graphics::Color::whiteColor()));
+      localized("device_enter_code"),
+      platform::graphics::TextAttributes(fontNamed("Lato-Light", 14),
+                                         platform::graphics::Color::whiteColor()));
   halvernKitCodeTextField->setDelegate(
       std::static_pointer_cast<platform::ui::TextFieldDelegate>(me));
   kitCodeConfirmButton = he::optionButton("def_continue");
@@ -150,10 +150,9 @@ void HalvernEnrollmentViewController::setUpViews() {
   view()->addSubview(backgroundImageView);
   view()->addSubview(optionsContainersScrollView);
   for (const std::shared_ptr<platform::ui::View>& child :
-       std::vector<std::shared_ptr<platform::ui::View>>{titleLabel, vitalDefinitionLabel,
-                                                        enrolmentOptionsContainer,
-                                                        halvernKitCodeContainer,
-                                                        learnMoreContainerView})
+       std::vector<std::shared_ptr<platform::ui::View>>{
+           titleLabel, vitalDefinitionLabel, enrolmentOptionsContainer, halvernKitCodeContainer,
+           learnMoreContainerView})
     optionsContainersScrollView->addSubview(child);
 
   auto tap = std::make_shared<platform::ui::TapGestureRecognizer>(

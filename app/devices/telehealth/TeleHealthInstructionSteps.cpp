@@ -32,10 +32,9 @@ double telehealthPadMargin() {
 TelehealthInstructionViews addTelehealthInstructionViews(BaseViewController& screen,
                                                          std::function<void()> next,
                                                          const char* action) {
-  TelehealthInstructionViews views{centredPairingLabel(FontStyle::bold, 19),
-                                   centredPairingLabel(FontStyle::regular, 13),
-                                   std::make_shared<platform::ui::ImageView>(),
-                                   std::make_shared<platform::ui::Button>()};
+  TelehealthInstructionViews views{
+      centredPairingLabel(FontStyle::bold, 19), centredPairingLabel(FontStyle::regular, 13),
+      std::make_shared<platform::ui::ImageView>(), std::make_shared<platform::ui::Button>()};
   screen.view()->setBackgroundColor(platform::graphics::Color::whiteColor());
   views.picture->setContentMode(platform::ui::ContentMode::scaleAspectFit);
   views.next->setBackgroundColor(colorFromHexString("#0168B5", 1));
@@ -59,9 +58,8 @@ void setUpTelehealthInstructionBar(BaseViewController& screen,
     navigation->setNavigationBarHidden(false, false);
   screen.setBackButton(colorFromHexString("#7D94AB", 1));
   screen.navigationItem().setRightBarButtonItem(
-      screen.barButtonItem(localized(cancels ? "def_cancel" : "def_skip"),
-                           WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1),
-                           std::move(skip)));
+      screen.barButtonItem(localized(cancels ? "def_cancel" : "def_skip"), WQFonts::latoRegular15(),
+                           colorFromHexString("#0A1F44", 1), std::move(skip)));
 }
 
 void layOutTelehealthInstructionViews(BaseViewController& screen,
@@ -196,8 +194,8 @@ void TeleHealthInstructionsStepViewController::viewDidLayoutSubviews() {
   const double margin = telehealthPadMargin();
   for (double& constant : spaceConstraints)
     constant = margin;
-  layOutTelehealthInstructionViews(
-      *this, {titleLabel, tipLabel, pairingIntroImageView, nextButton}, margin);
+  layOutTelehealthInstructionViews(*this, {titleLabel, tipLabel, pairingIntroImageView, nextButton},
+                                   margin);
 }
 
 void TeleHealthInstructionsStepViewController::nextTap() {
@@ -277,8 +275,8 @@ void TeleHealthInstructionsStep3ViewController::configureContent() {
   } else {
     nextButton->setTitle(localized("def_next_begin_pairing"));
     titleLabel->setFont(fontNamed("Lato-Regular", 16));
-    titleLabel->setAttributedText(iconAttributedString(
-        device.instructionForStep3, "PLACEHOLDER_BLUETOOTH", "BluetoothIcon"));
+    titleLabel->setAttributedText(
+        iconAttributedString(device.instructionForStep3, "PLACEHOLDER_BLUETOOTH", "BluetoothIcon"));
     descriptionLabel->setHidden(true);
     tipLabel->setHidden(true);
   }

@@ -62,7 +62,8 @@ void TeleHealthPairingIntroViewController::viewDidLoad() {
   setTitle(localized(isMigrationTest() ? "td_device_test_status_title"
                                        : "device_selection_device_pairing"));
   configureContent();
-  const bool skips = viewType != PairingViewType::edit && viewType != PairingViewType::halvernEdit &&
+  const bool skips = viewType != PairingViewType::edit &&
+                     viewType != PairingViewType::halvernEdit &&
                      !model().instructionForStep2.empty();
   setUpTelehealthInstructionBar(*this, !skips, [weak] {
     if (auto self = weak.lock())
@@ -97,8 +98,8 @@ void TeleHealthPairingIntroViewController::viewDidLayoutSubviews() {
   const double margin = telehealthPadMargin();
   for (double& constant : spaceConstraints)
     constant = margin;
-  layOutTelehealthInstructionViews(
-      *this, {titleLabel, tipLabel, pairingIntroImageView, nextButton}, margin);
+  layOutTelehealthInstructionViews(*this, {titleLabel, tipLabel, pairingIntroImageView, nextButton},
+                                   margin);
 }
 
 void TeleHealthPairingIntroViewController::startPairingButtonPressed() {

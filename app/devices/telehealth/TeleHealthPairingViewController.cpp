@@ -88,8 +88,8 @@ const TeleHealthPairDeviceModel& TeleHealthPairingViewController::model() const 
 }
 
 void TeleHealthPairingViewController::track(const std::string& action) {
-  WQAnalytics::shared().trackAction(action, kScreen,
-                                    WQAnalytics::teleHealthDeviceProperties(selectedDeviceModel.get()));
+  WQAnalytics::shared().trackAction(
+      action, kScreen, WQAnalytics::teleHealthDeviceProperties(selectedDeviceModel.get()));
 }
 
 platform::Dictionary TeleHealthPairingViewController::registrationBody(
@@ -133,9 +133,9 @@ void TeleHealthPairingViewController::viewDidLoad() {
                        &TeleHealthPairingViewController::cancelPairButtonPressed,
                        "cancelPairButtonPressed:");
   for (const std::shared_ptr<platform::ui::View>& child :
-       std::vector<std::shared_ptr<platform::ui::View>>{
-           titleLabel, pairingIntroImageView, bluetoothAnimationImage, descriptionLabel, tipLabel,
-           cancelPairButton})
+       std::vector<std::shared_ptr<platform::ui::View>>{titleLabel, pairingIntroImageView,
+                                                        bluetoothAnimationImage, descriptionLabel,
+                                                        tipLabel, cancelPairButton})
     view()->addSubview(child);
   tipLabel->setAlpha(1);
   cancelPairButton->setAlpha(1);
@@ -226,8 +226,8 @@ void TeleHealthPairingViewController::startPairing() {
   LogManager::addLog("", "Pairing Started for - " + model().displayName);
   auto monitor = platform::net::NetworkReachabilityManager::create();
   const bool reachable = monitor && monitor->isReachable();
-  LogManager::addLog("", std::string("Internet Connectivity Present - ") +
-                             (reachable ? "true" : "false"));
+  LogManager::addLog(
+      "", std::string("Internet Connectivity Present - ") + (reachable ? "true" : "false"));
   auto& manager = ConnectivityManager::shared();
   manager.pairDelegateZKMTelehealth =
       std::static_pointer_cast<TeleHealthPairingViewController>(shared_from_this());
@@ -307,10 +307,10 @@ void TeleHealthPairingViewController::handleSaveResponse(const platform::Diction
   device.setApp("TDM");
   auto database = platform::db::Database::open();
   platform::Result<void> stored =
-      database && *database ? device.markUpdated(**database)
-                            : platform::Result<void>(tl::unexpected(
-                                  database ? platform::Error("ConnectedDevice", 1, {})
-                                           : database.error()));
+      database && *database
+          ? device.markUpdated(**database)
+          : platform::Result<void>(tl::unexpected(
+                database ? platform::Error("ConnectedDevice", 1, {}) : database.error()));
   if (!stored) {
     // Registered, but not kept here: the user is told, as for a refused registration.
     LogManager::addLog("", "Save paired device Error - " + stored.error().description());

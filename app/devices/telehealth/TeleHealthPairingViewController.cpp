@@ -303,8 +303,6 @@ void TeleHealthPairingViewController::handleSaveResponse(const platform::Diction
   LogManager::addLog("", "Save device to cloud Status : true");
   ConnectedDevice device;
   device.update(std::optional<platform::Dictionary>(deviceInfo));
-  // Listed with this app's devices, as registered.
-  device.setApp("TDM");
   auto database = platform::db::Database::open();
   platform::Result<void> stored =
       database && *database

@@ -9,6 +9,7 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "devices/telehealth/TeleHealthInstructionSteps.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
@@ -860,8 +861,13 @@ void PersonalDetailsViewController::openPairingScreen() {
     return storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
   };
   if (selectedTelehealthDeviceModel) {
-    if (auto screen = open("TeleHealthPairing", "TeleHealthInstructionsStep1ViewController"))
-      navigation->pushViewController(screen, true);
+    auto step = pairingScreen<TeleHealthInstructionsStep1ViewController>(
+        "TeleHealthPairing", "TeleHealthInstructionsStep1ViewController");
+    if (!step)
+      return;
+    step->viewType = pairingViewType;
+    step->selectedTelehealthDeviceModel = selectedTelehealthDeviceModel;
+    navigation->pushViewController(step, true);
     return;
   }
   if (!selectedDeviceModel)

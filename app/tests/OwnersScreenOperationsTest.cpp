@@ -20,6 +20,7 @@
 #include "screen/BaseViewController.h"
 #include "settings/TutorialItemCollectionViewCell.h"
 #include "shell/AppClasses.h"
+#include "shell/CompositionRoot.h"
 #include "tests/BloodPressureTestSupport.h"
 
 namespace apptest::ownersscreenoperationstest {
@@ -48,7 +49,7 @@ TEST(OwnersScreenOperationsTest,
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     platform::ui::AppHarness app;
-    vantaline::registerAppClasses();
+    vantaline::registerApplicationClassesAndRecords();
     auto screen = std::make_shared<vantaline::BaseViewController>();
     auto navigation = vantaline::BaseNavigationController::make(screen);
     if (row.listOnStack)
@@ -80,7 +81,7 @@ TEST(OwnersScreenOperationsTest,
   }
 
   platform::ui::AppHarness app;
-  vantaline::registerAppClasses();
+  vantaline::registerApplicationClassesAndRecords();
   auto alone = std::make_shared<vantaline::BaseViewController>();
   app.show(alone);
   alone->showHalvernDevicesList(PairingFromView::SignIn, PairingViewType::halvernEdit, 0);

@@ -13,6 +13,9 @@
 #include "devices/pairing/PairingUserSelectionViewController.h"
 #include "devices/pairing/PairingViewController.h"
 #include "devices/pairing/TDMigratedDevicesListViewController.h"
+#include "devices/telehealth/HalvernEnrollmentViewController.h"
+#include "devices/telehealth/TeleHealthPairingIntroViewController.h"
+#include "devices/telehealth/TeleHealthPairingViewController.h"
 #include "platform/ui/ClassRegistry.h"
 
 namespace vantaline {
@@ -45,6 +48,14 @@ void registerPairingScreens() {
       "PairingMigratedDevicesViewController");
   registry.registerClass<TeleHealthInstructionsStep1ViewController>(
       "TeleHealthInstructionsStep1ViewController");
+  registry.registerClass<TeleHealthInstructionsStep2ViewController>(
+      "TeleHealthInstructionsStep2ViewController");
+  registry.registerClass<TeleHealthInstructionsStep3ViewController>(
+      "TeleHealthInstructionsStep3ViewController");
+  registry.registerClass<TeleHealthPairingIntroViewController>(
+      "TeleHealthPairingIntroViewController");
+  registry.registerClass<TeleHealthPairingViewController>("TeleHealthPairingViewController");
+  registry.registerClass<HalvernEnrollmentViewController>("HalvernEnrollmentViewController");
   registry.registerClass<DuskletUsageInstructionsViewController>(
       "DuskletUsageInstructionsViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");

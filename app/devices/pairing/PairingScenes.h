@@ -1,8 +1,8 @@
 // The screens the pairing flow leads to that the app shows as plain scenes for now: each is a
 // base screen of its own class (its storyboard identifier is its class name) holding the values
-// the pairing screens give it. registerPairingScreens() registers these, the pairing screens and
-// the catalogue's (devices/catalogue/CatalogueScreens.h: the instruction screens and the scale
-// selection).
+// the pairing screens give it. The telehealth instruction steps come with this header.
+// registerPairingScreens() registers these, the pairing screens and the catalogue's
+// (devices/catalogue/CatalogueScreens.h: the instruction screens and the scale selection).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "devices/connectivity/ConnectedDevice.h"
+#include "devices/pairing/TestingViewType.h"
+#include "devices/telehealth/TeleHealthInstructionSteps.h"
 #include "devices/weightfilter/WeightFilteringViewController.h"
 #include "ecg/EKGDeviceModel.h"
 #include "ecg/recording/EKGVelmoDuetraIntroViewController.h"
@@ -23,30 +25,12 @@ class ConnectivityManager;
 class PairDeviceModel;
 struct ScanData;
 
-// The flow a pairing or testing screen was opened in.
-enum class TestingViewType {
-  pairing = 0,
-  testing = 1,
-  pairingAfterTesting = 2,
-  pairingUnmatched = 3
-};
-
 // The values every pairing scene is given.
 class PairingSceneBase : public BaseViewController {
  public:
   PairingViewType viewType = PairingViewType::add;
   std::shared_ptr<PairDeviceModel> selectedDeviceModel;
   std::optional<ConnectedDevice> migratedTDDevice;
-};
-
-// The first step of a telehealth device's instructions.
-class SelectedTDMigratedDeviceViewModel;
-class TeleHealthPairDeviceModel;
-class TeleHealthInstructionsStep1ViewController : public PairingSceneBase {
- public:
-  std::shared_ptr<TeleHealthPairDeviceModel> selectedTelehealthDeviceModel;
-  std::shared_ptr<SelectedTDMigratedDeviceViewModel> selectedDeviceViewModel;
-  TestingViewType testingFlowType = TestingViewType::pairing;
 };
 
 // The night-measurement instructions; done tells the delegate.

@@ -137,6 +137,8 @@ void ConnectivityManager::startTelehealthScan(
   connectivityMode = ConnectionMode::pair;
   state.scanTimedOut = false;
   state.matched = false;
+  // Which device of this pairing delivered new readings (the pairing screen reads it).
+  dataInOperations.clear();
   if (!deviceModel) {
     if (auto delegate = pairDelegateZKMTelehealth.lock())
       delegate->telehealthPairingDidFail(ths::sessionError(ths::kNoModel));
@@ -306,6 +308,8 @@ void ConnectivityManager::telehealthData(const std::shared_ptr<TelehealthSession
                              session->record.deviceLocalName, session->record.uuid);
         }
         auto self = weak.lock();
+        if (self && saved && *saved && session->mode == ConnectionMode::pair)
+          self->dataInOperations[session->record.deviceLocalName] = true;
         if (self && session->savesPending == 0 && session->heldReason)
           self->telehealthResult(session, *session->heldReason);
       });

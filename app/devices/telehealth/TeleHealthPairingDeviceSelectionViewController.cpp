@@ -9,6 +9,7 @@
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/PairingSupport.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/telehealth/TeleHealthInstructionSteps.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "platform/db/Database.h"
 #include "platform/graphics/Color.h"
@@ -235,21 +236,21 @@ void TeleHealthPairingDeviceSelectionViewController::startPairingButtonClicked()
 
 void TeleHealthPairingDeviceSelectionViewController::openInstructions(
     const std::shared_ptr<TeleHealthPairDeviceModel>& model) {
-  auto board = platform::ui::Storyboard::named("TeleHealthPairing");
   auto* navigation = navigationController();
-  if (!board || !navigation)
+  if (!navigation)
     return;
+  // A model without the first two steps starts at the third.
+  std::shared_ptr<TeleHealthInstructionsStepViewController> screen;
   if (model->instructionForStep1.empty() && model->instructionForStep2.empty()) {
     WQAnalytics::shared().trackAction("TELEHEALTH_DEVICE_NEXT_ACTION",
                                       "TELEHEALTH_DEVICE_INSERT_THE_BATTERIES_BACK_IN_SCREEN",
                                       WQAnalytics::teleHealthDeviceProperties(model.get()));
-    // The third step's screen is not in the storyboard yet: such a model opens nothing.
-    return;
+    screen = pairingScreen<TeleHealthInstructionsStep3ViewController>(
+        "TeleHealthPairing", "TeleHealthInstructionsStep3ViewController");
+  } else {
+    screen = pairingScreen<TeleHealthInstructionsStep1ViewController>(
+        "TeleHealthPairing", "TeleHealthInstructionsStep1ViewController");
   }
-  const std::string step1 = "TeleHealthInstructionsStep1ViewController";
-  if (!board->contains(step1))
-    return;
-  auto screen = board->instantiate<TeleHealthInstructionsStep1ViewController>(step1);
   if (!screen)
     return;
   screen->viewType = PairingViewType::edit;

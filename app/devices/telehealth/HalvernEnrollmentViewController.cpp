@@ -1,0 +1,287 @@
+#include "devices/telehealth/HalvernEnrollmentViewController.h"
+
+#include "data/UserProfile.h"
+#include "devices/pairing/PairingSupport.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "logging/LogManager.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Color.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ImageAsset.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScrollView.h"
+#include "sync/SynchronizationManager.h"
+#include "sync/ViewManager.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+namespace halvernenrollment {
+
+constexpr const char* kKitCodeKey = "halvernKitCode";
+
+std::string trimmed(const std::string& text) {
+  const char* blanks = " \t\r\n\v\f";
+  const size_t first = text.find_first_not_of(blanks);
+  if (first == std::string::npos)
+    return "";
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
+}
+
+std::shared_ptr<platform::ui::Button> optionButton(const std::string& key) {
+  auto button = std::make_shared<DayGreenNightBlueButton>();
+  button->setTitle(localized(key));
+  button->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  button->layer()->cornerRadius = 4;
+  return button;
+}
+
+}  // namespace halvernenrollment
+
+namespace he = halvernenrollment;
+
+// --- View model ---
+
+std::string HalvernEnrollmentViewModel::savedKitCode() {
+  const platform::Value code = platform::UserDefaults::standard()->objectForKey(he::kKitCodeKey);
+  return code.isString() ? *code.asString() : std::string();
+}
+
+void HalvernEnrollmentViewModel::finishEnrollment(bool isRPMUser) {
+  auto profile = UserProfile::fetch(UserProfileManager::currentUserEmail());
+  if (!profile)
+    return;
+  UserProfile copy(profile->detachedCopy());
+  if (isRPMUser)
+    copy.setRpmUser(true);
+  copy.setHvOnboarding(true);
+  if (UserProfileManager::saveUserProfile(copy))
+    SynchronizationManager::shared().syncProfile();
+}
+
+// --- Screen ---
+
+void HalvernEnrollmentViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  setUpViews();
+  const std::string code = he::trimmed(HalvernEnrollmentViewModel::savedKitCode());
+  if (!code.empty()) {
+    showKitCodeEntry();
+    kitCodeTextField->setText(code);
+  }
+}
+
+void HalvernEnrollmentViewController::setUpViews() {
+  auto me = std::static_pointer_cast<HalvernEnrollmentViewController>(shared_from_this());
+  std::weak_ptr<HalvernEnrollmentViewController> weak = me;
+  view()->setBackgroundColor(colorFromHexString("#0A1F44", 1));
+  backgroundImageView = std::make_shared<platform::ui::ImageView>();
+  backgroundImageView->setContentMode(platform::ui::ContentMode::scaleAspectFill);
+  optionsContainersScrollView = std::make_shared<platform::ui::ScrollView>();
+  titleLabel = centredPairingLabel(FontStyle::bold, 22);
+  titleLabel->setText(localized("halvern_enrollment_title"));
+  vitalDefinitionLabel = centredPairingLabel(FontStyle::regular, 15);
+  vitalDefinitionLabel->setText(localized("halvern_enrollment_question"));
+  for (const auto& label : {titleLabel, vitalDefinitionLabel})
+    label->setTextColor(platform::graphics::Color::whiteColor());
+
+  enrolmentOptionsContainer = std::make_shared<platform::ui::View>();
+  physicianEnrolledYesButton = he::optionButton("def_yes");
+  physicianEnrolledNoButton = he::optionButton("def_no");
+  connectPairingAction(*physicianEnrolledYesButton, me,
+                       &HalvernEnrollmentViewController::showKitCodeEntry, "enrolledHalvernTap:");
+  connectPairingAction(*physicianEnrolledNoButton, me,
+                       &HalvernEnrollmentViewController::continueWithoutProgramme,
+                       "notEnrolledHalvernTap:");
+  enrolmentOptionsContainer->addSubview(physicianEnrolledYesButton);
+  enrolmentOptionsContainer->addSubview(physicianEnrolledNoButton);
+
+  learnMoreContainerView = std::make_shared<platform::ui::View>();
+  learnMoreButton = std::make_shared<platform::ui::Button>();
+  learnMoreButton->setTitle(localized("halvern_learn_more"));
+  learnMoreButton->setTitleColor(platform::graphics::Color::whiteColor());
+  learnMoreButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
+  connectPairingAction(*learnMoreButton, me, &HalvernEnrollmentViewController::openLearnMore,
+                       "learnMoreTap:");
+  learnMoreContainerView->addSubview(learnMoreButton);
+
+  halvernKitCodeContainer = std::make_shared<platform::ui::View>();
+  halvernKitCodeContainer->setAlpha(0);
+  halvernKitCodeContainer->setHidden(true);
+  enrolmentOptionsContainer->setHidden(false);
+  kitCodeFieldTitleLabel = centredPairingLabel(FontStyle::regular, 15);
+  kitCodeFieldTitleLabel->setTextColor(platform::graphics::Color::whiteColor());
+  kitCodeFieldTitleLabel->setText(localized("halvern_enter_code_title"));
+  halvernKitCodeTextField = std::make_shared<platform::ui::TextField>();
+  kitCodeTextField = halvernKitCodeTextField;
+  halvernKitCodeTextField->setFont(fontNamed("Lato-Regular", 14));
+  halvernKitCodeTextField->textColor = platform::graphics::Color::whiteColor();
+  halvernKitCodeTextField->setTintColor(platform::graphics::Color::whiteColor());
+  halvernKitCodeTextField->layer()->borderWidth = 1;
+  halvernKitCodeTextField->layer()->borderColor = platform::graphics::Color::whiteColor();
+  halvernKitCodeTextField->layer()->cornerRadius = 4;
+  halvernKitCodeTextField->attributedPlaceholder = platform::graphics::AttributedString(
+      localized("device_enter_code"),
+      platform::graphics::TextAttributes(fontNamed("Lato-Light", 14),
+                                         platform::graphics::Color::whiteColor()));
+  halvernKitCodeTextField->setDelegate(
+      std::static_pointer_cast<platform::ui::TextFieldDelegate>(me));
+  kitCodeConfirmButton = he::optionButton("def_continue");
+  kitCodeConfirmButton->addTarget(
+      platform::ui::ControlEvent::touchUpInside,
+      [weak](platform::ui::Control&) {
+        if (auto self = weak.lock())
+          self->continueToDevicesList();
+      },
+      "positiveButtonActionInView:");
+  for (const std::shared_ptr<platform::ui::View>& child :
+       std::vector<std::shared_ptr<platform::ui::View>>{
+           kitCodeFieldTitleLabel, halvernKitCodeTextField, kitCodeConfirmButton})
+    halvernKitCodeContainer->addSubview(child);
+
+  view()->addSubview(backgroundImageView);
+  view()->addSubview(optionsContainersScrollView);
+  for (const std::shared_ptr<platform::ui::View>& child :
+       std::vector<std::shared_ptr<platform::ui::View>>{
+           titleLabel, vitalDefinitionLabel, enrolmentOptionsContainer, halvernKitCodeContainer,
+           learnMoreContainerView})
+    optionsContainersScrollView->addSubview(child);
+
+  auto tap = std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
+        if (auto self = weak.lock())
+          self->closeKeyboard();
+      });
+  tap->setCancelsTouchesInView(false);
+  view()->addGestureRecognizer(tap);
+}
+
+void HalvernEnrollmentViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(true, false);
+}
+
+platform::ui::StatusBarStyle HalvernEnrollmentViewController::preferredStatusBarStyle() {
+  return platform::ui::StatusBarStyle::lightContent;
+}
+
+void HalvernEnrollmentViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  for (double& constant : spaceConstraints)
+    constant = padHorizontalMargin(0.67, 0);
+  const auto size = view()->bounds().size;
+  backgroundImageView->setFrame({0, 0, size.width, size.height});
+  optionsContainersScrollView->setFrame({0, 0, size.width, size.height});
+  const double side = 24 + spaceConstraints.front();
+  const double width = size.width - 2 * side;
+  double y = view()->safeAreaInsets().top + 48;
+  const double title = titleLabel->sizeThatFits({width, 10000}).height;
+  titleLabel->setFrame({side, y, width, title});
+  y += title + 16;
+  const double question = vitalDefinitionLabel->sizeThatFits({width, 10000}).height;
+  vitalDefinitionLabel->setFrame({side, y, width, question});
+  y += question + 32;
+  enrolmentOptionsContainer->setFrame({side, y, width, 48});
+  const double half = (width - 16) / 2;
+  physicianEnrolledYesButton->setFrame({0, 0, half, 48});
+  physicianEnrolledNoButton->setFrame({half + 16, 0, half, 48});
+  y += 48 + 24;
+  halvernKitCodeContainer->setFrame({side, y, width, 160});
+  kitCodeFieldTitleLabel->setFrame({0, 0, width, 22});
+  halvernKitCodeTextField->setFrame({0, 32, width, 44});
+  kitCodeConfirmButton->setFrame({0, 96, width, 48});
+  learnMoreContainerView->setFrame({side, y, width, 44});
+  learnMoreButton->setFrame({0, 0, width, 44});
+  optionsContainersScrollView->setContentSize({size.width, y + 184});
+}
+
+void HalvernEnrollmentViewController::closeKeyboard() {
+  view()->endEditing(true);
+}
+
+void HalvernEnrollmentViewController::showKitCodeEntry() {
+  optionsContainersScrollView->setContentOffset({0, 0}, false);
+  physicianEnrolledYesButton->setEnabled(false);
+  halvernKitCodeContainer->setAlpha(1);
+  auto learnMore = learnMoreContainerView;
+  auto entry = halvernKitCodeContainer;
+  platform::ui::View::animate(0.3, [learnMore] { learnMore->setAlpha(0); });
+  platform::ui::View::animate(0.5, [learnMore, entry] {
+    learnMore->setHidden(true);
+    entry->setHidden(false);
+  });
+}
+
+void HalvernEnrollmentViewController::openLearnMore() {
+  optionsContainersScrollView->setContentOffset({0, 0}, false);
+  auto screen = pairingScreen<BaseViewController>("Halvern", "LearnMoreViewController");
+  auto* navigation = navigationController();
+  if (!screen || !navigation)
+    return;
+  navigation->setNavigationBarHidden(false, false);
+  navigation->pushViewController(screen, true);
+}
+
+void HalvernEnrollmentViewController::saveKitCode() {
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setObject(platform::Value(kitCodeTextField->text()), he::kKitCodeKey);
+  defaults->synchronize();
+}
+
+bool HalvernEnrollmentViewController::textFieldShouldEndEditing(platform::ui::TextField&) {
+  saveKitCode();
+  return true;
+}
+
+void HalvernEnrollmentViewController::continueWithoutProgramme() {
+  view()->endEditing(true);
+  auto defaults = platform::UserDefaults::standard();
+  defaults->removeObjectForKey(he::kKitCodeKey);
+  defaults->synchronize();
+  HalvernEnrollmentViewModel::finishEnrollment(false);
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(false, false);
+  auto devices = UserProfileManager::fetchListedDevices(-1);
+  if (devices && !devices->empty()) {
+    goToDashboard(false);
+    return;
+  }
+  LogManager::addLog("", "Add Device from Sign In");
+  if (ConnectedDeviceManager::shared().deviceConfigList().size() == 1)
+    showPersonalDetails();
+  else
+    showPairingDeviceSelection();
+}
+
+void HalvernEnrollmentViewController::positiveButtonActionInView(CustomAlertView&) {
+  continueToDevicesList();
+}
+
+void HalvernEnrollmentViewController::continueToDevicesList() {
+  view()->endEditing(true);
+  const auto& eligible = ConnectedDeviceManager::shared().rpmKitEligibleDevicesList;
+  auto* navigation = navigationController();
+  if (!eligible || eligible->empty() || !navigation) {
+    goToDashboard(false);
+    return;
+  }
+  auto list = pairingScreen<HalvernDevicesListViewController>("Pairing",
+                                                              "HalvernDevicesListViewController");
+  if (!list)
+    return;
+  list->viewType = PairingFromView::SignIn;
+  list->pairingType = PairingViewType::halvernAdd;
+  navigation->setNavigationBarHidden(false, false);
+  navigation->pushViewController(list, true);
+}
+
+}  // namespace vantaline

@@ -1,0 +1,353 @@
+// The remote patient monitoring programme in the app as `vantaline` starts it (composition root,
+// web-service stand-in on loopback, simulated radio, virtual clock): the enrolment screen keeps
+// the kit code and leads to the kit's devices, or marks the user past the step in the uploaded
+// profile; the kit list offers the devices still to pair from a position in the programme's
+// order, and a telehealth device of the kit walks its steps in the programme's flow. Screens are
+// drawn to build/app/gallery/Halvern-*.png.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/PairingDeviceSelectionViewController.h"
+#include "devices/pairing/PairingScenes.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
+#include "devices/telehealth/HalvernDeviceCell.h"
+#include "devices/telehealth/HalvernDevicesListViewController.h"
+#include "devices/telehealth/HalvernEnrollmentViewController.h"
+#include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "devices/telehealth/TeleHealthPairingIntroViewController.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "ui/Localization.h"
+#include "ui/Utilities.h"
+
+namespace apptest::halvernprogrammeroadtest {
+namespace {
+
+namespace fs = std::filesystem;
+using vantaline::ConnectedDeviceManager;
+using vantaline::HalvernDevicesListViewController;
+using vantaline::HalvernEnrollmentViewController;
+using vantaline::localized;
+using vantaline::PairingFromView;
+using vantaline::PairingViewType;
+
+constexpr const char* kEmail = "kit.member@example.org";
+// The programme's order in the shipped list: VBP-200, VSC-400, VPO-62, TH-BP1.
+const std::vector<std::string> kKitNames{"Blood Pressure Monitor", "Body Composition Scale",
+                                         "Pulse Oximeter", "Care Programme Blood Pressure Monitor"};
+
+class HalvernProgrammeRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace();
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+  void run(double seconds) {
+    platform::RunLoop::main().runUntil([] { return false; },
+                                       std::chrono::milliseconds(int(seconds * 1000)));
+    app().settle();
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("Halvern-" + name + ".png");
+  }
+  template <class T>
+  static std::shared_ptr<T> top() {
+    return std::dynamic_pointer_cast<T>(appTopScreen());
+  }
+  static bool dashboardIsRoot() {
+    auto delegate = vantaline::AppDelegate::current();
+    return delegate && delegate->window() &&
+           std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
+               delegate->window()->rootViewController());
+  }
+  std::vector<sim::WebServiceStandIn::JournalEntry> sent(const std::string& path) const {
+    std::vector<sim::WebServiceStandIn::JournalEntry> out;
+    for (const auto& entry : standIn_->journal())
+      if (entry.path == path)
+        out.push_back(entry);
+    return out;
+  }
+
+  void launchSignedIn(bool member) {
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-13");
+    markUserSignedIn(kEmail);
+    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setRpmUser(member);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+  // A registered device of the catalogue model with that identifier, named by its groups.
+  static void storeKitDevice(const std::string& identifier) {
+    for (const auto& model : ConnectedDeviceManager::shared().deviceConfigList()) {
+      if (!model || model->identifier != identifier)
+        continue;
+      char groups[16];
+      std::snprintf(groups, sizeof groups, "%04x%04x",
+                    static_cast<unsigned>(std::stoul(model->deviceGroupIDKey)),
+                    static_cast<unsigned>(std::stoul(model->deviceGroupIncludedGroupIDKey)));
+      vantaline::ConnectedDevice device;
+      device.setDeviceLocalName(std::string("kit_") + groups + "a1");
+      device.setUuid("0C1D2E3F-4A5B-4C6D-8E7F-90A1B2C3D4E" +
+                     identifier.substr(identifier.size() - 1));
+      device.setApp("TDM");
+      device.setName(model->name);
+      device.setIsActive(1);
+      device.setAutoSync(1);
+      storeRecord(device);
+      return;
+    }
+    ADD_FAILURE() << "no catalogue model " << identifier;
+  }
+  // The enrolment screen, as the sign-in flow shows it, on the navigation the user sees.
+  std::shared_ptr<HalvernEnrollmentViewController> openEnrolment() {
+    auto screen =
+        platform::ui::Storyboard::named("Halvern")->instantiate<HalvernEnrollmentViewController>(
+            "HalvernEnrollmentViewController");
+    auto navigation = appNavigation();
+    EXPECT_TRUE(screen && navigation);
+    if (!screen || !navigation)
+      return nullptr;
+    navigation->pushViewController(screen, false);
+    app().settle();
+    return screen;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+};
+
+TEST_F(HalvernProgrammeRoadTest, AStoredKitCodeOpensTheEntryAndConfirmLeadsToTheKitList) {
+  launchSignedIn(true);
+  auto defaults = platform::UserDefaults::standard();
+
+  // Only blanks: the question, an empty field; learn more opens the programme's page.
+  defaults->setObject(platform::Value(" \n "), "halvernKitCode");
+  auto asking = openEnrolment();
+  ASSERT_TRUE(asking);
+  EXPECT_TRUE(asking->halvernKitCodeContainer->isHidden());
+  EXPECT_FALSE(asking->enrolmentOptionsContainer->isHidden());
+  EXPECT_FALSE(asking->learnMoreContainerView->isHidden());
+  EXPECT_EQ(asking->kitCodeTextField->text(), "");
+  EXPECT_TRUE(asking->navigationController()->isNavigationBarHidden());
+  ASSERT_TRUE(platform::ui::snapshot(gallery("Enrollment")));
+  ASSERT_TRUE(app().tap(asking->learnMoreButton));
+  auto learnMore = appTopScreen();
+  ASSERT_NE(learnMore, asking);
+  EXPECT_EQ(learnMore->className(), "BaseViewController");
+  appNavigation()->popViewController(false);
+  app().settle();
+
+  // Blanks around the code: the entry, the code without them, "yes" disabled.
+  defaults->setObject(platform::Value("  K1 "), "halvernKitCode");
+  auto screen = openEnrolment();
+  ASSERT_TRUE(screen);
+  run(1);
+  EXPECT_FALSE(screen->halvernKitCodeContainer->isHidden());
+  EXPECT_EQ(screen->halvernKitCodeContainer->alpha(), 1);
+  EXPECT_TRUE(screen->learnMoreContainerView->isHidden());
+  EXPECT_FALSE(screen->physicianEnrolledYesButton->isEnabled());
+  EXPECT_EQ(screen->kitCodeTextField->text(), "K1");
+  ASSERT_TRUE(platform::ui::snapshot(gallery("EnrollmentKitCode")));
+
+  // The code as typed is kept when editing ends; it is never checked.
+  ASSERT_TRUE(app().tap(screen->kitCodeTextField));
+  ASSERT_TRUE(app().type("x"));
+  screen->closeKeyboard();
+  EXPECT_EQ(vantaline::HalvernEnrollmentViewModel::savedKitCode(), "K1x");
+
+  // No kit devices waiting: the dashboard.
+  ConnectedDeviceManager::shared().rpmKitEligibleDevicesList.reset();
+  ASSERT_TRUE(app().tap(screen->kitCodeConfirmButton));
+  run(1);
+  EXPECT_TRUE(dashboardIsRoot());
+
+  // With a kit: its list, opened from the sign-in flow in the programme's flow.
+  ConnectedDeviceManager::shared().rpmKitEligibleDevicesList = kKitNames;
+  auto again = openEnrolment();
+  ASSERT_TRUE(again);
+  ASSERT_TRUE(app().tap(again->kitCodeConfirmButton));
+  auto list = top<HalvernDevicesListViewController>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->viewType, PairingFromView::SignIn);
+  EXPECT_EQ(list->pairingType, PairingViewType::halvernAdd);
+  EXPECT_EQ(list->viewModel.devicesIDsList.size(), 4u);
+}
+
+TEST_F(HalvernProgrammeRoadTest, NotEnrolledForgetsTheCodeAndUploadsTheOnboardingMark) {
+  launchSignedIn(true);
+  platform::UserDefaults::standard()->setObject(platform::Value("K2"), "halvernKitCode");
+  auto screen = openEnrolment();
+  ASSERT_TRUE(screen);
+  const size_t uploads = sent("/user").size();
+  ASSERT_TRUE(app().tap(screen->physicianEnrolledNoButton));
+  run(5);
+  EXPECT_FALSE(platform::UserDefaults::standard()->objectForKey("halvernKitCode").isPresent());
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  (*database)->refresh();
+  auto profile = vantaline::UserProfile::fetch(kEmail);
+  ASSERT_TRUE(profile);
+  EXPECT_TRUE(profile->hvOnboarding());
+  EXPECT_TRUE(profile->rpmUser()) << "a member stays a member";
+  ASSERT_GT(sent("/user").size(), uploads);
+  auto body = platform::Json::parse(sent("/user").back().body);
+  ASSERT_TRUE(body && body->asDictionary());
+  EXPECT_NE(sent("/user").back().body.find("hvOnboarding"), std::string::npos);
+  // No device yet and several catalogue models: the device selection.
+  EXPECT_TRUE(top<vantaline::PairingDeviceSelectionViewController>());
+}
+
+TEST_F(HalvernProgrammeRoadTest, TheKitListOffersTheUnpairedDevicesFromItsPosition) {
+  launchSignedIn(true);
+  auto& registry = ConnectedDeviceManager::shared();
+  registry.rpmKitEligibleDevicesList = kKitNames;
+  storeKitDevice("VBP-200");
+  storeKitDevice("VSC-400");
+  ASSERT_EQ(registry.unpairedRPMDeviceIdentifiers(),
+            (std::vector<std::string>{"VPO-62", "TH-BP1"}));
+
+  struct Case {
+    int64_t from;
+    std::vector<std::string> listed;
+  };
+  const std::vector<Case> cases{
+      {0, {"VPO-62", "TH-BP1"}},
+      {1, {"VPO-62", "TH-BP1"}},
+      {2, {"VPO-62", "TH-BP1"}},
+      {3, {"TH-BP1"}},
+      {4, {}},
+      {-1, {}},
+  };
+  for (const Case& c : cases) {
+    vantaline::HalvernDevicesListViewModel model;
+    model.devicesIDsList = {"stale"};
+    model.loadDevices(c.from);
+    EXPECT_EQ(model.devicesIDsList, c.listed) << "from " << c.from;
+  }
+
+  // The list opened from the previous screen at position 3 in the programme's flow.
+  auto base = appTopScreen();
+  auto opener = std::dynamic_pointer_cast<vantaline::BaseViewController>(base);
+  ASSERT_TRUE(opener);
+  opener->showHalvernDevicesList(PairingFromView::SignIn, PairingViewType::halvernAdd, 3);
+  app().settle();
+  auto list = top<HalvernDevicesListViewController>();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(list->title(), localized("halvern_pairing_title"));
+  EXPECT_EQ(list->subtitleLabel->text(),
+            vantaline::Utilities::formatted(localized("halvern_pairing_label"), {" 1"}));
+  EXPECT_EQ(list->descriptionLabel->text(), localized("halvern_pairing_details_with_two_device"));
+  EXPECT_EQ(list->pairingButton->currentTitle(), localized("def_next_pairing"));
+  auto bar = list->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(bar);
+  EXPECT_EQ(bar->title, localized("def_skip"));
+  auto cell = std::dynamic_pointer_cast<vantaline::HalvernDeviceCell>(
+      list->deviceListTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(cell);
+  std::shared_ptr<vantaline::TeleHealthPairDeviceModel> telehealth;
+  for (const auto& model : registry.teleHealthDeviceConfigList())
+    if (model->identifier == "TH-BP1")
+      telehealth = model;
+  ASSERT_TRUE(telehealth);
+  EXPECT_EQ(cell->deviceNameLabel->text(), telehealth->displayName + " - " + telehealth->name);
+  EXPECT_TRUE(cell->deviceImageView->image());
+  ASSERT_TRUE(platform::ui::snapshot(gallery("KitList")));
+
+  // A reused row for an identifier no catalogue knows shows nothing of its last device.
+  cell->configure("VXX-1");
+  EXPECT_FALSE(cell->viewModel);
+  EXPECT_EQ(cell->deviceNameLabel->text(), "");
+  EXPECT_FALSE(cell->deviceImageView->image());
+
+  // A transfer running blocks the pairing.
+  auto& shared = vantaline::ConnectivityManager::shared();
+  shared.setIsSyncingStatus(true);
+  ASSERT_TRUE(app().tap(list->pairingButton));
+  EXPECT_EQ(alertMessage(), localized("def_readings_transfer_wait"));
+  EXPECT_EQ(appTopScreen(), list);
+  platform::ui::MessagePresenter::shared().hideAll();
+  shared.setIsSyncingStatus(false);
+
+  // TH-BP1 is a telehealth device: its steps in the programme's flow; it is the last device, so
+  // a skip goes to the dashboard.
+  ASSERT_TRUE(app().tap(list->pairingButton));
+  auto step1 = top<vantaline::TeleHealthInstructionsStep1ViewController>();
+  ASSERT_TRUE(step1);
+  EXPECT_EQ(step1->viewType, PairingViewType::halvernAdd);
+  EXPECT_EQ(step1->selectedTelehealthDeviceModel, telehealth);
+  ASSERT_TRUE(app().tap(step1->nextButton));
+  auto step2 = top<vantaline::TeleHealthInstructionsStep2ViewController>();
+  ASSERT_TRUE(step2);
+  ASSERT_TRUE(app().tap(step2->nextButton));
+  auto step3 = top<vantaline::TeleHealthInstructionsStep3ViewController>();
+  ASSERT_TRUE(step3);
+  ASSERT_TRUE(app().tap(step3->nextButton));
+  auto intro = top<vantaline::TeleHealthPairingIntroViewController>();
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->viewType, PairingViewType::halvernAdd) << "the kit's flow reaches the intro";
+  auto skip = intro->navigationItem().rightBarButtonItem();
+  ASSERT_TRUE(skip);
+  EXPECT_EQ(skip->title, localized("def_skip"));
+  skip->action(*skip);
+  run(1);
+  EXPECT_TRUE(dashboardIsRoot());
+}
+
+}  // namespace
+}  // namespace apptest::halvernprogrammeroadtest

@@ -50,8 +50,8 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AppTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
-#include "ui/TopViewController.h"
 #include "ui/Localization.h"
+#include "ui/TopViewController.h"
 
 namespace apptest::partnerlinkroad {
 namespace {
@@ -127,10 +127,11 @@ class PartnerLinkRoadTest : public ::testing::Test {
   void launch() {
     const std::string base = standIn_->baseURL();
     const auto folder = shippedResourcesWithRegion("partner-road", [&](Dictionary& region) {
-      region.set("ZLT_API_CONFIGURATION",
-                 Value(Dictionary{{"PROD", Value(Dictionary{{"BASE_URL", Value(base)},
-                                                            {"CLIENT_ID", Value(kClient)}})},
-                                  {"CREATE_ZLT_BASE_URL", Value(base + "/create")}}));
+      region.set(
+          "ZLT_API_CONFIGURATION",
+          Value(Dictionary{
+              {"PROD", Value(Dictionary{{"BASE_URL", Value(base)}, {"CLIENT_ID", Value(kClient)}})},
+              {"CREATE_ZLT_BASE_URL", Value(base + "/create")}}));
     });
     platform::Bundle::setResourceRoot(folder);
     signInAtStandIn(*standIn_, kUser, "Road#Pass-11");
@@ -373,13 +374,16 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
     EXPECT_FALSE(log_->contains(secret)) << "never logged: " << secret;
   picture("SharingLinked.png");
 
-  // A sharing change is saved: the first row switched off.
+  // A sharing change is saved: the user taps "Off" on the first row.
   auto row = std::dynamic_pointer_cast<vantaline::AppTrackingTableViewCell>(
-      sharing->cellForRowAt(*sharing->measurementsTable, platform::ui::IndexPath{0, 0}));
+      sharing->measurementsTable->cellForRow(platform::ui::IndexPath{0, 0}));
   ASSERT_TRUE(row);
+  EXPECT_EQ(row->choice->selectedSegmentIndex, 1) << "shared rows show On";
+  ASSERT_EQ(row->choice->buttons.size(), 2u);
+  EXPECT_EQ(row->choice->buttons[1]->currentTitle(), " " + localized("def_off") + " ");
   const std::string dropped = row->item;
-  row->choice->selectedSegmentIndex = 2;
-  sharing->appTrackingCellDidChange(*row, row->item);
+  ASSERT_TRUE(app().tap(row->choice->buttons[1]));
+  app().settle();
   ASSERT_TRUE(sharing->saveButton()->isEnabled);
   const int64_t linkedAt = zlt.get("linkedDt").longLongValue();
   app().advance(5);
@@ -443,8 +447,8 @@ TEST_F(PartnerLinkRoadTest, TheDashboardsPartnerBannerOpensTheSharingScreenOfThe
   dashboard->hideNotificationBanner();
   platform::NotificationCenter::defaultCenter().post("ZLTNotificationReceived");
   app().advance(1);
-  auto banner =
-      std::dynamic_pointer_cast<vantaline::InsightNotificationSectionView>(dashboard->notificationBannerView);
+  auto banner = std::dynamic_pointer_cast<vantaline::InsightNotificationSectionView>(
+      dashboard->notificationBannerView);
   ASSERT_TRUE(banner) << "the partner banner";
   EXPECT_EQ(dashboard->notificationBannerViewType, vantaline::BannerViewType::zltView);
   ASSERT_TRUE(banner->learnMoreButton && app().tap(banner->learnMoreButton));

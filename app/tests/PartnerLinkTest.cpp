@@ -98,19 +98,20 @@ TEST_F(PartnerLinkTest, TheRegionSectionGivesEachFieldOrLeavesItEmpty) {
   };
   const std::vector<Case> cases{
       {"all three",
-       Dictionary{{"PROD", Value(Dictionary{{"BASE_URL", Value("https://b")},
-                                            {"CLIENT_ID", Value("c")}})},
-                  {"CREATE_ZLT_BASE_URL", Value("https://n")}},
+       Dictionary{
+           {"PROD", Value(Dictionary{{"BASE_URL", Value("https://b")}, {"CLIENT_ID", Value("c")}})},
+           {"CREATE_ZLT_BASE_URL", Value("https://n")}},
        "https://b", "c", "https://n"},
-      {"the client and page missing", Dictionary{{"PROD", Value(Dictionary{{"BASE_URL", Value("https://b")}})}},
-       "https://b", "", ""},
+      {"the client and page missing",
+       Dictionary{{"PROD", Value(Dictionary{{"BASE_URL", Value("https://b")}})}}, "https://b", "",
+       ""},
       {"the page inside PROD is not read",
        Dictionary{{"PROD", Value(Dictionary{{"BASE_URL", Value("https://b")},
                                             {"CREATE_ZLT_BASE_URL", Value("https://n")}})}},
        "https://b", "", ""},
-      {"a page of another type", Dictionary{{"PROD", Value(Dictionary{})},
-                                            {"CREATE_ZLT_BASE_URL", Value(int64_t{3})}},
-       "", "", ""},
+      {"a page of another type",
+       Dictionary{{"PROD", Value(Dictionary{})}, {"CREATE_ZLT_BASE_URL", Value(int64_t{3})}}, "",
+       "", ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -205,9 +206,7 @@ TEST_F(PartnerLinkTest, TheLinkStateIsStoredLinkedOnlyWithAnAccessTokenAndShared
   // Without a record a linked one is stored.
   auto database = platform::db::Database::open();
   ASSERT_TRUE(database);
-  ASSERT_TRUE((*database)->write([&] {
-    (*database)->removeAll("PartnerSettings");
-  }));
+  ASSERT_TRUE((*database)->write([&] { (*database)->removeAll("PartnerSettings"); }));
   ASSERT_TRUE(ZLTManager::updateSharedVitals({"weight"}, std::nullopt));
   status = storedStatus();
   ASSERT_TRUE(status);
@@ -218,8 +217,11 @@ TEST_F(PartnerLinkTest, TheLinkStateIsStoredLinkedOnlyWithAnAccessTokenAndShared
 
 TEST_F(PartnerLinkTest, FlagsAreStoredBoolsAndTheServiceNeedsTheRegionKeyAndTheCloud) {
   auto defaults = platform::UserDefaults::standard();
-  for (const auto& [value, expected] : std::vector<std::pair<Value, bool>>{
-           {Value(true), true}, {Value(false), false}, {Value("1"), false}, {Value(int64_t{1}), false}}) {
+  for (const auto& [value, expected] :
+       std::vector<std::pair<Value, bool>>{{Value(true), true},
+                                           {Value(false), false},
+                                           {Value("1"), false},
+                                           {Value(int64_t{1}), false}}) {
     defaults->setObject(value, "isZLTIntroScreenShown");
     defaults->setObject(value, "shouldNavigateToZLTSettingsScreen");
     EXPECT_EQ(ZLTManager::isZLTIntroScreenShown(), expected) << value.description();
@@ -295,8 +297,9 @@ TEST_F(PartnerLinkTest, SwitchesFollowTheVitalTableAndTheStoredChoice) {
   EXPECT_EQ(events().size(), recorded);
   for (int64_t id : {110, 109, 107, 106, 105, 101})
     model.setStatus(true, id);
-  EXPECT_EQ(model.selectedVitalTypes(),
-            (std::vector<std::string>{"bp", "sleep", "weight", "activity", "temperature", "oxygen"}));
+  EXPECT_EQ(
+      model.selectedVitalTypes(),
+      (std::vector<std::string>{"bp", "sleep", "weight", "activity", "temperature", "oxygen"}));
   EXPECT_TRUE(model.status(106));
   EXPECT_FALSE(model.status(108));
   model.setStatus(false, 101);
@@ -369,10 +372,11 @@ TEST_F(PartnerLinkTest, DatesAreKeptOrStampedAndNothingIsSentWithoutTokensOrProf
   token.refreshToken = "r";
   token.scope = "PATIENT";
   model.accessToken = token;
-  EXPECT_EQ(model.tokenDictionary(),
-            (Dictionary{{"access_token", Value("a")}, {"expires_in", Value(int64_t{60})},
-                        {"refresh_token", Value("r")}, {"scope", Value("PATIENT")},
-                        {"token_type", Value("Bearer")}}));
+  EXPECT_EQ(model.tokenDictionary(), (Dictionary{{"access_token", Value("a")},
+                                                 {"expires_in", Value(int64_t{60})},
+                                                 {"refresh_token", Value("r")},
+                                                 {"scope", Value("PATIENT")},
+                                                 {"token_type", Value("Bearer")}}));
 
   // Tokens asked for but absent: the caller hears of it, nothing is sent.
   model.accessToken.reset();
@@ -381,8 +385,10 @@ TEST_F(PartnerLinkTest, DatesAreKeptOrStampedAndNothingIsSentWithoutTokensOrProf
   ASSERT_EQ(answers.size(), 1u);
   EXPECT_EQ(answers.front().get("success"), Value(false));
   // A token answer without an access token reaches the caller as it came; nothing is stored.
-  const Dictionary refused{{"success", Value(false)}, {"errorCode", Value("NO_INTERNET_CONNECTION")}};
-  model.handleTokenResponse(refused, [&](const Dictionary& response) { answers.push_back(response); });
+  const Dictionary refused{{"success", Value(false)},
+                           {"errorCode", Value("NO_INTERNET_CONNECTION")}};
+  model.handleTokenResponse(refused,
+                            [&](const Dictionary& response) { answers.push_back(response); });
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers.back(), refused);
   EXPECT_FALSE(ZLTManager::storedSettings());

@@ -141,12 +141,11 @@ PartnerRecordService::Answer PartnerRecordService::token(const Dictionary& query
   code->second = false;
   const std::string n = std::to_string(++issued_);
   accessTokens_.push_back("partner-access-" + n);
-  return {200, json(Value(Dictionary{
-                   {"access_token", Value(accessTokens_.back())},
-                   {"token_type", Value("Bearer")},
-                   {"expires_in", Value(int64_t{3600})},
-                   {"refresh_token", Value("partner-refresh-" + n)},
-                   {"scope", Value("PATIENT")}}))};
+  return {200, json(Value(Dictionary{{"access_token", Value(accessTokens_.back())},
+                                     {"token_type", Value("Bearer")},
+                                     {"expires_in", Value(int64_t{3600})},
+                                     {"refresh_token", Value("partner-refresh-" + n)},
+                                     {"scope", Value("PATIENT")}}))};
 }
 
 std::vector<std::string> PartnerRecordService::issuedAccessTokens() const {

@@ -131,7 +131,8 @@ void ZLTIntroductionViewController::viewWillLayoutSubviews() {
     y += height + gap;
   };
   place(*headingLabel, zltintro::heightOf(*headingLabel, width), 20);
-  for (const auto& point : {disclaimerMessageLabel1, disclaimerMessageLabel2, disclaimerMessageLabel3})
+  for (const auto& point :
+       {disclaimerMessageLabel1, disclaimerMessageLabel2, disclaimerMessageLabel3})
     place(*point, zltintro::heightOf(*point, width), 14);
   y += 10;
   place(*descriptionLabel, zltintro::heightOf(*descriptionLabel, width), 24);

@@ -8,6 +8,7 @@
 #include "devices/telehealth/PartnerSettings.h"
 #include "devices/telehealth/ZLTURLSchemeManager.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
+#include "health/AppTrackingCells.h"
 #include "health/AppleHealthDataTypeCells.h"
 #include "logging/LogManager.h"
 #include "network/ContentRequestTypes.h"
@@ -379,6 +380,7 @@ AppTrackingTableViewCell::AppTrackingTableViewCell() {
   titleLabel = zltshare::label(15, "#0A1F44");
   contentView()->addSubview(titleLabel);
   choice = std::make_shared<CustomSegmentedControl>();
+  AppTrackingTableCell::styleOnOffSegment(*choice);
   contentView()->addSubview(choice);
   choice->addTarget(platform::ui::ControlEvent::valueChanged, [this](platform::ui::Control&) {
     if (auto target = delegate.lock())
@@ -390,7 +392,8 @@ void AppTrackingTableViewCell::configure(const AppTrackingItem& vital, bool shar
   item = vital.key;
   itemId = vital.id;
   titleLabel->setText(localized(vital.title));
-  choice->selectedSegmentIndex = shared ? 0 : 2;
+  choice->setSelectedIndex(shared ? 1 : 2);
+  choice->updateView();
 }
 
 void AppTrackingTableViewCell::layoutSubviews() {

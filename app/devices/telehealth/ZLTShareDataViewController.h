@@ -137,8 +137,8 @@ class SharingChoiceCellDelegate {
                                         const std::string& item) = 0;
 };
 
-// One measurement row: its name and a two-way choice (index 0 share, index 2 do not share; the
-// control's third position).
+// One measurement row: its name and an on/off choice (1-based positions: 2, off, does not share;
+// any other does).
 class AppTrackingTableViewCell : public platform::ui::TableViewCell {
  public:
   AppTrackingTableViewCell();

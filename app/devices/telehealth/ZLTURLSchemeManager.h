@@ -1,8 +1,8 @@
 // ZLTURLSchemeManager: the addresses of the partner health-record service's authorisation
 // exchange. It builds the authorisation page's address (each with a new "state", kept for the
 // return link's test) and the token request's address for the code the return link brought
-// (ZLTUrlScheme::authorisationCode()). Every query value is percent-encoded, ":" and "/" aside, so a
-// code cannot add parameters of its own. Neither address, nor the code, is ever logged. One
+// (ZLTUrlScheme::authorisationCode()). Every query value is percent-encoded, ":" and "/" aside, so
+// a code cannot add parameters of its own. Neither address, nor the code, is ever logged. One
 // process-wide instance; main thread only.
 #pragma once
 

@@ -12,6 +12,7 @@
 
 #include "base/AnalyticsEvents.h"
 #include "devices/telehealth/PartnerSettings.h"
+#include "devices/telehealth/PilotStudyViewModel.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
 #include "devices/telehealth/ZLTURLSchemeManager.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
@@ -22,6 +23,7 @@
 #include "region/FeatureManager.h"
 #include "region/RegionZLTAPIConfiguration.h"
 #include "tests/VitalsTestSupport.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest::partnerlink {
 namespace {
@@ -392,6 +394,25 @@ TEST_F(PartnerLinkTest, DatesAreKeptOrStampedAndNothingIsSentWithoutTokensOrProf
   ASSERT_EQ(answers.size(), 2u);
   EXPECT_EQ(answers.back(), refused);
   EXPECT_FALSE(ZLTManager::storedSettings());
+}
+
+TEST_F(PartnerLinkTest, EachPilotAgreementAddsOneEntryAndWithoutAProfileThereIsNone) {
+  vantaline::PilotStudyViewModel model;
+  for (const auto& [stored, expected] :
+       std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>>{
+           {{}, {"pilot"}}, {{"survey", "pilot"}, {"survey", "pilot", "pilot"}}}) {
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setStudyPolicies(stored);
+    store(profile);
+    auto agreed = model.addPilotStudyPolicy();
+    ASSERT_TRUE(agreed);
+    EXPECT_EQ(agreed->studyPolicyNames(), expected);
+    EXPECT_EQ(vantaline::UserProfile::fetch(kEmail)->studyPolicyNames(), stored)
+        << "stored only after the upload";
+  }
+  vantaline::UserProfileManager::setCurrentUserEmail("nobody@example.com");
+  EXPECT_FALSE(model.addPilotStudyPolicy());
 }
 
 }  // namespace

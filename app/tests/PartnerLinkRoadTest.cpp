@@ -18,6 +18,7 @@
 #include "account/AppAndWatchSettingsViewController.h"
 #include "account/ProfileViewController.h"
 #include "account/ProfileViewModel.h"
+#include "base/UrlSchemeInterface.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
@@ -71,30 +72,16 @@ struct Query {
   size_t pairs = 0;
 };
 
-std::string decoded(const std::string& part) {
-  std::string out;
-  for (size_t i = 0; i < part.size(); ++i) {
-    if (part[i] == '%' && i + 2 < part.size()) {
-      out.push_back(static_cast<char>(std::stoi(part.substr(i + 1, 2), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(part[i]);
-    }
-  }
-  return out;
-}
-
-Query queryOf(const std::string& text) {
+Query queryOf(const std::string& address) {
+  const auto link = vantaline::LinkURL::parse(address);
+  const std::string text = link.query.value_or("");
   Query query;
-  size_t start = 0;
-  while (start < text.size()) {
+  for (size_t start = 0; start < text.size();) {
     size_t end = text.find('&', start);
     if (end == std::string::npos)
       end = text.size();
-    const std::string pair = text.substr(start, end - start);
-    const size_t equals = pair.find('=');
-    query.items.set(decoded(pair.substr(0, equals)),
-                    Value(equals == std::string::npos ? "" : decoded(pair.substr(equals + 1))));
+    const std::string name = text.substr(start, std::min(end, text.find('=', start)) - start);
+    query.items.set(name, Value(link.queryItem(name).value_or("")));
     ++query.pairs;
     start = end + 1;
   }
@@ -247,6 +234,15 @@ class PartnerLinkRoadTest : public ::testing::Test {
     return out;
   }
 
+  // The browser at the partner's authorisation page: the return address it is sent to.
+  std::optional<std::string> visit(const std::string& page) {
+    const auto answer = standIn_->partner().authorize(queryOf(page).items);
+    auto body = platform::Json::parse(answer.body);
+    if (answer.status != 200 || !body || !body->isDictionary())
+      return std::nullopt;
+    return body->asDictionary()->get("redirect").stringOr("");
+  }
+
   // Taps the introduction's link button: the authorisation page's address the browser opened.
   std::string linkFromTheIntroduction() {
     tapPartnerRow();
@@ -301,7 +297,7 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
   // The five parameters below the partner's address.
   const std::string prefix = standIn_->baseURL() + "/apiAuthorize.action?";
   ASSERT_EQ(page.rfind(prefix, 0), 0u) << page;
-  const Query query = queryOf(page.substr(prefix.size()));
+  const Query query = queryOf(page);
   EXPECT_EQ(query.pairs, 5u);
   EXPECT_EQ(query.items.get("response_type"), Value("code"));
   EXPECT_EQ(query.items.get("client_id"), Value(kClient));
@@ -313,7 +309,7 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
 
   // The partner signs the user in and sends the browser back with a code that holds an "&".
   standIn_->partner().setNextCode("a&b");
-  const auto redirect = standIn_->partner().visitAuthorizationPage(page);
+  const auto redirect = visit(page);
   ASSERT_TRUE(redirect) << "the partner accepts the authorisation request";
 
   // A return carrying another state is refused: no token is asked for.
@@ -339,7 +335,7 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
 
   const auto tokenRequests = requests("POST", "/apiToken.action");
   ASSERT_EQ(tokenRequests.size(), 1u);
-  const Query sent = queryOf(tokenRequests.front().query);
+  const Query sent = queryOf("http://partner/?" + tokenRequests.front().query);
   EXPECT_EQ(sent.pairs, 4u) << "the code adds no parameter";
   EXPECT_EQ(sent.items.get("code"), Value("a&b"));
   EXPECT_EQ(tokenRequests.front().queryItems.get("code"), Value("a&b"));
@@ -428,7 +424,7 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
 TEST_F(PartnerLinkRoadTest, TheDashboardsPartnerBannerOpensTheSharingScreenOfTheLinkedAccount) {
   launch();
   const std::string page = linkFromTheIntroduction();
-  const auto redirect = standIn_->partner().visitAuthorizationPage(page);
+  const auto redirect = visit(page);
   ASSERT_TRUE(redirect);
   // The browser returns while the sharing screen waits on top: it links in place.
   EXPECT_TRUE(delegate_->openURL(*redirect, {}));

@@ -1,9 +1,7 @@
 #include "sim/webservice/PartnerRecordService.h"
 
-#include <cctype>
-#include <cstdio>
-
 #include "platform/foundation/Json.h"
+#include "platform/net/ParameterEncoding.h"
 
 namespace sim {
 
@@ -15,67 +13,6 @@ using platform::Value;
 std::string text(const Dictionary& query, const char* key) {
   const std::string* value = query.get(key).asString();
   return value ? *value : std::string();
-}
-
-std::string encoded(const std::string& value) {
-  std::string out;
-  for (unsigned char c : value) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out.push_back(static_cast<char>(c));
-      continue;
-    }
-    char escape[4];
-    std::snprintf(escape, sizeof escape, "%%%02X", c);
-    out += escape;
-  }
-  return out;
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  return -1;
-}
-
-std::string decoded(const std::string& part) {
-  std::string out;
-  for (size_t i = 0; i < part.size(); ++i) {
-    if (part[i] == '+') {
-      out.push_back(' ');
-    } else if (part[i] == '%' && i + 2 < part.size() && hexDigit(part[i + 1]) >= 0 &&
-               hexDigit(part[i + 2]) >= 0) {
-      out.push_back(static_cast<char>(hexDigit(part[i + 1]) * 16 + hexDigit(part[i + 2])));
-      i += 2;
-    } else {
-      out.push_back(part[i]);
-    }
-  }
-  return out;
-}
-
-// The decoded query items of an address (a key given twice keeps its first value).
-Dictionary queryOf(const std::string& address) {
-  Dictionary query;
-  const size_t mark = address.find('?');
-  if (mark == std::string::npos)
-    return query;
-  size_t start = mark + 1;
-  while (start <= address.size()) {
-    size_t end = address.find('&', start);
-    if (end == std::string::npos)
-      end = address.size();
-    const std::string pair = address.substr(start, end - start);
-    const size_t equals = pair.find('=');
-    const std::string key = decoded(pair.substr(0, equals));
-    if (!key.empty() && !query.contains(key))
-      query.set(key, Value(equals == std::string::npos ? "" : decoded(pair.substr(equals + 1))));
-    start = end + 1;
-  }
-  return query;
 }
 
 std::string json(const Value& value) {
@@ -109,16 +46,8 @@ std::optional<std::string> PartnerRecordService::authorizeLocked(const Dictionar
                          : "partner-code-" + std::to_string(++issued_);
   nextCode_.reset();
   codes_[code] = true;
-  return redirectURI_ + "?code=" + encoded(code) + "&state=" + encoded(text(query, "state"));
-}
-
-std::optional<std::string> PartnerRecordService::visitAuthorizationPage(
-    const std::string& address) {
-  const size_t path = address.find(authorizePath);
-  if (path == std::string::npos || address.find('?') != path + std::string(authorizePath).size())
-    return std::nullopt;
-  std::lock_guard lock(mutex_);
-  return authorizeLocked(queryOf(address));
+  return redirectURI_ + "?code=" + platform::net::percentEncoded(code) +
+         "&state=" + platform::net::percentEncoded(text(query, "state"));
 }
 
 PartnerRecordService::Answer PartnerRecordService::authorize(const Dictionary& query) {

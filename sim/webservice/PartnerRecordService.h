@@ -1,10 +1,10 @@
 // PartnerRecordService: the stand-in of the partner health-record service's authorisation
-// endpoints, served by WebServiceStandIn below its base address. The browser's visit of
-// "/apiAuthorize.action" is answered with the app's return address carrying a new code and the
-// visit's state; POST "/apiToken.action" exchanges that code, once, for a token set. Both check
-// the client, the return address and (for the page) "response_type" "code" and a state; the token
-// request takes its parameters from the query only. Codes and tokens are never written to a log.
-// Thread-safe.
+// endpoints, served by WebServiceStandIn below its base address. The authorisation page
+// ("/apiAuthorize.action", which a test visits as the browser would) answers with the app's
+// return address carrying a new code and the visit's state; POST "/apiToken.action" exchanges that
+// code, once, for a token set. Both check the client, the return address and (for the page)
+// "response_type" "code" and a state; the token request takes its parameters from the query only.
+// Codes and tokens are never written to a log. Thread-safe.
 #pragma once
 
 #include <map>
@@ -32,10 +32,8 @@ class PartnerRecordService {
   // The code the next authorisation hands out (a new unique one when unset or used).
   void setNextCode(std::string code);
 
-  // The browser opens the authorisation page at that address: the return address with "code"
-  // and "state" (each percent-encoded as a query value), or none when the page refuses.
-  std::optional<std::string> visitAuthorizationPage(const std::string& address);
-  // The page's answer to a request with these decoded query items ({"redirect": address} or 400).
+  // The page's answer to a visit with these decoded query items: {"redirect": the return address
+  // with "code" and "state", each percent-encoded}, or 400.
   Answer authorize(const platform::Dictionary& query);
   // The token request's answer: the token set, or 400 {"error": "invalid_grant"} and the like.
   Answer token(const platform::Dictionary& query);

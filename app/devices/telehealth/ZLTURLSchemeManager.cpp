@@ -1,10 +1,9 @@
 #include "devices/telehealth/ZLTURLSchemeManager.h"
 
-#include <cstdio>
-
 #include "devices/telehealth/ZLTUrlScheme.h"
 #include "network/WebService.h"
 #include "platform/foundation/UUID.h"
+#include "platform/net/ParameterEncoding.h"
 #include "platform/testing/Reset.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -13,20 +12,17 @@ namespace vantaline {
 
 namespace {
 
+// Percent-encoded as a query value, ":" and "/" kept as they are.
 std::string encodedQueryPart(const std::string& text) {
   std::string encoded;
-  for (unsigned char c : text) {
-    const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                      c == '-' || c == '.' || c == '_' || c == '~' || c == ':' || c == '/';
-    if (kept) {
-      encoded.push_back(static_cast<char>(c));
-      continue;
-    }
-    char escape[4];
-    std::snprintf(escape, sizeof escape, "%%%02X", c);
-    encoded += escape;
+  size_t start = 0;
+  for (size_t kept = text.find_first_of(":/"); kept != std::string::npos;
+       kept = text.find_first_of(":/", start)) {
+    encoded += platform::net::percentEncoded(std::string_view(text).substr(start, kept - start));
+    encoded += text[kept];
+    start = kept + 1;
   }
-  return encoded;
+  return encoded + platform::net::percentEncoded(std::string_view(text).substr(start));
 }
 
 }  // namespace

@@ -33,12 +33,15 @@ void AppTrackingTableCell::awakeFromNib() {
   platform::ui::TableViewCell::awakeFromNib();
   if (!trackingControlSegment)
     return;
-  trackingControlSegment->setTextColor(colorFromHexString(textColor, 0.5));
-  trackingControlSegment->setSelectorColor(colorFromHexString(selectorColor, 1));
-  trackingControlSegment->font = fontOrSystemFont("Lato-Bold", 13);
-  trackingControlSegment->setOptions(" " + localized("def_on") + " | " + localized("def_off") +
-                                     " ");
-  trackingControlSegment->updateView();
+  styleOnOffSegment(*trackingControlSegment);
+}
+
+void AppTrackingTableCell::styleOnOffSegment(CustomSegmentedControl& control) {
+  control.setTextColor(colorFromHexString(textColor, 0.5));
+  control.setSelectorColor(colorFromHexString(selectorColor, 1));
+  control.font = fontOrSystemFont("Lato-Bold", 13);
+  control.setOptions(" " + localized("def_on") + " | " + localized("def_off") + " ");
+  control.updateView();
 }
 
 void AppTrackingTableCell::configureTrackingItem() {

@@ -51,6 +51,8 @@ class AppTrackingTableCell : public platform::ui::TableViewCell {
   // Styles the control: " On | Off " in "Lato-Bold" 13 (the system font when that is missing,
   // logged), the text at half strength and a blue selector.
   void awakeFromNib() override;
+  // That style on any on/off control: position 1 on, 2 off.
+  static void styleOnOffSegment(CustomSegmentedControl& control);
   // The item's title and icon (the region's "Dashboard" picture, else the main one); none
   // without an item.
   void configureTrackingItem();

@@ -1,7 +1,5 @@
 #include "screen/RoutedScreens.h"
 
-#include "platform/ui/ClassRegistry.h"
-
 namespace vantaline {
 
 namespace routedscreens {
@@ -45,11 +43,6 @@ std::string_view screenName(std::optional<ShareType> type) {
       if (names.type == *type)
         return names.screenName;
   return "SHARE_REPORT";
-}
-
-void registerRoutedScreens() {
-  auto& registry = platform::ui::ClassRegistry::shared();
-  registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
 }
 
 }  // namespace vantaline

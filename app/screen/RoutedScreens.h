@@ -1,6 +1,5 @@
-// The screens the base screen's routing opens that the app shows as plain scenes for now: each is
-// a base screen of its own class (its storyboard identifier is its class name) holding the values
-// the routing gives it. registerRoutedScreens() registers them by class name.
+// Values the base screen's routing hands to the screens it opens: the report's vital and where
+// the partner health-record sharing screen was opened from.
 #pragma once
 
 #include <memory>
@@ -27,9 +26,5 @@ std::optional<ShareType> shareType(std::string_view rawValue);
 std::string_view screenName(std::optional<ShareType> type);
 // Where the partner health-record sharing screen was opened from.
 enum class ZLTShareViewType { settings, notification, manager, introductionScreen };
-
-class ZLTIntroductionViewController : public BaseViewController {};
-
-void registerRoutedScreens();
 
 }  // namespace vantaline

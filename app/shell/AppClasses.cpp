@@ -44,7 +44,6 @@
 #include "screen/BaseTableViewController.h"
 #include "screen/BaseViewController.h"
 #include "screen/InsightNotificationSectionView.h"
-#include "screen/RoutedScreens.h"
 #include "settings/ProductIntroViewController.h"
 #include "settings/WelcomeViewController.h"
 #include "shell/DeepLinkScreens.h"
@@ -121,7 +120,6 @@ void registerAppClasses() {
   registerCareTeamClasses(registry);
 
   // The screens the base screen's routing opens.
-  registerRoutedScreens();
   registerLocationPermissionClasses();
   registerPairingScreens();
   registerCapwellScreens();

@@ -1,5 +1,6 @@
 // The base screen's ways to the other screens: tabs, profile, reports, migration, pairing,
 // location and reminders.
+#include "devices/telehealth/ZLTIntroductionViewController.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
 #include "screen/BaseViewController.h"
 

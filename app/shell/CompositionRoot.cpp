@@ -11,6 +11,7 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
+#include "devices/telehealth/ZLTShareDataViewController.h"
 #include "ecg/cardiogram/SivaroManager.h"
 #include "health/AppHealthStoreActivities.h"
 #include "medication/ReminderViewModel.h"
@@ -110,6 +111,7 @@ void installServices(const ServiceOverrides& overrides) {
   DuetraTransferServices::install(std::make_shared<AppDuetraTransferServices>());
   DashboardAccountServices::install(std::make_shared<AppDashboardAccountServices>());
   CapwellLinkServices::install(std::make_shared<CapwellLink>());
+  ZLTShareDataViewModel::requests() = ZLTShareDataViewModel::partnerRequests();
   MedicationCloudServices::install(std::make_shared<AppMedicationCloudServices>());
   SivaroManager::shared().setDashboardRefresh([] {
     if (auto dashboard = std::dynamic_pointer_cast<DashboardViewController>(

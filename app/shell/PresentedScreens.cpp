@@ -1,6 +1,7 @@
 #include "shell/PresentedScreens.h"
 
 #include "devices/oximeter/OxygenRecordingViewController.h"
+#include "devices/telehealth/ZLTIntroductionViewController.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
 #include "devices/thermometer/EnablingYourThermometerDeviceViewController.h"
 #include "devices/thermometer/TemperatureRecordingViewController.h"
@@ -15,6 +16,7 @@ void registerPresentedScreens() {
       "HowToTakeReadingInstructionsViewController");
   registry.registerClass<OxygenRecordingViewController>("OxygenRecordingViewController");
   registry.registerClass<ZLTShareDataViewController>("ZLTShareDataViewController");
+  registry.registerClass<ZLTIntroductionViewController>("ZLTIntroductionViewController");
   registry.registerClass<TemperatureRecordingViewController>("TemperatureRecordingViewController");
   registry.registerClass<EnablingYourThermometerDeviceViewController>(
       "EnablingYourThermometerDeviceViewController");

@@ -5,6 +5,7 @@
 
 #include "base/NotificationExtensions.h"
 #include "devices/telehealth/PartnerSettings.h"
+#include "devices/telehealth/ZLTIntroductionViewController.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
 #include "insights/InsightsNavigation.h"
 #include "logging/LogManager.h"

@@ -15,6 +15,7 @@
 #include "data/Temperature.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
+#include "devices/telehealth/ZLTURLSchemeManager.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
 #include "insights/InsightsNavigation.h"
 #include "platform/foundation/Log.h"
@@ -219,8 +220,13 @@ TEST_F(DeepLinkTest, AUserOwingAForcedPolicyHasLinksFromEveryEntryDropped) {
 
 TEST_F(DeepLinkTest, APartnerRecordLinkPresentsTheSharingScreenOrTellsTheShownOneOnce) {
   home({});
+  // The return link carries the state of the last authorisation address built.
+  auto& schemeManager = vantaline::ZLTURLSchemeManager::shared();
+  schemeManager.authorizationURL();
+  const std::string link =
+      "tandryapp://zlt_integration?code=abc&state=" + schemeManager.currentState;
   auto authorised = observe("ZLTAuth");
-  EXPECT_TRUE(open("tandryapp://zlt_integration?code=abc"));
+  EXPECT_TRUE(open(link));
   app().settle();
   auto presented = app().topViewController();
   auto sharing = std::dynamic_pointer_cast<vantaline::ZLTShareDataViewController>(presented);
@@ -230,16 +236,27 @@ TEST_F(DeepLinkTest, APartnerRecordLinkPresentsTheSharingScreenOrTellsTheShownOn
   EXPECT_EQ(pending(), "none");
 
   // With the sharing screen on top the answer is posted, once, and the link is dropped.
-  EXPECT_TRUE(open("tandryapp://zlt_integration?code=abc"));
+  EXPECT_TRUE(open(link));
   EXPECT_EQ(authorised->size(), 1u);
   EXPECT_EQ(pending(), "none");
   EXPECT_FALSE(manager().shouldEmptyCatchedLink);
-  // An answer without code: "ZLTAuthError", dropped as well.
+  // An answer without code, or with a code under another state (or none): "ZLTAuthError", the
+  // code forgotten, dropped as well.
   auto failed = observe("ZLTAuthError");
-  EXPECT_TRUE(open("tandryapp://zlt_integration"));
-  EXPECT_EQ(failed->size(), 1u);
-  EXPECT_EQ(pending(), "none");
-  EXPECT_FALSE(vantaline::ZLTUrlScheme::authorisationCode());
+  const std::string foreign = schemeManager.currentState == "X" ? "Y" : "X";
+  for (const std::string& refused : {std::string("tandryapp://zlt_integration"),
+                                     "tandryapp://zlt_integration?code=abc&state=" + foreign,
+                                     std::string("tandryapp://zlt_integration?code=abc"),
+                                     std::string("tandryapp://zlt_integration?code=abc&state=")}) {
+    SCOPED_TRACE(refused);
+    vantaline::ZLTUrlScheme::authorisationCode() = "earlier";
+    const size_t before = failed->size();
+    EXPECT_TRUE(open(refused));
+    EXPECT_EQ(failed->size(), before + 1);
+    EXPECT_EQ(pending(), "none");
+    EXPECT_FALSE(vantaline::ZLTUrlScheme::authorisationCode());
+  }
+  EXPECT_EQ(authorised->size(), 1u);
 
   EXPECT_FALSE(log_->contains("abc"));
   for (const auto& event : events())

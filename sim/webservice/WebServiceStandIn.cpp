@@ -527,6 +527,7 @@ struct WebServiceStandIn::State {
                                  {"forceUpdate", false}};
   // Sign-up accounts: the users that are not (yet) allowed to sign in, by lower-cased address.
   std::map<std::string, AccountState> accountStates;
+  PartnerRecordService partner;
 
   // The store of requests made without a signed-in user (on the public paths).
   UserAccount anonymous;
@@ -1386,6 +1387,15 @@ struct WebServiceStandIn::State {
       }
     }
 
+    // The partner's endpoints follow the partner's rules, not the maker's.
+    if (path == PartnerRecordService::authorizePath && request.method == "GET") {
+      auto answered = partner.authorize(entry.queryItems);
+      return Answer{answered.status, answered.body};
+    }
+    if (path == PartnerRecordService::tokenPath && request.method == "POST") {
+      auto answered = partner.token(entry.queryItems);
+      return Answer{answered.status, answered.body};
+    }
     if (entry.header("Content-Type") != "application/json")
       return Answer{400, envelopeError("INVALID_CONTENT_TYPE", "Content-Type must be JSON.")};
     Dictionary parameters = entry.queryItems;
@@ -1562,6 +1572,10 @@ WebServiceStandIn::~WebServiceStandIn() {
 std::string WebServiceStandIn::baseURL() const {
   return std::string(state_->options.tls ? "https" : "http") +
          "://127.0.0.1:" + std::to_string(port_);
+}
+
+PartnerRecordService& WebServiceStandIn::partner() {
+  return state_->partner;
 }
 
 std::string WebServiceStandIn::maintenanceURL() const {

@@ -89,6 +89,7 @@
 #include <vector>
 
 #include "platform/foundation/Value.h"
+#include "sim/webservice/PartnerRecordService.h"
 
 namespace sim {
 
@@ -271,6 +272,10 @@ class WebServiceStandIn {
   // Called after each answer with the method, path and status (never headers or bodies).
   using Observer = std::function<void(const std::string&, const std::string&, int)>;
   void setObserver(Observer observer);
+
+  // The partner health-record service's authorisation endpoints, served below baseURL() before
+  // the maker's checks: GET "/apiAuthorize.action" and POST "/apiToken.action" (journalled).
+  PartnerRecordService& partner();
 
   // The text a "Checksum" header must carry for these body bytes.
   static std::string checksumOf(std::string_view body);

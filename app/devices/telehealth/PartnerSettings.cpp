@@ -2,6 +2,8 @@
 
 #include "platform/db/Database.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -149,8 +151,79 @@ void PartnerSettings::setZlt(const std::optional<ZLTVitalStatus>& status) {
     setEmbedded(kZlt, std::optional<platform::db::Object>());
 }
 
+bool ZLTManager::boolDefault(const std::string& key) {
+  const platform::Value value = platform::UserDefaults::standard()->objectForKey(key);
+  return value.isBool() && value.boolValue();
+}
+
+bool ZLTManager::isZLTAvailable() {
+  return RegionAppDisplaySettingsConfiguration::selected()->isZLTEnabled &&
+         UserProfileManager::isCloudFeatureEnabled();
+}
+
 bool ZLTManager::isLinked() {
   return PartnerSettings::isZLTLinked(UserProfileManager::currentUserEmail());
+}
+
+std::optional<PartnerSettings> ZLTManager::storedSettings() {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    platform::Log::write(platform::LogLevel::Error, "Vantaline/PartnerSettings",
+                         "The database could not be opened: " + database.error().description());
+    return std::nullopt;
+  }
+  auto settings =
+      (*database)->object<PartnerSettings>(platform::Value(UserProfileManager::currentUserEmail()));
+  if (!settings)
+    return std::nullopt;
+  return PartnerSettings(settings->detachedCopy());
+}
+
+namespace {
+
+std::vector<ZLTVitalsTracking> trackings(const std::vector<std::string>& vitals) {
+  return {vitals.begin(), vitals.end()};
+}
+
+bool written(const platform::Result<PartnerSettings>& saved) {
+  // savePartnerSettings has logged the failure.
+  return saved.has_value();
+}
+
+}  // namespace
+
+bool ZLTManager::saveLinkState(const std::optional<ZLTAccessToken>& token,
+                               const std::vector<std::string>& vitals,
+                               std::optional<int64_t> linkedDate,
+                               std::optional<int64_t> unlinkedDate) {
+  PartnerSettings settings;
+  ZLTVitalStatus status;
+  const bool linked = token && !token->accessToken.empty();
+  status.setLinked(linked);
+  status.setLinkedDt(linked ? linkedDate.value_or(0) : 0);
+  status.setUnlinkedDt(linked ? 0 : unlinkedDate.value_or(0));
+  if (linked)
+    status.tokens = token;
+  status.setPref(trackings(vitals));
+  settings.setZlt(status);
+  return written(UserProfileManager::savePartnerSettings(settings));
+}
+
+bool ZLTManager::updateSharedVitals(const std::vector<std::string>& vitals,
+                                    std::optional<int64_t> linkedDate) {
+  auto stored = storedSettings();
+  std::optional<ZLTVitalStatus> status = stored ? stored->zlt() : std::nullopt;
+  if (!stored) {
+    stored.emplace();
+    status.emplace();
+    status->setLinked(true);
+    status->setLinkedDt(linkedDate.value_or(0));
+  } else if (!status) {
+    status.emplace();
+  }
+  status->setPref(trackings(vitals));
+  stored->setZlt(status);
+  return written(UserProfileManager::savePartnerSettings(*stored));
 }
 
 }  // namespace vantaline

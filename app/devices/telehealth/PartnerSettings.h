@@ -114,10 +114,37 @@ class PartnerSettings : public platform::db::Object {
   void setZlt(const std::optional<ZLTVitalStatus>& status);
 };
 
+// The partner health-record link of the signed-in user: the screens' flags, whether the service is
+// offered, and the stored link state. A database that does not open or write is logged and
+// answers as no link (reads) or false (writes); it never stops the app.
 class ZLTManager {
  public:
+  // A stored Bool user default; false for anything else.
+  static bool boolDefault(const std::string& key);
+  // "isZLTIntroScreenShown": the introduction's link button was tapped once.
+  static bool isZLTIntroScreenShown() { return boolDefault("isZLTIntroScreenShown"); }
+  static bool isZLTSettingsScreenShown() { return boolDefault("isZLTSettingsScreenShown"); }
+  static bool shouldNavigateToZLTSettingsScreen() {
+    return boolDefault("shouldNavigateToZLTSettingsScreen");
+  }
+  // The region's display key "ZLT" and the cloud user feature: a user who keeps no data in the
+  // cloud is never offered the service.
+  static bool isZLTAvailable();
   // The link flag of the signed-in user's partner settings; false without a record or status.
   static bool isLinked();
+  // The signed-in user's stored partner settings (a detached copy); none without.
+  static std::optional<PartnerSettings> storedSettings();
+  // Replaces the user's record: linked (tokens kept on the status in memory, linkedDt the linked
+  // date) when the token carries an access token, else unlinked since the unlinked date; pref the
+  // vitals in order. False when it was not written.
+  static bool saveLinkState(const std::optional<ZLTAccessToken>& token,
+                            const std::vector<std::string>& vitals,
+                            std::optional<int64_t> linkedDate,
+                            std::optional<int64_t> unlinkedDate);
+  // The shared vitals the web service accepted: the stored status keeps its other fields; without
+  // a record a linked one is stored. False when it was not written.
+  static bool updateSharedVitals(const std::vector<std::string>& vitals,
+                                 std::optional<int64_t> linkedDate);
 };
 
 }  // namespace vantaline

@@ -1,7 +1,5 @@
 #include "devices/telehealth/PilotStudyViewModel.h"
 
-#include <algorithm>
-
 #include "network/ProfileRequestType.h"
 #include "network/WebService.h"
 #include "platform/foundation/UserDefaults.h"
@@ -17,11 +15,10 @@ std::optional<UserProfile> PilotStudyViewModel::addPilotStudyPolicy() const {
   if (!stored)
     return std::nullopt;
   UserProfile copy(stored->detachedCopy());
+  // Each agreement is one entry: an earlier "pilot" is not looked for.
   auto names = copy.studyPolicyNames();
-  if (std::find(names.begin(), names.end(), pilotStudyPolicy) == names.end()) {
-    names.push_back(pilotStudyPolicy);
-    copy.setStudyPolicies(names);
-  }
+  names.push_back(pilotStudyPolicy);
+  copy.setStudyPolicies(names);
   return copy;
 }
 

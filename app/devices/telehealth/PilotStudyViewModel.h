@@ -23,8 +23,8 @@ class PilotStudyViewModel {
   std::shared_ptr<UserAccount> userAccount;
   platform::Dictionary signupApiStatus;
 
-  // A detached copy of the signed-in user's stored profile with "pilot" among its study policies
-  // (added once); none without a stored profile.
+  // A detached copy of the signed-in user's stored profile with "pilot" appended to its study
+  // policies (agreeing twice gives two entries); none without a stored profile.
   std::optional<UserProfile> addPilotStudyPolicy() const;
   // "/user" with the body (the consent filter of consent-platform users applied); the answer goes
   // to the completion.

@@ -1,14 +1,20 @@
 #include "devices/telehealth/ZLTShareDataViewController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "analytics/WQAnalytics.h"
 #include "base/NotificationExtensions.h"
 #include "devices/telehealth/PartnerSettings.h"
+#include "devices/telehealth/ZLTURLSchemeManager.h"
 #include "devices/telehealth/ZLTUrlScheme.h"
+#include "health/AppTrackingCells.h"
 #include "health/AppleHealthDataTypeCells.h"
+#include "logging/LogManager.h"
+#include "network/ContentRequestTypes.h"
 #include "network/WebService.h"
 #include "platform/dispatch/DispatchQueue.h"
+#include "platform/foundation/Date.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
@@ -20,6 +26,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "region/RegionZLTAPIConfiguration.h"
+#include "region/VitalsFeatureManager.h"
 #include "sync/CloudDataManager.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
@@ -27,6 +34,7 @@
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -38,7 +46,8 @@ constexpr const char* kHeaderIdentifier = "AppleHealthDataHeaderTableCell";
 constexpr const char* kRowIdentifier = "AppTrackingTableViewCell";
 
 bool succeeded(const platform::Dictionary& response) {
-  return response.get("success").boolValue();
+  const auto& success = response.get("success");
+  return success.isBool() && success.boolValue();
 }
 
 std::string errorText(const platform::Dictionary& response) {
@@ -76,24 +85,293 @@ ZLTShareDataViewModel::Requests& ZLTShareDataViewModel::requests() {
   return installed;
 }
 
-const std::vector<std::string>& ZLTShareDataViewModel::offeredVitals() {
-  static const std::vector<std::string> vitals = {"bloodPressure", "weight", "bloodOxygen",
-                                                  "temperature"};
+ZLTShareDataViewModel::Requests ZLTShareDataViewModel::partnerRequests() {
+  // Each request works on a view model of its own, kept by its completion until the answer.
+  auto stored = [] {
+    auto model = std::make_shared<ZLTShareDataViewModel>(makeFromStoredSettings());
+    model->loadLinkState();
+    return model;
+  };
+  Requests made;
+  made.link = [stored](const std::string& code, Answer answer) {
+    auto model = stored();
+    model->requestAccessToken(
+        code, [model, answer](const platform::Dictionary& response) { answer(response); });
+  };
+  made.unlink = [stored](Answer answer) {
+    auto model = stored();
+    model->unlink([model, answer](const platform::Dictionary& response) { answer(response); });
+  };
+  made.save = [stored](const std::vector<std::string>& vitals, Answer answer) {
+    auto model = stored();
+    for (const auto& vital : sharedVitals())
+      model->sharing[vital.code] =
+          std::find(vitals.begin(), vitals.end(), vital.code) != vitals.end();
+    model->saveSharingSettings(
+        false, [model, answer](const platform::Dictionary& response) { answer(response); });
+  };
+  return made;
+}
+
+const std::vector<ZLTShareDataViewModel::SharedVital>& ZLTShareDataViewModel::sharedVitals() {
+  static const std::vector<SharedVital> vitals = {
+      {"bp", 101, "ZLT_SETTING_BLOOD_PRESSURE_"},       {"sleep", 106, "ZLT_SETTING_SLEEP_"},
+      {"weight", 107, "ZLT_SETTING_WEIGHT_"},           {"activity", 105, "ZLT_SETTING_ACTIVITY_"},
+      {"temperature", 109, "ZLT_SETTING_TEMPERATURE_"}, {"oxygen", 110, "ZLT_SETTING_OXYGEN_"}};
   return vitals;
 }
 
-void ZLTShareDataViewModel::reloadSharingStates() {
-  linked = ZLTManager::isLinked();
-  for (const auto& vital : offeredVitals())
-    sharing.try_emplace(vital, false);
+namespace zltshare {
+
+const ZLTShareDataViewModel::SharedVital* vitalOfCode(const std::string& code) {
+  for (const auto& vital : ZLTShareDataViewModel::sharedVitals())
+    if (code == vital.code)
+      return &vital;
+  return nullptr;
+}
+
+const ZLTShareDataViewModel::SharedVital* vitalOfItem(int64_t itemId) {
+  for (const auto& vital : ZLTShareDataViewModel::sharedVitals())
+    if (itemId == vital.itemId)
+      return &vital;
+  return nullptr;
+}
+
+int64_t nowMilliseconds() {
+  return static_cast<int64_t>(std::llround(platform::Date::now().timeIntervalSince1970 * 1000));
+}
+
+platform::Dictionary failed() {
+  return platform::Dictionary{{"success", platform::Value(false)}};
+}
+
+void logNotStored(const char* what) {
+  LogManager::addLog("ZLTShareDataViewModel",
+                     std::string("The partner link state was not stored: ") + what);
+}
+
+}  // namespace zltshare
+
+ZLTShareDataViewModel ZLTShareDataViewModel::makeFromStoredSettings() {
+  ZLTShareDataViewModel model;
+  auto stored = ZLTManager::storedSettings();
+  auto status = stored ? stored->zlt() : std::nullopt;
+  if (!status || status->pref().empty())
+    return model.makeClearedCopy();
+  for (const auto& key : status->prefKeys())
+    if (zltshare::vitalOfCode(key))
+      model.sharing[key] = true;
+  return model;
+}
+
+void ZLTShareDataViewModel::loadLinkState() {
+  auto stored = ZLTManager::storedSettings();
+  if (!stored)
+    return;
+  const auto status = stored->zlt();
+  linked = status && status->linked();
+  linkedDate = status ? status->linkedDt() : 0;
+  unlinkedDate = status ? status->unlinkedDt() : 0;
+  disconnectedDate = status ? status->disconnectedDt() : 0;
+  accessToken = status ? status->tokens : std::nullopt;
+  disconnected = status && status->disconnected();
+}
+
+void ZLTShareDataViewModel::reloadLinkState() {
+  loadLinkState();
+  currentEnabledVitals = selectedVitalTypes();
+}
+
+bool ZLTShareDataViewModel::status(int64_t itemId) const {
+  const auto* vital = zltshare::vitalOfItem(itemId);
+  if (!vital)
+    return false;
+  auto found = sharing.find(vital->code);
+  return found != sharing.end() && found->second;
+}
+
+void ZLTShareDataViewModel::setStatus(bool on, int64_t itemId) {
+  const auto* vital = zltshare::vitalOfItem(itemId);
+  if (!vital)
+    return;
+  sharing[vital->code] = on;
+  WQAnalytics::shared().trackAction(std::string(vital->analyticsPrefix) + (on ? "YES" : "NO"),
+                                    zltshare::kScreen, {});
+}
+
+void ZLTShareDataViewModel::applyEnabledVitals() {
+  for (const auto& vital : sharedVitals())
+    sharing[vital.code] = std::find(currentEnabledVitals.begin(), currentEnabledVitals.end(),
+                                    vital.code) != currentEnabledVitals.end();
+}
+
+void ZLTShareDataViewModel::selectAllOfferedVitals() {
+  for (const auto& item : appTrackingItems())
+    sharing[item.key] = true;
+}
+
+ZLTShareDataViewModel ZLTShareDataViewModel::makeClearedCopy() const {
+  ZLTShareDataViewModel cleared;
+  cleared.appTrackingItems_ = appTrackingItems_;
+  return cleared;
 }
 
 std::vector<std::string> ZLTShareDataViewModel::selectedVitalTypes() const {
   std::vector<std::string> chosen;
-  for (const auto& vital : offeredVitals())
-    if (auto found = sharing.find(vital); found != sharing.end() && found->second)
-      chosen.push_back(vital);
+  for (const auto& vital : sharedVitals())
+    if (auto found = sharing.find(vital.code); found != sharing.end() && found->second)
+      chosen.push_back(vital.code);
   return chosen;
+}
+
+const std::vector<AppTrackingItem>& ZLTShareDataViewModel::appTrackingItems() {
+  if (appTrackingItems_)
+    return *appTrackingItems_;
+  auto& items = appTrackingItems_.emplace();
+  for (const auto& tile : VitalsFeatureManager::shared().refreshDashboardItems()) {
+    const std::string* key = tile.get("key").asString();
+    if (!key || !zltshare::vitalOfCode(*key))
+      continue;
+    AppTrackingItem item;
+    item.id = tile.get("id").isInteger() ? tile.get("id").longLongValue() : 0;
+    item.key = *key;
+    item.title = tile.get("name").stringOr("");
+    item.description = tile.get("description").stringOr("");
+    item.image = tile.get("selectedImage").stringOr("");
+    item.isStandard = false;
+    item.status = true;
+    items.push_back(item);
+  }
+  return items;
+}
+
+std::optional<platform::Dictionary> ZLTShareDataViewModel::tokenDictionary() const {
+  if (!accessToken || accessToken->accessToken.empty())
+    return std::nullopt;
+  return platform::Dictionary{{"access_token", platform::Value(accessToken->accessToken)},
+                              {"expires_in", platform::Value(accessToken->expiresIn)},
+                              {"refresh_token", platform::Value(accessToken->refreshToken)},
+                              {"scope", platform::Value(accessToken->scope)},
+                              {"token_type", platform::Value(accessToken->tokenType)}};
+}
+
+int64_t ZLTShareDataViewModel::timestampOrNow(DateKind kind) {
+  auto& date = kind == DateKind::linked ? linkedDate : unlinkedDate;
+  if (!date || *date == 0)
+    date = zltshare::nowMilliseconds();
+  return *date;
+}
+
+void ZLTShareDataViewModel::requestAccessToken(const std::string& code, Answer completion) {
+  const std::string address = ZLTURLSchemeManager::shared().tokenURL(code);
+  linkedDate = zltshare::nowMilliseconds();
+  WebService::create()->request(address, HTTPMethod::post, std::nullopt, std::nullopt,
+                                [this, completion](const platform::Dictionary& response) {
+                                  handleTokenResponse(response, completion);
+                                });
+}
+
+void ZLTShareDataViewModel::handleTokenResponse(const platform::Dictionary& response,
+                                                Answer completion) {
+  const ZLTAccessToken token(response);
+  if (token.accessToken.empty()) {
+    completion(response);
+    return;
+  }
+  auto stored = ZLTManager::storedSettings();
+  if (!stored || !stored->zlt())
+    selectAllOfferedVitals();
+  if (!storeLinkState(token, selectedVitalTypes())) {
+    completion(zltshare::failed());
+    return;
+  }
+  saveSharingSettings(true, std::move(completion));
+}
+
+bool ZLTShareDataViewModel::storeLinkState(const std::optional<ZLTAccessToken>& token,
+                                           const std::vector<std::string>& vitals) {
+  bool stored = false;
+  if (token && !token->accessToken.empty()) {
+    accessToken = token;
+    linked = true;
+    unlinkedDate = 0;
+    stored = ZLTManager::saveLinkState(token, vitals, linkedDate, std::nullopt);
+  } else {
+    linked = false;
+    accessToken.reset();
+    stored = ZLTManager::saveLinkState(std::nullopt, vitals, std::nullopt, unlinkedDate);
+  }
+  if (!stored)
+    zltshare::logNotStored(linked ? "linked" : "unlinked");
+  return stored;
+}
+
+platform::Dictionary ZLTShareDataViewModel::partnerSection(
+    bool unlinking,
+    std::optional<platform::Dictionary> tokens) {
+  platform::Dictionary zlt;
+  if (tokens)
+    zlt.set("tokens", platform::Value(std::move(*tokens)));
+  zlt.set("linked", platform::Value(!unlinking && linked ? "1" : "0"));
+  zlt.set("linkedDt", platform::Value(unlinking ? int64_t{0} : timestampOrNow(DateKind::linked)));
+  zlt.set("unlinkedDt",
+          platform::Value(unlinking ? timestampOrNow(DateKind::unlinked) : int64_t{0}));
+  platform::Array pref;
+  for (const auto& code : selectedVitalTypes())
+    pref.emplace_back(code);
+  zlt.set("pref", platform::Value(std::move(pref)));
+  return platform::Dictionary{{"zlt", platform::Value(std::move(zlt))}};
+}
+
+void ZLTShareDataViewModel::saveSharingSettings(bool includeTokens, Answer completion) {
+  auto body = UserProfileManager::buildProfileSyncPayload();
+  if (!body) {
+    CloudDataManager::updatePushNotificationToken();
+    completion(zltshare::failed());
+    return;
+  }
+  std::optional<platform::Dictionary> tokens;
+  if (includeTokens) {
+    tokens = tokenDictionary();
+    if (!tokens) {
+      // Linked without tokens to hand on: nothing is sent.
+      completion(zltshare::failed());
+      return;
+    }
+  }
+  body->set("partnerSettings", platform::Value(partnerSection(false, std::move(tokens))));
+  const auto vitals = selectedVitalTypes();
+  CloudDataManager::performZLTRequest(
+      ZLTRequestType(ZLTRequestType::Case::saveZLTLinked, std::move(*body)),
+      [this, vitals, completion](const platform::Dictionary& response) {
+        const bool saved = zltshare::succeeded(response);
+        const bool stored = !saved || ZLTManager::updateSharedVitals(vitals, linkedDate);
+        if (!stored)
+          zltshare::logNotStored("shared vitals");
+        CloudDataManager::updatePushNotificationToken();
+        completion(stored ? response : zltshare::failed());
+      });
+}
+
+void ZLTShareDataViewModel::unlink(Answer completion) {
+  if (!completion)
+    completion = [](const platform::Dictionary&) {};
+  auto body = UserProfileManager::buildProfileSyncPayload();
+  if (!body) {
+    completion(zltshare::failed());
+    return;
+  }
+  body->set("partnerSettings", platform::Value(partnerSection(true, std::nullopt)));
+  const auto vitals = selectedVitalTypes();
+  CloudDataManager::performZLTRequest(
+      ZLTRequestType(ZLTRequestType::Case::saveZLTUnlinked, std::move(*body)),
+      [this, vitals, completion](const platform::Dictionary& response) {
+        if (zltshare::succeeded(response) && !storeLinkState(std::nullopt, vitals)) {
+          completion(zltshare::failed());
+          return;
+        }
+        completion(response);
+      });
 }
 
 // --- Cells
@@ -102,6 +380,7 @@ AppTrackingTableViewCell::AppTrackingTableViewCell() {
   titleLabel = zltshare::label(15, "#0A1F44");
   contentView()->addSubview(titleLabel);
   choice = std::make_shared<CustomSegmentedControl>();
+  AppTrackingTableCell::styleOnOffSegment(*choice);
   contentView()->addSubview(choice);
   choice->addTarget(platform::ui::ControlEvent::valueChanged, [this](platform::ui::Control&) {
     if (auto target = delegate.lock())
@@ -109,10 +388,12 @@ AppTrackingTableViewCell::AppTrackingTableViewCell() {
   });
 }
 
-void AppTrackingTableViewCell::configure(const std::string& vital, bool shared) {
-  item = vital;
-  titleLabel->setText(vital);
-  choice->selectedSegmentIndex = shared ? 0 : 2;
+void AppTrackingTableViewCell::configure(const AppTrackingItem& vital, bool shared) {
+  item = vital.key;
+  itemId = vital.id;
+  titleLabel->setText(localized(vital.title));
+  choice->setSelectedIndex(shared ? 1 : 2);
+  choice->updateView();
 }
 
 void AppTrackingTableViewCell::layoutSubviews() {
@@ -199,7 +480,8 @@ void ZLTShareDataViewController::viewDidLoad() {
           screen->handleLinkFailure();
       }));
 
-  viewModel.reloadSharingStates();
+  viewModel = ZLTShareDataViewModel::makeFromStoredSettings();
+  viewModel.loadLinkState();
   refreshSharingSettings();
   if (viewModel.linked) {
     // The answer may come on any queue: the screen is refreshed on the main queue.
@@ -208,8 +490,7 @@ void ZLTShareDataViewController::viewDidLoad() {
         auto screen = weak.lock();
         if (!screen)
           return;
-        screen->viewModel.reloadSharingStates();
-        screen->viewModel.currentEnabledVitals = screen->viewModel.selectedVitalTypes();
+        screen->viewModel.reloadLinkState();
         screen->refreshSharingSettings();
       });
     });
@@ -252,27 +533,31 @@ std::shared_ptr<platform::ui::BarButtonItem> ZLTShareDataViewController::saveBut
 
 void ZLTShareDataViewController::createZLTAccountButtonAction() {
   WQAnalytics::shared().trackAction("CREATE_ZLT_ACTION", zltshare::kScreen, {});
+  if (!isReachableElseAlert(*this))
+    return;
+  openExternalURL(ZLTURLSchemeManager::configuration().createZLTURL);
+}
+
+bool ZLTShareDataViewController::isReachableElseAlert(BaseViewController& screen) {
   auto monitor = platform::net::NetworkReachabilityManager::create();
-  if (!monitor || !monitor->isReachable()) {
-    const auto codes = CloudDataManager::loadErrorCodes();
-    auto found = codes.find("NO_INTERNET_CONNECTION");
-    showAlert(found == codes.end() ? std::string() : localized(found->second));
-    return;
-  }
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  if (settings && settings->zltApiConfigurations) {
-    openExternalURL(settings->zltApiConfigurations->createZLTURL);
-    return;
-  }
-  WebService::forceLogoutIfLoggedIn();
-  openExternalURL(RegionZLTAPIConfiguration::defaultConfiguration().createZLTURL);
+  if (monitor && monitor->isReachable())
+    return true;
+  const auto codes = CloudDataManager::loadErrorCodes();
+  auto found = codes.find("NO_INTERNET_CONNECTION");
+  screen.showAlert(localized(found == codes.end() ? std::string() : found->second));
+  return false;
 }
 
 void ZLTShareDataViewController::linkButtonAction() {
   if (!viewModel.linked) {
-    linkWithReceivedCode();
+    // The partner's authorisation page; its return link brings the code.
+    if (isReachableElseAlert(*this))
+      openExternalURL(ZLTURLSchemeManager::shared().authorizationURL());
     return;
   }
+  // Unsaved switch changes are dropped: the stored choice goes with the unlinked state.
+  if (saveButton()->isEnabled)
+    viewModel.applyEnabledVitals();
   startLoadingIndicator();
   ZLTShareDataViewModel::requests().unlink(onMain(&ZLTShareDataViewController::handleUnlinkResult));
 }
@@ -342,10 +627,13 @@ void ZLTShareDataViewController::handleLinkResult(const platform::Dictionary& re
     handleLinkFailure();
     return;
   }
+  // The link as stored: the switches the first link turned on, the link date.
+  viewModel.sharing = ZLTShareDataViewModel::makeFromStoredSettings().sharing;
+  viewModel.reloadLinkState();
   viewModel.linked = true;
-  updateLinkStatus(true);
-  saveButton()->isEnabled = false;
+  refreshSharingSettings();
   ZLTUrlScheme::authorisationCode().reset();
+  ZLTURLSchemeManager::shared().currentState.clear();
 }
 
 void ZLTShareDataViewController::handleUnlinkResult(const platform::Dictionary& response) {
@@ -354,6 +642,7 @@ void ZLTShareDataViewController::handleUnlinkResult(const platform::Dictionary& 
     showAlert(zltshare::errorText(response));
     return;
   }
+  viewModel.loadLinkState();
   viewModel.linked = false;
   updateLinkStatus(false);
   saveButton()->isEnabled = false;
@@ -383,16 +672,14 @@ void ZLTShareDataViewController::updateLinkStatus(bool linked) {
   linkButton->setSelected(linked);
 }
 
-void ZLTShareDataViewController::sharingChoiceChanged(AppTrackingTableViewCell& cell,
-                                                      const std::string& item) {
-  saveButton()->isEnabled = true;
-  viewModel.sharing[item] = cell.choice->selectedSegmentIndex != 2;
+void ZLTShareDataViewController::sharingChoiceChanged(AppTrackingTableViewCell& cell) {
+  viewModel.setStatus(cell.choice->selectedSegmentIndex != 2, cell.itemId);
   measurementsTable->reloadData();
   saveButton()->isEnabled = viewModel.selectedVitalTypes() != viewModel.currentEnabledVitals;
 }
 
 int ZLTShareDataViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
-  return static_cast<int>(ZLTShareDataViewModel::offeredVitals().size());
+  return static_cast<int>(viewModel.appTrackingItems().size());
 }
 
 std::shared_ptr<platform::ui::TableViewCell> ZLTShareDataViewController::cellForRowAt(
@@ -400,8 +687,11 @@ std::shared_ptr<platform::ui::TableViewCell> ZLTShareDataViewController::cellFor
     platform::ui::IndexPath indexPath) {
   auto cell = std::dynamic_pointer_cast<AppTrackingTableViewCell>(
       table.dequeueReusableCell(zltshare::kRowIdentifier, indexPath));
-  const auto& vital = ZLTShareDataViewModel::offeredVitals().at(static_cast<size_t>(indexPath.row));
-  cell->configure(vital, viewModel.sharing[vital]);
+  const auto& items = viewModel.appTrackingItems();
+  if (indexPath.row < 0 || static_cast<size_t>(indexPath.row) >= items.size())
+    return cell;
+  const auto& vital = items[static_cast<size_t>(indexPath.row)];
+  cell->configure(vital, viewModel.status(vital.id));
   cell->delegate = std::static_pointer_cast<SharingChoiceCellDelegate>(sharedOf(*this));
   return cell;
 }

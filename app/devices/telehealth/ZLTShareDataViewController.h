@@ -3,22 +3,25 @@
 // the measurements shared with it. On appearance it takes the current choice as the saved one;
 // opened by the partner's return link (manager) while not linked it links with the code the link
 // carried, or reports the failed linking; otherwise it shows, once, the account-unlinked pop-up
-// the dashboard asked for ("isZLTSettingsScreenShown"). The link, unlink and save requests go
-// through ZLTShareDataViewModel::requests(); their answers are handled on the main queue. Main
-// thread only.
+// the dashboard asked for ("isZLTSettingsScreenShown"). Its link button, while not linked, opens
+// the partner's authorisation page. The link, unlink and save requests go through
+// ZLTShareDataViewModel::requests(); their answers are handled on the main queue. Main thread.
 #pragma once
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "devices/telehealth/PartnerSettings.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Value.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"
 #include "screen/RoutedScreens.h"
+#include "settings/AppTrackingItem.h"
 #include "ui/CustomAlertView.h"
 
 namespace platform::ui {
@@ -28,32 +31,99 @@ class Label;
 
 namespace vantaline {
 
-// The sharing choices of the partner link: the measurements offered, which of them are shared,
-// and whether the link is set.
+// The sharing choices of the partner link: one switch per vital the partner can receive (by its
+// code), the link state and, right after linking, the partner's tokens. It sends the token request
+// that finishes a link, the partner settings inside the user profile ("partnerSettings" / "zlt")
+// and the unlinked state, and keeps the stored PartnerSettings in step (ZLTManager). Main thread.
+// The asynchronous operations keep using the view model until their completion has run: its owner
+// keeps it alive that long.
 class ZLTShareDataViewModel {
  public:
   using Answer = std::function<void(const platform::Dictionary& response)>;
-  // The partner service's requests. Each answers once with the web service's response
-  // dictionary ("success" true on success, else "error"), on any queue.
+  // The requests of the sharing screen. Each answers once with a response dictionary ("success"
+  // true on success), on any queue. The composition root installs partnerRequests().
   struct Requests {
     std::function<void(const std::string& code, Answer)> link;
     std::function<void(Answer)> unlink;
     std::function<void(const std::vector<std::string>& vitals, Answer)> save;
   };
   static Requests& requests();
+  // The requests as the app sends them, each on a view model made from the stored settings: the
+  // token request for the code then the linked upload; the unlinked upload; the upload of the
+  // vitals chosen.
+  static Requests partnerRequests();
 
-  // The measurements offered for sharing, in list order.
-  static const std::vector<std::string>& offeredVitals();
+  // A vital that can be shared: its code, the id of its tracking item and its analytics prefix.
+  struct SharedVital {
+    const char* code;
+    int64_t itemId;
+    const char* analyticsPrefix;
+  };
+  // In the order the codes are sent: "bp", "sleep", "weight", "activity", "temperature", "oxygen".
+  static const std::vector<SharedVital>& sharedVitals();
+
+  // The switches as the stored shared-vital list has them (unknown codes ignored).
+  static ZLTShareDataViewModel makeFromStoredSettings();
+  // The link flag and dates (and tokens, which only a status in memory has) of the stored record;
+  // nothing changes without a record.
+  void loadLinkState();
+  // loadLinkState(), then the current choice becomes the saved one.
+  void reloadLinkState();
+
+  // The switch of a tracking item id; ids without a vital give false, and setting them changes
+  // and records nothing.
+  bool status(int64_t itemId) const;
+  void setStatus(bool on, int64_t itemId);
+  // Each switch back to the saved choice.
+  void applyEnabledVitals();
+  // Every vital the tile list offers switched on.
+  void selectAllOfferedVitals();
+  // A view model with every switch off.
+  ZLTShareDataViewModel makeClearedCopy() const;
+  // The codes switched on, in sharedVitals() order.
+  std::vector<std::string> selectedVitalTypes() const;
+
+  // The dashboard tiles of the shared vitals, in tile order: the rows of the screen.
+  const std::vector<AppTrackingItem>& appTrackingItems();
+
+  // The "tokens" form of accessToken; none without an access token.
+  std::optional<platform::Dictionary> tokenDictionary() const;
+  enum class DateKind { linked, unlinked };
+  // That date when set and not 0; otherwise it becomes now (ms since 1970) and is returned.
+  int64_t timestampOrNow(DateKind kind);
+
+  // POSTs the token request for the code, then stores the link and uploads it
+  // (handleTokenResponse).
+  void requestAccessToken(const std::string& code, Answer completion);
+  // An answer without an access token reaches the completion as it is and stores nothing.
+  void handleTokenResponse(const platform::Dictionary& response, Answer completion);
+  // The link state in this view model and in the stored record: linked with a token carrying an
+  // access token, else unlinked since unlinkedDate. False when the record was not written.
+  bool storeLinkState(const std::optional<ZLTAccessToken>& token,
+                      const std::vector<std::string>& vitals);
+  // Sends "partnerSettings" / "zlt" with the profile (tokens only when asked for, and then only
+  // with an access token); a "success" true answer stores the shared vitals. Without a profile,
+  // without tokens when asked for, or when the record cannot be written, the completion gets
+  // "success" false.
+  void saveSharingSettings(bool includeTokens, Answer completion);
+  // Sends the unlinked state ("linked" "0"); a "success" true answer stores it. The partner itself
+  // is not told.
+  void unlink(Answer completion);
 
   bool linked = false;
+  std::optional<ZLTAccessToken> accessToken;
+  std::optional<int64_t> linkedDate;
+  std::optional<int64_t> unlinkedDate;
+  std::optional<int64_t> disconnectedDate;
+  bool disconnected = false;
   // The choice that counts as saved: the save button is enabled only while the choice differs.
   std::vector<std::string> currentEnabledVitals;
+  // The switches by vital code.
   std::map<std::string, bool> sharing;
 
-  // The link flag and the shared measurements as the stored partner settings hold them.
-  void reloadSharingStates();
-  // The measurements chosen for sharing, in list order.
-  std::vector<std::string> selectedVitalTypes() const;
+ private:
+  platform::Dictionary partnerSection(bool unlinking, std::optional<platform::Dictionary> tokens);
+  std::optional<std::vector<AppTrackingItem>> appTrackingItems_;
 };
 
 class AppTrackingTableViewCell;
@@ -67,16 +137,18 @@ class SharingChoiceCellDelegate {
                                         const std::string& item) = 0;
 };
 
-// One measurement row: its name and a two-way choice (index 0 share, index 2 do not share; the
-// control's third position).
+// One measurement row: its name and an on/off choice (1-based positions: 2, off, does not share;
+// any other does).
 class AppTrackingTableViewCell : public platform::ui::TableViewCell {
  public:
   AppTrackingTableViewCell();
+  // The vital's code and tracking item id.
   std::string item;
+  int64_t itemId = 0;
   std::shared_ptr<platform::ui::Label> titleLabel;
   std::shared_ptr<CustomSegmentedControl> choice;
   std::weak_ptr<SharingChoiceCellDelegate> delegate;
-  void configure(const std::string& vital, bool shared);
+  void configure(const AppTrackingItem& vital, bool shared);
   void layoutSubviews() override;
 };
 
@@ -112,6 +184,9 @@ class ZLTShareDataViewController : public BaseViewController,
   void showLinkingUnsuccessfulPopUp();
   void showAccountUnlinkedPopUp();
 
+  // The network is reachable; otherwise the no-connection alert is shown on the screen.
+  static bool isReachableElseAlert(BaseViewController& screen);
+
   void linkWithReceivedCode();
   void handleLinkFailure();
   void handleLinkResult(const platform::Dictionary& response);
@@ -119,7 +194,7 @@ class ZLTShareDataViewController : public BaseViewController,
   void handleSaveResult(const platform::Dictionary& response);
   void refreshSharingSettings();
   void updateLinkStatus(bool linked);
-  void sharingChoiceChanged(AppTrackingTableViewCell& cell, const std::string& item);
+  void sharingChoiceChanged(AppTrackingTableViewCell& cell);
 
   // Measurement list.
   int numberOfRowsInSection(platform::ui::TableView&, int) override;
@@ -129,8 +204,8 @@ class ZLTShareDataViewController : public BaseViewController,
                                                              int) override;
   double heightForHeaderInSection(platform::ui::TableView&, int) override { return 44; }
 
-  void appTrackingCellDidChange(AppTrackingTableViewCell& cell, const std::string& item) override {
-    sharingChoiceChanged(cell, item);
+  void appTrackingCellDidChange(AppTrackingTableViewCell& cell, const std::string&) override {
+    sharingChoiceChanged(cell);
   }
   void positiveButtonActionInView(CustomAlertView&) override {}
   void closeButtonActionInView(CustomAlertView&) override {}

@@ -5,6 +5,7 @@
 #include "base/ShellRoutes.h"
 #include "devices/telehealth/PartnerSettings.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
+#include "devices/telehealth/ZLTURLSchemeManager.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Storyboard.h"
@@ -31,8 +32,12 @@ bool ZLTUrlScheme::canHandle() const {
 }
 
 std::shared_ptr<platform::ui::ViewController> ZLTUrlScheme::viewControllerToPresent() {
-  const auto code = LinkURL::parse(url_).queryItem("code");
-  const bool hasCode = code && !code->empty();
+  const LinkURL link = LinkURL::parse(url_);
+  const auto code = link.queryItem("code");
+  // A code counts only on the return of the authorisation this app asked for last.
+  const bool hasCode =
+      code && !code->empty() &&
+      ZLTURLSchemeManager::shared().acceptsState(link.queryItem("state").value_or(""));
   if (hasCode)
     authorisationCode() = code;
   else

@@ -2,7 +2,8 @@
 // ("tandryapp://zlt_integration?code=..."). It accepts an address whose scheme is part of
 // "tandryapp://" and whose host is "zlt_integration", and names the sharing screen for the
 // deep-link manager to present, or, while that screen is already shown, tells it through "ZLTAuth"
-// or "ZLTAuthError". The code is kept in memory for the sharing screen and never logged.
+// or "ZLTAuthError". A code is taken only with the state of the last authorisation address
+// (ZLTURLSchemeManager); it is kept in memory for the sharing screen and never logged.
 #pragma once
 
 #include <optional>

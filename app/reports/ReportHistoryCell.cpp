@@ -5,6 +5,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 

@@ -11,6 +11,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageAsset.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"

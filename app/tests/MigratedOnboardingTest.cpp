@@ -276,7 +276,8 @@ TEST_F(MigratedOnboardingTest, ThePrivacyScreenCarriesItsOpenersAccountAndSignsO
   EXPECT_EQ(privacy->descriptionLabel->text(), localized("onboarding_privacy_info_description"));
   ASSERT_TRUE(privacy->navigationItem().rightBarButtonItem()) << "the logout stays";
   galleryPicture(delegate_, "MigratedPrivacy.png");
-  privacy->nextButtonAction();
+  auto tapped = app().tap(privacy->nextButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
   settleRunLoop(app(), 2);
   auto terms = top<vantaline::TermsAndConditionsViewController>();
   ASSERT_TRUE(terms);
@@ -289,13 +290,15 @@ TEST_F(MigratedOnboardingTest, ThePrivacyScreenCarriesItsOpenersAccountAndSignsO
   auto onboarding = pushOnboarding(TDUserType::tdUserWithVelmoDuetra);
   ASSERT_TRUE(onboarding);
   onboarding->tdUserType.reset();
-  onboarding->continueOnboardingAction();
+  tapped = app().tap(onboarding->continueOnboardingButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
   settleRunLoop(app(), 1);
   auto fromOnboarding = top<TDMigratedPrivacyViewController>();
   ASSERT_TRUE(fromOnboarding);
   EXPECT_FALSE(fromOnboarding->navigationItem().hidesBackButton);
   EXPECT_TRUE(fromOnboarding->navigationItem().leftBarButtonItem()) << "a back button";
-  fromOnboarding->nextButtonAction();
+  tapped = app().tap(fromOnboarding->nextButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
   settleRunLoop(app(), 2);
   terms = top<vantaline::TermsAndConditionsViewController>();
   ASSERT_TRUE(terms);

@@ -164,6 +164,18 @@ class MigratedDevicesRoadTest : public ::testing::Test {
            std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
                delegate->window()->rootViewController());
   }
+  // The dashboard as a new root, then the migrated devices list opened from it again.
+  std::shared_ptr<TDMigratedDevicesListViewController> reopenList() {
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 1);
+    auto root = top<vantaline::BaseViewController>();
+    EXPECT_TRUE(root);
+    if (!root)
+      return nullptr;
+    root->showMigratedDevicesList();
+    settleRunLoop(app(), 1);
+    return top<TDMigratedDevicesListViewController>();
+  }
   // Taps Skip on the navigation bar.
   bool tapSkip() {
     auto navigation = stack();
@@ -316,13 +328,7 @@ TEST_F(MigratedDevicesRoadTest, TheFirstDeviceDecidesWhatNextLeadsTo) {
     SCOPED_TRACE(c.name);
     removeDevices();
     store(c.device);
-    vantaline::BaseViewController::showDashboardAsRoot();
-    settleRunLoop(app(), 1);
-    auto root = top<vantaline::BaseViewController>();
-    ASSERT_TRUE(root);
-    root->showMigratedDevicesList();
-    settleRunLoop(app(), 1);
-    auto list = top<TDMigratedDevicesListViewController>();
+    auto list = reopenList();
     ASSERT_TRUE(list);
     EXPECT_EQ(buttonTitle(list->testingButton), localized(c.title));
     EXPECT_EQ(list->nextViewType, c.next);
@@ -585,17 +591,9 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnT
   using Transfer = vantaline::TDMigratedDevicesDataTransferViewController;
   // Opens the test from the list: Next, then Begin test on the instructions.
   auto openTest = [&]() -> std::shared_ptr<Transfer> {
-    if (!top<TDMigratedDevicesListViewController>()) {
-      vantaline::BaseViewController::showDashboardAsRoot();
-      settleRunLoop(app(), 1);
-      auto root = top<vantaline::BaseViewController>();
-      EXPECT_TRUE(root);
-      if (!root)
-        return nullptr;
-      root->showMigratedDevicesList();
-      settleRunLoop(app(), 1);
-    }
     auto list = top<TDMigratedDevicesListViewController>();
+    if (!list)
+      list = reopenList();
     EXPECT_TRUE(list) << stack()->topViewController()->className();
     if (!list)
       return nullptr;
@@ -688,13 +686,7 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnT
     SCOPED_TRACE(device.name);
     removeDevices();
     store(device);
-    vantaline::BaseViewController::showDashboardAsRoot();
-    settleRunLoop(app(), 1);
-    auto root = top<vantaline::BaseViewController>();
-    ASSERT_TRUE(root);
-    root->showMigratedDevicesList();
-    settleRunLoop(app(), 1);
-    auto list = top<TDMigratedDevicesListViewController>();
+    auto list = reopenList();
     ASSERT_TRUE(list);
     auto viewModel = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(
         *list->viewModel.devicesList.begin());
@@ -722,17 +714,7 @@ OlderMonitor addOlderMonitor(sim::SimulatedRadio& radio) {
   sim::BloodPressureMonitorImage image;
   image.clock = sim::Clock{2023, 11, 14, 12, 0, 0};
   image.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
-  for (int i = 0; i < 2; ++i) {
-    sim::BloodPressureImageReading r;
-    r.time = sim::Clock{2023, 11, 10 + i, 8, 15, 0};
-    r.systolic = 131 + i;
-    r.diastolic = 85;
-    r.pulse = 64;
-    r.sequence = i + 1;
-    image.users[0].readings.push_back(r);
-  }
-  image.users[0].lastSequence = 2;
-  image.users[0].unsent = 2;
+  addTwoUnsentReadings(image.users[0]);
   auto link = addLinkDevice(radio, "Older monitor", 0, 0x0200, "A1",
                             sim::ProprietaryCommands::bloodPressureMonitorLayout(), serialPrefix,
                             [&](const platform::Data& productIndex) {
@@ -802,10 +784,7 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAnOlderMonitorReadsItOnTheRadio) {
 
   // The monitor accepts this phone, as the older app registered it.
   monitor.link.device->setAuthenticateResult(0x00);
-  vantaline::BaseViewController::showDashboardAsRoot();
-  settleRunLoop(app(), 1);
-  top<vantaline::BaseViewController>()->showMigratedDevicesList();
-  settleRunLoop(app(), 1);
+  ASSERT_TRUE(reopenList());
   test = openTest();
   ASSERT_TRUE(test);
   const auto model = *test->selectedDeviceViewModel;

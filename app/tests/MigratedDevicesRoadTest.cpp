@@ -176,6 +176,18 @@ class MigratedDevicesRoadTest : public ::testing::Test {
     settleRunLoop(app(), 1);
     return top<TDMigratedDevicesListViewController>();
   }
+  // The test's searching state: the searching message and title, cancel, no animation, no back
+  // button, the device's picture.
+  static void expectSearching(vantaline::TDMigratedDevicesDataTransferViewController& test) {
+    ASSERT_TRUE(test.selectedDeviceViewModel);
+    EXPECT_EQ(test.subTitleLabel->text(),
+              test.selectedDeviceViewModel->dataTransferScreenSearchMessage);
+    EXPECT_EQ(test.title(), localized("td_device_test_status_title"));
+    EXPECT_FALSE(test.cancelButton->isHidden());
+    EXPECT_TRUE(test.bluetoothAnimationImage->isHidden());
+    EXPECT_TRUE(test.navigationItem().hidesBackButton);
+    EXPECT_TRUE(test.deviceImageView->image()) << "the device's picture while it is looked for";
+  }
   // Taps Skip on the navigation bar.
   bool tapSkip() {
     auto navigation = stack();
@@ -616,12 +628,7 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnT
   auto test = openTest();
   ASSERT_TRUE(test);
   const auto model = *test->selectedDeviceViewModel;
-  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenSearchMessage);
-  EXPECT_EQ(test->title(), localized("td_device_test_status_title"));
-  EXPECT_FALSE(test->cancelButton->isHidden());
-  EXPECT_TRUE(test->bluetoothAnimationImage->isHidden());
-  EXPECT_TRUE(test->navigationItem().hidesBackButton);
-  EXPECT_TRUE(test->deviceImageView->image()) << "the monitor's picture while it is looked for";
+  expectSearching(*test);
   auto& connectivity = vantaline::ConnectivityManager::shared();
   EXPECT_EQ(connectivity.transferDelegate.lock().get(),
             static_cast<vantaline::ConnectivityManagerTransferDelegate*>(test.get()));
@@ -788,11 +795,7 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAnOlderMonitorReadsItOnTheRadio) {
   test = openTest();
   ASSERT_TRUE(test);
   const auto model = *test->selectedDeviceViewModel;
-  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenSearchMessage);
-  EXPECT_EQ(test->title(), localized("td_device_test_status_title"));
-  EXPECT_FALSE(test->cancelButton->isHidden());
-  EXPECT_TRUE(test->bluetoothAnimationImage->isHidden());
-  EXPECT_TRUE(test->deviceImageView->image()) << "the monitor's picture while it is looked for";
+  expectSearching(*test);
   picture("MigratedDevices-searching.png");
 
   bool tested = false;

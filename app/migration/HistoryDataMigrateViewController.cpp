@@ -250,8 +250,18 @@ void HistoryDataMigrateViewController::updateActionButtons() {
     nextButton->setAlpha(any ? 1.0 : 0.5);
     return;
   }
-  if (auto save = rightButton())
-    save->isEnabled = viewModel.hasSelectionChanged();
+  setSaveEnabled(viewModel.hasSelectionChanged());
+}
+
+void HistoryDataMigrateViewController::setSaveEnabled(bool enabled) {
+  auto save = rightButton();
+  if (!save || save->isEnabled == enabled)
+    return;
+  save->isEnabled = enabled;
+  // The bar draws its buttons from the items: it draws them again for the change to show.
+  auto* navigation = navigationController();
+  if (navigation && navigation->topViewController().get() == this)
+    navigation->updateNavigationBar();
 }
 
 bool HistoryDataMigrateViewController::isLockedRow(const HistoryMigrateOption& option) const {
@@ -319,8 +329,7 @@ double HistoryDataMigrateViewController::heightForRowAt(platform::ui::TableView&
 
 void HistoryDataMigrateViewController::didSelectOption(CustomCheckBox& checkBox) {
   historyscreen::track("DATA_MIGRATE_SELECT_OPTIONS_ACTION");
-  if (auto save = rightButton())
-    save->isEnabled = true;
+  setSaveEnabled(true);
   const int64_t tag = checkBox.tag();
   if (tag == historyoption::allData) {
     const bool keepActivity = viewType == ViewType::edit && viewModel.isHistoryActivityStored();

@@ -106,6 +106,8 @@ class HistoryDataMigrateViewController : public BaseViewController,
   bool isAddMode() const { return viewType == ViewType::add; }
   // The activity row of settings mode when the stored history already moves activity (AS).
   bool isLockedRow(const HistoryMigrateOption& option) const;
+  // Enables or disables the right bar button, as the bar shows it.
+  void setSaveEnabled(bool enabled);
   void configureNavigationBar();
   void configureNextButton();
   void configureTableView();

@@ -5,6 +5,7 @@
 // Skip to the list or the dashboard); and the pictures of the three screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -52,13 +53,16 @@
 #include "screen/PersonalDetailsTarget.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
+#include "sim/memoryimage/MemoryImage.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
 #include "ui/CustomInfoAlertView.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
+#include "vitals/bloodpressure/BloodPressure.h"
 
 namespace apptest::migrateddevicesroad {
 namespace {
@@ -82,6 +86,7 @@ struct OlderDevice {
   const char* name;
   const char* modelName;
   bool teleHealth = false;
+  const char* serial = "";
 };
 
 class MigratedDevicesRoadTest : public ::testing::Test {
@@ -134,6 +139,7 @@ class MigratedDevicesRoadTest : public ::testing::Test {
     device.setName(older.name);
     device.setModelName(older.modelName);
     device.setIsTeleHealth(older.teleHealth);
+    device.setSerialId(older.serial);
     device.setUserNumberInDevice(1);
     storeRecord(device);
   }
@@ -157,6 +163,30 @@ class MigratedDevicesRoadTest : public ::testing::Test {
     return delegate && delegate->window() &&
            std::dynamic_pointer_cast<vantaline::DashboardTabBarViewController>(
                delegate->window()->rootViewController());
+  }
+  // The dashboard as a new root, then the migrated devices list opened from it again.
+  std::shared_ptr<TDMigratedDevicesListViewController> reopenList() {
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 1);
+    auto root = top<vantaline::BaseViewController>();
+    EXPECT_TRUE(root);
+    if (!root)
+      return nullptr;
+    root->showMigratedDevicesList();
+    settleRunLoop(app(), 1);
+    return top<TDMigratedDevicesListViewController>();
+  }
+  // The test's searching state: the searching message and title, cancel, no animation, no back
+  // button, the device's picture.
+  static void expectSearching(vantaline::TDMigratedDevicesDataTransferViewController& test) {
+    ASSERT_TRUE(test.selectedDeviceViewModel);
+    EXPECT_EQ(test.subTitleLabel->text(),
+              test.selectedDeviceViewModel->dataTransferScreenSearchMessage);
+    EXPECT_EQ(test.title(), localized("td_device_test_status_title"));
+    EXPECT_FALSE(test.cancelButton->isHidden());
+    EXPECT_TRUE(test.bluetoothAnimationImage->isHidden());
+    EXPECT_TRUE(test.navigationItem().hidesBackButton);
+    EXPECT_TRUE(test.deviceImageView->image()) << "the device's picture while it is looked for";
   }
   // Taps Skip on the navigation bar.
   bool tapSkip() {
@@ -310,13 +340,7 @@ TEST_F(MigratedDevicesRoadTest, TheFirstDeviceDecidesWhatNextLeadsTo) {
     SCOPED_TRACE(c.name);
     removeDevices();
     store(c.device);
-    vantaline::BaseViewController::showDashboardAsRoot();
-    settleRunLoop(app(), 1);
-    auto root = top<vantaline::BaseViewController>();
-    ASSERT_TRUE(root);
-    root->showMigratedDevicesList();
-    settleRunLoop(app(), 1);
-    auto list = top<TDMigratedDevicesListViewController>();
+    auto list = reopenList();
     ASSERT_TRUE(list);
     EXPECT_EQ(buttonTitle(list->testingButton), localized(c.title));
     EXPECT_EQ(list->nextViewType, c.next);
@@ -565,31 +589,23 @@ TEST_F(MigratedDevicesRoadTest, SavingTheTestedDeviceStoresItAsThisAppsOnceTheSe
   EXPECT_EQ(stored->isActive(), 1);
 }
 
-// From the list through the data-transfer instructions to the test of the older app's monitor:
-// the searching state, the testing state once connected, and where each end of the transfer
-// leads (the device's refusals to the authorisation-error screen, everything else to the result).
-// The transfer's reports arrive through the delegate slots the screen takes in ConnectivityManager.
+// The test's states and where each end of a transfer leads (the device's refusals to the
+// authorisation-error screen, everything else to the result), with the reports handed to the
+// delegate slots the screen takes in ConnectivityManager: the ends a monitor on the radio does
+// not give. The monitor itself is not on the radio.
 TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnTheirScreens) {
   auto radio = sim::SimulatedRadio::create();
   radio->install();
-  launch("US", {{kMonitor, "TD", "Kitchen", "M-1"}});
+  launch("US", {{kMonitor, "TD", "Kitchen", "M-1", false, "SN-KITCHEN"}});
   velmo::MBRTManager::initialize(vantaline::ConnectivityManager::sharedInstance());
   settleRunLoop(app(), 5);
   ASSERT_EQ(velmo::MBRTManager::getBluetoothState(), velmo::MBRTBluetoothState::ON);
   using Transfer = vantaline::TDMigratedDevicesDataTransferViewController;
   // Opens the test from the list: Next, then Begin test on the instructions.
   auto openTest = [&]() -> std::shared_ptr<Transfer> {
-    if (!top<TDMigratedDevicesListViewController>()) {
-      vantaline::BaseViewController::showDashboardAsRoot();
-      settleRunLoop(app(), 1);
-      auto root = top<vantaline::BaseViewController>();
-      EXPECT_TRUE(root);
-      if (!root)
-        return nullptr;
-      root->showMigratedDevicesList();
-      settleRunLoop(app(), 1);
-    }
     auto list = top<TDMigratedDevicesListViewController>();
+    if (!list)
+      list = reopenList();
     EXPECT_TRUE(list) << stack()->topViewController()->className();
     if (!list)
       return nullptr;
@@ -612,17 +628,11 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnT
   auto test = openTest();
   ASSERT_TRUE(test);
   const auto model = *test->selectedDeviceViewModel;
-  EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenSearchMessage);
-  EXPECT_EQ(test->title(), localized("td_device_test_status_title"));
-  EXPECT_FALSE(test->cancelButton->isHidden());
-  EXPECT_TRUE(test->bluetoothAnimationImage->isHidden());
-  EXPECT_TRUE(test->navigationItem().hidesBackButton);
-  EXPECT_TRUE(test->deviceImageView->image()) << "the monitor's picture while it is looked for";
+  expectSearching(*test);
   auto& connectivity = vantaline::ConnectivityManager::shared();
   EXPECT_EQ(connectivity.transferDelegate.lock().get(),
             static_cast<vantaline::ConnectivityManagerTransferDelegate*>(test.get()));
   EXPECT_EQ(connectivity.connectivityMode, vantaline::ConnectionMode::transfer);
-  picture("MigratedDevices-searching.png");
 
   test->onConnectionStateChange(3);
   settleRunLoop(app(), 1);
@@ -632,7 +642,6 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnT
   EXPECT_FALSE(test->bluetoothAnimationImage->isHidden());
   EXPECT_TRUE(test->deviceImageView->image());
   EXPECT_EQ(test->title(), "");
-  picture("MigratedDevices-testing.png");
   test->onConnectionStateChange(5);
   EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenTestMessage) << "unknown: kept";
 
@@ -671,35 +680,160 @@ TEST_F(MigratedDevicesRoadTest, TheTestOfAMigratedDeviceShowsItsStatesAndEndsOnT
       EXPECT_EQ(result->subTitleLabel->text(), end.success
                                                    ? model.dataSyncResultScreenSuccessMessage
                                                    : model.dataSyncResultScreenFailureMessage);
-      if (end.success)
-        picture("MigratedDevices-result.png");
     }
     test = openTest();
     ASSERT_TRUE(test);
   }
 
-  // A device with neither a catalogue nor a telehealth model: the failed result at once.
-  removeDevices();
-  store({kUnknown, "XQ", "Unknown", "U"});
-  vantaline::BaseViewController::showDashboardAsRoot();
-  settleRunLoop(app(), 1);
-  auto root = top<vantaline::BaseViewController>();
-  ASSERT_TRUE(root);
-  root->showMigratedDevicesList();
-  settleRunLoop(app(), 1);
-  auto list = top<TDMigratedDevicesListViewController>();
-  ASSERT_TRUE(list);
-  auto viewModel = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(
-      *list->viewModel.devicesList.begin());
-  auto bare =
-      vantaline::pairingScreen<Transfer>("Pairing", "TDMigratedDevicesDataTransferViewController");
-  ASSERT_TRUE(bare);
-  bare->selectedDeviceViewModel = viewModel;
-  stack()->pushViewController(bare, false);
-  settleRunLoop(app(), 1);
-  auto result = top<vantaline::DataSyncResultViewController>();
-  ASSERT_TRUE(result) << "no model: the result at once";
-  EXPECT_FALSE(result->isTestSuccessful);
+  // The failed result at once: a device with neither a catalogue nor a telehealth model, and one
+  // without the serial ID by which the library finds it.
+  const std::vector<OlderDevice> unreadable = {{kUnknown, "XQ", "Unknown", "U", false, "SN-U"},
+                                               {kMonitor, "XQ", "No serial", "M-1"}};
+  for (const auto& device : unreadable) {
+    SCOPED_TRACE(device.name);
+    removeDevices();
+    store(device);
+    auto list = reopenList();
+    ASSERT_TRUE(list);
+    auto viewModel = std::make_shared<vantaline::SelectedTDMigratedDeviceViewModel>(
+        *list->viewModel.devicesList.begin());
+    auto bare = vantaline::pairingScreen<Transfer>("Pairing",
+                                                   "TDMigratedDevicesDataTransferViewController");
+    ASSERT_TRUE(bare);
+    bare->selectedDeviceViewModel = viewModel;
+    stack()->pushViewController(bare, false);
+    settleRunLoop(app(), 1);
+    auto result = top<vantaline::DataSyncResultViewController>();
+    ASSERT_TRUE(result) << "the result at once";
+    EXPECT_FALSE(result->isTestSuccessful);
+  }
+}
+
+// The older app's monitor on the radio, as it advertises itself ("Nodarvix_00000200A1"; stored
+// lower-cased), with two readings of user 1 it has not sent yet.
+struct OlderMonitor {
+  SimulatedLinkDevice link;
+  std::string localName;
+};
+OlderMonitor addOlderMonitor(sim::SimulatedRadio& radio) {
+  static const platform::Data serialPrefix{0x56, 0x42, 0x50, 0x32, 0x30, 0x30, 0x00,
+                                           0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
+  sim::BloodPressureMonitorImage image;
+  image.clock = sim::Clock{2023, 11, 14, 12, 0, 0};
+  image.users[0].dateOfBirth = sim::Clock{1980, 5, 6};
+  addTwoUnsentReadings(image.users[0]);
+  auto link = addLinkDevice(radio, "Older monitor", 0, 0x0200, "A1",
+                            sim::ProprietaryCommands::bloodPressureMonitorLayout(), serialPrefix,
+                            [&](const platform::Data& productIndex) {
+                              image.productIndex = productIndex;
+                              return sim::buildBloodPressureMonitor(image);
+                            });
+  link.advertiser.setFlags({});
+  link.advertiser.setLatestSequenceNumber(1, 2);
+  link.advertiser.setNumberOfRecords(1, 2);
+  link.advertiser.apply(*link.device);
+  return {link, ConnectedDevice::lowercasedLocalName(link.advertiser.localName())};
+}
+
+// From the list through the watch app's and the data-transfer instructions to the test of the
+// older app's monitor on the radio. A monitor that does not know this app refuses it: the
+// authorisation-error screen. Once it accepts: the searching state, the testing state while it is
+// connected, its readings stored, the monitor sent to "/user-device" with this app added to its
+// marker and stored so, and the successful result.
+TEST_F(MigratedDevicesRoadTest, TheTestOfAnOlderMonitorReadsItOnTheRadio) {
+  auto radio = sim::SimulatedRadio::create();
+  radio->install();
+  auto monitor = addOlderMonitor(*radio);
+  launch("US", {{monitor.localName.c_str(), "XQ", "Kitchen", "M-1", false, "SN-OLDER-1"}});
+  ASSERT_EQ(velmo::MBRTManager::getBluetoothState(), velmo::MBRTBluetoothState::ON);
+  using Transfer = vantaline::TDMigratedDevicesDataTransferViewController;
+  // Opens the test from the list: Next, the watch app's instructions, Begin test.
+  auto openTest = [&]() -> std::shared_ptr<Transfer> {
+    auto list = top<TDMigratedDevicesListViewController>();
+    EXPECT_TRUE(list) << stack()->topViewController()->className();
+    if (!list || !tap(list->testingButton))
+      return nullptr;
+    auto watchApp = top<vantaline::KVMigrationInstructionsViewController>();
+    EXPECT_TRUE(watchApp) << "the watch app's device: its uninstall instructions first";
+    if (!watchApp || !tap(watchApp->confirmButton))
+      return nullptr;
+    auto instructions = top<vantaline::DataTransferInstructionViewController>();
+    EXPECT_TRUE(instructions) << stack()->topViewController()->className();
+    if (!instructions || !tap(instructions->nextButton))
+      return nullptr;
+    return top<Transfer>();
+  };
+  auto runUntil = [&](const std::function<bool()>& done) {
+    const bool reached = platform::RunLoop::main().runUntil(done, platform::secondsToDuration(300));
+    settleRunLoop(app(), 1);
+    return reached;
+  };
+  auto devicePosts = [&] {
+    std::vector<platform::Dictionary> posted;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path == "/user-device")
+        if (auto body = platform::Json::parse(entry.body); body && body->asDictionary())
+          posted.push_back(*body->asDictionary());
+    return posted;
+  };
+
+  auto test = openTest();
+  ASSERT_TRUE(test);
+  ASSERT_TRUE(runUntil([&] {
+    return top<vantaline::PairingAuthorizationErrorViewController>() != nullptr;
+  })) << "a monitor that does not know this app: "
+      << stack()->topViewController()->className();
+  auto error = top<vantaline::PairingAuthorizationErrorViewController>();
+  EXPECT_EQ(error->viewType, vantaline::PairingViewType::migrateTDUser);
+  EXPECT_EQ(error->testingFlowType, vantaline::TestingViewType::testing);
+  EXPECT_TRUE(devicePosts().empty());
+  EXPECT_EQ(storedDevice(monitor.localName)->app(), "XQ");
+
+  // The monitor accepts this phone, as the older app registered it.
+  monitor.link.device->setAuthenticateResult(0x00);
+  ASSERT_TRUE(reopenList());
+  test = openTest();
+  ASSERT_TRUE(test);
+  const auto model = *test->selectedDeviceViewModel;
+  expectSearching(*test);
+  picture("MigratedDevices-searching.png");
+
+  bool tested = false;
+  auto result = [&] { return top<vantaline::DataSyncResultViewController>(); };
+  ASSERT_TRUE(runUntil([&] {
+    if (!tested && !test->bluetoothAnimationImage->isHidden()) {
+      tested = true;
+      EXPECT_EQ(test->subTitleLabel->text(), model.dataTransferScreenTestMessage);
+      EXPECT_TRUE(test->cancelButton->isHidden());
+      EXPECT_TRUE(test->descriptionLabel->isHidden());
+      EXPECT_EQ(test->title(), "");
+      app().settle();
+      picture("MigratedDevices-testing.png");
+    }
+    return result() != nullptr;
+  })) << stack()->topViewController()->className();
+  EXPECT_TRUE(tested) << "the testing state while the monitor is connected";
+  ASSERT_TRUE(result());
+  EXPECT_TRUE(result()->isTestSuccessful);
+  EXPECT_EQ(result()->subTitleLabel->text(), model.dataSyncResultScreenSuccessMessage);
+  picture("MigratedDevices-result.png");
+
+  // The monitor goes up with this app's marker, and no later upload takes the marker back.
+  const auto posted = devicePosts();
+  ASSERT_FALSE(posted.empty());
+  EXPECT_EQ(posted.back().get("deviceLocalName").stringValue(), monitor.localName);
+  EXPECT_EQ(posted.back().get("app").stringValue(), "XQ,TDM");
+  EXPECT_TRUE(std::any_of(posted.begin(), posted.end(), [](const platform::Dictionary& body) {
+    return body.get("deviceSerialID").stringValue() == "0aff010203040506";
+  })) << "the save with the monitor's own serial number";
+  EXPECT_EQ(storedDevice(monitor.localName)->app(), "XQ,TDM");
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  (*database)->refresh();
+  EXPECT_EQ((*database)->objects<vantaline::BloodPressure>().count(), 2u) << "its two readings";
+  // The monitor is this app's now and transfers automatically; the road ends here.
+  vantaline::ConnectedDeviceManager::shared().stopAllAutoDataTransfer();
+  radio->removeDevice(monitor.link.device->identifier());
 }
 
 // The screen's cancel asks first: no goes on testing, yes leaves the test.

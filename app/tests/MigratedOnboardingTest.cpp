@@ -34,6 +34,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Window.h"
+#include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
@@ -260,6 +261,74 @@ TEST_F(MigratedOnboardingTest, TheSupportAddressAndNumberInTheTextAreLinks) {
   EXPECT_EQ(urls.back(), "tel://" + TDMigratedOnboardingViewController::supportPhoneNumber());
 }
 
+// A composer that fails shows its error in a one-button pop-up and closes; any other end only
+// closes it.
+TEST_F(MigratedOnboardingTest, AFailedSupportMailShowsItsErrorAndClosesTheComposer) {
+  launch("DE");
+  auto onboarding = pushOnboarding(TDUserType::tdUserWithVelmoDuetra);
+  ASSERT_TRUE(onboarding);
+  platform::ui::MailComposeViewController::setCanSendMail(true);
+  struct Case {
+    const char* name;
+    platform::ui::MailComposeResult result;
+    bool popUp;
+  };
+  const platform::Error failure("MailDomain", 7, Value());
+  for (const Case& c : {Case{"failed", platform::ui::MailComposeResult::failed, true},
+                        Case{"sent", platform::ui::MailComposeResult::sent, false},
+                        Case{"cancelled", platform::ui::MailComposeResult::cancelled, false}}) {
+    SCOPED_TRACE(c.name);
+    tapText(onboarding->descriptionLabel,
+            TDMigratedOnboardingViewController::supportEmailAddress());
+    auto mail = std::dynamic_pointer_cast<platform::ui::MailComposeViewController>(shownTop());
+    ASSERT_TRUE(mail);
+    mail->finish(c.result, failure);
+    settleRunLoop(app(), 1);
+    EXPECT_EQ(shownTop(), onboarding) << "the composer is closed";
+    if (c.popUp) {
+      EXPECT_EQ(alertMessage(), std::optional<std::string>(failure.description()));
+      ASSERT_TRUE(tapPopUpButton(app(), localized("Ok")));
+    }
+    EXPECT_FALSE(shownAlert());
+  }
+}
+
+// In a consent-managed region the privacy screen of a user marked for the consent platform has
+// the sign-up title and no logout; a user not marked keeps the plain title and the logout.
+TEST_F(MigratedOnboardingTest, TheConsentPlatformsUserSeesTheSignUpPrivacyTitleWithoutLogout) {
+  launch("DE");
+  auto region = vantaline::RegionSettingsManager::shared().selectedRegionSettings();
+  ASSERT_TRUE(region && region->oneTrustEnabled) << "the region manages consents";
+  platform::UserDefaults::standard()->setBool(true, "onetrustenabled");
+  struct Case {
+    bool oneTrustUser;
+    const char* title;
+    bool logout;
+  };
+  for (const Case& c : {Case{true, "onboarding_privacy_title_for_signup_flow", false},
+                        Case{false, "onboarding_privacy_title", true}}) {
+    SCOPED_TRACE(c.title);
+    auto profile = vantaline::UserProfile::fetch(kUser);
+    ASSERT_TRUE(profile);
+    vantaline::UserProfile copy(profile->detachedCopy());
+    copy.setOneTrustUser(c.oneTrustUser);
+    storeRecord(copy);
+    top<vantaline::BaseViewController>()->showMigratedPrivacy(nullptr);
+    settleRunLoop(app(), 1);
+    auto privacy = top<TDMigratedPrivacyViewController>();
+    ASSERT_TRUE(privacy);
+    EXPECT_EQ(privacy->titleLabel->text(), localized(c.title));
+    EXPECT_EQ(privacy->subTitleLabel->text(), localized("onboarding_privacy_info"));
+    EXPECT_EQ(privacy->nextButton->titleForState(platform::ui::ControlState::normal),
+              std::optional<std::string>(localized("def_continue")));
+    EXPECT_EQ(privacy->navigationItem().rightBarButtonItem() != nullptr, c.logout);
+    if (c.oneTrustUser)
+      galleryPicture(delegate_, "MigratedPrivacy-ConsentPlatform.png");
+    shownNavigation()->popViewController(false);
+    settleRunLoop(app(), 1);
+  }
+}
+
 // Opened by the routing: no back button and the terms screen gets the sign-in's account; from the
 // onboarding: a back button and no account. A consent-region user not marked for the consent
 // platform sees the plain title and keeps the logout; a confirmed logout signs out on a later turn.
@@ -276,7 +345,8 @@ TEST_F(MigratedOnboardingTest, ThePrivacyScreenCarriesItsOpenersAccountAndSignsO
   EXPECT_EQ(privacy->descriptionLabel->text(), localized("onboarding_privacy_info_description"));
   ASSERT_TRUE(privacy->navigationItem().rightBarButtonItem()) << "the logout stays";
   galleryPicture(delegate_, "MigratedPrivacy.png");
-  privacy->nextButtonAction();
+  auto tapped = app().tap(privacy->nextButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
   settleRunLoop(app(), 2);
   auto terms = top<vantaline::TermsAndConditionsViewController>();
   ASSERT_TRUE(terms);
@@ -289,13 +359,15 @@ TEST_F(MigratedOnboardingTest, ThePrivacyScreenCarriesItsOpenersAccountAndSignsO
   auto onboarding = pushOnboarding(TDUserType::tdUserWithVelmoDuetra);
   ASSERT_TRUE(onboarding);
   onboarding->tdUserType.reset();
-  onboarding->continueOnboardingAction();
+  tapped = app().tap(onboarding->continueOnboardingButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
   settleRunLoop(app(), 1);
   auto fromOnboarding = top<TDMigratedPrivacyViewController>();
   ASSERT_TRUE(fromOnboarding);
   EXPECT_FALSE(fromOnboarding->navigationItem().hidesBackButton);
   EXPECT_TRUE(fromOnboarding->navigationItem().leftBarButtonItem()) << "a back button";
-  fromOnboarding->nextButtonAction();
+  tapped = app().tap(fromOnboarding->nextButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
   settleRunLoop(app(), 2);
   terms = top<vantaline::TermsAndConditionsViewController>();
   ASSERT_TRUE(terms);

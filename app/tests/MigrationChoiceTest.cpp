@@ -13,10 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "account/TermsAndConditionsViewController.h"
 #include "data/DataManager.h"
 #include "data/UserDataMigrate.h"
 #include "data/UserProfile.h"
+#include "legal/TermsCells.h"
 #include "migration/HistoryDataMigrateViewController.h"
+#include "migration/TDMigratedPrivacyViewController.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
@@ -199,10 +202,13 @@ class MigrationChoiceTest : public ::testing::Test {
       return false;
     for (const auto& button : navigation->navigationBar()->rightButtons())
       if (button->currentTitle() == title) {
-        const bool tapped = static_cast<bool>(app().tap(button));
+        auto tapped = app().tap(button);
+        if (!tapped)
+          ADD_FAILURE() << title << ": " << tapped.error().description();
         app().settle();
-        return tapped;
+        return static_cast<bool>(tapped);
       }
+    ADD_FAILURE() << "no " << title << " on the navigation bar";
     return false;
   }
   void tick(HistoryDataMigrateViewController& screen, int64_t id) {
@@ -228,6 +234,84 @@ class MigrationChoiceTest : public ::testing::Test {
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<vantaline::AppDelegate> delegate_;
 };
+
+// A German user of the older app generation signs in: the downloaded profile has the older app's
+// origin, no choice yet and policies to accept; once they are accepted the choice screen asks in
+// add mode, Next waits for a tick, blood pressure and Next send the choice inside the profile, the
+// profile stores it and the first device follows.
+TEST_F(MigrationChoiceTest, ASignInWithADownloadedOlderAppProfileAsksForTheChoice) {
+  standIn_->addUser(kUser, "Older#Account-9");
+  standIn_->updateProfile(kUser,
+                          {{"appOrigin", "TD"},
+                           {"country", "DE"},
+                           {"locale", "en-US"},
+                           {"forceAcceptTdPolicy", true},
+                           {"tdPolicy", platform::Array{Value(Dictionary{{"v1", int64_t{0}}})}}});
+  markTutorialsSeen();
+  auto defaults = platform::UserDefaults::standard();
+  defaults->setBool(true, "WelcomeScreenLoadedAcknowledgementKey");
+  defaults->setBool(true, "isProfileSetupScreenVisited");
+  vantaline::RegionSettingsManager::shared().saveCountrySelection("DE");
+  delegate_ = vantaline::launchApplication();
+  settleRunLoop(app());
+  ASSERT_TRUE(signInOnTheSignInScreen(app(), kUser, "Older#Account-9"));
+  settleRunLoop(app(), 10);
+  auto downloaded = vantaline::UserProfile::fetch(kUser);
+  ASSERT_TRUE(downloaded) << "the sign-in stored the downloaded profile";
+  EXPECT_EQ(downloaded->appOrigin(), "TD");
+  EXPECT_FALSE(downloaded->tandrySync());
+
+  // The privacy screen, then the terms: the mandatory boxes ticked, Agree.
+  auto privacy = std::dynamic_pointer_cast<vantaline::TDMigratedPrivacyViewController>(shownTop());
+  ASSERT_TRUE(privacy) << shownTop()->className();
+  auto tapped = app().tap(privacy->nextButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  settleRunLoop(app(), 2);
+  auto terms = std::dynamic_pointer_cast<vantaline::TermsAndConditionsViewController>(shownTop());
+  ASSERT_TRUE(terms) << shownTop()->className();
+  ASSERT_TRUE(terms->viewModel->termsGroups);
+  std::vector<int64_t> mandatory;
+  for (const auto& group : *terms->viewModel->termsGroups)
+    for (const auto& option : group->termsInfoList)
+      if (option->isMandatory && option->id)
+        mandatory.push_back(*option->id);
+  ASSERT_FALSE(mandatory.empty());
+  auto& table = *terms->termsTableView;
+  for (int section = 0; section < table.numberOfSections(); ++section)
+    for (int item = 0; item < table.numberOfRowsInSection(section); ++item) {
+      table.scrollToRow({section, item}, platform::ui::TableViewScrollPosition::middle, false);
+      app().settle();
+      auto cell = std::dynamic_pointer_cast<vantaline::TermsTableViewCell>(
+          table.cellForRow({section, item}));
+      if (cell &&
+          std::find(mandatory.begin(), mandatory.end(), cell->checkBox->tag()) != mandatory.end())
+        ASSERT_TRUE(app().tap(cell->checkBox)) << "box " << cell->checkBox->tag();
+      app().settle();
+    }
+  EXPECT_TRUE(terms->agreeButton->isEnabled());
+  tapped = app().tap(terms->agreeButton);
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  settleRunLoop(app(), 10);
+
+  auto screen = std::dynamic_pointer_cast<HistoryDataMigrateViewController>(shownTop());
+  ASSERT_TRUE(screen) << shownTop()->className();
+  EXPECT_EQ(screen->viewType, vantaline::ViewType::add);
+  EXPECT_FALSE(screen->nextButton->isEnabled());
+  EXPECT_DOUBLE_EQ(screen->nextButton->alpha(), 0.5);
+  tick(*screen, 3);
+  ASSERT_TRUE(app().tap(screen->nextButton));
+  settleRunLoop(app(), 3);
+  const Dictionary chosen = choice(part(1, 0, 0), part(1, 0, 0));
+  auto body = lastUserBody();
+  ASSERT_TRUE(body);
+  EXPECT_EQ((*body)["tandrySync"], Value(chosen));
+  EXPECT_EQ(storedChoice(), std::optional<Dictionary>(chosen));
+  auto next = shownTop();
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->storyboardIdentifier() == "PersonalDetailsViewController" ||
+              next->storyboardIdentifier() == "PairingDeviceSelectionViewController")
+      << next->storyboardIdentifier();
+}
 
 // The choice built from the ticks, in AS (activity for the history only) and elsewhere; all data
 // wins over any other tick, whatever the rows' order.
@@ -427,7 +511,7 @@ TEST_F(MigrationChoiceTest, SettingsModeLocksTheStoredActivityAndSavesAChange) {
   EXPECT_EQ(ticked(*screen), (std::vector<int64_t>{2, 5}));
   EXPECT_TRUE(save->isEnabled);
   const size_t depth = shownNavigation()->viewControllers().size();
-  save->action(*save);
+  ASSERT_TRUE(tapBar(vantaline::localized("def_save")));
   settleRunLoop(app(), 3);
   auto body = lastUserBody();
   ASSERT_TRUE(body);

@@ -236,18 +236,7 @@ class MyDevicesRoadTest : public ::testing::Test {
   }
   // Two readings of user 2 taken after the pairing; the monitor advertises them.
   void measureOnMonitor() {
-    auto& user = monitorImage_.users[1];
-    for (int i = 0; i < 2; ++i) {
-      sim::BloodPressureImageReading r;
-      r.time = sim::Clock{2023, 11, 10 + i, 8, 15, 0};
-      r.systolic = 131 + i;
-      r.diastolic = 85;
-      r.pulse = 64;
-      r.sequence = i + 1;
-      user.readings.push_back(r);
-    }
-    user.lastSequence = 2;
-    user.unsent = 2;
+    addTwoUnsentReadings(monitorImage_.users[1]);
     writeImage(*monitor_, sim::buildBloodPressureMonitor(monitorImage_));
     monitor_->advertiser.setFlags({});
     monitor_->advertiser.setLatestSequenceNumber(2, 2);

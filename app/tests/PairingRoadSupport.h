@@ -1,6 +1,7 @@
 // What the road tests of pairing and of the device screens share: the navigation controller the
 // user sees in the app's window and its top screen, and a simulated link device (layout, product
-// index, memory image, advertisement) put on the simulated radio in pairing mode.
+// index, memory image, advertisement) put on the simulated radio in pairing mode, and the readings
+// a monitor's user has not sent yet.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +88,22 @@ inline SimulatedLinkDevice addLinkDevice(
   added.advertiser.apply(*added.device);
   radio.addDevice(added.device);
   return added;
+}
+
+// Two readings a blood-pressure monitor's user took on 10 and 11 November 2023 and has not sent
+// yet (sequence numbers 1 and 2).
+inline void addTwoUnsentReadings(sim::BloodPressureUser& user) {
+  for (int i = 0; i < 2; ++i) {
+    sim::BloodPressureImageReading r;
+    r.time = sim::Clock{2023, 11, 10 + i, 8, 15, 0};
+    r.systolic = 131 + i;
+    r.diastolic = 85;
+    r.pulse = 64;
+    r.sequence = i + 1;
+    user.readings.push_back(r);
+  }
+  user.lastSequence = 2;
+  user.unsent = 2;
 }
 
 }  // namespace apptest

@@ -429,10 +429,18 @@ struct Answer {
   std::string contentType = "application/json";
 };
 
-// The user document of "/user" and of the initial details: the address at the top level, the
-// profile's fields under "attributes".
+// The user document of "/user" and of the initial details: the profile's fields under
+// "attributes"; the address and the members the service keeps beside them (the account's dates
+// and opt-ins, the apps it came from, its offline mode, its push tokens) also at the top level.
 Dictionary userDocument(const Dictionary& profile) {
-  return Dictionary{{"emailAddress", profile["emailAddress"]}, {"attributes", Value(profile)}};
+  static const char* const kTopLevel[] = {
+      "optIn", "createdDate", "optInDate",     "cloudOpt",  "optInAnalytics",     "appOrigin",
+      "app",   "appRoot",     "isFullOffline", "pushToken", "cmsArticleAvailable"};
+  Dictionary document{{"emailAddress", profile["emailAddress"]}, {"attributes", Value(profile)}};
+  for (const char* key : kTopLevel)
+    if (const Value* value = profile.find(key))
+      document.set(key, *value);
+  return document;
 }
 
 }  // namespace standin

@@ -15,7 +15,9 @@
 //    refresh token with 400 "INVALID_REFRESH_TOKEN"; the right password of an account not yet
 //    verified with 400 "INVALID_CREDS_VERIFICATION", of one marked for deletion with 400
 //    "ACCOUNT_FOR_DELETION".
-// "/user" GET answers the user document ({"emailAddress", "attributes": the profile}); a POST
+// "/user" GET answers the user document ({"emailAddress", "attributes": the profile, and beside
+// them the profile's "optIn", "createdDate", "optInDate", "cloudOpt", "optInAnalytics",
+// "appOrigin", "app", "appRoot", "isFullOffline", "pushToken", "cmsArticleAvailable"}); a POST
 // stores the body's members (the address and user id aside) into the profile and answers the
 // document; "/init-user" answers {"user": the document, "deviceList": the "/user-device" records}.
 // "/signup" POST with an "emailAddress" and a "password" adds an account not yet verified, its

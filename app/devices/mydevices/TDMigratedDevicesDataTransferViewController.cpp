@@ -11,6 +11,7 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "logging/LogManager.h"
+#include "platform/db/Database.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
@@ -251,6 +252,23 @@ void TDMigratedDevicesDataTransferViewController::startTransferIfIdle(bool isSyn
   connectivity.pairDelegateZKM = me();
   connectivity.transferDelegate = me();
   connectivity.updateConnectivityMode(ConnectionMode::transfer, true);
+  // The attempt itself: the older app registered the device with its own library, so this app's
+  // library learns it by its advertised name first; then it is read at once (the transfer queue
+  // takes this app's devices only). The stored record is read afresh: the list's copy may belong
+  // to a closed database handle.
+  auto database = platform::db::Database::open();
+  const std::string localName = model().selectedDevice.deviceLocalName();
+  auto stored = database && *database && !localName.empty()
+                    ? ConnectedDevice::device(localName, false, **database)
+                    : std::nullopt;
+  // The library finds a device by its serial ID: without one the test cannot start and fails.
+  if (!stored || stored->serialId().empty()) {
+    handleTransferFailure(std::nullopt);
+    return;
+  }
+  const ConnectedDevice device(stored->detachedCopy());
+  connectivity.migrateCommunicationLibrary(device);
+  connectivity.addTransferOperation(device, -1);
 }
 
 void TDMigratedDevicesDataTransferViewController::connectionStateChanged(int64_t state) {
@@ -330,21 +348,28 @@ void TDMigratedDevicesDataTransferViewController::handleTransferSuccess() {
   attemptEnded_ = true;
   WQAnalytics::shared().trackEvent("DEVICE_TRANSFER_DATA_SUCCESSFUL",
                                    WQAnalytics::deviceProperties(&model().selectedDevice));
-  SynchronizationManager::shared().syncDevices();
   isTestSuccessful = true;
   releaseConnectivity();
   auto& connectivity = ConnectivityManager::shared();
   connectivity.updateConnectivityMode(ConnectionMode::pair, true);
+  // Users without cloud data keep the device as it is.
+  if (UserProfileManager::isFullOfflineUser()) {
+    showResult();
+    return;
+  }
   // The tested device becomes this app's too: saved with its marker before the result shows
-  // (the transfer does not ask for it). Users without cloud data keep it as it is.
+  // (the transfer does not ask for it). The device records go up after that save, so that no
+  // upload of the record as it was read before the save follows it.
   const platform::Dictionary info = connectivity.deviceInformation();
-  if (!selectedDeviceViewModel || info.empty() || UserProfileManager::isFullOfflineUser()) {
+  if (!selectedDeviceViewModel || info.empty()) {
+    SynchronizationManager::shared().syncDevices();
     showResult();
     return;
   }
   std::weak_ptr<TDMigratedDevicesDataTransferViewController> weak = me();
   selectedDeviceViewModel->saveDeviceToCloud(info, [weak](const platform::Dictionary&) {
     dispatchOnMain([weak] {
+      SynchronizationManager::shared().syncDevices();
       if (auto self = weak.lock())
         self->showResult();
     });

@@ -17,11 +17,6 @@
 
 namespace vantaline {
 
-void DuskletUsageInstructionsViewController::doneButtonClicked() {
-  if (auto listener = delegate.lock())
-    listener->doneButtonClicked();
-}
-
 void registerPairingScreens() {
   registerCatalogueScreens();
   auto& registry = platform::ui::ClassRegistry::shared();
@@ -45,8 +40,6 @@ void registerPairingScreens() {
       "PairingMigratedDevicesViewController");
   registry.registerClass<TeleHealthInstructionsStep1ViewController>(
       "TeleHealthInstructionsStep1ViewController");
-  registry.registerClass<DuskletUsageInstructionsViewController>(
-      "DuskletUsageInstructionsViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
 }
 

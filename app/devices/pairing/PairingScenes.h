@@ -49,14 +49,6 @@ class TeleHealthInstructionsStep1ViewController : public PairingSceneBase {
   TestingViewType testingFlowType = TestingViewType::pairing;
 };
 
-// The night-measurement instructions; done tells the delegate.
-class DuskletUsageInstructionsViewControllerDelegate;
-class DuskletUsageInstructionsViewController : public BaseViewController {
- public:
-  std::weak_ptr<DuskletUsageInstructionsViewControllerDelegate> delegate;
-  void doneButtonClicked();
-};
-
 void registerPairingScreens();
 
 }  // namespace vantaline

@@ -81,6 +81,17 @@ void DashboardSleepBaseView::addSleepGraph(platform::ui::View& container) {
                 model.timezone);
 }
 
+void DashboardSleepBaseView::refreshSleepGraph() {
+  if (!sleepDetailsViewModel)
+    return;
+  const auto& model = *sleepDetailsViewModel;
+  if (graphView)
+    graphView->update(model.sleepDataChartEntries, model.sleepStartTime, model.sleepDataIsEmpty,
+                      model.timezone);
+  if (graphExpandButton)
+    graphExpandButton->setHidden(model.sleepDataIsEmpty);
+}
+
 void DashboardSleepBaseView::autoSleepSwitchChanged(bool isOn) {
   if (!sleepDetailsViewModel)
     return;

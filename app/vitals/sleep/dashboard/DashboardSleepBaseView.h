@@ -50,7 +50,8 @@ class DashboardSleepBaseView : public platform::ui::View {
   // Attaches the graph to the container once a view model is there; nothing otherwise.
   void addSleepGraph(platform::ui::View& container);
   virtual void updateGoalDisplay() {}
-  virtual void refreshSleepGraph() {}
+  // With a view model: the graph shows its night and the expand button hides for an empty one.
+  virtual void refreshSleepGraph();
   void autoSleepSwitchChanged(bool isOn);
   virtual void updateAutoSleepDisplay() {}
 

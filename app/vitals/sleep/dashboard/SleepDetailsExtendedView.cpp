@@ -77,13 +77,9 @@ void SleepDetailsExtendedView::reload() {
 }
 
 void SleepDetailsExtendedView::refreshSleepGraph() {
+  DashboardSleepBaseView::refreshSleepGraph();
   if (!sleepDetailsViewModel)
     return;
-  const auto& model = *sleepDetailsViewModel;
-  if (graphView)
-    graphView->update(model.sleepDataChartEntries, model.sleepStartTime, model.sleepDataIsEmpty,
-                      model.timezone);
-  graphExpandButton->setHidden(model.sleepDataIsEmpty);
   const bool offered = hasStoredSleepRecords();
   seeYourTrendButton->setHidden(!offered);
   seeYourTrendButtonHeightConstraint = offered ? 50 : 0;

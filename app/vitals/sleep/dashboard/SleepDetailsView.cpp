@@ -170,16 +170,6 @@ void SleepDetailsView::updateAutoSleepDisplay() {
     showAutoSleepState();
 }
 
-void SleepDetailsView::refreshSleepGraph() {
-  if (!sleepDetailsViewModel)
-    return;
-  const auto& model = *sleepDetailsViewModel;
-  if (graphView)
-    graphView->update(model.sleepDataChartEntries, model.sleepStartTime, model.sleepDataIsEmpty,
-                      model.timezone);
-  graphExpandButton->setHidden(model.sleepDataIsEmpty);
-}
-
 void SleepDetailsView::toggleChevron(platform::ui::Button& chevron) {
   chevron.setTransform(chevron.transform().isIdentity()
                            ? platform::graphics::AffineTransform::rotation(chevronTurn)

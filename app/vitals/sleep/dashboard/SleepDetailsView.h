@@ -38,7 +38,6 @@ class SleepDetailsView : public DashboardSleepBaseView {
 
   void setUpView();
   void updateSleepDetails();
-  void refreshSleepGraph() override;
   void updateGoalDisplay() override;
   void updateAutoSleepDisplay() override;
   platform::graphics::AttributedString totalSleepText() const;

@@ -1,5 +1,7 @@
 #include "account/EventsListCellViewModel.h"
 
+#include "ui/UnderlinedTitle.h"
+
 #include "base/AppLanguage.h"
 #include "network/RequestTypeProtocol.h"
 #include "platform/db/Database.h"
@@ -40,9 +42,7 @@ EventsListCellViewModel::EventsListCellViewModel(const Record& source)
 }
 
 platform::graphics::TextAttributes EventsListCellViewModel::linkTextAttributes() {
-  return platform::graphics::TextAttributes(fontNamed("Lato-Bold", 13),
-                                            colorFromHexString("#0168B5", 1))
-      .withUnderline();
+  return vantaline::linkTextAttributes();
 }
 
 platform::graphics::AttributedString EventsListCellViewModel::notesButtonTitle() const {

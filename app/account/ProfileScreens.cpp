@@ -36,7 +36,6 @@ void registerProfileScreens() {
   registry.registerClass<WatchRemindersViewController>("WatchRemindersViewController");
   registry.registerClass<EventsViewController>("EventsViewController");
   registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");
-  registry.registerClass<AutoSleepSettingsViewController>("AutoSleepSettingsViewController");
   // The my-devices screen and the screens it opens.
   registerMyDevicesScreens();
   // The questionnaire's answer cells, which the report screens reached from the profile load.

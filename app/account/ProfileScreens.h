@@ -20,7 +20,6 @@
 namespace vantaline {
 
 class ProfileEventsListViewController : public BaseViewController {};
-class AutoSleepSettingsViewController : public BaseViewController {};
 // The watch settings' button rows open these (the watch reminders from "MyReminder", the events
 // from "Profile").
 class WatchRemindersViewController : public BaseViewController {};

@@ -54,6 +54,7 @@
 #include "devices/mydevices/MyDevicesScenes.h"
 #include "vitals/bloodpressure/dashboard/BPDashboardLatestReadingView.h"
 #include "vitals/oxygen/DashboardOxygenView.h"
+#include "vitals/sleep/SleepDetailsBaseView.h"
 
 namespace platform::db {
 class Database;
@@ -88,6 +89,7 @@ class DashboardViewController : public BaseViewController,
                                 public IrregularHeartbeatDetectedAlertViewActionDelegate,
                                 public BloodPressureLatestReadingViewDelegate,
                                 public DashboardOxygenViewDelegate,
+                                public SleepDetailsProtocols,
                                 public ProductIntroVideoViewControllerProtocol,
                                 public ConnectivityManagerTransferDelegate,
                                 public DataTransferDelegate,
@@ -152,8 +154,8 @@ class DashboardViewController : public BaseViewController,
   std::shared_ptr<EKGBaseView> ekgBloodPressureView;
   // The activity tile of the region's form.
   std::shared_ptr<ActivityDashboardBaseView> activityDashboardView;
-  // Sleep is a placeholder until its content lands.
-  std::shared_ptr<platform::ui::View> sleepDetailsDashboardView;
+  // The sleep tile of the region's form.
+  std::shared_ptr<SleepDetailsBaseView> sleepDetailsDashboardView;
   std::shared_ptr<TemperatureDashboardView> temperatureDashboardView;
   std::shared_ptr<DashboardOxygenBaseView> dashboardOxygenView;
   std::shared_ptr<CardiogramDashboardBaseView> dashboardCardiogramView;
@@ -321,8 +323,8 @@ class DashboardViewController : public BaseViewController,
   // The bar of vital tiles at the top; the screen is its delegate.
   std::shared_ptr<DashboardTilesView> dashBoardTilesView;
   // The bar's selection (a tap or code): the tutorial overlays end, every content is hidden and
-  // the tile's own comes to the front, or the placeholder of its kind for a switched-off vital
-  // and for sleep (whose dashboard content is still to come); the tile's content
+  // the tile's own comes to the front, or the placeholder of its kind for a switched-off vital;
+  // the tile's content
   // reloads (the blood-pressure tile with `refresh`), its analytics are recorded (the
   // blood-pressure tile's once per visit), the insight strip, the bar buttons and the
   // orientation lock follow (every orientation on the sleep and muscle-and-fat tiles, portrait
@@ -337,6 +339,14 @@ class DashboardViewController : public BaseViewController,
   // selected tile reloads; nothing without a navigation controller.
   void dismissGoalsViewController();
   void reloadSleepAfterAutoSleepChange();
+  // The sleep view of the region's form shows the latest night again.
+  void reloadSleepContent();
+  // The sleep views: the tablet's graph fills the sleep tile (only while it is the current
+  // tile); the phone's graph takes the screen; the automatic-sleep and goal screens.
+  void expandSleepGraph(bool expanded) override;
+  void showSleepGraphFullScreen(bool fullScreen) override;
+  void editAutoSleep() override { showAutoSleepSettings(); }
+  void editSleepGoal() override { showEditGoal(); }
   // After a manual save: the weight card of the region's layout reloads (the extended card with
   // the manual flag).
   void reloadWeightAfterManualEntry();

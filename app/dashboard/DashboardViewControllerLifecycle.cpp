@@ -472,8 +472,10 @@ void DashboardViewController::setUpContentViews() {
   add(ekgBloodPressureView);
   activityDashboardView = ActivityDashboardBaseView::create(frame);
   add(activityDashboardView);
-  sleepDetailsDashboardView = std::make_shared<platform::ui::View>(frame);
+  sleepDetailsDashboardView = SleepDetailsBaseView::create(frame);
   add(sleepDetailsDashboardView);
+  sleepDetailsDashboardView->sleepView->delegate =
+      std::dynamic_pointer_cast<SleepDetailsProtocols>(shared_from_this());
   temperatureDashboardView = TemperatureDashboardView::create(frame);
   add(temperatureDashboardView);
   dashboardOxygenView = DashboardOxygenBaseView::create(frame);

@@ -57,7 +57,7 @@
 #include "vitals/bloodpressure/education/UnderstandAHABPReadingsViewController.h"
 #include "vitals/oxygen/AddManualOxygenViewController.h"
 #include "vitals/oxygen/OxygenReadingCells.h"
-#include "vitals/sleep/AutoSleepViewController.h"
+#include "vitals/sleep/settings/AutoSleepViewController.h"
 
 namespace vantaline {
 

@@ -62,7 +62,7 @@ void DashboardViewController::reloadAllTiles() {
   }
   checkReminderAndPPWAlert(false);
   bloodPressureDashboardView->reloadView(true);
-  // Sleep holds its placeholder until its content arrives.
+  reloadSleepContent();
   reloadActivityContent();
   reloadWeightViews(false);
   if (muscleFatView)

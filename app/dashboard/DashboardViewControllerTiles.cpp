@@ -23,6 +23,8 @@
 #include "vitals/activity/ActivityDashboardExtendedView.h"
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/oxygen/DashboardOxygenView.h"
+#include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
+#include "vitals/sleep/dashboard/SleepDetailsView.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
 #include "vitals/weight/DashboardWeightView.h"
@@ -121,12 +123,6 @@ void lockOrientation(platform::ui::ViewController& screen,
   screen.setNeedsUpdateOfSupportedInterfaceOrientations();
 }
 
-// Sleep has no dashboard content of its own yet: its tile shows the placeholder of its kind, as
-// a switched-off vital does.
-bool showsPlaceholderOnly(int tileID) {
-  return tileID == DashboardViewController::sleepTile;
-}
-
 }  // namespace dashboardtiles
 
 void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, bool refresh) {
@@ -136,7 +132,7 @@ void DashboardViewController::didSelectTile(CustomTileButton& tile, int tileID, 
   TutorialOverlayView::dismissAll();
   currentTileIndex = tileID;
   auto placeholder = disabledView();
-  placeholder->setHidden(!tile.isDisabled() && !dt::showsPlaceholderOnly(tileID));
+  placeholder->setHidden(!tile.isDisabled());
   const auto display = dt::display();
   const bool standardInsight = display->insightFeature == FeatureType::STANDARD;
   insightsView->selectedTile = insightTile;
@@ -369,7 +365,38 @@ void DashboardViewController::reloadActivityContent() {
 
 void DashboardViewController::showSleepContent() {
   vitalsView->bringSubviewToFront(sleepDetailsDashboardView.get());
-  // The sleep tile's layouts have no view of their own yet to reload.
+  reloadSleepContent();
+}
+
+void DashboardViewController::reloadSleepContent() {
+  if (!sleepDetailsDashboardView)
+    return;
+  const auto& view = sleepDetailsDashboardView->sleepView;
+  if (auto tile = std::dynamic_pointer_cast<SleepDetailsView>(view)) {
+    tile->sleepDetailsViewModel = SleepDetailsViewModel::forLatestSleep();
+    tile->refreshSleepGraph();
+    tile->updateSleepDetails();
+    tile->updateAutoSleepDisplay();
+  } else if (auto full = std::dynamic_pointer_cast<SleepDetailsExtendedView>(view)) {
+    full->reload();
+    full->updateAutoSleepDisplay();
+  }
+}
+
+void DashboardViewController::expandSleepGraph(bool expanded) {
+  if (currentTileIndex != sleepTile)
+    return;
+  isGraphInFullScreen_ = expanded;
+  applyFullScreenGraphState();
+  layoutRootViewNow();
+}
+
+void DashboardViewController::showSleepGraphFullScreen(bool fullScreen) {
+  isRotationRequired = true;
+  isGraphInFullScreen_ = fullScreen;
+  applyFullScreenGraphState();
+  setBarsHidden(isGraphInFullScreen_);
+  layoutRootViewNow();
 }
 
 void DashboardViewController::reloadWeightCard(bool isManualReadingAdded) {
@@ -401,7 +428,13 @@ void DashboardViewController::refreshCurrentTile() {
       reloadActivityContent();
       break;
     case sleepTile:
-      // The sleep tile's goal section comes with its layouts' views.
+      if (sleepDetailsDashboardView) {
+        const auto& view = sleepDetailsDashboardView->sleepView;
+        if (auto tile = std::dynamic_pointer_cast<SleepDetailsView>(view))
+          tile->updateGoalDisplay();
+        else if (view && view->sleepDetailsViewModel)
+          view->sleepDetailsViewModel->updateSleepGoalText();
+      }
       break;
     case weightTile:
       reloadWeightCard(false);
@@ -429,8 +462,8 @@ void DashboardViewController::dismissGoalsViewController() {
 }
 
 void DashboardViewController::reloadSleepAfterAutoSleepChange() {
-  // Both sleep layouts reload their automatic-sleep section; the sleep tile holds no layout's
-  // view yet, so nothing is reloaded.
+  if (sleepDetailsDashboardView && sleepDetailsDashboardView->sleepView)
+    sleepDetailsDashboardView->sleepView->updateAutoSleepDisplay();
 }
 
 void DashboardViewController::reloadWeightAfterManualEntry() {

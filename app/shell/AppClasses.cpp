@@ -58,7 +58,6 @@
 #include "vitals/bloodpressure/diary/MyDiaryClasses.h"
 #include "vitals/bloodpressure/education/BloodPressureEducationClasses.h"
 #include "vitals/oxygen/OxygenClasses.h"
-#include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/temperature/TemperatureClasses.h"
 #include "vitals/weight/HistoryWeightViewController.h"
 #include "vitals/weight/WeightEntryClasses.h"
@@ -69,7 +68,7 @@
 // --- End of the sign-in routing screens (includes) ---
 // --- Dashboard navigation (includes) ---
 #include "health/LinkedAppsViewController.h"
-#include "vitals/sleep/AutoSleepViewController.h"
+#include "vitals/sleep/SleepClasses.h"
 // --- End of dashboard navigation (includes) ---
 
 namespace vantaline {
@@ -105,13 +104,13 @@ void registerAppClasses() {
   registry.registerClass<CustomInAppMessageAlertView>("CustomInAppMessageAlertView");
   registerDashboardViewClasses();
   registry.registerClass<DiscardedReadingViewController>("DiscardedReadingViewController");
-  registry.registerClass<HistorySleepExtendedViewController>("HistorySleepExtendedViewController");
   registry.registerClass<HalvernDevicesListViewController>("HalvernDevicesListViewController");
   registerHistoryClasses();
   registerBloodPressureHistoryClasses(registry);
   registerHistoryWeightScreenClasses(registry);
   registerHistoryActivityScreenClasses(registry);
   registerOxygenClasses();
+  registerSleepClasses();
   registerTemperatureClasses();
   registerWeightEntryClasses();
   registerBloodPressureDashboardClasses(registry);
@@ -175,9 +174,8 @@ void registerAppClasses() {
   registerPresentedScreens();
   // --- End: the device screens the base screen presents ---
 
-  // --- Dashboard navigation: the linked health apps and the automatic sleep settings ---
+  // --- Dashboard navigation: the linked health apps ---
   registerLinkedAppsClasses();
-  registry.registerClass<AutoSleepViewController>("AutoSleepViewController");
   // --- End of dashboard navigation ---
 
   // --- Account settings screen

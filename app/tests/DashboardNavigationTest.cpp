@@ -58,7 +58,7 @@
 #include "vitals/bloodpressure/dashboard/BloodPressureDashboardBaseView.h"
 #include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
 #include "vitals/bloodpressure/diary/MyDiaryViewController.h"
-#include "vitals/sleep/AutoSleepViewController.h"
+#include "vitals/sleep/settings/AutoSleepViewController.h"
 #include "vitals/weight/AddWeightViewController.h"
 
 namespace apptest::dashboardnavigationtest {

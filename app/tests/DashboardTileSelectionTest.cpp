@@ -234,8 +234,7 @@ const std::vector<Row>& rows() {
        false,
        {"DASHBOARD_SIVARO_ACTION@DASHBOARD_SIVARO_SCREEN"},
        M::portrait},
-      // The compact activity form has no tutorial: no help button. Sleep shows its placeholder
-      // until its content arrives.
+      // The compact activity form has no tutorial: no help button.
       {105,
        D::activityTile,
        false,
@@ -244,8 +243,8 @@ const std::vector<Row>& rows() {
        {"DASHBOARD_ACTIVITY_ACTION@DASHBOARD_ACTIVITY", "DASHBOARD_ACTIVITY"},
        M::portrait},
       {106,
-       0,
-       true,
+       D::sleepTile,
+       false,
        "dashboard_sleep_disabled",
        false,
        {"DASHBOARD_SLEEP_ACTION@DASHBOARD_SLEEP", "DASHBOARD_SLEEP"},

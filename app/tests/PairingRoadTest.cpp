@@ -1491,6 +1491,11 @@ TEST_F(PairingRoadTest, TheCompleteSceneLeadsToTheNextSetUpStep) {
   ASSERT_TRUE(instructions);
   EXPECT_EQ(instructions->delegate.lock().get(),
             static_cast<vantaline::DuskletUsageInstructionsViewControllerDelegate*>(night.get()));
+  // After pairing the instructions are left with Done only: five numbered steps, no back.
+  EXPECT_TRUE(instructions->navigationItem().hidesBackButton);
+  EXPECT_FALSE(instructions->doneButton->isHidden());
+  ASSERT_EQ(instructions->instructionsTableView->numberOfRowsInSection(0), 5);
+  EXPECT_TRUE(app().isShowingText(vantaline::localized("def_done")));
 
   auto oximeter =
       platform::ui::Storyboard::named("Pairing")

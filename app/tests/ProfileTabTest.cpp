@@ -176,7 +176,10 @@ TEST_F(ProfileNavigationTest, TheShippedOptionsNameScenesOfTheProfileStoryboard)
     // The terms screen is made directly; the account settings scene is the settings screen's.
     if (id == "TermsAndConditionsViewController" || id == "AccountSettingsViewController")
       continue;
-    EXPECT_TRUE(storyboard->contains(id)) << id;
+    // The automatic sleep option's segue leads to the automatic sleep settings' scene.
+    EXPECT_TRUE(storyboard->contains(
+        id == "AutoSleepSettingsViewController" ? std::string("AutoSleepViewController") : id))
+        << id;
   }
   EXPECT_EQ(storyboard->lint(), std::vector<std::string>{});
 }

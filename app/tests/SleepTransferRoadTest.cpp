@@ -17,35 +17,46 @@
 #include <vector>
 
 #include "VelmoCommunicationLib.h"
+#include "account/ProfileViewController.h"
+#include "account/ProfileViewModel.h"
 #include "dashboard/DashboardViewController.h"
 #include "dashboard/overview/OverviewDashboardBaseView.h"
 #include "dashboard/overview/SnapshotView.h"
 #include "data/DataManager.h"
+#include "data/UserGoals.h"
 #include "data/UserProfile.h"
+#include "data/UserWatchSettings.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityDelegates.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
+#include "history/HistoryEmptyStateViews.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Switch.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
+#include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "sync/SynchronizationManager.h"
@@ -54,6 +65,9 @@
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/dashboard/SleepDetailsView.h"
+#include "vitals/sleep/dashboard/SleepGraphView.h"
+#include "vitals/sleep/settings/AutoSleepViewController.h"
 
 namespace apptest::sleeptransferroadtest {
 namespace {
@@ -181,13 +195,14 @@ class SleepTransferRoadTest : public ::testing::Test {
     image.user = sim::WatchUser{};
     return image;
   }
-  // After the pairing the watch slept with its user from 23:10 to 06:40 (watch clock, Tokyo).
-  void sleepWithTheWatch() {
+  // After the pairing the watch slept with its user from 23:10 (or the minute given) to 06:40
+  // (watch clock, Tokyo).
+  void sleepWithTheWatch(int inBedMinute = 10, int totalMinutes = 425) {
     sim::Watch image = watchImage();
     sim::SleepNight night;
-    night.inBed = sim::Clock{2026, 12, 9, 23, 10, 0};
+    night.inBed = sim::Clock{2026, 12, 9, 23, inBedMinute, 0};
     night.wake = sim::Clock{2026, 12, 10, 6, 40, 0};
-    night.totalMinutes = 425;
+    night.totalMinutes = totalMinutes;
     night.efficiency = 91;
     night.motionSlot[0] = 30;
     night.motionSlot[1] = 200;
@@ -242,6 +257,17 @@ class SleepTransferRoadTest : public ::testing::Test {
     return stored ? ConnectedDevice(stored->detachedCopy()) : paired;
   }
 
+  // A manual transfer from the watch, run to its end.
+  void transferFrom(const ConnectedDevice& device) {
+    auto manager = ConnectivityManager::create();
+    auto driver = std::make_shared<TransferDriver>();
+    manager->transferDelegate = driver;
+    manager->startManualTransfer(device);
+    ASSERT_TRUE(runUntil([&] { return !driver->results.empty(); }, 600));
+    EXPECT_EQ(driver->results.front(), "success");
+    runUntil([] { return false; }, 60);
+  }
+
   static std::vector<Sleep> nights() {
     auto database = platform::db::Database::open();
     EXPECT_TRUE(database);
@@ -249,6 +275,24 @@ class SleepTransferRoadTest : public ::testing::Test {
       return {};
     (*database)->refresh();
     return (*database)->objects<Sleep>().sorted("startDate", true).toVector();
+  }
+
+  // The transfers that ended by writing the watch's settings.
+  size_t settingsWrites() const {
+    size_t count = 0;
+    for (const auto& line : log_->lines())
+      count += line.find("Connectivity: Received onSetDeviceSetting Callback") != std::string::npos;
+    return count;
+  }
+
+  std::vector<Dictionary> userPosts() const {
+    std::vector<Dictionary> bodies;
+    for (const auto& entry : standIn_->journal()) {
+      auto body = platform::Json::parse(entry.body);
+      if (entry.method == "POST" && entry.path == "/user" && body && body->isDictionary())
+        bodies.push_back(*body->asDictionary());
+    }
+    return bodies;
   }
 
   size_t sleepPosts() const {
@@ -273,13 +317,7 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
   ASSERT_FALSE(device.deviceLocalName().empty());
   sleepWithTheWatch();
 
-  auto manager = ConnectivityManager::create();
-  auto driver = std::make_shared<TransferDriver>();
-  manager->transferDelegate = driver;
-  manager->startManualTransfer(device);
-  ASSERT_TRUE(runUntil([&] { return !driver->results.empty(); }, 600));
-  EXPECT_EQ(driver->results.front(), "success");
-  runUntil([] { return false; }, 60);
+  transferFrom(device);
 
   auto stored = nights();
   ASSERT_EQ(stored.size(), 1u) << "the watch's night";
@@ -424,6 +462,130 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
                                                             vantaline::HTTPMethod::post);
   runUntil([] { return false; }, 30);
   EXPECT_EQ(sleepPosts(), postsBefore);
+}
+
+TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOffInTheProfile) {
+  addWatch();
+  launchSignedIn();
+  const ConnectedDevice device = pairWatch();
+  ASSERT_FALSE(device.deviceLocalName().empty());
+  sleepWithTheWatch(5, 455);
+  transferFrom(device);
+  ASSERT_EQ(nights().size(), 1u);
+  EXPECT_EQ(nights()[0].totalSleepTime(), 455);
+  auto goals = platform::db::Object::fromDictionary(
+      vantaline::UserGoals::schema(),
+      Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(int64_t{480})}});
+  storeRecord(goals);
+
+  // The dashboard's sleep tile: 7 h 35 min of a 480-minute goal, both times, the rows, the graph.
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 10);
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+      navigation->topViewController());
+  ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
+  std::shared_ptr<platform::ui::View> sleepTile;
+  for (const auto& tile : dashboard->dashBoardTilesView->tiles)
+    if (tile->tag() == vantaline::DashboardViewController::sleepTile)
+      sleepTile = tile;
+  ASSERT_TRUE(sleepTile) << "the watch offers sleep";
+  ASSERT_TRUE(app().tap(sleepTile));
+  settleRunLoop(app(), 5);
+  ASSERT_TRUE(dashboard->sleepDetailsDashboardView);
+  auto view = std::dynamic_pointer_cast<vantaline::SleepDetailsView>(
+      dashboard->sleepDetailsDashboardView->sleepView);
+  ASSERT_TRUE(view) << "the compact tile of the region";
+  EXPECT_FALSE(view->isHidden() || dashboard->sleepDetailsDashboardView->isHidden());
+  EXPECT_EQ(view->delegate.lock().get(),
+            static_cast<vantaline::SleepDetailsProtocols*>(dashboard.get()));
+  const std::string hrs = vantaline::localized("def_hrs"), min = vantaline::localized("def_min");
+  EXPECT_EQ(view->sleepTimeHoursValueLabel->text(), "7" + hrs + " 35" + min + " ");
+  EXPECT_EQ(view->goalAchievedValueLabel->text(), "94%");
+  EXPECT_EQ(view->sleepStartValueLabel->text(), "11:05 PM");
+  EXPECT_EQ(view->sleepStopTimeValueLabel->text(), "6:40 AM");
+  for (const auto* row : {view->awakeTimeValueLabel.get(), view->lowMovementsTimeValuelabel.get(),
+                          view->highMovementsValueLabel.get()})
+    EXPECT_NE(row->text(), "-");
+  ASSERT_TRUE(view->graphView);
+  EXPECT_TRUE(view->graphView->noSleepContentInformationView->isHidden());
+  EXPECT_FALSE(view->graphExpandButton->isHidden());
+  EXPECT_TRUE(app().isShowingText("94%"));
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  EXPECT_TRUE(platform::ui::snapshot(folder / "SleepTile.png"));
+
+  // The profile's "Automatic Sleep": switched off, stored, the profile uploaded on leaving and
+  // the paired watch given one transfer.
+  vantaline::BaseViewController::showProfileTab();
+  app().settle();
+  auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(
+      vantaline::AppDelegate::current()->window()->rootViewController());
+  ASSERT_TRUE(tabs);
+  auto profileStack =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController());
+  ASSERT_TRUE(profileStack && !profileStack->viewControllers().empty());
+  auto profile = std::dynamic_pointer_cast<vantaline::ProfileViewController>(
+      profileStack->viewControllers().front());
+  ASSERT_TRUE(profile);
+  const auto& options = profile->viewModel->profileOptions;
+  std::optional<platform::ui::IndexPath> option;
+  for (size_t i = 0; i < options.size(); ++i)
+    if (options[i][vantaline::ProfileViewModel::KEY_PROFILE_IDENTIFIER] ==
+        Value("AutoSleepSettingsViewController"))
+      option = platform::ui::IndexPath(0, static_cast<int64_t>(i));
+  ASSERT_TRUE(option) << "the profile offers automatic sleep with a watch paired";
+  profile->profileOptionsCollectionView->scrollToItem(*option, false);
+  app().settle();
+  auto cell = profile->profileOptionsCollectionView->cellForItem(*option);
+  ASSERT_TRUE(cell && app().tap(cell));
+  settleRunLoop(app(), 1);
+  auto settings = std::dynamic_pointer_cast<vantaline::AutoSleepViewController>(
+      profileStack->topViewController());
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->viewType, vantaline::AutoSleepViewController::ViewType::settings);
+  ASSERT_TRUE(settings->autoSleepSwitch);
+  if (!settings->autoSleepSwitch->isOn()) {
+    ASSERT_TRUE(app().tap(settings->autoSleepSwitch));
+    settleRunLoop(app(), 1);
+  }
+  ASSERT_TRUE(settings->autoSleepSwitch->isOn());
+  // The start hour's picker, over the dimmed screen; a pick is stored at once.
+  ASSERT_TRUE(app().tap(settings->startTimeSelectionButton));
+  settleRunLoop(app(), 1);
+  auto picker = settings->timePickerView.lock();
+  ASSERT_TRUE(picker) << "the hour picker is shown";
+  EXPECT_TRUE(platform::ui::snapshot(folder / "AutoSleep-picker.png"));
+  const bool twelveHour = picker->timePicker->numberOfComponents() == 2;
+  ASSERT_TRUE(app().pickRow(picker->timePicker, twelveHour ? 9 : 22, 0));
+  if (twelveHour)
+    ASSERT_TRUE(app().pickRow(picker->timePicker, 1, 1));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(vantaline::UserWatchSettings::find(kEmail)->sleepStartTime(), 22) << "10 PM";
+  picker->backgroundAction();
+  settleRunLoop(app(), 1);
+  const size_t uploadsBefore = userPosts().size();
+  const size_t transfersBefore = settingsWrites();
+  ASSERT_TRUE(app().tap(settings->autoSleepSwitch));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(settings->startTimeSelectionButton->isEnabled());
+  auto record = vantaline::UserWatchSettings::find(kEmail);
+  ASSERT_TRUE(record);
+  EXPECT_FALSE(record->isAutoSleep());
+  EXPECT_EQ(userPosts().size(), uploadsBefore) << "nothing is sent before leaving";
+  EXPECT_TRUE(platform::ui::snapshot(folder / "AutoSleep.png"));
+  profileStack->popViewController(false);
+  ASSERT_TRUE(runUntil([&] { return userPosts().size() > uploadsBefore; }, 120));
+  const auto posts = userPosts();
+  const auto* watch = posts.back().get("watchSettings").asDictionary();
+  ASSERT_TRUE(watch) << platform::Json::serialize(Value(posts.back())).value_or("");
+  EXPECT_FALSE(watch->get("autoSleep").boolValue());
+  EXPECT_TRUE(runUntil([&] { return settingsWrites() > transfersBefore; }, 600))
+      << "the watch got its transfer with the new setting";
+  // The watch's own periodic transfers run as well; the setting's transfer goes to each watch
+  // model's newest active watch, here the one.
+  EXPECT_EQ(vantaline::BaseViewController::pairedWatchesForTransfer().size(), 1u);
 }
 
 }  // namespace

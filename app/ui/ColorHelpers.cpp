@@ -91,24 +91,32 @@ platform::graphics::Color colorFromHexString(std::string_view text, double alpha
       ((value >> 16) & 0xFF) / 255.0, ((value >> 8) & 0xFF) / 255.0, (value & 0xFF) / 255.0, alpha);
 }
 
-platform::graphics::Color gradientColor(const std::vector<platform::graphics::Color>& colors,
-                                        const platform::graphics::Rect& frame) {
+std::optional<platform::graphics::Image> gradientImage(
+    const std::vector<platform::graphics::Color>& colors,
+    const platform::graphics::Rect& frame) {
   using namespace platform::graphics;
-  Color fallback = colors.empty() ? Color::whiteColor() : colors.front();
-  if (!(frame.size.width > 0) || !(frame.size.height > 0))
-    return fallback;
+  if (colors.empty() || !(frame.size.width > 0) || !(frame.size.height > 0))
+    return std::nullopt;
   auto context = BitmapContext::create(frame.size, 1);
   if (!context)
-    return fallback;
+    return std::nullopt;
   Rect area(Point(), frame.size);
   if (colors.size() == 1) {
     (*context)->setFillColor(colors.front());
     (*context)->fillRect(area);
-  } else if (colors.size() > 1) {
+  } else {
     (*context)->drawLinearGradient(Gradient::evenly(colors), Point{area.midX(), 0},
                                    Point{area.midX(), area.size.height});
   }
-  return Color::patternImage((*context)->image());
+  return (*context)->image();
+}
+
+platform::graphics::Color gradientColor(const std::vector<platform::graphics::Color>& colors,
+                                        const platform::graphics::Rect& frame) {
+  using namespace platform::graphics;
+  if (auto image = gradientImage(colors, frame))
+    return Color::patternImage(*image);
+  return colors.empty() ? Color::whiteColor() : colors.front();
 }
 
 }  // namespace vantaline

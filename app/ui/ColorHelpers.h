@@ -4,18 +4,24 @@
 // character that is no hexadecimal digit (none at the start reads as 0, black); any other length
 // gives the system grey, whatever the alpha. gradientColor fills an area with colours running from
 // top to bottom over the rectangle's height (evenly spaced), as a pattern colour of that size; an
-// empty rectangle gives the first colour (white when there is none).
+// empty rectangle gives the first colour (white when there is none). gradientImage is that fill's
+// picture; none for an empty rectangle or no colours.
 #pragma once
 
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/graphics/Image.h"
 
 namespace vantaline {
 
 platform::graphics::Color colorFromHexString(std::string_view text, double alpha);
+std::optional<platform::graphics::Image> gradientImage(
+    const std::vector<platform::graphics::Color>& colors,
+    const platform::graphics::Rect& frame);
 platform::graphics::Color gradientColor(const std::vector<platform::graphics::Color>& colors,
                                         const platform::graphics::Rect& frame);
 

@@ -3,6 +3,8 @@
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "ui/ColorHelpers.h"
+#include "ui/WQFonts.h"
 
 namespace vantaline {
 
@@ -23,6 +25,12 @@ void setUnderlinedTitle(platform::ui::Button& button, const std::string& title) 
   text.append(title.substr(first, last + 1 - first), underlined);
   text.append(title.substr(last + 1), plain);
   button.setAttributedTitle(std::move(text));
+}
+
+platform::graphics::TextAttributes linkTextAttributes() {
+  return platform::graphics::TextAttributes(fontNamed("Lato-Bold", 13),
+                                            colorFromHexString("#0168B5", 1))
+      .withUnderline();
 }
 
 }  // namespace vantaline

@@ -1,14 +1,17 @@
 // setUnderlinedTitle: a button's normal-state title as the text in the title label's font and
 // the button's normal title colour, with a single underline under its words (not under the
-// spaces that pad it). Main thread only.
+// spaces that pad it). linkTextAttributes is the look of tappable link texts: "Lato-Bold" 13 in
+// "#0168B5", underlined. Main thread only.
 #pragma once
 
 #include <string>
 
+#include "platform/graphics/AttributedString.h"
 #include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 
 void setUnderlinedTitle(platform::ui::Button& button, const std::string& title);
+platform::graphics::TextAttributes linkTextAttributes();
 
 }  // namespace vantaline

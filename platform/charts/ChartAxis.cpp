@@ -151,10 +151,11 @@ void AxisBase::computeEntries(double min, double max) {
     for (int i = 0; i < count; ++i)
       entries_.push_back(min + interval * i);
   } else {
-    double first = std::ceil(min / interval) * interval;
+    double first = entryOrigin + std::ceil((min - entryOrigin) / interval) * interval;
     if (centerAxisLabelsEnabled)
       first -= interval;
-    double last = std::nextafter(std::floor(max / interval) * interval, INFINITY);
+    double last = std::nextafter(
+        entryOrigin + std::floor((max - entryOrigin) / interval) * interval, INFINITY);
     int n = last < first ? 0 : int(std::floor((last - first) / interval)) + 1;
     // Placed by multiplying, so that long runs do not drift; never "-0".
     for (int i = 0; i < n; ++i) {

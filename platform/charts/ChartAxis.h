@@ -88,6 +88,8 @@ class AxisBase {
   double yOffset = 5;
 
   bool centerAxisLabelsEnabled = false;
+  // Unforced label values lie on entryOrigin + k x interval (0: on the interval's multiples).
+  double entryOrigin = 0;
   // Extra room before the lowest and after the highest value, in axis units (x axis).
   double spaceMin = 0;
   double spaceMax = 0;

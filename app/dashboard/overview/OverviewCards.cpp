@@ -106,7 +106,10 @@ OverviewWeightBMICollectionCell::OverviewWeightBMICollectionCell() {
 }
 
 OverviewSleepWithBodyCompositionCell::OverviewSleepWithBodyCompositionCell() {
+  declareOutlet("sleepTimeHoursValueLabel", sleepTimeHoursValueLabel);
+  declareOutlet("totalSleepTimeLabel", totalSleepTimeLabel);
   declareOutlet("disableSleepLabel", disableSleepLabel);
+  declareOutlet("imageSleep", imageSleep);
 }
 
 }  // namespace vantaline

@@ -152,7 +152,10 @@ class OverviewSleepWithBodyCompositionCell : public OverviewCardCell {
  public:
   OverviewSleepWithBodyCompositionCell();
   std::shared_ptr<platform::ui::Label> disabledLabel() const override { return disableSleepLabel; }
+  std::shared_ptr<platform::ui::Label> sleepTimeHoursValueLabel;
+  std::shared_ptr<platform::ui::Label> totalSleepTimeLabel;
   std::shared_ptr<DefaultLabel> disableSleepLabel;
+  std::shared_ptr<platform::ui::ImageView> imageSleep;
 };
 
 // Registers the nine card classes and the overview's views with the class registry.

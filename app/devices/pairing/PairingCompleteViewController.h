@@ -18,6 +18,7 @@
 #include "screen/BaseViewController.h"
 #include "screen/PairingViewType.h"
 #include "ui/CustomAlertView.h"
+#include "vitals/sleep/DuskletUsageInstructionsViewController.h"
 
 namespace platform::ui {
 class Button;
@@ -37,13 +38,6 @@ class PairDeviceModel;
 struct PairedDeviceModelObject : platform::Object {
   explicit PairedDeviceModelObject(std::shared_ptr<PairDeviceModel> m) : model(std::move(m)) {}
   std::shared_ptr<PairDeviceModel> model;
-};
-
-// What the night-measurement instructions tell the screen that showed them.
-class DuskletUsageInstructionsViewControllerDelegate {
- public:
-  virtual ~DuskletUsageInstructionsViewControllerDelegate() = default;
-  virtual void doneButtonClicked() = 0;
 };
 
 class PairingCompleteViewController : public BaseViewController,

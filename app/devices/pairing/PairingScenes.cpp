@@ -20,11 +20,6 @@
 
 namespace vantaline {
 
-void DuskletUsageInstructionsViewController::doneButtonClicked() {
-  if (auto listener = delegate.lock())
-    listener->doneButtonClicked();
-}
-
 void registerPairingScreens() {
   registerCatalogueScreens();
   auto& registry = platform::ui::ClassRegistry::shared();
@@ -56,8 +51,6 @@ void registerPairingScreens() {
       "TeleHealthPairingIntroViewController");
   registry.registerClass<TeleHealthPairingViewController>("TeleHealthPairingViewController");
   registry.registerClass<HalvernEnrollmentViewController>("HalvernEnrollmentViewController");
-  registry.registerClass<DuskletUsageInstructionsViewController>(
-      "DuskletUsageInstructionsViewController");
   registry.registerClass<WeightFilteringViewController>("WeightFilteringViewController");
 }
 

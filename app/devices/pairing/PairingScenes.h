@@ -33,14 +33,6 @@ class PairingSceneBase : public BaseViewController {
   std::optional<ConnectedDevice> migratedTDDevice;
 };
 
-// The night-measurement instructions; done tells the delegate.
-class DuskletUsageInstructionsViewControllerDelegate;
-class DuskletUsageInstructionsViewController : public BaseViewController {
- public:
-  std::weak_ptr<DuskletUsageInstructionsViewControllerDelegate> delegate;
-  void doneButtonClicked();
-};
-
 void registerPairingScreens();
 
 }  // namespace vantaline

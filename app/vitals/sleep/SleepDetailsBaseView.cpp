@@ -1,6 +1,8 @@
 #include "vitals/sleep/SleepDetailsBaseView.h"
 
 #include "region/RegionAppDisplaySettingsConfiguration.h"
+#include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
+#include "vitals/sleep/dashboard/SleepDetailsView.h"
 
 namespace vantaline {
 
@@ -16,9 +18,9 @@ SleepDetailsBaseView::SleepDetailsBaseView(platform::ui::Rect frame)
 void SleepDetailsBaseView::setupSleepView() {
   if (const auto compact = isSleepDashboardEnabled()) {
     if (*compact)
-      sleepView = std::make_shared<SleepDetailsView>(bounds());
+      sleepView = SleepDetailsView::create(bounds());
     else
-      sleepView = std::make_shared<SleepDetailsExtendedView>(bounds());
+      sleepView = SleepDetailsExtendedView::create(bounds());
   }
   sleepView->setTranslatesAutoresizingMaskIntoConstraints(false);
   addSubview(sleepView);

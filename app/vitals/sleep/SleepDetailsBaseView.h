@@ -1,36 +1,18 @@
 // SleepDetailsBaseView: the dashboard's container of the sleep tile. It picks the tile once, when
 // it is made, by the selected region's dashboard layout (isSleepDashboardEnabled()): the compact
 // SleepDetailsView, the full-size SleepDetailsExtendedView, or, for a layout the tile does not
-// know, the plain DashboardSleepBaseView; the tile fills the container edge to edge. The tiles
-// are bare views for now; their content comes with the dashboard's sleep views. Main thread.
+// know, the plain DashboardSleepBaseView; the tile fills the container edge to edge. Main thread.
 #pragma once
 
 #include <memory>
 #include <optional>
 
 #include "platform/ui/View.h"
+#include "vitals/sleep/dashboard/DashboardSleepBaseView.h"
 
 namespace vantaline {
 
 class RegionAppDisplaySettingsConfiguration;
-
-// The sleep tile's common base.
-class DashboardSleepBaseView : public platform::ui::View {
- public:
-  explicit DashboardSleepBaseView(platform::ui::Rect frame) : View(frame) {}
-};
-
-// The compact sleep tile.
-class SleepDetailsView : public DashboardSleepBaseView {
- public:
-  using DashboardSleepBaseView::DashboardSleepBaseView;
-};
-
-// The full-size sleep tile.
-class SleepDetailsExtendedView : public DashboardSleepBaseView {
- public:
-  using DashboardSleepBaseView::DashboardSleepBaseView;
-};
 
 class SleepDetailsBaseView : public platform::ui::View {
  public:

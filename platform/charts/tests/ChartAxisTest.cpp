@@ -140,6 +140,18 @@ TEST_F(ChartAxisTest, LabelValuesForRangesAndSettings) {
   }
 }
 
+TEST_F(ChartAxisTest, LabelValuesStartFromTheEntryOrigin) {
+  XAxis axis;
+  axis.setGranularity(9);
+  axis.setAxisMaxLabels(40);
+  axis.setLabelCount(40);
+  axis.entryOrigin = 1;
+  axis.computeEntries(0, 49);
+  EXPECT_EQ(axis.entries(), (std::vector<double>{1, 10, 19, 28, 37, 46}));
+  axis.computeEntries(11, 30);
+  EXPECT_EQ(axis.entries(), (std::vector<double>{19, 28}));
+}
+
 TEST_F(ChartAxisTest, LabelCountIsKeptWithinTheMaximumLabelCount) {
   YAxis axis;
   axis.setLabelCount(170);

@@ -1,0 +1,144 @@
+// The automatic sleep settings: the hours shown, picked and stored with the app's one clock (a
+// 12-hour phone without watch settings stores 9 PM as 21), the picker's wheels, the switch, and
+// that leaving without a change syncs nothing.
+#include <gtest/gtest.h>
+
+#include "data/UserWatchSettings.h"
+#include "platform/foundation/Locale.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Switch.h"
+#include "tests/VitalDataTestSupport.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+#include "vitals/sleep/settings/AutoSleepViewController.h"
+
+namespace apptest::autosleepsettingstest {
+namespace {
+
+using namespace vantaline;
+
+constexpr const char* kEmail = "sleeper@example.org";
+
+class AutoSleepSettingsTest : public VitalDataTest {
+ protected:
+  void SetUp() override {
+    VitalDataTest::SetUp();
+    UserProfileManager::setCurrentUserEmail(kEmail);
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+  }
+  void TearDown() override {
+    platform::Locale::setCurrent(std::nullopt);
+    VitalDataTest::TearDown();
+  }
+  void storeWatch(int64_t start, int64_t stop, bool is24Hour, bool autoSleep = true) {
+    UserWatchSettings settings;
+    settings.setEmailAddress(kEmail);
+    settings.setSleepStartTime(start);
+    settings.setSleepStopTime(stop);
+    settings.setIs24Hour(is24Hour);
+    settings.setIsAutoSleep(autoSleep);
+    ASSERT_TRUE(
+        database_->write([&] { database_->add(settings, platform::db::UpdatePolicy::all); }));
+  }
+  std::shared_ptr<AutoSleepViewController> openScreen() {
+    auto screen = std::make_shared<AutoSleepViewController>();
+    screen->view();
+    screen->viewWillAppear(false);
+    return screen;
+  }
+  static std::pair<int64_t, int64_t> stored() {
+    auto record = UserWatchSettings::find(kEmail);
+    return record ? std::pair{record->sleepStartTime(), record->sleepStopTime()}
+                  : std::pair<int64_t, int64_t>{-1, -1};
+  }
+};
+
+TEST_F(AutoSleepSettingsTest, TwelveHourClockShowsPicksAndStoresOneClock) {
+  const std::string am = localized("def_am"), pm = localized("def_pm");
+  storeWatch(22, 6, false);
+  auto screen = openScreen();
+  EXPECT_EQ(screen->startTimeLabel->text(), "10");
+  EXPECT_EQ(screen->startTimeMeridianLabel->text(), pm);
+  EXPECT_EQ(screen->endTimeLabel->text(), "6");
+  EXPECT_EQ(screen->endTimeMeridianLabel->text(), am);
+  EXPECT_FALSE(screen->startTimeMeridianLabel->isHidden());
+
+  struct Case {
+    std::string hour;
+    bool isAM;
+    int64_t stored;
+  };
+  screen->autoSleepViewTag = AutoSleepViewTag::startTime;
+  for (const auto& c :
+       {Case{"12", true, 0}, Case{"12", false, 12}, Case{"9", false, 21}, Case{"9", true, 9}}) {
+    screen->didSelectHour(c.hour);
+    screen->didSelectMeridian(c.isAM ? am : pm, c.isAM);
+    EXPECT_EQ(stored().first, c.stored) << c.hour << (c.isAM ? " AM" : " PM");
+  }
+  EXPECT_EQ(screen->startTimeLabel->text(), "9");
+  EXPECT_EQ(screen->startTimeMeridianLabel->text(), am);
+  EXPECT_EQ(stored().second, 6) << "the end hour stays";
+
+  // A text that is no number is shown but changes nothing.
+  screen->didSelectHour("x1");
+  EXPECT_EQ(screen->startTimeLabel->text(), "x1");
+  EXPECT_EQ(stored().first, 9);
+
+  auto picker = AutosleepTimeView::create(true);
+  EXPECT_EQ(picker->timePicker->numberOfComponents(), 2);
+  EXPECT_EQ(picker->timePicker->numberOfRowsInComponent(0), 12);
+  EXPECT_EQ(picker->timePicker->titleForRow(0, 0), "1");
+  EXPECT_EQ(picker->timePicker->titleForRow(1, 1), pm);
+}
+
+TEST_F(AutoSleepSettingsTest, WithoutWatchSettingsATwelveHourPickIsStoredAsTheDayHour) {
+  auto screen = openScreen();
+  EXPECT_EQ(screen->startTimeLabel->text(), "9");
+  EXPECT_EQ(screen->startTimeMeridianLabel->text(), localized("def_pm"));
+  EXPECT_EQ(screen->endTimeLabel->text(), "7");
+  screen->autoSleepViewTag = AutoSleepViewTag::startTime;
+  screen->didSelectHour("9");
+  EXPECT_EQ(stored(), (std::pair<int64_t, int64_t>{21, 7}));
+}
+
+TEST_F(AutoSleepSettingsTest, TwentyFourHourClockHasOneWheelAndNoMeridians) {
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  storeWatch(22, 6, true);
+  auto screen = openScreen();
+  EXPECT_EQ(screen->startTimeLabel->text(), "22");
+  EXPECT_TRUE(screen->startTimeMeridianLabel->isHidden());
+  EXPECT_TRUE(screen->endTimeMeridianLabel->isHidden());
+  screen->autoSleepViewTag = AutoSleepViewTag::endTime;
+  screen->didSelectHour("0");
+  EXPECT_EQ(stored(), (std::pair<int64_t, int64_t>{22, 0}));
+  auto picker = AutosleepTimeView::create(false);
+  EXPECT_EQ(picker->timePicker->numberOfComponents(), 1);
+  EXPECT_EQ(picker->timePicker->numberOfRowsInComponent(0), 24);
+  EXPECT_EQ(picker->timePicker->titleForRow(23, 0), "23");
+}
+
+TEST_F(AutoSleepSettingsTest, SwitchOffDisablesTheTimesAndOnlyAChangeIsSynced) {
+  storeWatch(22, 6, false, true);
+  auto screen = openScreen();
+  EXPECT_TRUE(screen->autoSleepSwitch->isOn());
+  EXPECT_TRUE(screen->startTimeSelectionButton->isEnabled());
+  EXPECT_FALSE(screen->viewModel->isUpdated);
+  screen->autoSleepSwitch->setOn(false);
+  screen->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
+  EXPECT_FALSE(screen->startTimeSelectionButton->isEnabled());
+  EXPECT_FALSE(screen->endTimeSelectionButton->isEnabled());
+  EXPECT_FALSE(UserWatchSettings::find(kEmail)->isAutoSleep());
+  EXPECT_FALSE(UserWatchSettings::find(kEmail)->isSynced());
+  EXPECT_TRUE(screen->viewModel->isUpdated);
+
+  // Shown again: read from storage, nothing pending.
+  screen->viewWillDisappear(false);
+  screen->viewWillAppear(false);
+  EXPECT_FALSE(screen->viewModel->isUpdated);
+  EXPECT_FALSE(screen->autoSleepSwitch->isOn());
+  EXPECT_EQ(screen->navigationItem().title, localized("auto_sleep_label"));
+}
+
+}  // namespace
+}  // namespace apptest::autosleepsettingstest

@@ -1,0 +1,114 @@
+// The night-measurement instructions as the user manual opens them (by class name, the standard
+// back button, no Done and no room kept for it) and as a pairing shows them (no back, Done tells
+// the opener), with the five numbered steps and the side margins of a phone and a tablet.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ClassRegistry.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AppTestSupport.h"
+#include "ui/Localization.h"
+#include "vitals/sleep/DuskletUsageInstructionsTableViewCell.h"
+#include "vitals/sleep/DuskletUsageInstructionsViewController.h"
+
+namespace apptest::duskletinstructionstest {
+namespace {
+
+using vantaline::DuskletUsageInstructionsViewController;
+
+class DoneCounter : public vantaline::DuskletUsageInstructionsViewControllerDelegate {
+ public:
+  void doneButtonClicked() override { ++done; }
+  int done = 0;
+};
+
+std::shared_ptr<DuskletUsageInstructionsViewController> pushed(platform::ui::AppHarness& app,
+                                                               bool fromManual) {
+  auto root = std::make_shared<vantaline::BaseViewController>();
+  auto navigation = vantaline::BaseNavigationController::make(root);
+  app.show(navigation);
+  auto screen =
+      platform::ui::ClassRegistry::shared().instantiate<DuskletUsageInstructionsViewController>(
+          "DuskletUsageInstructionsViewController");
+  if (!screen)
+    return nullptr;
+  screen->viewModel.isFromHelpUserManual = fromManual;
+  navigation->pushViewController(screen, false);
+  app.settle();
+  return screen;
+}
+
+void expectSteps(DuskletUsageInstructionsViewController& screen) {
+  auto& table = *screen.instructionsTableView;
+  ASSERT_EQ(table.numberOfRowsInSection(0), 5);
+  for (int row = 0; row < 5; ++row) {
+    auto cell = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsTableViewCell>(
+        screen.cellForRowAt(table, platform::ui::IndexPath(0, row)));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->instructionNumberLabel->text(), std::to_string(row + 1));
+    EXPECT_EQ(cell->instructionTitleLabel->text(), screen.viewModel.instructions[size_t(row)]);
+  }
+}
+
+TEST(DuskletUsageInstructionsTest, BothOpeningsOnPhoneAndTablet) {
+  struct Case {
+    const char* profile;
+    bool fromManual;
+  };
+  for (const auto& c : {Case{"phone", true}, Case{"phone", false}, Case{"tablet", false}}) {
+    SCOPED_TRACE(std::string(c.profile) + (c.fromManual ? " manual" : " pairing"));
+    platform::ui::AppHarness app(c.profile);
+    vantaline::registerApplicationClassesAndRecords();
+    auto screen = pushed(app, c.fromManual);
+    ASSERT_TRUE(screen) << "made from its class name";
+    auto counter = std::make_shared<DoneCounter>();
+    screen->delegate = counter;
+    EXPECT_EQ(screen->navigationItem().title, vantaline::localized("dusklet_instruction_title"));
+    EXPECT_EQ(screen->titleLabel->text(), vantaline::localized("def_instructions_label"));
+    EXPECT_EQ(screen->deviceInstructionLabel->text(),
+              vantaline::localized("dusklet_measurement_info"));
+    expectSteps(*screen);
+    const auto table = screen->instructionsTableView->frame();
+    const double width = platform::ui::Screen::main().bounds().width();
+    if (std::string(c.profile) == "tablet") {
+      EXPECT_NEAR(table.size.width, width * 0.67, 2) << "a column of two thirds";
+      EXPECT_NEAR(table.origin.x, (width - table.size.width) / 2, 2);
+    } else {
+      EXPECT_EQ(table.origin.x, 25);
+    }
+    if (c.fromManual) {
+      EXPECT_TRUE(screen->doneButton->isHidden());
+      EXPECT_FALSE(screen->navigationItem().hidesBackButton);
+      EXPECT_TRUE(screen->navigationItem().leftBarButtonItem()) << "the standard back button";
+      EXPECT_NEAR(table.origin.y + table.size.height + 80,
+                  screen->view()->bounds().height() - screen->view()->safeAreaInsets().bottom - 20,
+                  0.5)
+          << "no room kept for Done";
+    } else {
+      EXPECT_FALSE(screen->doneButton->isHidden());
+      EXPECT_TRUE(screen->navigationItem().hidesBackButton);
+      EXPECT_EQ(screen->doneButton->titleForState(platform::ui::ControlState::normal),
+                vantaline::localized("def_done"));
+      ASSERT_TRUE(app.tap(screen->doneButton));
+      EXPECT_EQ(counter->done, 1);
+      EXPECT_EQ(app.topViewController(), screen) << "the opener decides where to go";
+      screen->delegate.reset();
+      ASSERT_TRUE(app.tap(screen->doneButton)) << "without a delegate nothing happens";
+      auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+      std::filesystem::create_directories(folder);
+      EXPECT_TRUE(platform::ui::snapshot(folder / ("Dusklet-" + std::string(c.profile) + ".png")));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace apptest::duskletinstructionstest

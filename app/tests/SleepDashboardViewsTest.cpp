@@ -1,0 +1,441 @@
+// The dashboard's sleep views: the compact tile's and the full-size view's texts by night and
+// goal state, the automatic-sleep row, the explanation pop-ups' texts by region, and the night
+// graph's x labels (stride, start time, offset), marker, level lines and label cost.
+#include <gtest/gtest.h>
+
+#include "dashboard/overview/OverviewCards.h"
+#include "data/UserGoals.h"
+#include "data/UserWatchSettings.h"
+#include "history/HistoryEmptyStateViews.h"
+#include "platform/charts/ChartData.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/foundation/Locale.h"
+#include "platform/graphics/BitmapContext.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/Layer.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Switch.h"
+#include "region/RegionSettingsManager.h"
+#include "tests/VitalDataTestSupport.h"
+#include "ui/Localization.h"
+#include "ui/ViewExtensions.h"
+#include "user/UserProfileManager.h"
+#include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
+#include "vitals/sleep/dashboard/SleepDetailsView.h"
+#include "vitals/sleep/dashboard/SleepGraphView.h"
+
+namespace apptest::sleepdashboardviewstest {
+namespace {
+
+using platform::Value;
+using namespace vantaline;
+
+constexpr const char* kEmail = "sleeper@example.org";
+constexpr int64_t kHourMs = 3'600'000;
+
+class SleepDashboardViewsTest : public VitalDataTest {
+ protected:
+  void SetUp() override {
+    VitalDataTest::SetUp();
+    UserProfileManager::setCurrentUserEmail(kEmail);
+    platform::Locale::setCurrent(platform::Locale("en_US"));
+  }
+  void TearDown() override {
+    platform::Locale::setCurrent(std::nullopt);
+    VitalDataTest::TearDown();
+  }
+  void storeGoal(int64_t minutes) {
+    auto goals = platform::db::Object::fromDictionary(
+        UserGoals::schema(),
+        platform::Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(minutes)}});
+    ASSERT_TRUE(database_->write([&] { database_->add(goals, platform::db::UpdatePolicy::all); }));
+  }
+  // A night of `total` minutes ending a minute ago, one body-motion slot per 5 minutes.
+  void storeNight(int64_t total, const std::vector<std::vector<int64_t>>& slots) {
+    Sleep n;
+    n.setEndDate(kNowMs - 60'000);
+    n.setStartDate(n.endDate() - 8 * kHourMs);
+    n.setTotalSleepTime(total);
+    n.setBodyMotionSlots(slots);
+    n.setTimeZone("32400");
+    n.updateMeasurementLocalDates();
+    ASSERT_TRUE(database_->write([&] { database_->add(n, platform::db::UpdatePolicy::all); }));
+  }
+  void storeWatch(bool autoSleep) {
+    UserWatchSettings settings;
+    settings.setEmailAddress(kEmail);
+    settings.setIsAutoSleep(autoSleep);
+    ASSERT_TRUE(
+        database_->write([&] { database_->add(settings, platform::db::UpdatePolicy::all); }));
+  }
+  std::shared_ptr<SleepDetailsView> tile() {
+    auto view = SleepDetailsView::create(platform::ui::Rect(0, 0, 375, 700));
+    view->refreshSleepGraph();
+    view->updateSleepDetails();
+    view->updateAutoSleepDisplay();
+    view->layoutIfNeeded();
+    return view;
+  }
+};
+
+std::vector<std::string> runTexts(const platform::graphics::AttributedString& text) {
+  std::vector<std::string> out;
+  for (const auto& run : text.runs())
+    out.push_back(run.text);
+  return out;
+}
+
+double firstSize(const platform::graphics::AttributedString& text) {
+  return text.runs().empty() ? 0 : text.runs()[0].attributes.font->pointSize();
+}
+
+TEST_F(SleepDashboardViewsTest, DurationRowsOfBothViews) {
+  const std::string hrs = localized("def_hrs"), min = localized("def_min");
+  struct Case {
+    std::optional<int64_t> minutes;
+    std::pair<std::string, std::string> tile;
+    std::string full;
+  };
+  for (const auto& c : {
+           Case{std::nullopt, {"-", "-"}, "--"},
+           Case{0, {"0", min}, "0" + min},
+           Case{45, {"45", min}, "45" + min},
+           Case{59, {"59", min}, "59" + min},
+           Case{60, {"1" + hrs + " 0", min}, sleepHoursText(1, false) + " 0" + min},
+           Case{65, {"1" + hrs + " 5", min}, sleepHoursText(1, false) + " 5" + min},
+           Case{95, {"1" + hrs + " 35", min}, sleepHoursText(1, false) + " 35" + min},
+       }) {
+    EXPECT_EQ(SleepDetailsView::rowTexts(c.minutes), c.tile) << c.minutes.value_or(-1);
+    EXPECT_EQ(SleepDetailsExtendedView::rowText(c.minutes), c.full) << c.minutes.value_or(-1);
+  }
+}
+
+TEST_F(SleepDashboardViewsTest, TileShowsLastNightAndTheGoalShare) {
+  storeGoal(480);
+  storeNight(455, std::vector<std::vector<int64_t>>(12, {0, 5, 0}));
+  auto view = tile();
+  const std::string hrs = localized("def_hrs"), min = localized("def_min");
+  const auto total = view->sleepTimeHoursValueLabel->attributedText();
+  EXPECT_EQ(runTexts(total), (std::vector<std::string>{"7", hrs + " ", "35", min + " "}));
+  EXPECT_DOUBLE_EQ(total.runs()[0].attributes.font->pointSize(), 22);
+  EXPECT_DOUBLE_EQ(total.runs()[1].attributes.font->pointSize(), 11);
+  EXPECT_EQ(view->goalAchievedValueLabel->text(), "94%");
+  EXPECT_EQ(
+      view->editGoalButton->attributedTitleForState(platform::ui::ControlState::normal)->string(),
+      localized("def_edit_goal"));
+  EXPECT_NE(view->sleepStartValueLabel->text(), "--");
+  EXPECT_NE(view->sleepStopTimeValueLabel->text(), "--");
+  EXPECT_EQ(view->awakeTimeValueLabel->text(), "1" + hrs + " 0");
+  EXPECT_EQ(view->awakeTimeTitleLabel->text(), localized("asleep_time_label") + ":");
+  EXPECT_FALSE(view->graphExpandButton->isHidden());
+  ASSERT_TRUE(view->graphView);
+  EXPECT_TRUE(view->graphView->noSleepContentInformationView->isHidden());
+
+  // The chevron hides the movement rows and turns back.
+  EXPECT_FALSE(view->collapsableButton->transform().isIdentity());
+  view->collapsableButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  EXPECT_TRUE(view->sleepMovementDetailsView->isHidden());
+  EXPECT_TRUE(view->collapsableButton->transform().isIdentity());
+}
+
+TEST_F(SleepDashboardViewsTest, TileTotalsAndGoalStates) {
+  const std::string hrs = localized("def_hrs"), min = localized("def_min");
+  {
+    SCOPED_TRACE("no night, no goals");
+    auto view = tile();
+    EXPECT_EQ(runTexts(view->totalSleepText()), (std::vector<std::string>{"--"}));
+    EXPECT_EQ(view->sleepStartValueLabel->text(), "--");
+    EXPECT_EQ(view->lowMovementsTimeValuelabel->text(), "-");
+    EXPECT_EQ(view->lowMovementMinTitleLabel->text(), "-");
+    EXPECT_EQ(view->goalAchievedValueLabel->text(), "--");
+    EXPECT_DOUBLE_EQ(firstSize(view->goalAchievedValueLabel->attributedText()), 22);
+    EXPECT_EQ(
+        view->editGoalButton->attributedTitleForState(platform::ui::ControlState::normal)->string(),
+        localized("weight_add_goal"));
+    EXPECT_TRUE(view->graphExpandButton->isHidden());
+    EXPECT_FALSE(view->graphView->noSleepContentInformationView->isHidden());
+  }
+  {
+    SCOPED_TRACE("a goal of 0");
+    storeGoal(0);
+    auto view = tile();
+    EXPECT_EQ(view->goalAchievedValueLabel->text(), localized("def_no_goal_set_text"));
+    EXPECT_DOUBLE_EQ(firstSize(view->goalAchievedValueLabel->attributedText()), 15);
+    EXPECT_EQ(
+        view->editGoalButton->attributedTitleForState(platform::ui::ControlState::normal)->string(),
+        localized("def_edit_goal"));
+  }
+  {
+    SCOPED_TRACE("7 h 0 over a goal of 6 h: capped at 100 %");
+    storeGoal(360);
+    storeNight(420, {{0, 5, 1}});
+    auto view = tile();
+    EXPECT_EQ(runTexts(view->totalSleepText()),
+              (std::vector<std::string>{"7", hrs + " ", "0", min + " "}));
+    EXPECT_EQ(view->goalAchievedValueLabel->text(), "100%");
+  }
+}
+
+TEST_F(SleepDashboardViewsTest, AutomaticSleepRowOnAndOff) {
+  for (bool on : {false, true}) {
+    SCOPED_TRACE(on);
+    storeWatch(on);
+    auto view = tile();
+    EXPECT_EQ(view->autoSleepSwitch->isOn(), on);
+    EXPECT_EQ(view->autoSleepEditButton->isHidden(), !on);
+    EXPECT_EQ(view->autoSleepPencilButton->isHidden(), !on);
+    EXPECT_EQ(view->autoSleepInfoLabel->isHidden(), on);
+    if (!on)
+      EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
+    else
+      EXPECT_EQ(view->autoSleepValueLabel->text(), view->sleepDetailsViewModel->autoSleepTime);
+  }
+  // The switch stores the state and the row follows it; without a paired watch no transfer.
+  auto view = tile();
+  view->autoSleepSwitch->setOn(false);
+  view->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
+  EXPECT_FALSE(UserWatchSettings::find(kEmail)->isAutoSleep());
+  EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
+}
+
+TEST_F(SleepDashboardViewsTest, FullViewTotalsTrendAndAutomaticSleepRow) {
+  const std::string prefix = localized("total_sleep_time_value_label") + " ";
+  const std::string min = localized("def_min");
+  auto view = SleepDetailsExtendedView::create(platform::ui::Rect(0, 0, 375, 700));
+  view->reload();
+  EXPECT_EQ(view->totalSleepTimeValueLabel->text(), prefix + "--");
+  EXPECT_EQ(view->awakeTimeValueLabel->text(), "--");
+  EXPECT_TRUE(view->seeYourTrendButton->isHidden());
+  EXPECT_EQ(view->seeYourTrendButtonHeightConstraint, 0);
+  EXPECT_TRUE(view->autoSleepSettingView->isHidden()) << "no paired watch";
+  EXPECT_EQ(view->awakeTimeTitleLabel->text(), localized("asleep_time_label"));
+  EXPECT_EQ(view->autoSleepTitleLabel->text(), localized("auto_sleep_label") + ":");
+  EXPECT_EQ(view->editGoalButton->titleForState(platform::ui::ControlState::normal),
+            "  " + localized("def_edit_goal") + "  ");
+
+  struct Case {
+    int64_t total;
+    std::string shown;
+  };
+  for (const auto& c :
+       {Case{480, prefix + sleepHoursText(8, false) + " "}, Case{40, prefix + "40" + min}}) {
+    storeNight(c.total, {{0, 5, 1}});
+    view->reload();
+    EXPECT_EQ(view->totalSleepTimeValueLabel->text(), c.shown) << c.total;
+    EXPECT_FALSE(view->seeYourTrendButton->isHidden());
+    EXPECT_EQ(view->seeYourTrendButtonHeightConstraint, 50);
+  }
+
+  storeWatch(false);
+  view->updateAutoSleepDisplay();
+  EXPECT_EQ(view->autoSleepValueLabel->text(), "off");
+  EXPECT_EQ(view->autoSleepInfoLabel->text(), localized("sleep_mode_enabling_instruction_label"));
+  EXPECT_TRUE(view->autoSleepEditButton->isHidden());
+}
+
+TEST_F(SleepDashboardViewsTest, ExplanationTextsByRegion) {
+  const auto longText = [](const char* level, const char* name) {
+    return std::string(name) + " corresponds to Restless level \"" + level +
+           "\".The graph shows how the “High, Low, No movement” is transitioning. When “High "
+           "movement” is continuous, it may be awakening state.(The division of movement level "
+           "is \"0～2\". For more information, please consult your instruction manual).";
+  };
+  struct Case {
+    std::optional<std::string> country;
+    bool longTexts;
+  };
+  auto& regions = RegionSettingsManager::shared();
+  for (const auto& c : {Case{std::string("JP"), true}, Case{std::string("DE"), false},
+                        Case{std::string("US"), false}, Case{std::nullopt, false}}) {
+    SCOPED_TRACE(c.country.value_or("none"));
+    regions.setSelectedCountry(c.country);
+    const auto asleep = DashboardSleepBaseView::asleepTimeInfoContent();
+    const auto low = DashboardSleepBaseView::lowMovementInfoContent();
+    const auto high = DashboardSleepBaseView::highMovementInfoContent();
+    EXPECT_EQ(asleep.title, localized("asleep_time_label"));
+    EXPECT_EQ(low.title, localized("low_movement_label"));
+    EXPECT_EQ(high.title, localized("high_movement_label"));
+    EXPECT_EQ(asleep.message, c.longTexts ? localized(longText("0", "No movement").c_str())
+                                          : localized("asleep_time_hint_message"));
+    EXPECT_EQ(low.message, c.longTexts ? localized(longText("1", "Low movement").c_str())
+                                       : localized("low_movement_hint_message"));
+    EXPECT_EQ(high.message, c.longTexts ? localized(longText("2", "High movement").c_str())
+                                        : localized("high_movement_hint_message"));
+  }
+  regions.setSelectedCountry(std::string("JP"));
+  EXPECT_EQ(DashboardSleepBaseView::asleepTimeInfoContent().message, longText("0", "No movement"))
+      << "the English table holds the long text under itself";
+}
+
+// ---- the graph ----
+
+std::vector<ChartDataEntry> night(int slots) {
+  std::vector<int64_t> levels(size_t(slots), 1);
+  return SleepDetailsViewModel::padChartEntries(SleepDetailsViewModel::makeChartEntries(levels));
+}
+
+std::shared_ptr<platform::charts::ViewPort> contentOf(double width) {
+  auto port = std::make_shared<platform::charts::ViewPort>();
+  port->setChartDimensions(width, 200);
+  port->restrainViewPort(0, 0, 0, 0);
+  return port;
+}
+
+std::vector<int> labelled(SleepTimeAxixLabelFormatter& formatter, int last) {
+  std::vector<int> out;
+  for (int n = 0; n <= last; ++n)
+    if (!formatter.label(n, true).empty())
+      out.push_back(n);
+  return out;
+}
+
+TEST_F(SleepDashboardViewsTest, GraphLabelsOneEveryStrideFromTheStart) {
+  const auto start = platform::Date(double(kNowMs / 1000) - 8 * 3600);
+  struct Case {
+    int slots;
+    std::vector<int> positions;
+  };
+  for (const auto& c : {Case{96, {1, 10, 19, 28, 37, 46, 55, 64, 73, 82, 91}},
+                        Case{8, {1, 2, 3, 4, 5, 6, 7, 8, 9}}}) {
+    const auto entries = night(c.slots);
+    SleepTimeAxixLabelFormatter formatter(entries, start, contentOf(300), 0, 2);
+    EXPECT_EQ(labelled(formatter, int(entries.back().x)), c.positions) << c.slots;
+    EXPECT_TRUE(formatter.label(1, false).empty()) << "a y axis gets no time";
+  }
+  const auto entries = night(96);
+  SleepTimeAxixLabelFormatter formatter(entries, start, contentOf(300), 32400, 2);
+  EXPECT_EQ(formatter.label(1, true), sleepGraphTimeText(start, 32400));
+  EXPECT_EQ(formatter.label(13, true).empty(), true) << "13 is off the stride of 9";
+  EXPECT_EQ(sleepGraphTimeText(sleepGraphDate(start, 12), 32400),
+            sleepGraphTimeText(platform::Date(start.timeIntervalSince1970 + 3600), 32400));
+  // 2023-11-14 14:13:20 UTC is 23:13 at +9 h.
+  EXPECT_NE(sleepGraphTimeText(start, 32400).find("11:13"), std::string::npos)
+      << sleepGraphTimeText(start, 32400);
+  platform::Locale::setCurrent(platform::Locale("de_DE"));
+  ASSERT_TRUE(UserProfileManager::is24HourTime().value_or(false));
+  // 22:13:20 UTC and 52 minutes.
+  EXPECT_EQ(sleepGraphTimeText(platform::Date(double(kNowMs / 1000) + 52 * 60), 0), "23:05");
+  SleepTimeAxixLabelFormatter noStart(entries, std::nullopt, contentOf(300), 0, 2);
+  EXPECT_EQ(noStart.label(1, true), sleepGraphTimeText(platform::Clock::now(), 0));
+}
+
+TEST_F(SleepDashboardViewsTest, GraphMarkerLevelLinesAndLabelCost) {
+  auto graph = SleepGraphView::create(platform::ui::Rect(0, 0, 360, 250));
+  graph->sleepDataChartEntries = night(96);
+  graph->setUpChart();
+  for (int pass = 0; pass < 3; ++pass) {
+    graph->setFrame(platform::ui::Rect(0, 0, 360 + pass, 250));
+    graph->layoutIfNeeded();
+    graph->configureYAxis();
+  }
+  const auto& lines = graph->chartView->leftAxis()->limitLines();
+  ASSERT_EQ(lines.size(), 4u);
+  for (const auto& line : lines)
+    EXPECT_EQ(line->lineDashLengths, (std::vector<double>{3, 2}));
+
+  auto& chart = *graph->chartView;
+  graph->chartValueSelected(chart, std::make_shared<platform::charts::ChartEntry>(0, 3), {});
+  EXPECT_FALSE(chart.marker()) << "start or stop shows no time";
+  graph->chartValueSelected(chart, std::make_shared<platform::charts::ChartEntry>(5, 1), {});
+  auto marker = std::dynamic_pointer_cast<SleepGraphMarker>(chart.marker());
+  ASSERT_TRUE(marker);
+  EXPECT_EQ(marker->minimumSize.width, 40);
+  EXPECT_EQ(marker->minimumSize.height, 30);
+
+  // A night of 10,000 slots asks labels only for the visible ones, one per 50 points at most.
+  graph->update(night(10'000), std::nullopt, false, 0);
+  auto context = platform::graphics::BitmapContext::create({360, 250}, 1);
+  ASSERT_TRUE(context);
+  chart.draw(**context, chart.bounds());
+  const double width = chart.viewPortHandler()->contentRect().size.width;
+  EXPECT_LE(double(chart.xAxis()->entryCount()), std::ceil(width / 50) + 1);
+  EXPECT_GT(chart.xAxis()->entryCount(), 1u);
+  size_t shown = 0;
+  for (size_t i = 0; i < chart.xAxis()->entryCount(); ++i)
+    shown += chart.xAxis()->label(i).empty() ? 0 : 1;
+  EXPECT_EQ(shown, chart.xAxis()->entryCount()) << "each asked position carries its time";
+}
+
+// Writes the view's picture to the test program's gallery; its colour at a point of the view.
+platform::graphics::Image picture(platform::ui::View& view, const std::string& name) {
+  auto image = platform::ui::snapshotImage(view, 1);
+  EXPECT_TRUE(image);
+  if (!image)
+    return platform::graphics::Image();
+  auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto png = image->pngData();
+  EXPECT_TRUE(png && platform::files::writeFileAtomically(folder / name, *png));
+  return *image;
+}
+
+TEST_F(SleepDashboardViewsTest, PicturesOfTheEmptyTileAndTheExpandedFullView) {
+  {
+    auto view = tile();
+    picture(*view, "SleepTile-empty.png");
+    EXPECT_EQ(view->sleepTimeHoursValueLabel->text(), "--");
+    EXPECT_FALSE(view->graphView->noSleepContentInformationView->isHidden());
+    const auto info = view->graphView->noSleepContentInformationView->convertRectTo(
+        view->graphView->noSleepContentInformationView->bounds(), view.get());
+    EXPECT_GT(info.size.width, 300) << "the no-sleep view covers the graph";
+    EXPECT_GE(view->sleepDataContentView->frame().origin.y,
+              view->sleepGraphContainerView->frame().origin.y +
+                  view->sleepGraphContainerView->frame().size.height)
+        << "the rows stand below the graph";
+  }
+  // A tablet's full view with last night and its graph filling the view.
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("tablet"));
+  storeNight(455, std::vector<std::vector<int64_t>>(96, std::vector<int64_t>{0, 5, 0}));
+  auto view = SleepDetailsExtendedView::create(platform::ui::Rect(0, 0, 768, 900));
+  view->reload();
+  view->layoutIfNeeded();
+  picture(*view, "SleepFullView.png");
+  EXPECT_FALSE(view->titleView->isHidden());
+  view->graphExpandButton->sendActions(platform::ui::ControlEvent::touchUpInside);
+  view->layoutIfNeeded();
+  EXPECT_TRUE(view->graphExpandButton->isSelected());
+  EXPECT_TRUE(view->titleView->isHidden());
+  EXPECT_TRUE(view->sleepDataContentView->isHidden());
+  EXPECT_DOUBLE_EQ(view->sleepGraphContainerView->frame().size.height, 0.5 * 900)
+      << "the graph takes half the view's height in portrait";
+  picture(*view, "SleepFullView-expanded.png");
+  EXPECT_TRUE(view->graphView->noSleepContentInformationView->isHidden());
+  platform::ui::Screen::main().apply(*platform::ui::DeviceProfile::named("phone"));
+}
+
+TEST_F(SleepDashboardViewsTest, OverviewSleepCellsLoadFramedAndConnected) {
+  registerOverviewClasses();
+  for (const char* name : {"OverviewSleepCollectionCell", "OverviewSleepWithBodyCompositionCell"}) {
+    SCOPED_TRACE(name);
+    auto objects = platform::ui::Storyboard::nibNamed(name)->instantiateNibObjects(nullptr);
+    ASSERT_FALSE(objects.empty());
+    auto loaded = std::dynamic_pointer_cast<platform::ui::View>(objects.front());
+    ASSERT_TRUE(loaded);
+    const auto check = [](auto& cell) {
+      ASSERT_TRUE(cell.backView);
+      EXPECT_EQ(cell.backgroundColor(), platform::graphics::Color::clear());
+      EXPECT_EQ(cell.backView->backgroundColor(), platform::graphics::Color::clear());
+      EXPECT_EQ(cell.backView->layer()->borderWidth, 2);
+      EXPECT_EQ(cell.backView->layer()->cornerRadius, 8);
+      EXPECT_TRUE(cell.sleepTimeHoursValueLabel);
+      EXPECT_TRUE(cell.imageSleep);
+      EXPECT_TRUE(cell.disableSleepLabel);
+    };
+    if (auto plain = std::dynamic_pointer_cast<OverviewSleepCollectionCell>(loaded)) {
+      check(*plain);
+    } else {
+      auto body = std::dynamic_pointer_cast<OverviewSleepWithBodyCompositionCell>(loaded);
+      ASSERT_TRUE(body);
+      check(*body);
+      EXPECT_TRUE(body->totalSleepTimeLabel);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace apptest::sleepdashboardviewstest

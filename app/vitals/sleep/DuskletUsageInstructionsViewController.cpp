@@ -1,0 +1,96 @@
+#include "vitals/sleep/DuskletUsageInstructionsViewController.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/ControlActions.h"
+#include "ui/DashboardCard.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "vitals/sleep/DuskletUsageInstructionsTableViewCell.h"
+
+namespace vantaline {
+
+void DuskletUsageInstructionsViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto& root = *view();
+  root.setBackgroundColor(platform::graphics::Color::whiteColor());
+  titleLabel = dashboardcard::addLabel(root, fontNamed("Lato-Bold", 18));
+  instructionsTableView = std::make_shared<platform::ui::TableView>(platform::ui::Rect());
+  instructionsTableView->registerCell(
+      DuskletUsageInstructionsTableViewCell::reuseIdentifierName,
+      [] { return std::make_shared<DuskletUsageInstructionsTableViewCell>(); });
+  instructionsTableView->setDataSource(
+      std::static_pointer_cast<platform::ui::TableViewDataSource>(sharedOf(*this)));
+  instructionsTableView->rowHeight = 64;
+  root.addSubview(instructionsTableView);
+  deviceInstructionLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15), "#5C6F84");
+  deviceInstructionLabel->setNumberOfLines(0);
+  doneButton = std::make_shared<DayGreenNightBlueButton>();
+  root.addSubview(doneButton);
+  onButtonTap(*doneButton, weakOf(*this),
+              &DuskletUsageInstructionsViewController::doneButtonClicked, "doneButtonClicked:");
+  if (auto* navigation = navigationController())
+    navigation->setNavigationBarHidden(false, false);
+  navigationItem().title = localized("dusklet_instruction_title");
+  setUpView();
+}
+
+void DuskletUsageInstructionsViewController::setUpView() {
+  if (viewModel.isFromHelpUserManual) {
+    doneButton->setHidden(true);
+    doneButtonHeight = 0;
+    setBackButton();
+  } else {
+    navigationItem().hidesBackButton = true;
+    doneButton->setHidden(false);
+  }
+  titleLabel->setText(localized("def_instructions_label"));
+  doneButton->setTitle(localized("def_done"));
+  deviceInstructionLabel->setText(localized("dusklet_measurement_info"));
+}
+
+void DuskletUsageInstructionsViewController::doneButtonClicked() {
+  if (auto screen = delegate.lock())
+    screen->doneButtonClicked();
+}
+
+int DuskletUsageInstructionsViewController::numberOfRowsInSection(platform::ui::TableView&, int) {
+  return static_cast<int>(viewModel.instructions.size());
+}
+
+std::shared_ptr<platform::ui::TableViewCell> DuskletUsageInstructionsViewController::cellForRowAt(
+    platform::ui::TableView& table,
+    platform::ui::IndexPath indexPath) {
+  auto cell =
+      std::dynamic_pointer_cast<DuskletUsageInstructionsTableViewCell>(table.dequeueReusableCell(
+          DuskletUsageInstructionsTableViewCell::reuseIdentifierName, indexPath));
+  if (!cell || indexPath.row < 0 || size_t(indexPath.row) >= viewModel.instructions.size())
+    return std::make_shared<platform::ui::TableViewCell>();
+  cell->instructionNumberLabel->setText(std::to_string(indexPath.row + 1));
+  cell->instructionTitleLabel->setText(viewModel.instructions[size_t(indexPath.row)]);
+  return cell;
+}
+
+void DuskletUsageInstructionsViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  sideMargin = padHorizontalMargin(0.67, 25);
+  const auto bounds = view()->bounds();
+  const auto insets = view()->safeAreaInsets();
+  const double x = sideMargin, w = bounds.width() - 2 * sideMargin;
+  double y = insets.top + 20;
+  titleLabel->setFrame(platform::ui::Rect(x, y, w, 26));
+  y += 36;
+  const double doneRoom = doneButtonHeight > 0 ? doneButtonHeight + 20 : 0;
+  const double info = 80;
+  const double bottom = bounds.height() - insets.bottom - 20;
+  const double tableHeight = std::max(0.0, bottom - doneRoom - info - y);
+  instructionsTableView->setFrame(platform::ui::Rect(x, y, w, tableHeight));
+  y += tableHeight;
+  deviceInstructionLabel->setFrame(platform::ui::Rect(x, y, w, info));
+  doneButton->setFrame(platform::ui::Rect(x, bottom - doneButtonHeight, w, doneButtonHeight));
+}
+
+}  // namespace vantaline

@@ -1,0 +1,201 @@
+#include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
+
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/View.h"
+#include "ui/ControlActions.h"
+#include "ui/DashboardCard.h"
+#include "ui/LabelTextHelpers.h"
+#include "ui/Localization.h"
+#include "ui/UnderlinedTitle.h"
+#include "ui/ViewExtensions.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+#include "vitals/sleep/dashboard/SleepGraphView.h"
+
+namespace vantaline {
+
+namespace sleepextended {
+
+using platform::ui::Rect;
+constexpr double kPad = 20;
+constexpr double kRow = 36;
+
+}  // namespace sleepextended
+
+namespace se = sleepextended;
+
+SleepDetailsExtendedView::SleepDetailsExtendedView(platform::ui::Rect frame)
+    : DashboardSleepBaseView(frame) {}
+
+std::shared_ptr<SleepDetailsExtendedView> SleepDetailsExtendedView::create(
+    platform::ui::Rect frame) {
+  auto view = std::make_shared<SleepDetailsExtendedView>(frame);
+  view->buildCommonControls();
+  view->setUserInteractionEnabled(true);
+  auto& title = *view->titleView;
+  view->sleepQualityLabel = dashboardcard::addLabel(title, fontNamed("Lato-Bold", 18));
+  view->totalSleepTimeValueLabel =
+      dashboardcard::addLabel(*view->sleepDataContentView, fontNamed("Lato-Bold", 18));
+  view->seeYourTrendButton = dashboardcard::addButton(*view->contentScrollView, 15);
+  onButtonTap(*view->seeYourTrendButton, weakOf(*view), &SleepDetailsExtendedView::openSleepHistory,
+              "seeYourTrendAction:");
+  view->setUpView();
+  if (platform::ui::View::defaultSemanticContentAttribute() ==
+      platform::ui::SemanticContentAttribute::forceRightToLeft) {
+    view->graphLeadingConstraint = 0;
+    view->graphTrailingConstraint = 20;
+  }
+  return view;
+}
+
+void SleepDetailsExtendedView::setUpView() {
+  editGoalButton->setTitle("  " + localized("def_edit_goal") + "  ");
+  editGoalButton->titleLabel()->setTextAlignment(platform::graphics::TextAlignment::center);
+  autoSleepEditButton->setTitle(localized("def_edit"));
+  sleepDetailsViewModel = SleepDetailsViewModel::forLatestSleep();
+  addSleepGraph(*sleepGraphContainerView);
+  sleepQualityLabel->setText(localized("todays_sleep_quality_label"));
+  setNeedsLayout();
+  layoutIfNeeded();
+  seeYourTrendButton->titleLabel()->setTextAlignment(platform::graphics::TextAlignment::center);
+  seeYourTrendButton->setTitle("  " + localized("def_see_your_trend"));
+  setUnderlinedTitle(
+      *seeYourTrendButton,
+      seeYourTrendButton->titleForState(platform::ui::ControlState::normal).value_or(""));
+}
+
+void SleepDetailsExtendedView::reload() {
+  sleepDetailsViewModel = SleepDetailsViewModel::forLatestSleep();
+  sleepQualityLabel->setText(localized("todays_sleep_quality_label"));
+  refreshSleepGraph();
+  updateSleepDetails();
+  autoSleepSettingView->setHidden(!UserProfileManager::hasPairedKorvaneWatch(true));
+  setNeedsLayout();
+}
+
+void SleepDetailsExtendedView::refreshSleepGraph() {
+  DashboardSleepBaseView::refreshSleepGraph();
+  if (!sleepDetailsViewModel)
+    return;
+  const bool offered = hasStoredSleepRecords();
+  seeYourTrendButton->setHidden(!offered);
+  seeYourTrendButtonHeightConstraint = offered ? 50 : 0;
+}
+
+std::string SleepDetailsExtendedView::rowText(std::optional<int64_t> minutes) {
+  const auto split = sleepHoursAndMinutes(minutes);
+  if (!split)
+    return "--";
+  const auto [hours, rest] = *split;
+  if (hours == 0)
+    return std::to_string(*minutes) + localized("def_min");
+  return sleepHoursText(hours, false) + " " + std::to_string(rest) + localized("def_min");
+}
+
+std::string SleepDetailsExtendedView::totalSleepText() const {
+  // One blank between the prefix and the value: the tables give the prefix without one.
+  std::string text = localized("total_sleep_time_value_label") + " ";
+  const auto* model = sleepDetailsViewModel.get();
+  if (!model || !model->sleepTimeHours || !model->sleepTimeMinuites)
+    return text + "--";
+  if (*model->sleepTimeHours > 0)
+    text += sleepHoursText(*model->sleepTimeHours, false) + " ";
+  if (*model->sleepTimeMinuites > 0)
+    text += std::to_string(*model->sleepTimeMinuites) + localized("def_min");
+  return text;
+}
+
+void SleepDetailsExtendedView::updateSleepDetails() {
+  auto* model = sleepDetailsViewModel.get();
+  if (model)
+    model->updateSleepGoalText();
+  totalSleepTimeValueLabel->setText(totalSleepText());
+  awakeTimeValueLabel->setText(rowText(model ? model->asleepTime : std::nullopt));
+  highMovementsValueLabel->setText(rowText(model ? model->highMovementTime : std::nullopt));
+  lowMovementsTimeValuelabel->setText(rowText(model ? model->lowMovementTime : std::nullopt));
+  lowMovementTitleLabel->setText(localized("low_movement_label"));
+  highMovementTitleLabel->setText(localized("high_movement_label"));
+  awakeTimeTitleLabel->setText(localized("asleep_time_label"));
+  autoSleepTitleLabel->setText(localized("auto_sleep_label") + ":");
+  for (const auto& label : {lowMovementTitleLabel, awakeTimeTitleLabel, highMovementTitleLabel})
+    setLocalizedTextAlignment(*label, platform::graphics::TextAlignment::left);
+  setNeedsLayout();
+}
+
+void SleepDetailsExtendedView::updateAutoSleepDisplay() {
+  if (!sleepDetailsViewModel)
+    return;
+  showAutoSleepState();
+  if (!sleepDetailsViewModel->autoSleepStatus)
+    autoSleepInfoLabel->setText(localized("sleep_mode_enabling_instruction_label"));
+}
+
+void SleepDetailsExtendedView::openSleepHistory() {
+  trackAction("SLEEP_HISTORY_TAP_FROM_DASHBOARD_ACTION");
+  dashboardcard::openTrend(*this, "HistorySleep", "HistorySleepExtendedViewController");
+}
+
+void SleepDetailsExtendedView::toggleGraphExpansion() {
+  trackAction("DASHBOARD_SLEEP_EXPAND_GRAPH_ACTION");
+  graphExpandButton->setSelected(!graphExpandButton->isSelected());
+  const bool expanded = graphExpandButton->isSelected();
+  if (mainScreenIsPad()) {
+    expandOnPad(expanded);
+    return;
+  }
+  if (auto screen = delegate.lock())
+    screen->showSleepGraphFullScreen(expanded);
+}
+
+void SleepDetailsExtendedView::layoutSubviews() {
+  DashboardSleepBaseView::layoutSubviews();
+  layoutGraphArea();
+  if (mainScreenIsPhone() && graphExpandButton->isSelected())
+    seeYourTrendButton->setHidden(true);
+  using se::Rect;
+  const double w = bounds().width();
+  const double inner = w - 2 * se::kPad;
+  double y = 0;
+  if (!titleView->isHidden()) {
+    sleepQualityLabel->setFrame(Rect(se::kPad, 12, inner, 24));
+    titleView->setFrame(Rect(0, 0, w, 40));
+    y = 40;
+  }
+  y += layoutGraph(y, w - graphLeadingConstraint - graphTrailingConstraint);
+  auto graphFrame = sleepGraphContainerView->frame();
+  graphFrame.origin.x = graphLeadingConstraint;
+  sleepGraphContainerView->setFrame(graphFrame);
+  if (!sleepDataContentView->isHidden()) {
+    double dy = 8;
+    totalSleepTimeValueLabel->setFrame(Rect(se::kPad, dy, inner, 28));
+    dy += 36;
+    const std::tuple<platform::ui::Label*, platform::ui::Label*, platform::ui::Button*> rows[] = {
+        {awakeTimeTitleLabel.get(), awakeTimeValueLabel.get(), awakeQuestionMarkButton.get()},
+        {lowMovementTitleLabel.get(), lowMovementsTimeValuelabel.get(),
+         lowMovementQuestionMarkButton.get()},
+        {highMovementTitleLabel.get(), highMovementsValueLabel.get(),
+         highMovementQuestionMarkButton.get()}};
+    for (const auto& [title, value, question] : rows) {
+      title->setFrame(Rect(se::kPad, dy, inner * 0.5, se::kRow));
+      value->setFrame(Rect(se::kPad + inner * 0.5, dy, inner * 0.4, se::kRow));
+      question->setFrame(Rect(w - se::kPad - 24, dy + 6, 24, 24));
+      dy += se::kRow;
+    }
+    if (!autoSleepSettingView->isHidden())
+      dy += layoutAutoSleepRow(dy, se::kPad, w);
+    sleepDataContentView->setFrame(Rect(0, y, w, dy));
+    y += dy;
+    editGoalButton->setFrame(Rect(se::kPad, y + 4, inner, 36));
+    y += 44;
+  }
+  if (!seeYourTrendButton->isHidden()) {
+    seeYourTrendButton->setFrame(Rect(se::kPad, y, inner, seeYourTrendButtonHeightConstraint));
+    y += seeYourTrendButtonHeightConstraint;
+  }
+  contentScrollView->setContentSize({w, y + se::kPad});
+}
+
+}  // namespace vantaline

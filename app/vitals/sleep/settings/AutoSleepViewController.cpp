@@ -1,0 +1,233 @@
+#include "vitals/sleep/settings/AutoSleepViewController.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "analytics/WQAnalytics.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/View.h"
+#include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
+#include "ui/DashboardCard.h"
+#include "ui/DecorativeViews.h"
+#include "ui/Localization.h"
+#include "ui/PickerPopupLayout.h"
+#include "ui/SmallControls.h"
+#include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+namespace autosleepscreen {
+
+using platform::ui::Rect;
+
+void track(const char* action) {
+  WQAnalytics::shared().trackAction(action, AutoSleepViewController::analyticsScreen, {});
+}
+
+// A decimal integer with an optional sign and nothing else.
+std::optional<int64_t> decimal(const std::string& text) {
+  const char* first = text.data();
+  const char* last = first + text.size();
+  if (first != last && *first == '+')
+    ++first;
+  int64_t value = 0;
+  auto [end, error] = std::from_chars(first, last, value);
+  if (error != std::errc() || end != last || first == last)
+    return std::nullopt;
+  return value;
+}
+
+}  // namespace autosleepscreen
+
+namespace as = autosleepscreen;
+using as::Rect;
+
+AutoSleepViewController::AutoSleepViewController() = default;
+
+void AutoSleepViewController::viewDidLoad() {
+  BaseViewController::viewDidLoad();
+  auto& root = *view();
+  root.setBackgroundColor(platform::graphics::Color::whiteColor());
+  autoSleepInfoLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15));
+  autoSleepInfoLabel->setNumberOfLines(0);
+  autoSleepInfoLabel->setText(localized("auto_sleep_info_label_text"));
+  startTitleLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15), "#5C6F84");
+  startTitleLabel->setText(localized("sleep_start_label"));
+  endTitleLabel = dashboardcard::addLabel(root, WQFonts::latoRegular(15), "#5C6F84");
+  endTitleLabel->setText(localized("sleep_end_label"));
+  for (auto* label : {&startTimeLabel, &endTimeLabel})
+    *label = dashboardcard::addLabel(root, fontNamed("Lato-Bold", 28));
+  for (auto* label : {&startTimeMeridianLabel, &endTimeMeridianLabel})
+    *label = dashboardcard::addLabel(root, fontNamed("Lato-Regular", 17));
+  startTimeSelectionButton = std::make_shared<platform::ui::Button>(Rect());
+  endTimeSelectionButton = std::make_shared<platform::ui::Button>(Rect());
+  startTimeSelectionButton->accessibilityLabel = localized("sleep_start_label");
+  endTimeSelectionButton->accessibilityLabel = localized("sleep_end_label");
+  root.addSubview(startTimeSelectionButton);
+  root.addSubview(endTimeSelectionButton);
+  auto weak = weakOf(*this);
+  onButtonTap(*startTimeSelectionButton, weak, &AutoSleepViewController::startTimeButtonAction,
+              "startTimeButtonAction:");
+  onButtonTap(*endTimeSelectionButton, weak, &AutoSleepViewController::endTimeButtonAction,
+              "endTimeButtonAction:");
+}
+
+void AutoSleepViewController::viewWillAppear(bool animated) {
+  BaseViewController::viewWillAppear(animated);
+  refreshView();
+}
+
+void AutoSleepViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  if (viewModel)
+    viewModel->syncIfUpdated();
+  // Each appearance starts from storage again, so a change is synced once.
+  viewModel.reset();
+}
+
+void AutoSleepViewController::refreshView() {
+  viewModel = AutoSleepViewModel::load();
+  navigationItem().title = localized("auto_sleep_label");
+  if (viewType != ViewType::settings)
+    setUpCancelButton();
+  else
+    setBackButton(colorFromHexString("#7D94AB", 1));
+  setUpSwitch();
+  const bool on = viewModel->autoSleepStatus;
+  startTimeSelectionButton->setEnabled(on);
+  endTimeSelectionButton->setEnabled(on);
+  autoSleepSwitch->setOn(on);
+  startTimeMeridianLabel->setText(viewModel->startTimeMeridian.value);
+  endTimeMeridianLabel->setText(viewModel->stopTimeMeridian.value);
+  startTimeLabel->setText(std::to_string(viewModel->sleepStartTime));
+  endTimeLabel->setText(std::to_string(viewModel->sleepEndTime));
+  startTimeMeridianLabel->setHidden(!viewModel->twelveHourMode);
+  endTimeMeridianLabel->setHidden(!viewModel->twelveHourMode);
+  view()->setNeedsLayout();
+}
+
+void AutoSleepViewController::setUpCancelButton() {
+  std::weak_ptr<AutoSleepViewController> weak = weakOf(*this);
+  navigationItem().setLeftBarButtonItem(barButtonItem(localized("def_cancel"),
+                                                      fontNamed("Lato-Regular", 15),
+                                                      colorFromHexString("#0A1F44", 1), [weak] {
+                                                        if (auto self = weak.lock())
+                                                          self->cancelTapped();
+                                                      }));
+  if (auto* navigation = navigationController())
+    if (auto bar = navigation->navigationBar())
+      bar->setTintColor(colorFromHexString("#7D94AB", 1));
+}
+
+void AutoSleepViewController::setUpSwitch() {
+  auto toggle = std::make_shared<CustomSwitch>();
+  toggle->onTintColor = colorFromHexString("#009E6A", 1);
+  onControlEvent(*toggle, platform::ui::ControlEvent::valueChanged, weakOf(*this),
+                 &AutoSleepViewController::switchChanged, "switchValueChanged:");
+  autoSleepSwitch = toggle;
+  auto item = std::make_shared<platform::ui::BarButtonItem>();
+  item->customView = toggle;
+  navigationItem().setRightBarButtonItem(item);
+}
+
+void AutoSleepViewController::switchChanged(platform::ui::Switch& sender) {
+  as::track("PROFILE_AUTO_SLEEP_ON_OFF_ACTION");
+  if (!viewModel)
+    return;
+  viewModel->autoSleepStatus = sender.isOn();
+  viewModel->save();
+  startTimeSelectionButton->setEnabled(sender.isOn());
+  endTimeSelectionButton->setEnabled(sender.isOn());
+}
+
+void AutoSleepViewController::startTimeButtonAction() {
+  as::track("PROFILE_AUTO_SLEEP_START_TIME_ACTION");
+  autoSleepViewTag = AutoSleepViewTag::startTime;
+  showTimePicker();
+}
+
+void AutoSleepViewController::endTimeButtonAction() {
+  as::track("PROFILE_AUTO_SLEEP_STOP_TIME_ACTION");
+  autoSleepViewTag = AutoSleepViewTag::endTime;
+  showTimePicker();
+}
+
+void AutoSleepViewController::showTimePicker() {
+  if (!viewModel)
+    return;
+  auto picker = AutosleepTimeView::create(viewModel->twelveHourMode);
+  setPopupHeight(*picker, timeSelecitonViewHeight);
+  picker->delegate = std::static_pointer_cast<AutosleepViewDelegate>(sharedOf(*this));
+  picker->selectedTime = editsStart() ? viewModel->sleepStartTime : viewModel->sleepEndTime;
+  const auto& hours = picker->contents;
+  if (auto found = std::find(hours.begin(), hours.end(), picker->selectedTime);
+      found != hours.end())
+    picker->timePicker->selectRow(int(found - hours.begin()), 0, false);
+  if (UserProfileManager::is24HourTime() == false) {
+    picker->selectedMeridian =
+        (editsStart() ? viewModel->startTimeMeridian : viewModel->stopTimeMeridian).value;
+    const auto& meridians = picker->meridianArray;
+    if (auto found = std::find(meridians.begin(), meridians.end(), picker->selectedMeridian);
+        found != meridians.end())
+      picker->timePicker->selectRow(int(found - meridians.begin()), 1, false);
+  }
+  timePickerView = picker;
+  pickerpopup::present(picker, nullptr);
+}
+
+void AutoSleepViewController::didSelectHour(const std::string& hour) {
+  if (!viewModel)
+    return;
+  if (auto value = as::decimal(hour)) {
+    if (editsStart())
+      viewModel->sleepStartTime = *value;
+    else
+      viewModel->sleepEndTime = *value;
+  }
+  (editsStart() ? startTimeLabel : endTimeLabel)->setText(hour);
+  viewModel->save();
+}
+
+void AutoSleepViewController::didSelectMeridian(const std::string& meridian, bool isAM) {
+  if (!viewModel)
+    return;
+  (editsStart() ? startTimeMeridianLabel : endTimeMeridianLabel)->setText(meridian);
+  (editsStart() ? viewModel->startTimeMeridian : viewModel->stopTimeMeridian) = {meridian, isAM};
+  viewModel->save();
+}
+
+void AutoSleepViewController::cancelTapped() {
+  as::track("AUTO_SLEEP_CANCEL_ACTION");
+  std::weak_ptr<AutoSleepViewControllerDelegate> opener = delegate;
+  dismiss(true);
+  if (auto screen = opener.lock())
+    screen->reloadSleepAfterAutoSleepChange();
+}
+
+void AutoSleepViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  using as::Rect;
+  const auto insets = view()->safeAreaInsets();
+  const double w = view()->bounds().width() - insets.left - insets.right;
+  const double x = insets.left + 20, inner = w - 40;
+  double y = insets.top + 20;
+  autoSleepInfoLabel->setFrame(Rect(x, y, inner, 60));
+  y += 80;
+  const double half = inner / 2;
+  startTitleLabel->setFrame(Rect(x, y, half, 22));
+  endTitleLabel->setFrame(Rect(x + half, y, half, 22));
+  y += 26;
+  startTimeLabel->setFrame(Rect(x, y, 50, 40));
+  startTimeMeridianLabel->setFrame(Rect(x + 52, y + 10, half - 52, 26));
+  endTimeLabel->setFrame(Rect(x + half, y, 50, 40));
+  endTimeMeridianLabel->setFrame(Rect(x + half + 52, y + 10, half - 52, 26));
+  startTimeSelectionButton->setFrame(Rect(x, y - 26, half, 70));
+  endTimeSelectionButton->setFrame(Rect(x + half, y - 26, half, 70));
+}
+
+}  // namespace vantaline

@@ -17,10 +17,9 @@ namespace remindercard {
 
 using platform::ui::Rect;
 
-constexpr const char* kDayKeys[] = {"ekg_reminder_day_sun", "ekg_reminder_day_mon",
-                                    "ekg_reminder_day_tue", "ekg_reminder_day_wed",
-                                    "ekg_reminder_day_thu", "ekg_reminder_day_fri",
-                                    "ekg_reminder_day_sat"};
+constexpr const char* kDayKeys[] = {
+    "ekg_reminder_day_sun", "ekg_reminder_day_mon", "ekg_reminder_day_tue", "ekg_reminder_day_wed",
+    "ekg_reminder_day_thu", "ekg_reminder_day_fri", "ekg_reminder_day_sat"};
 
 bool onPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;

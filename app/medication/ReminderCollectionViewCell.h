@@ -95,7 +95,6 @@ class ReminderCollectionViewCell : public platform::ui::CollectionViewCell {
   ReminderWeekdayRow days;
   bool isCollapse = true;
   std::optional<UserReminder> currentReminder;
-
 };
 
 }  // namespace vantaline

@@ -16,10 +16,10 @@
 #include "ui/CustomMessageOverlay.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
-#include "ui/ViewExtensions.h"
-#include "ui/WhileAlive.h"
 #include "ui/SmallControls.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -151,9 +151,7 @@ void RemindersEditViewController::buildContent() {
     row->addSubview(radio);
     row->addSubview(title);
     row->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
-        [tap = remindersedit::OptionRowTap(self, i)](platform::ui::GestureRecognizer&) {
-          tap();
-        }));
+        [tap = remindersedit::OptionRowTap(self, i)](platform::ui::GestureRecognizer&) { tap(); }));
     content_->addSubview(row);
     radioButtons.push_back(radio);
     optionViews.push_back(row);
@@ -187,9 +185,9 @@ void RemindersEditViewController::viewDidLoad() {
 
 void RemindersEditViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
-  doneButton_ = barButtonItem(localized("def_done"), fontNamed("Lato-Bold", 15),
-                              colorFromHexString("#0168B5", 1),
-                              callWhileAlive(weakOf(*this), &RemindersEditViewController::doneButtonAction));
+  doneButton_ = barButtonItem(
+      localized("def_done"), fontNamed("Lato-Bold", 15), colorFromHexString("#0168B5", 1),
+      callWhileAlive(weakOf(*this), &RemindersEditViewController::doneButtonAction));
   navigationItem().setRightBarButtonItem(doneButton_);
   navigationItem().setLeftBarButtonItem(barButtonItem(
       localized("def_cancel"), WQFonts::latoRegular15(), colorFromHexString("#0A1F44", 1),

@@ -25,8 +25,8 @@
 #include "ui/RequiredOutlet.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
-#include "ui/WhileAlive.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -47,9 +47,9 @@ struct WeekdayAction {
   const char* action;
 };
 constexpr WeekdayAction kWeekdays[] = {
-    {"sunday", "REMINDER_SUNDAY_ACTION"},       {"monday", "REMINDER_MONDAY_ACTION"},
-    {"tuesday", "REMINDER_TUESDAY_ACTION"},     {"wednesday", "REMINDER_WEDNESDAY_ACTION"},
-    {"thursday", "REMINDER_THRUSDAY_ACTION"},   {"friday", "REMINDER_FRIDAY_ACTION"},
+    {"sunday", "REMINDER_SUNDAY_ACTION"},     {"monday", "REMINDER_MONDAY_ACTION"},
+    {"tuesday", "REMINDER_TUESDAY_ACTION"},   {"wednesday", "REMINDER_WEDNESDAY_ACTION"},
+    {"thursday", "REMINDER_THRUSDAY_ACTION"}, {"friday", "REMINDER_FRIDAY_ACTION"},
     {"saturday", "REMINDER_SATURDAY_ACTION"}};
 
 std::shared_ptr<platform::Object> makeGrid() {
@@ -117,10 +117,9 @@ void RemindersViewController::createDefaultRemindersIfNeeded() {
 }
 
 void RemindersViewController::setupCollectionView() {
-  auto& grid = requiredOutlet(remindersCollectionView, "RemindersViewController",
-                              "remindersCollectionView");
-  const double bar =
-      tabBarController() ? platform::ui::TabBarController::tabBarHeight : 0.0;
+  auto& grid =
+      requiredOutlet(remindersCollectionView, "RemindersViewController", "remindersCollectionView");
+  const double bar = tabBarController() ? platform::ui::TabBarController::tabBarHeight : 0.0;
   grid.contentInset = platform::ui::EdgeInsets{0, 0, bar, 0};
   ReminderCollectionViewCell::registerIn(grid);
   auto self = std::static_pointer_cast<RemindersViewController>(shared_from_this());
@@ -132,9 +131,9 @@ void RemindersViewController::setupCollectionView() {
 }
 
 void RemindersViewController::setupSaveButton() {
-  auto save = barButtonItem(localized("def_save"), fontNamed("Lato-Bold", 15),
-                            colorFromHexString("#0168B5", 1),
-                            callWhileAlive(weakOf(*this), &RemindersViewController::saveButtonClick));
+  auto save = barButtonItem(
+      localized("def_save"), fontNamed("Lato-Bold", 15), colorFromHexString("#0168B5", 1),
+      callWhileAlive(weakOf(*this), &RemindersViewController::saveButtonClick));
   save->isEnabled = viewModel.hasChanges(reminders);
   navigationItem().setRightBarButtonItem(save);
 }
@@ -181,10 +180,9 @@ void RemindersViewController::fill(ReminderCollectionViewCell& cell, int row) {
     return;
   const UserReminder& reminder = (*reminders)[static_cast<size_t>(row)];
   const ReminderTime time(static_cast<int>(reminder.hour()), static_cast<int>(reminder.minute()));
-  cell.timeDisplayLabel->setText(
-      convertTimeString(shortTimeString(platform::Date::fromMilliseconds(time.date())),
-                        UserProfileManager::is24HourTime().value_or(false),
-                        appLocalizedLanguage()));
+  cell.timeDisplayLabel->setText(convertTimeString(
+      shortTimeString(platform::Date::fromMilliseconds(time.date())),
+      UserProfileManager::is24HourTime().value_or(false), appLocalizedLanguage()));
   cell.reminderTypeLabel->setText(viewModel.reminderTypeTitle(reminder));
   cell.showDays(reminder.days());
   cell.reminderOnOffSwitch->setOn(reminder.enabled());
@@ -250,7 +248,8 @@ void RemindersViewController::fill(ReminderCollectionViewCell& cell, int row) {
     auto self = weak.lock();
     auto shown = listed();
     const int index = button.tag() - ReminderWeekdayRow::firstTag;
-    if (!self || !shown || index < 0 || index >= static_cast<int>(std::size(reminderslist::kWeekdays)))
+    if (!self || !shown || index < 0 ||
+        index >= static_cast<int>(std::size(reminderslist::kWeekdays)))
       return;
     const auto& weekday = reminderslist::kWeekdays[index];
     reminderslist::track(weekday.action);

@@ -81,8 +81,7 @@ std::optional<std::vector<UserReminder>> RemindersViewModel::saveReminders(
   } else {
     for (const UserReminder& reminder : reminders) {
       UserReminder copy = unsavedCopy(reminder);
-      auto written =
-          (*database)->write([&] { UserReminder::save(copy, false, **database); });
+      auto written = (*database)->write([&] { UserReminder::save(copy, false, **database); });
       if (!written)
         LogManager::addError(written.error(), "UserReminder: a reminder was not saved");
     }

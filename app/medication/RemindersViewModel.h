@@ -23,10 +23,13 @@ class RemindersViewModel {
   bool hasChanges(const std::optional<std::vector<UserReminder>>& reminders) const;
   // An unsaved copy with the first weekday of that name switched to the value, as a new entry
   // with the same id and skip state; an unchanged copy when the reminder has no such weekday.
-  UserReminder updateDay(const std::string& day, bool isEnabled, const UserReminder& reminder) const;
+  UserReminder updateDay(const std::string& day,
+                         bool isEnabled,
+                         const UserReminder& reminder) const;
   // Stores every element (a failing write skips it) as changed now and not synchronised, then
   // the watch transfer and the cloud step; answers the stored list read afresh.
-  std::optional<std::vector<UserReminder>> saveReminders(const std::vector<UserReminder>& reminders);
+  std::optional<std::vector<UserReminder>> saveReminders(
+      const std::vector<UserReminder>& reminders);
   // With an active paired watch-type monitor: the older-style notifications are withdrawn and
   // each paired watch gets one transfer. Nothing without one.
   void transferRemindersToWatch() const;

@@ -22,8 +22,8 @@
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"
 #include "ui/ViewExtensions.h"
-#include "ui/WhileAlive.h"
 #include "ui/WQFonts.h"
+#include "ui/WhileAlive.h"
 #include "user/UserProfileManager.h"
 
 namespace vantaline {
@@ -154,12 +154,14 @@ void WatchRemindersViewController::viewDidLoad() {
   setBackButton();
   navigationItem().title = localized("reminders_title");
   viewModel.loadReminders();
-  const bool empty = viewModel.medicationReminders.empty() && viewModel.measurementReminders.empty();
+  const bool empty =
+      viewModel.medicationReminders.empty() && viewModel.measurementReminders.empty();
   requiredOutlet(emptyReminderView, kOwner, "emptyReminderView").setHidden(!empty);
   requiredOutlet(watchRemindersListView, kOwner, "watchRemindersListView").setHidden(empty);
   auto& table = requiredOutlet(watchRemindersTableView, kOwner, "watchRemindersTableView");
   table.registerCell(WatchReminderTableViewCell::reuseIdentifier, [] {
-    return std::static_pointer_cast<platform::ui::TableViewCell>(WatchReminderTableViewCell::make());
+    return std::static_pointer_cast<platform::ui::TableViewCell>(
+        WatchReminderTableViewCell::make());
   });
   auto self = std::static_pointer_cast<WatchRemindersViewController>(shared_from_this());
   table.setDataSource(self);
@@ -193,7 +195,7 @@ int WatchRemindersViewController::numberOfRowsInSection(platform::ui::TableView&
 }
 
 double WatchRemindersViewController::heightForHeaderInSection(platform::ui::TableView& table,
-                                                             int section) {
+                                                              int section) {
   return numberOfRowsInSection(table, section) > 0 ? headerHeight : 0;
 }
 

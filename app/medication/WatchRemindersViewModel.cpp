@@ -35,9 +35,8 @@ template <class Row>
 std::vector<std::vector<const Row*>> groupsById(const std::vector<Row>& rows) {
   std::vector<std::vector<const Row*>> groups;
   for (const Row& row : rows) {
-    auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) {
-      return g.front()->id() == row.id();
-    });
+    auto group = std::find_if(groups.begin(), groups.end(),
+                              [&](const auto& g) { return g.front()->id() == row.id(); });
     if (group == groups.end())
       groups.push_back({&row});
     else
@@ -104,12 +103,12 @@ bool WatchRemindersViewModel::hasChanges() const {
     }
   for (const Reminder& reminder : Reminder::allReminders(true))
     for (const ReminderData& entry : reminder.reminderList()) {
-      auto row = std::find_if(
-          measurementReminders.begin(), measurementReminders.end(), [&](const Reminder& r) {
-            auto entries = r.reminderList();
-            return r.id() == reminder.id() && !entries.empty() &&
-                   entries.front().id() == entry.id();
-          });
+      auto row = std::find_if(measurementReminders.begin(), measurementReminders.end(),
+                              [&](const Reminder& r) {
+                                auto entries = r.reminderList();
+                                return r.id() == reminder.id() && !entries.empty() &&
+                                       entries.front().id() == entry.id();
+                              });
       if (row != measurementReminders.end() &&
           row->reminderList().front().enabled() != entry.enabled())
         return true;
@@ -186,7 +185,8 @@ void WatchRemindersViewModel::saveReminders() {
       continue;
     // A changed switch is the user's change: stored as changed, so that it is uploaded and a
     // download does not take it back.
-    auto written = database->writeSilently([&] { reminder.update(entries, std::nullopt, *database); });
+    auto written =
+        database->writeSilently([&] { reminder.update(entries, std::nullopt, *database); });
     if (!written)
       LogManager::addError(written.error(), "Reminder: a reminder was not saved");
   }

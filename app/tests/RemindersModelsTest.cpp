@@ -70,8 +70,8 @@ UserMedication medication(const std::string& name,
   m.setStartDate(start);
   m.setId(name + "_" + std::to_string(start));
   std::vector<ReminderDay> days;
-  for (const char* day : {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday",
-                          "saturday"})
+  for (const char* day :
+       {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
     days.emplace_back(std::nullopt, day, true, ReminderSkipState::none);
   m.setReminderDays(days);
   std::vector<ReminderTime> list;
@@ -169,9 +169,24 @@ TEST_F(RemindersModelsTest, AWorkingListDiffersFromTheStoreByItsStoredReminders)
   auto copyOf = [](const UserReminder& r) { return vantaline::RemindersViewModel::unsavedCopy(r); };
   const Case cases[] = {
       {"unchanged", [](auto&) {}, false},
-      {"switch", [&](auto& l) { l[0] = copyOf(l[0]); l[0].setEnabled(true); }, true},
-      {"minute", [&](auto& l) { l[1] = copyOf(l[1]); l[1].setMinute(5); }, true},
-      {"kind", [&](auto& l) { l[1] = copyOf(l[1]); l[1].setType("weight"); }, true},
+      {"switch",
+       [&](auto& l) {
+         l[0] = copyOf(l[0]);
+         l[0].setEnabled(true);
+       },
+       true},
+      {"minute",
+       [&](auto& l) {
+         l[1] = copyOf(l[1]);
+         l[1].setMinute(5);
+       },
+       true},
+      {"kind",
+       [&](auto& l) {
+         l[1] = copyOf(l[1]);
+         l[1].setType("weight");
+       },
+       true},
       {"weekday", [&](auto& l) { l[1] = model.updateDay("friday", false, l[1]); }, true},
       {"weekday and back",
        [&](auto& l) {
@@ -179,7 +194,12 @@ TEST_F(RemindersModelsTest, AWorkingListDiffersFromTheStoreByItsStoredReminders)
          l[1] = model.updateDay("friday", true, l[1]);
        },
        false},
-      {"unstored id", [&](auto& l) { l[0] = copyOf(l[0]); l[0].setId(9); l[0].setEnabled(true); },
+      {"unstored id",
+       [&](auto& l) {
+         l[0] = copyOf(l[0]);
+         l[0].setId(9);
+         l[0].setEnabled(true);
+       },
        false},
       {"weekday on one side only",
        [&](auto& l) {
@@ -239,7 +259,8 @@ TEST_F(RemindersModelsTest, SavingStampsEveryReminderAndServesAPairedWatch) {
     }
     EXPECT_FALSE((*saved)[1].days()[5].enable());
     EXPECT_EQ(sync_->transfers, paired ? 1 : 0);
-    EXPECT_EQ(pending(), paired ? std::vector<std::string>{} : std::vector<std::string>{"bp_2_8_0"});
+    EXPECT_EQ(pending(),
+              paired ? std::vector<std::string>{} : std::vector<std::string>{"bp_2_8_0"});
     EXPECT_EQ(sync_->userReminderSyncs, 1);
   }
 }
@@ -320,16 +341,18 @@ TEST_F(RemindersModelsTest, TheWatchListHasOneRowPerTimedEntry) {
 TEST_F(RemindersModelsTest, SavingTheWatchListWritesEachSwitchIntoItsOwnRecord) {
   store(medication("Aspirin", kNow - kDay, {{{8, 0}, true}, {{20, 0}, false}}));
   store(medication("Statin", kNow - kDay, {{{21, 0}, true}}));
-  storeReminder(makeReminder("R", "measure", kNow - kDay,
-                             {{8, 5, {"monday"}, false},
-                              {-1, -1, {"monday"}, true},
-                              {20, 0, {"friday"}, true}}));
+  storeReminder(makeReminder(
+      "R", "measure", kNow - kDay,
+      {{8, 5, {"monday"}, false}, {-1, -1, {"monday"}, true}, {20, 0, {"friday"}, true}}));
   auto list = storedReminder("R").reminderList();
   list[1].setType("medicalAppointment");
   {
     auto database = db();
     vantaline::Reminder record = storedReminder("R");
-    ASSERT_TRUE(database->write([&] { record.setReminderList(list); database->add(record, platform::db::UpdatePolicy::all); }));
+    ASSERT_TRUE(database->write([&] {
+      record.setReminderList(list);
+      database->add(record, platform::db::UpdatePolicy::all);
+    }));
   }
   storeReminder(makeReminder("S", "weight", kNow - kDay, {{7, 0, {"monday"}, true}}));
   const int64_t sSync = storedReminder("S").syncTimestamp();
@@ -339,7 +362,7 @@ TEST_F(RemindersModelsTest, SavingTheWatchListWritesEachSwitchIntoItsOwnRecord) 
   model.loadReminders();
   ASSERT_EQ(model.medicationReminders.size(), 3u);
   ASSERT_EQ(model.measurementReminders.size(), 3u);
-  model.setReminder({true, 0}, true);   // R 08:05 on
+  model.setReminder({true, 0}, true);    // R 08:05 on
   model.setReminder({false, 0}, false);  // Aspirin 08:00 off
   model.saveReminders();
 

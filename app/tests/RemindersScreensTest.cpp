@@ -61,8 +61,8 @@ using platform::ui::IndexPath;
 using vantaline::localized;
 using vantaline::ReminderCollectionViewCell;
 using vantaline::ReminderDay;
-using vantaline::ReminderSkipState;
 using vantaline::RemindersEditViewController;
+using vantaline::ReminderSkipState;
 using vantaline::RemindersViewController;
 using vantaline::UserReminder;
 using vantaline::WatchRemindersViewController;
@@ -86,8 +86,8 @@ vantaline::UserMedication medication(const std::string& name, int hour, bool on)
   m.setStartDate(start);
   m.setId(name + "_" + std::to_string(start));
   std::vector<ReminderDay> days;
-  for (const char* day : {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday",
-                          "saturday"})
+  for (const char* day :
+       {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
     days.emplace_back(std::nullopt, day, true, ReminderSkipState::none);
   m.setReminderDays(days);
   vantaline::ReminderTime time(hour, 0);
@@ -156,7 +156,6 @@ class RemindersScreensTest : public ::testing::Test {
     settleRunLoop(app(), 1.0);
     return std::dynamic_pointer_cast<vantaline::RemindersViewController>(appTopScreen());
   }
-
 
   std::shared_ptr<ReminderCollectionViewCell> card(RemindersViewController& screen, int row) {
     screen.remindersCollectionView->scrollToItem(IndexPath(0, row), false);
@@ -359,6 +358,16 @@ TEST_F(RemindersScreensTest, TheEditScreensDoneFollowsTheTimeAndTheKind) {
   EXPECT_TRUE(edit->isDoneEnabled());
   edit->timeSelected(today.addingTimeInterval(7 * 3600 + 5 * 60));
   EXPECT_FALSE(edit->isDoneEnabled()) << "back to the stored time";
+  // A tapped radio button chooses its kind; the selected one stays selected when tapped again.
+  for (int twice = 0; twice < 2; ++twice) {
+    auto tapped = app().tap(edit->radioButtons[1]);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    app().settle();
+    EXPECT_EQ(edit->selectedType, "medication");
+    EXPECT_TRUE(edit->radioButtons[1]->isSelect);
+    EXPECT_FALSE(edit->radioButtons[2]->isSelect);
+    EXPECT_TRUE(edit->isDoneEnabled());
+  }
   edit->timeSelectionAction();
   app().settle();
   EXPECT_TRUE(platform::ui::snapshot(picture("EditTime")));

@@ -156,7 +156,6 @@ class WatchRemindersRoadTest : public ::testing::Test {
     return std::dynamic_pointer_cast<vantaline::RemindersViewController>(appTopScreen());
   }
 
-
   // My devices → the watch's card → its settings → the reminders row's button.
   std::shared_ptr<vantaline::WatchRemindersViewController> openWatchReminders() {
     auto devices = platform::ui::Storyboard::named("Profile")
@@ -175,7 +174,8 @@ class WatchRemindersRoadTest : public ::testing::Test {
       return nullptr;
     card->settingsButton->tapped();
     app().settle();
-    auto settings = std::dynamic_pointer_cast<vantaline::WatchSettingsViewController>(appTopScreen());
+    auto settings =
+        std::dynamic_pointer_cast<vantaline::WatchSettingsViewController>(appTopScreen());
     EXPECT_TRUE(settings) << "the watch's settings";
     if (!settings)
       return nullptr;
@@ -205,16 +205,15 @@ class WatchRemindersRoadTest : public ::testing::Test {
 TEST_F(WatchRemindersRoadTest, BothReminderListsTransferToTheWatchAndReachTheCloud) {
   addWatch();
   launchSignedIn();
-  pairForUserOne(*watch_, "Sample watch", *log_,
-                 [this](const std::function<bool()>& done, int seconds) {
-                   return runUntil(done, seconds);
-                 });
+  pairForUserOne(
+      *watch_, "Sample watch", *log_,
+      [this](const std::function<bool()>& done, int seconds) { return runUntil(done, seconds); });
 
   // The user's reminders: a measurement reminder at 08:05 on Monday, Wednesday and Friday and at
   // 20:00 (off), Aspirin daily at 09:00, and the older-style 08:05 reminder, off.
-  storeReminder(makeReminder("R", "measure", 1700000000000 - kDay,
-                             {{8, 5, {"monday", "wednesday", "friday"}, true},
-                              {20, 0, {"monday"}, false}}));
+  storeReminder(
+      makeReminder("R", "measure", 1700000000000 - kDay,
+                   {{8, 5, {"monday", "wednesday", "friday"}, true}, {20, 0, {"monday"}, false}}));
   {
     vantaline::UserMedication aspirin;
     aspirin.setMedicineID("aspirin");
@@ -222,8 +221,8 @@ TEST_F(WatchRemindersRoadTest, BothReminderListsTransferToTheWatchAndReachTheClo
     aspirin.setStartDate(1700000000000 - kDay);
     aspirin.setId("aspirin_" + std::to_string(1700000000000 - kDay));
     std::vector<vantaline::ReminderDay> days;
-    for (const char* day : {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday",
-                            "saturday"})
+    for (const char* day :
+         {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
       days.emplace_back(std::nullopt, day, true, vantaline::ReminderSkipState::none);
     aspirin.setReminderDays(days);
     vantaline::ReminderTime nine(9, 0);

@@ -33,7 +33,6 @@ void registerProfileScreens() {
   registry.registerClass<AppAndWatchSettingsViewController>("AppAndWatchSettingsViewController");
   registerAppTrackingCells();
   registerAppSettingsTableCell();
-  registry.registerClass<WatchRemindersViewController>("WatchRemindersViewController");
   registry.registerClass<EventsViewController>("EventsViewController");
   registry.registerClass<ProfileEventsListViewController>("ProfileEventsListViewController");
   // The my-devices screen and the screens it opens.

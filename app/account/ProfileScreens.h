@@ -20,9 +20,7 @@
 namespace vantaline {
 
 class ProfileEventsListViewController : public BaseViewController {};
-// The watch settings' button rows open these (the watch reminders from "MyReminder", the events
-// from "Profile").
-class WatchRemindersViewController : public BaseViewController {};
+// The watch settings' events button row opens this (from "Profile").
 class EventsViewController : public BaseViewController {};
 
 void registerProfileScreens();

@@ -17,7 +17,6 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/foundation/UUID.h"
 #include "platform/foundation/UserDefaults.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
@@ -69,48 +68,11 @@ bool regionUsesMiles() {
   return RegionSettingsManager::shared().unitsConfiguration().defaultDistanceUnit == "mile";
 }
 
-// The bundle's default reminders; empty when the table is missing or no array.
-platform::Array bundledReminders() {
-  auto path = platform::Bundle::main().pathForResource("DefaultReminders", "plist");
-  if (!path)
-    return {};
-  auto table = platform::PropertyList::parseFile(*path);
-  if (!table || !table->isArray())
-    return {};
-  return *table->asArray();
-}
-
-UserReminder defaultReminder(const platform::Dictionary& entry) {
-  UserReminder reminder;
-  reminder.setId(wholeNumber(entry, "id").value_or(0));
-  reminder.setHour(wholeNumber(entry, "hour").value_or(0));
-  reminder.setMinute(wholeNumber(entry, "minute").value_or(0));
-  const std::string* type = entry.get("type").asString();
-  reminder.setType(type ? *type : std::string());
-  reminder.setEnabled(flag(entry, "enabled").value_or(false));
-  std::vector<ReminderDay> days;
-  if (const platform::Dictionary* named = entry.get("days").asDictionary())
-    for (const auto& [name, value] : *named) {
-      ReminderDay day;
-      day.setId(platform::UUID().uuidString());
-      day.setDay(name);
-      day.setEnable(value.isBool() && value.boolValue());
-      day.setSkipState(ReminderSkipState::none);
-      days.push_back(day);
-    }
-  reminder.setDays(days);
-  return reminder;
-}
-
 void createDefaultReminders() {
   auto database = openDatabase("UserReminder");
   if (!database || database->objects<UserReminder>().count() > 0)
     return;
-  for (const platform::Value& element : bundledReminders()) {
-    const platform::Dictionary* entry = element.asDictionary();
-    if (!entry)
-      continue;
-    UserReminder reminder = defaultReminder(*entry);
+  for (UserReminder& reminder : UserReminder::bundledDefaults()) {
     auto written = database->write([&] {
       const int64_t now = currentTimeMilliseconds();
       reminder.setUpdatedTimestamp(now);

@@ -7,6 +7,9 @@
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
 #include "platform/db/Predicate.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/PropertyList.h"
+#include "platform/foundation/UUID.h"
 
 namespace vantaline {
 
@@ -98,6 +101,41 @@ std::vector<UserReminder> UserReminder::pendingReminders(int64_t since) {
   return database->objects<UserReminder>()
       .filter(field("updatedTimestamp") > Value(since) && field("syncTimestamp") < Value(since))
       .toVector();
+}
+
+std::vector<UserReminder> UserReminder::bundledDefaults() {
+  auto path = platform::Bundle::main().pathForResource("DefaultReminders", "plist");
+  if (!path)
+    return {};
+  auto table = platform::PropertyList::parseFile(*path);
+  if (!table || !table->isArray())
+    return {};
+  std::vector<UserReminder> reminders;
+  for (const Value& element : *table->asArray()) {
+    const platform::Dictionary* entry = element.asDictionary();
+    if (!entry)
+      continue;
+    auto integerOr = [&](const char* key) {
+      const Value value = entry->get(key);
+      return value.isInteger() ? value.longLongValue() : 0;
+    };
+    UserReminder reminder;
+    reminder.setId(integerOr("id"));
+    reminder.setHour(integerOr("hour"));
+    reminder.setMinute(integerOr("minute"));
+    const std::string* type = entry->get("type").asString();
+    reminder.setType(type ? *type : std::string());
+    const Value enabled = entry->get("enabled");
+    reminder.setEnabled(enabled.isBool() && enabled.boolValue());
+    std::vector<ReminderDay> days;
+    if (const platform::Dictionary* named = entry->get("days").asDictionary())
+      for (const auto& [name, value] : *named)
+        days.emplace_back(platform::UUID().uuidString(), name, value.isBool() && value.boolValue(),
+                          ReminderSkipState::none);
+    reminder.setDays(days);
+    reminders.push_back(std::move(reminder));
+  }
+  return reminders;
 }
 
 UserReminder UserReminder::fromCloudDictionary(const platform::Dictionary& d) {

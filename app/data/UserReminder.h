@@ -47,6 +47,11 @@ class UserReminder : public platform::db::Object {
   // does not open).
   static std::vector<UserReminder> pendingReminders(int64_t since);
 
+  // The bundle's "DefaultReminders", in its order: "id", "hour", "minute" (integers, else 0),
+  // "type" (else empty), "enabled" (else off) and "days" (each day to its Bool, each with a new
+  // id). Empty when the table is missing or no array; entries that are no dictionary are skipped.
+  static std::vector<UserReminder> bundledDefaults();
+
   // The cloud's form: "reminderID", "hour", "minute", "name" (the type), "enabled" (1 or 0) and
   // "days" (each day to 1 or 0). A key missing or of another kind reads as 0, 0, 0, "measure",
   // off and no days; a received reminder counts as synchronised.

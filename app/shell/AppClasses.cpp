@@ -30,6 +30,7 @@
 #include "legal/ReadBeforeUseViewController.h"
 #include "medication/MedicationPages.h"
 #include "medication/MedicationViewController.h"
+#include "medication/RemindersViewController.h"
 #include "medication/capwell/CapwellScreens.h"
 #include "platform/ui/ClassRegistry.h"
 #include "reports/CareTeamClasses.h"
@@ -123,6 +124,7 @@ void registerAppClasses() {
   registerPairingScreens();
   registerCapwellScreens();
   registerMedicationPages();
+  registerReminderScreens();
   // The start-up's screens and views.
   registry.registerClass<WelcomeViewController>("WelcomeViewController");
   registry.registerClass<WelcomeCarouselView>("WelcomeCarouselView");

@@ -63,7 +63,7 @@ std::optional<UserWatchSettings> AppConnectivityServices::watchSettings() {
 }
 
 std::optional<std::vector<UserReminder>> AppConnectivityServices::watchReminders() {
-  return std::nullopt;
+  return UserProfileManager::watchReminders(true);
 }
 
 std::optional<bool> AppConnectivityServices::is24HourTime() {

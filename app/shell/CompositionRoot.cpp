@@ -45,6 +45,7 @@
 #include "shell/AppMedicationCloudServices.h"
 #include "shell/AppMigrationServices.h"
 #include "shell/AppMyDiaryServices.h"
+#include "shell/AppReminderSyncServices.h"
 #include "shell/AppReportServices.h"
 #include "shell/AppWeightDashboardServices.h"
 #include "shell/AppWeightEntryServices.h"
@@ -113,6 +114,9 @@ void installServices(const ServiceOverrides& overrides) {
   CapwellLinkServices::install(std::make_shared<CapwellLink>());
   ZLTShareDataViewModel::requests() = ZLTShareDataViewModel::partnerRequests();
   MedicationCloudServices::install(std::make_shared<AppMedicationCloudServices>());
+  ReminderSyncServices::install(overrides.reminderSync
+                                    ? overrides.reminderSync
+                                    : std::make_shared<AppReminderSyncServices>());
   SivaroManager::shared().setDashboardRefresh([] {
     if (auto dashboard = std::dynamic_pointer_cast<DashboardViewController>(
             topViewController(keyWindowRootViewController())))
@@ -148,6 +152,7 @@ void verifyApplicationServices() {
   DashboardAccountServices::shared();
   CapwellLinkServices::shared();
   MedicationCloudServices::shared();
+  ReminderSyncServices::shared();
   HealthStoreActivities::shared();
   EKGHealthAppServices::shared();
   ReportServices::shared();

@@ -32,6 +32,7 @@ class AppDelegate;
 void registerApplicationClassesAndRecords();
 // The services a caller (a test) puts in place of the app's own; an empty one keeps the app's.
 class ReportServices;
+class ReminderSyncServices;
 
 struct ServiceOverrides {
   std::shared_ptr<VitalDataServices> vitalData = {};
@@ -39,6 +40,7 @@ struct ServiceOverrides {
   std::shared_ptr<DeviceRegistryServices> deviceRegistry = {};
   std::shared_ptr<NotificationRequests> notificationRequests = {};
   std::shared_ptr<ReportServices> reports = {};
+  std::shared_ptr<ReminderSyncServices> reminderSync = {};
 };
 
 // Builds and installs every service seam's service (the overrides where given, the app's own

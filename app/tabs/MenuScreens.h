@@ -9,7 +9,6 @@
 namespace vantaline {
 
 class MyRemindersViewController : public BaseViewController {};
-class RemindersViewController : public BaseViewController {};
 class HelpViewController : public BaseViewController {};
 class HeartEducationViewController : public BaseViewController {};
 class IdeasViewController : public BaseViewController {};

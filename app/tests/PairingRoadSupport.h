@@ -1,7 +1,8 @@
 // What the road tests of pairing and of the device screens share: the navigation controller the
-// user sees in the app's window and its top screen, and a simulated link device (layout, product
-// index, memory image, advertisement) put on the simulated radio in pairing mode, and the readings
-// a monitor's user has not sent yet.
+// user sees in the app's window and its top screen, a simulated link device (layout, product
+// index, memory image, advertisement) put on the simulated radio in pairing mode, its pairing for
+// user 1 as the pairing screens pair it, its setting index read back, and the readings a
+// monitor's user has not sent yet.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,14 @@
 #include <memory>
 #include <string>
 
+#include "VelmoCommunicationLib.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/ScanData.h"
+#include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/PairDeviceModel.h"
 #include "platform/foundation/Data.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -20,6 +28,7 @@
 #include "sim/memoryimage/MemoryImage.h"
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
+#include "tests/AppTestSupport.h"
 
 namespace apptest {
 
@@ -104,6 +113,86 @@ inline void addTwoUnsentReadings(sim::BloodPressureUser& user) {
   }
   user.lastSequence = 2;
   user.unsent = 2;
+}
+
+// What the pairing screens hear from the manager while pairing.
+class RecordingPairDelegate : public vantaline::ZKMConnectivityManagerPairDelegate {
+ public:
+  void onScanResult(
+      const std::optional<std::vector<std::shared_ptr<vantaline::ScanData>>>&) override {}
+  void onConnectionStateChange(int64_t) override {}
+  void onPairingFailure(std::shared_ptr<velmo::ErrorInfo> error) override {
+    failure = error ? error->toString() : "nil";
+  }
+  void onPairingSuccess(const platform::Dictionary& info) override { success = info; }
+  std::optional<std::string> failure;
+  std::optional<platform::Dictionary> success;
+};
+
+// The number of log lines from `from` on that contain the fragment.
+inline size_t logLinesWith(const platform::RecordingLogSink& log,
+                           const std::string& fragment,
+                           size_t from = 0) {
+  const auto lines = log.lines();
+  size_t count = 0;
+  for (size_t i = from; i < lines.size(); ++i)
+    count += lines[i].find(fragment) != std::string::npos ? 1 : 0;
+  return count;
+}
+
+// Pairs the device for user 1 as the pairing screens do, stores its record under the name and
+// waits until the pairing's settings are written and the device leaves pairing mode.
+// `runUntil(done, seconds)` runs the app's main loop.
+inline void pairForUserOne(SimulatedLinkDevice& device,
+                           const std::string& name,
+                           const platform::RecordingLogSink& log,
+                           const std::function<bool(const std::function<bool()>&, int)>& runUntil) {
+  using vantaline::ConnectedDevice;
+  auto model = vantaline::ConnectedDeviceManager::shared().pairDeviceModel(
+      ConnectedDevice::lowercasedLocalName(device.advertiser.localName()));
+  ASSERT_TRUE(model);
+  auto manager = vantaline::ConnectivityManager::create();
+  auto screen = std::make_shared<RecordingPairDelegate>();
+  manager->pairDelegateZKM = screen;
+  const size_t before = log.lines().size();
+  manager->startScan(model);
+  ASSERT_TRUE(runUntil([&] { return screen->success || screen->failure; }, 300));
+  ASSERT_FALSE(screen->failure) << *screen->failure;
+  auto scanData = screen->success->get("scanData").objectAs<vantaline::ScanData>();
+  ASSERT_TRUE(scanData);
+  platform::Dictionary record = *screen->success;
+  record.set("deviceLocalName", scanData->localName);
+  record.set("uuid", scanData->bdAdress);
+  ConnectedDevice paired;
+  paired.update(record);
+  paired.setDeviceLocalName(ConnectedDevice::lowercasedLocalName(scanData->localName));
+  paired.setUserNumberInDevice(1);
+  paired.setAutoSync(1);
+  paired.setIsActive(1);
+  paired.setApp("TDM");
+  paired.setName(name);
+  storeRecord(paired);
+  if (model->noOfUsers > 1)
+    manager->resumeConnection(1, scanData);
+  ASSERT_TRUE(runUntil(
+      [&] {
+        return logLinesWith(log, "Connectivity: Received onSetDeviceSetting Callback", before) > 0;
+      },
+      300));
+  runUntil([] { return false; }, 30);
+  device.advertiser.setFlags({});
+  device.advertiser.apply(*device.device);
+}
+
+// The device's setting index as the library reads it.
+inline platform::Data settingIndexOf(const SimulatedLinkDevice& device) {
+  const size_t size = device.commands->layout().settingSize();
+  const auto placed = device.commands->placements(platform::Data(size, 0)).front();
+  platform::Data index = device.device->readMemory(placed.first, size);
+  if (device.commands->layout().swapPairs)
+    for (size_t i = 0; i + 1 < index.size(); i += 2)
+      std::swap(index[i], index[i + 1]);
+  return index;
 }
 
 }  // namespace apptest

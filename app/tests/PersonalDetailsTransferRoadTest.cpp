@@ -42,6 +42,7 @@
 #include "sim/radio/MakerAdvertiser.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/DefaultTextField.h"
 #include "user/UserProfileManager.h"
@@ -63,18 +64,6 @@ constexpr uint16_t kWatchModel = 0x0250;  // group 0, included 592
 const platform::Data kWatchSerialPrefix{0x4b, 0x56, 0x35, 0x39, 0x32, 0x00, 0x00,
                                         0x21, 0x43, 0x65, 0x87, 0xa9, 0xcb, 0xed};
 
-class DevicePairing : public vantaline::ZKMConnectivityManagerPairDelegate {
- public:
-  void onScanResult(const std::optional<std::vector<std::shared_ptr<ScanData>>>&) override {}
-  void onConnectionStateChange(int64_t) override {}
-  void onPairingFailure(std::shared_ptr<velmo::ErrorInfo> error) override {
-    failure = error ? error->toString() : "nil";
-  }
-  void onPairingSuccess(const Dictionary& info) override { success = info; }
-  std::optional<std::string> failure;
-  std::optional<Dictionary> success;
-};
-
 // The values user 1 of the scale holds, read back from the device's setting index.
 struct ScaleUser {
   int heightTenths = 0;
@@ -89,24 +78,6 @@ struct WatchUser {
   int strideTenths = 0;
   int gender = 0;
   std::string dateOfBirth;  // yyyymmdd
-};
-
-// A simulated link device with its memory and what it advertises.
-struct SimulatedLinkDevice {
-  std::shared_ptr<sim::JorvelLinkDevice> device;
-  std::shared_ptr<sim::ProprietaryCommands> commands;
-  sim::MakerAdvertiser advertiser;
-
-  // The device's setting index as the library reads it.
-  platform::Data settingIndex() const {
-    const size_t size = commands->layout().settingSize();
-    const auto placed = commands->placements(platform::Data(size, 0)).front();
-    platform::Data index = device->readMemory(placed.first, size);
-    if (commands->layout().swapPairs)
-      for (size_t i = 0; i + 1 < index.size(); i += 2)
-        std::swap(index[i], index[i + 1]);
-    return index;
-  }
 };
 
 class PersonalDetailsTransferRoadTest : public ::testing::Test {
@@ -174,23 +145,7 @@ class PersonalDetailsTransferRoadTest : public ::testing::Test {
       const sim::ProprietaryCommands::Layout& layout,
       const platform::Data& serialPrefix,
       const std::function<sim::MemoryImage(const platform::Data&)>& build) {
-    SimulatedLinkDevice added{sim::JorvelLinkDevice::create({}, name),
-                              std::make_shared<sim::ProprietaryCommands>(layout),
-                              sim::MakerAdvertiser(category, model, sim::link::kCompanyIdentifier)};
-    const auto productIndex = sim::ProprietaryCommands::makeProductIndex(
-        serialPrefix, sim::ProprietaryCommands::ProductIndexKind::Valid);
-    added.commands->setProductIndex(productIndex);
-    const sim::MemoryImage image = build(platform::Data(productIndex.bytes(), 11));
-    for (const auto& [offset, bytes] :
-         added.commands->placements(image.settingIndex, image.records))
-      added.device->writeMemory(offset, bytes);
-    added.device->setProprietaryCommands(added.commands);
-    added.advertiser.setServiceUUIDs({sim::link::kService});
-    added.advertiser.setNameSuffix(suffix);
-    added.advertiser.setFlags({.pairing = true});
-    added.advertiser.apply(*added.device);
-    radio_->addDevice(added.device);
-    return added;
+    return addLinkDevice(*radio_, name, category, model, suffix, layout, serialPrefix, build);
   }
 
   void addScale() {
@@ -218,49 +173,18 @@ class PersonalDetailsTransferRoadTest : public ::testing::Test {
 
   // Pairs the device for user 1 as the pairing screens do and stores its record.
   void pair(SimulatedLinkDevice& device, const std::string& name) {
-    auto model = vantaline::ConnectedDeviceManager::shared().pairDeviceModel(
-        ConnectedDevice::lowercasedLocalName(device.advertiser.localName()));
-    ASSERT_TRUE(model);
-    auto manager = ConnectivityManager::create();
-    auto screen = std::make_shared<DevicePairing>();
-    manager->pairDelegateZKM = screen;
-    const size_t before = log_->lines().size();
-    manager->startScan(model);
-    ASSERT_TRUE(runUntil([&] { return screen->success || screen->failure; }, 300));
-    ASSERT_FALSE(screen->failure) << *screen->failure;
-    auto scanData = screen->success->get("scanData").objectAs<ScanData>();
-    ASSERT_TRUE(scanData);
-    Dictionary record = *screen->success;
-    record.set("deviceLocalName", scanData->localName);
-    record.set("uuid", scanData->bdAdress);
-    ConnectedDevice paired;
-    paired.update(record);
-    paired.setDeviceLocalName(ConnectedDevice::lowercasedLocalName(scanData->localName));
-    paired.setUserNumberInDevice(1);
-    paired.setAutoSync(1);
-    paired.setIsActive(1);
-    paired.setApp("TDM");
-    paired.setName(name);
-    storeRecord(paired);
-    if (model->noOfUsers > 1)
-      manager->resumeConnection(1, scanData);
-    ASSERT_TRUE(runUntil(
-        [&] {
-          return lineOf("Connectivity: Received onSetDeviceSetting Callback", before).has_value();
-        },
-        300));
-    runUntil([] { return false; }, 30);
-    device.advertiser.setFlags({});
-    device.advertiser.apply(*device.device);
+    pairForUserOne(device, name, *log_, [this](const std::function<bool()>& done, int seconds) {
+      return runUntil(done, seconds);
+    });
   }
 
   ScaleUser scaleUser1() const {
-    const platform::Data index = scale_->settingIndex();
+    const platform::Data index = settingIndexOf(*scale_);
     return {index[36] | (index[37] << 8), index[44] | (index[45] << 8), index[52] & 1};
   }
 
   WatchUser watchUser() const {
-    const platform::Data index = watch_->settingIndex();
+    const platform::Data index = settingIndexOf(*watch_);
     using at = sim::WatchUserOffsets;
     auto word = [&](size_t offset) { return (index[offset] << 8) | index[offset + 1]; };
     char date[16];

@@ -10,6 +10,7 @@
 
 #include "data/ReminderDay.h"
 #include "data/SaveObject.h"
+#include "data/UserReminder.h"
 #include "data/Weight.h"
 #include "medication/Reminder.h"
 #include "platform/db/Database.h"
@@ -50,6 +51,33 @@ inline vantaline::Reminder makeReminder(const std::string& id,
     list.push_back(time);
   }
   reminder.setReminderList(list);
+  return reminder;
+}
+
+// A user reminder (the older-style list) on the given weekdays, the others of the week off, stored
+// as synchronised at 5.
+inline vantaline::UserReminder makeUserReminder(int64_t id,
+                                                int hour,
+                                                int minute,
+                                                const std::string& type,
+                                                bool enabled,
+                                                const std::vector<std::string>& onDays) {
+  static const char* const kWeek[] = {"sunday",   "monday", "tuesday", "wednesday",
+                                      "thursday", "friday", "saturday"};
+  vantaline::UserReminder reminder;
+  reminder.setId(id);
+  reminder.setHour(hour);
+  reminder.setMinute(minute);
+  reminder.setType(type);
+  reminder.setEnabled(enabled);
+  std::vector<vantaline::ReminderDay> days;
+  for (const char* name : kWeek)
+    days.emplace_back(std::nullopt, name,
+                      std::find(onDays.begin(), onDays.end(), name) != onDays.end(),
+                      vantaline::ReminderSkipState::ignoreToSkip);
+  reminder.setDays(days);
+  reminder.setUpdatedTimestamp(5);
+  reminder.setSyncTimestamp(5);
   return reminder;
 }
 

@@ -274,6 +274,11 @@ class UserProfileManager {
   static void storeDownloadedReminders(const platform::Array& pages);
   // A watch-type monitor of this app is paired (an active one when activeOnly).
   static bool hasPairedKorvaneWatch(bool activeOnly);
+  // The reminders a watch is given, switched on, by start date in the direction: every enabled
+  // time of each active medication ("medication", its weekdays), then every enabled, timed entry
+  // of each stored measurement reminder (its kind and weekdays). None when neither a reminder nor
+  // an active medication is stored (the watch keeps its own); an empty list when all are off.
+  static std::optional<std::vector<UserReminder>> watchReminders(bool ascending);
 
   // --- What the sign-in completion and the auto-login ask (UserProfileManagerSignIn.cpp) ---
   // False when the newest policy version still has to be accepted: for a consent-platform user

@@ -12,6 +12,7 @@
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"

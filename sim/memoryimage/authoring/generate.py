@@ -22,9 +22,11 @@ def emit(base, model):
         write(os.path.join(base, "memoryMapJson", model["name"],
                            model["name"] + "_" + kind + ".json"), text)
 
-for base in [os.path.join(ROOT, "resources"),
-             os.path.join(ROOT, "libs", "communication", "tests", "fixtures", "memorymap")]:
-    for model in [bp_monitor.MODEL, scale.MODEL, watch.MODEL] + watch_monitor.MODELS:
+for base, watch_monitors in [
+        (os.path.join(ROOT, "resources"), watch_monitor.MODELS),
+        (os.path.join(ROOT, "libs", "communication", "tests", "fixtures", "memorymap"),
+         watch_monitor.LIBRARY_MODELS)]:
+    for model in [bp_monitor.MODEL, scale.MODEL, watch.MODEL] + watch_monitors:
         emit(base, model)
 # The pulse-wave monitor ships with the app only; the library's fixtures keep the VBP-200.
 emit(os.path.join(ROOT, "resources"), bp_monitor.PPW_MODEL)

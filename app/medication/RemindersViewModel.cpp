@@ -1,0 +1,118 @@
+#include "medication/RemindersViewModel.h"
+
+#include <algorithm>
+
+#include "logging/LogManager.h"
+#include "medication/ReminderManager.h"
+#include "medication/ReminderSyncServices.h"
+#include "platform/db/Database.h"
+#include "ui/Localization.h"
+#include "user/UserProfileManager.h"
+
+namespace vantaline {
+
+namespace remindersviewmodel {
+
+const ReminderDay* dayNamed(const std::vector<ReminderDay>& days, const std::string& name) {
+  auto found = std::find_if(days.begin(), days.end(),
+                            [&](const ReminderDay& day) { return day.day() == name; });
+  return found == days.end() ? nullptr : &*found;
+}
+
+}  // namespace remindersviewmodel
+
+std::string RemindersViewModel::reminderTypeTitle(const UserReminder& reminder) const {
+  static const std::pair<const char*, const char*> titles[] = {
+      {"normal", "General"},
+      {"measure", "Blood Pressure Measurement"},
+      {"medication", "Medication"},
+      {"weight", "Weight"},
+      {"restingHeartRate", "Resting Heart Rate"}};
+  for (auto [type, key] : titles)
+    if (reminder.type() == type)
+      return localized(key);
+  return "General";
+}
+
+bool RemindersViewModel::hasChanges(
+    const std::optional<std::vector<UserReminder>>& reminders) const {
+  auto stored = UserReminder::remindersExceptECG(true);
+  if (!stored || !reminders)
+    return false;
+  for (const UserReminder& saved : *stored) {
+    const std::vector<UserReminder> matching = RemindersViewModel::reminders(*reminders, saved);
+    if (matching.empty())
+      continue;
+    const UserReminder& shown = matching.front();
+    if (shown.enabled() != saved.enabled() || shown.hour() != saved.hour() ||
+        shown.minute() != saved.minute() || shown.type() != saved.type())
+      return true;
+    const std::vector<ReminderDay> savedDays = saved.days();
+    for (const ReminderDay& day : shown.days()) {
+      const ReminderDay* counterpart = remindersviewmodel::dayNamed(savedDays, day.day());
+      if (counterpart && counterpart->enable() != day.enable())
+        return true;
+    }
+  }
+  return false;
+}
+
+UserReminder RemindersViewModel::updateDay(const std::string& day,
+                                           bool isEnabled,
+                                           const UserReminder& reminder) const {
+  UserReminder copy = unsavedCopy(reminder);
+  std::vector<ReminderDay> days = copy.days();
+  auto found = std::find_if(days.begin(), days.end(),
+                            [&](const ReminderDay& entry) { return entry.day() == day; });
+  if (found == days.end())
+    return copy;
+  ReminderDay replaced(found->id(), found->day(), isEnabled, ReminderSkipState::none);
+  replaced.setSkippable(found->skippable());
+  *found = std::move(replaced);
+  copy.setDays(days);
+  return copy;
+}
+
+std::optional<std::vector<UserReminder>> RemindersViewModel::saveReminders(
+    const std::vector<UserReminder>& reminders) {
+  auto database = platform::db::Database::open();
+  if (!database) {
+    LogManager::addError(database.error(), "UserReminder: the reminders were not saved");
+  } else {
+    for (const UserReminder& reminder : reminders) {
+      UserReminder copy = unsavedCopy(reminder);
+      auto written = (*database)->write([&] { UserReminder::save(copy, false, **database); });
+      if (!written)
+        LogManager::addError(written.error(), "UserReminder: a reminder was not saved");
+    }
+  }
+  transferRemindersToWatch();
+  ReminderSyncServices::shared()->syncUserReminders();
+  return UserReminder::remindersExceptECG(true);
+}
+
+void RemindersViewModel::transferRemindersToWatch() const {
+  if (!UserProfileManager::hasPairedKorvaneWatch(true))
+    return;
+  ReminderManager::removeAllPendingReminderNotifications();
+  ReminderSyncServices::shared()->startWatchTransferIfPaired();
+}
+
+std::vector<UserReminder> RemindersViewModel::reminders(const std::vector<UserReminder>& list,
+                                                        const UserReminder& matching) {
+  std::vector<UserReminder> found;
+  std::copy_if(list.begin(), list.end(), std::back_inserter(found),
+               [&](const UserReminder& reminder) { return reminder.id() == matching.id(); });
+  return found;
+}
+
+UserReminder RemindersViewModel::unsavedCopy(const UserReminder& reminder) {
+  UserReminder copy(reminder.detachedCopy());
+  std::vector<ReminderDay> days;
+  for (const ReminderDay& day : reminder.days())
+    days.emplace_back(day.detachedCopy());
+  copy.setDays(days);
+  return copy;
+}
+
+}  // namespace vantaline

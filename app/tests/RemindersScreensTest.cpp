@@ -1,0 +1,446 @@
+// The reminders list, its edit screen and the watch reminders list in the app as `vantaline`
+// starts it (the composition root, the web-service stand-in on loopback, the virtual clock), for
+// a signed-in cloud user: the list opened from the side menu's "Activity Reminders", its default
+// reminders, cards, switches and weekdays, the edit screen's Done and Cancel, Save's upload, and
+// the watch reminders list with its limit of five. No app service is installed here.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "data/UserReminder.h"
+#include "data/UserWatchSettings.h"
+#include "devices/connectivity/ConnectedDevice.h"
+#include "medication/ReminderCollectionViewCell.h"
+#include "medication/RemindersEditViewController.h"
+#include "medication/RemindersViewController.h"
+#include "medication/UserMedication.h"
+#include "medication/WatchRemindersViewController.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Switch.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/Window.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "tests/ReminderTestSupport.h"
+#include "tests/SideMenuRoadSupport.h"
+#include "ui/CustomAlertView.h"
+#include "ui/Localization.h"
+#include "ui/SmallControls.h"
+#include "ui/TimeSelectionView.h"
+
+namespace apptest::remindersscreenstest {
+namespace {
+
+using platform::ui::IndexPath;
+using vantaline::localized;
+using vantaline::ReminderCollectionViewCell;
+using vantaline::ReminderDay;
+using vantaline::RemindersEditViewController;
+using vantaline::ReminderSkipState;
+using vantaline::RemindersViewController;
+using vantaline::UserReminder;
+using vantaline::WatchRemindersViewController;
+
+constexpr const char* kUser = "reminders.screens@example.org";
+
+UserReminder userReminder(int64_t id,
+                          int hour,
+                          int minute,
+                          bool enabled,
+                          const std::vector<std::string>& onDays,
+                          const std::string& type = "measure") {
+  return makeUserReminder(id, hour, minute, type, enabled, onDays);
+}
+
+vantaline::UserMedication medication(const std::string& name, int hour, bool on) {
+  vantaline::UserMedication m;
+  m.setMedicineID(name);
+  m.setMedicineName(name);
+  const int64_t start = 1700000000000 - 86400000;
+  m.setStartDate(start);
+  m.setId(name + "_" + std::to_string(start));
+  std::vector<ReminderDay> days;
+  for (const char* day :
+       {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+    days.emplace_back(std::nullopt, day, true, ReminderSkipState::none);
+  m.setReminderDays(days);
+  vantaline::ReminderTime time(hour, 0);
+  time.setIsEnabled(on);
+  m.setReminderTime({time});
+  return m;
+}
+
+class RemindersScreensTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  // A signed-in cloud user of the US; `before` stores records before the app starts.
+  void launch(const std::string& device, const std::function<void()>& before = {}) {
+    harness_.emplace(device);
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    standIn_ = startStandIn();
+    signInAtStandIn(*standIn_, kUser, "Road#Pass-13");
+    markUserSignedIn(kUser);
+    markTutorialsSeen();
+    auto defaults = platform::UserDefaults::standard();
+    defaults->setBool(true, "deviceSelectionSkipStatus");
+    defaults->setBool(true, "isFirstTimeLoginSetupDone");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection("US");
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kUser);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setCloudOpt(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    if (before)
+      before();
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+  }
+
+  static void storeUser(UserReminder reminder) { storeRecord(reminder); }
+  static void pairWatchRecord() {
+    vantaline::ConnectedDevice watch;
+    watch.setDeviceLocalName("nodarvix_00000250w2");
+    watch.setUuid("00000000-0000-0000-0000-0000000000c3");
+    watch.setIsActive(1);
+    watch.setApp("TDM");
+    storeRecord(watch);
+  }
+  static std::vector<UserReminder> stored() {
+    if (auto database = platform::db::Database::open())
+      (*database)->refresh();
+    return UserReminder::allReminders(true).value_or(std::vector<UserReminder>{});
+  }
+
+  // The side menu's "Activity Reminders".
+  std::shared_ptr<vantaline::RemindersViewController> openFromSideMenu() {
+    if (!tapSideMenuEntry(app(), localized("Activity Reminders")))
+      return nullptr;
+    settleRunLoop(app(), 1.0);
+    return std::dynamic_pointer_cast<vantaline::RemindersViewController>(appTopScreen());
+  }
+
+  std::shared_ptr<ReminderCollectionViewCell> card(RemindersViewController& screen, int row) {
+    screen.remindersCollectionView->scrollToItem(IndexPath(0, row), false);
+    app().settle();
+    return std::dynamic_pointer_cast<ReminderCollectionViewCell>(
+        screen.remindersCollectionView->cellForItem(IndexPath(0, row)));
+  }
+  std::shared_ptr<vantaline::WatchReminderTableViewCell> watchRow(
+      WatchRemindersViewController& screen,
+      IndexPath ip) {
+    screen.watchRemindersTableView->scrollToRow(ip, platform::ui::TableViewScrollPosition::middle,
+                                                false);
+    app().settle();
+    return std::dynamic_pointer_cast<vantaline::WatchReminderTableViewCell>(
+        screen.watchRemindersTableView->cellForRow(ip));
+  }
+  static bool saveEnabled(platform::ui::ViewController& screen) {
+    auto save = screen.navigationItem().rightBarButtonItem();
+    return save && save->isEnabled;
+  }
+  bool flip(const std::shared_ptr<platform::ui::Switch>& control) {
+    const bool tapped = control && app().tap(control).has_value();
+    settleRunLoop(app(), 0.5);
+    return tapped;
+  }
+  std::shared_ptr<RemindersEditViewController> openEdit(RemindersViewController& screen, int row) {
+    auto shown = card(screen, row);
+    EXPECT_TRUE(shown && app().tap(shown->editReminderButton));
+    settleRunLoop(app(), 1.0);
+    auto* own = screen.navigationController();
+    auto wrapper = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        own ? own->presentedViewController() : nullptr);
+    return wrapper ? std::dynamic_pointer_cast<RemindersEditViewController>(
+                         wrapper->topViewController())
+                   : nullptr;
+  }
+  std::vector<platform::Dictionary> posts(const std::string& path) const {
+    std::vector<platform::Dictionary> bodies;
+    for (const auto& entry : standIn_->journal()) {
+      auto body = platform::Json::parse(entry.body);
+      if (entry.method == "POST" && entry.path == path && body && body->isDictionary())
+        bodies.push_back(*body->asDictionary());
+    }
+    return bodies;
+  }
+  static std::filesystem::path picture(const std::string& name) {
+    auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    return folder / ("Reminders-" + name + ".png");
+  }
+
+  // The screen's Save as a tap reaches it: only while it is enabled.
+  static bool tapSave(platform::ui::ViewController& screen) {
+    auto save = screen.navigationItem().rightBarButtonItem();
+    if (!save || !save->isEnabled || !save->action || save->title != localized("def_save"))
+      return false;
+    save->action(*save);
+    return true;
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+};
+
+TEST_F(RemindersScreensTest, OnlyTheEcgReminderStoredMakesNoDefaults) {
+  launch("phone", [] { storeUser(userReminder(UserReminder::ecgReminderId, 9, 0, true, {})); });
+  auto screen = openFromSideMenu();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->remindersCollectionView->numberOfItemsInSection(0), 0);
+  EXPECT_EQ(stored().size(), 1u);
+  EXPECT_FALSE(saveEnabled(*screen));
+}
+
+// An empty store gets the bundle's defaults, waiting for upload; switched off they show as
+// collapsed cards whose collapse and edit buttons do nothing.
+TEST_F(RemindersScreensTest, AnEmptyStoreGetsTheDefaultsAsCollapsedCards) {
+  launch("phone");
+  auto screen = openFromSideMenu();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->navigationItem().title, localized("reminders_title"));
+  const auto defaults = stored();
+  ASSERT_FALSE(defaults.empty()) << "\"DefaultReminders\"";
+  for (const UserReminder& reminder : defaults)
+    EXPECT_EQ(reminder.syncTimestamp(), 0) << reminder.id() << " waits for upload";
+  ASSERT_EQ(screen->remindersCollectionView->numberOfItemsInSection(0),
+            static_cast<int>(defaults.size()));
+  auto first = card(*screen, 0);
+  ASSERT_TRUE(first);
+  EXPECT_DOUBLE_EQ(first->frame().size.height, RemindersViewController::collapsedHeight);
+  EXPECT_DOUBLE_EQ(first->frame().size.width, 375 - 20);
+  EXPECT_TRUE(first->dayView->isHidden());
+  EXPECT_FALSE(first->editReminderButton->isEnabled());
+  EXPECT_EQ(first->timeDisplayLabel->text(), "8:00 AM");
+  first->collapseButtonAction();
+  EXPECT_TRUE(first->isCollapse) << "a reminder that is off does not expand";
+  EXPECT_TRUE(platform::ui::snapshot(picture("Collapsed")));
+}
+
+// Switching and weekdays work on copies: undone by hand Save goes off again; Cancel on the edit
+// screen keeps the other changes, Done replaces only the opened card; Save stores every reminder
+// and closes the list.
+TEST_F(RemindersScreensTest, CardsChangeCopiesUntilSaveStoresEveryReminder) {
+  launch("phone", [] {
+    storeUser(userReminder(1, 8, 5, false, {"monday", "wednesday", "friday"}));
+    storeUser(userReminder(2, 20, 0, true, {"sunday"}));
+  });
+  auto screen = openFromSideMenu();
+  ASSERT_TRUE(screen);
+  auto second = card(*screen, 1);
+  ASSERT_TRUE(second);
+  EXPECT_DOUBLE_EQ(second->frame().size.height, RemindersViewController::expandedHeight);
+  EXPECT_EQ(second->reminderTypeLabel->text(), localized("Blood Pressure Measurement"));
+  // Monday on and off again.
+  ASSERT_TRUE(app().tap(second->days.buttons[1]));
+  app().settle();
+  EXPECT_TRUE(saveEnabled(*screen));
+  second = card(*screen, 1);
+  EXPECT_TRUE(second->days.buttons[1]->isSelected());
+  EXPECT_FALSE(second->days.underlines[1]->isHidden());
+  ASSERT_TRUE(app().tap(second->days.buttons[1]));
+  app().settle();
+  EXPECT_FALSE(saveEnabled(*screen)) << "undone by hand";
+
+  // The first on and off again, then on: its card expands.
+  ASSERT_TRUE(flip(card(*screen, 0)->reminderOnOffSwitch));
+  ASSERT_TRUE(flip(card(*screen, 0)->reminderOnOffSwitch));
+  EXPECT_FALSE(saveEnabled(*screen));
+  EXPECT_DOUBLE_EQ(card(*screen, 0)->frame().size.height, RemindersViewController::collapsedHeight);
+  ASSERT_TRUE(flip(card(*screen, 0)->reminderOnOffSwitch));
+  EXPECT_TRUE(saveEnabled(*screen));
+  auto first = card(*screen, 0);
+  EXPECT_DOUBLE_EQ(first->frame().size.height, RemindersViewController::expandedHeight);
+  EXPECT_TRUE(first->editReminderButton->isEnabled());
+  EXPECT_TRUE(platform::ui::snapshot(picture("Expanded")));
+
+  // Cancel keeps the first card's change.
+  auto edit = openEdit(*screen, 1);
+  ASSERT_TRUE(edit);
+  EXPECT_FALSE(saveEnabled(*edit)) << "Done, with nothing changed";
+  EXPECT_TRUE(edit->optionViews[2]->isHidden()) << "no watch: no general row";
+  EXPECT_EQ(edit->kvDisclaimerTextLabel->text(), "");
+  edit->cancelButtonAction();
+  settleRunLoop(app(), 1.0);
+  EXPECT_TRUE(card(*screen, 0)->reminderOnOffSwitch->isOn());
+  EXPECT_TRUE(saveEnabled(*screen));
+
+  // Done hands back the second with a new kind.
+  edit = openEdit(*screen, 1);
+  ASSERT_TRUE(edit);
+  edit->optionViewClick(3);  // weight
+  EXPECT_TRUE(saveEnabled(*edit));
+  edit->doneButtonAction();
+  settleRunLoop(app(), 1.0);
+  EXPECT_EQ(card(*screen, 1)->reminderTypeLabel->text(), localized("Weight"));
+  EXPECT_TRUE(card(*screen, 0)->reminderOnOffSwitch->isOn()) << "the other card's change stays";
+
+  const size_t before = posts("/settings").size();
+  ASSERT_TRUE(tapSave(*appTopScreen()));
+  settleRunLoop(app(), 5.0);
+  auto* stack = screen->navigationController();
+  EXPECT_TRUE(appTopScreen() != screen || (stack && stack->viewControllers().front() == screen))
+      << "Save pops the list (a tab's root stays)";
+  const auto saved = stored();
+  ASSERT_EQ(saved.size(), 2u);
+  EXPECT_TRUE(saved[0].enabled());
+  EXPECT_EQ(saved[1].type(), "weight");
+  EXPECT_EQ(saved[1].hour(), 20) << "the time is kept";
+  const auto sent = posts("/settings");
+  ASSERT_GT(sent.size(), before) << "the reminders' upload";
+  const std::string body = platform::Json::serialize(platform::Value(sent.back())).value_or("");
+  EXPECT_NE(body.find("\"enabled\":true"), std::string::npos) << body;
+}
+
+// The edit screen: the stored time picked again leaves Done off; a 24-hour user sees "HH:mm";
+// with a paired watch the general kind and the watch's disclaimer are offered.
+TEST_F(RemindersScreensTest, TheEditScreensDoneFollowsTheTimeAndTheKind) {
+  launch("phone", [] {
+    storeUser(userReminder(1, 7, 5, true, {"monday"}, "normal"));
+    pairWatchRecord();
+    vantaline::UserWatchSettings watch;
+    watch.setEmailAddress(kUser);
+    watch.setIs24Hour(true);
+    storeRecord(watch);
+  });
+  auto screen = openFromSideMenu();
+  ASSERT_TRUE(screen);
+  auto edit = openEdit(*screen, 0);
+  ASSERT_TRUE(edit);
+  EXPECT_EQ(edit->selectedType, "normal");
+  EXPECT_TRUE(edit->radioButtons[2]->isSelect) << "its kind's button";
+  EXPECT_FALSE(edit->optionViews[2]->isHidden()) << "a watch: the general row";
+  EXPECT_EQ(edit->kvDisclaimerTextLabel->text(), localized("reminder_disclaimer_message"));
+  EXPECT_EQ(edit->timeTextField->text(), "07:05");
+  const auto& calendar = platform::Calendar::current();
+  const platform::Date today = calendar.startOfDay(platform::Date::now());
+  edit->timeSelected(today.addingTimeInterval(7 * 3600 + 5 * 60));
+  EXPECT_FALSE(edit->isDoneEnabled()) << "the stored time";
+  edit->timeSelected(today.addingTimeInterval(9 * 3600 + 30 * 60));
+  EXPECT_TRUE(edit->isDoneEnabled());
+  edit->timeSelected(today.addingTimeInterval(7 * 3600 + 5 * 60));
+  EXPECT_FALSE(edit->isDoneEnabled()) << "back to the stored time";
+  // A tapped radio button chooses its kind; the selected one stays selected when tapped again.
+  for (int twice = 0; twice < 2; ++twice) {
+    auto tapped = app().tap(edit->radioButtons[1]);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    app().settle();
+    EXPECT_EQ(edit->selectedType, "medication");
+    EXPECT_TRUE(edit->radioButtons[1]->isSelect);
+    EXPECT_FALSE(edit->radioButtons[2]->isSelect);
+    EXPECT_TRUE(edit->isDoneEnabled());
+  }
+  edit->timeSelectionAction();
+  app().settle();
+  EXPECT_TRUE(platform::ui::snapshot(picture("EditTime")));
+}
+
+TEST_F(RemindersScreensTest, ATabletInLandscapeShowsThreeCardsARow) {
+  launch("tablet", [] {
+    for (int id = 1; id <= 4; ++id)
+      storeUser(userReminder(id, 7 + id, 0, id % 2 == 0, {"monday"}));
+  });
+  app().rotate(platform::ui::InterfaceOrientation::landscapeLeft);
+  app().settle();
+  auto screen = openFromSideMenu();
+  ASSERT_TRUE(screen);
+  const auto size = screen->view()->bounds().size;
+  auto first = card(*screen, 0);
+  auto second = card(*screen, 1);
+  ASSERT_TRUE(first && second);
+  EXPECT_DOUBLE_EQ(first->frame().size.width, (size.width - 40) / 3);
+  EXPECT_DOUBLE_EQ(first->frame().size.height, size.height * 0.25);
+  EXPECT_DOUBLE_EQ(first->frame().origin.y, second->frame().origin.y) << "one row";
+  EXPECT_TRUE(first->collapseButton->isHidden()) << "never collapsed on a tablet";
+  EXPECT_TRUE(first->dayView->isHidden()) << "switched off";
+  EXPECT_FALSE(second->dayView->isHidden());
+  EXPECT_TRUE(platform::ui::snapshot(picture("TabletLandscape")));
+  app().rotate(platform::ui::InterfaceOrientation::portrait);
+  app().settle();
+  first = card(*screen, 0);
+  EXPECT_DOUBLE_EQ(first->frame().size.width, screen->view()->bounds().size.width - 20);
+  EXPECT_DOUBLE_EQ(first->frame().size.height, RemindersViewController::expandedHeight);
+}
+
+// The watch reminders list: a sixth switch is refused with the maximum-count alert and turned
+// back off; with more than five stored on, switching off still works.
+TEST_F(RemindersScreensTest, TheWatchListKeepsAtMostFiveOn) {
+  launch("phone", [] {
+    pairWatchRecord();
+    for (int i = 0; i < 5; ++i) {
+      auto scheduled = medication("Med" + std::to_string(i), 8 + i, true);
+      storeRecord(scheduled);
+    }
+    storeReminder(makeReminder("R", "measure", 1700000000000 - 86400000,
+                               {{8, 5, {"monday", "wednesday", "friday"}, false}}));
+  });
+  auto screen = platform::ui::Storyboard::named("MyReminder")
+                    ->instantiate<WatchRemindersViewController>("WatchRemindersViewController");
+  ASSERT_TRUE(screen);
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  navigation->pushViewController(screen, false);
+  settleRunLoop(app(), 0.5);
+  EXPECT_TRUE(screen->emptyReminderView->isHidden());
+  ASSERT_EQ(screen->watchRemindersTableView->numberOfRowsInSection(0), 5);
+  ASSERT_EQ(screen->watchRemindersTableView->numberOfRowsInSection(1), 1);
+  EXPECT_FALSE(saveEnabled(*screen));
+  auto row = watchRow(*screen, IndexPath(1, 0));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->timeLabel->text(), "8:05 AM");
+  EXPECT_TRUE(row->days.buttons[1]->isSelected());
+  EXPECT_FALSE(row->days.buttons[2]->isSelected());
+  EXPECT_TRUE(platform::ui::snapshot(picture("WatchReminders")));
+  ASSERT_TRUE(flip(row->enableSwitch));
+  EXPECT_FALSE(row->enableSwitch->isOn()) << "turned back off";
+  EXPECT_EQ(alertMessage(), std::optional<std::string>(localized("reminder_exceeded_max_message")));
+  EXPECT_FALSE(saveEnabled(*screen));
+  platform::ui::MessagePresenter::shared().hideAll();
+  app().settle();
+  auto medicationRow = watchRow(*screen, IndexPath(0, 0));
+  ASSERT_TRUE(medicationRow);
+  EXPECT_EQ(medicationRow->nameLabel->text(), "Med0");
+  ASSERT_TRUE(flip(medicationRow->enableSwitch));
+  EXPECT_TRUE(saveEnabled(*screen));
+}
+
+}  // namespace
+}  // namespace apptest::remindersscreenstest

@@ -526,6 +526,41 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   EXPECT_TRUE(shown[0]->medicationUnConsumedButton->isHidden());
 }
 
+// More intakes waiting for upload than one request takes: the alert (tag 101) comes, and its OK
+// sends the first 100 of them in one request; the tapped dose waits.
+TEST_F(MedicationTabRoadTest, TheWaitingIntakesAlertSendsAtMostAHundredIntakes) {
+  launchSignedIn(false);
+  const int64_t start = vantaline::currentTimeMilliseconds() - 2 * 86'400'000;
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    for (int64_t i = 0; i < 105; ++i) {
+      vantaline::MedicationReading waiting;
+      waiting.setMedicationId(twiceDaily().id());
+      waiting.setConsumedTime(start + i * 60'000);
+      waiting.setOriginalConsumedTime(start + i * 60'000);
+      waiting.setReadingId(twiceDaily().id() + "_" + std::to_string(start + i * 60'000));
+      waiting.setStatus("consumed");
+      ASSERT_TRUE(vantaline::MedicationReading::save(waiting, **database));
+    }
+  }
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto shown = rows(*screen->myDayView);
+  ASSERT_FALSE(shown.empty());
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+  settleRunLoop(app(), 1);
+  auto alert = alertShown();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), 101);
+  EXPECT_TRUE(posts(kTrackPath).empty());
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  settleRunLoop(app(), 2);
+  ASSERT_EQ(posts(kTrackPath).size(), 1u);
+  EXPECT_EQ(trackRecords().size(), 100u);
+}
+
 // The day screen: the next-day button is off on today only; status buttons for today and the 7
 // days before, none on the 8th; the consumed time of today stops at now; a refused change keeps
 // the row; back with the banner showing pops 0.3 s later.

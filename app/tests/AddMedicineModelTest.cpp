@@ -99,11 +99,10 @@ TEST_F(AddMedicineModelTest, ANewScheduleStartsOnMondayAndTakesItsIdFromMedicine
     std::string id, name;
     std::optional<std::string> expectedID, expectedName;
   };
-  for (const Case& c :
-       {Case{"NOT_LISTED", "", std::nullopt, std::nullopt},
-        Case{"NOT_LISTED", "Home remedy", "NOT_LISTED", "Home remedy"},
-        Case{"MED_0007", "", "MED_0007", "Lisinopril 10 mg"},
-        Case{"MED_0007", "Typed over", "MED_0007", "Lisinopril 10 mg"}}) {
+  for (const Case& c : {Case{"NOT_LISTED", "", std::nullopt, std::nullopt},
+                        Case{"NOT_LISTED", "Home remedy", "NOT_LISTED", "Home remedy"},
+                        Case{"MED_0007", "", "MED_0007", "Lisinopril 10 mg"},
+                        Case{"MED_0007", "Typed over", "MED_0007", "Lisinopril 10 mg"}}) {
     SCOPED_TRACE(c.id + "/" + c.name);
     AddMedicineViewModel fresh;
     fresh.setMedicine(c.id, c.name);
@@ -131,8 +130,8 @@ TEST_F(AddMedicineModelTest, OnlyTheFifthWatchReminderOfAllIsSwitchedOn) {
   AddMedicineViewModel model;
   ASSERT_EQ(model.currentKVEnabledNotificationCount, 4);
   model.medicineID = "NEW";
-  model.reminderTime = std::vector<ReminderTime>{ReminderTime(11, 0), ReminderTime(12, 0),
-                                                 ReminderTime(13, 0)};
+  model.reminderTime =
+      std::vector<ReminderTime>{ReminderTime(11, 0), ReminderTime(12, 0), ReminderTime(13, 0)};
   const auto times = model.makeUserMedication(std::nullopt).reminderTime();
   ASSERT_EQ(times.size(), 3u);
   EXPECT_TRUE(times[0].isEnabled());
@@ -185,8 +184,7 @@ TEST_F(AddMedicineModelTest, TheUnsavedChangesTestSeesWhatTheUserChanged) {
   };
   const Case cases[] = {
       {"nothing", [](auto&, auto&, bool&) {}, false},
-      {"times reordered", [](auto&, auto& times, bool&) { std::swap(times[0], times[1]); },
-       false},
+      {"times reordered", [](auto&, auto& times, bool&) { std::swap(times[0], times[1]); }, false},
       {"skip state only",
        [](auto& m, auto&, bool&) { m.monday.skippable = vantaline::ReminderSkipState::skipByUser; },
        false},

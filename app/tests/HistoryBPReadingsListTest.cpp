@@ -15,6 +15,7 @@
 #include "screen/BaseNavigationController.h"
 #include "tests/BloodPressureGraphTestSupport.h"
 #include "ui/CustomAlertView.h"
+#include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableHeaderView.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedReadingTableViewCell.h"
 #include "vitals/bloodpressure/history/HistoryBPExtendedViewController.h"
 #include "vitals/bloodpressure/history/HistoryBloodPressureCompressedViewModel.h"

@@ -14,9 +14,9 @@ namespace {
 
 const platform::Array& medicines() {
   static const platform::Array list = [] {
-    static const char* stems[] = {"Aspirin",   "Amlodipine", "Atorvastatin", "Bisoprolol",
-                                  "Candesartan", "Lisinopril", "Losartan",    "Metformin",
-                                  "Ramipril",  "Simvastatin"};
+    static const char* stems[] = {"Aspirin",     "Amlodipine", "Atorvastatin", "Bisoprolol",
+                                  "Candesartan", "Lisinopril", "Losartan",     "Metformin",
+                                  "Ramipril",    "Simvastatin"};
     platform::Array made;
     for (int i = 0; i < 50'000; ++i)
       made.push_back(platform::Value(platform::Dictionary{

@@ -53,9 +53,12 @@ class FrequencyCounts : public vantaline::FrequencyViewDelegate {
 // "ASP" in any case finds both Aspirins and the duplicate, in list order; an entry without a name
 // never matches; an empty text finds nothing and says so; the row's first three letters are bold.
 TEST_F(AddMedicineViewsTest, TheSearchKeepsEveryNameContainingTheTextAndBoldsTheMatch) {
-  const Array list{medicine("A1", "Aspirin"), medicine("B1", "Baby Aspirin"),
-                   Value(Dictionary{{"medicineID", Value("X1")}}), Value(Dictionary()),
-                   medicine("A2", "Aspirin"), medicine("L1", "Lisinopril")};
+  const Array list{medicine("A1", "Aspirin"),
+                   medicine("B1", "Baby Aspirin"),
+                   Value(Dictionary{{"medicineID", Value("X1")}}),
+                   Value(Dictionary()),
+                   medicine("A2", "Aspirin"),
+                   medicine("L1", "Lisinopril")};
   struct Case {
     std::string text;
     std::vector<std::string> ids;

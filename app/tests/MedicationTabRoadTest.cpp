@@ -15,6 +15,7 @@
 
 #include "base/Decodable.h"
 #include "base/Milliseconds.h"
+#include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
 #include "medication/DayMedicationHistoryTableViewCell.h"
@@ -45,6 +46,7 @@
 #include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
@@ -1245,6 +1247,74 @@ TEST_F(AddMedicineRoadTest, AnEditReplacesOnlyItsOwnRemindersAndKeepsItsIdentity
   settleRunLoop(app(), 2);
   EXPECT_FALSE(isPending(old));
   EXPECT_TRUE(isPending(neighbour)) << "another medication's reminder";
+}
+
+// The edit screen of a stored medication: its stored picture is fetched only from a web address
+// ("file:///etc/passwd" keeps the placeholder); a swipe on a time no longer listed removes
+// nothing; a cap announced for a medication whose cap another one holds links with two records,
+// the uuid lower-cased; an announcement without user info unlinks and enables the save.
+TEST_F(AddMedicineRoadTest, TheEditScreenFetchesOnlyWebPicturesAndLinksCapsInLowerCase) {
+  launchSignedIn(false);
+  const std::string id = twiceDaily().id();
+  auto other = twiceDaily();
+  other.setId("OTHER_1");
+  other.setSmartCapId("ab12-cd34");
+  storeRecord(other);
+  auto open = [&](const std::string& picture) {
+    auto stored = twiceDaily();
+    stored.setMedicineName("Lisinopril 10 mg");
+    stored.setMedicationPicture(picture);
+    storeRecord(stored);
+    auto editor =
+        platform::ui::Storyboard::named("Medication")
+            ->instantiate<vantaline::AddMedicineViewController>("AddMedicineViewController");
+    EXPECT_TRUE(editor);
+    editor->viewType = vantaline::AddMedicationViewType::editMedication;
+    editor->medicationID = id;
+    editor->loadViewIfNeeded();
+    return editor;
+  };
+  struct Case {
+    const char* picture;
+    bool fetched;
+  };
+  for (const Case& c : {Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                        Case{"", false}, Case{"https://pictures.example.org/pill.png", true}}) {
+    SCOPED_TRACE(c.picture);
+    auto editor = open(c.picture);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->viewModel.checkImage, c.fetched);
+    EXPECT_EQ(editor->medicineImageURLString, c.picture);
+  }
+
+  auto editor = open("");
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  editor->deleteReminderTime(vantaline::ReminderTime(3, 33));
+  EXPECT_EQ(editor->remindersPerDay.size(), 2u) << "a time not listed removes nothing";
+  editor->deleteReminderTime(vantaline::ReminderTime(20, 0));
+  ASSERT_EQ(editor->remindersPerDay.size(), 1u);
+  EXPECT_EQ(editor->remindersPerDay[0].hour(), 11);
+
+  standIn_->clearJournal();
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::capwellDevicePaired(), Value(),
+      Value(Dictionary{{"uuid", Value("AB12-CD34")}, {"deviceLocalName", Value("capwell-7")}}));
+  settleRunLoop(app(), 3);
+  const auto sent = medicationUploads();
+  ASSERT_EQ(sent.size(), 1u);
+  const platform::Array* records = sent[0]["medicationDetailsList"].asArray();
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[0]["smartCapId"], Value("ab12-cd34"));
+  EXPECT_EQ((*records)[1]["smartCapId"], Value(""));
+
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::capwellDevicePaired(), Value(), Value());
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(editor->viewModel.connectedSmartMedicationCap);
+  EXPECT_TRUE(editor->viewModel.isSmartCapLinked);
+  EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 1) << "the unlink is a change";
 }
 
 class MedicationTabTabletRoadTest : public MedicationTabRoadTest {

@@ -133,13 +133,11 @@ AddMedicationWeekDaySectionTableViewCell::AddMedicationWeekDaySectionTableViewCe
     int tag;
     const char* title;
   };
-  for (const Day& day : {Day{&sundayButton, 101, "def_su_label"},
-                         Day{&mondayButton, 102, "def_mo_label"},
-                         Day{&tuesdayButton, 103, "def_tu_label"},
-                         Day{&wednesdayButton, 104, "def_we_label"},
-                         Day{&thursdayButton, 105, "def_th_label"},
-                         Day{&fridayButton, 106, "def_fr_label"},
-                         Day{&saturdayButton, 107, "def_sa_label"}}) {
+  for (const Day& day :
+       {Day{&sundayButton, 101, "def_su_label"}, Day{&mondayButton, 102, "def_mo_label"},
+        Day{&tuesdayButton, 103, "def_tu_label"}, Day{&wednesdayButton, 104, "def_we_label"},
+        Day{&thursdayButton, 105, "def_th_label"}, Day{&fridayButton, 106, "def_fr_label"},
+        Day{&saturdayButton, 107, "def_sa_label"}}) {
     auto button = std::make_shared<platform::ui::Button>();
     button->setTag(day.tag);
     button->setTitle(localized(day.title));

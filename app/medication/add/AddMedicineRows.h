@@ -57,8 +57,8 @@ class AddMedicationWeekDaySectionTableViewCell : public platform::ui::TableViewC
   using ButtonAction =
       std::function<void(AddMedicationWeekDaySectionTableViewCell&, platform::ui::Button&)>;
   AddMedicationWeekDaySectionTableViewCell();
-  std::shared_ptr<platform::ui::Button> sundayButton, mondayButton, tuesdayButton,
-      wednesdayButton, thursdayButton, fridayButton, saturdayButton;
+  std::shared_ptr<platform::ui::Button> sundayButton, mondayButton, tuesdayButton, wednesdayButton,
+      thursdayButton, fridayButton, saturdayButton;
   std::shared_ptr<platform::ui::Label> weekDaysLabel;
   ButtonAction dayButtonClickActionBlock;
   void dayButtonClicked(platform::ui::Button& sender);

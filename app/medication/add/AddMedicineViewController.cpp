@@ -15,11 +15,11 @@
 #include "medication/ReminderDataManager.h"
 #include "medication/SearchMedicationViewController.h"
 #include "medication/capwell/CapwellLinkServices.h"
+#include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Calendar.h"
-#include "platform/db/Database.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UUID.h"
@@ -64,7 +64,9 @@ std::string trimmed(const std::string& text) {
 }
 
 // The text with `range` (UTF-8 bytes) replaced; the text itself when the range lies outside it.
-std::string replaced(const std::string& text, platform::ui::TextRange range, const std::string& by) {
+std::string replaced(const std::string& text,
+                     platform::ui::TextRange range,
+                     const std::string& by) {
   if (range.location > text.size() || range.length > text.size() - range.location)
     return text;
   return text.substr(0, range.location) + by + text.substr(range.location + range.length);
@@ -308,8 +310,7 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
         table.dequeueReusableCell(AddMedicationDosageTableViewCell::reuseIdentifier));
     dosageField_ = cell->dosageTextfield;
     cell->dosageTextfield->setText(viewModel.dosage.value_or(""));
-    cell->dosageTextfield->setDelegate(
-        std::weak_ptr<platform::ui::TextFieldDelegate>(weak.lock()));
+    cell->dosageTextfield->setDelegate(std::weak_ptr<platform::ui::TextFieldDelegate>(weak.lock()));
     return cell;
   }
   if (row == 2) {
@@ -393,9 +394,9 @@ void AddMedicineViewController::configureFooter() {
   footerView->calendarButton->setUserInteractionEnabled(!checkEndDate);
   footerView->endDateValue->setHidden(checkEndDate);
   footerView->endDateValue->setText(endDate);
-  footerView->addToMylistButton->setTitle(
-      localized(viewType == AddMedicationViewType::editMedication ? "add_medication_save_changes"
-                                                                  : "add_medication_add_to_my_list"));
+  footerView->addToMylistButton->setTitle(localized(
+      viewType == AddMedicationViewType::editMedication ? "add_medication_save_changes"
+                                                        : "add_medication_add_to_my_list"));
   footerView->optInCheckBox->setChecked(checkEndDate);
   if (viewType == AddMedicationViewType::editMedication)
     refreshSaveButtonForEdit();
@@ -428,9 +429,9 @@ void AddMedicineViewController::setSaveButtonEnabled(bool enabled) {
 }
 
 void AddMedicineViewController::refreshSaveButtonForEdit() {
-  setSaveButtonEnabled(viewModel.hasChanges(medicationID, remindersPerDay, checkEndDateEditStatus,
-                                            checkEndDate) &&
-                       !viewModel.medicineName.value_or("").empty());
+  setSaveButtonEnabled(
+      viewModel.hasChanges(medicationID, remindersPerDay, checkEndDateEditStatus, checkEndDate) &&
+      !viewModel.medicineName.value_or("").empty());
 }
 
 void AddMedicineViewController::refreshSaveButtonForAdd() {
@@ -575,10 +576,10 @@ void AddMedicineViewController::reminderTimePicked(platform::Date time) {
   const platform::Calendar calendar = platform::Calendar::current();
   ReminderTime chosen(calendar.component(platform::Calendar::Component::hour, time),
                       calendar.component(platform::Calendar::Component::minute, time));
-  auto same = std::find_if(remindersPerDay.begin(), remindersPerDay.end(),
-                           [&](const ReminderTime& listed) {
-                             return shownTime(addmedicinescreen::timeToday(listed)) == shown;
-                           });
+  auto same =
+      std::find_if(remindersPerDay.begin(), remindersPerDay.end(), [&](const ReminderTime& listed) {
+        return shownTime(addmedicinescreen::timeToday(listed)) == shown;
+      });
   const bool edit = viewType == AddMedicationViewType::editMedication;
   if (same != remindersPerDay.end())
     return;  // a time already listed is never listed twice
@@ -607,11 +608,10 @@ void AddMedicineViewController::reloadTimeRows() {
 
 void AddMedicineViewController::deleteReminderTime(const ReminderTime& time) {
   WQAnalytics::shared().trackAction("MEDICATION_REMINDER_DELETE_ACTION", kScreen, {});
-  auto found = std::find_if(remindersPerDay.begin(), remindersPerDay.end(),
-                            [&](const ReminderTime& listed) {
-                              return listed.hour() == time.hour() &&
-                                     listed.minute() == time.minute();
-                            });
+  auto found =
+      std::find_if(remindersPerDay.begin(), remindersPerDay.end(), [&](const ReminderTime& listed) {
+        return listed.hour() == time.hour() && listed.minute() == time.minute();
+      });
   // A time no longer listed (the list changed under the swipe) removes nothing.
   if (found != remindersPerDay.end())
     remindersPerDay.erase(found);
@@ -778,8 +778,7 @@ void AddMedicineViewController::scheduleNewNotifications() {
 void AddMedicineViewController::backAction() {
   if (viewType == AddMedicationViewType::editMedication) {
     takeFieldsIntoModel();
-    if (viewModel.hasChanges(medicationID, remindersPerDay, checkEndDateEditStatus,
-                             checkEndDate)) {
+    if (viewModel.hasChanges(medicationID, remindersPerDay, checkEndDateEditStatus, checkEndDate)) {
       showUnsavedChangesAlert();
       return;
     }
@@ -791,7 +790,8 @@ void AddMedicineViewController::showUnsavedChangesAlert() {
   auto alert = CustomAlertView::create();
   alert->popupConfig.shouldAutorotate = shouldAutorotate();
   alert->configure(localized("medication_not_saved_message"), localized("def_save"),
-                   localized("edit_medication_do_not_save_label"), CustomAlertButtons::positiveAndDestructive);
+                   localized("edit_medication_do_not_save_label"),
+                   CustomAlertButtons::positiveAndDestructive);
   alert->delegate = alertDelegateOf(*this);
   platform::ui::MessagePresenter::shared().show(alert, alert->popupConfig);
 }
@@ -830,8 +830,9 @@ void AddMedicineViewController::leaveScreen() {
 void AddMedicineViewController::changeImageTapped() {
   WQAnalytics::shared().trackAction("ADD_OR_EDIT_IMAGE_TAP_ACTION", kScreen, {});
   takeFieldsIntoModel();
-  auto sheet = platform::ui::AlertController::create(
-      localized("account_settings_change_image"), "", platform::ui::AlertControllerStyle::actionSheet);
+  auto sheet =
+      platform::ui::AlertController::create(localized("account_settings_change_image"), "",
+                                            platform::ui::AlertControllerStyle::actionSheet);
   std::weak_ptr<AddMedicineViewController> weak = weakSelf();
   auto act = [weak](const char* event, void (AddMedicineViewController::*then)()) {
     return [weak, event, then](platform::ui::AlertAction&) {
@@ -898,8 +899,9 @@ void AddMedicineViewController::didFinishPickingImage(
   applyPickedImage(original);
 }
 
-void AddMedicineViewController::didFinishPicking(platform::ui::PhotoPickerViewController& picker,
-                                                 const std::vector<platform::graphics::Image>& images) {
+void AddMedicineViewController::didFinishPicking(
+    platform::ui::PhotoPickerViewController& picker,
+    const std::vector<platform::graphics::Image>& images) {
   picker.dismiss(true);
   if (!images.empty())
     applyPickedImage(images.front());

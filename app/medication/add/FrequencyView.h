@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui/PickerView.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/PickerView.h"
 #include "ui/PlatformUiForward.h"
 
 namespace vantaline {

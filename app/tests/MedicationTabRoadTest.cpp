@@ -37,6 +37,7 @@
 #include "medication/add/AddMedicineRows.h"
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/add/FrequencyView.h"
+#include "medication/add/SearchMedicationViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -1008,6 +1009,9 @@ class AddMedicineRoadTest : public MedicationTabRoadTest {
     auto popup = std::dynamic_pointer_cast<vantaline::FrequencyView>(
         vantaline::SwiftCustomMessage::current());
     ASSERT_TRUE(popup) << "the frequency pop-up";
+    EXPECT_EQ(popup->FrequencyPicker->selectedRowInComponent(0),
+              static_cast<int>(editor.viewModel.frequencyValue) - 1);
+    EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineFrequencyPopup")));
     ASSERT_TRUE(app().pickRow(popup->FrequencyPicker, count - 1));
     ASSERT_TRUE(app().tap(popup->setButton));
     settleRunLoop(app(), 1);
@@ -1315,6 +1319,42 @@ TEST_F(AddMedicineRoadTest, TheEditScreenFetchesOnlyWebPicturesAndLinksCapsInLow
   EXPECT_FALSE(editor->viewModel.connectedSmartMedicationCap);
   EXPECT_TRUE(editor->viewModel.isSmartCapLinked);
   EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 1) << "the unlink is a change";
+}
+
+// The medicine search of a region with a medicine list: "Lis" lists the matching medicines with
+// the letters in bold; choosing one opens the add screen with the list's name, locked.
+TEST_F(AddMedicineRoadTest, TheSearchListsMatchesAndOpensTheAddScreenWithTheListsName) {
+  launchSignedIn(false, true, false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(screen->myMedicationsView->addMedicationView->isHidden());
+  ASSERT_TRUE(app().tap(screen->myMedicationsView->addMedicationView->searchButton));
+  settleRunLoop(app(), 1);
+  auto search =
+      std::dynamic_pointer_cast<vantaline::SearchMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(search);
+  auto typed = app().type(search->searchTextField, "Lis");
+  ASSERT_TRUE(typed) << typed.error().description();
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(search->viewModel.medicationList.empty());
+  EXPECT_FALSE(search->medicationTableView->isHidden());
+  auto first = std::dynamic_pointer_cast<vantaline::SearchMedicationTableViewCell>(
+      search->medicationTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->medicationTitleLabel->text(), "Lisinopril 10 mg");
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MedicineSearchResults")));
+  ASSERT_TRUE(app().selectRow(search->medicationTableView, {0, 0}));
+  settleRunLoop(app(), 1);
+  auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+  ASSERT_TRUE(editor);
+  EXPECT_FALSE(editor->medicineNameShouldEnable);
+  EXPECT_EQ(editor->viewModel.medicineName, "Lisinopril 10 mg");
+  EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 1) << "a listed name is set";
+  editor->backAction();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(appTopScreen(), search) << "back to the search";
 }
 
 class MedicationTabTabletRoadTest : public MedicationTabRoadTest {

@@ -228,6 +228,7 @@ AddMedicationEndDateAndSaveButtonTableViewCell::AddMedicationEndDateAndSaveButto
   optInCheckBox->setUncheckedColor(colorFromHexString("#ffffff", 1));
   optInCheckBox->updateView();
   optInCheckBox->applyDefaultBorderColor();
+  optInCheckBox->layer()->borderWidth = 1;
   endDateView->setHidden(true);
   endDateView->addSubview(selectEndDateTitleLabel);
   endDateView->addSubview(selectedEndDateLabel);

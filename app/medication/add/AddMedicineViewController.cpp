@@ -397,6 +397,7 @@ void AddMedicineViewController::configureFooter() {
   footerView->addToMylistButton->setTitle(localized(
       viewType == AddMedicationViewType::editMedication ? "add_medication_save_changes"
                                                         : "add_medication_add_to_my_list"));
+  // Ticked: no end date.
   footerView->optInCheckBox->setChecked(checkEndDate);
   if (viewType == AddMedicationViewType::editMedication)
     refreshSaveButtonForEdit();

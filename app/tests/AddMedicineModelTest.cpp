@@ -3,10 +3,12 @@
 // database that does not open.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "devices/connectivity/ConnectedDevice.h"
 #include "logging/CrashReporter.h"
 #include "medication/MedicationManager.h"
 #include "medication/SmartCapDevice.h"
@@ -16,8 +18,10 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/notifications/UserNotificationCenter.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/DatabaseTestSupport.h"
+#include "user/UserProfileManager.h"
 
 namespace apptest {
 namespace addmedicinemodel {
@@ -146,6 +150,39 @@ TEST_F(AddMedicineModelTest, OnlyTheFifthWatchReminderOfAllIsSwitchedOn) {
   EXPECT_TRUE(kept[0].isEnabled()) << "four elsewhere once the own two are taken off";
   EXPECT_FALSE(kept[1].isEnabled());
   EXPECT_EQ(edited.currentKVEnabledNotificationCount, 5);
+}
+
+// With a paired watch delivering five times (four elsewhere and this one's first), the phone
+// plans only this medication's second and third times.
+TEST_F(AddMedicineModelTest, TimesBeyondTheWatchsFiveArePlannedOnThePhone) {
+  store("elsewhere", {on(7, 0), on(8, 0), on(9, 0), on(10, 0)});
+  vantaline::ConnectedDevice watch;
+  watch.setDeviceLocalName("watch_00000050_c");
+  watch.setUuid("uuid-watch");
+  watch.setIsActive(1);
+  watch.setApp("TDM");
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database);
+  ASSERT_TRUE((*database)->write([&] { (*database)->add(watch); }));
+  ASSERT_TRUE(vantaline::UserProfileManager::hasPairedKorvaneWatch(true));
+  AddMedicineViewModel model;
+  model.medicineID = "W";
+  model.startDate = kNow;
+  for (const std::string& day : AddMedicineViewModel::weekDayNames())
+    model.day(day).enable = true;
+  model.reminderTime =
+      std::vector<ReminderTime>{ReminderTime(11, 0), ReminderTime(12, 0), ReminderTime(13, 0)};
+  model.makeUserMedication(std::nullopt);
+  platform::UserNotificationCenter::current().removeAllPendingNotificationRequests();
+  model.scheduleReminders(*model.reminderTime, model.startDate, 0, model.makeReminderDays(),
+                          model.medicationIDValue);
+  platform::RunLoop::main().runUntilIdle();
+  std::vector<std::string> planned;
+  for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
+    planned.push_back(request.identifier);
+  std::sort(planned.begin(), planned.end());
+  const std::string base = "reminder_W_" + std::to_string(kNow);
+  EXPECT_EQ(planned, (std::vector<std::string>{base + "_12_0", base + "_13_0"}));
 }
 
 // Linking a cap another medication uses sends both: this one with the cap, the other with its

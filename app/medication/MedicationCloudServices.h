@@ -1,8 +1,8 @@
 // MedicationCloudServices: what the medication screens ask of the cloud synchronisation, which
 // sits above them: sending intake records (the answer's intakes stored as synchronised, the sent
 // ones cleared), downloading the intakes of a period or of every day, the error table's texts and
-// the medication-detail upload. The composition root installs the app's answers; a holder without
-// them fails (MissingServiceError).
+// the medication-detail upload and the watch transfer after a saved schedule. The composition root
+// installs the app's answers; a holder without them fails (MissingServiceError).
 #pragma once
 
 #include <cstdint>
@@ -41,6 +41,8 @@ class MedicationCloudServices : public ServiceHolder<MedicationCloudServices> {
   // The user's text of a refused answer; none for an accepted or undecided one.
   virtual std::optional<std::string> localizedErrorMessage(
       const platform::Dictionary& response) = 0;
+  // A transfer with the paired watch, when there is one (the saved medication's reminders).
+  virtual void startWatchTransferIfPaired() = 0;
 };
 
 }  // namespace vantaline

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "medication/UserMedication.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/UUID.h"
 #include "platform/net/ImageDownloader.h"
@@ -40,6 +41,21 @@ MedicationPictureSource medicationPictureSource(const std::optional<std::string>
       picture->find("..") != std::string::npos)
     return MedicationPictureSource::none;
   return MedicationPictureSource::storedFile;
+}
+
+void downloadMedicationPicture(const std::string& address,
+                               std::function<void(const platform::graphics::Image&)> completion) {
+  if (medicationPictureSource(address) != MedicationPictureSource::webAddress || !completion)
+    return;
+  medicationpicture::downloader()->download(
+      address, platform::UUID().uuidString(),
+      [completion =
+           std::move(completion)](const platform::Result<platform::graphics::Image>& image) {
+        if (!image)
+          return;
+        platform::DispatchQueue::main()->async(
+            [completion, picture = *image] { completion(picture); });
+      });
 }
 
 void showMedicationPicture(const std::shared_ptr<platform::ui::ImageView>& imageView,

@@ -5,10 +5,12 @@
 // placeholder. Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/graphics/Image.h"
 #include "ui/PlatformUiForward.h"
 
 namespace vantaline {
@@ -16,6 +18,11 @@ namespace vantaline {
 enum class MedicationPictureSource { none, webAddress, storedFile };
 // Where the text leads: a download, a stored file's name, or nowhere.
 MedicationPictureSource medicationPictureSource(const std::optional<std::string>& picture);
+
+// Downloads a web address (http or https) through the medication pictures' downloader; the
+// completion runs on the main queue, only when a picture arrived. Any other text fetches nothing.
+void downloadMedicationPicture(const std::string& address,
+                               std::function<void(const platform::graphics::Image&)> completion);
 
 void showMedicationPicture(const std::shared_ptr<platform::ui::ImageView>& imageView,
                            const std::optional<std::string>& picture);

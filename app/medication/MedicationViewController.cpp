@@ -6,10 +6,10 @@
 #include "base/NotificationExtensions.h"
 #include "logging/LogManager.h"
 #include "medication/AddMedicationPlaceholderView.h"
-#include "medication/AddMedicineViewController.h"
 #include "medication/DayMedicationViewController.h"
 #include "medication/MedicationManager.h"
 #include "medication/SmartCapDevice.h"
+#include "medication/add/AddMedicineViewController.h"
 #include "medication/capwell/CapwellLinkServices.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
@@ -193,6 +193,8 @@ void MedicationViewController::pushMedicineSearch() {
     return;
   stopObservingCapPairing();
   search->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  search->addMedicineDelegate =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
   navigationController()->pushViewController(search, true);
 }
 

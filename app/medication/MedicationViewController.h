@@ -18,6 +18,7 @@
 #include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
 #include "medication/SearchMedicationViewController.h"
+#include "medication/add/AddMedicineViewController.h"
 #include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
 #include "platform/foundation/Date.h"
@@ -46,6 +47,7 @@ class MedicationViewController : public BaseViewController,
                                  public MyMedicationsViewDelegate,
                                  public AddMedicationViewDelegate,
                                  public SearchMedicationViewControllerDelegate,
+                                 public AddMedicineViewControllerDelegate,
                                  public CustomAlertViewActionDelegate {
  public:
   static constexpr const char* kScreen = "MEDICATION_SCREEN";
@@ -78,6 +80,8 @@ class MedicationViewController : public BaseViewController,
   // The empty state's search box, which recorded the tap itself.
   void searchMedicationTapped() override { pushMedicineSearch(); }
   void medicationListDidChange() override;
+  // A saved schedule: my medications shows it.
+  void didSaveMedication(AddMedicationViewType) override { medicationListDidChange(); }
   void showUnsyncedReadingsAlert() override;
   void positiveButtonActionInView(CustomAlertView& alert) override;
   // Shows the page of shownSegment; my day reloads from the cloud when shown.

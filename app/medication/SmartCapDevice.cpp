@@ -163,7 +163,10 @@ std::optional<SmartCapDevice> SmartCapDevice::capWithUuid(const std::string& uui
   auto database = smartcaprecords::userDatabase();
   if (!database)
     return std::nullopt;
-  return capWithUuid(uuid, *database);
+  // The database closes when this returns: the caller gets a copy of its own.
+  if (auto cap = capWithUuid(uuid, *database))
+    return SmartCapDevice(cap->detachedCopy());
+  return std::nullopt;
 }
 
 bool SmartCapDevice::releaseFromMedicine(const std::string& uuid) {

@@ -93,7 +93,7 @@ class SmartCapDevice : public platform::db::Object {
   // The most recently updated cap whose uuid is the lower-cased uuid.
   static std::optional<SmartCapDevice> capWithUuid(const std::string& uuid,
                                                    platform::db::Database& database);
-  // The same in the user's database opened on the calling thread.
+  // The same in the user's database opened on the calling thread, as an unmanaged copy.
   static std::optional<SmartCapDevice> capWithUuid(const std::string& uuid);
   // Stores the record (local name and uuid lower-cased) over one of the same local name, without
   // change notifications. False, and logged, when the record has no local name (it would replace

@@ -1,5 +1,6 @@
 #include "shell/AppMedicationCloudServices.h"
 
+#include "devices/registry/ConnectedDeviceManager.h"
 #include "logging/LogManager.h"
 #include "network/VitalDataRequestType.h"
 #include "platform/dispatch/DispatchQueue.h"
@@ -97,6 +98,10 @@ std::string AppMedicationCloudServices::errorMessageKey(const std::string& code)
 std::optional<std::string> AppMedicationCloudServices::localizedErrorMessage(
     const platform::Dictionary& response) {
   return vantaline::localizedErrorMessage(response);
+}
+
+void AppMedicationCloudServices::startWatchTransferIfPaired() {
+  ConnectedDeviceManager::shared().startWatchTransferIfPaired();
 }
 
 }  // namespace vantaline

@@ -18,6 +18,7 @@ class AppMedicationCloudServices : public MedicationCloudServices {
                              ResponseCompletion completion) override;
   std::string errorMessageKey(const std::string& code) override;
   std::optional<std::string> localizedErrorMessage(const platform::Dictionary& response) override;
+  void startWatchTransferIfPaired() override;
 };
 
 }  // namespace vantaline

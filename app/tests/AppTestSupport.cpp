@@ -15,8 +15,10 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
 #include "settings/TutorialOverlayManager.h"
 #include "shell/AppDelegate.h"
+#include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {

@@ -40,6 +40,7 @@ namespace {
 
 namespace db = platform::db;
 using db::FieldType;
+using platform::Dictionary;
 using platform::Value;
 
 // Files written by older app versions: the record kinds as they were stored then.

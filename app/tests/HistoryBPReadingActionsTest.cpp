@@ -30,6 +30,7 @@
 #include "shell/DeepLinkScreens.h"
 #include "tests/AppTestSupport.h"
 #include "tests/BloodPressureGraphTestSupport.h"
+#include "tests/DatabaseTestSupport.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
@@ -150,16 +151,7 @@ class HistoryBPReadingActionsTest : public BloodPressureGraphAppTest {
   }
   // Runs `body` while the default database cannot be opened (another key than its file's).
   void withUnopenableDatabase(const std::function<void()>& body) {
-    const auto original = platform::db::Configuration::defaultConfiguration();
-    auto configuration = original;
-    configuration.fileURL = app().sandbox() / "keyed.db";
-    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
-    platform::db::Configuration::setDefaultConfiguration(configuration);
-    ASSERT_TRUE(platform::db::Database::open());
-    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
-    platform::db::Configuration::setDefaultConfiguration(configuration);
-    body();
-    platform::db::Configuration::setDefaultConfiguration(original);
+    apptest::withUnopenableDatabase(app().sandbox(), body);
   }
   // Shows the sync prompt for the row and answers it with yes.
   void promptAndConfirm(platform::ui::IndexPath path, const std::function<void()>& beforeYes = {}) {

@@ -2,7 +2,10 @@
 // intake record it sends, the day screen's record, and where a medication picture comes from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "base/Milliseconds.h"
+#include "logging/CrashReporter.h"
 #include "medication/DayMedicationHistoryViewModel.h"
 #include "medication/MedicationHistoryCalendarView.h"
 #include "medication/MedicationHistoryCells.h"
@@ -16,7 +19,9 @@
 #include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageAsset.h"
@@ -24,6 +29,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/Storyboard.h"
 #include "tests/AnalyticsTestSupport.h"
+#include "tests/DatabaseTestSupport.h"
 #include "ui/Localization.h"
 
 namespace apptest {
@@ -315,6 +321,53 @@ TEST_F(MedicationDayModelsTest, TheHistoryListsCurrentAndDiscontinuedMedications
   ASSERT_TRUE(discontinued);
   EXPECT_EQ(discontinued->titleLabel->text(), "ENDED");
   EXPECT_FALSE(discontinued->endDateLabel->text().empty());
+}
+
+// The weekday initials above the history calendar start on the weekday its grid starts on, in
+// every region: Monday in Europe, Sunday elsewhere (the Middle East and Africa included).
+TEST_F(MedicationDayModelsTest, TheCalendarGridStartsOnTheWeekdayItsLabelsStartOn) {
+  struct Case {
+    const char* country;
+    const char* firstDayKey;
+  };
+  for (const Case& c : {Case{"US", "def_sunday_label"}, Case{"DE", "def_monday_label"},
+                        Case{"SA", "def_sunday_label"}, Case{"ZA", "def_sunday_label"}}) {
+    SCOPED_TRACE(c.country);
+    selectCountry(c.country);
+    auto view = std::make_shared<vantaline::MedicationHistoryCalendarView>(
+        platform::ui::Rect{0, 0, 375, 380});
+    view->reloadCalendar();
+    view->layoutIfNeeded();
+    platform::RunLoop::main().runUntilIdle();
+    ASSERT_EQ(view->weekDaysLabels.size(), 7u);
+    const std::string initial = vantaline::localized(c.firstDayKey).substr(0, 1);
+    EXPECT_EQ(view->weekDaysLabels[0]->text(), initial);
+    std::optional<platform::Date> first;
+    for (const auto& cell : view->calendarCollectionView->visibleCells())
+      if (cell->gridState() && (!first || cell->gridState()->date < *first))
+        first = cell->gridState()->date;
+    ASSERT_TRUE(first) << "the grid shows its days";
+    const int weekday =
+        platform::Calendar::current().component(platform::Calendar::Component::weekday, *first);
+    EXPECT_EQ(weekday, std::string(c.firstDayKey) == "def_monday_label" ? 2 : 1);
+  }
+}
+
+// A database that does not open gives my day and my medications nothing to list, logged, and
+// stops nothing.
+TEST_F(MedicationDayModelsTest, AnUnopenableDatabaseGivesEmptyListsWithALog) {
+  store("twice", 2);
+  vantaline::MyDayViewModel model;
+  ASSERT_EQ(model.medicineList.size(), 2u);
+  ASSERT_EQ(UserMedication::activeMedications(true).size(), 1u);
+  withUnopenableDatabase(app().sandbox(), [&] {
+    const size_t before = vantaline::CrashReporter::shared().recordedErrors().size();
+    model.fetchData(false);
+    EXPECT_TRUE(model.medicineList.empty());
+    EXPECT_FALSE(model.dayTitle());
+    EXPECT_TRUE(UserMedication::activeMedications(true).empty());
+    EXPECT_GE(vantaline::CrashReporter::shared().recordedErrors().size(), before + 2);
+  });
 }
 
 }  // namespace medicationdays

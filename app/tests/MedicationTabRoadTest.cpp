@@ -15,31 +15,40 @@
 
 #include "base/Decodable.h"
 #include "base/Milliseconds.h"
+#include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
-#include "medication/AddMedicineViewController.h"
 #include "medication/DayMedicationHistoryTableViewCell.h"
 #include "medication/DayMedicationViewController.h"
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationHistoryCells.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationReading.h"
+#include "medication/MedicationTableCells.h"
 #include "medication/MedicationViewController.h"
 #include "medication/MyDayMedicationCell.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
+#include "medication/ReminderDataManager.h"
 #include "medication/SearchMedicationViewController.h"
 #include "medication/SmartCapDevice.h"
 #include "medication/UserMedication.h"
+#include "medication/add/AddMedicineRows.h"
+#include "medication/add/AddMedicineViewController.h"
+#include "medication/add/FrequencyView.h"
+#include "medication/add/SearchMedicationViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Files.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/TextCase.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
@@ -52,6 +61,7 @@
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
@@ -62,10 +72,12 @@
 #include "tabs/Menu.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/Localization.h"
+#include "ui/ShellServices.h"
 #include "ui/ThemedButtons.h"
 #include "user/UserProfileManager.h"
 
@@ -526,6 +538,41 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   EXPECT_TRUE(shown[0]->medicationUnConsumedButton->isHidden());
 }
 
+// More intakes waiting for upload than one request takes: the alert (tag 101) comes, and its OK
+// sends the first 100 of them in one request; the tapped dose waits.
+TEST_F(MedicationTabRoadTest, TheWaitingIntakesAlertSendsAtMostAHundredIntakes) {
+  launchSignedIn(false);
+  const int64_t start = vantaline::currentTimeMilliseconds() - 2 * 86'400'000;
+  {
+    auto database = platform::db::Database::open();
+    ASSERT_TRUE(database);
+    for (int64_t i = 0; i < 105; ++i) {
+      vantaline::MedicationReading waiting;
+      waiting.setMedicationId(twiceDaily().id());
+      waiting.setConsumedTime(start + i * 60'000);
+      waiting.setOriginalConsumedTime(start + i * 60'000);
+      waiting.setReadingId(twiceDaily().id() + "_" + std::to_string(start + i * 60'000));
+      waiting.setStatus("consumed");
+      ASSERT_TRUE(vantaline::MedicationReading::save(waiting, **database));
+    }
+  }
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  auto shown = rows(*screen->myDayView);
+  ASSERT_FALSE(shown.empty());
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(shown[0]->medicationConsumedButton));
+  settleRunLoop(app(), 1);
+  auto alert = alertShown();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->tag(), 101);
+  EXPECT_TRUE(posts(kTrackPath).empty());
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  settleRunLoop(app(), 2);
+  ASSERT_EQ(posts(kTrackPath).size(), 1u);
+  EXPECT_EQ(trackRecords().size(), 100u);
+}
+
 // The day screen: the next-day button is off on today only; status buttons for today and the 7
 // days before, none on the 8th; the consumed time of today stops at now; a refused change keeps
 // the row; back with the banner showing pops 0.3 s later.
@@ -911,6 +958,405 @@ TEST_F(MedicationTabRoadTest, AUserWithoutCloudDataSeesTheEmptyStatesWhateverIsS
 
 // On a tablet the my-medications list, its medicine search and its placeholder keep to a centred
 // column 67 % of the screen wide: (768 - 0.67 x 768) / 2 = 126.72 a side.
+// The add screen with a name to type, opened from my medications' placeholder (a region without
+// a medicine list).
+class AddMedicineRoadTest : public MedicationTabRoadTest {
+ protected:
+  std::shared_ptr<vantaline::AddMedicineViewController> openTypedAdd() {
+    auto& regions = vantaline::RegionSettingsManager::shared();
+    auto unlisted = std::make_shared<vantaline::RegionSettings>(*regions.selectedRegionSettings());
+    unlisted->appConfiguration =
+        vantaline::RegionAppConfiguration(Dictionary{{"MEDICINES_LIST", Value(std::string())}});
+    regions.setSelectedRegionSettings(unlisted);
+    screen_ = openMedicationTab();
+    EXPECT_TRUE(screen_);
+    if (!screen_)
+      return nullptr;
+    EXPECT_TRUE(app().tap(screen_->segment->buttons[1]));
+    settleRunLoop(app(), 1);
+    auto& page = *screen_->myMedicationsView;
+    if (page.addMedicationPlaceholderView->isHidden())
+      screen_->addMedication();  // the tab's own add, with medications listed
+    else
+      EXPECT_TRUE(app().tap(page.addMedicationPlaceholderView->addMedicationButton));
+    settleRunLoop(app(), 1);
+    return std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+  }
+  template <class Row>
+  static std::shared_ptr<Row> row(vantaline::AddMedicineViewController& editor, int index) {
+    return std::dynamic_pointer_cast<Row>(editor.addMedicationTableView->cellForRow({0, index}));
+  }
+  static std::shared_ptr<vantaline::AddMedicationPropertiesTableViewCell> property(
+      vantaline::AddMedicineViewController& editor,
+      int index) {
+    return row<vantaline::AddMedicationPropertiesTableViewCell>(editor, index);
+  }
+  void typeName(vantaline::AddMedicineViewController& editor, const std::string& name) {
+    auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(editor, 0);
+    ASSERT_TRUE(title);
+    auto tapped = app().tap(title->medicineNameTextView);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    ASSERT_TRUE(title->medicineNameTextView->isFirstResponder());
+    title->medicineNameTextView->replaceCharacters({0, title->medicineNameTextView->text().size()},
+                                                   name);
+    settleRunLoop(app(), 1);
+  }
+  void setFrequency(vantaline::AddMedicineViewController& editor, int count) {
+    auto frequency = property(editor, 3);
+    ASSERT_TRUE(frequency);
+    ASSERT_TRUE(app().tap(frequency->dropDownButton));
+    settleRunLoop(app(), 1);
+    auto popup = std::dynamic_pointer_cast<vantaline::FrequencyView>(
+        vantaline::SwiftCustomMessage::current());
+    ASSERT_TRUE(popup) << "the frequency pop-up";
+    EXPECT_EQ(popup->FrequencyPicker->selectedRowInComponent(0),
+              static_cast<int>(editor.viewModel.frequencyValue) - 1);
+    EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineFrequencyPopup")));
+    ASSERT_TRUE(app().pickRow(popup->FrequencyPicker, count - 1));
+    ASSERT_TRUE(app().tap(popup->setButton));
+    settleRunLoop(app(), 1);
+  }
+  // Row 4 (a new time) or a time row, the wheel turned to hour:minute today, then Set.
+  void pickTime(vantaline::AddMedicineViewController& editor, int rowIndex, int hour, int minute) {
+    auto tapped = property(editor, rowIndex);
+    ASSERT_TRUE(tapped);
+    ASSERT_TRUE(app().tap(tapped->dropDownButton));
+    settleRunLoop(app(), 1);
+    auto popup = std::dynamic_pointer_cast<vantaline::CustomTimeSelectionView>(
+        vantaline::SwiftCustomMessage::current());
+    ASSERT_TRUE(popup) << "the time pop-up";
+    if (shotTimePopup_) {
+      EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTimePopup")));
+      shotTimePopup_ = false;
+    }
+    ASSERT_TRUE(app().pickDate(
+        popup->timePicker,
+        platform::Date(static_cast<double>(vantaline::ReminderTime(hour, minute).date()) /
+                       1000.0)));
+    ASSERT_TRUE(app().tap(popup->setButton));
+    settleRunLoop(app(), 1);
+  }
+  std::vector<Value> medicationUploads() const {
+    std::vector<Value> out;
+    for (const auto& entry : posts("/sync/usermedication"))
+      if (auto body = platform::Json::parse(entry.body))
+        out.push_back(*body);
+    return out;
+  }
+  // Scrolls the end date and the save button into sight.
+  void revealFooter(vantaline::AddMedicineViewController& editor) {
+    auto& table = *editor.addMedicationTableView;
+    table.layoutIfNeeded();
+    table.setContentOffset(
+        {0, std::max(0.0, table.contentSize().height - table.bounds().size.height)});
+    settleRunLoop(app(), 1);
+  }
+  void save(vantaline::AddMedicineViewController& editor) {
+    ASSERT_TRUE(editor.footerView);
+    revealFooter(editor);
+    auto tapped = app().tap(editor.footerView->addToMylistButton);
+    ASSERT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(app(), 3);
+  }
+  std::shared_ptr<vantaline::MedicationViewController> screen_;
+  bool shotTimePopup_ = true;
+};
+
+// A typed medicine on Monday and Wednesday, twice a day at 8:00 and 20:00: the body sent matches
+// the golden one; the accepted answer closes the screen, tells the tab and files the two times'
+// reminders under "reminder_<id>_".
+TEST_F(AddMedicineRoadTest, ATypedMedicineIsSentAsTheGoldenBodyAndItsRemindersAreFiled) {
+  launchSignedIn(false, true, false);
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(editor->medicineNameShouldEnable);
+  EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 0.5) << "no name yet";
+  typeName(*editor, "Aspirin");
+  EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 1);
+  auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(*editor, 2);
+  ASSERT_TRUE(days);
+  ASSERT_TRUE(app().tap(days->wednesdayButton));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(days->wednesdayButton->backgroundColor(), vantaline::colorFromHexString("#0168B5", 1));
+  setFrequency(*editor, 2);
+  EXPECT_EQ(property(*editor, 3)->propertiesValueLabel->text(), "2");
+  pickTime(*editor, 4, 20, 0);
+  pickTime(*editor, 4, 8, 0);
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  EXPECT_EQ(editor->remindersPerDay[0].hour(), 8) << "kept in order of the day";
+  EXPECT_FALSE(property(*editor, 4)->dropDownButton->isUserInteractionEnabled())
+      << "two of two times set";
+  pickTime(*editor, 5, 20, 0);
+  EXPECT_EQ(editor->remindersPerDay.size(), 2u) << "a time already listed is not added";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTyped")));
+
+  standIn_->clearJournal();
+  save(*editor);
+  const auto sent = medicationUploads();
+  ASSERT_EQ(sent.size(), 1u);
+  const platform::Array* records = sent[0]["medicationDetailsList"].asArray();
+  ASSERT_TRUE(records) << platform::Json::serialize(sent[0]).value_or("");
+  ASSERT_EQ(records->size(), 1u);
+  Dictionary body = *(*records)[0].asDictionary();
+  const std::string medicineId = *body.get("medicineId").asString();
+  EXPECT_EQ(medicineId, platform::lowercased(medicineId)) << "a new lower-case UUID";
+  const int64_t start = body.get("startDate").integerValue();
+  for (const char* varying :
+       {"medicineId", "startDate", "updatedDate", "createdDate", "phoneIdentifier"})
+    body.set(varying, Value("*"));
+  auto golden = platform::Json::parse(
+      platform::files::readText(platform::testing::fixturesFolder() / "AddMedicineUpload.json")
+          .value_or(""));
+  ASSERT_TRUE(golden);
+  EXPECT_EQ(Value(body), *golden) << platform::Json::serialize(Value(body)).value_or("");
+
+  EXPECT_EQ(appTopScreen(), screen_) << "back at the tab";
+  const std::string id = medicineId + "_" + std::to_string(start);
+  std::vector<std::string> filed;
+  for (const auto& identifier : pendingIdentifiers())
+    if (identifier.rfind("reminder_" + id + "_", 0) == 0)
+      filed.push_back(identifier);
+  EXPECT_EQ(filed.size(), 4u) << "two times on two weekdays";
+}
+
+// What stops a save before anything is sent: no weekday, an empty typed name, a typed name of an
+// active medication (in any case); an ended one's name is free.
+TEST_F(AddMedicineRoadTest, ASaveIsRefusedWithoutDayOrNameOrForATakenName) {
+  launchSignedIn(false, true, false);
+  auto ended = twiceDaily();
+  ended.setId("ENDED_1");
+  ended.setMedicineName("Ibuprofen");
+  ended.setEndDate(vantaline::currentTimeMilliseconds() - 86'400'000);
+  storeRecord(ended);
+  auto active = twiceDaily();
+  active.setMedicineName("Aspirin");
+  storeRecord(active);
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  struct Case {
+    const char* name;
+    bool monday;
+    const char* message;
+  };
+  for (const Case& c : {Case{"", false, "add_medication_empty_day_message"},
+                        Case{"   ", true, "add_medicine_name_error_message"},
+                        Case{"ASPIRIN", true, "medication_exists_error_message"}}) {
+    SCOPED_TRACE(c.message);
+    standIn_->clearJournal();
+    auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+    ASSERT_TRUE(title);
+    title->medicineNameTextView->setText(c.name);
+    editor->viewModel.monday.enable = c.monday;
+    editor->addToMyListAction();  // as the unsaved-changes alert's Save does
+    settleRunLoop(app(), 3);
+    auto alert = alertShown();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->messageLabel->text(), localized(c.message));
+    EXPECT_TRUE(medicationUploads().empty());
+    platform::ui::MessagePresenter::shared().hideAll();
+    vantaline::SwiftCustomMessage::dismissCurrent();
+    settleRunLoop(app(), 1);
+  }
+  standIn_->addFault("/sync/usermedication", sim::WebServiceStandIn::Fault::withErrorCode(
+                                                 "NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
+  auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+  title->medicineNameTextView->setText("Ibuprofen");
+  editor->viewModel.currentKVEnabledNotificationCount = 99;
+  editor->addToMyListAction();
+  settleRunLoop(app(), 3);
+  EXPECT_EQ(medicationUploads().size(), 1u) << "an ended medication's name is free";
+  auto alert = alertShown();
+  ASSERT_TRUE(alert) << "the refusal's text";
+  EXPECT_EQ(appTopScreen(), editor) << "the screen stays with its entries";
+  EXPECT_EQ(editor->viewModel.currentKVEnabledNotificationCount,
+            vantaline::ReminderDataManager::enabledReminderTimeCount());
+}
+
+// An edit: the unsaved-changes alert, its Save 0.2 s later; only this medication's old reminders
+// go ("reminder_<id>_"), those of an id that merely starts with it stay, the new ones come; the
+// record keeps its id and start.
+TEST_F(AddMedicineRoadTest, AnEditReplacesOnlyItsOwnRemindersAndKeepsItsIdentity) {
+  launchSignedIn(false);
+  auto stored = twiceDaily();
+  stored.setMedicineName("Lisinopril 10 mg");  // as the medicine list names it
+  storeRecord(stored);
+  const std::string neighbour = "reminder_" + stored.id() + "1_11_0";
+  auto& center = platform::UserNotificationCenter::current();
+  platform::NotificationRequest kept;
+  kept.identifier = neighbour;
+  center.add(kept, nullptr);
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(isPending(neighbour));
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(
+      screen->myMedicationsView->tableView->cellForRow({0, 0}));
+  ASSERT_TRUE(card);
+  ASSERT_TRUE(app().tap(card->editButton));
+  settleRunLoop(app(), 1);
+  auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+  ASSERT_TRUE(editor);
+  EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 0.5) << "nothing changed yet";
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  pickTime(*editor, 6, 21, 30);
+  EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 1);
+  revealFooter(*editor);
+  ASSERT_TRUE(app().tap(editor->footerView->selectionCheckView));
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(editor->checkEndDate);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineEditEndDate")));
+
+  standIn_->clearJournal();
+  editor->backAction();
+  settleRunLoop(app(), 1);
+  auto alert = alertShown();
+  ASSERT_TRUE(alert);
+  EXPECT_EQ(alert->messageLabel->text(), localized("medication_not_saved_message"));
+  ASSERT_TRUE(app().tap(alert->positiveButton));
+  settleRunLoop(app(), 3);
+  const auto sent = medicationUploads();
+  ASSERT_EQ(sent.size(), 1u);
+  const Value& record = (*sent[0]["medicationDetailsList"].asArray())[0];
+  EXPECT_EQ(record["startDate"], Value(stored.startDate()));
+  EXPECT_EQ(record["medicineId"], Value(stored.medicineID()));
+  EXPECT_GT(record["endDate"].integerValue(), 0);
+  EXPECT_EQ(appTopScreen(), screen);
+  EXPECT_FALSE(isPending("reminder_" + stored.id() + "_20_0"));
+  bool filed = false;
+  for (const auto& identifier : pendingIdentifiers())
+    filed = filed || (identifier.rfind("reminder_" + stored.id() + "_", 0) == 0 &&
+                      identifier.find("_21_30") != std::string::npos);
+  EXPECT_TRUE(filed) << "the new time's reminder";
+
+  // The accepted answer alone (no download replanning everything after it): this medication's
+  // old request goes, the neighbour's stays.
+  const std::string old = "reminder_" + stored.id() + "_9_9";
+  for (const std::string& identifier : {neighbour, old}) {
+    platform::NotificationRequest request;
+    request.identifier = identifier;
+    center.add(request, nullptr);
+  }
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(isPending(neighbour));
+  ASSERT_TRUE(isPending(old));
+  auto again = platform::ui::Storyboard::named("Medication")
+                   ->instantiate<vantaline::AddMedicineViewController>("AddMedicineViewController");
+  ASSERT_TRUE(again);
+  again->viewType = vantaline::AddMedicationViewType::editMedication;
+  again->medicationID = stored.id();
+  again->loadViewIfNeeded();
+  again->handleSaveResponse(Dictionary{{"success", Value(true)}});
+  settleRunLoop(app(), 2);
+  EXPECT_FALSE(isPending(old));
+  EXPECT_TRUE(isPending(neighbour)) << "another medication's reminder";
+}
+
+// The edit screen of a stored medication: its stored picture is fetched only from a web address
+// ("file:///etc/passwd" keeps the placeholder); a swipe on a time no longer listed removes
+// nothing; a cap announced for a medication whose cap another one holds links with two records,
+// the uuid lower-cased; an announcement without user info unlinks and enables the save.
+TEST_F(AddMedicineRoadTest, TheEditScreenFetchesOnlyWebPicturesAndLinksCapsInLowerCase) {
+  launchSignedIn(false);
+  const std::string id = twiceDaily().id();
+  auto other = twiceDaily();
+  other.setId("OTHER_1");
+  other.setSmartCapId("ab12-cd34");
+  storeRecord(other);
+  auto open = [&](const std::string& picture) {
+    auto stored = twiceDaily();
+    stored.setMedicineName("Lisinopril 10 mg");
+    stored.setMedicationPicture(picture);
+    storeRecord(stored);
+    auto editor =
+        platform::ui::Storyboard::named("Medication")
+            ->instantiate<vantaline::AddMedicineViewController>("AddMedicineViewController");
+    EXPECT_TRUE(editor);
+    editor->viewType = vantaline::AddMedicationViewType::editMedication;
+    editor->medicationID = id;
+    editor->loadViewIfNeeded();
+    return editor;
+  };
+  struct Case {
+    const char* picture;
+    bool fetched;
+  };
+  for (const Case& c : {Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false},
+                        Case{"", false}, Case{"https://pictures.example.org/pill.png", true}}) {
+    SCOPED_TRACE(c.picture);
+    auto editor = open(c.picture);
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(editor->viewModel.checkImage, c.fetched);
+    EXPECT_EQ(editor->medicineImageURLString, c.picture);
+  }
+
+  auto editor = open("");
+  ASSERT_TRUE(editor);
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  editor->deleteReminderTime(vantaline::ReminderTime(3, 33));
+  EXPECT_EQ(editor->remindersPerDay.size(), 2u) << "a time not listed removes nothing";
+  editor->deleteReminderTime(vantaline::ReminderTime(20, 0));
+  ASSERT_EQ(editor->remindersPerDay.size(), 1u);
+  EXPECT_EQ(editor->remindersPerDay[0].hour(), 11);
+
+  standIn_->clearJournal();
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::capwellDevicePaired(), Value(),
+      Value(Dictionary{{"uuid", Value("AB12-CD34")}, {"deviceLocalName", Value("capwell-7")}}));
+  settleRunLoop(app(), 3);
+  const auto sent = medicationUploads();
+  ASSERT_EQ(sent.size(), 1u);
+  const platform::Array* records = sent[0]["medicationDetailsList"].asArray();
+  ASSERT_TRUE(records);
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[0]["smartCapId"], Value("ab12-cd34"));
+  EXPECT_EQ((*records)[1]["smartCapId"], Value(""));
+
+  platform::NotificationCenter::defaultCenter().post(
+      vantaline::notificationname::capwellDevicePaired(), Value(), Value());
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(editor->viewModel.connectedSmartMedicationCap);
+  EXPECT_TRUE(editor->viewModel.isSmartCapLinked);
+  EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 1) << "the unlink is a change";
+}
+
+// The medicine search of a region with a medicine list: "Lis" lists the matching medicines with
+// the letters in bold; choosing one opens the add screen with the list's name, locked.
+TEST_F(AddMedicineRoadTest, TheSearchListsMatchesAndOpensTheAddScreenWithTheListsName) {
+  launchSignedIn(false, true, false);
+  auto screen = openMedicationTab();
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(app().tap(screen->segment->buttons[1]));
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(screen->myMedicationsView->addMedicationView->isHidden());
+  ASSERT_TRUE(app().tap(screen->myMedicationsView->addMedicationView->searchButton));
+  settleRunLoop(app(), 1);
+  auto search =
+      std::dynamic_pointer_cast<vantaline::SearchMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(search);
+  auto typed = app().type(search->searchTextField, "Lis");
+  ASSERT_TRUE(typed) << typed.error().description();
+  settleRunLoop(app(), 1);
+  ASSERT_FALSE(search->viewModel.medicationList.empty());
+  EXPECT_FALSE(search->medicationTableView->isHidden());
+  auto first = std::dynamic_pointer_cast<vantaline::SearchMedicationTableViewCell>(
+      search->medicationTableView->cellForRow({0, 0}));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->medicationTitleLabel->text(), "Lisinopril 10 mg");
+  EXPECT_TRUE(platform::ui::snapshot(gallery("MedicineSearchResults")));
+  ASSERT_TRUE(app().selectRow(search->medicationTableView, {0, 0}));
+  settleRunLoop(app(), 1);
+  auto editor = std::dynamic_pointer_cast<vantaline::AddMedicineViewController>(appTopScreen());
+  ASSERT_TRUE(editor);
+  EXPECT_FALSE(editor->medicineNameShouldEnable);
+  EXPECT_EQ(editor->viewModel.medicineName, "Lisinopril 10 mg");
+  EXPECT_EQ(editor->footerView->addToMylistButton->alpha(), 1) << "a listed name is set";
+  editor->backAction();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(appTopScreen(), search) << "back to the search";
+}
+
 class MedicationTabTabletRoadTest : public MedicationTabRoadTest {
  protected:
   void SetUp() override {

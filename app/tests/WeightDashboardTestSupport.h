@@ -16,6 +16,7 @@
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Snapshot.h"
 #include "tests/BloodPressureGraphTestSupport.h"
+#include "tests/DatabaseTestSupport.h"
 #include "user/UserProfileManager.h"
 
 namespace apptest {
@@ -89,16 +90,7 @@ class WeightDashboardAppTest : public BloodPressureGraphAppTest {
   }
   // Runs `body` while the default database cannot be opened (another key than its file's).
   void withUnopenableDatabase(const std::function<void()>& body) {
-    const auto original = platform::db::Configuration::defaultConfiguration();
-    auto configuration = original;
-    configuration.fileURL = app().sandbox() / "keyed.db";
-    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x11));
-    platform::db::Configuration::setDefaultConfiguration(configuration);
-    ASSERT_TRUE(platform::db::Database::open());
-    configuration.encryptionKey = platform::Data(std::vector<uint8_t>(64, 0x22));
-    platform::db::Configuration::setDefaultConfiguration(configuration);
-    body();
-    platform::db::Configuration::setDefaultConfiguration(original);
+    apptest::withUnopenableDatabase(app().sandbox(), body);
   }
   void useDashboardWeightType(const std::string& type) {
     useRegion([&](platform::Dictionary& c) {

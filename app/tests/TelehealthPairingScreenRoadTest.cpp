@@ -45,6 +45,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
+#include "ui/ThemedButtons.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"

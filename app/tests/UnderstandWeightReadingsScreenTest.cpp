@@ -18,6 +18,7 @@
 #include "screen/BaseNavigationController.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "ui/CustomSegmentedControl.h"
+#include "ui/ColorHelpers.h"
 #include "ui/DecorativeViews.h"
 #include "ui/Localization.h"
 #include "vitals/weight/MeasurementReadingsCells.h"

@@ -167,7 +167,8 @@ TEST_F(SleepDetailsViewModelTest, TheAutomaticSleepPeriodOfTheWatch) {
   const SleepDetailsViewModel none;
   EXPECT_EQ(none.autoSleepTime, "9 AM - 6 AM");
   SleepDetailsViewModel defaults(Sleep{});
-  EXPECT_EQ(defaults.autoSleepTime, "21 " + localized("def_pm") + " - 7 " + localized("def_am"));
+  // Without a record the period reads on a 12-hour clock, as its meridians do.
+  EXPECT_EQ(defaults.autoSleepTime, "9 " + localized("def_pm") + " - 7 " + localized("def_am"));
 
   storeWatch(0, 13, false);
   SleepDetailsViewModel twelve(Sleep{});

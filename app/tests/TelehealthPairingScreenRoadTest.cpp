@@ -45,7 +45,6 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
-#include "ui/ThemedButtons.h"
 #include "platform/ui/TableView.h"
 #include "region/RegionSettingsManager.h"
 #include "shell/AppClasses.h"
@@ -55,6 +54,7 @@
 #include "tests/AppTestSupport.h"
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 
 namespace apptest::telehealthpairingscreenroadtest {
 namespace {
@@ -435,7 +435,13 @@ TEST_F(TelehealthPairingScreenRoadTest, TheIntroRefusesWithoutBluetoothAndWhileA
     EXPECT_EQ(test->titleLabel->text(), migrated->dataTransferInstructionScreenTipMessage);
     test->continueToPairing(false);
     app().settle();
-    auto transfer = top<vantaline::TDMigratedDevicesDataTransferViewController>();
+    // The transfer screen follows; with no stored record to test it ends on its result at once.
+    std::shared_ptr<vantaline::TDMigratedDevicesDataTransferViewController> transfer;
+    for (const auto& shown : appNavigation()->viewControllers())
+      if (auto t =
+              std::dynamic_pointer_cast<vantaline::TDMigratedDevicesDataTransferViewController>(
+                  shown))
+        transfer = t;
     ASSERT_TRUE(transfer);
     EXPECT_EQ(transfer->selectedDeviceViewModel, migrated);
     appNavigation()->popToViewController(intro.get(), false);

@@ -81,7 +81,9 @@ class SleepDetailsViewModel {
   std::optional<int64_t> lastReadingTransferTime;
   SelectedTimeMeridian autoSleepStartTimeMeridian;
   SelectedTimeMeridian autoSleepStopTimeMeridian;
-  int64_t autoSleepStartTime = 21;
+  // Displayed hours: 9 PM (the watch's 21 on a 12-hour clock) to 7 AM until a record says
+  // otherwise.
+  int64_t autoSleepStartTime = 9;
   int64_t autoSleepEndTime = 7;
   bool autoSleepStatus = false;
 

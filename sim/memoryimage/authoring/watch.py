@@ -14,7 +14,7 @@ mbrtJlCommandSendRetryCount=3
 single_access_read_frame_length=96
 single_access_write_frame_length=64
 connect_type=3
-keep_connection_support=true
+keep_connection_support=1
 adjust_updateTime_support=1
 ibeacon_support=0
 [memory_map]

@@ -197,6 +197,19 @@ void RemindersEditViewController::viewWillAppear(bool animated) {
   optionViews[remindersedit::kGeneralRow]->setHidden(!watch);
   kvDisclaimerTextLabel->setText(watch ? localized("reminder_disclaimer_message") : "");
   optionViews[remindersedit::kRestingHeartRateRow]->setHidden(!remindersedit::regionOffersECG());
+  // The shown kinds stand one under another, with the disclaimer below the last.
+  double y = optionViews.front()->frame().origin.y;
+  for (const auto& row : optionViews) {
+    if (row->isHidden())
+      continue;
+    auto frame = row->frame();
+    frame.origin.y = y;
+    row->setFrame(frame);
+    y += frame.size.height;
+  }
+  auto disclaimer = kvDisclaimerTextLabel->frame();
+  disclaimer.origin.y = y + 10;
+  kvDisclaimerTextLabel->setFrame(disclaimer);
 }
 
 platform::Date RemindersEditViewController::entryTime() const {

@@ -373,6 +373,23 @@ TEST_F(RemindersScreensTest, TheEditScreensDoneFollowsTheTimeAndTheKind) {
   EXPECT_TRUE(platform::ui::snapshot(picture("EditTime")));
 }
 
+TEST_F(RemindersScreensTest, WithoutAWatchTheKindsCloseUpOverTheHiddenGeneralRow) {
+  launch("phone", [] { storeUser(userReminder(1, 7, 5, true, {"monday"}, "medication")); });
+  auto screen = openFromSideMenu();
+  ASSERT_TRUE(screen);
+  auto edit = openEdit(*screen, 0);
+  ASSERT_TRUE(edit);
+  const auto& rows = edit->optionViews;
+  ASSERT_EQ(rows.size(), 5u);
+  EXPECT_TRUE(rows[2]->isHidden()) << "no watch: no general row";
+  EXPECT_DOUBLE_EQ(rows[3]->frame().origin.y,
+                   rows[1]->frame().origin.y + rows[1]->frame().size.height)
+      << "the weight row stands right under the medication row";
+  const auto& last = rows[4]->isHidden() ? rows[3] : rows[4];
+  EXPECT_GE(edit->kvDisclaimerTextLabel->frame().origin.y,
+            last->frame().origin.y + last->frame().size.height);
+}
+
 TEST_F(RemindersScreensTest, ATabletInLandscapeShowsThreeCardsARow) {
   launch("tablet", [] {
     for (int id = 1; id <= 4; ++id)

@@ -18,7 +18,6 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Storyboard.h"
-#include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettingsManager.h"
 #include "screen/RoutedScreens.h"
 #include "settings/BodyCompositionUser.h"
@@ -70,11 +69,6 @@ std::string selectedRegionCode() {
 
 bool isPad() {
   return platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad;
-}
-
-bool isZLTOffered() {
-  auto display = RegionAppDisplaySettingsConfiguration::selected();
-  return display && display->isZLTEnabled && UserProfileManager::isCloudFeatureEnabled();
 }
 
 template <typename Cell>
@@ -183,7 +177,7 @@ bool AppAndWatchSettingsViewController::isPadInNorthAmerica() const {
 
 int AppAndWatchSettingsViewController::numberOfSections(platform::ui::TableView&) {
   const int sections = hasPPWDevice_ ? 6 : 5;
-  return isPad() && !isZLTOffered() ? sections - 1 : sections;
+  return isPad() && !ZLTManager::isZLTAvailable() ? sections - 1 : sections;
 }
 
 int AppAndWatchSettingsViewController::numberOfRowsInSection(platform::ui::TableView&,
@@ -316,7 +310,7 @@ std::shared_ptr<platform::ui::TableViewCell> AppAndWatchSettingsViewController::
   if (cell->tandryAppView)
     cell->tandryAppView->setHidden(selectedRegionCode() != "AS");
   if (cell->zltView)
-    cell->zltView->setHidden(!isZLTOffered());
+    cell->zltView->setHidden(!ZLTManager::isZLTAvailable());
   if (cell->appleHealthView)
     cell->appleHealthView->setHidden(isPad());
   cell->delegate = std::dynamic_pointer_cast<AppHealthTrackingCellDelegate>(shared_from_this());

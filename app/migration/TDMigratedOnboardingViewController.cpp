@@ -109,6 +109,11 @@ void TDMigratedOnboardingViewController::viewWillLayoutSubviews() {
       constraint->setConstant(margin);
 }
 
+void TDMigratedOnboardingViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  stackLabelsFromTop({titleLabel, userNameLabel, subTitleLabel, descriptionLabel}, 8);
+}
+
 int TDMigratedOnboardingViewController::daysLeftInEcgWarningPeriod() {
   const platform::Value stored =
       platform::UserDefaults::standard()->objectForKey(migratedonboarding::kWarningDate);

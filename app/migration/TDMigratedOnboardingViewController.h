@@ -80,6 +80,9 @@ class TDMigratedOnboardingViewController : public BaseViewController,
 
   void viewWillAppear(bool animated) override;
   void viewWillLayoutSubviews() override;
+  // The texts stand one under another from the top, each as tall as it wraps: an empty one takes
+  // no room, so the description of a state follows the top at once.
+  void viewDidLayoutSubviews() override;
 
   void continueOnboardingAction();
   void pulsorAppAction();

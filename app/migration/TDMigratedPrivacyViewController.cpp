@@ -55,6 +55,11 @@ void TDMigratedPrivacyViewController::viewWillLayoutSubviews() {
       constraint->setConstant(margin);
 }
 
+void TDMigratedPrivacyViewController::viewDidLayoutSubviews() {
+  BaseViewController::viewDidLayoutSubviews();
+  stackLabelsFromTop({titleLabel, subTitleLabel, descriptionLabel}, 16);
+}
+
 void TDMigratedPrivacyViewController::configureContent() {
   if (auto* navigation = navigationController())
     navigation->setNavigationBarHidden(false, false);

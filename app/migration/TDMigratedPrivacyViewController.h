@@ -39,6 +39,8 @@ class TDMigratedPrivacyViewController : public BaseViewController,
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
   void viewWillLayoutSubviews() override;
+  // The title, subtitle and text one under another from the top, each as tall as it wraps.
+  void viewDidLayoutSubviews() override;
 
   void nextButtonAction();
   void logoutButtonAction();

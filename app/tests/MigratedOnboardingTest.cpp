@@ -151,6 +151,14 @@ TEST_F(MigratedOnboardingTest, TheStartShowsTheOnboardingAndTheConsentOpensThePa
        {onboarding->takeMeToPulsorButton, onboarding->continueOnboardingButton})
     EXPECT_LE(button->convertRectTo(button->bounds(), nullptr).maxY(), window.maxY())
         << "the buttons stand inside the window";
+  // The state's text follows the top at once: the empty title, name and subtitle take no room.
+  EXPECT_LE(onboarding->descriptionLabel->frame().origin.y,
+            onboarding->titleLabel->frame().origin.y)
+      << "no blank above the text";
+  EXPECT_GE(onboarding->descriptionLabel->frame().size.height,
+            onboarding->descriptionLabel
+                ->sizeThatFits({onboarding->descriptionLabel->frame().size.width, 10000})
+                .height);
   galleryPicture(delegate_, "MigratedOnboarding.png");
 
   setOnline(false);
@@ -344,6 +352,9 @@ TEST_F(MigratedOnboardingTest, ThePrivacyScreenCarriesItsOpenersAccountAndSignsO
   EXPECT_EQ(privacy->titleLabel->text(), localized("onboarding_privacy_title"));
   EXPECT_EQ(privacy->descriptionLabel->text(), localized("onboarding_privacy_info_description"));
   ASSERT_TRUE(privacy->navigationItem().rightBarButtonItem()) << "the logout stays";
+  // The text follows its subtitle: no blank between them.
+  const auto subtitle = privacy->subTitleLabel->frame();
+  EXPECT_LE(privacy->descriptionLabel->frame().origin.y, subtitle.maxY() + 16);
   galleryPicture(delegate_, "MigratedPrivacy.png");
   auto tapped = app().tap(privacy->nextButton);
   ASSERT_TRUE(tapped) << tapped.error().description();

@@ -202,6 +202,26 @@ double heightForLabel(const std::string& text, const platform::graphics::Font& f
   return label->frame().size.height;
 }
 
+void stackLabelsFromTop(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
+                        double gap) {
+  if (labels.empty() || !labels.front())
+    return;
+  double y = labels.front()->frame().origin.y;
+  for (const auto& label : labels) {
+    if (!label)
+      continue;
+    auto frame = label->frame();
+    const bool empty = label->text().empty() && label->attributedText().string().empty();
+    const double height = empty ? 0 : label->sizeThatFits({frame.size.width, 10000}).height;
+    if (frame.origin.y != y || frame.size.height != height) {
+      frame.origin.y = y;
+      frame.size.height = height;
+      label->setFrame(frame);
+    }
+    y += empty ? 0 : height + gap;
+  }
+}
+
 void announceForAccessibilityAfterDelay(const std::string& text) {
   platform::DispatchQueue::main()->asyncAfter(
       3.0, [text] { platform::ui::Accessibility::postAnnouncement(text); });

@@ -11,6 +11,8 @@
 //  - padHorizontalMargin: on a tablet, the side margin that leaves `widthFraction` of the main
 //    screen's width to the content; elsewhere `defaultMargin`.
 //  - heightForLabel: the height a word-wrapped label of that width needs.
+//  - stackLabelsFromTop: the labels one under another from the first one's top, each as tall as
+//    its text wraps to, `gap` apart; a label without text takes no room.
 //  - announceForAccessibilityAfterDelay: the screen-reader announcement 3 s later on the main
 //    queue (not cancellable).
 #pragma once
@@ -81,6 +83,8 @@ bool applyPadHorizontalMargin(
     double widthFraction,
     double defaultMargin);
 double heightForLabel(const std::string& text, const platform::graphics::Font& font, double width);
+void stackLabelsFromTop(const std::vector<std::shared_ptr<platform::ui::Label>>& labels,
+                        double gap);
 void announceForAccessibilityAfterDelay(const std::string& text);
 
 }  // namespace vantaline

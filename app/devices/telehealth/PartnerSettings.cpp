@@ -157,8 +157,8 @@ bool ZLTManager::boolDefault(const std::string& key) {
 }
 
 bool ZLTManager::isZLTAvailable() {
-  return RegionAppDisplaySettingsConfiguration::selected()->isZLTEnabled &&
-         UserProfileManager::isCloudFeatureEnabled();
+  const auto display = RegionAppDisplaySettingsConfiguration::selected();
+  return display && display->isZLTEnabled && UserProfileManager::isCloudFeatureEnabled();
 }
 
 bool ZLTManager::isLinked() {

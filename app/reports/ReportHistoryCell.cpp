@@ -5,6 +5,7 @@
 #include "platform/ui/LayoutConstraint.h"
 #include "ui/Localization.h"
 #include "ui/ThemedLabels.h"
+#include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -28,10 +29,6 @@ std::string statusText(const std::optional<std::string>& status) {
   if (status == "NODATA")
     return localized("no_readings_label");
   return std::string();
-}
-
-double wrappedHeight(const platform::ui::Label& label, double width) {
-  return label.sizeThatFits({width, 10000}).height;
 }
 
 }  // namespace
@@ -88,11 +85,8 @@ double ReportHistoryCell::height(const std::optional<std::string>& status, doubl
   const std::string text = statusText(status);
   if (text.empty())
     return kDatesOnlyHeight;
-  platform::ui::Label measure;
-  measure.setFont(fontNamed("Lato-Regular", 13));
-  measure.setNumberOfLines(0);
-  measure.setText(text);
-  return kStatusTop + wrappedHeight(measure, width - kSideInsets) + kBottomGap;
+  return kStatusTop + heightForLabel(text, fontNamed("Lato-Regular", 13), width - kSideInsets) +
+         kBottomGap;
 }
 
 void ReportHistoryCell::layoutSubviews() {
@@ -101,7 +95,8 @@ void ReportHistoryCell::layoutSubviews() {
   if (!reportEmailPendingLabel || reportEmailPendingLabel->isHidden())
     return;
   auto frame = reportEmailPendingLabel->frame();
-  frame.size.height = wrappedHeight(*reportEmailPendingLabel, frame.size.width);
+  frame.size.height = heightForLabel(reportEmailPendingLabel->text(),
+                                     reportEmailPendingLabel->font(), frame.size.width);
   reportEmailPendingLabel->setFrame(frame);
 }
 

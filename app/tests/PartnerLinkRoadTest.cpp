@@ -382,9 +382,13 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
   app().settle();
   ASSERT_TRUE(sharing->saveButton()->isEnabled);
   const int64_t linkedAt = zlt.get("linkedDt").longLongValue();
+  // A push token the web service has not heard of waits: the screen's save leaves it waiting.
+  platform::UserDefaults::standard()->setObject(Value("push-token-1"), "pushNotificationToken");
+  const size_t pushTokens = requests("POST", "/push-token").size();
   app().advance(5);
   sharing->saveButtonAction();
   settleRunLoop(app(), 3);
+  EXPECT_EQ(requests("POST", "/push-token").size(), pushTokens);
   zlt = lastPartnerUpload();
   std::vector<std::string> expected = shared;
   expected.erase(std::remove(expected.begin(), expected.end(), dropped), expected.end());

@@ -107,7 +107,7 @@ ZLTShareDataViewModel::Requests ZLTShareDataViewModel::partnerRequests() {
     for (const auto& vital : sharedVitals())
       model->sharing[vital.code] =
           std::find(vitals.begin(), vitals.end(), vital.code) != vitals.end();
-    model->saveSharingSettings(
+    model->saveSharingSettingsFromScreen(
         false, [model, answer](const platform::Dictionary& response) { answer(response); });
   };
   return made;
@@ -324,9 +324,18 @@ platform::Dictionary ZLTShareDataViewModel::partnerSection(
 }
 
 void ZLTShareDataViewModel::saveSharingSettings(bool includeTokens, Answer completion) {
+  upload(includeTokens, true, std::move(completion));
+}
+
+void ZLTShareDataViewModel::saveSharingSettingsFromScreen(bool includeTokens, Answer screen) {
+  upload(includeTokens, false, std::move(screen));
+}
+
+void ZLTShareDataViewModel::upload(bool includeTokens, bool refreshPushToken, Answer completion) {
   auto body = UserProfileManager::buildProfileSyncPayload();
   if (!body) {
-    CloudDataManager::updatePushNotificationToken();
+    if (refreshPushToken)
+      CloudDataManager::updatePushNotificationToken();
     completion(zltshare::failed());
     return;
   }
@@ -343,12 +352,13 @@ void ZLTShareDataViewModel::saveSharingSettings(bool includeTokens, Answer compl
   const auto vitals = selectedVitalTypes();
   CloudDataManager::performZLTRequest(
       ZLTRequestType(ZLTRequestType::Case::saveZLTLinked, std::move(*body)),
-      [this, vitals, completion](const platform::Dictionary& response) {
+      [this, vitals, refreshPushToken, completion](const platform::Dictionary& response) {
         const bool saved = zltshare::succeeded(response);
         const bool stored = !saved || ZLTManager::updateSharedVitals(vitals, linkedDate);
         if (!stored)
           zltshare::logNotStored("shared vitals");
-        CloudDataManager::updatePushNotificationToken();
+        if (refreshPushToken)
+          CloudDataManager::updatePushNotificationToken();
         completion(stored ? response : zltshare::failed());
       });
 }

@@ -105,7 +105,10 @@ class ZLTShareDataViewModel {
   // with an access token); a "success" true answer stores the shared vitals. Without a profile,
   // without tokens when asked for, or when the record cannot be written, the completion gets
   // "success" false.
+  // Then asks the web service to refresh the push token.
   void saveSharingSettings(bool includeTokens, Answer completion);
+  // The sharing screen's save: the same upload, without the push-token refresh.
+  void saveSharingSettingsFromScreen(bool includeTokens, Answer screen);
   // Sends the unlinked state ("linked" "0"); a "success" true answer stores it. The partner itself
   // is not told.
   void unlink(Answer completion);
@@ -123,6 +126,7 @@ class ZLTShareDataViewModel {
 
  private:
   platform::Dictionary partnerSection(bool unlinking, std::optional<platform::Dictionary> tokens);
+  void upload(bool includeTokens, bool refreshPushToken, Answer completion);
   std::optional<std::vector<AppTrackingItem>> appTrackingItems_;
 };
 

@@ -151,6 +151,14 @@ void PartnerSettings::setZlt(const std::optional<ZLTVitalStatus>& status) {
     setEmbedded(kZlt, std::optional<platform::db::Object>());
 }
 
+ZLTError::ZLTError(const platform::Dictionary& response) {
+  const auto& error = response.get("error");
+  if (const auto* text = error.asString())
+    message = *text;
+  else if (const auto* details = error.asDictionary())
+    message = details->get("message").stringOr("");
+}
+
 bool ZLTManager::boolDefault(const std::string& key) {
   const platform::Value value = platform::UserDefaults::standard()->objectForKey(key);
   return value.isBool() && value.boolValue();

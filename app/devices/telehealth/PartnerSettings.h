@@ -114,6 +114,25 @@ class PartnerSettings : public platform::db::Object {
   void setZlt(const std::optional<ZLTVitalStatus>& status);
 };
 
+// The user defaults of the partner health-record link's screens (Bools, false when absent).
+class ZLTManagerConstants {
+ public:
+  // The introduction's link button was tapped once: the introduction is not offered again.
+  static constexpr const char* introScreenShownKey = "isZLTIntroScreenShown";
+  // The sharing screen is to tell of an unlink the dashboard asked for.
+  static constexpr const char* settingsScreenShownKey = "isZLTSettingsScreenShown";
+  static constexpr const char* navigateToSettingsScreenKey = "shouldNavigateToZLTSettingsScreen";
+};
+
+// What went wrong with a request of the link: the text of the answer's "error" (a text, or the
+// "message" of a dictionary); empty when the answer carries none.
+class ZLTError {
+ public:
+  explicit ZLTError(const platform::Dictionary& response);
+
+  std::string message;
+};
+
 // The partner health-record link of the signed-in user: the screens' flags, whether the service is
 // offered, and the stored link state. A database that does not open or write is logged and
 // answers as no link (reads) or false (writes); it never stops the app.
@@ -121,11 +140,14 @@ class ZLTManager {
  public:
   // A stored Bool user default; false for anything else.
   static bool boolDefault(const std::string& key);
-  // "isZLTIntroScreenShown": the introduction's link button was tapped once.
-  static bool isZLTIntroScreenShown() { return boolDefault("isZLTIntroScreenShown"); }
-  static bool isZLTSettingsScreenShown() { return boolDefault("isZLTSettingsScreenShown"); }
+  static bool isZLTIntroScreenShown() {
+    return boolDefault(ZLTManagerConstants::introScreenShownKey);
+  }
+  static bool isZLTSettingsScreenShown() {
+    return boolDefault(ZLTManagerConstants::settingsScreenShownKey);
+  }
   static bool shouldNavigateToZLTSettingsScreen() {
-    return boolDefault("shouldNavigateToZLTSettingsScreen");
+    return boolDefault(ZLTManagerConstants::navigateToSettingsScreenKey);
   }
   // The region's display key "ZLT" and the cloud user feature: a user who keeps no data in the
   // cloud is never offered the service.

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "analytics/WQAnalytics.h"
+#include "devices/telehealth/PartnerSettings.h"
 #include "devices/telehealth/ZLTShareDataViewController.h"
 #include "devices/telehealth/ZLTURLSchemeManager.h"
 #include "platform/foundation/UserDefaults.h"
@@ -153,7 +154,7 @@ void ZLTIntroductionViewController::linkMyZLTTapped() {
   WQAnalytics::shared().trackAction("ZLT_SETTING_LINK_ACTION", screenName, {});
   if (!ZLTShareDataViewController::isReachableElseAlert(*this))
     return;
-  platform::UserDefaults::standard()->setBool(true, "isZLTIntroScreenShown");
+  platform::UserDefaults::standard()->setBool(true, ZLTManagerConstants::introScreenShownKey);
   openExternalURL(ZLTURLSchemeManager::shared().authorizationURL());
   showZLTShareData(ZLTShareViewType::introductionScreen);
 }

@@ -41,22 +41,13 @@ namespace vantaline {
 namespace zltshare {
 
 constexpr const char* kScreen = "ZLT_SETTINGS_SCREEN";
-constexpr const char* kUnlinkedFlag = "isZLTSettingsScreenShown";
+constexpr const char* kUnlinkedFlag = ZLTManagerConstants::settingsScreenShownKey;
 constexpr const char* kHeaderIdentifier = "AppleHealthDataHeaderTableCell";
 constexpr const char* kRowIdentifier = "AppTrackingTableViewCell";
 
 bool succeeded(const platform::Dictionary& response) {
   const auto& success = response.get("success");
   return success.isBool() && success.boolValue();
-}
-
-std::string errorText(const platform::Dictionary& response) {
-  const auto& error = response.get("error");
-  if (const auto* text = error.asString())
-    return *text;
-  if (const auto* details = error.asDictionary())
-    return details->get("message").stringOr("");
-  return "";
 }
 
 std::shared_ptr<platform::ui::Label> label(double size, const char* hex) {
@@ -649,7 +640,7 @@ void ZLTShareDataViewController::handleLinkResult(const platform::Dictionary& re
 void ZLTShareDataViewController::handleUnlinkResult(const platform::Dictionary& response) {
   stopActivity();
   if (!zltshare::succeeded(response)) {
-    showAlert(zltshare::errorText(response));
+    showAlert(ZLTError(response).message);
     return;
   }
   viewModel.loadLinkState();
@@ -661,7 +652,7 @@ void ZLTShareDataViewController::handleUnlinkResult(const platform::Dictionary& 
 void ZLTShareDataViewController::handleSaveResult(const platform::Dictionary& response) {
   stopActivity();
   if (!zltshare::succeeded(response)) {
-    showAlert(zltshare::errorText(response));
+    showAlert(ZLTError(response).message);
     return;
   }
   viewModel.currentEnabledVitals = viewModel.selectedVitalTypes();

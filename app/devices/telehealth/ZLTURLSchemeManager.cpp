@@ -49,14 +49,15 @@ ZLTURLSchemeManager::Parameters ZLTURLSchemeManager::authorizationParameters() {
   currentState = platform::UUID().uuidString();
   return {{"response_type", "code"},
           {"client_id", configuration().clientId},
-          {"redirect_uri", redirectURI},
-          {"scope", "PATIENT"},
+          {"redirect_uri", ZLTURLSchemeManagerConstants::redirectURI},
+          {"scope", ZLTURLSchemeManagerConstants::scope},
           {"state", currentState}};
 }
 
 std::string ZLTURLSchemeManager::authorizationURL() {
   const auto parameters = authorizationParameters();
-  return configuration().baseURL + "/apiAuthorize.action?" + queryString(parameters);
+  return configuration().baseURL + ZLTURLSchemeManagerConstants::authorizationPath + "?" +
+         queryString(parameters);
 }
 
 ZLTURLSchemeManager::Parameters ZLTURLSchemeManager::tokenParameters(
@@ -64,7 +65,7 @@ ZLTURLSchemeManager::Parameters ZLTURLSchemeManager::tokenParameters(
   return {{"grant_type", "authorization_code"},
           {"client_id", configuration().clientId},
           {"code", code},
-          {"redirect_uri", redirectURI}};
+          {"redirect_uri", ZLTURLSchemeManagerConstants::redirectURI}};
 }
 
 std::string ZLTURLSchemeManager::tokenURL() const {
@@ -73,7 +74,8 @@ std::string ZLTURLSchemeManager::tokenURL() const {
 
 std::string ZLTURLSchemeManager::tokenURL(const std::string& code) const {
   const auto parameters = tokenParameters(code);
-  return configuration().baseURL + "/apiToken.action?" + queryString(parameters);
+  return configuration().baseURL + ZLTURLSchemeManagerConstants::tokenPath + "?" +
+         queryString(parameters);
 }
 
 std::string ZLTURLSchemeManager::queryString(const Parameters& parameters) {

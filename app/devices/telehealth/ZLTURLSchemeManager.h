@@ -14,13 +14,20 @@
 
 namespace vantaline {
 
+// The partner's side of the exchange: where it sends the browser back to, its two paths below the
+// region's base address and the scope asked for.
+class ZLTURLSchemeManagerConstants {
+ public:
+  static constexpr const char* redirectURI = "tandryapp://zlt_integration";
+  static constexpr const char* authorizationPath = "/apiAuthorize.action";
+  static constexpr const char* tokenPath = "/apiToken.action";
+  static constexpr const char* scope = "PATIENT";
+};
+
 class ZLTURLSchemeManager {
  public:
   // Query parameters in the order they are sent.
   using Parameters = std::vector<std::pair<std::string, std::string>>;
-
-  // Where the partner sends the browser back to.
-  static constexpr const char* redirectURI = "tandryapp://zlt_integration";
 
   static ZLTURLSchemeManager& shared();
 

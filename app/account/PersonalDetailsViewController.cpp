@@ -5,8 +5,11 @@
 #include <cfloat>
 
 #include "analytics/WQAnalytics.h"
+#include "devices/catalogue/OtherDevicesPairingInstructionViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/PairingIntroViewController.h"
+#include "devices/pairing/PairingSupport.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "devices/telehealth/TeleHealthInstructionSteps.h"
@@ -856,10 +859,6 @@ void PersonalDetailsViewController::openPairingScreen() {
   auto navigation = navigationController();
   if (!navigation)
     return;
-  auto open = [&](const std::string& storyboardName, const std::string& identifier) {
-    auto storyboard = platform::ui::Storyboard::named(storyboardName);
-    return storyboard ? storyboard->instantiateViewController(identifier) : nullptr;
-  };
   if (selectedTelehealthDeviceModel) {
     auto step = pairingScreen<TeleHealthInstructionsStep1ViewController>(
         "TeleHealthPairing", "TeleHealthInstructionsStep1ViewController");
@@ -872,17 +871,27 @@ void PersonalDetailsViewController::openPairingScreen() {
   }
   if (!selectedDeviceModel)
     return;
-  std::shared_ptr<platform::ui::ViewController> screen;
-  if (selectedDeviceModel->isLegacy)
-    screen = open("OtherDevicesPairing", "LegacyDevicesPairingInstructionViewController");
-  else if (selectedDeviceModel->isPrimary)
-    screen = open("Pairing", "PairingIntroViewController");
-  else
-    screen = open("OtherDevicesPairing", "OtherDevicesPairingInstructionViewController");
-  if (screen)
-    navigation->pushViewController(screen, true);
-  if (selectedDeviceModel->isPrimary)
+  if (selectedDeviceModel->isPrimary) {
+    auto intro = pairingScreen<PairingIntroViewController>("Pairing", "PairingIntroViewController");
+    if (!intro)
+      return;
+    intro->viewType = pairingViewType;
+    intro->selectedDeviceModel = selectedDeviceModel;
+    navigation->pushViewController(intro, true);
     navigation->setNavigationBarHidden(false, false);
+    return;
+  }
+  auto instructions = pairingScreen<OtherDevicesPairingInstructionViewController>(
+      "OtherDevicesPairing", selectedDeviceModel->isLegacy
+                                 ? "LegacyDevicesPairingInstructionViewController"
+                                 : "OtherDevicesPairingInstructionViewController");
+  if (!instructions)
+    return;
+  instructions->viewType = pairingViewType;
+  instructions->selectedDeviceModel = selectedDeviceModel;
+  instructions->pairingWith = PairingWith::scan;
+  instructions->pairingFromCompatibleList = true;
+  navigation->pushViewController(instructions, true);
 }
 
 // --- Cancel

@@ -19,8 +19,10 @@
 #include "data/UserGoals.h"
 #include "data/UserProfile.h"
 #include "data/UserWatchSettings.h"
+#include "devices/catalogue/OtherDevicesPairingInstructionViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
+#include "devices/pairing/PairingIntroViewController.h"
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/dispatch/RunLoop.h"
@@ -569,6 +571,42 @@ TEST_F(PersonalDetailsScreenTest, TelehealthNextWaitsForTheFourDetailsAndAFailed
   EXPECT_EQ(app().topViewController(), screen) << "a failed upload keeps the screen";
   EXPECT_FALSE(platform::ui::ActivityIndicatorOverlay::overlayOn(screen->view()));
   EXPECT_EQ(storedProfile().height(), "180.0") << "the details were saved before the upload";
+}
+
+TEST_F(PersonalDetailsScreenTest, ThePairingScreenAfterTheDetailsGetsTheModelAndTheFlow) {
+  start();
+  struct Case {
+    const char* name;
+    bool primary, legacy;
+    const char* screen;
+  };
+  for (const auto& c :
+       std::vector<Case>{{"primary", true, false, "PairingIntroViewController"},
+                         {"legacy", false, true, "LegacyDevicesPairingInstructionViewController"},
+                         {"other", false, false, "OtherDevicesPairingInstructionViewController"}}) {
+    SCOPED_TRACE(c.name);
+    auto model = useCatalogue(1);
+    model->isPrimary = c.primary;
+    model->isLegacy = c.legacy;
+    auto screen = openFlow(InfoViewType::initial, vantaline::PairingViewType::halvernAdd, model);
+    screen->openPairingScreen();
+    app().settle();
+    auto top = app().topViewController();
+    ASSERT_TRUE(top);
+    EXPECT_EQ(top->className(), c.screen);
+    if (auto intro = std::dynamic_pointer_cast<vantaline::PairingIntroViewController>(top)) {
+      EXPECT_EQ(intro->viewType, vantaline::PairingViewType::halvernAdd);
+      EXPECT_EQ(intro->selectedDeviceModel, model);
+      continue;
+    }
+    auto instructions =
+        std::dynamic_pointer_cast<vantaline::OtherDevicesPairingInstructionViewController>(top);
+    ASSERT_TRUE(instructions);
+    EXPECT_EQ(instructions->viewType, vantaline::PairingViewType::halvernAdd);
+    EXPECT_EQ(instructions->selectedDeviceModel, model);
+    EXPECT_EQ(instructions->pairingWith, vantaline::PairingWith::scan);
+    EXPECT_TRUE(instructions->pairingFromCompatibleList);
+  }
 }
 
 TEST_F(PersonalDetailsScreenTest, FirstUseWithOneModelTakesTheRegionUnitsAndGoesOnToTheGoals) {

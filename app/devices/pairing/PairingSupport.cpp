@@ -25,6 +25,7 @@
 #include "sync/CloudDataManager.h"
 #include "sync/LocalizedErrorMessage.h"
 #include "sync/ViewManager.h"
+#include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -220,6 +221,19 @@ std::shared_ptr<platform::ui::Label> centredPairingLabel(FontStyle style, double
   made->setFont(appFont(style, size));
   made->setTextAlignment(platform::graphics::TextAlignment::center);
   return made;
+}
+
+DeviceListHeading makeDeviceListHeading(const std::string& title, const std::string& description) {
+  auto label = [](FontStyle style, double size, const std::string& text) {
+    auto made = std::make_shared<platform::ui::Label>();
+    made->setFont(appFont(style, size));
+    made->setNumberOfLines(0);
+    made->setTextColor(colorFromHexString("#0A1F44", 1));
+    made->setText(text);
+    return made;
+  };
+  return {label(FontStyle::bold, 19, title), label(FontStyle::bold, 15, ""),
+          label(FontStyle::regular, 15, description)};
 }
 
 bool popToTopmost(platform::ui::NavigationController* navigation,

@@ -107,6 +107,14 @@ void leaveFailedPairing(BaseViewController& screen,
 
 // A label of several lines in the app's font, centred.
 std::shared_ptr<platform::ui::Label> centredPairingLabel(FontStyle style, double size);
+// The heading of a list of devices to pair: a bold 19 title, a bold 15 subtitle and a regular 15
+// description, each of several lines in "#0A1F44"; the title and the description show the texts.
+struct DeviceListHeading {
+  std::shared_ptr<platform::ui::Label> title;
+  std::shared_ptr<platform::ui::Label> subtitle;
+  std::shared_ptr<platform::ui::Label> description;
+};
+DeviceListHeading makeDeviceListHeading(const std::string& title, const std::string& description);
 // Pops (animated) to the topmost screen of the stack that `matches`; false, and nothing popped,
 // without a navigation controller or such a screen.
 bool popToTopmost(platform::ui::NavigationController* navigation,

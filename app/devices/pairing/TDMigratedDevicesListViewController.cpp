@@ -149,19 +149,11 @@ TDMigratedDevicesListViewController::TDMigratedDevicesListViewController()
 void TDMigratedDevicesListViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   view()->setBackgroundColor(platform::graphics::Color::whiteColor());
-  titleLabel = std::make_shared<platform::ui::Label>();
-  titleLabel->setFont(appFont(FontStyle::bold, 19));
-  titleLabel->setNumberOfLines(0);
-  titleLabel->setText(localized("td_devices_title"));
-  subtitleLabel = std::make_shared<platform::ui::Label>();
-  subtitleLabel->setFont(appFont(FontStyle::bold, 15));
-  subtitleLabel->setNumberOfLines(0);
-  descriptionLabel = std::make_shared<platform::ui::Label>();
-  descriptionLabel->setFont(appFont(FontStyle::regular, 15));
-  descriptionLabel->setNumberOfLines(0);
-  descriptionLabel->setText(localized("td_devices_description"));
-  for (const auto& label : {titleLabel, subtitleLabel, descriptionLabel})
-    label->setTextColor(colorFromHexString("#0A1F44", 1));
+  auto heading =
+      makeDeviceListHeading(localized("td_devices_title"), localized("td_devices_description"));
+  titleLabel = heading.title;
+  subtitleLabel = heading.subtitle;
+  descriptionLabel = heading.description;
   deviceListTableView = std::make_shared<platform::ui::TableView>();
   deviceListTableView->rowHeight = 80;
   deviceListTableView->registerCell(TDMigratedDeviceCell::identifier,

@@ -62,18 +62,10 @@ HalvernDevicesListViewController::HalvernDevicesListViewController()
 void HalvernDevicesListViewController::viewDidLoad() {
   BaseViewController::viewDidLoad();
   view()->setBackgroundColor(platform::graphics::Color::whiteColor());
-  titleLabel = std::make_shared<platform::ui::Label>();
-  titleLabel->setFont(appFont(FontStyle::bold, 19));
-  titleLabel->setNumberOfLines(0);
-  titleLabel->setText(localized("halvern_pairing_title"));
-  subtitleLabel = std::make_shared<platform::ui::Label>();
-  subtitleLabel->setFont(appFont(FontStyle::bold, 15));
-  subtitleLabel->setNumberOfLines(0);
-  descriptionLabel = std::make_shared<platform::ui::Label>();
-  descriptionLabel->setFont(appFont(FontStyle::regular, 15));
-  descriptionLabel->setNumberOfLines(0);
-  for (const auto& label : {titleLabel, subtitleLabel, descriptionLabel})
-    label->setTextColor(colorFromHexString("#0A1F44", 1));
+  auto heading = makeDeviceListHeading(localized("halvern_pairing_title"), "");
+  titleLabel = heading.title;
+  subtitleLabel = heading.subtitle;
+  descriptionLabel = heading.description;
   deviceListTableView = std::make_shared<platform::ui::TableView>();
   deviceListTableView->rowHeight = 80;
   deviceListTableView->registerCell(HalvernDeviceCell::identifier,

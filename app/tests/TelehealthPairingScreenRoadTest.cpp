@@ -20,6 +20,7 @@
 #include "devices/pairing/PairingScenes.h"
 #include "devices/pairing/SelectedTDMigratedDeviceViewModel.h"
 #include "devices/registry/ConnectedDeviceManager.h"
+#include "devices/registry/DebugMockTransferData.h"
 #include "devices/telehealth/TeleHealthPairDeviceModel.h"
 #include "devices/telehealth/TeleHealthPairingCompleteViewController.h"
 #include "devices/telehealth/TeleHealthPairingDeviceSelectionViewController.h"
@@ -386,6 +387,47 @@ TEST_F(TelehealthPairingScreenRoadTest, ARefusedRegistrationStoresNothingAndOkLe
   EXPECT_FALSE(storedMonitor());
   ASSERT_TRUE(tapPopUpButton(app(), localized("def_ok"), 1));
   EXPECT_EQ(appTopScreen(), intro) << "def_ok leaves the pairing screen";
+}
+
+TEST_F(TelehealthPairingScreenRoadTest, TheDebugMockPairingRegistersAndStoresTheSampleMonitor) {
+  launchSignedIn();
+  ASSERT_TRUE(openSelection());
+  auto intro = walkToIntro();
+  ASSERT_TRUE(intro);
+  ASSERT_TRUE(app().tap(intro->nextButton));
+  auto pairing = top<TeleHealthPairingViewController>();
+  ASSERT_TRUE(pairing);
+  const auto sample =
+      vantaline::DebugMockTransferData::mockDeviceInformation(pairing->selectedDeviceModel.get());
+  const std::string uuid = sample.get("VELMODeviceInformationUUIDKey").stringOr("");
+  ASSERT_FALSE(uuid.empty());
+
+  pairing->mockPairDevice();
+  EXPECT_EQ(pairing->titleLabel->text(), pairing->selectedDeviceModel->pairingMessage)
+      << "the in-progress state first";
+  EXPECT_FALSE(pairing->cancelPairButton->isEnabled());
+  ASSERT_TRUE(runUntil(
+      [] { return top<vantaline::TeleHealthPairingCompleteViewController>() != nullptr; }, 30));
+  auto posts = sent("/user-device");
+  ASSERT_EQ(posts.size(), 1u);
+  auto body = platform::Json::parse(posts.front().body);
+  ASSERT_TRUE(body && body->asDictionary());
+  const auto& sentInfo = *body->asDictionary();
+  EXPECT_EQ(sentInfo.get("uuid"), platform::Value(uuid));
+  EXPECT_EQ(sentInfo.get("deviceLocalName"),
+            platform::Value(vantaline::ConnectedDevice::lowercasedLocalName(
+                sample.get("VELMODeviceInformationLocalNameKey").stringOr(""))));
+  EXPECT_EQ(sentInfo.get("deviceSerialID"), sample.get("VELMODeviceInformationSerialIdKey"));
+  EXPECT_TRUE(top<vantaline::TeleHealthPairingCompleteViewController>()->isSuccessfulPairing);
+  auto database = platform::db::Database::open();
+  ASSERT_TRUE(database && *database);
+  (*database)->refresh();
+  auto stored = vantaline::ConnectedDevice::device(
+      vantaline::ConnectedDevice::lowercasedLocalName(
+          sample.get("VELMODeviceInformationLocalNameKey").stringOr("")),
+      true, **database);
+  ASSERT_TRUE(stored) << "the sample monitor is stored";
+  EXPECT_EQ(stored->uuid(), uuid);
 }
 
 TEST_F(TelehealthPairingScreenRoadTest, TheIntroRefusesWithoutBluetoothAndWhileATransferRuns) {

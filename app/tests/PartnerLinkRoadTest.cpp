@@ -314,7 +314,8 @@ TEST_F(PartnerLinkRoadTest, TheIntroductionLinksWithTheRightStateOnlyThenSharing
 
   // A return carrying another state is refused: no token is asked for.
   std::string forged = *redirect;
-  forged.replace(forged.find(state), state.size(), "0" + state.substr(1));
+  forged.replace(forged.find(state), state.size(),
+                 std::string(state[0] == '0' ? "1" : "0") + state.substr(1));
   EXPECT_TRUE(delegate_->openURL(forged, {}));
   settleRunLoop(app(), 1);
   EXPECT_TRUE(requests("POST", "/apiToken.action").empty());

@@ -21,6 +21,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "region/CloudUser.h"
 #include "region/FeatureManager.h"
+#include "region/RegionSettings.h"
+#include "region/RegionSettingsManager.h"
 #include "region/RegionZLTAPIConfiguration.h"
 #include "tests/VitalsTestSupport.h"
 #include "user/UserProfileManager.h"
@@ -252,6 +254,30 @@ TEST_F(PartnerLinkTest, FlagsAreStoredBoolsAndTheServiceNeedsTheRegionKeyAndTheC
     });
     setCloudUser(c.cloud);
     EXPECT_EQ(ZLTManager::isZLTAvailable(), c.offered);
+  }
+}
+
+TEST_F(PartnerLinkTest,
+       OfTheShippedRegionsOnlyTheUnitedStatesOffersThePartnerAndCarriesItsSection) {
+  setCloudUser(true);
+  for (const auto& [country, offered] : std::vector<std::pair<std::string, bool>>{{"US", true},
+                                                                                  {"CA", false},
+                                                                                  {"DE", false},
+                                                                                  {"GB", false},
+                                                                                  {"NL", false},
+                                                                                  {"SA", false},
+                                                                                  {"JP", false}}) {
+    SCOPED_TRACE(country);
+    vantaline::RegionSettingsManager::shared().loadRegionSettings(country);
+    EXPECT_EQ(ZLTManager::isZLTAvailable(), offered);
+    if (!offered)
+      continue;
+    // Where the partner is offered its addresses are there: no sign-out for a missing section.
+    auto settings = vantaline::RegionSettingsManager::shared().selectedRegionSettings();
+    ASSERT_TRUE(settings && settings->zltApiConfigurations);
+    EXPECT_FALSE(settings->zltApiConfigurations->baseURL.empty());
+    EXPECT_FALSE(settings->zltApiConfigurations->clientId.empty());
+    EXPECT_FALSE(settings->zltApiConfigurations->createZLTURL.empty());
   }
 }
 

@@ -2015,9 +2015,16 @@ std::vector<Start> allStarts() {
 
 Limits limitsFor(const Start& start) {
   Limits limits;
+  // The telehealth monitor's test walks the instruction steps to the get-ready screen, one
+  // screen after another; the taps spent on the dashboard behind the list's skip come first.
+  if (start.user == User::olderAppTelehealthUser) {
+    limits.depth = 6;
+    limits.taps = 200;
+    return limits;
+  }
   // The older app's users are crawled for the migration's screens: the list and what its first
   // device leads to; the rest of the app is the other starts'.
-  if (start.user == User::olderAppUser || start.user == User::olderAppTelehealthUser) {
+  if (start.user == User::olderAppUser) {
     limits.depth = 3;
     limits.taps = 40;
     return limits;

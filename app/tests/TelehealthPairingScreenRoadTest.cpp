@@ -219,6 +219,17 @@ class TelehealthPairingScreenRoadTest : public ::testing::Test {
     return intro;
   }
 
+  // Signed in, from My devices through the steps to the pairing screen, which starts searching.
+  std::shared_ptr<TeleHealthPairingViewController> openPairingScreen() {
+    launchSignedIn();
+    if (!openSelection())
+      return nullptr;
+    auto intro = walkToIntro();
+    if (!intro || !app().tap(intro->nextButton))
+      return nullptr;
+    return top<TeleHealthPairingViewController>();
+  }
+
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<sim::SimulatedRadio> radio_;
@@ -299,12 +310,7 @@ TEST_F(TelehealthPairingScreenRoadTest, TheMonitorIsPairedRegisteredStoredAndSho
 }
 
 TEST_F(TelehealthPairingScreenRoadTest, FailuresEndInTheirPopUpsAndAnswers) {
-  launchSignedIn();
-  ASSERT_TRUE(openSelection());
-  auto intro = walkToIntro();
-  ASSERT_TRUE(intro);
-  ASSERT_TRUE(app().tap(intro->nextButton));
-  auto pairing = top<TeleHealthPairingViewController>();
+  auto pairing = openPairingScreen();
   ASSERT_TRUE(pairing);
   const std::string domain = platform::Bundle::main().bundleIdentifier();
 
@@ -390,12 +396,7 @@ TEST_F(TelehealthPairingScreenRoadTest, ARefusedRegistrationStoresNothingAndOkLe
 }
 
 TEST_F(TelehealthPairingScreenRoadTest, TheDebugMockPairingRegistersAndStoresTheSampleMonitor) {
-  launchSignedIn();
-  ASSERT_TRUE(openSelection());
-  auto intro = walkToIntro();
-  ASSERT_TRUE(intro);
-  ASSERT_TRUE(app().tap(intro->nextButton));
-  auto pairing = top<TeleHealthPairingViewController>();
+  auto pairing = openPairingScreen();
   ASSERT_TRUE(pairing);
   const auto sample =
       vantaline::DebugMockTransferData::mockDeviceInformation(pairing->selectedDeviceModel.get());

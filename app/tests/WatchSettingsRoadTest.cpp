@@ -410,5 +410,35 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   EXPECT_EQ(section["distanceUnit"], Value("0"));
 }
 
+// The watch keeps its link between transfers; unpairing it from its card ends the link for good.
+TEST_F(WatchSettingsRoadTest, UnpairingTheWatchEndsItsKeptLink) {
+  addWatch();
+  launchSignedIn();
+  pairWatch();
+  // The first opening of the watch's settings sends them to the watch.
+  const size_t before = log_->lines().size();
+  ASSERT_TRUE(openWatchSettings());
+  ASSERT_TRUE(runUntil([&] { return tablesWritten(before) > 0; }, 300)) << "a watch transfer";
+  runUntil([] { return false; }, 60);
+  ASSERT_TRUE(watch_->device->isConnected()) << "the link is kept between transfers";
+
+  appNavigation()->popViewController(false);
+  app().settle();
+  auto devices =
+      std::dynamic_pointer_cast<vantaline::ConnectedDeviceViewController>(appTopScreen());
+  ASSERT_TRUE(devices) << "back on My devices";
+  auto card = std::dynamic_pointer_cast<vantaline::ConnectedDeviceCollectionViewCell>(
+      devices->devicesCollectionView->cellForItem({0, 0}));
+  ASSERT_TRUE(card) << "the paired watch's card";
+  card->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  ASSERT_TRUE(runUntil([&] { return !watch_->device->isConnected(); }, 60))
+      << "the unpaired watch's link ends";
+  runUntil([] { return false; }, 300);
+  EXPECT_FALSE(watch_->device->isConnected()) << "and is not taken up again";
+  EXPECT_FALSE(vantaline::UserProfileManager::hasPairedDevice("592", false));
+}
+
 }  // namespace
 }  // namespace apptest::watchsettingsroad

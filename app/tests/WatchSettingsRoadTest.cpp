@@ -199,12 +199,7 @@ class WatchSettingsRoadTest : public ::testing::Test {
     return logLinesWith(*log_, "Connectivity: Received onSetDeviceSetting Callback", from);
   }
 
-  // The watch's setting index as the library reads it.
-  platform::Data settingIndex() const {
-    const size_t size = watch_->commands->layout().settingSize();
-    const auto placed = watch_->commands->placements(platform::Data(size, 0)).front();
-    return watch_->device->readMemory(placed.first, size);
-  }
+  platform::Data settingIndex() const { return settingIndexOf(*watch_); }
 
   std::vector<sim::WebServiceStandIn::JournalEntry> profilePosts() const {
     std::vector<sim::WebServiceStandIn::JournalEntry> out;

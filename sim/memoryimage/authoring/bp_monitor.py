@@ -21,8 +21,8 @@ mbrtJlCommandSendRetryCount=3
 single_access_read_frame_length=64
 single_access_write_frame_length=64
 connect_type=1
-ibeacon_support=true
-jl_id_support=true
+ibeacon_support=false
+jl_id_support=false
 firmware_update_support=false
 split_vital_block_support=true
 [memory_map]

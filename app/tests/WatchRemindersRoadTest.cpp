@@ -141,6 +141,12 @@ class WatchRemindersRoadTest : public ::testing::Test {
     }
     return bodies;
   }
+  // Reminder slot n (1 to 5) as the watch keeps it: hour, minute, weekday mask, kind.
+  std::vector<int> slot(size_t n) const {
+    const platform::Data index = settingIndexOf(*watch_);
+    using at = sim::WatchReminderOffsets;
+    return {index[at::hour(n)], index[at::minute(n)], index[at::days(n)], index[at::kind(n)]};
+  }
   static std::vector<std::string> pending() {
     std::vector<std::string> ids;
     for (const auto& request : platform::UserNotificationCenter::current().pendingRequests())
@@ -268,6 +274,12 @@ TEST_F(WatchRemindersRoadTest, BothReminderListsTransferToTheWatchAndReachTheClo
   for (const std::string& id : pending())
     EXPECT_FALSE(id.starts_with("bpNotificationKey_R_") && id.ends_with("_2_8_5"))
         << id << ": the watch reminds of it";
+  // The watch's slots: the medication first (daily), then the measurement reminder on Monday,
+  // Wednesday and Friday; the other slots hold no day.
+  EXPECT_EQ(slot(1), (std::vector<int>{9, 0, 127, 2}));
+  EXPECT_EQ(slot(2), (std::vector<int>{8, 5, 42, 1}));
+  for (size_t n = 3; n <= sim::kWatchReminderSlots; ++n)
+    EXPECT_EQ(slot(n)[2], 0) << "slot " << n;
 
   // From the watch's settings: every row off.
   auto watchList = openWatchReminders();
@@ -300,6 +312,8 @@ TEST_F(WatchRemindersRoadTest, BothReminderListsTransferToTheWatchAndReachTheClo
       platform::Json::serialize(platform::Value(uploads.back())).value_or("");
   EXPECT_NE(upload.find("\"id\":\"R\""), std::string::npos) << upload;
   EXPECT_EQ(upload.find("\"enabled\":1"), std::string::npos) << upload;
+  for (size_t n = 1; n <= sim::kWatchReminderSlots; ++n)
+    EXPECT_EQ(slot(n)[2], 0) << "slot " << n << " holds no day once all are off";
 }
 
 }  // namespace

@@ -191,22 +191,15 @@ class WatchSettingsRoadTest : public ::testing::Test {
     runUntil([] { return false; }, 60);
   }
 
+  // A watch transfer ends with the watch's answer to its notification table.
+  size_t tablesWritten(size_t from) const {
+    return logLinesWith(*log_, "Received onSetNotificationSetting Callback with success", from);
+  }
   size_t settingsWrites(size_t from) const {
-    const auto lines = log_->lines();
-    return static_cast<size_t>(
-        std::count_if(lines.begin() + static_cast<std::ptrdiff_t>(from), lines.end(),
-                      [](const std::string& line) {
-                        return line.find("Connectivity: Received onSetDeviceSetting Callback") !=
-                               std::string::npos;
-                      }));
+    return logLinesWith(*log_, "Connectivity: Received onSetDeviceSetting Callback", from);
   }
 
-  // The watch's setting index as the library reads it.
-  platform::Data settingIndex() const {
-    const size_t size = watch_->commands->layout().settingSize();
-    const auto placed = watch_->commands->placements(platform::Data(size, 0)).front();
-    return watch_->device->readMemory(placed.first, size);
-  }
+  platform::Data settingIndex() const { return settingIndexOf(*watch_); }
 
   std::vector<sim::WebServiceStandIn::JournalEntry> profilePosts() const {
     std::vector<sim::WebServiceStandIn::JournalEntry> out;
@@ -298,7 +291,9 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   auto stored = vantaline::UserWatchSettings::find(kEmail);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->notificationValues().size(), 6u) << "the six switch rows";
-  ASSERT_TRUE(runUntil([&] { return settingsWrites(before) > 0; }, 300)) << "a watch transfer";
+  ASSERT_TRUE(runUntil([&] { return tablesWritten(before) > 0; }, 300)) << "a watch transfer";
+  EXPECT_EQ(settingsWrites(before), 1u) << "one watch transfer";
+  EXPECT_EQ(watch_->device->notificationTable().size(), 10u) << "the rows' table on the watch";
   runUntil([] { return false; }, 60);
   {
     const platform::Data index = settingIndex();
@@ -372,8 +367,8 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   before = log_->lines().size();
   postsBefore = profilePosts().size();
   shownSave()->tapped();
-  ASSERT_TRUE(runUntil([&] { return settingsWrites(before) > 0; }, 300)) << "a watch transfer";
-  runUntil([] { return false; }, 60);
+  ASSERT_TRUE(runUntil([&] { return tablesWritten(before) > 0; }, 300)) << "a watch transfer";
+  EXPECT_EQ(settingsWrites(before), 1u) << "one watch transfer";
   EXPECT_NE(appTopScreen(), screen) << "Save closes the screen";
 
   auto saved = vantaline::UserWatchSettings::find(kEmail);
@@ -385,11 +380,11 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   EXPECT_EQ(index[at::timeFormat], 0) << "\"2000\" \"0\": 24 hours";
   EXPECT_EQ(index[at::dateFormat], 1) << "\"2001\" \"1\"";
   EXPECT_EQ(index[at::distanceUnit], 0) << "\"2004\" \"0\"";
-  // The notification table the transfer hands the watch: the five app rows, Gmail off in
-  // category 2.
+  // The notification table the watch keeps: the five app rows, Gmail off in category 2.
   std::vector<TableEntry> table;
-  for (const auto& entry : ConnectivityManager::watchNotificationSettings(*saved))
-    table.push_back({entry->getIdentifier(), entry->getCategory(), entry->getNotifyEnable()});
+  for (const auto& entry : watch_->device->notificationTable())
+    if (!entry.identifier.empty())
+      table.push_back({entry.identifier, entry.category, entry.enabled});
   ASSERT_EQ(table.size(), 5u) << "the five app rows reach the watch";
   for (const auto& entry : table) {
     EXPECT_NE(entry.identifier, "deviceNotifications");
@@ -408,6 +403,36 @@ TEST_F(WatchSettingsRoadTest, ASaveReachesThePairedWatchAndTheCloud) {
   EXPECT_EQ(section["is24Hour"], Value(int64_t{1}));
   EXPECT_EQ(section["dateFormat"], Value("1"));
   EXPECT_EQ(section["distanceUnit"], Value("0"));
+}
+
+// The watch keeps its link between transfers; unpairing it from its card ends the link for good.
+TEST_F(WatchSettingsRoadTest, UnpairingTheWatchEndsItsKeptLink) {
+  addWatch();
+  launchSignedIn();
+  pairWatch();
+  // The first opening of the watch's settings sends them to the watch.
+  const size_t before = log_->lines().size();
+  ASSERT_TRUE(openWatchSettings());
+  ASSERT_TRUE(runUntil([&] { return tablesWritten(before) > 0; }, 300)) << "a watch transfer";
+  runUntil([] { return false; }, 60);
+  ASSERT_TRUE(watch_->device->isConnected()) << "the link is kept between transfers";
+
+  appNavigation()->popViewController(false);
+  app().settle();
+  auto devices =
+      std::dynamic_pointer_cast<vantaline::ConnectedDeviceViewController>(appTopScreen());
+  ASSERT_TRUE(devices) << "back on My devices";
+  auto card = std::dynamic_pointer_cast<vantaline::ConnectedDeviceCollectionViewCell>(
+      devices->devicesCollectionView->cellForItem({0, 0}));
+  ASSERT_TRUE(card) << "the paired watch's card";
+  card->unPairButton->tapped();
+  app().settle();
+  ASSERT_TRUE(tapPopUpButton(app(), localized("def_yes")));
+  ASSERT_TRUE(runUntil([&] { return !watch_->device->isConnected(); }, 60))
+      << "the unpaired watch's link ends";
+  runUntil([] { return false; }, 300);
+  EXPECT_FALSE(watch_->device->isConnected()) << "and is not taken up again";
+  EXPECT_FALSE(vantaline::UserProfileManager::hasPairedDevice("592", false));
 }
 
 }  // namespace

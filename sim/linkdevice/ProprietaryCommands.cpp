@@ -71,7 +71,7 @@ ProprietaryCommands::Layout ProprietaryCommands::watchLayout() {
 
 ProprietaryCommands::Layout ProprietaryCommands::watchMonitorLayout() {
   Layout l = watchLayout();
-  l.blockSizes = {10, 14, 8};
+  l.blockSizes = {10, 14, 8, 22};
   return l;
 }
 

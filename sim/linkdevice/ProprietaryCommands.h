@@ -61,8 +61,8 @@ class ProprietaryCommands {
   static Layout bloodPressureMonitorLayout();
   static Layout scaleLayout();
   static Layout watchLayout();
-  // The watch's layout with the user block and the settings block of a watch-type monitor after
-  // its own block.
+  // The watch's layout with the user block, the settings block and the reminder block of a
+  // watch-type monitor after its own block.
   static Layout watchMonitorLayout();
 
   enum class ProductIndexKind { Valid, BadCheckByte, Blank };

@@ -234,7 +234,9 @@ MemoryImage buildScale(const Scale& device) {
 MemoryImage buildWatch(const Watch& device) {
   MemoryImage image;
   Data& s = image.settingIndex;
-  s = Data(device.user ? (device.settings ? 40 : 32) : 18, 0);
+  const bool settingsBlock = device.user && device.settings;
+  const bool reminderBlock = settingsBlock && device.reminderSlots;
+  s = Data(device.user ? (settingsBlock ? (reminderBlock ? 62 : 40) : 32) : 18, 0);
   // A ring that went round once holds every slot: its pointer carries the full flag.
   auto watchPointer = [](size_t count) {
     uint16_t pointer = pointerValue(count, kWatchSlots);
@@ -260,16 +262,28 @@ MemoryImage buildWatch(const Watch& device) {
     putBE(s, at::stride, static_cast<uint64_t>(user->strideTenths), 2);
     closeBlock(s, 18, 14, device.productIndex);
   }
-  if (const auto& settings = device.settings; settings && device.user) {
+  if (settingsBlock) {
     using in = WatchSettingsOffsets;
-    for (auto [offset, value] : {std::pair{in::dateFormat, settings->dateFormat},
-                                 {in::distanceUnit, settings->distanceUnit},
-                                 {in::notifications, settings->notifications},
-                                 {in::autoSleep, settings->autoSleep},
-                                 {in::sleepStart, settings->sleepStartHour},
-                                 {in::sleepStop, settings->sleepStopHour}})
+    const WatchUserSettings& settings = *device.settings;
+    for (auto [offset, value] : {std::pair{in::dateFormat, settings.dateFormat},
+                                 {in::distanceUnit, settings.distanceUnit},
+                                 {in::notifications, settings.notifications},
+                                 {in::autoSleep, settings.autoSleep},
+                                 {in::sleepStart, settings.sleepStartHour},
+                                 {in::sleepStop, settings.sleepStopHour}})
       s[offset] = static_cast<uint8_t>(value);
     closeBlock(s, 32, 8, device.productIndex);
+  }
+  if (reminderBlock) {
+    using at = WatchReminderOffsets;
+    for (size_t n = 1; n <= kWatchReminderSlots; ++n) {
+      const WatchReminderSlot& slot = (*device.reminderSlots)[n - 1];
+      s[at::hour(n)] = static_cast<uint8_t>(slot.hour);
+      s[at::minute(n)] = static_cast<uint8_t>(slot.minute);
+      s[at::days(n)] = static_cast<uint8_t>(slot.days);
+      s[at::kind(n)] = static_cast<uint8_t>(slot.kind);
+    }
+    closeBlock(s, 40, 22, device.productIndex);
   }
 
   auto encodeActivity = [](const ActivityDay& a) {

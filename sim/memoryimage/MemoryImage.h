@@ -7,6 +7,7 @@
 // hold.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -135,6 +136,15 @@ struct WatchUserSettings {
   int sleepStartHour = 22;
   int sleepStopHour = 7;
 };
+// One of the five reminder slots a watch-type monitor keeps in a fourth setting block.
+struct WatchReminderSlot {
+  int hour = 0;
+  int minute = 0;
+  int days = 0;  // weekday mask
+  int kind = 0;
+  friend bool operator==(const WatchReminderSlot&, const WatchReminderSlot&) = default;
+};
+constexpr size_t kWatchReminderSlots = 5;
 struct Watch {
   std::optional<platform::Data> productIndex;
   Clock clock;
@@ -143,6 +153,10 @@ struct Watch {
   // (a model whose definition has no settings block), the settings block.
   std::optional<WatchUser> user;
   std::optional<WatchUserSettings> settings = WatchUserSettings{};
+  // The reminder block after the settings block (kept only with it); reset for a model whose
+  // definition has no reminder block.
+  std::optional<std::array<WatchReminderSlot, kWatchReminderSlots>> reminderSlots =
+      std::array<WatchReminderSlot, kWatchReminderSlots>{};
   std::vector<ActivityDay> activity;
   std::vector<SleepNight> sleep;
   int activityUnsent = 0;
@@ -158,6 +172,15 @@ struct WatchUserOffsets {
 struct WatchSettingsOffsets {
   static constexpr size_t timeFormat = 15, dateFormat = 32, distanceUnit = 33, notifications = 34,
                           autoSleep = 35, sleepStart = 36, sleepStop = 37;
+};
+// Byte offsets in a watch-type monitor's setting index of reminder slot n (1 to 5): hour, minute,
+// weekday mask and kind, four bytes a slot from byte 40.
+struct WatchReminderOffsets {
+  static constexpr size_t first = 40, perSlot = 4;
+  static constexpr size_t hour(size_t n) { return first + perSlot * (n - 1); }
+  static constexpr size_t minute(size_t n) { return hour(n) + 1; }
+  static constexpr size_t days(size_t n) { return hour(n) + 2; }
+  static constexpr size_t kind(size_t n) { return hour(n) + 3; }
 };
 
 }  // namespace sim

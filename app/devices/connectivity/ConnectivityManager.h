@@ -83,6 +83,11 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   static constexpr int64_t kReconnectScanFailedCode = 6030;
   // The app's own ErrorInfo code: the device object is missing or not connected.
   static constexpr int64_t kDeviceNotConnectedCode = 6130;
+  // A kept connection asked for a transfer while it still answers a request is asked again this
+  // many times, once a second.
+  static constexpr int kBusyConnectionRechecks = 15;
+  // The library's answer to a request its session cannot take in its present state.
+  static constexpr int64_t kSessionRefusedNowCode = 16;
 
   // The shared instance: created on first use, handed to MBRTManager::initialize by start-up.
   static ConnectivityManager& shared();
@@ -364,9 +369,15 @@ class ConnectivityManager : public velmo::MBRTManagerCallback,
   void recheckConnectingState(const std::shared_ptr<ScanData>& scanData,
                               const ConnectedDevice& device,
                               int remaining);
-  void prepareAndConnect(const ConnectedDevice& device, const std::shared_ptr<ScanData>& scanData);
+  // `busyRechecks`: how many more times a kept connection that is still answering a request is
+  // asked again before the start fails.
+  void prepareAndConnect(const ConnectedDevice& device,
+                         const std::shared_ptr<ScanData>& scanData,
+                         int busyRechecks = kBusyConnectionRechecks);
   void validationFailure();
   bool deviceIsConnected() const;
+  // A refusal by a connected session that is still answering a request.
+  bool isBusyKeptConnection(const ErrorInfoPtr& refusal) const;
   void handleProductIndex(const std::string& serialId, const ErrorInfoPtr& error);
   void handleDeviceSetting(const platform::Dictionary& settings, const ErrorInfoPtr& error);
   void handleVitalData(const platform::Dictionary& batch, const ErrorInfoPtr& error);

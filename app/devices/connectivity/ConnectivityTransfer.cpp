@@ -237,7 +237,8 @@ void ConnectivityManager::recheckConnectingState(const std::shared_ptr<ScanData>
 }
 
 void ConnectivityManager::prepareAndConnect(const ConnectedDevice& device,
-                                            const std::shared_ptr<ScanData>& scanData) {
+                                            const std::shared_ptr<ScanData>& scanData,
+                                            int busyRechecks) {
   if (auto database = platform::db::Database::open(); database && *database) {
     if (!ConnectedDevice::device(device.deviceLocalName(), false, **database)) {
       transferSessionFinished();
@@ -249,6 +250,17 @@ void ConnectivityManager::prepareAndConnect(const ConnectedDevice& device,
   if (model) {
     setConnectedDeviceInfo(scanData);
     ErrorInfoPtr result = setDeviceParameter(model->identifier, model->category);
+    if (ct::isFailure(result) && busyRechecks > 0 && isBusyKeptConnection(result)) {
+      // The kept connection still answers the last session's request (a watch's notification
+      // table follows its settings): the transfer starts once the session takes requests again.
+      LogManager::addLog("", "Connection busy on Start Transfer, asked again in 1 s");
+      std::weak_ptr<ConnectivityManager> weak = weak_from_this();
+      platform::DispatchQueue::main()->asyncAfter(1.0, [weak, device, scanData, busyRechecks] {
+        if (auto self = weak.lock())
+          self->prepareAndConnect(device, scanData, busyRechecks - 1);
+      });
+      return;
+    }
     if (ct::isFailure(result)) {
       LogManager::addLog("", "Set Parameter Error on Start Transfer - " + result->toString());
       // A device that refuses its parameters cannot transfer: the session ends as a failure.
@@ -267,6 +279,10 @@ void ConnectivityManager::prepareAndConnect(const ConnectedDevice& device,
 }
 
 // --- Session steps ---
+
+bool ConnectivityManager::isBusyKeptConnection(const ErrorInfoPtr& refusal) const {
+  return refusal && refusal->errorCode() == kSessionRefusedNowCode && deviceIsConnected();
+}
 
 bool ConnectivityManager::deviceIsConnected() const {
   return connectedMBRTDevice &&

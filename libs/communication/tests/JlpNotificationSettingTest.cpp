@@ -1,6 +1,7 @@
 // A watch's notification table written through the proprietary device session end to end: the
 // simulated link device on the simulated radio, the device access object and its link, virtual
-// time.
+// time. A watch-type monitor keeps its connection after a settings write; the next transfer on it
+// is taken once the table written after the settings has been answered.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 
 #include "JlpSessionSimSupport.h"
 #include "api/MBRTNotificationSetting.h"
+#include "sim/memoryimage/MemoryImage.h"
 
 namespace velmo::testing::link {
 namespace {
@@ -114,6 +116,64 @@ TEST_F(JlpNotificationSettingTest, SpoiltCrcIsReportedOnceWithTheMismatchCode) {
   for (const auto& r : writeRequests())
     accessEnds += r[0] == 0x31 ? 1 : 0;
   EXPECT_EQ(accessEnds, 1);
+}
+
+class JlpKeptWatchConnectionTest : public JlpSessionSimFixture<> {
+ protected:
+  void SetUp() override {
+    JlpSessionSimFixture::SetUp();
+    attachCommands(sim::ProprietaryCommands::watchMonitorLayout());
+    sim::Watch watch;
+    watch.productIndex = Data(productIndex.bytes(), 11);
+    watch.user = sim::WatchUser{};
+    writeImage(sim::buildWatch(watch));
+    device->storeUserHash(0, kUserHash);
+    connectWith(parameters);
+  }
+
+  // A transfer's settings write: the product index, the settings of user 1 and their write.
+  void transferSettings() {
+    const int before = rec->count("setDeviceSetting ");
+    ASSERT_EQ(mbrt->getProductIndex(rec)->errorCode(), 0);
+    ASSERT_TRUE(clock->runUntil([&] { return rec->count("productIndex ") > before; },
+                                std::chrono::seconds(60)));
+    ASSERT_EQ(mbrt->getDeviceSetting(platform::Array{int64_t{1}}, rec)->errorCode(), 0);
+    ASSERT_TRUE(clock->runUntil([&] { return rec->count("deviceSetting ") > before; },
+                                std::chrono::seconds(60)));
+    const platform::Dictionary read = rec->lastSetting;  // written before its report line
+    ASSERT_EQ(mbrt->setDeviceSetting(platform::Array{int64_t{1}}, read, rec)->errorCode(), 0);
+    ASSERT_TRUE(clock->runUntil([&] { return rec->count("setDeviceSetting ") > before; },
+                                std::chrono::seconds(60)));
+  }
+
+  const platform::Dictionary parameters =
+      jlptest::definitionParameters("KV-592", jlptest::definitionFolder("0x0000", "KV-592"));
+};
+
+TEST_F(JlpKeptWatchConnectionTest, NextTransferIsTakenOnTheKeptConnectionAfterTheTable) {
+  EXPECT_TRUE(mbrt->isKeepConnectionDevice()) << "the definition's keep-connection flag";
+  transferSettings();
+  EXPECT_EQ(rec->count("setDeviceSetting 0x0000000000000000"), 1);
+  clock->runFor(2.0);
+  EXPECT_EQ(mbrt->getDeviceState(), 3) << "kept after the settings write";
+  EXPECT_EQ(commands->accessEnds(), 1);
+  EXPECT_FALSE(rec->sawPrefix("state 3->4"));
+
+  // While the table is written the session takes no parameters; after its answer it does.
+  std::vector<std::shared_ptr<MBRTNotificationSetting>> table{
+      std::make_shared<MBRTNotificationSetting>("com.google.Gmail", 2, false, "")};
+  ASSERT_EQ(mbrt->setNotificationSetting(table, rec)->errorCode(), 0);
+  EXPECT_EQ(mbrt->setDeviceParameter(parameters)->errorCode(), 16);
+  ASSERT_TRUE(waitFor("notification 0x0000000000000000"));
+  EXPECT_EQ(mbrt->setDeviceParameter(parameters)->errorCode(), 0);
+
+  // The next transfer writes its settings on the same connection.
+  transferSettings();
+  EXPECT_EQ(rec->count("setDeviceSetting 0x0000000000000000"), 2);
+  EXPECT_EQ(commands->accessEnds(), 2);
+  EXPECT_FALSE(commands->lastAccessEndWasError());
+  EXPECT_EQ(mbrt->getDeviceState(), 3);
+  EXPECT_EQ(rec->count("state 2->3"), 1) << "one connection for both transfers";
 }
 
 }  // namespace

@@ -21,10 +21,10 @@ mbrtJlCommandSendRetryCount=3
 single_access_read_frame_length=64
 single_access_write_frame_length=64
 connect_type=1
-ibeacon_support=1
-jl_id_support=1
-firmware_update_support=0
-split_vital_block_support=1
+ibeacon_support=false
+jl_id_support=false
+firmware_update_support=false
+split_vital_block_support=true
 [memory_map]
 index_num_of_datatypes=3
 index_setting_read_address=256

@@ -33,12 +33,13 @@ emit(os.path.join(ROOT, "resources"), bp_monitor.PPW_MODEL)
 print("written")
 
 # Negative fixtures for the tests: copies of the blood-pressure monitor with one defect each.
+# Only the folders written here are replaced; fixtures written by hand beside them stay.
 import copy
 NEG = os.path.join(ROOT, "libs", "communication", "tests", "fixtures", "memorymap", "negative")
-shutil.rmtree(NEG, ignore_errors=True)
 
 def emit_folder(name, model, broken_json=None):
     folder = os.path.join(NEG, name)
+    shutil.rmtree(folder, ignore_errors=True)
     write(os.path.join(folder, "device.sys"), model["sys"])
     for kind in KINDS:
         text = json.dumps(model[kind], indent=2) + "\n"

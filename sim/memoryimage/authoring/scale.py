@@ -12,7 +12,7 @@ def date_v2(base, seconds=True):
 
 lines = ["; VSC-400 body-composition scale, four users", "[model]",
          "mbrtJlCommandSendRetryCount=2", "single_access_read_frame_length=128",
-         "single_access_write_frame_length=64", "connect_type=2", "ibeacon_support=0",
+         "single_access_write_frame_length=64", "connect_type=2", "ibeacon_support=false",
          "[memory_map]", "index_num_of_datatypes=4", "index_setting_read_address=512",
          "index_setting_write_address=512", "word_size_in_bytes=2",
          "index_setting_pointer_unsend_size=24", "index_setting_info_num_of_blocks=2",

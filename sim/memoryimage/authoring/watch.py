@@ -14,9 +14,9 @@ mbrtJlCommandSendRetryCount=3
 single_access_read_frame_length=96
 single_access_write_frame_length=64
 connect_type=3
-keep_connection_support=1
-adjust_updateTime_support=1
-ibeacon_support=0
+keep_connection_support=true
+adjust_updateTime_support=true
+ibeacon_support=false
 [memory_map]
 index_num_of_datatypes=2
 index_setting_read_address=128

@@ -1,9 +1,8 @@
 # Authoring source of the watch-type monitors KV-336, KV-592 and KV-80 (device group 0): the
 # activity and sleep records of the watch VWT-10, a second setting block that holds the personal
 # values of user 1 (birth date, gender, height, weight, stride), a third with the watch settings
-# (date format, distance unit, notifications, automatic sleep and its hours), format version 2. A
-# fourth block with the five reminder slots (hour, minute, weekday mask, kind) is described here
-# but not yet shipped: the simulated watch does not answer a setting index that long.
+# (date format, distance unit, notifications, automatic sleep and its hours) and a fourth with the
+# five reminder slots (hour, minute, weekday mask, kind), format version 2.
 import copy
 import watch
 
@@ -12,7 +11,10 @@ def sys_text_with_blocks(count):
     lines = "index_setting_info_num_of_blocks=%d\n" % count + "".join(
         "index_setting_info_block_%d_size=%d\nindex_setting_info_block_%d_address_offset=%d\n"
         % (n, size, n, offset) for n, (size, offset) in enumerate(blocks, 1))
+    # The monitor answers frames of at most 64 bytes (four 16-byte blocks): the setting index of
+    # four blocks (62 bytes) is read in two single accesses.
     return watch.sys_text.replace("; VWT-10 activity watch", "; {name} watch monitor").replace(
+        "single_access_read_frame_length=96", "single_access_read_frame_length=64").replace(
         "index_setting_info_num_of_blocks=1\n"
         "index_setting_info_block_1_size=10\n"
         "index_setting_info_block_1_address_offset=0\n", lines)
@@ -75,8 +77,8 @@ read_slots, write_slots = byte_items(
     40, [(code, slot_limits[i]) for codes in slot_codes for i, code in enumerate(codes)])
 
 
-# The app's definitions hold three blocks; the library's test fixtures keep the first two.
-def model(name, blocks=3):
+# The app's definitions hold four blocks; the library's test fixtures keep the first two.
+def model(name, blocks=4):
     read_index = copy.deepcopy(watch.read_index)
     write_index = copy.deepcopy(watch.write_index)
     if blocks >= 3:

@@ -15,12 +15,12 @@
 
 #include "medication/AddMedicationPlaceholderView.h"
 #include "medication/MyDayView.h"
-#include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
 #include "medication/SearchMedicationViewController.h"
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
+#include "medication/history/MyMedicationHistory.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"

@@ -1,4 +1,4 @@
-#include "medication/DayMedicationHistoryTableViewCell.h"
+#include "medication/history/DayMedicationHistoryTableViewCell.h"
 
 #include "medication/MyDayMedicationCellViewModel.h"
 #include "platform/foundation/DateFormatter.h"

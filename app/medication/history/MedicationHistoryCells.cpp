@@ -1,4 +1,4 @@
-#include "medication/MedicationHistoryCells.h"
+#include "medication/history/MedicationHistoryCells.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "medication/MyMedicationHistory.h"
+#include "medication/history/MyMedicationHistory.h"
 
 #include "medication/MedicationCloudServices.h"
 #include "platform/dispatch/Clock.h"

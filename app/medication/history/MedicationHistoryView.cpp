@@ -1,8 +1,8 @@
-#include "medication/MedicationHistoryView.h"
+#include "medication/history/MedicationHistoryView.h"
 
-#include "medication/MedicationHistoryCalendarView.h"
 #include "medication/MedicationTableCells.h"
 #include "medication/MyMedicationsCells.h"
+#include "medication/history/MedicationHistoryCalendarView.h"
 #include "platform/ui/Label.h"
 #include "ui/Localization.h"
 

@@ -1,4 +1,4 @@
-#include "medication/DayMedicationHistoryViewModel.h"
+#include "medication/history/DayMedicationHistoryViewModel.h"
 
 #include "base/Milliseconds.h"
 #include "data/UploadFields.h"

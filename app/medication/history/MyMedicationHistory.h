@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-#include "medication/MedicationHistoryCalendarView.h"
-#include "medication/MedicationHistoryView.h"
+#include "medication/history/MedicationHistoryCalendarView.h"
+#include "medication/history/MedicationHistoryView.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/View.h"
 

@@ -190,7 +190,7 @@ TEST_F(MedicationDayModelsTest, TheIntakeRecordKeepsAStoredIntakesIdentity) {
   // The day screen puts the chosen hour and minute on the day it shows.
   vantaline::DayMedicationHistoryViewModel day;
   day.selectedDate = platform::Date((kMondayStart - 2 * kDay) / 1000.0);
-  day.loadDayMedications(false, nullptr);
+  day.loadMedications(false, nullptr);
   ASSERT_EQ(day.medicationList.size(), 2u);
   day.selectedMedicine = *day.medicationList[0].asDictionary();
   auto record = day.intakeRecord(MedicationReadingStatus::consumed,

@@ -583,8 +583,7 @@ TEST_F(MedicationTabRoadTest, TheDayScreenTakesChangesWithinTheLastSevenDaysOnly
   const platform::Calendar calendar = platform::Calendar::current();
   const platform::Date today = calendar.startOfDay(platform::Clock::now());
   auto open = [&](int daysAgo) {
-    screen->openDayMedication(
-        *calendar.dateByAdding(platform::Calendar::Component::day, -daysAgo, today));
+    screen->openDay(*calendar.dateByAdding(platform::Calendar::Component::day, -daysAgo, today));
     settleRunLoop(app(), 2);
     return std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
   };
@@ -670,7 +669,7 @@ TEST_F(MedicationTabRoadTest, TheDayScreensSetTakesTheTimeOnTheWheelTurnedOrNot)
     SCOPED_TRACE(c.daysAgo);
     const platform::Date day =
         *calendar.dateByAdding(platform::Calendar::Component::day, -c.daysAgo, today);
-    screen->openDayMedication(day);
+    screen->openDay(day);
     settleRunLoop(app(), 2);
     auto shown = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
     ASSERT_TRUE(shown);

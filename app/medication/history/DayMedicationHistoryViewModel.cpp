@@ -30,10 +30,10 @@ std::string zoneOffsetText() {
   return std::to_string(platform::TimeZone::current().secondsFromGMT(platform::Clock::now()));
 }
 
-// The offset of the selected day: the phone's offset then when daylight saving then differs from
-// now, else its present one.
-std::string offsetText(platform::Date day) {
-  if (auto adjusted = timeZoneOffset(milliseconds(day)))
+// The phone's offset at the moment when daylight saving then differs from now, else its present
+// one.
+std::string offsetText(platform::Date moment) {
+  if (auto adjusted = timeZoneOffset(milliseconds(moment)))
     return std::to_string(*adjusted);
   return zoneOffsetText();
 }
@@ -117,6 +117,10 @@ platform::Dictionary DayMedicationHistoryViewModel::intakeRecord(MedicationReadi
   std::optional<int64_t> at;
   if (auto moment = calendar.dateBySettingHour(hour, minute, 0, calendar.startOfDay(selectedDate)))
     at = milliseconds(*moment);
+  // The offset in force at the intake's moment: a dose taken after the change to summer time on
+  // that very day carries the summer offset.
+  const std::string offset =
+      dayhistory::offsetText(at ? platform::Date(static_cast<double>(*at) / 1000) : selectedDate);
   const std::optional<MedicationReading> stored = selectedReading();
   UploadDictionaryBuilder out(11);
   auto addIntakeTime = [&out, &at](const char* key) {
@@ -130,7 +134,7 @@ platform::Dictionary DayMedicationHistoryViewModel::intakeRecord(MedicationReadi
     out.add("createdDate", Value(stored->createdDate()));
     out.add("medicineId", Value(stored->medicationId()));
     out.add("originalConsumedTime", Value(stored->originalConsumedTime()));
-    out.add("timeZone", Value(dayhistory::offsetText(selectedDate)));
+    out.add("timeZone", Value(offset));
     if (marks)
       addIntakeTime("consumedTime");
     else
@@ -143,7 +147,7 @@ platform::Dictionary DayMedicationHistoryViewModel::intakeRecord(MedicationReadi
       out.add("originalConsumedTime", Value(dayStart));
     else
       addIntakeTime("originalConsumedTime");
-    out.add("timeZone", Value(dayhistory::offsetText(selectedDate)));
+    out.add("timeZone", Value(offset));
     const Value index = selectedMedicine.get("freqIndex");
     if (index.isInteger() && index.longLongValue() >= 0)
       out.add("freqIndex", Value(index.longLongValue()));

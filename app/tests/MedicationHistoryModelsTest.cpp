@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/Milliseconds.h"
+#include "data/UserProfile.h"
 #include "medication/MedicationManager.h"
 #include "medication/MyMedicationsCells.h"
 #include "medication/UserMedication.h"
@@ -17,7 +18,6 @@
 #include "medication/history/MedicationHistoryCells.h"
 #include "medication/history/MedicationHistoryView.h"
 #include "platform/db/Database.h"
-#include "data/UserProfile.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
@@ -84,8 +84,8 @@ class MedicationHistoryModelsTest : public AnalyticsAppTest {
     medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(20, 0)});
     auto database = platform::db::Database::open();
     EXPECT_TRUE(database);
-    EXPECT_TRUE((*database)->write(
-        [&] { (*database)->add(medication, platform::db::UpdatePolicy::all); }));
+    EXPECT_TRUE(
+        (*database)->write([&] { (*database)->add(medication, platform::db::UpdatePolicy::all); }));
     return medication;
   }
 };
@@ -122,11 +122,10 @@ TEST_F(MedicationHistoryModelsTest, ARowShowsItsIntakesTimeAtTheOffsetItWasRecor
 
   // An empty entry, or one whose values have other types, keeps the new model's values: the
   // phone's present offset (summer time in Berlin) and the creation time.
-  for (const Dictionary& entry :
-       {Dictionary(), Dictionary{{"id", Value(int64_t{7})},
-                                 {"consumedTime", Value("1772456700000")},
-                                 {"status", Value(true)},
-                                 {"timeZone", Value(int64_t{3600})}}}) {
+  for (const Dictionary& entry : {Dictionary(), Dictionary{{"id", Value(int64_t{7})},
+                                                           {"consumedTime", Value("1772456700000")},
+                                                           {"status", Value(true)},
+                                                           {"timeZone", Value(int64_t{3600})}}}) {
     const vantaline::DayMedicationHistoryCellViewModel row(entry);
     EXPECT_EQ(row.medicationID, "");
     EXPECT_EQ(row.medicineName, "");
@@ -222,10 +221,9 @@ TEST_F(MedicationHistoryModelsTest, ADayRowShowsItsDosesState) {
     const char* picture;
     std::string time;
   };
-  for (const Case& c :
-       {Case{"consumed", "Consumed",
-             vantaline::localized("medication_consumed_at_label") + " 8:30 AM"},
-        Case{"skipped", nullptr, ""}, Case{"Consumed", "UnconsumedRed", ""}}) {
+  for (const Case& c : {Case{"consumed", "Consumed",
+                             vantaline::localized("medication_consumed_at_label") + " 8:30 AM"},
+                        Case{"skipped", nullptr, ""}, Case{"Consumed", "UnconsumedRed", ""}}) {
     SCOPED_TRACE(c.status);
     auto cell = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(
         platform::ui::Storyboard::nibNamed("DayMedicationHistoryTableViewCell")
@@ -292,7 +290,8 @@ TEST_F(MedicationHistoryModelsTest, ADiscontinuedMedicationRestartsUnlessAnActiv
   EXPECT_EQ(host->alerts,
             std::vector<std::string>{vantaline::localized("medication_exists_error_message")});
 
-  auto card = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0}));
+  auto card =
+      std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0}));
   ASSERT_TRUE(card);
   ASSERT_TRUE(card->connectActionBlock);
   card->connectActionBlock();

@@ -36,11 +36,11 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/Fixtures.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -141,15 +141,15 @@ class MedicationHistoryRoadTest : public ::testing::Test {
   }
   static Dictionary cloudIntake(platform::Date at, int64_t dose, const char* status) {
     const int64_t ms = vantaline::milliseconds(at);
-    return Dictionary{{"readingId", Value(thriceDaily().id() + "_" + std::to_string(ms))},
-                      {"medicineId", Value(thriceDaily().id())},
-                      {"consumedTime", Value(ms)},
-                      {"originalConsumedTime", Value(ms)},
-                      {"createdDate", Value(ms)},
-                      {"freqIndex", Value(dose)},
-                      {"timeZone", Value(std::to_string(
-                                       platform::TimeZone::current().secondsFromGMT(at)))},
-                      {"status", Value(status)}};
+    return Dictionary{
+        {"readingId", Value(thriceDaily().id() + "_" + std::to_string(ms))},
+        {"medicineId", Value(thriceDaily().id())},
+        {"consumedTime", Value(ms)},
+        {"originalConsumedTime", Value(ms)},
+        {"createdDate", Value(ms)},
+        {"freqIndex", Value(dose)},
+        {"timeZone", Value(std::to_string(platform::TimeZone::current().secondsFromGMT(at)))},
+        {"status", Value(status)}};
   }
 
   // A signed-in cloud user of the US with the medication stored, started and settled; then the
@@ -174,13 +174,11 @@ class MedicationHistoryRoadTest : public ::testing::Test {
     storeRecord(medication);
     vantaline::launchApplication();
     settleRunLoop(app());
-    standIn_->storeRecords(kEmail, kTrackPath,
-                           {cloudIntake(day(17, 8), 1, "consumed"),
-                            cloudIntake(day(17, 14), 2, "consumed"),
-                            cloudIntake(day(17, 20), 3, "consumed"),
-                            cloudIntake(day(16, 8), 1, "consumed"),
-                            cloudIntake(day(16, 14), 2, "unconsumed"),
-                            cloudIntake(day(16, 20), 3, "unconsumed")});
+    standIn_->storeRecords(
+        kEmail, kTrackPath,
+        {cloudIntake(day(17, 8), 1, "consumed"), cloudIntake(day(17, 14), 2, "consumed"),
+         cloudIntake(day(17, 20), 3, "consumed"), cloudIntake(day(16, 8), 1, "consumed"),
+         cloudIntake(day(16, 14), 2, "unconsumed"), cloudIntake(day(16, 20), 3, "unconsumed")});
     ASSERT_EQ(storedIntakes(), 0u) << "the intakes lie at the stand-in only";
   }
   static size_t storedIntakes() {
@@ -272,8 +270,8 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
     int ofMarch;
     const char* background;
   };
-  for (const Case& c : {Case{17, "#009E6A"}, Case{16, "#DBBF1F"}, Case{15, "#BF1919"},
-                        Case{18, nullptr}}) {
+  for (const Case& c :
+       {Case{17, "#009E6A"}, Case{16, "#DBBF1F"}, Case{15, "#BF1919"}, Case{18, nullptr}}) {
     auto cell = cellOf(history, c.ofMarch);
     ASSERT_TRUE(cell) << c.ofMarch;
     EXPECT_EQ(cell->dateLabel->backgroundColor(),
@@ -314,7 +312,8 @@ TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
   ASSERT_TRUE(cell);
   ASSERT_TRUE(app().tap(cell));
   settleRunLoop(app(), 2);
-  auto dayScreen = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  auto dayScreen =
+      std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
   ASSERT_TRUE(dayScreen) << "the 16th opens";
   auto rows = rowsOf(*dayScreen);
   ASSERT_EQ(rows.size(), 3u);
@@ -331,8 +330,8 @@ TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
   EXPECT_EQ(sent[0].get("originalConsumedTime"), Value(vantaline::milliseconds(day(16, 14))));
   EXPECT_EQ(sent[0].get("consumedTime"), Value(vantaline::milliseconds(day(16, 10))));
   EXPECT_EQ(sent[0].get("transferTime"), Value(int64_t{0}));
-  EXPECT_EQ(sent[0].get("timeZone"), Value(std::to_string(
-                                         platform::TimeZone::current().secondsFromGMT(day(16)))));
+  EXPECT_EQ(sent[0].get("timeZone"),
+            Value(std::to_string(platform::TimeZone::current().secondsFromGMT(day(16)))));
   // The answer's order: the intakes by their last change.
   auto rowIn = [&](const std::string& status) {
     for (const auto& row : rowsOf(*dayScreen))

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -189,7 +190,9 @@ class MedicationHistoryRoadTest : public ::testing::Test {
     (*database)->refresh();
     return (*database)->objects<vantaline::MedicationReading>().count();
   }
-  std::shared_ptr<vantaline::MedicationViewController> openHistory() {
+  // Opens the tab (on my day, which downloads too), runs `first`, then shows the history.
+  std::shared_ptr<vantaline::MedicationViewController> openHistory(
+      const std::function<void()>& first = nullptr) {
     auto tabs = vantaline::dashboardTabBarRoot();
     EXPECT_TRUE(tabs);
     auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
@@ -202,6 +205,8 @@ class MedicationHistoryRoadTest : public ::testing::Test {
     EXPECT_TRUE(screen);
     if (!screen)
       return nullptr;
+    if (first)
+      first();
     EXPECT_TRUE(app().tap(screen->segment->buttons[2]));
     settleRunLoop(app(), 2);
     return screen;
@@ -380,6 +385,36 @@ TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
     EXPECT_TRUE(lines->contains(std::string("no scene ") + kReportScene))
         << "the push asked for the report scene";
   }
+}
+
+// A refused refresh tells its text on the screen's banner and colours nothing from the stand-in;
+// a day tapped under the banner puts the banner away and opens 0.2 s later.
+TEST_F(MedicationHistoryRoadTest, ARefusedRefreshShowsTheBannerAndADayOpensAfterItLeaves) {
+  launchWithIntakesAtTheStandIn();
+  auto screen = openHistory([&] {
+    platform::ui::MessagePresenter::shared().hideAll();
+    standIn_->addFault(kTrackPath,
+                       sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  });
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->notificationBannerView) << "the refusal is told on the banner";
+  EXPECT_TRUE(app().isShowingText(localized("no_network_error_title")));
+  EXPECT_EQ(storedIntakes(), 0u);
+  auto cell = cellOf(*screen->historyView, 17);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->dateLabel->backgroundColor(), vantaline::colorFromHexString("#BF1919", 1))
+      << "nothing taken that the phone knows of";
+
+  ASSERT_TRUE(app().tap(cell));
+  app().advance(0.1);
+  EXPECT_EQ(appTopScreen(), screen) << "the day waits for the banner to leave";
+  app().advance(0.2);
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(screen->notificationBannerView);
+  auto dayScreen =
+      std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(dayScreen);
+  EXPECT_EQ(dayScreen->selectedDate, day(17));
 }
 
 }  // namespace medicationhistoryroad

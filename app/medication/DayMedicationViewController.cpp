@@ -5,10 +5,10 @@
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "base/NotificationExtensions.h"
-#include "medication/DayMedicationHistoryTableViewCell.h"
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationTableCells.h"
+#include "medication/history/DayMedicationHistoryTableViewCell.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
@@ -187,7 +187,7 @@ void DayMedicationViewController::reloadViews(bool withLoader) {
     startLoadingIndicator();
   std::weak_ptr<DayMedicationViewController> weak =
       std::static_pointer_cast<DayMedicationViewController>(shared_from_this());
-  viewModel.loadDayMedications(withLoader, [weak](const std::optional<std::string>&) {
+  viewModel.loadMedications(withLoader, [weak](const std::optional<std::string>&) {
     if (auto screen = weak.lock()) {
       platform::ui::ActivityIndicatorOverlay::hide(screen->view());
       screen->reloadTable();
@@ -367,7 +367,7 @@ void DayMedicationViewController::handleAnswer(const platform::Dictionary& answe
       if (status)
         WQAnalytics::shared().trackAction(daymedication::actionOf(*status),
                                           "MEDICAITON_MY_DAY_SCREEN", {});
-      screen->viewModel.loadDayMedications(false, [weak](const std::optional<std::string>&) {
+      screen->viewModel.loadMedications(false, [weak](const std::optional<std::string>&) {
         if (auto shown = weak.lock())
           shown->reloadTable();
       });

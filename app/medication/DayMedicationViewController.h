@@ -11,7 +11,7 @@
 #include <optional>
 #include <vector>
 
-#include "medication/DayMedicationHistoryViewModel.h"
+#include "medication/history/DayMedicationHistoryViewModel.h"
 #include "platform/foundation/Date.h"
 #include "platform/ui/TableView.h"
 #include "screen/BaseViewController.h"

@@ -1,12 +1,12 @@
 #include "medication/MedicationPages.h"
 
 #include "medication/DayMedicationViewController.h"
-#include "medication/MedicationHistoryCalendarView.h"
 #include "medication/MedicationTableCells.h"
 #include "medication/MyDayView.h"
 #include "medication/MyMedicationsCells.h"
 #include "medication/SearchMedicationViewController.h"
 #include "medication/add/AddMedicineViewController.h"
+#include "medication/history/MedicationHistoryCalendarView.h"
 #include "platform/ui/ClassRegistry.h"
 #include "ui/ColorHelpers.h"
 

@@ -11,6 +11,7 @@
 #include "medication/SmartCapDevice.h"
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/capwell/CapwellLinkServices.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/MessagePresenter.h"
@@ -27,6 +28,7 @@ namespace vantaline {
 
 namespace medicationtab {
 
+constexpr const char* kReportScene = "MedicationReportViewController";
 constexpr const char* kBindBackLine = "start connecting and binding back to all caps";
 
 const platform::Logger& console() {
@@ -76,6 +78,8 @@ void MedicationViewController::viewDidLoad() {
   view()->addSubview(myMedicationsView);
   historyView = std::make_shared<MyMedicationHistory>(view()->bounds());
   historyView->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  historyView->medicationView->delegate =
+      std::static_pointer_cast<MedicationViewController>(shared_from_this());
   historyView->setHidden(true);
   view()->addSubview(historyView);
   capwellPairingButton = std::make_shared<platform::ui::Button>();
@@ -151,8 +155,16 @@ void MedicationViewController::showPage() {
     historyView->setHidden(shownSegment != 3);
   if (shownSegment == 2 && myMedicationsView)
     myMedicationsView->reloadMedications();
-  if (shownSegment == 3 && historyView)
-    historyView->showCalendar();
+  navigationItem().rightBarButtonItems.clear();
+  if (shownSegment == 3 && historyView) {
+    WQAnalytics::shared().trackAction("MEDICATION_HISTORY_SEGMENT_SELECTION", kScreen, {});
+    WQAnalytics::shared().trackScreen(MyMedicationHistory::kScreen);
+    historyView->refresh(true);
+    setRightBarButton(localized("def_create_report_label"), "Share",
+                      RightBarButtonType::createReportAction, true);
+  } else if (auto* navigation = navigationController()) {
+    navigation->updateNavigationBar();
+  }
   if (shownSegment == 1 && myDayView) {
     WQAnalytics::shared().trackAction("MEDICATION_MY_DAY_SEGMENT_SELECTION", kScreen, {});
     myDayView->refresh(true);
@@ -218,7 +230,42 @@ void MedicationViewController::positiveButtonActionInView(CustomAlertView& alert
     myDayView->uploadPendingReadings();
 }
 
-void MedicationViewController::openDayMedication(platform::Date day) {
+void MedicationViewController::restartMedication(const UserMedication& medication) {
+  auto editor = platform::ui::Storyboard::named("Medication")
+                    ->instantiate<AddMedicineViewController>("AddMedicineViewController");
+  if (!editor || !navigationController())
+    return;
+  editor->viewType = AddMedicationViewType::continueMedication;
+  editor->medicationID = medication.id();
+  editor->delegate = std::static_pointer_cast<MedicationViewController>(shared_from_this());
+  navigationController()->pushViewController(editor, true);
+}
+
+void MedicationViewController::createReportAction() {
+  WQAnalytics::shared().trackAction("MEDICATION_CREATE_REPORT_ACTION", kScreen, {});
+  auto storyboard = platform::ui::Storyboard::named("Medication");
+  if (!storyboard->contains(medicationtab::kReportScene)) {
+    medicationtab::console().error(std::string("no scene ") + medicationtab::kReportScene);
+    return;
+  }
+  auto report = storyboard->instantiateViewController(medicationtab::kReportScene);
+  auto* navigation = navigationController();
+  if (!report || !navigation)
+    return;
+  std::weak_ptr<platform::ui::NavigationController> stack =
+      std::static_pointer_cast<platform::ui::NavigationController>(navigation->shared_from_this());
+  if (notificationBannerView && !notificationBannerView->isHidden()) {
+    hideNotificationBanner();
+    platform::DispatchQueue::main()->asyncAfter(0.3, [stack, report] {
+      if (auto shown = stack.lock())
+        shown->pushViewController(report, true);
+    });
+    return;
+  }
+  navigation->pushViewController(report, true);
+}
+
+void MedicationViewController::openDay(platform::Date day) {
   auto screen = platform::ui::Storyboard::named("Medication")
                     ->instantiate<DayMedicationViewController>("DayMedicationViewController");
   if (!screen || !navigationController())

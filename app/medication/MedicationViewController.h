@@ -15,12 +15,12 @@
 
 #include "medication/AddMedicationPlaceholderView.h"
 #include "medication/MyDayView.h"
-#include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
 #include "medication/SearchMedicationViewController.h"
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/capwell/CapwellAvailabilityController.h"
 #include "medication/capwell/CapwellPairingIntroViewController.h"
+#include "medication/history/MyMedicationHistory.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "screen/BaseViewController.h"
@@ -43,7 +43,8 @@ class MedicationViewController : public BaseViewController,
                                  public CapwellAvailabilityControllerDelegate,
                                  public MyDayViewDelegate,
                                  public AddMedicationPlaceholderDelegate,
-                                 public MyMedicationHistoryDelegate,
+                                 public MyHistoryViewDelegate,
+                                 public MedicationHistoryViewDelegate,
                                  public MyMedicationsViewDelegate,
                                  public AddMedicationViewDelegate,
                                  public SearchMedicationViewControllerDelegate,
@@ -87,7 +88,12 @@ class MedicationViewController : public BaseViewController,
   // Shows the page of shownSegment; my day reloads from the cloud when shown.
   void showPage();
   // Pushes the day screen of the day.
-  void openDayMedication(platform::Date day) override;
+  void openDay(platform::Date day) override;
+  // Pushes the add screen continuing the discontinued medication.
+  void restartMedication(const UserMedication& medication) override;
+  void showHistoryAlert(const std::string& message) override { showAlert(message); }
+  // The history's bar button: pushes the report screen of the Medication storyboard.
+  void createReportAction() override;
 
   // --- The smart cap ---
   // Opens the cap's pairing intro: pushed onto the navigation controller when one is given,

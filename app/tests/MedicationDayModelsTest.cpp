@@ -6,10 +6,6 @@
 
 #include "base/Milliseconds.h"
 #include "logging/CrashReporter.h"
-#include "medication/DayMedicationHistoryViewModel.h"
-#include "medication/MedicationHistoryCalendarView.h"
-#include "medication/MedicationHistoryCells.h"
-#include "medication/MedicationHistoryView.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationPicture.h"
 #include "medication/MedicationReading.h"
@@ -17,6 +13,10 @@
 #include "medication/MyDayViewModel.h"
 #include "medication/MyMedicationsCells.h"
 #include "medication/UserMedication.h"
+#include "medication/history/DayMedicationHistoryViewModel.h"
+#include "medication/history/MedicationHistoryCalendarView.h"
+#include "medication/history/MedicationHistoryCells.h"
+#include "medication/history/MedicationHistoryView.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -190,7 +190,7 @@ TEST_F(MedicationDayModelsTest, TheIntakeRecordKeepsAStoredIntakesIdentity) {
   // The day screen puts the chosen hour and minute on the day it shows.
   vantaline::DayMedicationHistoryViewModel day;
   day.selectedDate = platform::Date((kMondayStart - 2 * kDay) / 1000.0);
-  day.loadDayMedications(false, nullptr);
+  day.loadMedications(false, nullptr);
   ASSERT_EQ(day.medicationList.size(), 2u);
   day.selectedMedicine = *day.medicationList[0].asDictionary();
   auto record = day.intakeRecord(MedicationReadingStatus::consumed,

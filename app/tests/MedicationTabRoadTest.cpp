@@ -18,17 +18,14 @@
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
-#include "medication/DayMedicationHistoryTableViewCell.h"
 #include "medication/DayMedicationViewController.h"
 #include "medication/MedicationCloudServices.h"
-#include "medication/MedicationHistoryCells.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationReading.h"
 #include "medication/MedicationTableCells.h"
 #include "medication/MedicationViewController.h"
 #include "medication/MyDayMedicationCell.h"
 #include "medication/MyDayView.h"
-#include "medication/MyMedicationHistory.h"
 #include "medication/MyMedicationsView.h"
 #include "medication/ReminderDataManager.h"
 #include "medication/SearchMedicationViewController.h"
@@ -38,6 +35,9 @@
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/add/FrequencyView.h"
 #include "medication/add/SearchMedicationViewModel.h"
+#include "medication/history/DayMedicationHistoryTableViewCell.h"
+#include "medication/history/MedicationHistoryCells.h"
+#include "medication/history/MyMedicationHistory.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -583,8 +583,7 @@ TEST_F(MedicationTabRoadTest, TheDayScreenTakesChangesWithinTheLastSevenDaysOnly
   const platform::Calendar calendar = platform::Calendar::current();
   const platform::Date today = calendar.startOfDay(platform::Clock::now());
   auto open = [&](int daysAgo) {
-    screen->openDayMedication(
-        *calendar.dateByAdding(platform::Calendar::Component::day, -daysAgo, today));
+    screen->openDay(*calendar.dateByAdding(platform::Calendar::Component::day, -daysAgo, today));
     settleRunLoop(app(), 2);
     return std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
   };
@@ -670,7 +669,7 @@ TEST_F(MedicationTabRoadTest, TheDayScreensSetTakesTheTimeOnTheWheelTurnedOrNot)
     SCOPED_TRACE(c.daysAgo);
     const platform::Date day =
         *calendar.dateByAdding(platform::Calendar::Component::day, -c.daysAgo, today);
-    screen->openDayMedication(day);
+    screen->openDay(day);
     settleRunLoop(app(), 2);
     auto shown = std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
     ASSERT_TRUE(shown);

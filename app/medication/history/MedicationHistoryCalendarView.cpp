@@ -1,4 +1,4 @@
-#include "medication/MedicationHistoryCalendarView.h"
+#include "medication/history/MedicationHistoryCalendarView.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "base/AppLanguage.h"
 #include "history/CalendarView.h"
 #include "history/HistoryUserPreferences.h"
-#include "medication/MedicationHistoryCells.h"
+#include "medication/history/MedicationHistoryCells.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"

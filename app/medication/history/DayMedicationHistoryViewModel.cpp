@@ -1,6 +1,9 @@
-#include "medication/DayMedicationHistoryViewModel.h"
+#include "medication/history/DayMedicationHistoryViewModel.h"
 
+#include "base/AppLanguage.h"
 #include "base/Milliseconds.h"
+#include "base/TimeZoneOffset.h"
+#include "data/Record.h"
 #include "data/UploadFields.h"
 #include "logging/LogManager.h"
 #include "medication/MedicationCloudServices.h"
@@ -11,6 +14,8 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/TimeZone.h"
+#include "ui/HistoryDates.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -25,23 +30,47 @@ std::string zoneOffsetText() {
   return std::to_string(platform::TimeZone::current().secondsFromGMT(platform::Clock::now()));
 }
 
+// The phone's offset at the moment when daylight saving then differs from now, else its present
+// one.
+std::string offsetText(platform::Date moment) {
+  if (auto adjusted = timeZoneOffset(milliseconds(moment)))
+    return std::to_string(*adjusted);
+  return zoneOffsetText();
+}
+
 }  // namespace dayhistory
+
+DayMedicationHistoryCellViewModel::DayMedicationHistoryCellViewModel()
+    : updatedTimestamp(currentTimeMilliseconds()), timeZone(dayhistory::zoneOffsetText()) {}
 
 DayMedicationHistoryCellViewModel::DayMedicationHistoryCellViewModel(
     const platform::Dictionary& dose)
-    : medicationID(dayhistory::textOr(dose, "id", "")),
-      medicineName(dayhistory::textOr(dose, "medicineName", "")),
-      status(dayhistory::textOr(dose, "status", "unconsumed")),
-      timeZone(dayhistory::textOr(dose, "timeZone", "")) {
+    : DayMedicationHistoryCellViewModel() {
+  medicationID = dayhistory::textOr(dose, "id", medicationID);
+  medicineName = dayhistory::textOr(dose, "medicineName", medicineName);
+  status = dayhistory::textOr(dose, "status", status);
+  timeZone = dayhistory::textOr(dose, "timeZone", timeZone);
   const platform::Value consumed = dose.get("consumedTime");
   if (consumed.isInteger())
     consumedTime = consumed.longLongValue();
 }
 
+int DayMedicationHistoryCellViewModel::offsetSeconds(const std::string& timeZone) {
+  constexpr int64_t kLimit = 18 * 3600;
+  const int64_t seconds = Record::integerFromText(timeZone);
+  return seconds < -kLimit || seconds > kLimit ? 0 : static_cast<int>(seconds);
+}
+
+std::string DayMedicationHistoryCellViewModel::consumedTimeText() const {
+  const platform::Date at(static_cast<double>(consumedTime / 1000));
+  return convertTimeString(timeString(at, offsetSeconds(timeZone)),
+                           UserProfileManager::is24HourTime(), appLocalizedLanguage());
+}
+
 DayMedicationHistoryViewModel::DayMedicationHistoryViewModel()
     : selectedDate(platform::Clock::now()) {}
 
-void DayMedicationHistoryViewModel::loadDayMedications(bool fetchFromCloud, Completion completion) {
+void DayMedicationHistoryViewModel::loadMedications(bool fromServer, Completion completion) {
   auto fill = [this](const std::optional<std::string>& error, const Completion& done) {
     medicationList.clear();
     auto& manager = MedicationManager::shared();
@@ -53,7 +82,7 @@ void DayMedicationHistoryViewModel::loadDayMedications(bool fetchFromCloud, Comp
     if (done)
       done(error);
   };
-  if (!fetchFromCloud) {
+  if (!fromServer) {
     fill(std::nullopt, completion);
     return;
   }
@@ -68,20 +97,36 @@ void DayMedicationHistoryViewModel::loadDayMedications(bool fetchFromCloud, Comp
       });
 }
 
+std::optional<MedicationReading> DayMedicationHistoryViewModel::selectedReading() const {
+  const std::string readingId = dayhistory::textOr(selectedMedicine, "readingId", "");
+  if (readingId.empty())
+    return std::nullopt;
+  auto database = platform::db::Database::open();
+  if (!database)
+    return std::nullopt;
+  return MedicationReading::reading(readingId, **database);
+}
+
 platform::Dictionary DayMedicationHistoryViewModel::intakeRecord(MedicationReadingStatus status,
                                                                  platform::Date time) const {
   using platform::Value;
   const platform::Calendar calendar = platform::Calendar::current();
   const int hour = calendar.component(platform::Calendar::Component::hour, time);
   const int minute = calendar.component(platform::Calendar::Component::minute, time);
-  const platform::Date day = calendar.startOfDay(selectedDate);
-  const int64_t at = milliseconds(calendar.dateBySettingHour(hour, minute, 0, day).value_or(day));
-  std::optional<MedicationReading> stored;
-  const std::string readingId = dayhistory::textOr(selectedMedicine, "readingId", "");
-  if (!readingId.empty())
-    if (auto database = platform::db::Database::open())
-      stored = MedicationReading::reading(readingId, **database);
+  const int64_t dayStart = MedicationManager::dayBounds(selectedDate).first;
+  std::optional<int64_t> at;
+  if (auto moment = calendar.dateBySettingHour(hour, minute, 0, calendar.startOfDay(selectedDate)))
+    at = milliseconds(*moment);
+  // The offset in force at the intake's moment: a dose taken after the change to summer time on
+  // that very day carries the summer offset.
+  const std::string offset =
+      dayhistory::offsetText(at ? platform::Date(static_cast<double>(*at) / 1000) : selectedDate);
+  const std::optional<MedicationReading> stored = selectedReading();
   UploadDictionaryBuilder out(11);
+  auto addIntakeTime = [&out, &at](const char* key) {
+    if (at)
+      out.add(key, Value(*at));
+  };
   if (stored) {
     const bool marks = status != MedicationReadingStatus::unconsumed;
     out.add("readingId", Value(stored->readingId()));
@@ -89,14 +134,20 @@ platform::Dictionary DayMedicationHistoryViewModel::intakeRecord(MedicationReadi
     out.add("createdDate", Value(stored->createdDate()));
     out.add("medicineId", Value(stored->medicationId()));
     out.add("originalConsumedTime", Value(stored->originalConsumedTime()));
-    out.add("timeZone", Value(dayhistory::zoneOffsetText()));
-    out.add("consumedTime", Value(marks ? at : stored->consumedTime()));
+    out.add("timeZone", Value(offset));
+    if (marks)
+      addIntakeTime("consumedTime");
+    else
+      out.add("consumedTime", Value(stored->consumedTime()));
   } else {
     out.add("medicineId", Value(dayhistory::textOr(selectedMedicine, "id", "")));
-    out.add("consumedTime", Value(at));
+    addIntakeTime("consumedTime");
     out.add("createdDate", Value(currentTimeMilliseconds()));
-    out.add("originalConsumedTime", Value(at));
-    out.add("timeZone", Value(dayhistory::zoneOffsetText()));
+    if (status == MedicationReadingStatus::skipped)
+      out.add("originalConsumedTime", Value(dayStart));
+    else
+      addIntakeTime("originalConsumedTime");
+    out.add("timeZone", Value(offset));
     const Value index = selectedMedicine.get("freqIndex");
     if (index.isInteger() && index.longLongValue() >= 0)
       out.add("freqIndex", Value(index.longLongValue()));

@@ -1,7 +1,7 @@
-// The medication calendar and my day on a store of 11,000 intakes (three medications, about two
-// doses a day each, five years up to now): the day states of one month (the 31 days of the month
-// before the last, as the calendar asks them day by day) and the load of today's doses
-// (milliseconds per call).
+// The medication history and my day on a store of 9,000 intakes (three medications, two doses a
+// day each, five years up to now): the day states of one month (the 31 days of the month before
+// the last, as the calendar asks them day by day), the day screen's list of one day and the load
+// of today's doses (milliseconds per call).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -10,11 +10,12 @@
 #include "data/DataManager.h"
 #include "data/ReminderDay.h"
 #include "data/ReminderTime.h"
-#include "medication/MedicationHistoryCells.h"
 #include "medication/MedicationManager.h"
 #include "medication/MedicationReading.h"
 #include "medication/MyDayViewModel.h"
 #include "medication/UserMedication.h"
+#include "medication/history/DayMedicationHistoryViewModel.h"
+#include "medication/history/MedicationHistoryCells.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
@@ -26,12 +27,12 @@ namespace {
 
 constexpr int64_t kDayMs = 86'400'000;
 constexpr int kMedications = 3;
-constexpr int kIntakes = 11'000;
+constexpr int kIntakes = 9'000;
 
 // Builds the store once: the medications started five years ago, their intakes spread evenly.
 bool fixture() {
   static const bool made = [] {
-    const auto folder = platform::files::makeTemporaryDirectory("medication-calendar-bench");
+    const auto folder = platform::files::makeTemporaryDirectory("medication-history-bench");
     platform::Sandbox::setRoot(folder);
     platform::db::Configuration configuration;
     configuration.fileURL = folder / "medication.db";
@@ -101,6 +102,23 @@ void monthOfDayStates(benchmark::State& state) {
   state.counters["coloured days"] = coloured;
 }
 BENCHMARK(monthOfDayStates)->Unit(benchmark::kMillisecond);
+
+// The day screen's list of a day with intakes of all three medications (without the download).
+void dayList(benchmark::State& state) {
+  if (!fixture()) {
+    state.SkipWithError("the store was not built");
+    return;
+  }
+  vantaline::DayMedicationHistoryViewModel model;
+  model.selectedDate = platform::Calendar::current().startOfDay(
+      platform::Clock::now().addingTimeInterval(-30.0 * 86400));
+  for (auto _ : state) {
+    model.loadMedications(false, nullptr);
+    benchmark::DoNotOptimize(model.medicationList.size());
+  }
+  state.counters["doses"] = static_cast<double>(model.medicationList.size());
+}
+BENCHMARK(dayList)->Unit(benchmark::kMillisecond);
 
 void myDayLoad(benchmark::State& state) {
   if (!fixture()) {

@@ -1,22 +1,47 @@
 // MedicationHistoryView: the history's list of the user's medications in two sections, those
 // taken now (the my-medications card) and those discontinued, ended or deleted (a compact card
 // with their dates), each under its header; both by start date, oldest first.
-// MedicationHistoryViewModel: the two lists. Main thread only.
+// A current medication's card offers its smart cap's pairing; a tap on a discontinued one restarts
+// it unless an active copy of the same medicine exists (then an alert says so).
+// MedicationHistoryViewModel: the two lists and the download of the intakes the history shows.
+// Main thread only.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "medication/UserMedication.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/View.h"
+#include "screen/PairingViewType.h"
+
+namespace platform::ui {
+class NavigationController;
+}
 
 namespace vantaline {
 
 class MedicationHistoryViewModel {
  public:
+  using Completion = std::function<void(const std::optional<std::string>& errorMessage)>;
   std::vector<UserMedication> currentMedications;
   std::vector<UserMedication> discontinuedMedications;
+  // Downloads the intakes of a cloud user; the completion runs once on the main queue with the
+  // refusal's text or nothing. Without cloud sync nothing is downloaded and it runs at once with
+  // nothing.
+  void syncMedicationHistory(Completion completion);
+};
+
+class MedicationHistoryViewDelegate {
+ public:
+  virtual ~MedicationHistoryViewDelegate() = default;
+  virtual void restartMedication(const UserMedication& medication) = 0;
+  virtual void openCapwellPairing(PairingViewType viewType,
+                                  platform::ui::NavigationController* navigationController) = 0;
+  virtual void showHistoryAlert(const std::string& message) = 0;
 };
 
 class MedicationHistoryView : public platform::ui::View,
@@ -28,6 +53,7 @@ class MedicationHistoryView : public platform::ui::View,
 
   explicit MedicationHistoryView(platform::ui::Rect frame = platform::ui::Rect());
 
+  std::weak_ptr<MedicationHistoryViewDelegate> delegate;
   MedicationHistoryViewModel viewModel;
   std::shared_ptr<platform::ui::TableView> medicationTableView;
 
@@ -44,6 +70,7 @@ class MedicationHistoryView : public platform::ui::View,
                                                              int section) override;
   double heightForHeaderInSection(platform::ui::TableView&, int) override { return kHeaderHeight; }
   double heightForRowAt(platform::ui::TableView&, platform::ui::IndexPath indexPath) override;
+  void didSelectRowAt(platform::ui::TableView&, platform::ui::IndexPath indexPath) override;
   void layoutSubviews() override;
 
  private:

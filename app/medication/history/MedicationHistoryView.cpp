@@ -1,10 +1,15 @@
-#include "medication/MedicationHistoryView.h"
+#include "medication/history/MedicationHistoryView.h"
 
-#include "medication/MedicationHistoryCalendarView.h"
+#include "analytics/WQAnalytics.h"
+#include "medication/MedicationCloudServices.h"
 #include "medication/MedicationTableCells.h"
 #include "medication/MyMedicationsCells.h"
+#include "medication/history/MedicationHistoryCalendarView.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Label.h"
 #include "ui/Localization.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -14,6 +19,22 @@ constexpr double kCurrentRowHeight = 100;
 constexpr double kDiscontinuedRowHeight = 96;
 
 }  // namespace medicationhistory
+
+void MedicationHistoryViewModel::syncMedicationHistory(Completion completion) {
+  if (!UserProfileManager::isCloudFeatureEnabled()) {
+    if (completion)
+      completion(std::nullopt);
+    return;
+  }
+  MedicationCloudServices::shared()->downloadMedicationReadings(
+      [completion](const platform::Dictionary& answer) {
+        auto error = MedicationCloudServices::shared()->localizedErrorMessage(answer);
+        platform::DispatchQueue::main()->async([completion, error] {
+          if (completion)
+            completion(error);
+        });
+      });
+}
 
 MedicationHistoryView::MedicationHistoryView(platform::ui::Rect frame)
     : View(frame), medicationTableView(std::make_shared<platform::ui::TableView>()) {
@@ -68,6 +89,11 @@ std::shared_ptr<platform::ui::TableViewCell> MedicationHistoryView::cellForRowAt
             table.dequeueReusableCell(MyMedicationsTableCell::reuseIdentifier, indexPath))) {
       cell->configure(model);
       cell->setBackgroundColor(platform::graphics::Color::clear());
+      std::weak_ptr<MedicationHistoryViewDelegate> host = delegate;
+      cell->connectActionBlock = [host] {
+        if (auto screen = host.lock())
+          screen->openCapwellPairing(PairingViewType::edit, nullptr);
+      };
       return cell;
     }
   } else if (auto cell = std::dynamic_pointer_cast<DiscontinuedMedicationTableViewCell>(
@@ -97,6 +123,24 @@ double MedicationHistoryView::heightForRowAt(platform::ui::TableView&,
                                              platform::ui::IndexPath indexPath) {
   return indexPath.section == 0 ? medicationhistory::kCurrentRowHeight
                                 : medicationhistory::kDiscontinuedRowHeight;
+}
+
+void MedicationHistoryView::didSelectRowAt(platform::ui::TableView&,
+                                           platform::ui::IndexPath indexPath) {
+  WQAnalytics::shared().trackAction("MY_DAY_MEDICINE_CANCEL_CONSUME_ACTION",
+                                    "DAY_MEDICATION_DETAILS_SCREEN", {});
+  const size_t row = static_cast<size_t>(indexPath.row);
+  if (indexPath.section != 1 || row >= viewModel.discontinuedMedications.size())
+    return;
+  auto screen = delegate.lock();
+  if (!screen)
+    return;
+  const UserMedication medication = viewModel.discontinuedMedications[row];
+  auto database = platform::db::Database::open();
+  if (database && UserMedication::activeMedication(medication.medicineID(), **database))
+    screen->showHistoryAlert(localized("medication_exists_error_message"));
+  else
+    screen->restartMedication(medication);
 }
 
 void MedicationHistoryView::layoutSubviews() {

@@ -1,8 +1,5 @@
-#include "medication/DayMedicationHistoryTableViewCell.h"
+#include "medication/history/DayMedicationHistoryTableViewCell.h"
 
-#include "medication/MyDayMedicationCellViewModel.h"
-#include "platform/foundation/DateFormatter.h"
-#include "platform/foundation/Locale.h"
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
@@ -11,7 +8,6 @@
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/WQFonts.h"
-#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -39,15 +35,9 @@ void DayMedicationHistoryTableViewCell::configure() {
   if (viewModel->status == "consumed") {
     if (medicationPictureView)
       medicationPictureView->setImage(platform::ui::imageNamed("Consumed"));
-    if (consumedAtLabel) {
-      platform::DateFormatter formatter;
-      formatter.setLocale(platform::Locale("en_US_POSIX"));
-      formatter.setDateFormat(UserProfileManager::is24HourTime().value_or(false) ? "HH:mm"
-                                                                                 : "h:mm a");
-      const platform::Date at(static_cast<double>(viewModel->consumedTime / 1000));
+    if (consumedAtLabel)
       consumedAtLabel->setText(localized("medication_consumed_at_label") + " " +
-                               formatter.string(at));
-    }
+                               viewModel->consumedTimeText());
   } else if (viewModel->status == "skipped") {
     if (medicationPictureView)
       medicationPictureView->setHidden(true);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <optional>
 
-#include "medication/DayMedicationHistoryViewModel.h"
+#include "medication/history/DayMedicationHistoryViewModel.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "ui/PlatformUiForward.h"
 

@@ -1,4 +1,4 @@
-#include "medication/MedicationHistoryCells.h"
+#include "medication/history/MedicationHistoryCells.h"
 
 #include <algorithm>
 
@@ -45,8 +45,6 @@ void MedicationHistoryCalendarCollectionCell::setupViews() {
   dateLabel->setFont(fontNamed("Lato-Regular", 14));
   dateLabel->setTextAlignment(platform::graphics::TextAlignment::center);
   dateLabel->setClipsToBounds(true);
-  dateLabel->layer()->cornerRadius = 6;
-  dateLabel->layer()->borderWidth = 1;
   addSubview(dateLabel);
   bottomLineView->setBackgroundColor(colorFromHexString("#EFF5FA", 1));
   addSubview(bottomLineView);
@@ -81,10 +79,12 @@ void MedicationHistoryCalendarCollectionCell::applyDayState() {
 void MedicationHistoryCalendarCollectionCell::layoutSubviews() {
   CalendarDayCell::layoutSubviews();
   const auto size = bounds().size;
-  const double side = std::max(0.0, std::min(size.width, size.height) - 8);
+  const double side = std::max(0.0, std::min(size.width, size.height) - 16);
   const double top = std::max(0.0, (size.height - side) / std::max(yPosition, 1.0));
   dateLabel->setFrame({(size.width - side) / 2, top, side, side});
   bottomLineView->setFrame({0, size.height - 1, size.width, 1});
+  dateLabel->layer()->borderWidth = 1;
+  dateLabel->layer()->cornerRadius = 8;
 }
 
 }  // namespace vantaline

@@ -1,0 +1,421 @@
+// The medication history through the whole app as `vantaline` starts it: the composition root,
+// the app delegate and its window, the web-service stand-in on loopback, the simulated radio and
+// the virtual clock; no app service is installed here. A signed-in cloud user with a medication
+// three times a day; the intakes of the month lie at the stand-in only: opening the history
+// downloads them and colours the calendar, a month step downloads once more, a day opens its
+// intake screen, a skip posts and the day reloads from the answer, a refusal is told, and the
+// bar button asks for the report. Screens are drawn to build/app/gallery/MedicationHistory-*.png.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/Milliseconds.h"
+#include "data/DataManager.h"
+#include "data/UserProfile.h"
+#include "medication/DayMedicationViewController.h"
+#include "medication/MedicationReading.h"
+#include "medication/MedicationViewController.h"
+#include "medication/UserMedication.h"
+#include "medication/history/DayMedicationHistoryTableViewCell.h"
+#include "medication/history/MedicationHistoryCells.h"
+#include "medication/history/MyMedicationHistory.h"
+#include "platform/db/Database.h"
+#include "platform/dispatch/Clock.h"
+#include "platform/dispatch/RunLoop.h"
+#include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Calendar.h"
+#include "platform/foundation/Json.h"
+#include "platform/foundation/Locale.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/TimeZone.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/MessagePresenter.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/TableView.h"
+#include "region/RegionSettingsManager.h"
+#include "shell/CompositionRoot.h"
+#include "sim/radio/SimulatedRadio.h"
+#include "tabs/DashboardTabBarRoot.h"
+#include "tabs/DashboardTabBarViewController.h"
+#include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/CustomAlertView.h"
+#include "ui/CustomSegmentedControl.h"
+#include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
+
+namespace apptest {
+namespace medicationhistoryroad {
+
+namespace fs = std::filesystem;
+using platform::Calendar;
+using platform::Dictionary;
+using platform::Value;
+using vantaline::localized;
+
+constexpr const char* kEmail = "medication.history.road@example.org";
+constexpr const char* kTrackPath = "/v2/sync/new-medication-track";
+constexpr const char* kMedicineID = "MED_0012";
+
+// The lines logged while it lives.
+class LogLines : public platform::LogSink {
+ public:
+  void write(const platform::LogRecord& record) override {
+    std::lock_guard lock(mutex_);
+    lines_.push_back(record.message);
+  }
+  bool contains(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    for (const auto& line : lines_)
+      if (line.find(text) != std::string::npos)
+        return true;
+    return false;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::string> lines_;
+};
+
+class MedicationHistoryRoadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    harness_.emplace("phone");
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
+    // Wednesday 18 March 2026, ten in the morning: the month has past days on both sides.
+    const Calendar calendar = Calendar::current();
+    const platform::Date noon(1'773'835'200.0);
+    platform::Clock::source().asVirtualClock()->setWallTime(
+        calendar.dateBySettingHour(10, 0, 0, calendar.startOfDay(noon)).value_or(noon));
+    standIn_ = startStandIn();
+    radio_ = sim::SimulatedRadio::create();
+    radio_->install();
+  }
+  void TearDown() override {
+    platform::ui::MessagePresenter::shared().hideAll();
+    platform::RunLoop::main().runUntil([] { return false; }, std::chrono::seconds(200));
+    platform::ui::Application::shared().setDelegate(nullptr);
+    standIn_.reset();
+    harness_.reset();
+  }
+  platform::ui::AppHarness& app() { return *harness_; }
+
+  static platform::Date day(int ofMarch, int hour = 0) {
+    const Calendar calendar = Calendar::current();
+    const platform::Date today = calendar.startOfDay(platform::Clock::now());
+    const platform::Date start =
+        *calendar.dateByAdding(Calendar::Component::day, ofMarch - 18, today);
+    return hour == 0 ? start : *calendar.dateBySettingHour(hour, 0, 0, start);
+  }
+  // Three times a day at 8:00, 14:00 and 20:00 every weekday, from 1 February.
+  static vantaline::UserMedication thriceDaily() {
+    vantaline::UserMedication medication;
+    medication.setMedicineID(kMedicineID);
+    medication.setStartDate(vantaline::milliseconds(day(-27)));
+    medication.setId(std::string(kMedicineID) + "_" + std::to_string(medication.startDate()));
+    medication.setMedicineName("Atorvastatin");
+    medication.setDosage("20 mg");
+    medication.setFrequencyDay(3);
+    std::vector<vantaline::ReminderDay> days;
+    for (const char* weekday :
+         {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+      days.emplace_back(std::nullopt, weekday, true, vantaline::ReminderSkipState::none);
+    medication.setReminderDays(days);
+    medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(14, 0),
+                                vantaline::ReminderTime(20, 0)});
+    medication.setSyncTimestamp(vantaline::currentTimeMilliseconds());
+    return medication;
+  }
+  static Dictionary cloudIntake(platform::Date at, int64_t dose, const char* status) {
+    const int64_t ms = vantaline::milliseconds(at);
+    return Dictionary{
+        {"readingId", Value(thriceDaily().id() + "_" + std::to_string(ms))},
+        {"medicineId", Value(thriceDaily().id())},
+        {"consumedTime", Value(ms)},
+        {"originalConsumedTime", Value(ms)},
+        {"createdDate", Value(ms)},
+        {"freqIndex", Value(dose)},
+        {"timeZone", Value(std::to_string(platform::TimeZone::current().secondsFromGMT(at)))},
+        {"status", Value(status)}};
+  }
+
+  // A signed-in cloud user of the US with the medication stored, started and settled; then the
+  // month's intakes are put at the stand-in only, one per dose as the service keeps them: the
+  // 17th all three taken, the 16th the first.
+  void launchWithIntakesAtTheStandIn() {
+    signInAtStandIn(*standIn_, kEmail, "Road#Pass-12");
+    markUserSignedIn(kEmail);
+    markTutorialsSeen();
+    platform::UserDefaults::standard()->setBool(true, "deviceSelectionSkipStatus");
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::registerApplicationClassesAndRecords();
+    ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
+    vantaline::UserProfile profile;
+    profile.setEmailAddress(kEmail);
+    profile.setCountry("US");
+    profile.setLocale("en-US");
+    profile.setCloudOpt(true);
+    profile.setIsSynced(true);
+    storeRecord(profile);
+    auto medication = thriceDaily();
+    storeRecord(medication);
+    vantaline::launchApplication();
+    settleRunLoop(app());
+    standIn_->storeRecords(
+        kEmail, kTrackPath,
+        {cloudIntake(day(17, 8), 1, "consumed"), cloudIntake(day(17, 14), 2, "consumed"),
+         cloudIntake(day(17, 20), 3, "consumed"), cloudIntake(day(16, 8), 1, "consumed"),
+         cloudIntake(day(16, 14), 2, "unconsumed"), cloudIntake(day(16, 20), 3, "unconsumed")});
+    ASSERT_EQ(storedIntakes(), 0u) << "the intakes lie at the stand-in only";
+  }
+  static size_t storedIntakes() {
+    auto database = platform::db::Database::open();
+    EXPECT_TRUE(database);
+    if (!database)
+      return 0;
+    (*database)->refresh();
+    return (*database)->objects<vantaline::MedicationReading>().count();
+  }
+  // Opens the tab (on my day, which downloads too), runs `first`, then shows the history.
+  std::shared_ptr<vantaline::MedicationViewController> openHistory(
+      const std::function<void()>& first = nullptr) {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs);
+    auto index = tabs ? tabs->tabIndex("MedicationViewController") : std::nullopt;
+    EXPECT_TRUE(index);
+    if (!index)
+      return nullptr;
+    EXPECT_TRUE(app().tap(tabs->tabItemView(*index)));
+    settleRunLoop(app(), 1);
+    auto screen = std::dynamic_pointer_cast<vantaline::MedicationViewController>(appTopScreen());
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    if (first)
+      first();
+    EXPECT_TRUE(app().tap(screen->segment->buttons[2]));
+    settleRunLoop(app(), 2);
+    return screen;
+  }
+  size_t downloads() const {
+    size_t count = 0;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "GET" && entry.path == kTrackPath)
+        ++count;
+    return count;
+  }
+  std::vector<Dictionary> postedIntakes() const {
+    std::vector<Dictionary> out;
+    for (const auto& entry : standIn_->journal())
+      if (entry.method == "POST" && entry.path == kTrackPath)
+        if (auto body = platform::Json::parse(entry.body))
+          if (const platform::Array* list = (*body)["medicationTrackList"].asArray())
+            for (const Value& record : *list)
+              if (const Dictionary* fields = record.asDictionary())
+                out.push_back(*fields);
+    return out;
+  }
+  // The calendar's cell of a day of March.
+  static std::shared_ptr<vantaline::MedicationHistoryCalendarCollectionCell> cellOf(
+      vantaline::MyMedicationHistory& history,
+      int ofMarch) {
+    for (const auto& cell : history.calendarView->calendarCollectionView->visibleCells())
+      if (cell->gridState() && cell->gridState()->date == day(ofMarch) &&
+          cell->gridState()->dateBelongsTo == platform::ui::CalendarDateOwner::thisMonth)
+        return std::dynamic_pointer_cast<vantaline::MedicationHistoryCalendarCollectionCell>(cell);
+    return nullptr;
+  }
+  static std::vector<std::shared_ptr<vantaline::DayMedicationHistoryTableViewCell>> rowsOf(
+      vantaline::DayMedicationViewController& screen) {
+    std::vector<std::shared_ptr<vantaline::DayMedicationHistoryTableViewCell>> out;
+    for (const auto& cell : screen.dayHistoryTableView->visibleCells())
+      if (auto row = std::dynamic_pointer_cast<vantaline::DayMedicationHistoryTableViewCell>(cell))
+        out.push_back(row);
+    return out;
+  }
+  static fs::path gallery(const std::string& name) {
+    const fs::path folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    fs::create_directories(folder);
+    return folder / ("MedicationHistory-" + name + ".png");
+  }
+  static void snapshot(const std::string& name) {
+    EXPECT_TRUE(platform::ui::snapshot(gallery(name)));
+  }
+
+  std::optional<platform::ui::AppHarness> harness_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::shared_ptr<sim::SimulatedRadio> radio_;
+};
+
+// Opening the history downloads the month from the stand-in: the 17th all taken is green, the
+// 16th partly yellow, the 15th (nothing taken) red, today uncoloured; a month step downloads
+// once, a reload on the same month not at all; the details face lists the medication.
+TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalendar) {
+  launchWithIntakesAtTheStandIn();
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  auto& history = *screen->historyView;
+  ASSERT_FALSE(history.isHidden());
+  EXPECT_EQ(storedIntakes(), 6u) << "the history downloaded the intakes";
+  struct Case {
+    int ofMarch;
+    const char* background;
+  };
+  for (const Case& c :
+       {Case{17, "#009E6A"}, Case{16, "#DBBF1F"}, Case{15, "#BF1919"}, Case{18, nullptr}}) {
+    auto cell = cellOf(history, c.ofMarch);
+    ASSERT_TRUE(cell) << c.ofMarch;
+    EXPECT_EQ(cell->dateLabel->backgroundColor(),
+              c.background ? vantaline::colorFromHexString(c.background, 1)
+                           : platform::graphics::Color::clear())
+        << c.ofMarch;
+  }
+  EXPECT_TRUE(app().isShowingText(localized("medication_history_legend_all_taken")));
+  EXPECT_TRUE(app().isShowingText(localized("medication_history_legend_none_taken")));
+  snapshot("Calendar");
+
+  const size_t before = downloads();
+  ASSERT_TRUE(app().tap(history.calendarView->previousMonthButton));
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(downloads(), before + 1) << "one download per month step";
+  history.refresh(false);
+  settleRunLoop(app(), 2);
+  EXPECT_EQ(downloads(), before + 1) << "the same month again downloads nothing";
+  EXPECT_EQ(history.calendarView->monthLabel->text(), "February, 2026");
+
+  ASSERT_TRUE(app().tap(history.segmentControl->buttons[1]));
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(history.calendarView->isHidden());
+  ASSERT_FALSE(history.medicationView->isHidden());
+  EXPECT_TRUE(app().isShowingText("Atorvastatin"));
+  EXPECT_TRUE(app().isShowingText(localized("medication_history_current_medication")));
+  snapshot("Details");
+}
+
+// A past day opens its intake screen; skipping an open dose posts its stored intake skipped at
+// the present hour and minute on that day and the row comes back skipped from the answer; a
+// refused skip shows its text and leaves the dose open. The bar button asks for the report scene.
+TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
+  launchWithIntakesAtTheStandIn();
+  auto screen = openHistory();
+  ASSERT_TRUE(screen);
+  auto cell = cellOf(*screen->historyView, 16);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell));
+  settleRunLoop(app(), 2);
+  auto dayScreen =
+      std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(dayScreen) << "the 16th opens";
+  auto rows = rowsOf(*dayScreen);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0]->viewModel->status, "consumed");
+  EXPECT_EQ(rows[1]->viewModel->status, "unconsumed");
+
+  standIn_->clearJournal();
+  ASSERT_TRUE(app().tap(rows[1]->medicationSkippedButton));
+  settleRunLoop(app(), 2);
+  auto sent = postedIntakes();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].get("status"), Value("skipped"));
+  EXPECT_EQ(sent[0].get("readingId"), cloudIntake(day(16, 14), 2, "").get("readingId"));
+  EXPECT_EQ(sent[0].get("originalConsumedTime"), Value(vantaline::milliseconds(day(16, 14))));
+  EXPECT_EQ(sent[0].get("consumedTime"), Value(vantaline::milliseconds(day(16, 10))));
+  EXPECT_EQ(sent[0].get("transferTime"), Value(int64_t{0}));
+  EXPECT_EQ(sent[0].get("timeZone"),
+            Value(std::to_string(platform::TimeZone::current().secondsFromGMT(day(16)))));
+  // The answer's order: the intakes by their last change.
+  auto rowIn = [&](const std::string& status) {
+    for (const auto& row : rowsOf(*dayScreen))
+      if (row->viewModel->status == status)
+        return row;
+    return std::shared_ptr<vantaline::DayMedicationHistoryTableViewCell>();
+  };
+  ASSERT_EQ(rowsOf(*dayScreen).size(), 3u);
+  auto skipped = rowIn("skipped");
+  ASSERT_TRUE(skipped) << "the day reloads from the answer";
+  EXPECT_FALSE(skipped->medicationSkippedLabel->isHidden());
+  EXPECT_TRUE(skipped->medicationPictureView->isHidden());
+  auto open = rowIn("unconsumed");
+  ASSERT_TRUE(open);
+  EXPECT_TRUE(app().isShowingText(localized("medication_consumed_at_label") + " 8:00 AM"));
+  snapshot("DayRows");
+
+  standIn_->addFault(kTrackPath, sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  ASSERT_TRUE(app().tap(open->medicationSkippedButton));
+  settleRunLoop(app(), 2);
+  auto alert = std::dynamic_pointer_cast<vantaline::CustomAlertView>(
+      platform::ui::MessagePresenter::shared().current());
+  ASSERT_TRUE(alert) << "the refusal is told";
+  EXPECT_FALSE(alert->messageLabel->text().empty());
+  EXPECT_TRUE(rowIn("unconsumed")) << "the refused dose stays open";
+  platform::ui::MessagePresenter::shared().hideAll();
+  dayScreen->navigationController()->popViewController(false);
+  settleRunLoop(app(), 1);
+
+  ASSERT_EQ(appTopScreen(), screen);
+  auto lines = std::make_shared<LogLines>();
+  platform::Log::addSink(lines);
+  const auto& items = screen->navigationItem().rightBarButtonItems;
+  ASSERT_EQ(items.size(), 1u) << "the history's create-report button";
+  auto reportButton = std::dynamic_pointer_cast<platform::ui::Button>(items[0]->customView);
+  ASSERT_TRUE(reportButton);
+  EXPECT_EQ(reportButton->currentTitle(), localized("def_create_report_label"));
+  ASSERT_TRUE(app().tap(reportButton));
+  settleRunLoop(app(), 2);
+  platform::Log::removeSink(lines);
+  constexpr const char* kReportScene = "MedicationReportViewController";
+  if (platform::ui::Storyboard::named("Medication")->contains(kReportScene)) {
+    ASSERT_NE(appTopScreen(), screen);
+    EXPECT_EQ(appTopScreen()->storyboardIdentifier(), kReportScene);
+  } else {
+    EXPECT_TRUE(lines->contains(std::string("no scene ") + kReportScene))
+        << "the push asked for the report scene";
+  }
+}
+
+// A refused refresh tells its text on the screen's banner and colours nothing from the stand-in;
+// a day tapped under the banner puts the banner away and opens 0.2 s later.
+TEST_F(MedicationHistoryRoadTest, ARefusedRefreshShowsTheBannerAndADayOpensAfterItLeaves) {
+  launchWithIntakesAtTheStandIn();
+  auto screen = openHistory([&] {
+    platform::ui::MessagePresenter::shared().hideAll();
+    standIn_->addFault(kTrackPath,
+                       sim::WebServiceStandIn::Fault::withErrorCode("PROCESSING_ERROR"));
+  });
+  ASSERT_TRUE(screen);
+  ASSERT_TRUE(screen->notificationBannerView) << "the refusal is told on the banner";
+  EXPECT_TRUE(app().isShowingText(localized("no_network_error_title")));
+  EXPECT_EQ(storedIntakes(), 0u);
+  auto cell = cellOf(*screen->historyView, 17);
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->dateLabel->backgroundColor(), vantaline::colorFromHexString("#BF1919", 1))
+      << "nothing taken that the phone knows of";
+
+  ASSERT_TRUE(app().tap(cell));
+  app().advance(0.1);
+  EXPECT_EQ(appTopScreen(), screen) << "the day waits for the banner to leave";
+  app().advance(0.2);
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(screen->notificationBannerView);
+  auto dayScreen =
+      std::dynamic_pointer_cast<vantaline::DayMedicationViewController>(appTopScreen());
+  ASSERT_TRUE(dayScreen);
+  EXPECT_EQ(dayScreen->selectedDate, day(17));
+}
+
+}  // namespace medicationhistoryroad
+}  // namespace apptest

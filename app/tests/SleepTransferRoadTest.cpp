@@ -277,13 +277,19 @@ class SleepTransferRoadTest : public ::testing::Test {
     return (*database)->objects<Sleep>().sorted("startDate", true).toVector();
   }
 
-  // The transfers that ended by writing the watch's settings.
-  size_t settingsWrites() const {
+  size_t logLines(const std::string& fragment) const {
     size_t count = 0;
     for (const auto& line : log_->lines())
-      count += line.find("Connectivity: Received onSetDeviceSetting Callback") != std::string::npos;
+      count += line.find(fragment) != std::string::npos;
     return count;
   }
+  // The transfers that ended by writing the watch's settings.
+  size_t settingsWrites() const {
+    return logLines("Connectivity: Received onSetDeviceSetting Callback");
+  }
+  // The transfers asked of the watch's automatic transfer out of turn (a setting changed); its
+  // periodic ones start without the queue.
+  size_t askedTransfers() const { return logLines("Regular transfer with type = -1 "); }
 
   std::vector<Dictionary> userPosts() const {
     std::vector<Dictionary> bodies;
@@ -567,6 +573,7 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
   settleRunLoop(app(), 1);
   const size_t uploadsBefore = userPosts().size();
   const size_t transfersBefore = settingsWrites();
+  const size_t askedBefore = askedTransfers();
   ASSERT_TRUE(app().tap(settings->autoSleepSwitch));
   settleRunLoop(app(), 1);
   EXPECT_FALSE(settings->startTimeSelectionButton->isEnabled());
@@ -583,9 +590,10 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
   EXPECT_FALSE(watch->get("autoSleep").boolValue());
   EXPECT_TRUE(runUntil([&] { return settingsWrites() > transfersBefore; }, 600))
       << "the watch got its transfer with the new setting";
-  // The watch's own periodic transfers run as well; the setting's transfer goes to each watch
+  // The watch's own periodic transfers run as well; the change asks one transfer of each watch
   // model's newest active watch, here the one.
-  EXPECT_EQ(vantaline::BaseViewController::pairedWatchesForTransfer().size(), 1u);
+  runUntil([] { return false; }, 300);
+  EXPECT_EQ(askedTransfers(), askedBefore + 1);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "VelmoCommunicationLib.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
@@ -18,6 +20,9 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -51,6 +56,40 @@ inline std::shared_ptr<platform::ui::NavigationController> appNavigation() {
     screen = inner;
   }
   return found;
+}
+
+// The label under the view whose text is `text`.
+inline std::shared_ptr<platform::ui::Label> labelShowing(
+    const std::shared_ptr<platform::ui::View>& view,
+    const std::string& text) {
+  if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      label && label->text() == text)
+    return label;
+  for (const auto& child : view->subviews())
+    if (auto found = labelShowing(child, text))
+      return found;
+  return nullptr;
+}
+
+// A finger on the bar button of that navigation controller with the title (or accessibility
+// label); false, with the reason, when there is none or the tap does not reach it.
+inline bool tapAppBarButton(platform::ui::AppHarness& app, const std::string& title) {
+  auto navigation = appNavigation();
+  if (!navigation) {
+    ADD_FAILURE() << "no navigation controller on screen";
+    return false;
+  }
+  auto bar = navigation->navigationBar();
+  for (const auto& list : {bar->leftButtons(), bar->rightButtons()})
+    for (const auto& button : list)
+      if (button->currentTitle() == title || button->accessibilityLabel == title) {
+        auto tapped = app.tap(button);
+        EXPECT_TRUE(tapped) << (tapped ? "" : tapped.error().description());
+        app.settle();
+        return static_cast<bool>(tapped);
+      }
+  ADD_FAILURE() << "no bar button " << title << " on screen";
+  return false;
 }
 
 // The top screen of that navigation controller, else the window's top screen.

@@ -72,18 +72,6 @@
 namespace apptest::sleeptransferroadtest {
 namespace {
 
-// The label under the view whose text is `text`.
-std::shared_ptr<platform::ui::Label> labelShowing(const std::shared_ptr<platform::ui::View>& view,
-                                                  const std::string& text) {
-  if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
-      label && label->text() == text)
-    return label;
-  for (const auto& child : view->subviews())
-    if (auto found = labelShowing(child, text))
-      return found;
-  return nullptr;
-}
-
 using platform::Dictionary;
 using platform::Value;
 using vantaline::ConnectedDevice;

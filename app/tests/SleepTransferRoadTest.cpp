@@ -37,6 +37,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
@@ -65,8 +66,10 @@
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
 #include "vitals/sleep/dashboard/SleepDetailsView.h"
 #include "vitals/sleep/dashboard/SleepGraphView.h"
+#include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/sleep/settings/AutoSleepViewController.h"
 
 namespace apptest::sleeptransferroadtest {
@@ -112,8 +115,14 @@ class TransferDriver : public vantaline::ConnectivityManagerTransferDelegate {
 
 class SleepTransferRoadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    harness_.emplace();
+  void SetUp() override { startOn("phone"); }
+  // A fresh phone or tablet (an AppHarness device profile) with the stand-in and the radio.
+  void startOn(const std::string& deviceProfile) {
+    if (log_)
+      platform::Log::removeSink(log_);
+    standIn_.reset();
+    harness_.reset();
+    harness_.emplace(deviceProfile);
     platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
     platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNowSeconds));
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
@@ -130,6 +139,7 @@ class SleepTransferRoadTest : public ::testing::Test {
     platform::Log::removeSink(log_);
     platform::ui::Application::shared().setDelegate(nullptr);
     platform::TimeZone::setDefault(std::nullopt);
+    platform::Bundle::setResourceRoot({});
     standIn_.reset();
     harness_.reset();
   }
@@ -294,6 +304,113 @@ class SleepTransferRoadTest : public ::testing::Test {
     for (const auto& sent : standIn_->journal())
       count += sent.path == "/v2/sync/sleep" && sent.method == "POST";
     return count;
+  }
+
+  // The paired watch's 455-minute night transferred, a 480-minute goal, and the dashboard's
+  // sleep tile tapped: the dashboard.
+  std::shared_ptr<vantaline::DashboardViewController> lastNightOnTheSleepTile() {
+    addWatch();
+    launchSignedIn();
+    const ConnectedDevice device = pairWatch();
+    EXPECT_FALSE(device.deviceLocalName().empty());
+    if (device.deviceLocalName().empty())
+      return nullptr;
+    sleepWithTheWatch(5, 455);
+    transferFrom(device);
+    EXPECT_EQ(nights().size(), 1u);
+    auto goals = platform::db::Object::fromDictionary(
+        vantaline::UserGoals::schema(),
+        Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(int64_t{480})}});
+    storeRecord(goals);
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 10);
+    auto navigation = appNavigation();
+    EXPECT_TRUE(navigation);
+    if (!navigation)
+      return nullptr;
+    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+        navigation->topViewController());
+    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView);
+    if (!dashboard || !dashboard->dashBoardTilesView)
+      return nullptr;
+    std::shared_ptr<platform::ui::View> sleepTile;
+    for (const auto& tile : dashboard->dashBoardTilesView->tiles)
+      if (tile->tag() == vantaline::DashboardViewController::sleepTile)
+        sleepTile = tile;
+    EXPECT_TRUE(sleepTile) << "the watch offers sleep";
+    if (!sleepTile || !app().tap(sleepTile))
+      return nullptr;
+    settleRunLoop(app(), 5);
+    EXPECT_TRUE(dashboard->sleepDetailsDashboardView);
+    return dashboard->sleepDetailsDashboardView ? dashboard : nullptr;
+  }
+
+  // The sleep full view of a region whose dashboard shows sleep EXTENDED, on this device: the
+  // prefixed total, the rows, the automatic sleep row of the paired watch, the graph and its
+  // expansion, and the trend button that opens the extended sleep history.
+  void showTheFullSleepView(const std::string& pictureSuffix) {
+    const auto folder = shippedResourcesWithRegion("sleep-road", [](Dictionary& region) {
+      Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
+      display.set("DASHBOARD_FEATURE", Value(Dictionary{{"SLEEP", Value("EXTENDED")}}));
+      region.set("DISPLAY_CONFIGURATION", Value(display));
+    });
+    platform::Bundle::setResourceRoot(folder);
+    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+    auto dashboard = lastNightOnTheSleepTile();
+    ASSERT_TRUE(dashboard);
+    auto view = std::dynamic_pointer_cast<vantaline::SleepDetailsExtendedView>(
+        dashboard->sleepDetailsDashboardView->sleepView);
+    ASSERT_TRUE(view) << "the full view of the region";
+    const std::string min = vantaline::localized("def_min");
+    const std::string total = vantaline::localized("total_sleep_time_value_label") + " 7" +
+                              vantaline::localized("def_hrs") + " 35" + min;
+    EXPECT_EQ(view->totalSleepTimeValueLabel->text(), total);
+    EXPECT_TRUE(app().isShowingText(total));
+    EXPECT_TRUE(app().isShowingText(vantaline::localized("todays_sleep_quality_label")));
+    for (const auto* row : {view->awakeTimeValueLabel.get(), view->lowMovementsTimeValuelabel.get(),
+                            view->highMovementsValueLabel.get()})
+      EXPECT_NE(row->text(), "--");
+    EXPECT_FALSE(view->autoSleepSettingView->isHidden()) << "the paired watch's automatic sleep";
+    ASSERT_TRUE(view->graphView);
+    EXPECT_TRUE(view->graphView->noSleepContentInformationView->isHidden());
+    EXPECT_FALSE(view->seeYourTrendButton->isHidden());
+    EXPECT_EQ(view->seeYourTrendButtonHeightConstraint, 50);
+    const auto pictures = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(pictures);
+    EXPECT_TRUE(platform::ui::snapshot(pictures / ("SleepFullView-" + pictureSuffix + ".png")));
+
+    ASSERT_TRUE(app().tap(view->graphExpandButton));
+    settleRunLoop(app(), 2);
+    EXPECT_TRUE(view->graphExpandButton->isSelected());
+    EXPECT_TRUE(dashboard->isGraphInFullScreen()) << "the dashboard shows the graph full size";
+    EXPECT_TRUE(
+        platform::ui::snapshot(pictures / ("SleepFullView-" + pictureSuffix + "-expanded.png")));
+    if (!view->editGoalButton->isHidden()) {
+      // What stays under the expanded graph follows it at once, the goal button first.
+      const auto* window = app().window().get();
+      const auto graph = view->sleepGraphContainerView->convertRectTo(
+          view->sleepGraphContainerView->bounds(), window);
+      const auto goal = view->editGoalButton->convertRectTo(view->editGoalButton->bounds(), window);
+      EXPECT_NEAR(goal.origin.y, graph.origin.y + graph.size.height, 10);
+      if (!view->seeYourTrendButton->isHidden()) {
+        const auto trend =
+            view->seeYourTrendButton->convertRectTo(view->seeYourTrendButton->bounds(), window);
+        EXPECT_NEAR(trend.origin.y, goal.origin.y + goal.size.height, 10);
+      }
+    }
+    ASSERT_TRUE(app().tap(view->graphExpandButton));
+    settleRunLoop(app(), 2);
+    EXPECT_FALSE(dashboard->isGraphInFullScreen());
+
+    auto& scroll = *view->contentScrollView;
+    scroll.setContentOffset(
+        {0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())}, false);
+    app().settle();
+    ASSERT_TRUE(app().tap(view->seeYourTrendButton));
+    settleRunLoop(app(), 5);
+    EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistorySleepExtendedViewController>(
+        appNavigation()->topViewController()))
+        << "see your trend opens the extended sleep history";
   }
 
   std::optional<platform::ui::AppHarness> harness_;
@@ -582,6 +699,15 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
   // model's newest active watch, here the one.
   runUntil([] { return false; }, 300);
   EXPECT_EQ(askedTransfers(), askedBefore + 1);
+}
+
+TEST_F(SleepTransferRoadTest, TheFullSleepViewOfAnExtendedRegionOnAPhone) {
+  showTheFullSleepView("Phone");
+}
+
+TEST_F(SleepTransferRoadTest, TheFullSleepViewOfAnExtendedRegionOnATablet) {
+  startOn("tablet");
+  showTheFullSleepView("Tablet");
 }
 
 }  // namespace

@@ -408,9 +408,11 @@ class SleepTransferRoadTest : public ::testing::Test {
     app().settle();
     ASSERT_TRUE(app().tap(view->seeYourTrendButton));
     settleRunLoop(app(), 5);
-    EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::HistorySleepExtendedViewController>(
-        appNavigation()->topViewController()))
-        << "see your trend opens the extended sleep history";
+    auto history = std::dynamic_pointer_cast<vantaline::HistorySleepExtendedViewController>(
+        appNavigation()->topViewController());
+    ASSERT_TRUE(history) << "see your trend opens the extended sleep history";
+    EXPECT_TRUE(
+        platform::ui::snapshot(pictures / ("SleepHistoryExtended-" + pictureSuffix + ".png")));
   }
 
   std::optional<platform::ui::AppHarness> harness_;

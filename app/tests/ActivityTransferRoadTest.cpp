@@ -322,24 +322,9 @@ class ActivityTransferRoadTest : public ::testing::Test {
 
   // A finger on the dashboard's activity tile: the dashboard, showing the tile's view.
   std::shared_ptr<vantaline::DashboardViewController> selectActivityTile() {
-    auto navigation = appNavigation();
-    EXPECT_TRUE(navigation);
-    if (!navigation)
+    auto dashboard = tapDashboardTile(app(), vantaline::DashboardViewController::activityTile);
+    if (!dashboard)
       return nullptr;
-    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-        navigation->topViewController());
-    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView);
-    if (!dashboard || !dashboard->dashBoardTilesView)
-      return nullptr;
-    std::shared_ptr<platform::ui::View> tile;
-    for (const auto& button : dashboard->dashBoardTilesView->tiles)
-      if (button->tag() == vantaline::DashboardViewController::activityTile)
-        tile = button;
-    EXPECT_TRUE(tile) << "the watch's activity tile is offered";
-    if (!tile || !app().tap(tile))
-      return nullptr;
-    settleRunLoop(app(), 5);
-    EXPECT_EQ(dashboard->currentTileIndex, vantaline::DashboardViewController::activityTile);
     EXPECT_TRUE(dashboard->disabledView()->isHidden()) << "no placeholder over the tile";
     EXPECT_FALSE(dashboard->activityDashboardView->isHidden());
     return dashboard;
@@ -413,6 +398,16 @@ class ActivityTransferRoadTest : public ::testing::Test {
     settleRunLoop(app(), 2);
     return std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(
         stack->topViewController());
+  }
+
+  // The EXTENDED region's tile and its "see your trend": the extended history.
+  std::shared_ptr<vantaline::HistoryActivityExtendedViewController> extendedHistoryFromTheTile() {
+    auto dashboard = selectActivityTile();
+    auto tile = dashboard ? std::dynamic_pointer_cast<vantaline::ActivityDashboardExtendedView>(
+                                dashboard->activityDashboardView->activityView)
+                          : nullptr;
+    EXPECT_TRUE(tile) << "the extended form of the tile";
+    return tile ? seeYourTrend(*tile) : nullptr;
   }
 
   static void gallery(const std::string& name) {
@@ -665,12 +660,7 @@ TEST_F(ActivityTransferRoadTest, ACloudUsersShareOfTheExtendedHistoryOpensTheRep
   useActivityType("EXTENDED");
   ASSERT_FALSE(walkAWeekThroughTheDashboard().deviceLocalName().empty());
   ASSERT_TRUE(vantaline::UserProfileManager::isCloudFeatureEnabled()) << "a cloud user";
-  auto dashboard = selectActivityTile();
-  ASSERT_TRUE(dashboard);
-  auto tile = std::dynamic_pointer_cast<vantaline::ActivityDashboardExtendedView>(
-      dashboard->activityDashboardView->activityView);
-  ASSERT_TRUE(tile);
-  auto history = seeYourTrend(*tile);
+  auto history = extendedHistoryFromTheTile();
   ASSERT_TRUE(history);
   ASSERT_TRUE(app().tap(history->customDateSelectionView->weeklyButton));
   settleRunLoop(app(), 2);
@@ -724,12 +714,7 @@ TEST_F(ActivityTransferRoadTest, OnATabletBothActivityHistoriesShowTheWeek) {
   useActivityType("EXTENDED");
   vantaline::BaseViewController::showDashboardAsRoot();
   settleRunLoop(app(), 5);
-  auto dashboard = selectActivityTile();
-  ASSERT_TRUE(dashboard);
-  auto tile = std::dynamic_pointer_cast<vantaline::ActivityDashboardExtendedView>(
-      dashboard->activityDashboardView->activityView);
-  ASSERT_TRUE(tile);
-  auto extended = seeYourTrend(*tile);
+  auto extended = extendedHistoryFromTheTile();
   ASSERT_TRUE(extended);
   // The extended chart: the goal text, the newest four of the seven days in sight; the list: all
   // seven days, newest first.

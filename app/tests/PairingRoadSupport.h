@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "VelmoCommunicationLib.h"
+#include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
@@ -99,6 +100,30 @@ inline std::shared_ptr<platform::ui::ViewController> appTopScreen() {
     return navigation->topViewController();
   auto delegate = vantaline::AppDelegate::current();
   return delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+}
+
+// A finger on the dashboard's tile with the tag (the dashboard on top of the app's navigation):
+// that dashboard, showing the tile; none, with the reason, when the tile is not offered.
+inline std::shared_ptr<vantaline::DashboardViewController> tapDashboardTile(
+    platform::ui::AppHarness& app,
+    int64_t tag) {
+  auto navigation = appNavigation();
+  auto dashboard = navigation ? std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+                                    navigation->topViewController())
+                              : nullptr;
+  EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView) << "the dashboard is on top";
+  if (!dashboard || !dashboard->dashBoardTilesView)
+    return nullptr;
+  std::shared_ptr<platform::ui::View> tile;
+  for (const auto& button : dashboard->dashBoardTilesView->tiles)
+    if (button->tag() == tag)
+      tile = button;
+  EXPECT_TRUE(tile) << "tile " << tag << " is offered";
+  if (!tile || !app.tap(tile))
+    return nullptr;
+  settleRunLoop(app, 5);
+  EXPECT_EQ(dashboard->currentTileIndex, tag);
+  return dashboard;
 }
 
 // A simulated link device with its memory and what it advertises.

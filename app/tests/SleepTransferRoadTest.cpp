@@ -324,23 +324,9 @@ class SleepTransferRoadTest : public ::testing::Test {
     storeRecord(goals);
     vantaline::BaseViewController::showDashboardAsRoot();
     settleRunLoop(app(), 10);
-    auto navigation = appNavigation();
-    EXPECT_TRUE(navigation);
-    if (!navigation)
+    auto dashboard = tapDashboardTile(app(), vantaline::DashboardViewController::sleepTile);
+    if (!dashboard)
       return nullptr;
-    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-        navigation->topViewController());
-    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView);
-    if (!dashboard || !dashboard->dashBoardTilesView)
-      return nullptr;
-    std::shared_ptr<platform::ui::View> sleepTile;
-    for (const auto& tile : dashboard->dashBoardTilesView->tiles)
-      if (tile->tag() == vantaline::DashboardViewController::sleepTile)
-        sleepTile = tile;
-    EXPECT_TRUE(sleepTile) << "the watch offers sleep";
-    if (!sleepTile || !app().tap(sleepTile))
-      return nullptr;
-    settleRunLoop(app(), 5);
     EXPECT_TRUE(dashboard->sleepDetailsDashboardView);
     return dashboard->sleepDetailsDashboardView ? dashboard : nullptr;
   }
@@ -578,35 +564,11 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
 }
 
 TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOffInTheProfile) {
-  addWatch();
-  launchSignedIn();
-  const ConnectedDevice device = pairWatch();
-  ASSERT_FALSE(device.deviceLocalName().empty());
-  sleepWithTheWatch(5, 455);
-  transferFrom(device);
+  // The dashboard's sleep tile: 7 h 35 min of a 480-minute goal, both times, the rows, the graph.
+  auto dashboard = lastNightOnTheSleepTile();
+  ASSERT_TRUE(dashboard);
   ASSERT_EQ(nights().size(), 1u);
   EXPECT_EQ(nights()[0].totalSleepTime(), 455);
-  auto goals = platform::db::Object::fromDictionary(
-      vantaline::UserGoals::schema(),
-      Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(int64_t{480})}});
-  storeRecord(goals);
-
-  // The dashboard's sleep tile: 7 h 35 min of a 480-minute goal, both times, the rows, the graph.
-  vantaline::BaseViewController::showDashboardAsRoot();
-  settleRunLoop(app(), 10);
-  auto navigation = appNavigation();
-  ASSERT_TRUE(navigation);
-  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-      navigation->topViewController());
-  ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
-  std::shared_ptr<platform::ui::View> sleepTile;
-  for (const auto& tile : dashboard->dashBoardTilesView->tiles)
-    if (tile->tag() == vantaline::DashboardViewController::sleepTile)
-      sleepTile = tile;
-  ASSERT_TRUE(sleepTile) << "the watch offers sleep";
-  ASSERT_TRUE(app().tap(sleepTile));
-  settleRunLoop(app(), 5);
-  ASSERT_TRUE(dashboard->sleepDetailsDashboardView);
   auto view = std::dynamic_pointer_cast<vantaline::SleepDetailsView>(
       dashboard->sleepDetailsDashboardView->sleepView);
   ASSERT_TRUE(view) << "the compact tile of the region";

@@ -61,6 +61,7 @@
 #include "platform/ui/Snapshot.h"
 #include "region/RegionSettingsManager.h"
 #include "reports/DailyReportManager.h"
+#include "reports/ShareReportOptionsViewController.h"
 #include "screen/BaseViewController.h"
 #include "shell/AppClasses.h"
 #include "shell/CompositionRoot.h"
@@ -72,6 +73,7 @@
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
 #include "ui/ProgressViews.h"
+#include "user/UserProfileManager.h"
 #include "vitals/activity/Activity.h"
 #include "vitals/activity/ActivityDashboardExtendedView.h"
 #include "vitals/activity/ActivityDashboardView.h"
@@ -123,8 +125,14 @@ class TransferDriver : public vantaline::ConnectivityManagerTransferDelegate {
 
 class ActivityTransferRoadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    harness_.emplace();
+  void SetUp() override { startOn("phone"); }
+  // A fresh phone or tablet (an AppHarness device profile) with the stand-in and the radio.
+  void startOn(const std::string& deviceProfile) {
+    if (log_)
+      platform::Log::removeSink(log_);
+    standIn_.reset();
+    harness_.reset();
+    harness_.emplace(deviceProfile);
     platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
     platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNowSeconds));
     vantaline::DailyReportManager::shared().saveDailyReportDate();
@@ -301,6 +309,113 @@ class ActivityTransferRoadTest : public ::testing::Test {
     return device;
   }
 
+  // The region's dashboard form of the activity tile ("EXTENDED" or "STANDARD").
+  static void useActivityType(const std::string& type) {
+    const auto folder = shippedResourcesWithRegion("activity-road", [&](Dictionary& region) {
+      Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
+      display.set("DASHBOARD_FEATURE", Value(Dictionary{{"ACTIVITY", Value(type)}}));
+      region.set("DISPLAY_CONFIGURATION", Value(display));
+    });
+    platform::Bundle::setResourceRoot(folder);
+    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+  }
+
+  // A finger on the dashboard's activity tile: the dashboard, showing the tile's view.
+  std::shared_ptr<vantaline::DashboardViewController> selectActivityTile() {
+    auto dashboard = tapDashboardTile(app(), vantaline::DashboardViewController::activityTile);
+    if (!dashboard)
+      return nullptr;
+    EXPECT_TRUE(dashboard->disabledView()->isHidden()) << "no placeholder over the tile";
+    EXPECT_FALSE(dashboard->activityDashboardView->isHidden());
+    return dashboard;
+  }
+
+  // The extended tile's "see your trend", then the week and the all filter of the history it
+  // opens (the bar starts on all while the model starts on the week).
+  std::shared_ptr<vantaline::HistoryActivityExtendedViewController> seeYourTrend(
+      vantaline::ActivityDashboardExtendedView& tile) {
+    EXPECT_FALSE(tile.seeYourTrendButton->isHidden());
+    auto& scroll = *tile.scrollView;
+    scroll.setContentOffset(
+        {0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())}, false);
+    app().settle();
+    if (!app().tap(tile.seeYourTrendButton))
+      return nullptr;
+    settleRunLoop(app(), 5);
+    auto history = std::dynamic_pointer_cast<vantaline::HistoryActivityExtendedViewController>(
+        appNavigation()->topViewController());
+    if (!history)
+      return nullptr;
+    for (const auto& filter : {history->customDateSelectionView->weeklyButton,
+                               history->customDateSelectionView->allButton}) {
+      EXPECT_TRUE(app().tap(filter));
+      settleRunLoop(app(), 2);
+    }
+    return history;
+  }
+
+  // The History tab's activity tile, tapped as a user taps them: the compact history.
+  std::shared_ptr<vantaline::HistoryActivityViewController> openCompactHistory() {
+    auto tabs = vantaline::dashboardTabBarRoot();
+    EXPECT_TRUE(tabs) << "the signed-in start ends on the main tab bar";
+    if (!tabs)
+      return nullptr;
+    std::optional<size_t> historyTab;
+    for (size_t i = 0; i < tabs->viewControllers().size(); ++i)
+      if (tabs->viewControllers()[i]->tabBarItem().title ==
+          vantaline::localized("menu_history_title"))
+        historyTab = i;
+    EXPECT_TRUE(historyTab);
+    if (!historyTab)
+      return nullptr;
+    // A finger on the History item of the drawn bar.
+    const auto& bar = tabs->tabBarView();
+    const size_t shown = std::min(tabs->viewControllers().size(),
+                                  platform::ui::TabBarController::maximumVisibleTabs);
+    const double width = bar->bounds().size.width / static_cast<double>(shown);
+    EXPECT_TRUE(app().tapAt(bar, {width * (static_cast<double>(*historyTab) + 0.5), 20}));
+    settleRunLoop(app(), 2);
+    EXPECT_EQ(tabs->selectedIndex(), *historyTab);
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
+        tabs->viewControllers()[*historyTab]);
+    auto history = stack ? std::dynamic_pointer_cast<vantaline::HistoryViewController>(
+                               stack->topViewController())
+                         : nullptr;
+    EXPECT_TRUE(history);
+    if (!history)
+      return nullptr;
+    const auto& options = history->historyOptions;
+    auto activity = std::find_if(options.begin(), options.end(), [](const Dictionary& option) {
+      return option.get("key") == Value("activity");
+    });
+    EXPECT_NE(activity, options.end()) << "the tab offers the activity history";
+    if (activity == options.end())
+      return nullptr;
+    auto tile = history->historyCollectionView->cellForItem(
+        {0, static_cast<int>(activity - options.begin())});
+    if (!tile || !app().tap(tile))
+      return nullptr;
+    settleRunLoop(app(), 2);
+    return std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(
+        stack->topViewController());
+  }
+
+  // The EXTENDED region's tile and its "see your trend": the extended history.
+  std::shared_ptr<vantaline::HistoryActivityExtendedViewController> extendedHistoryFromTheTile() {
+    auto dashboard = selectActivityTile();
+    auto tile = dashboard ? std::dynamic_pointer_cast<vantaline::ActivityDashboardExtendedView>(
+                                dashboard->activityDashboardView->activityView)
+                          : nullptr;
+    EXPECT_TRUE(tile) << "the extended form of the tile";
+    return tile ? seeYourTrend(*tile) : nullptr;
+  }
+
+  static void gallery(const std::string& name) {
+    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(platform::ui::snapshot(folder / (name + ".png")));
+  }
+
   std::optional<platform::ui::AppHarness> harness_;
   std::unique_ptr<sim::WebServiceStandIn> standIn_;
   std::shared_ptr<platform::RecordingLogSink> log_;
@@ -432,16 +547,6 @@ TEST_F(ActivityTransferRoadTest, AWatchWeekIsStoredUploadedOnceAndShownOnTheDash
 // STANDARD region's shows the ring at the day's share of the goal, and its edit-goal button
 // opens the goals screen.
 TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
-  namespace fs = std::filesystem;
-  const auto useActivityType = [](const std::string& type) {
-    const auto folder = shippedResourcesWithRegion("activity-road", [&](Dictionary& region) {
-      Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
-      display.set("DASHBOARD_FEATURE", Value(Dictionary{{"ACTIVITY", Value(type)}}));
-      region.set("DISPLAY_CONFIGURATION", Value(display));
-    });
-    platform::Bundle::setResourceRoot(folder);
-    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
-  };
   useActivityType("EXTENDED");
   ASSERT_FALSE(walkAWeekThroughTheDashboard().deviceLocalName().empty());
   ASSERT_EQ(days().size(), 7u);
@@ -454,35 +559,6 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
   watch.setDistanceUnit(0);
   storeRecord(watch);
 
-  const auto selectActivityTile = [&]() -> std::shared_ptr<vantaline::DashboardViewController> {
-    auto navigation = appNavigation();
-    EXPECT_TRUE(navigation);
-    if (!navigation)
-      return nullptr;
-    auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-        navigation->topViewController());
-    EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView);
-    if (!dashboard || !dashboard->dashBoardTilesView)
-      return nullptr;
-    std::shared_ptr<platform::ui::View> tile;
-    for (const auto& button : dashboard->dashBoardTilesView->tiles)
-      if (button->tag() == vantaline::DashboardViewController::activityTile)
-        tile = button;
-    EXPECT_TRUE(tile) << "the watch's activity tile is offered";
-    if (!tile || !app().tap(tile))
-      return nullptr;
-    settleRunLoop(app(), 5);
-    EXPECT_EQ(dashboard->currentTileIndex, vantaline::DashboardViewController::activityTile);
-    EXPECT_TRUE(dashboard->disabledView()->isHidden()) << "no placeholder over the tile";
-    EXPECT_FALSE(dashboard->activityDashboardView->isHidden());
-    return dashboard;
-  };
-  const auto gallery = [](const std::string& name) {
-    const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
-    fs::create_directories(folder);
-    EXPECT_TRUE(platform::ui::snapshot(folder / ("ActivityDashboardTile-" + name + ".png")));
-  };
-
   // EXTENDED: the three figures of today (7,500 steps, 106 kcal) and the bar at 75 %.
   {
     auto dashboard = selectActivityTile();
@@ -494,22 +570,9 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     EXPECT_EQ(extended->caloriesInSWCLabel->text(), "106");
     EXPECT_NEAR(extended->progressView->progress(), 0.75, 1e-4);
     EXPECT_EQ(extended->progressView->headerLabel->text(), "Goal: 10,000 steps");
-    gallery("Extended");
-    ASSERT_FALSE(extended->seeYourTrendButton->isHidden());
-    auto& scroll = *extended->scrollView;
-    scroll.setContentOffset(
-        {0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())}, false);
-    app().settle();
-    ASSERT_TRUE(app().tap(extended->seeYourTrendButton));
-    settleRunLoop(app(), 5);
-    auto history = std::dynamic_pointer_cast<vantaline::HistoryActivityExtendedViewController>(
-        appNavigation()->topViewController());
+    gallery("ActivityDashboardTile-Extended");
+    auto history = seeYourTrend(*extended);
     ASSERT_TRUE(history) << "see your trend opens the extended history";
-    for (const auto& filter : {history->customDateSelectionView->weeklyButton,
-                               history->customDateSelectionView->allButton}) {
-      ASSERT_TRUE(app().tap(filter));
-      settleRunLoop(app(), 2);
-    }
     auto bars = history->historyActivityExtendedGraphView->activityGraphView->barData();
     ASSERT_TRUE(bars);
     ASSERT_EQ(bars->dataSetCount(), 1u);
@@ -530,7 +593,7 @@ TEST_F(ActivityTransferRoadTest, TheRegionsActivityTileShowsTheWatchsDay) {
     EXPECT_EQ(compact->goalLabel->text(), "75%");
     EXPECT_DOUBLE_EQ(compact->activityGraph->value(), 75);
     EXPECT_EQ(compact->stepsInSWCLabel->text(), "7,500");
-    gallery("Compact");
+    gallery("ActivityDashboardTile-Compact");
     ASSERT_TRUE(app().tap(compact->goalButton));
     settleRunLoop(app(), 5);
     ASSERT_TRUE(dashboard->navigationController());
@@ -559,40 +622,7 @@ TEST_F(ActivityTransferRoadTest, TheWatchWeekShowsInTheActivityHistories) {
   ASSERT_TRUE(runUntil([] { return days().size() == 7; }, 900));
   runUntil([] { return false; }, 60);
 
-  auto tabs = vantaline::dashboardTabBarRoot();
-  ASSERT_TRUE(tabs) << "the signed-in start ends on the main tab bar";
-  std::optional<size_t> historyTab;
-  for (size_t i = 0; i < tabs->viewControllers().size(); ++i)
-    if (tabs->viewControllers()[i]->tabBarItem().title ==
-        vantaline::localized("menu_history_title"))
-      historyTab = i;
-  ASSERT_TRUE(historyTab);
-  // A finger on the History item of the drawn bar.
-  const auto& bar = tabs->tabBarView();
-  const size_t shown =
-      std::min(tabs->viewControllers().size(), platform::ui::TabBarController::maximumVisibleTabs);
-  const double width = bar->bounds().size.width / static_cast<double>(shown);
-  ASSERT_TRUE(app().tapAt(bar, {width * (static_cast<double>(*historyTab) + 0.5), 20}));
-  settleRunLoop(app(), 2);
-  ASSERT_EQ(tabs->selectedIndex(), *historyTab);
-  auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(
-      tabs->viewControllers()[*historyTab]);
-  ASSERT_TRUE(stack);
-  auto history =
-      std::dynamic_pointer_cast<vantaline::HistoryViewController>(stack->topViewController());
-  ASSERT_TRUE(history);
-  const auto& options = history->historyOptions;
-  auto activity = std::find_if(options.begin(), options.end(), [](const Dictionary& option) {
-    return option.get("key") == Value("activity");
-  });
-  ASSERT_NE(activity, options.end()) << "the tab offers the activity history";
-  auto tile = history->historyCollectionView->cellForItem(
-      {0, static_cast<int>(activity - options.begin())});
-  ASSERT_TRUE(tile);
-  ASSERT_TRUE(app().tap(tile));
-  settleRunLoop(app(), 2);
-  auto compact = std::dynamic_pointer_cast<vantaline::HistoryActivityViewController>(
-      stack->topViewController());
+  auto compact = openCompactHistory();
   ASSERT_TRUE(compact) << "the US region's tile opens the compact history";
   // Thursday 10 December: this week holds the watch's days from its first day on.
   const auto& week = compact->dataModel->readingsDataSource;
@@ -602,12 +632,13 @@ TEST_F(ActivityTransferRoadTest, TheWatchWeekShowsInTheActivityHistories) {
   auto& table = *compact->readingsTableView;
   EXPECT_EQ(compact->numberOfSections(table), 1 + static_cast<int>(week.size()));
   EXPECT_EQ(compact->dataModel->barChartDataEntries->dataSetCount(), 2u) << "the goal chart";
+  gallery("ActivityHistory");
 
   auto extended = platform::ui::Storyboard::named("ActivityHistory")
                       ->instantiate<vantaline::HistoryActivityExtendedViewController>(
                           "HistoryActivityExtendedViewController");
   ASSERT_TRUE(extended);
-  stack->pushViewController(extended, false);
+  compact->navigationController()->pushViewController(extended, false);
   settleRunLoop(app(), 2);
   // The bar starts on its all filter while this region's model starts on the week: the user
   // picks the week, then all.
@@ -621,6 +652,89 @@ TEST_F(ActivityTransferRoadTest, TheWatchWeekShowsInTheActivityHistories) {
   ASSERT_TRUE(bars);
   ASSERT_EQ(bars->dataSetCount(), 1u);
   EXPECT_EQ(bars->dataSet(0)->entryCount(), 7u) << "the week's seven bars";
+}
+
+// A cloud user's Share on the extended history (the EXTENDED region's "see your trend") opens the
+// report options for the period shown, for the activity report.
+TEST_F(ActivityTransferRoadTest, ACloudUsersShareOfTheExtendedHistoryOpensTheReportOptions) {
+  useActivityType("EXTENDED");
+  ASSERT_FALSE(walkAWeekThroughTheDashboard().deviceLocalName().empty());
+  ASSERT_TRUE(vantaline::UserProfileManager::isCloudFeatureEnabled()) << "a cloud user";
+  auto history = extendedHistoryFromTheTile();
+  ASSERT_TRUE(history);
+  ASSERT_TRUE(app().tap(history->customDateSelectionView->weeklyButton));
+  settleRunLoop(app(), 2);
+  ASSERT_TRUE(history->viewModel->readingStartDate && history->viewModel->readingEndDate);
+  ASSERT_TRUE(tapAppBarButton(app(), vantaline::localized("def_menu_share")));
+  settleRunLoop(app(), 2);
+  auto options =
+      std::dynamic_pointer_cast<vantaline::ShareReportOptionsViewController>(appTopScreen());
+  ASSERT_TRUE(options) << "the report options, not the share report";
+  EXPECT_EQ(options->viewType, vantaline::ShareType::Activity);
+  EXPECT_EQ(options->startDate, history->viewModel->readingStartDate);
+  EXPECT_EQ(options->endDate, history->viewModel->readingEndDate);
+}
+
+// On a tablet both activity histories of the started app lay the watch's week out on the wide
+// screen: the compact one from the History tab (the shipped region's), the extended one from an
+// EXTENDED region's tile.
+TEST_F(ActivityTransferRoadTest, OnATabletBothActivityHistoriesShowTheWeek) {
+  startOn("tablet");
+  for (const char* step :
+       {"TUTORIAL_OVERLAY_SHARE", "TUTORIAL_OVERLAY_DATE_SLIDER", "TUTORIAL_OVERLAY_EDIT_GOAL",
+        "TUTORIAL_OVERLAY_CHART", "TUTORIAL_OVERLAY_LIST_BUTTON"})
+    platform::UserDefaults::standard()->setBool(true, step);
+  ASSERT_FALSE(walkAWeekThroughTheDashboard().deviceLocalName().empty());
+  vantaline::UserGoals goals;
+  goals.setEmailAddress(kEmail);
+  goals.setSteps(10000);
+  storeRecord(goals);
+
+  // The compact history: this week's text, its four days as bars under the goal line, and the
+  // days' rows a sixth of the width in from each side (the graph spans the screen).
+  auto compact = openCompactHistory();
+  ASSERT_TRUE(compact);
+  gallery("ActivityHistory-Tablet");
+  EXPECT_TRUE(app().isShowingText("Dec 06, 2026 - Dec 12, 2026"));
+  const auto* window = app().window().get();
+  auto dayHeader = labelShowing(compact->readingsTableView, "Dec 10, 2026");
+  ASSERT_TRUE(dayHeader) << "today's row";
+  const double width = app().window()->bounds().width();
+  EXPECT_NEAR(dayHeader->convertRectTo(dayHeader->bounds(), window).origin.x,
+              (width - 0.67 * width) / 2, 1);
+  for (const char* shown : {"7,500", "75%", "4,500", "45%"})
+    EXPECT_TRUE(app().isShowingText(shown)) << shown;
+  auto goalChart = compact->dataModel->barChartDataEntries;
+  ASSERT_TRUE(goalChart && goalChart->dataSetCount() == 2u);
+  EXPECT_EQ(goalChart->dataSet(0)->entryCount(), 5u) << "Sunday 6 to Thursday 10 December";
+  const auto graph =
+      compact->activityGraphView->convertRectTo(compact->activityGraphView->bounds(), window);
+  EXPECT_GT(graph.width(), 0.9 * width);
+
+  useActivityType("EXTENDED");
+  vantaline::BaseViewController::showDashboardAsRoot();
+  settleRunLoop(app(), 5);
+  auto extended = extendedHistoryFromTheTile();
+  ASSERT_TRUE(extended);
+  // The extended chart: the goal text, the newest four of the seven days in sight; the list: all
+  // seven days, newest first.
+  gallery("ActivityHistoryExtended-Tablet-Chart");
+  EXPECT_TRUE(app().isShowingText("Goal 10,000 daily steps"));
+  auto& chart = *extended->historyActivityExtendedGraphView->activityGraphView;
+  EXPECT_NEAR(chart.visibleXRange(), 4, 0.01);
+  EXPECT_GT(chart.lowestVisibleX(), 2) << "the older days lie to the left";
+  EXPECT_GE(chart.highestVisibleX(), 6) << "today's bar (the seventh) in sight";
+  ASSERT_TRUE(app().tap(extended->activityHeaderView->selectionViewButton));
+  settleRunLoop(app(), 2);
+  gallery("ActivityHistoryExtended-Tablet-List");
+  ASSERT_EQ(extended->viewModel->readingsDataSource.size(), 7u);
+  for (const char* shown : {"12/10/2026", "75%", "12/04/2026", "1,500", "15%"})
+    EXPECT_TRUE(app().isShowingText(shown)) << shown;
+  auto newest = labelShowing(extended->readingTableView, "12/10/2026");
+  auto oldest = labelShowing(extended->readingTableView, "12/04/2026");
+  ASSERT_TRUE(newest && oldest);
+  EXPECT_LT(newest->convertRectTo(newest->bounds(), window).origin.y,
+            oldest->convertRectTo(oldest->bounds(), window).origin.y);
 }
 
 TEST_F(ActivityTransferRoadTest, TheHealthStoresDaysComeInAndTheWatchsSlicesGoOut) {

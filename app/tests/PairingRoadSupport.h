@@ -10,7 +10,10 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "VelmoCommunicationLib.h"
+#include "dashboard/DashboardViewController.h"
 #include "devices/connectivity/ConnectedDevice.h"
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/ScanData.h"
@@ -18,6 +21,9 @@
 #include "devices/registry/PairDeviceModel.h"
 #include "platform/foundation/Data.h"
 #include "platform/foundation/Log.h"
+#include "platform/ui/AppHarness.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -53,6 +59,40 @@ inline std::shared_ptr<platform::ui::NavigationController> appNavigation() {
   return found;
 }
 
+// The label under the view whose text is `text`.
+inline std::shared_ptr<platform::ui::Label> labelShowing(
+    const std::shared_ptr<platform::ui::View>& view,
+    const std::string& text) {
+  if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
+      label && label->text() == text)
+    return label;
+  for (const auto& child : view->subviews())
+    if (auto found = labelShowing(child, text))
+      return found;
+  return nullptr;
+}
+
+// A finger on the bar button of that navigation controller with the title (or accessibility
+// label); false, with the reason, when there is none or the tap does not reach it.
+inline bool tapAppBarButton(platform::ui::AppHarness& app, const std::string& title) {
+  auto navigation = appNavigation();
+  if (!navigation) {
+    ADD_FAILURE() << "no navigation controller on screen";
+    return false;
+  }
+  auto bar = navigation->navigationBar();
+  for (const auto& list : {bar->leftButtons(), bar->rightButtons()})
+    for (const auto& button : list)
+      if (button->currentTitle() == title || button->accessibilityLabel == title) {
+        auto tapped = app.tap(button);
+        EXPECT_TRUE(tapped) << (tapped ? "" : tapped.error().description());
+        app.settle();
+        return static_cast<bool>(tapped);
+      }
+  ADD_FAILURE() << "no bar button " << title << " on screen";
+  return false;
+}
+
 // The top screen of that navigation controller, else the window's top screen.
 inline std::shared_ptr<platform::ui::ViewController> appTopScreen() {
   auto navigation = appNavigation();
@@ -60,6 +100,30 @@ inline std::shared_ptr<platform::ui::ViewController> appTopScreen() {
     return navigation->topViewController();
   auto delegate = vantaline::AppDelegate::current();
   return delegate && delegate->window() ? delegate->window()->topViewController() : nullptr;
+}
+
+// A finger on the dashboard's tile with the tag (the dashboard on top of the app's navigation):
+// that dashboard, showing the tile; none, with the reason, when the tile is not offered.
+inline std::shared_ptr<vantaline::DashboardViewController> tapDashboardTile(
+    platform::ui::AppHarness& app,
+    int64_t tag) {
+  auto navigation = appNavigation();
+  auto dashboard = navigation ? std::dynamic_pointer_cast<vantaline::DashboardViewController>(
+                                    navigation->topViewController())
+                              : nullptr;
+  EXPECT_TRUE(dashboard && dashboard->dashBoardTilesView) << "the dashboard is on top";
+  if (!dashboard || !dashboard->dashBoardTilesView)
+    return nullptr;
+  std::shared_ptr<platform::ui::View> tile;
+  for (const auto& button : dashboard->dashBoardTilesView->tiles)
+    if (button->tag() == tag)
+      tile = button;
+  EXPECT_TRUE(tile) << "tile " << tag << " is offered";
+  if (!tile || !app.tap(tile))
+    return nullptr;
+  settleRunLoop(app, 5);
+  EXPECT_EQ(dashboard->currentTileIndex, tag);
+  return dashboard;
 }
 
 // A simulated link device with its memory and what it advertises.

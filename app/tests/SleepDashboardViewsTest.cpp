@@ -95,7 +95,8 @@ double firstSize(const platform::graphics::AttributedString& text) {
 }
 
 TEST_F(SleepDashboardViewsTest, DurationRowsOfBothViews) {
-  const std::string hrs = localized("def_hrs"), min = localized("def_min");
+  const std::string hrs = localized("def_hrs"), hr = localized("def_hr"),
+                    min = localized("def_min");
   struct Case {
     std::optional<int64_t> minutes;
     std::pair<std::string, std::string> tile;
@@ -106,9 +107,10 @@ TEST_F(SleepDashboardViewsTest, DurationRowsOfBothViews) {
            Case{0, {"0", min}, "0" + min},
            Case{45, {"45", min}, "45" + min},
            Case{59, {"59", min}, "59" + min},
-           Case{60, {"1" + hrs + " 0", min}, sleepHoursText(1, false) + " 0" + min},
-           Case{65, {"1" + hrs + " 5", min}, sleepHoursText(1, false) + " 5" + min},
-           Case{95, {"1" + hrs + " 35", min}, sleepHoursText(1, false) + " 35" + min},
+           Case{60, {"1" + hrs + " 0", min}, "1" + hr + " 0" + min},
+           Case{65, {"1" + hrs + " 5", min}, "1" + hr + " 5" + min},
+           Case{95, {"1" + hrs + " 35", min}, "1" + hr + " 35" + min},
+           Case{125, {"2" + hrs + " 5", min}, "2" + hrs + " 5" + min},
        }) {
     EXPECT_EQ(SleepDetailsView::rowTexts(c.minutes), c.tile) << c.minutes.value_or(-1);
     EXPECT_EQ(SleepDetailsExtendedView::rowText(c.minutes), c.full) << c.minutes.value_or(-1);

@@ -3,8 +3,13 @@
 // latest night of today and the history row's total text.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "data/UserGoals.h"
 #include "data/UserWatchSettings.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "tests/AppTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "ui/Localization.h"
 #include "user/UserProfileManager.h"
@@ -111,6 +116,23 @@ TEST_F(SleepDetailsViewModelTest, GoalLineTexts) {
   }
   EXPECT_EQ(sleepHoursText(0, true), "");
   EXPECT_EQ(sleepHoursText(2, false), "2" + localized("def_hrs"));
+}
+
+// One hour takes the table's one-hour word: shown with a table whose two words differ.
+TEST_F(SleepDetailsViewModelTest, OneHourTakesTheSingularWord) {
+  const auto folder =
+      shippedResourcesWithRegion("sleep-hour-words", [](platform::Dictionary&) {}, {"en-US.lproj"});
+  std::filesystem::create_directories(folder / "en-US.lproj");
+  ASSERT_TRUE(platform::files::writeTextAtomically(
+      (folder / "en-US.lproj/Localizable.json").string(),
+      R"({"def_hr": "hr", "def_hrs": "hrs", "def_min": "min"})"));
+  platform::Bundle::setResourceRoot(folder);
+  EXPECT_EQ(sleepHoursText(1, false), "1hr");
+  EXPECT_EQ(sleepHoursText(1, true), "1 hr");
+  EXPECT_EQ(sleepHoursText(2, false), "2hrs");
+  storeGoal(60);
+  EXPECT_EQ(SleepDetailsViewModel(todaysNight(65, {})).userGoalTimeLimitLineText, "1 hr");
+  platform::Bundle::setResourceRoot({});
 }
 
 TEST_F(SleepDetailsViewModelTest, MotionMinutesAndTheGraphSeries) {

@@ -37,6 +37,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Json.h"
 #include "platform/foundation/Locale.h"
 #include "platform/foundation/Log.h"
@@ -65,24 +66,14 @@
 #include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
 #include "vitals/sleep/Sleep.h"
+#include "vitals/sleep/dashboard/SleepDetailsExtendedView.h"
 #include "vitals/sleep/dashboard/SleepDetailsView.h"
 #include "vitals/sleep/dashboard/SleepGraphView.h"
+#include "vitals/sleep/history/HistorySleepExtendedViewController.h"
 #include "vitals/sleep/settings/AutoSleepViewController.h"
 
 namespace apptest::sleeptransferroadtest {
 namespace {
-
-// The label under the view whose text is `text`.
-std::shared_ptr<platform::ui::Label> labelShowing(const std::shared_ptr<platform::ui::View>& view,
-                                                  const std::string& text) {
-  if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view);
-      label && label->text() == text)
-    return label;
-  for (const auto& child : view->subviews())
-    if (auto found = labelShowing(child, text))
-      return found;
-  return nullptr;
-}
 
 using platform::Dictionary;
 using platform::Value;
@@ -124,8 +115,14 @@ class TransferDriver : public vantaline::ConnectivityManagerTransferDelegate {
 
 class SleepTransferRoadTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    harness_.emplace();
+  void SetUp() override { startOn("phone"); }
+  // A fresh phone or tablet (an AppHarness device profile) with the stand-in and the radio.
+  void startOn(const std::string& deviceProfile) {
+    if (log_)
+      platform::Log::removeSink(log_);
+    standIn_.reset();
+    harness_.reset();
+    harness_.emplace(deviceProfile);
     platform::TimeZone::setDefault(platform::TimeZone::create("Asia/Tokyo"));
     platform::Clock::source().asVirtualClock()->setWallTime(platform::Date(kNowSeconds));
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
@@ -142,6 +139,7 @@ class SleepTransferRoadTest : public ::testing::Test {
     platform::Log::removeSink(log_);
     platform::ui::Application::shared().setDelegate(nullptr);
     platform::TimeZone::setDefault(std::nullopt);
+    platform::Bundle::setResourceRoot({});
     standIn_.reset();
     harness_.reset();
   }
@@ -277,13 +275,19 @@ class SleepTransferRoadTest : public ::testing::Test {
     return (*database)->objects<Sleep>().sorted("startDate", true).toVector();
   }
 
-  // The transfers that ended by writing the watch's settings.
-  size_t settingsWrites() const {
+  size_t logLines(const std::string& fragment) const {
     size_t count = 0;
     for (const auto& line : log_->lines())
-      count += line.find("Connectivity: Received onSetDeviceSetting Callback") != std::string::npos;
+      count += line.find(fragment) != std::string::npos;
     return count;
   }
+  // The transfers that ended by writing the watch's settings.
+  size_t settingsWrites() const {
+    return logLines("Connectivity: Received onSetDeviceSetting Callback");
+  }
+  // The transfers asked of the watch's automatic transfer out of turn (a setting changed); its
+  // periodic ones start without the queue.
+  size_t askedTransfers() const { return logLines("Regular transfer with type = -1 "); }
 
   std::vector<Dictionary> userPosts() const {
     std::vector<Dictionary> bodies;
@@ -300,6 +304,101 @@ class SleepTransferRoadTest : public ::testing::Test {
     for (const auto& sent : standIn_->journal())
       count += sent.path == "/v2/sync/sleep" && sent.method == "POST";
     return count;
+  }
+
+  // The paired watch's 455-minute night transferred, a 480-minute goal, and the dashboard's
+  // sleep tile tapped: the dashboard.
+  std::shared_ptr<vantaline::DashboardViewController> lastNightOnTheSleepTile() {
+    addWatch();
+    launchSignedIn();
+    const ConnectedDevice device = pairWatch();
+    EXPECT_FALSE(device.deviceLocalName().empty());
+    if (device.deviceLocalName().empty())
+      return nullptr;
+    sleepWithTheWatch(5, 455);
+    transferFrom(device);
+    EXPECT_EQ(nights().size(), 1u);
+    auto goals = platform::db::Object::fromDictionary(
+        vantaline::UserGoals::schema(),
+        Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(int64_t{480})}});
+    storeRecord(goals);
+    vantaline::BaseViewController::showDashboardAsRoot();
+    settleRunLoop(app(), 10);
+    auto dashboard = tapDashboardTile(app(), vantaline::DashboardViewController::sleepTile);
+    if (!dashboard)
+      return nullptr;
+    EXPECT_TRUE(dashboard->sleepDetailsDashboardView);
+    return dashboard->sleepDetailsDashboardView ? dashboard : nullptr;
+  }
+
+  // The sleep full view of a region whose dashboard shows sleep EXTENDED, on this device: the
+  // prefixed total, the rows, the automatic sleep row of the paired watch, the graph and its
+  // expansion, and the trend button that opens the extended sleep history.
+  void showTheFullSleepView(const std::string& pictureSuffix) {
+    const auto folder = shippedResourcesWithRegion("sleep-road", [](Dictionary& region) {
+      Dictionary display = *region.get("DISPLAY_CONFIGURATION").asDictionary();
+      display.set("DASHBOARD_FEATURE", Value(Dictionary{{"SLEEP", Value("EXTENDED")}}));
+      region.set("DISPLAY_CONFIGURATION", Value(display));
+    });
+    platform::Bundle::setResourceRoot(folder);
+    vantaline::RegionSettingsManager::shared().loadRegionSettings("US");
+    auto dashboard = lastNightOnTheSleepTile();
+    ASSERT_TRUE(dashboard);
+    auto view = std::dynamic_pointer_cast<vantaline::SleepDetailsExtendedView>(
+        dashboard->sleepDetailsDashboardView->sleepView);
+    ASSERT_TRUE(view) << "the full view of the region";
+    const std::string min = vantaline::localized("def_min");
+    const std::string total = vantaline::localized("total_sleep_time_value_label") + " 7" +
+                              vantaline::localized("def_hrs") + " 35" + min;
+    EXPECT_EQ(view->totalSleepTimeValueLabel->text(), total);
+    EXPECT_TRUE(app().isShowingText(total));
+    EXPECT_TRUE(app().isShowingText(vantaline::localized("todays_sleep_quality_label")));
+    for (const auto* row : {view->awakeTimeValueLabel.get(), view->lowMovementsTimeValuelabel.get(),
+                            view->highMovementsValueLabel.get()})
+      EXPECT_NE(row->text(), "--");
+    EXPECT_FALSE(view->autoSleepSettingView->isHidden()) << "the paired watch's automatic sleep";
+    ASSERT_TRUE(view->graphView);
+    EXPECT_TRUE(view->graphView->noSleepContentInformationView->isHidden());
+    EXPECT_FALSE(view->seeYourTrendButton->isHidden());
+    EXPECT_EQ(view->seeYourTrendButtonHeightConstraint, 50);
+    const auto pictures = platform::testing::fixturesFolder().parent_path() / "gallery";
+    std::filesystem::create_directories(pictures);
+    EXPECT_TRUE(platform::ui::snapshot(pictures / ("SleepFullView-" + pictureSuffix + ".png")));
+
+    ASSERT_TRUE(app().tap(view->graphExpandButton));
+    settleRunLoop(app(), 2);
+    EXPECT_TRUE(view->graphExpandButton->isSelected());
+    EXPECT_TRUE(dashboard->isGraphInFullScreen()) << "the dashboard shows the graph full size";
+    EXPECT_TRUE(
+        platform::ui::snapshot(pictures / ("SleepFullView-" + pictureSuffix + "-expanded.png")));
+    if (!view->editGoalButton->isHidden()) {
+      // What stays under the expanded graph follows it at once, the goal button first.
+      const auto* window = app().window().get();
+      const auto graph = view->sleepGraphContainerView->convertRectTo(
+          view->sleepGraphContainerView->bounds(), window);
+      const auto goal = view->editGoalButton->convertRectTo(view->editGoalButton->bounds(), window);
+      EXPECT_NEAR(goal.origin.y, graph.origin.y + graph.size.height, 10);
+      if (!view->seeYourTrendButton->isHidden()) {
+        const auto trend =
+            view->seeYourTrendButton->convertRectTo(view->seeYourTrendButton->bounds(), window);
+        EXPECT_NEAR(trend.origin.y, goal.origin.y + goal.size.height, 10);
+      }
+    }
+    ASSERT_TRUE(app().tap(view->graphExpandButton));
+    settleRunLoop(app(), 2);
+    EXPECT_FALSE(dashboard->isGraphInFullScreen());
+
+    auto& scroll = *view->contentScrollView;
+    scroll.setContentOffset(
+        {0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())}, false);
+    app().settle();
+    ASSERT_TRUE(app().tap(view->seeYourTrendButton));
+    settleRunLoop(app(), 5);
+    auto history = std::dynamic_pointer_cast<vantaline::HistorySleepExtendedViewController>(
+        appNavigation()->topViewController());
+    ASSERT_TRUE(history) << "see your trend opens the extended sleep history";
+    EXPECT_TRUE(
+        platform::ui::snapshot(pictures / ("SleepHistoryExtended-" + pictureSuffix + ".png")));
   }
 
   std::optional<platform::ui::AppHarness> harness_;
@@ -465,35 +564,11 @@ TEST_F(SleepTransferRoadTest, AWatchNightIsStoredUploadedMarkedAndShownWithADown
 }
 
 TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOffInTheProfile) {
-  addWatch();
-  launchSignedIn();
-  const ConnectedDevice device = pairWatch();
-  ASSERT_FALSE(device.deviceLocalName().empty());
-  sleepWithTheWatch(5, 455);
-  transferFrom(device);
+  // The dashboard's sleep tile: 7 h 35 min of a 480-minute goal, both times, the rows, the graph.
+  auto dashboard = lastNightOnTheSleepTile();
+  ASSERT_TRUE(dashboard);
   ASSERT_EQ(nights().size(), 1u);
   EXPECT_EQ(nights()[0].totalSleepTime(), 455);
-  auto goals = platform::db::Object::fromDictionary(
-      vantaline::UserGoals::schema(),
-      Dictionary{{"emailAddress", Value(kEmail)}, {"sleep", Value(int64_t{480})}});
-  storeRecord(goals);
-
-  // The dashboard's sleep tile: 7 h 35 min of a 480-minute goal, both times, the rows, the graph.
-  vantaline::BaseViewController::showDashboardAsRoot();
-  settleRunLoop(app(), 10);
-  auto navigation = appNavigation();
-  ASSERT_TRUE(navigation);
-  auto dashboard = std::dynamic_pointer_cast<vantaline::DashboardViewController>(
-      navigation->topViewController());
-  ASSERT_TRUE(dashboard && dashboard->dashBoardTilesView);
-  std::shared_ptr<platform::ui::View> sleepTile;
-  for (const auto& tile : dashboard->dashBoardTilesView->tiles)
-    if (tile->tag() == vantaline::DashboardViewController::sleepTile)
-      sleepTile = tile;
-  ASSERT_TRUE(sleepTile) << "the watch offers sleep";
-  ASSERT_TRUE(app().tap(sleepTile));
-  settleRunLoop(app(), 5);
-  ASSERT_TRUE(dashboard->sleepDetailsDashboardView);
   auto view = std::dynamic_pointer_cast<vantaline::SleepDetailsView>(
       dashboard->sleepDetailsDashboardView->sleepView);
   ASSERT_TRUE(view) << "the compact tile of the region";
@@ -567,6 +642,7 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
   settleRunLoop(app(), 1);
   const size_t uploadsBefore = userPosts().size();
   const size_t transfersBefore = settingsWrites();
+  const size_t askedBefore = askedTransfers();
   ASSERT_TRUE(app().tap(settings->autoSleepSwitch));
   settleRunLoop(app(), 1);
   EXPECT_FALSE(settings->startTimeSelectionButton->isEnabled());
@@ -583,9 +659,19 @@ TEST_F(SleepTransferRoadTest, LastNightOnTheSleepTileAndAutomaticSleepSwitchedOf
   EXPECT_FALSE(watch->get("autoSleep").boolValue());
   EXPECT_TRUE(runUntil([&] { return settingsWrites() > transfersBefore; }, 600))
       << "the watch got its transfer with the new setting";
-  // The watch's own periodic transfers run as well; the setting's transfer goes to each watch
+  // The watch's own periodic transfers run as well; the change asks one transfer of each watch
   // model's newest active watch, here the one.
-  EXPECT_EQ(vantaline::BaseViewController::pairedWatchesForTransfer().size(), 1u);
+  runUntil([] { return false; }, 300);
+  EXPECT_EQ(askedTransfers(), askedBefore + 1);
+}
+
+TEST_F(SleepTransferRoadTest, TheFullSleepViewOfAnExtendedRegionOnAPhone) {
+  showTheFullSleepView("Phone");
+}
+
+TEST_F(SleepTransferRoadTest, TheFullSleepViewOfAnExtendedRegionOnATablet) {
+  startOn("tablet");
+  showTheFullSleepView("Tablet");
 }
 
 }  // namespace

@@ -27,9 +27,11 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/Switch.h"
 #include "shell/AppConnectivityServices.h"
 #include "tests/DeviceRegistryTestSupport.h"
 #include "vitals/bloodpressure/BloodPressure.h"
+#include "vitals/sleep/settings/AutoSleepViewController.h"
 
 namespace apptest {
 namespace {
@@ -248,6 +250,37 @@ TEST_F(TransferDriversTest, PairedWatchesTransferThroughTheirAutomaticTransfers)
             ConnectedDevice::lowercasedLocalName(kWatch336));
   EXPECT_EQ(regular[1].substr(0, kWatch80.size()), ConnectedDevice::lowercasedLocalName(kWatch80));
   EXPECT_TRUE(first->velmoComLibManager()->isManualSync);
+}
+
+// Leaving the automatic sleep settings after a change hands the new setting to the newest active
+// watch of each model: two KV-592 and one KV-80 give two transfers.
+TEST_F(TransferDriversTest, AnAutomaticSleepChangeTransfersOncePerWatchModel) {
+  const std::string older592 = "Nodarvix_00000250W1", newer592 = "Nodarvix_00000250W2";
+  for (const auto& [name, updated] :
+       {std::pair{older592, int64_t{1700000000100}}, std::pair{newer592, int64_t{1700000000900}},
+        std::pair{kWatch80, int64_t{1700000000500}}}) {
+    const auto watch = device(name, name, {{"updatedTimestamp", Value(updated)}});
+    registry().setAutoDataTransferConnection(watch.serialId(),
+                                             AutomationDataTransfer::create(watch));
+  }
+  auto screen = std::make_shared<vantaline::AutoSleepViewController>();
+  screen->view();
+  screen->viewWillAppear(false);
+  screen->viewWillDisappear(false);
+  runFor(1);
+  const std::string prefix = "Regular transfer with type = -1  Local Name - ";
+  EXPECT_TRUE(linesAfter(prefix).empty()) << "no change, no transfer";
+
+  screen->viewWillAppear(false);
+  ASSERT_TRUE(screen->autoSleepSwitch);
+  screen->autoSleepSwitch->setOn(!screen->autoSleepSwitch->isOn());
+  screen->autoSleepSwitch->sendActions(platform::ui::ControlEvent::valueChanged);
+  screen->viewWillDisappear(false);
+  runFor(1);
+  const auto regular = linesAfter(prefix);
+  ASSERT_EQ(regular.size(), 2u);
+  EXPECT_EQ(regular[0].substr(0, newer592.size()), ConnectedDevice::lowercasedLocalName(newer592));
+  EXPECT_EQ(regular[1].substr(0, kWatch80.size()), ConnectedDevice::lowercasedLocalName(kWatch80));
 }
 
 // --- Registry ---

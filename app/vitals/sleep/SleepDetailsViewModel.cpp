@@ -208,8 +208,8 @@ std::string SingleSleepViewModel::totalSleepTimeText() const {
 std::string sleepHoursText(int64_t hours, bool withSpace) {
   if (hours < 1)
     return "";
-  // The shipped tables hold one hour word for every number ("h"), so 1 takes it as well.
-  return std::to_string(hours) + (withSpace ? " " : "") + localized("def_hrs");
+  return std::to_string(hours) + (withSpace ? " " : "") +
+         localized(hours == 1 ? "def_hr" : "def_hrs");
 }
 
 bool hasStoredSleepRecords() {

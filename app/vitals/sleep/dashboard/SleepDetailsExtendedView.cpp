@@ -188,9 +188,10 @@ void SleepDetailsExtendedView::layoutSubviews() {
       dy += layoutAutoSleepRow(dy, se::kPad, w);
     sleepDataContentView->setFrame(Rect(0, y, w, dy));
     y += dy;
-    editGoalButton->setFrame(Rect(se::kPad, y + 4, inner, 36));
-    y += 44;
   }
+  // The goal button stands under the data area, or under the graph while that area is hidden.
+  editGoalButton->setFrame(Rect(se::kPad, y + 4, inner, 36));
+  y += 44;
   if (!seeYourTrendButton->isHidden()) {
     seeYourTrendButton->setFrame(Rect(se::kPad, y, inner, seeYourTrendButtonHeightConstraint));
     y += seeYourTrendButtonHeightConstraint;

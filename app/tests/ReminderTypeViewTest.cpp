@@ -102,7 +102,8 @@ TEST_F(ReminderTypeViewTest, TheOfferedKindsWithThePreselectionShownAndSetAnswer
 TEST_F(ReminderTypeViewTest, SetWithoutTurningTheWheelAnswersTheFirstOption) {
   const std::vector<ReminderTypeOption> options{{"def_weight", 103}, {"def_blood_pressure", 101}};
   for (std::optional<ReminderTypeOption> preselected :
-       {std::optional<ReminderTypeOption>(), std::optional(ReminderTypeOption("def_oxygen", 106))}) {
+       {std::optional<ReminderTypeOption>(),
+        std::optional(ReminderTypeOption("def_oxygen", 106))}) {
     answers->chosen.clear();
     auto view = open(options, preselected);
     EXPECT_EQ(view->reminderTypePicker->selectedRowInComponent(0), 0);

@@ -14,6 +14,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "sync/ViewManager.h"
+#include "ui/ComponentContext.h"
 #include "ui/Utilities.h"
 #include "user/UserProfileManager.h"
 
@@ -29,6 +30,12 @@ std::optional<UserWatchSettings> activeWatchSettings() {
 }
 
 }  // namespace profileformats
+
+// The common time wheels follow the same choice as the times the app writes.
+const bool timeChoiceInstalled = [] {
+  componentContext().userIs24HourTime = [] { return UserProfileManager::is24HourTime(); };
+  return true;
+}();
 
 std::optional<bool> UserProfileManager::is24HourTime() {
   if (hasPairedKorvaneWatch(true)) {

@@ -3,6 +3,7 @@
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "data/ReminderTime.h"
+#include "history/ManualEntryForm.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
@@ -281,7 +282,7 @@ bool RemindersEditViewController::isDoneEnabled() const {
 
 void RemindersEditViewController::updateDoneButton() {
   if (doneButton_)
-    doneButton_->isEnabled = isDoneEnabled();
+    manualentry::setSaveEnabled(*this, *doneButton_, isDoneEnabled());
 }
 
 void RemindersEditViewController::doneButtonAction() {

@@ -5,6 +5,7 @@
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "data/ReminderTime.h"
+#include "history/ManualEntryForm.h"
 #include "logging/LogManager.h"
 #include "medication/ReminderCollectionViewCell.h"
 #include "medication/WatchRemindersViewController.h"
@@ -25,7 +26,6 @@
 #include "ui/RequiredOutlet.h"
 #include "ui/TopViewController.h"
 #include "ui/Utilities.h"
-#include "ui/WQFonts.h"
 #include "ui/WhileAlive.h"
 #include "user/UserProfileManager.h"
 
@@ -131,11 +131,9 @@ void RemindersViewController::setupCollectionView() {
 }
 
 void RemindersViewController::setupSaveButton() {
-  auto save = barButtonItem(
-      localized("def_save"), fontNamed("Lato-Bold", 15), colorFromHexString("#0168B5", 1),
-      callWhileAlive(weakOf(*this), &RemindersViewController::saveButtonClick));
-  save->isEnabled = viewModel.hasChanges(reminders);
-  navigationItem().setRightBarButtonItem(save);
+  manualentry::setSaveButton(
+      *this, callWhileAlive(weakOf(*this), &RemindersViewController::saveButtonClick),
+      viewModel.hasChanges(reminders));
 }
 
 void RemindersViewController::updateCollapseState() {
@@ -308,8 +306,13 @@ void RemindersViewController::saveButtonClick() {
   reminders = viewModel.saveReminders(*reminders);
   updateCollapseState();
   reload();
-  if (auto* navigation = navigationController())
+  auto* navigation = navigationController();
+  if (navigation && navigation->viewControllers().size() > 1) {
     navigation->popViewController(true);
+    return;
+  }
+  // Opened from the side menu the list is its tab's root: the user stays on the saved list.
+  setupSaveButton();
 }
 
 void registerReminderScreens() {

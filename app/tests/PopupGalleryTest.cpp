@@ -14,6 +14,7 @@
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/ViewController.h"
 #include "region/CustomSelectionAlertView.h"
+#include "shell/CompositionRoot.h"
 #include "tests/ImageTestSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
@@ -155,6 +156,8 @@ TEST(PopupGalleryTest, EveryPopupDrawsOverAScreen) {
       {"TimeSelection",
        [] {
          platform::Locale::setCurrent(platform::Locale("en_US"));
+         // The wheel asks the user's 12/24-hour choice, which looks for a paired watch.
+         vantaline::registerApplicationClassesAndRecords();
          auto picker = vantaline::TimeSelectionView::create();
          picker->setTime(platform::Date(1700000000));
          return shownAsPicker(picker);

@@ -32,6 +32,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/DatePicker.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
@@ -50,6 +51,7 @@
 #include "tests/ReminderTestSupport.h"
 #include "tests/SideMenuRoadSupport.h"
 #include "ui/CustomAlertView.h"
+#include "ui/CustomMessageOverlay.h"
 #include "ui/Localization.h"
 #include "ui/SmallControls.h"
 #include "ui/TimeSelectionView.h"
@@ -172,7 +174,16 @@ class RemindersScreensTest : public ::testing::Test {
     return std::dynamic_pointer_cast<vantaline::WatchReminderTableViewCell>(
         screen.watchRemindersTableView->cellForRow(ip));
   }
+  // Save as the bar shows it while the screen is on top, else as the screen's item holds it.
   static bool saveEnabled(platform::ui::ViewController& screen) {
+    auto* navigation = screen.navigationController();
+    if (navigation && navigation->topViewController().get() == &screen) {
+      const auto& shown = navigation->navigationBar()->rightButtons();
+      return !shown.empty() && shown.front()->isEnabled();
+    }
+    return saveItemEnabled(screen);
+  }
+  static bool saveItemEnabled(platform::ui::ViewController& screen) {
     auto save = screen.navigationItem().rightBarButtonItem();
     return save && save->isEnabled;
   }
@@ -207,13 +218,12 @@ class RemindersScreensTest : public ::testing::Test {
     return folder / ("Reminders-" + name + ".png");
   }
 
-  // The screen's Save as a tap reaches it: only while it is enabled.
-  static bool tapSave(platform::ui::ViewController& screen) {
-    auto save = screen.navigationItem().rightBarButtonItem();
-    if (!save || !save->isEnabled || !save->action || save->title != localized("def_save"))
-      return false;
-    save->action(*save);
-    return true;
+  // A person's tap on the bar's Save: refused while it is disabled.
+  bool tapSave() {
+    auto tapped = app().tapBarButton(localized("def_save"));
+    if (!tapped)
+      ADD_FAILURE() << tapped.error().description();
+    return tapped.has_value();
   }
 
   std::optional<platform::ui::AppHarness> harness_;
@@ -314,11 +324,13 @@ TEST_F(RemindersScreensTest, CardsChangeCopiesUntilSaveStoresEveryReminder) {
   EXPECT_TRUE(card(*screen, 0)->reminderOnOffSwitch->isOn()) << "the other card's change stays";
 
   const size_t before = posts("/settings").size();
-  ASSERT_TRUE(tapSave(*appTopScreen()));
+  ASSERT_TRUE(tapSave());
   settleRunLoop(app(), 5.0);
-  auto* stack = screen->navigationController();
-  EXPECT_TRUE(appTopScreen() != screen || (stack && stack->viewControllers().front() == screen))
-      << "Save pops the list (a tab's root stays)";
+  // Opened from the side menu the list is its tab's root: the user stays on the saved list.
+  EXPECT_EQ(appTopScreen(), screen);
+  EXPECT_FALSE(saveEnabled(*screen)) << "nothing left to save";
+  EXPECT_TRUE(card(*screen, 0)->reminderOnOffSwitch->isOn());
+  EXPECT_EQ(card(*screen, 1)->reminderTypeLabel->text(), localized("Weight"));
   const auto saved = stored();
   ASSERT_EQ(saved.size(), 2u);
   EXPECT_TRUE(saved[0].enabled());
@@ -370,6 +382,14 @@ TEST_F(RemindersScreensTest, TheEditScreensDoneFollowsTheTimeAndTheKind) {
   }
   edit->timeSelectionAction();
   app().settle();
+  auto overlay = vantaline::CustomMessageOverlay::shared().viewController;
+  auto wheel = std::dynamic_pointer_cast<vantaline::TimeSelectionView>(overlay ? overlay->childView
+                                                                               : nullptr);
+  ASSERT_TRUE(wheel);
+  ASSERT_TRUE(wheel->timePicker->locale);
+  EXPECT_EQ(wheel->timePicker->locale->identifier(), "fr_FR") << "the watch's 24-hour choice";
+  EXPECT_EQ(wheel->timePicker->shownText().find('M'), std::string::npos)
+      << wheel->timePicker->shownText();
   EXPECT_TRUE(platform::ui::snapshot(picture("EditTime")));
 }
 
@@ -439,7 +459,7 @@ TEST_F(RemindersScreensTest, TheWatchListKeepsAtMostFiveOn) {
   EXPECT_TRUE(screen->emptyReminderView->isHidden());
   ASSERT_EQ(screen->watchRemindersTableView->numberOfRowsInSection(0), 5);
   ASSERT_EQ(screen->watchRemindersTableView->numberOfRowsInSection(1), 1);
-  EXPECT_FALSE(saveEnabled(*screen));
+  EXPECT_FALSE(saveItemEnabled(*screen));
   auto row = watchRow(*screen, IndexPath(1, 0));
   ASSERT_TRUE(row);
   EXPECT_EQ(row->timeLabel->text(), "8:05 AM");
@@ -449,14 +469,14 @@ TEST_F(RemindersScreensTest, TheWatchListKeepsAtMostFiveOn) {
   ASSERT_TRUE(flip(row->enableSwitch));
   EXPECT_FALSE(row->enableSwitch->isOn()) << "turned back off";
   EXPECT_EQ(alertMessage(), std::optional<std::string>(localized("reminder_exceeded_max_message")));
-  EXPECT_FALSE(saveEnabled(*screen));
+  EXPECT_FALSE(saveItemEnabled(*screen));
   platform::ui::MessagePresenter::shared().hideAll();
   app().settle();
   auto medicationRow = watchRow(*screen, IndexPath(0, 0));
   ASSERT_TRUE(medicationRow);
   EXPECT_EQ(medicationRow->nameLabel->text(), "Med0");
   ASSERT_TRUE(flip(medicationRow->enableSwitch));
-  EXPECT_TRUE(saveEnabled(*screen));
+  EXPECT_TRUE(saveItemEnabled(*screen));
 }
 
 }  // namespace

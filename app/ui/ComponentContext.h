@@ -28,10 +28,15 @@ struct ComponentContext {
   std::function<std::optional<std::string>()> profileCountryRegionCode;
   // How many device configurations the app knows (the device registry's list).
   std::function<size_t()> deviceConfigurationCount;
+  // The user's 12/24-hour choice (the active watch's setting, else the phone's clock); none when
+  // the watch's setting is not known.
+  std::function<std::optional<bool>()> userIs24HourTime;
 
   size_t deviceConfigurations() const {
     return deviceConfigurationCount ? deviceConfigurationCount() : 0;
   }
+  // Unanswered: the phone's clock.
+  std::optional<bool> is24HourTime() const;
   bool monthFirst() const { return isMonthFirstRegion && isMonthFirstRegion(); }
   std::optional<std::string> locale() const { return userLocale ? userLocale() : std::nullopt; }
   std::optional<std::string> selectedRegionCode() const {

@@ -1,8 +1,7 @@
 #include "ui/TimeSelectionView.h"
 
-#include "base/TimeFormat.h"
-
 #include "platform/ui/DatePicker.h"
+#include "ui/ComponentContext.h"
 #include "ui/ControlActions.h"
 #include "ui/PickerPopupLayout.h"
 
@@ -29,9 +28,9 @@ void TimeSelectionView::configure() {
       std::static_pointer_cast<TimeSelectionView>(MessageView::shared_from_this());
   onControlEvent(*timePicker, platform::ui::ControlEvent::valueChanged, weakView,
                  &TimeSelectionView::valueChanged, "valueChanged:");
-  // The user's clock: is24HourTimeFormat() answers whether the phone shows a 12-hour one.
-  const bool twentyFourHour = !is24HourTimeFormat();
-  timePicker->locale = platform::Locale(twentyFourHour ? "fr_FR" : "en_US_POSIX");
+  // The user's choice; without one the wheel keeps its locale.
+  if (auto twentyFourHour = componentContext().is24HourTime())
+    timePicker->locale = platform::Locale(*twentyFourHour ? "fr_FR" : "en_US_POSIX");
   accessibilityElements = {timePicker};
 }
 

@@ -1,8 +1,9 @@
-// TimeSelectionView: a pop-up time wheel. Its locale follows the user's 12/24-hour choice ("fr_FR"
-// for a 24-hour wheel, "en_US_POSIX" for one with AM and PM; the wheel keeps its own without a
-// choice). maximumDate caps the selectable time (owners set it to now when the reading's day is
-// today); time shows a time on the wheel (absent leaves the wheel as it is). Each change of the
-// wheel goes to the delegate, held strongly. Made with create(). Main thread only.
+// TimeSelectionView: a pop-up time wheel. Its locale follows the user's 12/24-hour choice, the
+// active watch's setting before the phone's clock ("fr_FR" for a 24-hour wheel, "en_US_POSIX" for
+// one with AM and PM; the wheel keeps its own while the watch's setting is unknown). maximumDate
+// caps the selectable time (owners set it to now when the reading's day is today); time shows a
+// time on the wheel (absent leaves the wheel as it is). Each change of the wheel goes to the
+// delegate, held strongly. Made with create(). Main thread only.
 #pragma once
 
 #include <memory>

@@ -11,6 +11,8 @@
 #include "platform/ui/AppHarness.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -279,4 +281,31 @@ TEST_F(UiSceneTest, ANewRootDropsPresentedScreens) {
   EXPECT_EQ(only(log, "modal"),
             (std::vector<std::string>{"modal.viewWillDisappear", "modal.viewDidDisappear"}));
   EXPECT_TRUE(next->isVisible());
+}
+
+// The app's own key window over the harness's: a tab's navigation inside a navigation whose bar is
+// hidden. Its bar's buttons are tapped as a person taps them, and a disabled one is refused.
+TEST_F(UiSceneTest, TheBarOnScreenIsTheInnermostShownBarOfTheKeyWindow) {
+  app.show(std::make_shared<ViewController>());
+  int saves = 0;
+  auto screen = std::make_shared<ViewController>();
+  auto save = std::make_shared<BarButtonItem>("Save", [&saves](BarButtonItem&) { ++saves; });
+  screen->navigationItem().setRightBarButtonItem(save);
+  auto inner = NavigationController::create(screen);
+  auto tabs = std::make_shared<TabBarController>();
+  tabs->setViewControllers({inner}, false);
+  auto outer = NavigationController::create(tabs);
+  outer->setNavigationBarHidden(true, false);
+  auto window = std::make_shared<Window>();
+  window->setRootViewController(outer);
+  window->makeKeyAndVisible();
+  app.settle();
+  auto tapped = app.tapBarButton("Save");
+  ASSERT_TRUE(tapped) << tapped.error().description();
+  EXPECT_EQ(saves, 1);
+  save->isEnabled = false;
+  inner->updateNavigationBar();
+  EXPECT_FALSE(app.tapBarButton("Save"));
+  EXPECT_EQ(saves, 1);
+  window->setRootViewController(nullptr);
 }

@@ -426,17 +426,44 @@ Result<void> AppHarness::tapAlertButton(const std::string& title) {
 }
 
 Result<void> AppHarness::tapBarButton(const std::string& title) {
-  auto nav = topNavigationController();
-  if (!nav)
+  const auto shown = shownNavigationControllers();
+  if (shown.empty())
     return harnessError("no navigation bar is shown");
-  auto bar = nav->navigationBar();
-  if (title == "Back" && bar->backButton())
-    return tap(bar->backButton());
-  for (auto& list : {bar->leftButtons(), bar->rightButtons()})
-    for (auto& b : list)
-      if (b->currentTitle() == title || b->accessibilityLabel == title)
-        return tap(b);
+  for (auto& nav : shown) {
+    auto bar = nav->navigationBar();
+    if (title == "Back" && bar->backButton())
+      return tap(bar->backButton());
+    for (auto& list : {bar->leftButtons(), bar->rightButtons()})
+      for (auto& b : list)
+        if (b->currentTitle() == title || b->accessibilityLabel == title)
+          return tap(b);
+  }
   return harnessError("the navigation bar has no button \"" + title + "\"");
+}
+
+std::vector<std::shared_ptr<NavigationController>> AppHarness::shownNavigationControllers() const {
+  std::vector<std::shared_ptr<NavigationController>> out;
+  auto windows = windowsTopFirst();
+  if (std::find(windows.begin(), windows.end(), window_) == windows.end())
+    windows.push_back(window_);
+  for (auto& window : windows) {
+    std::vector<std::shared_ptr<NavigationController>> chain;
+    for (auto vc = window->topViewController(); vc;) {
+      std::shared_ptr<ViewController> inner;
+      if (auto nav = std::dynamic_pointer_cast<NavigationController>(vc)) {
+        if (!nav->isNavigationBarHidden())
+          chain.push_back(nav);
+        inner = nav->topViewController();
+      } else if (auto tab = std::dynamic_pointer_cast<TabBarController>(vc)) {
+        inner = tab->selectedViewController();
+      }
+      if (inner == vc)
+        break;
+      vc = inner;
+    }
+    out.insert(out.end(), chain.rbegin(), chain.rend());
+  }
+  return out;
 }
 
 Result<void> AppHarness::tapTab(size_t index) {

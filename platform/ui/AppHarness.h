@@ -85,7 +85,9 @@ class AppHarness {
   // Scrolls the row into sight and taps its cell.
   Result<void> selectRow(const std::shared_ptr<TableView>& table, IndexPath ip);
   Result<void> tapAlertButton(const std::string& title);
-  // A bar button (or the back button, title "Back") of the top navigation bar.
+  // A bar button (or the back button, title "Back") of a navigation bar on screen: the innermost
+  // shown bar of the top screen of the visible windows (the app's own window included), topmost
+  // window first.
   Result<void> tapBarButton(const std::string& title);
   Result<void> tapTab(size_t index);
   Result<void> pickRow(const std::shared_ptr<PickerView>& picker, int row, int component = 0);
@@ -108,6 +110,8 @@ class AppHarness {
   // The screen a person sees: the top presented screen, inside navigation and tab containers.
   std::shared_ptr<ViewController> topViewController() const;
   std::shared_ptr<NavigationController> topNavigationController() const;
+  // The navigation controllers whose bars are shown, as tapBarButton looks through them.
+  std::vector<std::shared_ptr<NavigationController>> shownNavigationControllers() const;
   std::vector<std::shared_ptr<ViewController>> navigationStack() const;
   std::shared_ptr<ViewController> presented() const;
   std::shared_ptr<AlertController> presentedAlert() const;

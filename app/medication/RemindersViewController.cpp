@@ -83,7 +83,13 @@ void RemindersViewController::viewWillAppear(bool animated) {
   }
   isNavigatedFromReminderEditScreen = false;
   setupSaveButton();
-  setBackButton(colorFromHexString("#7D94AB", 1));
+  // Opened from the menu the list is its tab's root: there is nothing to go back to.
+  auto* navigation = navigationController();
+  if (navigation && navigation->viewControllers().size() == 1 &&
+      navigation->viewControllers().front().get() == this)
+    navigationItem().setLeftBarButtonItem(nullptr);
+  else
+    setBackButton(colorFromHexString("#7D94AB", 1));
 }
 
 bool RemindersViewController::shouldAutorotate() {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "base/AppLanguage.h"
+#include "history/ManualEntryForm.h"
 #include "medication/ReminderSyncServices.h"
 #include "medication/ReminderTypeOptions.h"
 #include "medication/ReminderViewModel.h"
@@ -181,7 +182,7 @@ void WatchRemindersViewController::viewWillAppear(bool animated) {
 
 void WatchRemindersViewController::setupSaveButton() {
   if (saveButton_)
-    saveButton_->isEnabled = viewModel.hasChanges();
+    manualentry::setSaveEnabled(*this, *saveButton_, viewModel.hasChanges());
 }
 
 void WatchRemindersViewController::viewDidLayoutSubviews() {

@@ -275,6 +275,7 @@ TEST_F(RemindersScreensTest, CardsChangeCopiesUntilSaveStoresEveryReminder) {
   });
   auto screen = openFromSideMenu();
   ASSERT_TRUE(screen);
+  EXPECT_FALSE(screen->navigationItem().leftBarButtonItem()) << "the tab's root has no back arrow";
   auto second = card(*screen, 1);
   ASSERT_TRUE(second);
   EXPECT_DOUBLE_EQ(second->frame().size.height, RemindersViewController::expandedHeight);
@@ -459,7 +460,7 @@ TEST_F(RemindersScreensTest, TheWatchListKeepsAtMostFiveOn) {
   EXPECT_TRUE(screen->emptyReminderView->isHidden());
   ASSERT_EQ(screen->watchRemindersTableView->numberOfRowsInSection(0), 5);
   ASSERT_EQ(screen->watchRemindersTableView->numberOfRowsInSection(1), 1);
-  EXPECT_FALSE(saveItemEnabled(*screen));
+  EXPECT_FALSE(saveEnabled(*screen));
   auto row = watchRow(*screen, IndexPath(1, 0));
   ASSERT_TRUE(row);
   EXPECT_EQ(row->timeLabel->text(), "8:05 AM");
@@ -469,14 +470,14 @@ TEST_F(RemindersScreensTest, TheWatchListKeepsAtMostFiveOn) {
   ASSERT_TRUE(flip(row->enableSwitch));
   EXPECT_FALSE(row->enableSwitch->isOn()) << "turned back off";
   EXPECT_EQ(alertMessage(), std::optional<std::string>(localized("reminder_exceeded_max_message")));
-  EXPECT_FALSE(saveItemEnabled(*screen));
+  EXPECT_FALSE(saveEnabled(*screen));
   platform::ui::MessagePresenter::shared().hideAll();
   app().settle();
   auto medicationRow = watchRow(*screen, IndexPath(0, 0));
   ASSERT_TRUE(medicationRow);
   EXPECT_EQ(medicationRow->nameLabel->text(), "Med0");
   ASSERT_TRUE(flip(medicationRow->enableSwitch));
-  EXPECT_TRUE(saveItemEnabled(*screen));
+  EXPECT_TRUE(saveEnabled(*screen));
 }
 
 }  // namespace

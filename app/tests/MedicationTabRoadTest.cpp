@@ -1068,17 +1068,8 @@ class AddMedicineRoadTest : public MedicationTabRoadTest {
     ASSERT_TRUE(tapped) << tapped.error().description();
     settleRunLoop(app(), 3);
   }
-  // What the app's window shows over its root (a sheet, a picker, a presented navigation).
-  static std::shared_ptr<platform::ui::ViewController> presentedOverApp() {
-    auto delegate = vantaline::AppDelegate::current();
-    auto window = delegate ? delegate->window() : nullptr;
-    if (!window)
-      return nullptr;
-    auto top = window->topViewController();
-    return top == window->rootViewController() ? nullptr : top;
-  }
   static std::shared_ptr<platform::ui::AlertController> sheetShown() {
-    return std::dynamic_pointer_cast<platform::ui::AlertController>(presentedOverApp());
+    return std::dynamic_pointer_cast<platform::ui::AlertController>(appPresented());
   }
   void tapSheetAction(const std::string& title) {
     auto sheet = sheetShown();
@@ -1426,14 +1417,14 @@ TEST_F(AddMedicineRoadTest, ThePictureComesFromTheCameraOrTheLibraryAndGoesUpWit
   auto noCamera = alertShown();
   ASSERT_TRUE(noCamera);
   EXPECT_EQ(noCamera->messageLabel->text(), localized("no_camera_message"));
-  EXPECT_FALSE(std::dynamic_pointer_cast<platform::ui::ImagePickerController>(presentedOverApp()));
+  EXPECT_FALSE(std::dynamic_pointer_cast<platform::ui::ImagePickerController>(appPresented()));
   platform::ui::MessagePresenter::shared().hideAll();
   settleRunLoop(app(), 1);
 
   platform::ui::ImagePickerController::setCameraAvailable(true);
   openSheet();
   tapSheetAction(localized("take_photo_title"));
-  auto camera = std::dynamic_pointer_cast<platform::ui::ImagePickerController>(presentedOverApp());
+  auto camera = std::dynamic_pointer_cast<platform::ui::ImagePickerController>(appPresented());
   ASSERT_TRUE(camera);
   EXPECT_EQ(camera->sourceType, platform::ui::ImagePickerSourceType::camera);
   EXPECT_TRUE(camera->allowsEditing);
@@ -1447,8 +1438,7 @@ TEST_F(AddMedicineRoadTest, ThePictureComesFromTheCameraOrTheLibraryAndGoesUpWit
   withDelete.insert(withDelete.begin(), localized("delete_photo_title"));
   EXPECT_EQ(openSheet(), withDelete);
   tapSheetAction(localized("choose_photo_title"));
-  auto library =
-      std::dynamic_pointer_cast<platform::ui::PhotoPickerViewController>(presentedOverApp());
+  auto library = std::dynamic_pointer_cast<platform::ui::PhotoPickerViewController>(appPresented());
   ASSERT_TRUE(library);
   EXPECT_EQ(library->selectionLimit, 1);
   library->pick({platform::graphics::Image(40, 30)});
@@ -1487,14 +1477,14 @@ TEST_F(AddMedicineRoadTest, TheCapPairingIntroIsPushedForAPurchaseOrPresentedToA
   EXPECT_EQ(pushed->viewType, vantaline::PairingViewType::purchaseCap);
   EXPECT_EQ(pushed->selectedDeviceModel.has_value(), model.has_value());
   EXPECT_FALSE(editor->isForceConnectRequired);
-  EXPECT_FALSE(presentedOverApp()) << "pushed, not presented";
+  EXPECT_FALSE(appPresented()) << "pushed, not presented";
   navigation->popViewController(false);
   settleRunLoop(app(), 1);
   ASSERT_EQ(appTopScreen(), editor);
 
   editor->openCapPairing(navigation, false);
   settleRunLoop(app(), 1);
-  auto shown = std::dynamic_pointer_cast<vantaline::BaseNavigationController>(presentedOverApp());
+  auto shown = std::dynamic_pointer_cast<vantaline::BaseNavigationController>(appPresented());
   ASSERT_TRUE(shown);
   EXPECT_EQ(shown->modalPresentationStyle, platform::ui::ModalPresentationStyle::fullScreen);
   ASSERT_FALSE(shown->viewControllers().empty());
@@ -1512,7 +1502,7 @@ TEST_F(AddMedicineRoadTest, TheCapPairingIntroIsPushedForAPurchaseOrPresentedToA
   ASSERT_TRUE(cancelled) << cancelled.error().description();
   settleRunLoop(app(), 1);
   EXPECT_TRUE(editor->isForceConnectRequired);
-  EXPECT_FALSE(presentedOverApp()) << "the intro is closed";
+  EXPECT_FALSE(appPresented()) << "the intro is closed";
   EXPECT_EQ(appTopScreen(), editor);
 }
 

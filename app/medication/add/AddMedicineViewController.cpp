@@ -382,6 +382,15 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
       if (auto screen = weak.lock())
         screen->frequencyTapped();
     };
+    // The arrow beside the count opens the same pop-up.
+    cell->dropDownImageButton->removeTarget("frequencyTapped");
+    cell->dropDownImageButton->addTarget(
+        platform::ui::ControlEvent::touchUpInside,
+        [weak](platform::ui::Control&) {
+          if (auto screen = weak.lock())
+            screen->frequencyTapped();
+        },
+        "frequencyTapped");
     return cell;
   }
   cell->dropDownImageButton->setHidden(true);

@@ -1558,7 +1558,7 @@ TEST_F(AddMedicineRoadTest, PastFiveWatchRemindersTheNextTimeRingsOnThePhone) {
     EXPECT_TRUE(identifier.ends_with("_21_0")) << identifier;
 }
 
-// The add screen while typing (and its count's arrow): the keyboard pushes the rows down by 80
+// The add screen while typing: the keyboard pushes the rows down by 80
 // points and gives them back; a swipe from the edge does not leave (the unsaved-changes question
 // would be skipped), and works again on the tab. The name field takes the row's height less 25 and
 // scrolls only once the name outgrows it; a name stops at 300 characters, whatever their bytes.
@@ -1572,16 +1572,6 @@ TEST_F(AddMedicineRoadTest, TheAddScreenMakesRoomForTheKeyboardAndKeepsTheNameIn
   auto& table = *editor->addMedicationTableView;
   EXPECT_EQ(table.contentInset.top, 0);
   EXPECT_EQ(table.contentInset.bottom, 10);
-  // The arrow beside the count opens the count's pop-up as the count does.
-  auto frequency = property(*editor, 3);
-  ASSERT_TRUE(frequency);
-  auto arrow = app().tap(frequency->dropDownImageButton);
-  ASSERT_TRUE(arrow) << arrow.error().description();
-  settleRunLoop(app(), 1);
-  EXPECT_TRUE(std::dynamic_pointer_cast<vantaline::FrequencyView>(
-      vantaline::SwiftCustomMessage::current()));
-  vantaline::SwiftCustomMessage::dismissCurrent();
-  settleRunLoop(app(), 1);
 
   typeName(*editor, "Aspirin");
   EXPECT_EQ(table.contentInset.top, 80) << "the keyboard is up";

@@ -144,20 +144,10 @@ void AddMedicineViewController::viewDidLoad() {
   footerView->endDateValue->setTag(viewModel.endDateTagValue);
   footerView->optInCheckBox->setTag(viewModel.optInCheckBoxTagValue);
   footerView->addToMylistButton->setTag(viewModel.saveButtonTagValue);
-  footerView->calendarButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->calenderButtonClicked();
-      },
-      "calenderButtonClicked");
-  footerView->addToMylistButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->addToMyListAction();
-      },
-      "addToMyListAction");
+  onButtonTap(*footerView->calendarButton, weak, &AddMedicineViewController::calenderButtonClicked,
+              "calenderButtonClicked");
+  onButtonTap(*footerView->addToMylistButton, weak, &AddMedicineViewController::addToMyListAction,
+              "addToMyListAction");
   onViewTap(*footerView->selectionCheckView, weak,
             &AddMedicineViewController::endDateCheckUncheckAction);
   std::weak_ptr<AddMedicineViewController> observer = self;
@@ -384,13 +374,8 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
     };
     // The arrow beside the count opens the same pop-up.
     cell->dropDownImageButton->removeTarget("frequencyTapped");
-    cell->dropDownImageButton->addTarget(
-        platform::ui::ControlEvent::touchUpInside,
-        [weak](platform::ui::Control&) {
-          if (auto screen = weak.lock())
-            screen->frequencyTapped();
-        },
-        "frequencyTapped");
+    onButtonTap(*cell->dropDownImageButton, weak, &AddMedicineViewController::frequencyTapped,
+                "frequencyTapped");
     return cell;
   }
   cell->dropDownImageButton->setHidden(true);

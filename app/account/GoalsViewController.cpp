@@ -12,6 +12,7 @@
 #include "devices/registry/ConnectedDeviceManager.h"
 #include "devices/registry/PairDeviceModel.h"
 #include "network/WebService.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/ui/ActivityIndicatorOverlay.h"
 #include "platform/ui/Button.h"
@@ -652,10 +653,7 @@ bool GoalsViewController::textFieldShouldChangeCharactersIn(platform::ui::TextFi
     return PersonalDetailsViewModel::isValidNumber(candidate, places);
   }
   if (&field == stepsTextField.get()) {
-    size_t characters = 0;
-    for (unsigned char c : candidate)
-      characters += (c & 0xC0) != 0x80;
-    return characters <= 5;
+    return platform::codePointCount(candidate) <= 5;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/PropertyList.h"
@@ -70,14 +71,6 @@ std::string localeNumberText(std::string text) {
     if (c == '.')
       c = ',';
   return text;
-}
-
-size_t characterCount(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80)
-      ++count;
-  return count;
 }
 
 // A whole-number entry of a ranges dictionary; none for a missing or fractional one.
@@ -541,14 +534,14 @@ bool PersonalDetailsViewModel::isValidNumber(const std::string& text, int decima
     if (decimalDoubleValue(text) == 0)
       fraction = static_cast<long long>(c.size() - dot - 1);
     else
-      fraction = static_cast<long long>(pdvm::characterCount(text)) -
-                 static_cast<long long>(pdvm::characterCount(c.substr(0, dot))) - 1;
+      fraction = static_cast<long long>(platform::codePointCount(text)) -
+                 static_cast<long long>(platform::codePointCount(c.substr(0, dot))) - 1;
     if (fraction > decimalPlaces)
       return false;
   } else if (decimalPlaces < 0) {
     return false;
   }
-  return pdvm::characterCount(c) <= 7;
+  return platform::codePointCount(c) <= 7;
 }
 
 std::string PersonalDetailsViewModel::selectWeightUnit(int segmentIndex) {

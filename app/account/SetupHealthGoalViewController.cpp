@@ -11,6 +11,7 @@
 #include "history/HistoryUserPreferences.h"
 #include "logging/LogManager.h"
 #include "platform/db/Database.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/NumberFormatter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Button.h"
@@ -323,10 +324,7 @@ bool SetHealthGoals::textFieldShouldChangeCharactersIn(platform::ui::TextField& 
     if (sgIsInteger(*proposed))
       return goalform::leadingInteger(*proposed) < limit;
   } else if (&field == stepsValue.get()) {
-    size_t characters = 0;
-    for (unsigned char c : *proposed)
-      characters += (c & 0xC0) != 0x80;
-    return characters < 6;
+    return platform::codePointCount(*proposed) < 6;
   } else if (&field == weightTextField.get()) {
     const bool kilograms = dataModel.weightUnitValue == "kg";
     dataModel.weightValue =

@@ -8,6 +8,7 @@
 #include "account/UserAccount.h"
 #include "analytics/WQAnalytics.h"
 #include "platform/app/ApplicationState.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/Regex.h"
 #include "platform/graphics/AttributedString.h"
 #include "platform/ui/Application.h"
@@ -53,15 +54,6 @@ platform::graphics::AttributedString placeholderText(const std::string& key) {
 bool matchesWholeText(const std::string& pattern, const std::string& text) {
   auto regex = platform::Regex::create(pattern);
   return regex && regex->matchesWhole(text);
-}
-
-// The characters (code points) of UTF-8 text.
-size_t signUpCharacterCount(const std::string& text) {
-  size_t count = 0;
-  for (char c : text)
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80)
-      ++count;
-  return count;
 }
 
 void styleCondition(platform::ui::Label& label, platform::ui::ImageView& check, bool met) {
@@ -434,7 +426,7 @@ void SignUpViewController::updatePasswordConditions() {
   using signupform::matchesWholeText;
   const std::string& text = passwordTextField->text();
   const bool newRule = signupViewModel->isNewPasswordRuleAvailable;
-  const size_t length = signupform::signUpCharacterCount(text);
+  const size_t length = platform::codePointCount(text);
   const bool lengthMet =
       newRule ? vantaline::isValidPassword(text, true) : (length >= 8 && length <= 20);
   signupform::styleCondition(*countConditionLabel, *countImageView, lengthMet);
@@ -549,10 +541,9 @@ bool SignUpViewController::textFieldShouldChangeCharactersIn(platform::ui::TextF
   const std::string& text = field.text();
   if (range.location > text.size() || range.length > text.size() - range.location)
     return false;
-  const size_t current = signupform::signUpCharacterCount(text);
-  const size_t replaced =
-      signupform::signUpCharacterCount(text.substr(range.location, range.length));
-  return current + signupform::signUpCharacterCount(replacement) - replaced <=
+  const size_t current = platform::codePointCount(text);
+  const size_t replaced = platform::codePointCount(text.substr(range.location, range.length));
+  return current + platform::codePointCount(replacement) - replaced <=
          static_cast<size_t>(signupViewModel->maximumPasswordLength());
 }
 

@@ -1,6 +1,7 @@
 #include "ecg/EKGVelmoDuetraDisclaimerCell.h"
 
 #include "ecg/PulsorMobileViewModel.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "ui/AttributedTextBuilders.h"
 #include "ui/Localization.h"
@@ -33,9 +34,7 @@ void EKGVelmoDuetraDisclaimerCell::configure(const PulsorMobileViewModel& viewMo
   const std::string& text = viewModel.disclaimerMessage;
   platform::graphics::AttributedString attributed(text);
   // The bold tail is as many characters as the title has, so it never starts inside a character.
-  size_t titleCharacters = 0;
-  for (const char c : title)
-    titleCharacters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  size_t titleCharacters = platform::codePointCount(title);
   size_t tail = text.size();
   while (tail > 0 && titleCharacters > 0) {
     --tail;

@@ -25,6 +25,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
 #include "ui/Localization.h"
 #include "ui/ThemedButtons.h"
 #include "ui/Utilities.h"
@@ -85,22 +86,13 @@ class ActivityGoalAchievedTest : public AnalyticsAppTest {
               std::vector<unsigned>{platform::NotificationPresentationOptions::none})
         << "shown by the app, not as a banner";
     app().settle();
-    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(presented());
+    auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(appPresented());
     EXPECT_TRUE(navigation) << "presented in a navigation stack of its own";
     if (!navigation)
       return nullptr;
     EXPECT_EQ(navigation->modalPresentationStyle, platform::ui::ModalPresentationStyle::fullScreen);
     return std::dynamic_pointer_cast<ActivityGoalAchievedViewController>(
         navigation->topViewController());
-  }
-  // What the app's own window shows over its root.
-  static std::shared_ptr<platform::ui::ViewController> presented() {
-    auto delegate = vantaline::AppDelegate::current();
-    auto window = delegate ? delegate->window() : nullptr;
-    if (!window)
-      return nullptr;
-    auto top = window->topViewController();
-    return top == window->rootViewController() ? nullptr : top;
   }
   static std::string boldPart(const platform::graphics::AttributedString& text) {
     std::string bold;
@@ -140,7 +132,7 @@ TEST_F(ActivityGoalAchievedTest, TheActivityNotificationShowsTheGoalAndGotItClos
 
   ASSERT_TRUE(app().tap(screen->gotItButton));
   app().settle();
-  EXPECT_FALSE(presented()) << "the presented stack is closed";
+  EXPECT_FALSE(appPresented()) << "the presented stack is closed";
   const auto names = eventNames();
   EXPECT_EQ(std::count(names.begin(), names.end(), "EDIT_GOAL_DONE_ACTION"), 1);
 }

@@ -58,13 +58,18 @@ TEST_F(AddMedicineViewsTest, TheSearchKeepsEveryNameContainingTheTextAndBoldsThe
                    Value(Dictionary{{"medicineID", Value("X1")}}),
                    Value(Dictionary()),
                    medicine("A2", "Aspirin"),
-                   medicine("L1", "Lisinopril")};
+                   medicine("L1", "Lisinopril"),
+                   medicine("U1", "\xC3\x84rzteSalbe"),  // Ä...
+                   medicine("U2", "Baby \xC3\xA4rzteSalbe")};
   struct Case {
     std::string text;
     std::vector<std::string> ids;
   };
   for (const Case& c : {Case{"ASP", {"A1", "B1", "A2"}}, Case{"asp", {"A1", "B1", "A2"}},
-                        Case{"l", {"L1"}}, Case{"aspirin ", {}}, Case{"zzz", {}}}) {
+                        Case{"l", {"L1", "U1", "U2"}}, Case{"aspirin ", {}}, Case{"zzz", {}},
+                        // Letters beyond ASCII, in either case, in names with and without them.
+                        Case{"\xC3\xA4RZTE", {"U1", "U2"}}, Case{"\xC3\x84", {"U1", "U2"}},
+                        Case{"salbe", {"U1", "U2"}}}) {
     SCOPED_TRACE(c.text);
     std::vector<std::string> ids;
     for (const Value& found : vantaline::SearchMedicationViewModel::filterMedicines(list, c.text))
@@ -90,6 +95,13 @@ TEST_F(AddMedicineViewsTest, TheSearchKeepsEveryNameContainingTheTextAndBoldsThe
   ASSERT_TRUE(title.runs()[0].attributes.font);
   EXPECT_EQ(*title.runs()[0].attributes.font, vantaline::fontNamed("Lato-Bold", 15));
   EXPECT_FALSE(title.runs()[1].attributes.font) << "the rest keeps the label's font";
+
+  model.medicationList = {medicine("B1", "Baby Aspirin")};
+  model.searchString = "PIR";
+  const auto inner = model.attributedTitle({0, 0});
+  ASSERT_EQ(inner.runs().size(), 3u);
+  EXPECT_EQ(inner.runs()[1].text, "pir") << "the match inside the name, as written";
+  EXPECT_TRUE(inner.runs()[1].attributes.font);
 }
 
 // The gate: a region with a medicine list lets everything through; without one, only a medicine

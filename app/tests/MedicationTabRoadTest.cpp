@@ -18,6 +18,7 @@
 #include "base/NotificationExtensions.h"
 #include "data/DataManager.h"
 #include "data/UserProfile.h"
+#include "devices/connectivity/ConnectedDevice.h"
 #include "medication/DayMedicationViewController.h"
 #include "medication/MedicationCloudServices.h"
 #include "medication/MedicationManager.h"
@@ -35,6 +36,8 @@
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/add/FrequencyView.h"
 #include "medication/add/SearchMedicationViewModel.h"
+#include "medication/capwell/CapwellLinkServices.h"
+#include "medication/capwell/CapwellPairingIntroViewController.h"
 #include "medication/history/DayMedicationHistoryTableViewCell.h"
 #include "medication/history/MedicationHistoryCells.h"
 #include "medication/history/MyMedicationHistory.h"
@@ -42,6 +45,7 @@
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
 #include "platform/dispatch/VirtualClock.h"
+#include "platform/foundation/Base64.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
 #include "platform/foundation/Files.h"
@@ -53,11 +57,14 @@
 #include "platform/net/NetworkReachabilityManager.h"
 #include "platform/notifications/UserNotificationCenter.h"
 #include "platform/testing/Fixtures.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/DatePicker.h"
+#include "platform/ui/ImagePickerController.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Snapshot.h"
@@ -65,6 +72,8 @@
 #include "platform/ui/TableView.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "screen/BaseNavigationController.h"
+#include "shell/AppDelegate.h"
 #include "shell/CompositionRoot.h"
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarRoot.h"
@@ -72,6 +81,7 @@
 #include "tabs/Menu.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/PairingRoadSupport.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomAlertView.h"
 #include "ui/CustomMessageOverlay.h"
@@ -1057,6 +1067,21 @@ class AddMedicineRoadTest : public MedicationTabRoadTest {
     ASSERT_TRUE(tapped) << tapped.error().description();
     settleRunLoop(app(), 3);
   }
+  static std::shared_ptr<platform::ui::AlertController> sheetShown() {
+    return std::dynamic_pointer_cast<platform::ui::AlertController>(appPresented());
+  }
+  void tapSheetAction(const std::string& title) {
+    auto sheet = sheetShown();
+    ASSERT_TRUE(sheet) << "no sheet for " << title;
+    for (const auto& action : sheet->actions())
+      if (action->title() == title) {
+        auto tapped = app().tap(sheet->buttonForAction(action.get()));
+        ASSERT_TRUE(tapped) << tapped.error().description();
+        settleRunLoop(app(), 1);
+        return;
+      }
+    FAIL() << "the sheet has no " << title;
+  }
   std::shared_ptr<vantaline::MedicationViewController> screen_;
   bool shotTimePopup_ = true;
 };
@@ -1356,6 +1381,252 @@ TEST_F(AddMedicineRoadTest, TheSearchListsMatchesAndOpensTheAddScreenWithTheList
   EXPECT_EQ(appTopScreen(), search) << "back to the search";
 }
 
+// The picture from the add screen's sheet: without a camera only its message; the camera's full
+// photo, then the library's, shown in the row; a picture offers its deletion; the last pick goes
+// up with the save as Base64 JPEG.
+TEST_F(AddMedicineRoadTest, ThePictureComesFromTheCameraOrTheLibraryAndGoesUpWithTheSave) {
+  launchSignedIn(false, true, false);
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  typeName(*editor, "Aspirin");
+  auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+  ASSERT_TRUE(title);
+  auto openSheet = [&] {
+    auto tapped = app().tap(title->changeImageButton);
+    EXPECT_TRUE(tapped) << tapped.error().description();
+    settleRunLoop(app(), 1);
+    std::vector<std::string> titles;
+    if (auto sheet = sheetShown()) {
+      EXPECT_EQ(sheet->title(), localized("account_settings_change_image"));
+      for (const auto& action : sheet->actions())
+        titles.push_back(action->title());
+    }
+    return titles;
+  };
+  const std::vector<std::string> offered{localized("take_photo_title"),
+                                         localized("choose_photo_title"), localized("def_cancel")};
+  struct CameraRestore {
+    ~CameraRestore() { platform::ui::ImagePickerController::setCameraAvailable(true); }
+  } restore;
+
+  platform::ui::ImagePickerController::setCameraAvailable(false);
+  EXPECT_EQ(openSheet(), offered) << "no picture, nothing to delete";
+  EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicinePhotoSheet")));
+  tapSheetAction(localized("take_photo_title"));
+  auto noCamera = alertShown();
+  ASSERT_TRUE(noCamera);
+  EXPECT_EQ(noCamera->messageLabel->text(), localized("no_camera_message"));
+  EXPECT_FALSE(std::dynamic_pointer_cast<platform::ui::ImagePickerController>(appPresented()));
+  platform::ui::MessagePresenter::shared().hideAll();
+  settleRunLoop(app(), 1);
+
+  platform::ui::ImagePickerController::setCameraAvailable(true);
+  openSheet();
+  tapSheetAction(localized("take_photo_title"));
+  auto camera = std::dynamic_pointer_cast<platform::ui::ImagePickerController>(appPresented());
+  ASSERT_TRUE(camera);
+  EXPECT_EQ(camera->sourceType, platform::ui::ImagePickerSourceType::camera);
+  EXPECT_TRUE(camera->allowsEditing);
+  camera->pick(platform::graphics::Image(48, 36));
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(title->medicineImageView->image());
+  EXPECT_EQ(title->medicineImageView->image()->pixelWidth(), 48) << "the whole photo";
+  EXPECT_TRUE(editor->viewModel.checkImage);
+
+  std::vector<std::string> withDelete = offered;
+  withDelete.insert(withDelete.begin(), localized("delete_photo_title"));
+  EXPECT_EQ(openSheet(), withDelete);
+  tapSheetAction(localized("choose_photo_title"));
+  auto library = std::dynamic_pointer_cast<platform::ui::PhotoPickerViewController>(appPresented());
+  ASSERT_TRUE(library);
+  EXPECT_EQ(library->selectionLimit, 1);
+  library->pick({platform::graphics::Image(40, 30)});
+  settleRunLoop(app(), 1);
+  ASSERT_TRUE(title->medicineImageView->image());
+  EXPECT_EQ(title->medicineImageView->image()->pixelWidth(), 40);
+  ASSERT_TRUE(editor->viewModel.medicinePicData);
+
+  standIn_->clearJournal();
+  save(*editor);
+  const auto sent = medicationUploads();
+  ASSERT_EQ(sent.size(), 1u);
+  const Value& record = (*sent[0]["medicationDetailsList"].asArray())[0];
+  auto jpeg = platform::Base64::decode(record["image"].stringValue());
+  ASSERT_TRUE(jpeg && jpeg->size() > 3);
+  EXPECT_EQ(jpeg->vector()[0], 0xFF);
+  EXPECT_EQ(jpeg->vector()[1], 0xD8) << "a JPEG";
+}
+
+// The cap availability's go-ahead pushes the pairing intro for a purchase onto the navigation it
+// hands over; opened on its own the intro comes in a navigation of its own, and its Cancel closes
+// it with the screen ready to connect the caps again.
+TEST_F(AddMedicineRoadTest, TheCapPairingIntroIsPushedForAPurchaseOrPresentedToAdd) {
+  launchSignedIn(false, true, false);
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  auto navigation = std::dynamic_pointer_cast<vantaline::BaseNavigationController>(appNavigation());
+  ASSERT_TRUE(navigation);
+  const auto model = vantaline::CapwellLinkServices::shared()->capModel();
+
+  editor->didConfirmCapwellAvailability(navigation);
+  settleRunLoop(app(), 1);
+  auto pushed =
+      std::dynamic_pointer_cast<vantaline::CapwellPairingIntroViewController>(appTopScreen());
+  ASSERT_TRUE(pushed);
+  EXPECT_EQ(pushed->viewType, vantaline::PairingViewType::purchaseCap);
+  EXPECT_EQ(pushed->selectedDeviceModel.has_value(), model.has_value());
+  EXPECT_FALSE(editor->isForceConnectRequired);
+  EXPECT_FALSE(appPresented()) << "pushed, not presented";
+  navigation->popViewController(false);
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(appTopScreen(), editor);
+
+  editor->openCapPairing(navigation, false);
+  settleRunLoop(app(), 1);
+  auto shown = std::dynamic_pointer_cast<vantaline::BaseNavigationController>(appPresented());
+  ASSERT_TRUE(shown);
+  EXPECT_EQ(shown->modalPresentationStyle, platform::ui::ModalPresentationStyle::fullScreen);
+  ASSERT_FALSE(shown->viewControllers().empty());
+  auto intro = std::dynamic_pointer_cast<vantaline::CapwellPairingIntroViewController>(
+      shown->viewControllers().front());
+  ASSERT_TRUE(intro);
+  EXPECT_EQ(intro->viewType, vantaline::PairingViewType::add);
+  EXPECT_FALSE(editor->isForceConnectRequired);
+  std::shared_ptr<platform::ui::Button> cancel;
+  for (const auto& button : shown->navigationBar()->leftButtons())
+    if (button->currentTitle() == localized("def_cancel"))
+      cancel = button;
+  ASSERT_TRUE(cancel);
+  auto cancelled = app().tap(cancel);
+  ASSERT_TRUE(cancelled) << cancelled.error().description();
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(editor->isForceConnectRequired);
+  EXPECT_FALSE(appPresented()) << "the intro is closed";
+  EXPECT_EQ(appTopScreen(), editor);
+}
+
+// A paired watch delivers at most five reminder times: with four used by another medication, the
+// first of a new medication's two times goes to the watch and the second, the sixth, rings on
+// the phone.
+TEST_F(AddMedicineRoadTest, PastFiveWatchRemindersTheNextTimeRingsOnThePhone) {
+  launchSignedIn(false, true, false);
+  vantaline::ConnectedDevice watch;
+  watch.setDeviceLocalName("watch_00000050_c");
+  watch.setUuid("uuid-watch");
+  watch.setIsActive(1);
+  watch.setApp("TDM");
+  storeRecord(watch);
+  ASSERT_TRUE(vantaline::UserProfileManager::hasPairedKorvaneWatch(true));
+  auto elsewhere = twiceDaily();
+  std::vector<vantaline::ReminderTime> four;
+  for (int hour : {6, 7, 12, 13}) {
+    vantaline::ReminderTime time(hour, 0);
+    time.setIsEnabled(true);
+    four.push_back(time);
+  }
+  elsewhere.setFrequencyDay(4);
+  elsewhere.setReminderTime(four);
+  storeRecord(elsewhere);
+  ASSERT_EQ(vantaline::ReminderDataManager::enabledReminderTimeCount(), 4);
+
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  typeName(*editor, "Aspirin");
+  setFrequency(*editor, 2);
+  pickTime(*editor, 4, 9, 0);
+  pickTime(*editor, 4, 21, 0);
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  standIn_->clearJournal();
+  save(*editor);
+  const auto sent = medicationUploads();
+  ASSERT_EQ(sent.size(), 1u);
+  const Value& record = (*sent[0]["medicationDetailsList"].asArray())[0];
+  const platform::Array* times = record["reminderTime"].asArray();
+  ASSERT_TRUE(times);
+  ASSERT_EQ(times->size(), 2u);
+  EXPECT_EQ((*times)[0]["isEnable"], Value(1)) << "the fifth watch time";
+  EXPECT_EQ((*times)[1]["isEnable"], Value(0)) << "a sixth is not the watch's";
+  const std::string id =
+      record["medicineId"].stringValue() + "_" + std::to_string(record["startDate"].integerValue());
+  std::vector<std::string> phone;
+  for (const auto& identifier : pendingIdentifiers())
+    if (identifier.rfind("reminder_" + id + "_", 0) == 0)
+      phone.push_back(identifier);
+  ASSERT_FALSE(phone.empty()) << "the sixth time rings on the phone";
+  for (const auto& identifier : phone)
+    EXPECT_TRUE(identifier.ends_with("_21_0")) << identifier;
+}
+
+// The add screen while typing: the keyboard pushes the rows down by 80
+// points and gives them back; a swipe from the edge does not leave (the unsaved-changes question
+// would be skipped), and works again on the tab. The name field takes the row's height less 25 and
+// scrolls only once the name outgrows it; a name stops at 300 characters, whatever their bytes.
+TEST_F(AddMedicineRoadTest, TheAddScreenMakesRoomForTheKeyboardAndKeepsTheNameInItsField) {
+  launchSignedIn(false, true, false);
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  auto navigation = appNavigation();
+  ASSERT_TRUE(navigation);
+  EXPECT_FALSE(navigation->interactivePopGestureRecognizer()->isEnabled());
+  auto& table = *editor->addMedicationTableView;
+  EXPECT_EQ(table.contentInset.top, 0);
+  EXPECT_EQ(table.contentInset.bottom, 10);
+
+  typeName(*editor, "Aspirin");
+  EXPECT_EQ(table.contentInset.top, 80) << "the keyboard is up";
+  EXPECT_EQ(table.contentInset.bottom, 10);
+  auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+  ASSERT_TRUE(title);
+  auto& name = *title->medicineNameTextView;
+  settleRunLoop(app(), 1);
+  EXPECT_DOUBLE_EQ(name.bounds().size.height, title->bounds().size.height - 25);
+  EXPECT_FALSE(name.isScrollEnabled) << "one line fits";
+  EXPECT_FALSE(name.showsVerticalScrollIndicator);
+
+  std::string long_;
+  for (int i = 0; i < 30; ++i)
+    long_ += "Aspirin ";
+  name.replaceCharacters({0, name.text().size()}, long_);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(name.isScrollEnabled) << "the name outgrows the field";
+  EXPECT_TRUE(name.showsVerticalScrollIndicator);
+
+  std::string accents;
+  for (int i = 0; i < 300; ++i)
+    accents += "\xC3\xA9";  // two bytes each
+  name.replaceCharacters({0, name.text().size()}, accents);
+  EXPECT_EQ(name.text(), accents) << "300 characters are taken";
+  name.replaceCharacters({name.text().size(), 0}, "e");
+  EXPECT_EQ(name.text(), accents) << "the 301st is not";
+
+  name.resignFirstResponder();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(table.contentInset.top, 0) << "the keyboard is down";
+  editor->backAction();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(appTopScreen(), screen_);
+  EXPECT_TRUE(navigation->interactivePopGestureRecognizer()->isEnabled());
+}
+
+// The add screen takes the whole height: the tab bar goes while it is open and comes back with
+// the tab.
+TEST_F(AddMedicineRoadTest, TheTabBarHidesWhileTheAddScreenIsOpen) {
+  launchSignedIn(false, true, false);
+  auto tabs = vantaline::dashboardTabBarRoot();
+  ASSERT_TRUE(tabs);
+  ASSERT_FALSE(tabs->tabBarView()->isHidden());
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  EXPECT_TRUE(tabs->tabBarView()->isHidden());
+  const auto window = tabs->view()->window()->bounds();
+  const auto bottom = editor->view()->convertRectTo(editor->view()->bounds(), nullptr);
+  EXPECT_DOUBLE_EQ(bottom.maxY(), window.maxY()) << "the screen reaches the window's foot";
+  editor->backAction();
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(appTopScreen(), screen_);
+  EXPECT_FALSE(tabs->tabBarView()->isHidden());
+}
+
 class MedicationTabTabletRoadTest : public MedicationTabRoadTest {
  protected:
   void SetUp() override {
@@ -1401,6 +1672,30 @@ TEST_F(MedicationTabTabletRoadTest, MyMedicationsKeepToTheCentredColumn) {
               1e-9);
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholderTablet")));
   regions.setSelectedRegionSettings(listed);
+}
+
+class AddMedicineTabletRoadTest : public AddMedicineRoadTest {
+ protected:
+  void SetUp() override {
+    deviceProfile = "tablet";
+    AddMedicineRoadTest::SetUp();
+  }
+};
+
+// On a tablet the add screen's rows keep to the centred column 67 % of the screen wide, as my
+// medications do: (768 - 0.67 x 768) / 2 = 126.72 a side.
+TEST_F(AddMedicineTabletRoadTest, TheRowsKeepToTheCentredColumn) {
+  launchSignedIn(false, true, false);
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  editor->view()->layoutIfNeeded();
+  const double margin = (768 - 0.67 * 768) / 2;
+  ASSERT_EQ(editor->spaceConstraints.size(), 2u);
+  for (const auto& constraint : editor->spaceConstraints)
+    EXPECT_NEAR(constraint->constant(), margin, 1e-9);
+  const auto frame = editor->addMedicationTableView->frame();
+  EXPECT_NEAR(frame.origin.x, margin, 1e-9);
+  EXPECT_NEAR(frame.size.width, 768 - 2 * margin, 1e-9);
 }
 
 }  // namespace medicationroad

@@ -1,8 +1,8 @@
 // What the road tests of pairing and of the device screens share: the navigation controller the
-// user sees in the app's window and its top screen, a simulated link device (layout, product
-// index, memory image, advertisement) put on the simulated radio in pairing mode, its pairing for
-// user 1 as the pairing screens pair it, its setting index read back, and the readings a
-// monitor's user has not sent yet.
+// user sees in the app's window and its top screen, what the window presents, a simulated link
+// device (layout, product index, memory image, advertisement) put on the simulated radio in pairing
+// mode, its pairing for user 1 as the pairing screens pair it, its setting index read back, and the
+// readings a monitor's user has not sent yet.
 #pragma once
 
 #include <cstdint>
@@ -91,6 +91,17 @@ inline bool tapAppBarButton(platform::ui::AppHarness& app, const std::string& ti
       }
   ADD_FAILURE() << "no bar button " << title << " on screen";
   return false;
+}
+
+// What the app delegate's window shows over its root (a sheet, a picker, a presented screen);
+// none when nothing is presented.
+inline std::shared_ptr<platform::ui::ViewController> appPresented() {
+  auto delegate = vantaline::AppDelegate::current();
+  auto window = delegate ? delegate->window() : nullptr;
+  if (!window)
+    return nullptr;
+  auto top = window->topViewController();
+  return top == window->rootViewController() ? nullptr : top;
 }
 
 // The top screen of that navigation controller, else the window's top screen.

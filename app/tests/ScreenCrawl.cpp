@@ -27,6 +27,7 @@
 #include "ecg/EKGDevice.h"
 #include "ecg/EKGRecordParts.h"
 #include "ecg/cardiogram/Cardiogram.h"
+#include "medication/UserMedication.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -415,6 +416,26 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   thermometer.setUserNumberInDevice(1);
   storeDevice(**database, thermometer);
   storeYearOfReadings(**database);
+  if (!start.withMedication)
+    return;
+  // Twice a day on every day but Monday, the day of the start (my day lists no dose), started a
+  // week ago.
+  vantaline::UserMedication medication;
+  medication.setMedicineID("MED_0007");
+  medication.setStartDate(milliseconds(kNow - 7 * 86'400));
+  medication.setId("MED_0007_" + std::to_string(medication.startDate()));
+  medication.setMedicineName("Lisinopril 10 mg");
+  medication.setDosage("10 mg");
+  medication.setFrequencyDay(2);
+  std::vector<vantaline::ReminderDay> days;
+  for (const char* day :
+       {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
+    days.emplace_back(std::nullopt, day, std::string(day) != "monday",
+                      vantaline::ReminderSkipState::none);
+  medication.setReminderDays(days);
+  medication.setReminderTime({vantaline::ReminderTime(8, 0), vantaline::ReminderTime(20, 0)});
+  medication.setSyncTimestamp(milliseconds(kNow));
+  store(**database, medication);
 }
 
 // Whether this start's first-use tutorial is behind the user: at launch when the app opens on
@@ -2005,7 +2026,7 @@ std::vector<Start> allStarts() {
       for (const char* language : {"en-US", "ar"})
         starts.push_back(
             {name + "-" + profile + "-" + (std::string(language) == "ar" ? "ar" : "en"), user,
-             profile, language});
+             profile, language, "", user == User::cloudUser && std::string(profile) == "tablet"});
   starts.push_back({"older-app-phone-en", User::olderAppUser, "phone", "en-US"});
   starts.push_back(
       {"older-app-telehealth-phone-en", User::olderAppTelehealthUser, "phone", "en-US"});

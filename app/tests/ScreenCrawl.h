@@ -56,10 +56,14 @@ struct Start {
   std::string language = "en-US";
   // The signed-in user's country; empty: "DE" in Arabic, else "US" (a local user: "NL").
   std::string country;
+  // The cloud user keeps a medication: my medications lists its card, whose edit opens the
+  // add-medicine screen; without one its empty state offers the medicine search.
+  bool withMedication = false;
 };
 
-// Every start: each user on the phone and the tablet, in English and in Arabic; the older app's
-// users and the new user on the phone in English.
+// Every start: each user on the phone and the tablet, in English and in Arabic (the cloud user
+// with a medication on the tablet); the older app's users and the new user on the phone in
+// English.
 std::vector<Start> allStarts();
 
 struct Limits {

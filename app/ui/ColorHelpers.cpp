@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/foundation/Graphemes.h"
 #include "platform/graphics/BitmapContext.h"
 #include "platform/graphics/Gradient.h"
 
@@ -54,15 +55,6 @@ std::string_view trimmedText(std::string_view text) {
   return text;
 }
 
-// Characters as the platform counts them for this purpose: one per code point.
-size_t characterCount(std::string_view text) {
-  size_t n = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80)
-      ++n;
-  return n;
-}
-
 Color systemGray() {
   return Color(0.5, 0.5, 0.5, 1);
 }
@@ -76,7 +68,7 @@ platform::graphics::Color colorFromHexString(std::string_view text, double alpha
   std::string_view digits = upper;
   if (!digits.empty() && digits.front() == '#')
     digits.remove_prefix(1);
-  if (colorhelpers::characterCount(digits) != 6)
+  if (platform::codePointCount(digits) != 6)
     return colorhelpers::systemGray();
   uint32_t value = 0;
   for (char c : digits) {

@@ -24,6 +24,13 @@ icu::BreakIterator* characterIterator() {
 
 }  // namespace
 
+size_t codePointCount(std::string_view text) {
+  size_t count = 0;
+  for (unsigned char c : text)
+    count += (c & 0xC0) != 0x80;
+  return count;
+}
+
 size_t graphemeCount(std::string_view text) {
   if (text.empty())
     return 0;

@@ -109,4 +109,7 @@ TEST(Graphemes, CharactersComeOutWhole) {
   EXPECT_EQ(platform::graphemes(text), expected);
   EXPECT_EQ(platform::graphemeCount(text), expected.size());
   EXPECT_TRUE(platform::graphemes("").empty());
+  // Code points: the combining mark and each regional letter count on their own.
+  EXPECT_EQ(platform::codePointCount(text), 1u + 2u + 1u + 2u + 1u);
+  EXPECT_EQ(platform::codePointCount(""), 0u);
 }

@@ -415,8 +415,6 @@ void NavigationController::updateBottomBar() {
     return;
   bottomBarHiddenByPush_ = hide;
   tabs->isTabBarHidden = hide;
-  if (tabs->isViewLoaded())
-    tabs->view()->setNeedsLayout();
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& vc,

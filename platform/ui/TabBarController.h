@@ -43,7 +43,20 @@ class TabBarController : public ViewController {
   // when the item is disabled or the delegate refused.
   bool userSelectTab(size_t index);
   void setDelegate(std::weak_ptr<TabBarControllerDelegate> d) { delegate_ = std::move(d); }
-  bool isTabBarHidden = false;
+  // Whether the bar is hidden, the shown screen taking its room; a change lays the bar and the
+  // screen out again.
+  class HiddenFlag {
+   public:
+    explicit HiddenFlag(TabBarController& owner) : owner_(owner) {}
+    HiddenFlag(const HiddenFlag&) = delete;
+    HiddenFlag& operator=(bool hidden);
+    operator bool() const { return hidden_; }
+
+   private:
+    TabBarController& owner_;
+    bool hidden_ = false;
+  };
+  HiddenFlag isTabBarHidden{*this};
   // The bar's opacity: at 0 it is not seen, though it keeps its room.
   double tabBarAlpha = 1;
 

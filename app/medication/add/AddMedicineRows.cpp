@@ -104,9 +104,13 @@ void AddMedicationImageAndTitleTableViewCell::layoutSubviews() {
   const double x = 128;
   const double nameWidth = std::max(0.0, width - x - 16);
   medicineNameLabel->setFrame({x, 24, nameWidth, 60});
-  medicineNameTextView->setFrame({x, 32, nameWidth, medicineNameTextViewHeight});
-  medicineNamePlaceholderLabel->setFrame({x, 40, nameWidth, 24});
-  medicineNameUnderlineView->setFrame({x, 32 + medicineNameTextViewHeight + 2, nameWidth, 1});
+  // The field's height is its host's; it never reaches past the row.
+  const double top = 16;
+  const double fieldHeight =
+      std::clamp(medicineNameTextViewHeight, 0.0, std::max(0.0, bounds().size.height - top - 4));
+  medicineNameTextView->setFrame({x, top, nameWidth, fieldHeight});
+  medicineNamePlaceholderLabel->setFrame({x, top + 8, nameWidth, 24});
+  medicineNameUnderlineView->setFrame({x, top + fieldHeight + 2, nameWidth, 1});
   linkMedicineButton->setFrame({x, 120, nameWidth, 28});
 }
 

@@ -20,6 +20,8 @@
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Base64.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Graphemes.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/TextCase.h"
 #include "platform/foundation/TimeZone.h"
 #include "platform/foundation/UUID.h"
@@ -30,7 +32,9 @@
 #include "platform/ui/ClassRegistry.h"
 #include "platform/ui/ImageAsset.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Screen.h"
@@ -40,6 +44,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "screen/BaseNavigationController.h"
+#include "ui/AttributedTextBuilders.h"
 #include "ui/ColorHelpers.h"
 #include "ui/ControlActions.h"
 #include "ui/DateHelpers.h"
@@ -81,14 +86,6 @@ size_t utf16Length(const std::string& text) {
     i += bytes;
   }
   return units;
-}
-
-size_t characterCount(const std::string& text) {
-  size_t count = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80)
-      ++count;
-  return count;
 }
 
 // Today at the reminder's hour and minute.
@@ -147,30 +144,35 @@ void AddMedicineViewController::viewDidLoad() {
   footerView->endDateValue->setTag(viewModel.endDateTagValue);
   footerView->optInCheckBox->setTag(viewModel.optInCheckBoxTagValue);
   footerView->addToMylistButton->setTag(viewModel.saveButtonTagValue);
-  footerView->calendarButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->calenderButtonClicked();
-      },
-      "calenderButtonClicked");
-  footerView->addToMylistButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [weak](platform::ui::Control&) {
-        if (auto screen = weak.lock())
-          screen->addToMyListAction();
-      },
-      "addToMyListAction");
+  onButtonTap(*footerView->calendarButton, weak, &AddMedicineViewController::calenderButtonClicked,
+              "calenderButtonClicked");
+  onButtonTap(*footerView->addToMylistButton, weak, &AddMedicineViewController::addToMyListAction,
+              "addToMyListAction");
   onViewTap(*footerView->selectionCheckView, weak,
             &AddMedicineViewController::endDateCheckUncheckAction);
   std::weak_ptr<AddMedicineViewController> observer = self;
-  platform::NotificationCenter::defaultCenter().addObserver(
-      this, notificationname::capwellDevicePaired(), platform::Value(), nullptr,
-      [observer](const platform::Notification& notification) {
-        if (auto screen = observer.lock())
-          screen->capwellDevicePaired(notification);
-      });
+  auto& center = platform::NotificationCenter::defaultCenter();
+  center.addObserver(this, platform::ui::keyboardWillShowNotification, platform::Value(), nullptr,
+                     [observer](const platform::Notification& notification) {
+                       if (auto screen = observer.lock())
+                         screen->keyboardWillShowWithNotification(notification);
+                     });
+  center.addObserver(this, platform::ui::keyboardWillHideNotification, platform::Value(), nullptr,
+                     [observer](const platform::Notification& notification) {
+                       if (auto screen = observer.lock())
+                         screen->keyboardWillHideWithNotification(notification);
+                     });
+  center.addObserver(this, notificationname::capwellDevicePaired(), platform::Value(), nullptr,
+                     [observer](const platform::Notification& notification) {
+                       if (auto screen = observer.lock())
+                         screen->capwellDevicePaired(notification);
+                     });
   configureForViewType();
+  addMedicationTableView->contentInset = {0, 0, 10, 0};
+  spaceConstraints = {platform::ui::LayoutConstraint::constant(
+                          addMedicationTableView, platform::ui::LayoutAttribute::leading, 0),
+                      platform::ui::LayoutConstraint::constant(
+                          addMedicationTableView, platform::ui::LayoutAttribute::trailing, 0)};
 }
 
 void AddMedicineViewController::configureForViewType() {
@@ -218,6 +220,12 @@ void AddMedicineViewController::viewWillAppear(bool animated) {
   BaseViewController::viewWillAppear(animated);
   if (auto* tabs = tabBarController())
     tabs->isTabBarHidden = true;
+  // A swipe from the edge would leave without the unsaved-changes question.
+  if (auto* navigation = navigationController()) {
+    navigation->interactivePopGestureRecognizer()->setEnabled(false);
+    swipeBackNavigation_ = std::static_pointer_cast<platform::ui::NavigationController>(
+        navigation->shared_from_this());
+  }
   addMedicationTableView->reloadData();
   if (viewType == AddMedicationViewType::editMedication)
     setSaveButtonEnabled(false);
@@ -225,11 +233,31 @@ void AddMedicineViewController::viewWillAppear(bool animated) {
     setSaveButtonEnabled(viewModel.medicineName.has_value());
 }
 
+void AddMedicineViewController::viewWillDisappear(bool animated) {
+  BaseViewController::viewWillDisappear(animated);
+  // Popped, the screen has left its navigation already: the one it appeared in gets the swipe.
+  if (auto navigation = swipeBackNavigation_.lock())
+    navigation->interactivePopGestureRecognizer()->setEnabled(true);
+  if (isForceConnectRequired)
+    platform::Log::write(platform::LogLevel::Debug, "",
+                         "start connecting and binding back to all caps");
+}
+
+void AddMedicineViewController::keyboardWillShowWithNotification(const platform::Notification&) {
+  addMedicationTableView->contentInset = {80, 0, 10, 0};
+}
+
+void AddMedicineViewController::keyboardWillHideWithNotification(const platform::Notification&) {
+  addMedicationTableView->contentInset = {0, 0, 10, 0};
+}
+
 void AddMedicineViewController::viewDidLayoutSubviews() {
   BaseViewController::viewDidLayoutSubviews();
   const auto size = view()->bounds().size;
   const auto insets = view()->safeAreaInsets();
-  const double margin = padHorizontalMargin(0.67, 0);
+  for (const auto& constraint : spaceConstraints)
+    constraint->setConstant(padHorizontalMargin(0.67, 0));
+  const double margin = spaceConstraints.empty() ? 0 : spaceConstraints.front()->constant();
   addMedicationTableView->setFrame({margin, insets.top, std::max(0.0, size.width - 2 * margin),
                                     std::max(0.0, size.height - insets.top - insets.bottom)});
 }
@@ -344,6 +372,10 @@ std::shared_ptr<platform::ui::TableViewCell> AddMedicineViewController::cellForR
       if (auto screen = weak.lock())
         screen->frequencyTapped();
     };
+    // The arrow beside the count opens the same pop-up.
+    cell->dropDownImageButton->removeTarget("frequencyTapped");
+    onButtonTap(*cell->dropDownImageButton, weak, &AddMedicineViewController::frequencyTapped,
+                "frequencyTapped");
     return cell;
   }
   cell->dropDownImageButton->setHidden(true);
@@ -456,10 +488,19 @@ bool AddMedicineViewController::shouldChangeTextIn(platform::ui::TextView& view,
                                                    platform::ui::TextRange range,
                                                    const std::string& text) {
   const std::string updated = addmedicinescreen::replaced(view.text(), range, text);
-  if (addmedicinescreen::characterCount(updated) > kNameLimit)
+  if (platform::codePointCount(updated) > kNameLimit)
     return false;
-  if (auto row = titleRow())
+  if (auto row = titleRow()) {
     row->medicineNamePlaceholderLabel->setHidden(!updated.empty());
+    // The field takes the row's height below its top; past that, the name scrolls in it.
+    const double room = row->bounds().size.height - 25;
+    row->medicineNameTextViewHeight = room;
+    const bool overflows =
+        height(updated, view.bounds().size.width, fontNamed("Lato-Bold", 19)) >= room;
+    view.isScrollEnabled = overflows;
+    view.showsVerticalScrollIndicator = overflows;
+    row->setNeedsLayout();
+  }
   viewModel.medicineName = updated;
   if (viewType == AddMedicationViewType::editMedication)
     refreshSaveButtonForEdit();

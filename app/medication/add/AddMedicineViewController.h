@@ -34,8 +34,9 @@
 #include "vitals/bloodpressure/dashboard/CustomTimeSelectionView.h"
 
 namespace platform::ui {
+class LayoutConstraint;
 class NavigationController;
-}
+}  // namespace platform::ui
 
 namespace vantaline {
 
@@ -68,6 +69,8 @@ class AddMedicineViewController : public BaseViewController,
 
   std::weak_ptr<AddMedicineViewControllerDelegate> delegate;
   std::shared_ptr<platform::ui::TableView> addMedicationTableView;
+  // The table's side spaces (leading, trailing): on a tablet they leave 67 % of the width.
+  std::vector<std::shared_ptr<platform::ui::LayoutConstraint>> spaceConstraints;
   std::string medicineID;
   std::optional<platform::Dictionary> connectedSmartCap;
   AddMedicineViewModel viewModel;
@@ -97,6 +100,7 @@ class AddMedicineViewController : public BaseViewController,
 
   void viewDidLoad() override;
   void viewWillAppear(bool animated) override;
+  void viewWillDisappear(bool animated) override;
   void viewDidLayoutSubviews() override;
   void backAction() override;
 
@@ -174,6 +178,9 @@ class AddMedicineViewController : public BaseViewController,
                                          platform::ui::TextRange range,
                                          const std::string& text) override;
   bool textFieldShouldReturn(platform::ui::TextField& field) override;
+  // The keyboard leaves room above the rows while it shows.
+  void keyboardWillShowWithNotification(const platform::Notification& notification);
+  void keyboardWillHideWithNotification(const platform::Notification& notification);
 
   // The time of day as the user reads it (12- or 24-hour).
   static std::string shownTime(platform::Date time);
@@ -190,6 +197,7 @@ class AddMedicineViewController : public BaseViewController,
   std::weak_ptr<AddMedicineViewController> weakSelf();
   std::shared_ptr<platform::ui::TextField> dosageField_;
   std::shared_ptr<platform::ui::TextView> nameView_;
+  std::weak_ptr<platform::ui::NavigationController> swipeBackNavigation_;
 };
 
 void registerAddMedicineViewController();

@@ -1,6 +1,8 @@
 #include "medication/add/SearchMedicationViewModel.h"
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 #include "logging/LogManager.h"
 #include "medication/MedicationManager.h"
@@ -16,11 +18,27 @@ namespace vantaline {
 
 namespace searchmedication {
 
-// The byte offset of the first case-insensitive occurrence of `text` in `title`.
-std::optional<size_t> find(const std::string& title, const std::string& text) {
-  if (text.empty())
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The byte offset in `name` of the first occurrence of `lowered` (text already lower-cased) under
+// a case-insensitive comparison. An ASCII name is compared letter by letter as it stands, which
+// is what its lower-cased copy would give, with no copy made: a keystroke walks the whole list.
+std::optional<size_t> findLowered(std::string_view name, std::string_view lowered) {
+  if (lowered.empty())
     return std::nullopt;
-  const size_t at = platform::lowercased(title).find(platform::lowercased(text));
+  if (isAscii(name)) {
+    const auto at = std::search(
+        name.begin(), name.end(), lowered.begin(), lowered.end(), [](char letter, char wanted) {
+          return (letter >= 'A' && letter <= 'Z' ? letter + 32 : letter) == wanted;
+        });
+    if (at == name.end())
+      return std::nullopt;
+    return static_cast<size_t>(at - name.begin());
+  }
+  const size_t at = platform::lowercased(name).find(lowered);
   if (at == std::string::npos)
     return std::nullopt;
   return at;
@@ -47,12 +65,14 @@ platform::Array SearchMedicationViewModel::filterMedicines(const platform::Array
                                                            const std::string& text) {
   platform::Array found;
   const std::string wanted = platform::lowercased(text);
+  if (wanted.empty())
+    return found;
   for (const platform::Value& entry : list) {
     const platform::Dictionary* values = entry.asDictionary();
     if (!values || values->empty())
       continue;
     const std::string* name = values->get("medicineName").asString();
-    if (name && platform::lowercased(*name).find(wanted) != std::string::npos)
+    if (name && searchmedication::findLowered(*name, wanted))
       found.push_back(entry);
   }
   return found;
@@ -68,7 +88,7 @@ platform::graphics::AttributedString SearchMedicationViewModel::attributedTitle(
                                       .asString())
       title = *name;
   platform::graphics::AttributedString attributed(title);
-  if (auto at = searchmedication::find(title, searchString)) {
+  if (auto at = searchmedication::findLowered(title, platform::lowercased(searchString))) {
     // The span in the title's bytes, as the attributed text counts.
     const size_t location = std::min(*at, title.size());
     const size_t length = std::min(searchString.size(), title.size() - location);

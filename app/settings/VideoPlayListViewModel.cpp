@@ -79,9 +79,8 @@ void VideoPlayListViewModel::parsePlaylist(const platform::Dictionary& answer,
     youtubeVideos.push_back(std::move(video));
   }
   if (!isSecondaryPlaylist)
-    youtubeVideos = filterVideos(
-        youtubeVideos,
-        YouTubeSettingsManager::shared().videoIds(viewType == VideoViewType::HelpVideo));
+    youtubeVideos = filterVideos(youtubeVideos, YouTubeSettingsManager::shared().videoIds(
+                                                    viewType == VideoViewType::HelpVideo));
 }
 
 }  // namespace vantaline

@@ -145,7 +145,9 @@ ManualCellFrames manualCellFrames(const UserManualTableViewCell& cell, double wi
   x = f.deviceManual.maxX() + cell.appManualLeadingConstraint->constant();
   f.appManual = Rect(x, y, cell.appManualWidthConstraint->constant(), row);
   x = f.appManual.maxX() + cell.instructionManualLeadingConstraint->constant();
-  f.instructions = Rect(x, y, cell.instructionManualButton->isHidden() ? 0 : UserManualTableViewCell::buttonWidth, row);
+  f.instructions = Rect(
+      x, y, cell.instructionManualButton->isHidden() ? 0 : UserManualTableViewCell::buttonWidth,
+      row);
   f.height = y + row + 12;
   return f;
 }

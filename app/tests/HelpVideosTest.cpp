@@ -151,11 +151,12 @@ TEST_F(HelpVideosTest, AJsonResourceReadsAsItsTopLevelObjectOrAsNothing) {
 Value item(const std::string& id, const std::string& title = "") {
   return Value(Dictionary{
       {"snippet",
-       Value(Dictionary{{"resourceId", Value(Dictionary{{"videoId", Value(id)}})},
-                        {"title", Value(title)},
-                        {"description", Value(title + " described")},
-                        {"thumbnails", Value(Dictionary{{"default", Value(Dictionary{
-                                                                        {"url", Value(id + ".jpg")}})}})}})}});
+       Value(Dictionary{
+           {"resourceId", Value(Dictionary{{"videoId", Value(id)}})},
+           {"title", Value(title)},
+           {"description", Value(title + " described")},
+           {"thumbnails",
+            Value(Dictionary{{"default", Value(Dictionary{{"url", Value(id + ".jpg")}})}})}})}});
 }
 
 Dictionary answer(std::vector<Value> items) {
@@ -210,8 +211,9 @@ TEST_F(HelpVideosTest, ItemsOfAnotherShapeAreSkippedAndTradeMarksGoInEMEA) {
   Value nonTextId = Dictionary{
       {"snippet", Value(Dictionary{{"resourceId", Value(Dictionary{{"videoId", Value("ecg")},
                                                                    {"kind", Value(7)}})}})}};
-  Value bare = Dictionary{{"snippet", Value(Dictionary{{"resourceId", Value(Dictionary{
-                                                                          {"videoId", Value("combined")}})}})}};
+  Value bare = Dictionary{
+      {"snippet",
+       Value(Dictionary{{"resourceId", Value(Dictionary{{"videoId", Value("combined")}})}})}};
   model.parsePlaylist(answer({nonTextId, item(""), bare, item("ecg", "Scale\u2122")}),
                       VideoViewType::EKGVideo, false);
   ASSERT_EQ(ids(model.youtubeVideos), (std::vector<std::string>{"combined", "ecg"}));

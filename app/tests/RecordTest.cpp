@@ -11,7 +11,7 @@
 #include "platform/foundation/TimeZone.h"
 #include "tests/DataTestSupport.h"
 
-namespace apptest {
+namespace apptest::recordtest {
 namespace {
 
 using platform::Dictionary;
@@ -218,4 +218,4 @@ TEST_F(RecordTest, LocalChangesWaitForUploadAndDownloadsCountAsSynchronised) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace apptest::recordtest

@@ -102,8 +102,7 @@ TEST_F(UserManualScreenTest, TheRegionsManualsStandInNameOrderWithTheirButtons) 
   for (const auto& m : screen->viewModel.userManualList)
     names.push_back(m.deviceName);
   EXPECT_EQ(names, (std::vector<std::string>{"Blood pressure monitor with ECG",
-                                             "Night-time oxygen monitor",
-                                             "Personal ECG recorder"}))
+                                             "Night-time oxygen monitor", "Personal ECG recorder"}))
       << "the North-American entries only, by name";
   ASSERT_TRUE(screen->tableView->tableHeaderView);
   auto header = std::dynamic_pointer_cast<platform::ui::Label>(
@@ -170,9 +169,10 @@ TEST_F(UserManualScreenTest, TheButtonRowIsAsTallAsTheTallestTitlePlusTen) {
   auto self = std::make_shared<UserManualTableViewCell>();
   self->configure(manual({{"DEVICE_NAME", Value("Tall")}}));
   self->appManualButton->titleLabel()->setText("A title\nthat takes\nthree lines");
-  const double tall = self->appManualButton->titleLabel()
-                          ->sizeThatFits(platform::ui::Size(UserManualTableViewCell::buttonWidth, 1e6))
-                          .height;
+  const double tall =
+      self->appManualButton->titleLabel()
+          ->sizeThatFits(platform::ui::Size(UserManualTableViewCell::buttonWidth, 1e6))
+          .height;
   const double shortOne =
       self->deviceManualButton->titleLabel()
           ->sizeThatFits(platform::ui::Size(UserManualTableViewCell::buttonWidth, 1e6))
@@ -201,8 +201,8 @@ TEST_F(UserManualScreenTest, ADocumentOpensOnlineAndOfflineTheNoConnectionTextSh
   EXPECT_EQ(platform::ui::Application::shared().openedURLs().size(), 1u);
   const auto codes = vantaline::loadErrorCodeTable();
   ASSERT_TRUE(codes.count("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
-  EXPECT_EQ(alertMessage(),
-            std::optional<std::string>(localized(codes.at("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"))));
+  EXPECT_EQ(alertMessage(), std::optional<std::string>(
+                                localized(codes.at("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"))));
 }
 
 TEST_F(UserManualScreenTest, TheUsageInstructionsArePushedOnlyForTheNightTimeMonitor) {
@@ -235,19 +235,21 @@ TEST_F(UserManualScreenTest, AnAddressHasItsCountryAndLanguageEscapedAndOpensOnl
   signIn("manuals@example.com", "0a1b", [](vantaline::UserProfile& p) { p.setCountry("U&S"); });
   auto& manuals = vantaline::UserManualsManager::shared();
   const auto address = manuals.manualURL(
-      manual({{"DEVICE_MANUAL", Value(Dictionary{{"PROD", Value("https://m/COUNTRY_CODE/APP_LOCALE")}})}}),
+      manual({{"DEVICE_MANUAL",
+               Value(Dictionary{{"PROD", Value("https://m/COUNTRY_CODE/APP_LOCALE")}})}}),
       UserManualKind::deviceManual);
   ASSERT_TRUE(address);
   EXPECT_EQ(address->substr(0, address->find('?')), "https://m/u%26s/en-us");
-  EXPECT_FALSE(manuals.manualURL(manual({{"APP_MANUAL", Value("javascript:alert(1)//COUNTRY_CODE")}}),
-                                 UserManualKind::appManual));
+  EXPECT_FALSE(
+      manuals.manualURL(manual({{"APP_MANUAL", Value("javascript:alert(1)//COUNTRY_CODE")}}),
+                        UserManualKind::appManual));
   EXPECT_FALSE(manuals.manualURL(manual({{"APP_MANUAL", Value("file:///etc/COUNTRY_CODE")}}),
                                  UserManualKind::appManual));
   EXPECT_FALSE(manuals.manualURL(manual({}), UserManualKind::cautions)) << "no template";
   EXPECT_FALSE(manuals.manualURL(std::nullopt, UserManualKind::deviceManual));
   signIn("manuals@example.com", "0a1b", [](vantaline::UserProfile& p) { p.setCountry(""); });
-  EXPECT_FALSE(manuals.manualURL(manual({{"APP_MANUAL", Value("https://a")}}),
-                                 UserManualKind::appManual))
+  EXPECT_FALSE(
+      manuals.manualURL(manual({{"APP_MANUAL", Value("https://a")}}), UserManualKind::appManual))
       << "no address without a profile country";
 }
 

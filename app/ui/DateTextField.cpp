@@ -178,6 +178,12 @@ const char* DateTextField::rawValue(Format) {
   return "dd'*'MM'$'yyyy";
 }
 
+std::optional<DateTextField::Format> DateTextField::format(std::string_view text) {
+  if (text == rawValue(Format::dayMonthYear))
+    return Format::dayMonthYear;
+  return std::nullopt;
+}
+
 DateTextField::DateTextField() : DateTextField(platform::ui::Rect()) {}
 
 DateTextField::DateTextField(platform::ui::Rect frame)
@@ -301,6 +307,27 @@ ValidatedReportDate validatedReportDate(const platform::ui::TextField& field, bo
   if (platform::Calendar::current().component(platform::Calendar::Component::year, *date) <= 1979)
     return {};
   if (*date > platform::Clock::now())
+    return {};
+  return {date, text, true};
+}
+
+void setDisplayedDate(platform::ui::TextField& field, platform::Date date) {
+  field.setText(
+      DateTextField::entryFormatter(DateTextField::isMonthFirstRegion(), userLocaleIdentifier())
+          ->string(date));
+}
+
+ValidatedReportDate validatedDateText(const platform::ui::TextField& field, bool regionNA) {
+  const std::string text = datetextfield::trimmedText(field.text());
+  if (text.empty())
+    return {};
+  auto date = DateTextField::entryFormatter(regionNA, userLocaleIdentifier())->date(text);
+  if (!date)
+    return {};
+  const platform::Date now = platform::Clock::now();
+  auto bound =
+      platform::Calendar::current().dateByAdding(platform::Calendar::Component::year, -100, now);
+  if (!bound || *date > now || *date < *bound)
     return {};
   return {date, text, true};
 }

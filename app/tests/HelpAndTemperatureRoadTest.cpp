@@ -36,8 +36,8 @@
 #include "tabs/DashboardTabBarRoot.h"
 #include "tests/AppTestSupport.h"
 #include "tests/VitalDataTestSupport.h"
-#include "vitals/temperature/TemperatureDashboardView.h"
 #include "vitals/temperature/AddManualTemperatureViewController.h"
+#include "vitals/temperature/TemperatureDashboardView.h"
 
 namespace apptest {
 namespace {
@@ -96,7 +96,8 @@ class HelpAndTemperatureRoadTest : public ::testing::Test {
   static std::shared_ptr<vantaline::AddManualTemperatureViewController> shownEntry() {
     auto shown = window() ? window()->topViewController() : nullptr;
     while (shown) {
-      if (auto entry = std::dynamic_pointer_cast<vantaline::AddManualTemperatureViewController>(shown))
+      if (auto entry =
+              std::dynamic_pointer_cast<vantaline::AddManualTemperatureViewController>(shown))
         return entry;
       auto navigation = std::dynamic_pointer_cast<platform::ui::NavigationController>(shown);
       shown = navigation ? navigation->topViewController() : nullptr;

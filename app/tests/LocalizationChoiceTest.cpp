@@ -34,9 +34,9 @@ class LocalizationChoiceTest : public AnalyticsAppTest {
     folders_.push_back(root);
     for (const auto& language : languages) {
       fs::create_directories(root / (language + ".lproj"));
-      EXPECT_TRUE(platform::files::writeTextAtomically(
-          root / (language + ".lproj") / "Localizable.json",
-          "{\"kit_key\": \"kit " + language + "\"}"));
+      EXPECT_TRUE(
+          platform::files::writeTextAtomically(root / (language + ".lproj") / "Localizable.json",
+                                               "{\"kit_key\": \"kit " + language + "\"}"));
     }
     return std::make_shared<platform::Bundle>(root, "com.example.ecgkit");
   }
@@ -67,9 +67,10 @@ TEST_F(LocalizationChoiceTest, AMainBundleKeyComesFromTheAppLanguageWhateverTheP
 
 TEST_F(LocalizationChoiceTest, AKitKeyFollowsTheRegionsKitLanguageForTheUsersLocale) {
   selectCountry("DE");
-  signIn("kit@example.com", "0a1b",
-         [](vantaline::UserProfile& p) { p.setCountry("DE");
-           p.setLocale("de-DE"); });
+  signIn("kit@example.com", "0a1b", [](vantaline::UserProfile& p) {
+    p.setCountry("DE");
+    p.setLocale("de-DE");
+  });
   useLanguages({"en-US", "de-DE"}, {"en-US"}, "en-US");
   auto kit = kitBundle({"en-US", "de-DE"});
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"de-DE"});
@@ -85,13 +86,14 @@ TEST_F(LocalizationChoiceTest, AUserOfACountryThatKeepsItsLocaleGetsTheKitInThat
       shippedResourcesWithRegion("turkish-main", [](platform::Dictionary&) {});
   folders_.push_back(resources);
   fs::create_directories(resources / "tr-TR.lproj");
-  ASSERT_TRUE(platform::files::writeTextAtomically(resources / "tr-TR.lproj" / "Localizable.json",
-                                                   "{}"));
+  ASSERT_TRUE(
+      platform::files::writeTextAtomically(resources / "tr-TR.lproj" / "Localizable.json", "{}"));
   platform::Bundle::setResourceRoot(resources);
   selectCountry("DE");
-  signIn("kit.tr@example.com", "0a1b",
-         [](vantaline::UserProfile& p) { p.setCountry("tr");
-           p.setLocale("tr-TR"); });
+  signIn("kit.tr@example.com", "0a1b", [](vantaline::UserProfile& p) {
+    p.setCountry("tr");
+    p.setLocale("tr-TR");
+  });
   useLanguages({"en-US", "tr-TR"}, {"en-US"}, "en-US");
   platform::Locale::setPreferredLanguages(std::vector<std::string>{"de-DE"});
   EXPECT_EQ(kitBundle({"en-US", "de-DE", "tr-TR"})->localizedString("kit_key"), "kit tr-TR");

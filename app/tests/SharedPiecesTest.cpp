@@ -14,6 +14,7 @@
 #include "devices/connectivity/ConnectivityManager.h"
 #include "devices/pairing/PairingScanViewController.h"
 #include "ecg/symptoms/EKGSymptomsAndOtherOptionInfo.h"
+#include "history/ManualEntryForm.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Calendar.h"
@@ -26,7 +27,6 @@
 #include "sync/ViewManager.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "ui/DateTextField.h"
-#include "history/ManualEntryForm.h"
 #include "ui/Localization.h"
 #include "vitals/temperature/AddManualTemperatureViewController.h"
 
@@ -157,14 +157,13 @@ TEST_F(SharedPiecesTest, TheReportPreviewIsTitledByItsKindAndTheLastCallWins) {
 }
 
 TEST_F(SharedPiecesTest, TheTutorialPagesComeInFileOrderOrNotAtAll) {
-  EXPECT_EQ(vantaline::CareTeamTutorialViewModel().screenListData.size(), 1u)
-      << "the shipped page";
-  const std::string head =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">";
+  EXPECT_EQ(vantaline::CareTeamTutorialViewModel().screenListData.size(), 1u) << "the shipped page";
+  const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><plist version=\"1.0\">";
   bundleWith("CareTeamTutorialScreen.plist",
-             head + "<array><dict><key>title</key><string>t1</string><key>image</key>"
-                    "<string>i1</string></dict><dict><key>image</key><string>i2</string></dict>"
-                    "<dict><key>title</key><string>t3</string></dict></array></plist>");
+             head +
+                 "<array><dict><key>title</key><string>t1</string><key>image</key>"
+                 "<string>i1</string></dict><dict><key>image</key><string>i2</string></dict>"
+                 "<dict><key>title</key><string>t3</string></dict></array></plist>");
   const auto pages = vantaline::CareTeamTutorialViewModel().screenListData;
   ASSERT_EQ(pages.size(), 3u);
   EXPECT_EQ(pages[0].title, "t1");
@@ -193,9 +192,8 @@ TEST_F(SharedPiecesTest, APairingScanStartsEmptyWithTheOlderAppsActiveDevices) {
 TEST_F(SharedPiecesTest, ANewTemperatureEntryTakesTheProfilesUnitAndFixedRanges) {
   const vantaline::AddManualTemperatureViewModel withoutProfile;
   EXPECT_EQ(withoutProfile.temperatureUnit, 0);
-  signIn("fahrenheit@example.com", "0a1b", [](vantaline::UserProfile& p) {
-    p.setTemperatureUnit(1);
-  });
+  signIn("fahrenheit@example.com", "0a1b",
+         [](vantaline::UserProfile& p) { p.setTemperatureUnit(1); });
   const auto created = platform::Clock::now();
   const vantaline::AddManualTemperatureViewModel model;
   EXPECT_EQ(model.temperatureUnit, 1);

@@ -21,11 +21,6 @@
 
 namespace vantaline {
 
-class UserManualViewModel {
- public:
-  std::vector<UserManual> userManualList;
-};
-
 // What a manual row asks of the screen that shows it.
 class UserManualTableViewCellDelegate {
  public:

@@ -27,6 +27,12 @@ struct UserManual {
   std::string usageInstructionScreen;
 };
 
+// The manuals a list screen shows, fetched once when the screen is made.
+class UserManualViewModel {
+ public:
+  std::vector<UserManual> userManualList;
+};
+
 enum class UserManualKind { deviceManual = 0, appManual = 1, cautions = 2 };
 
 class UserManualsManager {

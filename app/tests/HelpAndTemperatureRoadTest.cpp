@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "dashboard/CustomTileButton.h"
-#include "dashboard/DashboardTilesView.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/Temperature.h"
@@ -26,7 +24,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
 #include "region/RegionSettingsManager.h"
@@ -35,6 +32,7 @@
 #include "sim/radio/SimulatedRadio.h"
 #include "tabs/DashboardTabBarRoot.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DashboardTileSupport.h"
 #include "tests/VitalDataTestSupport.h"
 #include "vitals/temperature/AddManualTemperatureViewController.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
@@ -151,18 +149,7 @@ TEST_F(HelpAndTemperatureRoadTest, AManualTemperatureFromTheTileIsSavedAndPosted
   using D = vantaline::DashboardViewController;
   auto dashboard = std::dynamic_pointer_cast<D>(stack->viewControllers().front());
   ASSERT_TRUE(dashboard);
-  // The user brings the temperature tile into sight in the tile bar and taps it.
-  std::shared_ptr<vantaline::CustomTileButton> tile;
-  for (const auto& t : dashboard->dashBoardTilesView->tiles)
-    if (t->tag() == D::temperatureTile)
-      tile = t;
-  ASSERT_TRUE(tile) << "the region offers the temperature tile";
-  for (auto up = tile->superview(); up; up = up->superview())
-    if (auto bar = std::dynamic_pointer_cast<platform::ui::ScrollView>(up)) {
-      bar->scrollRectToVisible(tile->convertRectTo(tile->bounds(), bar.get()), false);
-      break;
-    }
-  ASSERT_TRUE(app().tap(tile));
+  ASSERT_TRUE(tapDashboardTile(app(), *dashboard, D::temperatureTile));
   app().advance(1.5);
   settleRunLoop(app());
   ASSERT_TRUE(dashboard->temperatureDashboardView &&

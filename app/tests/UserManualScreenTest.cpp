@@ -25,6 +25,7 @@
 #include "shell/CompositionRoot.h"
 #include "tests/AnalyticsTestSupport.h"
 #include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
 #include "vitals/sleep/DuskletUsageInstructionsViewController.h"
 
@@ -135,6 +136,16 @@ TEST_F(UserManualScreenTest, TheRegionsManualsStandInNameOrderWithTheirButtons) 
   EXPECT_EQ(recorder->appManualWidthConstraint->constant(), 0);
   EXPECT_EQ(recorder->appManualLeadingConstraint->constant(), 0);
   EXPECT_EQ(recorder->instructionManualLeadingConstraint->constant(), 0);
+
+  // Link-blue document titles, a dark grey header.
+  const auto title =
+      combined->deviceManualButton->attributedTitleForState(platform::ui::ControlState::normal);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->string(), localized("user_manual_device_manual_button_title"));
+  ASSERT_FALSE(title->runs().empty());
+  EXPECT_EQ(title->runs()[0].attributes.foregroundColor,
+            std::optional(vantaline::colorFromHexString("#0168B5", 1)));
+  EXPECT_EQ(header->textColor(), platform::graphics::Color::white(1.0 / 3));
 
   const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
   std::filesystem::create_directories(folder);

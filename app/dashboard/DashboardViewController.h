@@ -45,6 +45,7 @@
 #include "vitals/bloodpressure/dashboard/ReadingsView.h"
 #include "vitals/bloodpressure/diary/BloodPressureOnboardingViewController.h"
 #include "vitals/oxygen/AddManualOxygenViewController.h"
+#include "vitals/temperature/AddManualTemperatureViewController.h"
 #include "vitals/temperature/TemperatureDashboardView.h"
 #include "vitals/weight/DashboardMuscleFatView.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
@@ -106,6 +107,7 @@ class DashboardViewController : public BaseViewController,
                                 public ReadingsViewDelegate,
                                 public AddReadingViewControllerDelegate,
                                 public AddManualOxygenViewControllerDelegate,
+                                public AddManualTemperatureViewControllerDelegate,
                                 public BloodPressureOnboardingDelegate,
                                 public TDGlobalMigrationObserver,
                                 public TDGlobalDataManagerProtocol {
@@ -473,6 +475,11 @@ class DashboardViewController : public BaseViewController,
   void toggleTemperatureUnit();
   void switchTemperatureUnit() override { toggleTemperatureUnit(); }
   std::shared_ptr<platform::ui::ViewController> viewControllerForSegue() override;
+  // The temperature tile's manual entry (segue "AddManualTemperatureViewController") is presented
+  // full screen in its navigation controller and tells the dashboard of a saved reading.
+  void prepareForSegue(platform::ui::StoryboardSegue& segue, platform::Object* sender) override;
+  // After a manual temperature entry: the temperature tile loads its readings again.
+  void didAddManualTemperatureReading() override;
   // The readings panel's buttons: analytics, then the day questions (segue), the explanation of
   // the region's guideline or the video list, pushed.
   void openTellUsAboutYourDay();

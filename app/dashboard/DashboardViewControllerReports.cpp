@@ -119,14 +119,12 @@ void DashboardViewController::showReportPreview(const DownloadedReportStatus& st
   previewController->setDelegate(self);
   previewController->setDataSource(self);
   std::weak_ptr<DashboardViewController> weak = self;
-  presentReportPreview(*this, previewController,
-                       status.reportType == ReportNotificationInfo::ReportType::standard
-                           ? localized("share_report_standard_report")
-                           : localized("def_premium_reports"),
-                       [weak] {
-                         if (auto screen = weak.lock())
-                           screen->previewControllerWillDone();
-                       });
+  setReportTypeTitle(*previewController,
+                     status.reportType == ReportNotificationInfo::ReportType::standard);
+  presentReportPreview(*this, previewController, "", [weak] {
+    if (auto screen = weak.lock())
+      screen->previewControllerWillDone();
+  });
 }
 
 std::shared_ptr<platform::ui::PreviewItem> DashboardViewController::previewItemAt(

@@ -144,6 +144,26 @@ std::shared_ptr<platform::ui::ViewController> DashboardViewController::viewContr
   return shared_from_this();
 }
 
+void DashboardViewController::prepareForSegue(platform::ui::StoryboardSegue& segue,
+                                              platform::Object*) {
+  if (segue.identifier != "AddManualTemperatureViewController")
+    return;
+  auto navigation =
+      std::dynamic_pointer_cast<platform::ui::NavigationController>(segue.destination);
+  auto entry = std::dynamic_pointer_cast<AddManualTemperatureViewController>(
+      navigation ? navigation->topViewController() : segue.destination);
+  if (!entry)
+    return;
+  segue.destination->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
+  entry->delegate =
+      std::dynamic_pointer_cast<AddManualTemperatureViewControllerDelegate>(shared_from_this());
+}
+
+void DashboardViewController::didAddManualTemperatureReading() {
+  if (temperatureDashboardView)
+    temperatureDashboardView->reloadData();
+}
+
 // --- The readings panel of the blood-pressure tile ---
 
 void DashboardViewController::openTellUsAboutYourDay() {

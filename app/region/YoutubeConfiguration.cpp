@@ -49,20 +49,27 @@ YoutubeConfiguration::YoutubeConfiguration(const platform::Dictionary& c)
       videosettings::platformByLanguage(c, "NEW_USER_DEVICE_PAIRING_VIDEO_ID");
 }
 
+platform::Dictionary loadJSONDictionary(const std::string& name) {
+  auto path = platform::Bundle::main().pathForResource(name, "json");
+  if (!path)
+    return {};
+  auto text = platform::files::readText(*path);
+  if (!text)
+    return {};
+  auto parsed = platform::Json::parse(*text);
+  if (!parsed || !parsed->isDictionary())
+    return {};
+  return *parsed->asDictionary();
+}
+
 std::shared_ptr<const YoutubeConfiguration> YoutubeConfiguration::load(
     const std::string& fileName) {
   if (fileName.empty())
     return nullptr;
-  auto path = platform::Bundle::main().pathForResource(fileName, "json");
-  if (!path)
+  auto configuration = loadJSONDictionary(fileName);
+  if (configuration.empty())
     return nullptr;
-  auto text = platform::files::readText(*path);
-  if (!text)
-    return nullptr;
-  auto parsed = platform::Json::parse(*text);
-  if (!parsed || !parsed->isDictionary())
-    return nullptr;
-  return std::make_shared<const YoutubeConfiguration>(*parsed->asDictionary());
+  return std::make_shared<const YoutubeConfiguration>(configuration);
 }
 
 }  // namespace vantaline

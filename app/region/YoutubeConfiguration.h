@@ -14,13 +14,18 @@
 
 namespace vantaline {
 
+// The top-level object of the JSON resource `name` of the main bundle; empty when the file is
+// missing or unreadable, is no JSON, or its top level is not an object.
+platform::Dictionary loadJSONDictionary(const std::string& name);
+
 class YoutubeConfiguration {
  public:
+  // The empty configuration: every text empty.
+  YoutubeConfiguration() = default;
   explicit YoutubeConfiguration(const platform::Dictionary& configuration);
 
   // The configuration of the video file `fileName` (a JSON resource of the main bundle); none when
-  // the name is empty or the file is missing or does not read as a JSON object: the region then
-  // has no videos.
+  // the name is empty or loadJSONDictionary() gives nothing for it: the region then has no videos.
   static std::shared_ptr<const YoutubeConfiguration> load(const std::string& fileName);
 
   std::string url;

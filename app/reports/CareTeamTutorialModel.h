@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Value.h"
 
@@ -16,6 +17,15 @@ struct CareTeamTutorialModel {
 
   std::string title;
   std::optional<std::string> image;
+};
+
+// The tutorial's pages, from the property list "CareTeamTutorialScreen" of the main bundle (an
+// array of page dictionaries) in file order; none when the file is missing or unreadable, or is
+// not an array of dictionaries.
+class CareTeamTutorialViewModel {
+ public:
+  CareTeamTutorialViewModel();
+  std::vector<CareTeamTutorialModel> screenListData;
 };
 
 }  // namespace vantaline

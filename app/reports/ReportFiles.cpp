@@ -78,6 +78,10 @@ void presentReportShareSheet(platform::ui::ViewController& screen,
   screen.present(sheet, true);
 }
 
+void setReportTypeTitle(platform::ui::ViewController& preview, bool standard) {
+  preview.setTitle(localized(standard ? "share_report_standard_report" : "def_premium_reports"));
+}
+
 void presentReportPreview(platform::ui::ViewController& screen,
                           const std::shared_ptr<platform::ui::PreviewController>& preview,
                           const std::string& title,

@@ -34,6 +34,10 @@ void presentReportShareSheet(platform::ui::ViewController& screen,
                              platform::Date to);
 // The preview in a navigation controller shown full screen, its left button "def_done" (done
 // style) calling `done`; an empty title leaves the preview's own.
+// Titles a report's preview: the localised "share_report_standard_report" for a standard report,
+// "def_premium_reports" for a premium one.
+void setReportTypeTitle(platform::ui::ViewController& preview, bool standard);
+
 void presentReportPreview(platform::ui::ViewController& screen,
                           const std::shared_ptr<platform::ui::PreviewController>& preview,
                           const std::string& title,

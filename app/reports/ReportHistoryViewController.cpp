@@ -427,12 +427,11 @@ void ReportHistoryViewController::reportDownloaded(const DownloadedReportStatus&
       platform::graphics::TextAttributes(fontNamed("Lato-Regular", 15),
                                          colorFromHexString("#0A1F44", 1));
   std::weak_ptr<ReportHistoryViewController> weak = screen;
-  presentReportPreview(
-      *this, previewController,
-      localized(isStandard() ? "share_report_standard_report" : "def_premium_reports"), [weak] {
-        if (auto history = weak.lock())
-          history->previewControllerWillDone();
-      });
+  setReportTypeTitle(*previewController, isStandard());
+  presentReportPreview(*this, previewController, "", [weak] {
+    if (auto history = weak.lock())
+      history->previewControllerWillDone();
+  });
 }
 
 std::shared_ptr<platform::ui::PreviewItem> ReportHistoryViewController::previewItemAt(

@@ -1,10 +1,15 @@
 #include "settings/YouTubeSettingsManager.h"
 
+#include <algorithm>
+
+#include "network/WebService.h"
+#include "platform/net/ParameterEncoding.h"
 #include "platform/testing/Reset.h"
 #include "platform/ui/Application.h"
 #include "region/RegionAppDisplaySettingsConfiguration.h"
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -12,10 +17,27 @@ YouTubeSettingsManager& YouTubeSettingsManager::shared() {
   static YouTubeSettingsManager* instance = [] {
     auto* made = new YouTubeSettingsManager();
     platform::testing::registerReset("vantaline.YouTubeSettingsManager",
-                                     [made] { made->setConfiguration(nullptr); });
+                                     [made] { made->configuration_.reset(); });
     return made;
   }();
   return *instance;
+}
+
+std::shared_ptr<const YoutubeConfiguration> YouTubeSettingsManager::configuration() const {
+  if (!configuration_) {
+    if (auto settings = RegionSettingsManager::shared().selectedRegionSettings()) {
+      configuration_ = YoutubeConfiguration::load(settings->youtubeConfigFile);
+    } else {
+      WebService::forceLogoutIfLoggedIn();
+      configuration_ = nullptr;
+    }
+  }
+  return *configuration_;
+}
+
+void YouTubeSettingsManager::setConfiguration(
+    std::shared_ptr<const YoutubeConfiguration> configuration) {
+  configuration_ = std::move(configuration);
 }
 
 std::optional<std::string> YouTubeSettingsManager::korvaneVideoId() const {
@@ -25,26 +47,16 @@ std::optional<std::string> YouTubeSettingsManager::korvaneVideoId() const {
   return current->korvaneVideoId;
 }
 
-std::shared_ptr<const YoutubeConfiguration> YouTubeSettingsManager::configuration() const {
-  {
-    std::lock_guard lock(mutex_);
-    if (configuration_)
-      return configuration_;
-  }
-  auto settings = RegionSettingsManager::shared().selectedRegionSettings();
-  if (!settings || settings->youtubeConfigFile.empty())
-    return nullptr;
-  auto loaded = YoutubeConfiguration::load(settings->youtubeConfigFile);
-  std::lock_guard lock(mutex_);
-  if (!configuration_)
-    configuration_ = loaded;
-  return configuration_;
-}
-
-void YouTubeSettingsManager::setConfiguration(
-    std::shared_ptr<const YoutubeConfiguration> configuration) {
-  std::lock_guard lock(mutex_);
-  configuration_ = std::move(configuration);
+std::vector<std::string> YouTubeSettingsManager::videoIds(bool isHelpVideo) const {
+  auto videos = configuration();
+  if (!videos)
+    return {};
+  if (!isHelpVideo)
+    return {videos->duetraVideoId, videos->ekgVideoId};
+  std::vector<std::string> ids{videos->korvaneVideoId, videos->ekgVideoId, videos->duetraVideoId};
+  if (UserProfileManager::isCanadaUser() && !UserProfileManager::hasPairedKorvaneWatch(true))
+    std::erase(ids, videos->korvaneVideoId);
+  return ids;
 }
 
 bool YouTubeSettingsManager::isPairingVideoAvailable(int64_t category) const {
@@ -66,17 +78,16 @@ void YouTubeSettingsManager::openNewUserPairingVideo() const {
     openVideo(videos->devicePairingVideoIdForNewUser);
 }
 
-void YouTubeSettingsManager::openVideo(const std::string& videoId) const {
-  auto videos = configuration();
-  if (!videos || videoId.empty())
+void YouTubeSettingsManager::openVideo(const std::string& videoId) {
+  if (videoId.empty())
     return;
+  const std::string id = platform::net::percentEncoded(videoId);
   auto& application = platform::ui::Application::shared();
-  const std::string appLink = "youtube://" + videoId;
-  if (application.canOpenURL(appLink)) {
+  const std::string appLink = "youtube://" + id;
+  if (application.canOpenURL(appLink))
     application.openURL(appLink);
-    return;
-  }
-  application.openURL(videos->url + videoId);
+  else
+    application.openURL(std::string("https://") + watchHost + "/watch?v=" + id);
 }
 
 }  // namespace vantaline

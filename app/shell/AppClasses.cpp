@@ -41,6 +41,7 @@
 #include "reports/ShareReportClasses.h"
 #include "rewards/RewardsViewController.h"
 #include "rewards/ShopViewController.h"
+#include "rewards/UserManualViewController.h"
 #include "screen/BaseNavigationController.h"
 #include "screen/BaseTableViewController.h"
 #include "screen/BaseViewController.h"
@@ -150,6 +151,7 @@ void registerAppClasses() {
   // The screens the menu entries open.
   registerMenuScreens();
   registerRewardsClasses();
+  registerUserManualClasses();
   registerCardiogramClasses();
   registerEKGRecordingClasses();
 

@@ -4,6 +4,7 @@
 
 #include "analytics/ConsentAnalytics.h"
 #include "analytics/NotificationRequests.h"
+#include "analytics/WQNotifications.h"
 #include "dashboard/DashboardViewController.h"
 #include "data/DataManager.h"
 #include "data/UserAppSettings.h"
@@ -25,6 +26,7 @@
 #include "region/RegionSettings.h"
 #include "region/RegionSettingsManager.h"
 #include "settings/BodyCompositionUser.h"
+#include "settings/YouTubeSettingsManager.h"
 #include "shell/AppBPDashboardLatestReadingServices.h"
 #include "shell/AppBloodPressureGoalStore.h"
 #include "shell/AppCardiogramScreenServices.h"
@@ -137,6 +139,9 @@ void installApplicationServices(const ServiceOverrides& overrides) {
   installDashboardGoalsScreen();
   bodyCompositionDevicePaired() = [] {
     return ConnectedDeviceManager::shared().hasBCMDevicePaired();
+  };
+  WQNotifications::shared().openDevicePairingVideo = [] {
+    YouTubeSettingsManager::shared().openDevicePairingVideo();
   };
 }
 

@@ -18,6 +18,9 @@ class ViewManager {
   bool isMedicationAvailable = true;
   bool isInsightAvailable = false;
   bool isCareTeamAvailable = false;
+  // The selected tab and side-menu entry.
+  std::intptr_t tabIndex = 0;
+  std::intptr_t menuTabIndex = 0;
 
   // ECG, medication, insights and the extended report follow the CloudUser feature (false without
   // one); care team and rewards become true. With restartEKGSync and the ECG available, the ECG

@@ -73,6 +73,7 @@
 #include "tabs/DashboardTabBarViewController.h"
 #include "tabs/MenuViewController.h"
 #include "tests/AppTestSupport.h"
+#include "tests/DashboardTileSupport.h"
 #include "ui/Localization.h"
 #include "ui/ShellServices.h"
 #include "user/UserProfileManager.h"
@@ -581,19 +582,7 @@ TEST_F(AppRoadsTest, TheTemperatureTilesStepsShowOnceReplayFromHelpAndReturnForA
   auto openTemperature = [&] {
     auto screen = dashboard();
     ASSERT_TRUE(screen) << topIdentifier();
-    std::shared_ptr<vantaline::CustomTileButton> tile;
-    for (const auto& t : screen->dashBoardTilesView->tiles)
-      if (t->tag() == D::temperatureTile)
-        tile = t;
-    ASSERT_TRUE(tile) << "the region offers the temperature tile";
-    // The bar scrolls: the user brings the tile into sight first.
-    for (auto up = tile->superview(); up; up = up->superview())
-      if (auto bar = std::dynamic_pointer_cast<platform::ui::ScrollView>(up)) {
-        bar->scrollRectToVisible(tile->convertRectTo(tile->bounds(), bar.get()), false);
-        break;
-      }
-    auto tapped = app().tap(tile);
-    ASSERT_TRUE(tapped) << tapped.error().description();
+    ASSERT_TRUE(tapDashboardTile(app(), *screen, D::temperatureTile));
     app().advance(1.5);
     settleRunLoop(app());
     ASSERT_EQ(screen->currentTileIndex, D::temperatureTile);

@@ -13,6 +13,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Storyboard.h"
 #include "screen/BaseNavigationController.h"
+#include "tests/DashboardTileSupport.h"
 #include "tests/WeightDashboardTestSupport.h"
 #include "vitals/weight/DashboardWeightBaseView.h"
 #include "vitals/weight/DashboardWeightExtendedView.h"
@@ -58,18 +59,7 @@ class DashboardWeightTourTest : public WeightDashboardAppTest {
   }
   // The user taps the weight tile in the tile bar, brought into sight first.
   void chooseWeightTile() {
-    std::shared_ptr<CustomTileButton> tile;
-    for (const auto& t : dashboard_->dashBoardTilesView->tiles)
-      if (t->tag() == DashboardViewController::weightTile)
-        tile = t;
-    ASSERT_TRUE(tile) << "the region offers the weight tile";
-    for (auto up = tile->superview(); up; up = up->superview())
-      if (auto bar = std::dynamic_pointer_cast<platform::ui::ScrollView>(up)) {
-        bar->scrollRectToVisible(tile->convertRectTo(tile->bounds(), bar.get()), false);
-        break;
-      }
-    auto tapped = app().tap(tile);
-    ASSERT_TRUE(tapped) << tapped.error().description();
+    ASSERT_TRUE(tapDashboardTile(app(), *dashboard_, DashboardViewController::weightTile));
     app().settle();
     ASSERT_EQ(dashboard_->currentTileIndex, DashboardViewController::weightTile);
     ASSERT_FALSE(dashboard_->dashboardWeightView->isHidden()) << "the tile shows the weight card";

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "data/RealmProvider.h"
 #include "data/Record.h"
 #include "data/RecordDBRepository.h"
@@ -113,6 +114,31 @@ TEST_F(RecordDataManagerTest, PendingEventsOfARepositoryFollowItsCursorAndBound)
   EXPECT_FALSE(records().hasRecordsForUpload());
   repository.provider->setDatabase(nullptr);
   EXPECT_TRUE(records().unsyncedRecords(-1, 1, repository).empty());
+}
+
+// The query itself: changed strictly after T, synchronised strictly before T or never, measured
+// no later than the bound; an empty store gives an empty result set, never a failure.
+TEST_F(RecordDataManagerTest, TheUnsyncedQuerySelectsByStrictTimesUpToTheBound) {
+  vantaline::RecordDBRepository repository(std::make_shared<vantaline::RealmProvider>(database_));
+  repository.tomorrowTime = kNow;
+  auto selected = [&](int64_t since) {
+    auto result = repository.fetchUnsyncedData(since);
+    EXPECT_TRUE(result);
+    std::vector<int64_t> out;
+    if (result)
+      for (const auto& record : std::any_cast<platform::db::Results<Record>>(*result).toVector())
+        out.push_back(record.startDate());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_TRUE(selected(100).empty());
+  store(kNow - 5 * kHour, 200, 0);    // never synchronised: selected
+  store(kNow - 4 * kHour, 200, 100);  // synchronised at T: not
+  store(kNow - 3 * kHour, 100, 0);    // changed at T: not
+  store(kNow - 2 * kHour, 200, 99);   // synchronised before T: selected
+  store(kNow, 200, 0);                // measured at the bound: selected
+  store(kNow + 1, 200, 0);            // measured after the bound: never
+  EXPECT_EQ(selected(100), (std::vector<int64_t>{kNow - 5 * kHour, kNow - 2 * kHour, kNow}));
 }
 
 TEST_F(RecordDataManagerTest, MarkingSkipsEventsChangedSinceTheirBatch) {

@@ -4,6 +4,7 @@
 // queued once per insertion burst and not for edits, and that the watches end when the observers
 // are invalidated.
 #include <atomic>
+#include <thread>
 
 #include "data/BloodOxygen.h"
 #include "data/DataManager.h"
@@ -365,6 +366,56 @@ TEST_F(VitalHealthAppExportTest, ARecordingsAverageHeartRateGoesOnceAndOneWithou
   HealthStore::setAuthorizationStatus(T::heartRate, AuthorizationStatus::sharingDenied);
   ecg.exportIfNeeded();
   EXPECT_TRUE(queue->operations().empty());
+}
+
+// Asked from two threads at once, one export is queued; while watched, a new recording queues
+// one and an edit none; with heart rate not shareable neither operation does anything.
+TEST_F(VitalHealthAppExportTest, OneECGExportAtATimeAndOnlyANewRecordingQueuesOne) {
+  installServices();
+  auto& ecg = EKGHealthAppManager::shared();
+  auto queue = ecg.saveOperationQueue();
+  queue->setSuspended(true);
+  std::thread other([&] {
+    for (int i = 0; i < 50; ++i)
+      ecg.exportIfNeeded();
+  });
+  for (int i = 0; i < 50; ++i)
+    ecg.exportIfNeeded();
+  other.join();
+  EXPECT_EQ(queue->operations().size(), 1u);
+  queue->setSuspended(false);
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return queue->operations().empty(); }, 60.0));
+
+  auto recording = [&](const std::string& uuid, int index) {
+    EKGRecord r;
+    r.setUuid(uuid);
+    r.setMeasurementDate(at(index));
+    r.setMeasurementLocalDate(at(index));
+    put(r);
+  };
+  recording("first", 0);
+  ecg.startObservingRecords();
+  ASSERT_TRUE(ecg.isObserving());
+  queue->setSuspended(true);
+  recording("second", 1);
+  clock_->clock().runUntilIdle();
+  EXPECT_EQ(queue->operations().size(), 1u) << "an inserted recording";
+  queue->setSuspended(false);
+  ASSERT_TRUE(clock_->clock().runUntil([&] { return queue->operations().empty(); }, 60.0));
+  queue->setSuspended(true);
+  ASSERT_TRUE(database_->write([&] { EKGRecord::find("first", *database_)->setNotes("after"); }));
+  clock_->clock().runUntilIdle();
+  EXPECT_TRUE(queue->operations().empty()) << "an edit queues nothing";
+  queue->setSuspended(false);
+  HealthAppManager::shared().invalidateObservers();
+
+  HealthStore::setAuthorizationStatus(T::heartRate, AuthorizationStatus::sharingDenied);
+  ecg.startObservingRecords();
+  EXPECT_FALSE(ecg.isObserving());
+  queue->setSuspended(true);
+  ecg.exportIfNeeded();
+  EXPECT_TRUE(queue->operations().empty()) << "authorised, but heart rate not shareable";
+  queue->setSuspended(false);
 }
 
 TEST_F(VitalHealthAppExportTest, TheTemperaturesWaitingForTheStoreWhateverTheCursor) {

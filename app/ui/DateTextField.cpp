@@ -3,6 +3,7 @@
 #include "ui/ComponentContext.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
@@ -178,6 +179,12 @@ const char* DateTextField::rawValue(Format) {
   return "dd'*'MM'$'yyyy";
 }
 
+std::optional<DateTextField::Format> DateTextField::format(std::string_view text) {
+  if (text == rawValue(Format::dayMonthYear))
+    return Format::dayMonthYear;
+  return std::nullopt;
+}
+
 DateTextField::DateTextField() : DateTextField(platform::ui::Rect()) {}
 
 DateTextField::DateTextField(platform::ui::Rect frame)
@@ -291,18 +298,44 @@ std::optional<platform::Date> DateTextField::parseEntryDate(const std::string& t
   return entryFormatter(componentContext().monthFirst(), userLocaleIdentifier())->date(text);
 }
 
-ValidatedReportDate validatedReportDate(const platform::ui::TextField& field, bool regionNA) {
-  const std::string text = datetextfield::trimmedText(field.text());
+namespace datetextfield {
+
+// The field's trimmed text read as a date in the entry form, kept when `accept` takes the date;
+// (none, "", false) otherwise.
+ValidatedReportDate validatedTypedDate(const platform::ui::TextField& field,
+                                       bool regionNA,
+                                       const std::function<bool(platform::Date)>& accept) {
+  const std::string text = trimmedText(field.text());
   if (text.empty())
     return {};
   auto date = DateTextField::entryFormatter(regionNA, userLocaleIdentifier())->date(text);
-  if (!date)
-    return {};
-  if (platform::Calendar::current().component(platform::Calendar::Component::year, *date) <= 1979)
-    return {};
-  if (*date > platform::Clock::now())
+  if (!date || !accept(*date))
     return {};
   return {date, text, true};
+}
+
+}  // namespace datetextfield
+
+ValidatedReportDate validatedReportDate(const platform::ui::TextField& field, bool regionNA) {
+  return datetextfield::validatedTypedDate(field, regionNA, [](platform::Date date) {
+    return platform::Calendar::current().component(platform::Calendar::Component::year, date) >
+               1979 &&
+           date <= platform::Clock::now();
+  });
+}
+
+void setDisplayedDate(platform::ui::TextField& field, platform::Date date) {
+  field.setText(
+      DateTextField::entryFormatter(DateTextField::isMonthFirstRegion(), userLocaleIdentifier())
+          ->string(date));
+}
+
+ValidatedReportDate validatedDateText(const platform::ui::TextField& field, bool regionNA) {
+  const platform::Date now = platform::Clock::now();
+  const auto bound =
+      platform::Calendar::current().dateByAdding(platform::Calendar::Component::year, -100, now);
+  return datetextfield::validatedTypedDate(
+      field, regionNA, [&](platform::Date date) { return bound && date <= now && date >= *bound; });
 }
 
 }  // namespace vantaline

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/foundation/Date.h"
 #include "platform/ui/TextField.h"
@@ -45,6 +46,8 @@ class DateTextField : public platform::ui::TextField {
   // and "&" the separators after them, the quotes are removed at the end.
   enum class Format { dayMonthYear };
   static const char* rawValue(Format format);
+  // The format of exactly that raw value; none for any other text.
+  static std::optional<Format> format(std::string_view rawValue);
 
   DateTextField();
   explicit DateTextField(platform::ui::Rect frame);
@@ -89,5 +92,12 @@ std::optional<std::string> userLocaleIdentifier();
 // A report date typed into the field (month first when regionNA): (date, trimmed text, true) for a
 // date from 1980 on that is not in the future, else (none, "", false).
 ValidatedReportDate validatedReportDate(const platform::ui::TextField& field, bool regionNA);
+
+// Writes the date into the field in the region's order (entryFormatter) and the user's locale.
+void setDisplayedDate(platform::ui::TextField& field, platform::Date date);
+// A date typed into the field (month first when regionNA): (date, trimmed text, true) for a date
+// within the last hundred years and not in the future, both bounds included; else
+// (none, "", false).
+ValidatedReportDate validatedDateText(const platform::ui::TextField& field, bool regionNA);
 
 }  // namespace vantaline

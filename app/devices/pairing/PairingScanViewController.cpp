@@ -62,9 +62,14 @@ namespace pscan = pairingscan;
 
 PairingScanViewModel::PairingScanViewModel(std::shared_ptr<ConnectivityManager> manager)
     : connectivityManager(std::move(manager)) {
-  if (auto database = platform::db::Database::open(); database && *database)
-    if (auto devices = ConnectedDevice::activeDevicesFromOtherApps(**database))
-      migratedDevices = *devices;
+  auto database = platform::db::Database::open();
+  if (!database || !*database) {
+    LogManager::addLog("PairingScanViewModel: ",
+                       "No devices of the older apps: the database did not open");
+    return;
+  }
+  if (auto devices = ConnectedDevice::activeDevicesFromOtherApps(**database))
+    migratedDevices = *devices;
 }
 
 PairingScanDeviceCollectionViewCell::PairingScanDeviceCollectionViewCell()

@@ -1,0 +1,268 @@
+// The user manuals list of the help section, pushed from its scene in the app as `vantaline`
+// starts it: the region's manuals in name order under the header text, each row's buttons by
+// the documents the manual has (hidden ones collapsed, also after reuse), the documents opened
+// online with the country and language filled in, the no-connection text offline, and the
+// night-time monitor's usage instructions pushed as from the user manual.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "network/ErrorCodeTable.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Files.h"
+#include "platform/testing/Fixtures.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Snapshot.h"
+#include "platform/ui/Storyboard.h"
+#include "platform/ui/Window.h"
+#include "rewards/UserManualViewController.h"
+#include "screen/BaseViewController.h"
+#include "shell/AppDelegate.h"
+#include "shell/CompositionRoot.h"
+#include "tests/AnalyticsTestSupport.h"
+#include "tests/AppTestSupport.h"
+#include "ui/ColorHelpers.h"
+#include "ui/Localization.h"
+#include "vitals/sleep/DuskletUsageInstructionsViewController.h"
+
+namespace apptest {
+namespace {
+
+using platform::Dictionary;
+using platform::Value;
+using vantaline::localized;
+using vantaline::UserManual;
+using vantaline::UserManualKind;
+using vantaline::UserManualTableViewCell;
+using vantaline::UserManualViewController;
+
+class UserManualScreenTest : public AnalyticsAppTest {
+ protected:
+  void SetUp() override {
+    AnalyticsAppTest::SetUp();
+    standIn_ = startStandIn();
+  }
+  void TearDown() override {
+    platform::RunLoop::main().runUntilIdle();
+    platform::ui::Application::shared().setDelegate(nullptr);
+    platform::Bundle::setResourceRoot({});
+    navigation_.reset();
+    delegate_.reset();
+    standIn_.reset();
+    if (!folder_.empty())
+      std::filesystem::remove_all(folder_);
+    AnalyticsAppTest::TearDown();
+  }
+  // The started app with a signed-in user of `country`; the list pushed from its scene.
+  std::shared_ptr<UserManualViewController> open(const std::string& country = "US") {
+    selectCountry(country);
+    platform::ui::Application::shared().setOpenableSchemes({"https"});
+    delegate_ = vantaline::launchApplication();
+    settleRunLoop(app());
+    signIn("manuals@example.com", "0a1b-2c3d-4e5f",
+           [&](vantaline::UserProfile& p) { p.setCountry(country); });
+    auto screen = platform::ui::Storyboard::named("Help")->instantiate<UserManualViewController>(
+        "UserManualViewController");
+    EXPECT_TRUE(screen);
+    if (!screen)
+      return nullptr;
+    navigation_ = std::make_shared<platform::ui::NavigationController>();
+    navigation_->setViewControllers({std::make_shared<vantaline::BaseViewController>(), screen},
+                                    false);
+    delegate_->window()->setRootViewController(navigation_);
+    settleRunLoop(app(), 1);
+    return screen;
+  }
+  // A catalogue of the test's own beside the shipped resources.
+  void useCatalogue(const std::string& json) {
+    folder_ = shippedResourcesWithRegion("manuals", [](Dictionary&) {}, {"UserManual.json"});
+    ASSERT_TRUE(platform::files::writeTextAtomically(folder_ / "UserManual.json", json));
+    platform::Bundle::setResourceRoot(folder_);
+  }
+  static std::shared_ptr<UserManualTableViewCell> row(UserManualViewController& screen, int index) {
+    return std::dynamic_pointer_cast<UserManualTableViewCell>(
+        screen.tableView->cellForRow(platform::ui::IndexPath{0, index}));
+  }
+  static UserManual manual(const Dictionary& entry) { return UserManual(entry); }
+
+  std::shared_ptr<vantaline::AppDelegate> delegate_;
+  std::shared_ptr<platform::ui::NavigationController> navigation_;
+  std::unique_ptr<sim::WebServiceStandIn> standIn_;
+  std::filesystem::path folder_;
+};
+
+TEST_F(UserManualScreenTest, TheRegionsManualsStandInNameOrderWithTheirButtons) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  EXPECT_EQ(screen->title(), localized("help_options_user_manual_title"));
+  std::vector<std::string> names;
+  for (const auto& m : screen->viewModel.userManualList)
+    names.push_back(m.deviceName);
+  EXPECT_EQ(names, (std::vector<std::string>{"Blood pressure monitor with ECG",
+                                             "Night-time oxygen monitor", "Personal ECG recorder"}))
+      << "the North-American entries only, by name";
+  ASSERT_TRUE(screen->tableView->tableHeaderView);
+  auto header = std::dynamic_pointer_cast<platform::ui::Label>(
+      screen->tableView->tableHeaderView->subviews().at(0));
+  ASSERT_TRUE(header);
+  EXPECT_EQ(header->text(), localized("def_user_manual_and_pdf_info_message"));
+  EXPECT_EQ(header->frame().minX(), 16);
+  EXPECT_EQ(header->frame().minY(), 8);
+
+  auto combined = row(*screen, 0);
+  auto oxygen = row(*screen, 1);
+  auto recorder = row(*screen, 2);
+  ASSERT_TRUE(combined && oxygen && recorder);
+  EXPECT_EQ(combined->deviceModelName->text(), "Blood pressure monitor with ECG");
+  EXPECT_FALSE(combined->deviceManualButton->isHidden());
+  EXPECT_FALSE(combined->appManualButton->isHidden());
+  EXPECT_TRUE(combined->instructionManualButton->isHidden());
+  EXPECT_TRUE(combined->deviceDescriptionView->isHidden());
+  EXPECT_GT(combined->appManualButton->frame().minX(), combined->deviceManualButton->frame().maxX())
+      << "the app manual beside the device manual";
+
+  EXPECT_FALSE(oxygen->deviceDescriptionView->isHidden());
+  EXPECT_EQ(oxygen->deviceDescription->text(), localized("user_manual_sleep_monitor_disclaimer"));
+  EXPECT_FALSE(oxygen->instructionManualButton->isHidden());
+
+  // Only the device manual: the other two hidden, their spaces collapsed.
+  EXPECT_FALSE(recorder->deviceManualButton->isHidden());
+  EXPECT_TRUE(recorder->appManualButton->isHidden());
+  EXPECT_TRUE(recorder->instructionManualButton->isHidden());
+  EXPECT_EQ(recorder->appManualWidthConstraint->constant(), 0);
+  EXPECT_EQ(recorder->appManualLeadingConstraint->constant(), 0);
+  EXPECT_EQ(recorder->instructionManualLeadingConstraint->constant(), 0);
+
+  // Link-blue document titles, a dark grey header.
+  const auto title =
+      combined->deviceManualButton->attributedTitleForState(platform::ui::ControlState::normal);
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->string(), localized("user_manual_device_manual_button_title"));
+  ASSERT_FALSE(title->runs().empty());
+  EXPECT_EQ(title->runs()[0].attributes.foregroundColor,
+            std::optional(vantaline::colorFromHexString("#0168B5", 1)));
+  EXPECT_EQ(header->textColor(), platform::graphics::Color::white(1.0 / 3));
+
+  const auto folder = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(folder);
+  auto written = platform::ui::snapshot(folder / "UserManuals-list.png");
+  EXPECT_TRUE(written) << written.error().description();
+}
+
+TEST_F(UserManualScreenTest, AMissingDeviceManualCollapsesItsButtonAndReuseKeepsTheSpaces) {
+  auto self = std::make_shared<UserManualTableViewCell>();
+  self->configure(manual({{"DEVICE_NAME", Value("App only")},
+                          {"APP_MANUAL", Value("https://m/COUNTRY_CODE/app.pdf")}}));
+  EXPECT_TRUE(self->deviceManualButton->isHidden());
+  EXPECT_EQ(self->deviceManualButtonWidthConstraint->constant(), 0);
+  EXPECT_EQ(self->deviceManualLeadingConstraint->constant(), -8);
+  self->setFrame(platform::ui::Rect(0, 0, 375, 120));
+  self->layoutIfNeeded();
+  EXPECT_EQ(self->appManualButton->frame().minX(), UserManualTableViewCell::margin)
+      << "the app manual moves to the leading side";
+
+  // Reused for a manual with every document: visible again, the spaces stay collapsed.
+  self->configure(manual({{"DEVICE_NAME", Value("All")},
+                          {"DEVICE_MANUAL", Value(Dictionary{{"PROD", Value("https://d")}})},
+                          {"APP_MANUAL", Value("https://a")},
+                          {"USAGE_INSTRUCTION_SCREEN", Value("X")}}));
+  EXPECT_FALSE(self->deviceManualButton->isHidden());
+  EXPECT_FALSE(self->appManualButton->isHidden());
+  EXPECT_EQ(self->deviceManualButtonWidthConstraint->constant(), 0);
+  EXPECT_EQ(self->deviceManualLeadingConstraint->constant(), -8);
+}
+
+TEST_F(UserManualScreenTest, TheButtonRowIsAsTallAsTheTallestTitlePlusTen) {
+  auto self = std::make_shared<UserManualTableViewCell>();
+  self->configure(manual({{"DEVICE_NAME", Value("Tall")}}));
+  self->appManualButton->titleLabel()->setText("A title\nthat takes\nthree lines");
+  const double tall =
+      self->appManualButton->titleLabel()
+          ->sizeThatFits(platform::ui::Size(UserManualTableViewCell::buttonWidth, 1e6))
+          .height;
+  const double shortOne =
+      self->deviceManualButton->titleLabel()
+          ->sizeThatFits(platform::ui::Size(UserManualTableViewCell::buttonWidth, 1e6))
+          .height;
+  ASSERT_GT(tall, shortOne);
+  EXPECT_DOUBLE_EQ(self->buttonRowHeight(), tall + 10);
+  EXPECT_DOUBLE_EQ(self->deviceManualHeightConstraint->constant(), shortOne + 10);
+}
+
+TEST_F(UserManualScreenTest, ADocumentOpensOnlineAndOfflineTheNoConnectionTextShows) {
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  auto combined = row(*screen, 0);
+  ASSERT_TRUE(combined);
+  const auto now = static_cast<int64_t>(platform::Date::now().timeIntervalSince1970);
+  ASSERT_TRUE(app().tap(combined->deviceManualButton));
+  settleRunLoop(app(), 1);
+  ASSERT_EQ(platform::ui::Application::shared().openedURLs().size(), 1u);
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().back(),
+            "https://www.tandry.example/manuals/us/en-us/combined-monitor.pdf?timestamp=" +
+                std::to_string(now));
+
+  setOnline(false);
+  ASSERT_TRUE(app().tap(combined->appManualButton));
+  settleRunLoop(app(), 1);
+  EXPECT_EQ(platform::ui::Application::shared().openedURLs().size(), 1u);
+  const auto codes = vantaline::loadErrorCodeTable();
+  ASSERT_TRUE(codes.count("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"));
+  EXPECT_EQ(alertMessage(), std::optional<std::string>(
+                                localized(codes.at("NO_INTERNET_CONNECTION_NOT_LOGGEDIN_USER"))));
+}
+
+TEST_F(UserManualScreenTest, TheUsageInstructionsArePushedOnlyForTheNightTimeMonitor) {
+  useCatalogue(R"([
+    {"DEVICE_NAME": "A", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "DuskletUsageInstructionsViewController"},
+    {"DEVICE_NAME": "B", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "NoSuchScreen"},
+    {"DEVICE_NAME": "C", "DEVICE_REGION": ["NA"], "USAGE_INSTRUCTION_SCREEN": "LicenseViewController"}
+  ])");
+  auto screen = open();
+  ASSERT_TRUE(screen);
+  ASSERT_EQ(screen->viewModel.userManualList.size(), 3u);
+  for (int index : {1, 2}) {
+    auto cell = row(*screen, index);
+    ASSERT_TRUE(cell);
+    cell->instructionManualButtonPressed();
+    settleRunLoop(app(), 1);
+    EXPECT_EQ(navigation_->topViewController(), screen) << "row " << index << " shows nothing";
+  }
+  auto cell = row(*screen, 0);
+  ASSERT_TRUE(cell);
+  ASSERT_TRUE(app().tap(cell->instructionManualButton));
+  settleRunLoop(app(), 1);
+  auto instructions = std::dynamic_pointer_cast<vantaline::DuskletUsageInstructionsViewController>(
+      navigation_->topViewController());
+  ASSERT_TRUE(instructions);
+  EXPECT_TRUE(instructions->viewModel.isFromHelpUserManual);
+}
+
+TEST_F(UserManualScreenTest, AnAddressHasItsCountryAndLanguageEscapedAndOpensOnlyOverHttp) {
+  signIn("manuals@example.com", "0a1b", [](vantaline::UserProfile& p) { p.setCountry("U&S"); });
+  auto& manuals = vantaline::UserManualsManager::shared();
+  const auto address = manuals.manualURL(
+      manual({{"DEVICE_MANUAL",
+               Value(Dictionary{{"PROD", Value("https://m/COUNTRY_CODE/APP_LOCALE")}})}}),
+      UserManualKind::deviceManual);
+  ASSERT_TRUE(address);
+  EXPECT_EQ(address->substr(0, address->find('?')), "https://m/u%26s/en-us");
+  EXPECT_FALSE(
+      manuals.manualURL(manual({{"APP_MANUAL", Value("javascript:alert(1)//COUNTRY_CODE")}}),
+                        UserManualKind::appManual));
+  EXPECT_FALSE(manuals.manualURL(manual({{"APP_MANUAL", Value("file:///etc/COUNTRY_CODE")}}),
+                                 UserManualKind::appManual));
+  EXPECT_FALSE(manuals.manualURL(manual({}), UserManualKind::cautions)) << "no template";
+  EXPECT_FALSE(manuals.manualURL(std::nullopt, UserManualKind::deviceManual));
+  signIn("manuals@example.com", "0a1b", [](vantaline::UserProfile& p) { p.setCountry(""); });
+  EXPECT_FALSE(
+      manuals.manualURL(manual({{"APP_MANUAL", Value("https://a")}}), UserManualKind::appManual))
+      << "no address without a profile country";
+}
+
+}  // namespace
+}  // namespace apptest

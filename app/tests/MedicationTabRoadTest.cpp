@@ -801,7 +801,7 @@ TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToThe
   ASSERT_EQ(cells.size(), 1u);
   auto row = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cells[0]);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->medicineNameLabel->text(), "Lisinopril");
+  EXPECT_EQ(row->titleLabel->text(), "Lisinopril");
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedications")));
 
   ASSERT_FALSE(vantaline::MedicationManager::shared().medicineList().empty())

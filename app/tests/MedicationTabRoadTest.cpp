@@ -292,7 +292,7 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
     const auto* dose = page.viewModel.medicineList[i].asDictionary();
     ASSERT_TRUE(dose);
     EXPECT_EQ(dose->get("freqIndex"), Value(int64_t(i + 1)));
-    EXPECT_EQ(shown[i]->medicineNameLabel->text(), "Lisinopril");
+    EXPECT_EQ(shown[i]->medicineName->text(), "Lisinopril");
     EXPECT_FALSE(shown[i]->medicationConsumedButton->isHidden());
     EXPECT_FALSE(shown[i]->medicationSkippedButton->isHidden());
     EXPECT_TRUE(shown[i]->medicationUnConsumedButton->isHidden());
@@ -532,7 +532,7 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   // The skipped dose stands for the day and offers only its taking.
   shown = rows(page);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0]->medicineModel.status, "skipped");
+  EXPECT_EQ(shown[0]->medicineModel->status, "skipped");
   EXPECT_FALSE(shown[0]->medicationConsumedButton->isHidden());
   EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
   EXPECT_TRUE(shown[0]->medicationUnConsumedButton->isHidden());

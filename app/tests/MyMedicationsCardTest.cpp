@@ -92,7 +92,8 @@ TEST_F(MyMedicationsCardTest, AReminderCardCountsItsTimesAndKeepsOnlyTimesWithHo
                            reminderTime(20, 30, days({{"sunday", true}}))});
   const MyMedicationsTableCellViewModel three(measure);
   EXPECT_EQ(three.frequencyDay, 3);
-  const auto option = vantaline::ReminderTypeOptions::shared().option(vantaline::ReminderType::measure);
+  const auto option =
+      vantaline::ReminderTypeOptions::shared().option(vantaline::ReminderType::measure);
   ASSERT_TRUE(option);
   EXPECT_EQ(three.medicineName, localized(option->name));
   ASSERT_TRUE(three.reminderDays);
@@ -109,10 +110,8 @@ TEST_F(MyMedicationsCardTest, TheCardShowsTheMedicationAndHighlightsItsEnabledWe
   medication.setMedicineName("Metformin");
   medication.setDosage("500 mg");
   medication.setFrequencyDay(2);
-  medication.setReminderDays(days({{"tuesday", true},
-                                   {"tuesday", true},
-                                   {"friday", false},
-                                   {"Sunday", true}}));
+  medication.setReminderDays(
+      days({{"tuesday", true}, {"tuesday", true}, {"friday", false}, {"Sunday", true}}));
   medication.setReminderTime({ReminderTime(8, 0), ReminderTime(20, 30)});
   MyMedicationsTableCell cell;
   EXPECT_EQ(cell.weekdays->attributedText().string(),

@@ -67,13 +67,13 @@ TEST_F(MyDayMedicationCellTest, EachStatusShowsItsCard) {
   // One cell for every case: each configure sets the whole card anew.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status.value_or("no status") + (c.withReminder ? " with time" : ""));
-    Dictionary dose{{"id", Value("MED_1")},
-                    {"medicineName", Value("Aspirin")},
-                    {"dosage", Value("100 mg")}};
+    Dictionary dose{
+        {"id", Value("MED_1")}, {"medicineName", Value("Aspirin")}, {"dosage", Value("100 mg")}};
     if (c.status)
       dose.set("status", Value(*c.status));
     if (c.withReminder)
-      dose.set("reminderTime", Value::objectOrNull(std::make_shared<vantaline::ReminderTime>(8, 0)));
+      dose.set("reminderTime",
+               Value::objectOrNull(std::make_shared<vantaline::ReminderTime>(8, 0)));
     cell->medicineModel = vantaline::MyDayMedicationCellViewModel(dose);
     cell->configure();
     EXPECT_EQ(cell->medicineName->text(), "Aspirin");
@@ -89,8 +89,8 @@ TEST_F(MyDayMedicationCellTest, EachStatusShowsItsCard) {
     }
     EXPECT_EQ(cell->medicineReminderTime->text(),
               c.reminderText ? localized("def_reminders_label") + ": 8:00 AM" : "");
-    const auto text = c.filled ? platform::graphics::Color::whiteColor()
-                               : platform::graphics::Color::black();
+    const auto text =
+        c.filled ? platform::graphics::Color::whiteColor() : platform::graphics::Color::black();
     EXPECT_EQ(cell->medicineName->textColor(), text);
     EXPECT_EQ(cell->medicineReminderTime->textColor(), text);
     EXPECT_EQ(cell->medicineImageView->backgroundColor(), colorFromHexString("#EFF5FA", 1));

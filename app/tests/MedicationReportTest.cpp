@@ -81,7 +81,8 @@ class MedicationReportTest : public AnalyticsAppTest {
     auto database = platform::db::Database::open();
     EXPECT_TRUE(database);
     if (database)
-      EXPECT_TRUE((*database)->write([&] { (*database)->add(m, platform::db::UpdatePolicy::all); }));
+      EXPECT_TRUE(
+          (*database)->write([&] { (*database)->add(m, platform::db::UpdatePolicy::all); }));
     return m;
   }
   static void intake(const UserMedication& m,

@@ -71,7 +71,9 @@ void MedicationReportCell::setupRing() {
 
 void MedicationReportCell::configure(const MedicationReportCellViewModel& model) {
   circularGraph->setValue(0);
-  auto number = [](const std::optional<int64_t>& value) { return std::to_string(value.value_or(0)); };
+  auto number = [](const std::optional<int64_t>& value) {
+    return std::to_string(value.value_or(0));
+  };
   medicineNameLabel->setText(model.medicineName.value_or(""));
   dosesSkippedLabel->setText(number(model.doseSkipped) + "/");
   dosesConsumedLabel->setText(number(model.doseConsumed) + "/");

@@ -25,8 +25,8 @@ const platform::Logger& logger() {
 }  // namespace medicationreport
 
 int64_t MedicationReportCellViewModel::totalDosesFrom(int64_t from,
-                                                  int64_t to,
-                                                  const std::string& medicationId) {
+                                                      int64_t to,
+                                                      const std::string& medicationId) {
   if (to <= from)
     return 0;
   auto& manager = MedicationManager::shared();
@@ -45,7 +45,8 @@ int64_t MedicationReportCellViewModel::totalDosesFrom(int64_t from,
       break;
     for (const UserMedication& medication : *scheduled)
       if (medication.id() == medicationId)
-        count += static_cast<int64_t>(manager.dayIntakeEntries(start, nextStart, medication).size());
+        count +=
+            static_cast<int64_t>(manager.dayIntakeEntries(start, nextStart, medication).size());
     const auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, day);
     if (!next || *next <= day)
       break;

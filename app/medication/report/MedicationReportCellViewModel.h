@@ -17,7 +17,9 @@ namespace vantaline {
 class MedicationReportCellViewModel {
  public:
   // The period from the start of its first day up to the start of the day after its last.
-  MedicationReportCellViewModel(const UserMedication& medication, int64_t startTime, int64_t endTime);
+  MedicationReportCellViewModel(const UserMedication& medication,
+                                int64_t startTime,
+                                int64_t endTime);
 
   std::optional<int64_t> totalDoses;
   std::optional<int64_t> doseSkipped;

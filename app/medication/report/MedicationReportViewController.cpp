@@ -160,7 +160,8 @@ void MedicationReportViewController::loadReadings(std::function<void()> completi
 }
 
 void MedicationReportViewController::showDownloadError(const std::string& message) {
-  if (auto banner = std::dynamic_pointer_cast<InsightNotificationSectionView>(notificationBannerView)) {
+  if (auto banner =
+          std::dynamic_pointer_cast<InsightNotificationSectionView>(notificationBannerView)) {
     if (banner->titleLabel)
       banner->titleLabel->setText(localized("no_network_error_title"));
     if (banner->descriptionLabel)
@@ -197,8 +198,9 @@ void MedicationReportViewController::showDateSelection(bool show) {
 void MedicationReportViewController::applyCustomRange(platform::Date start, platform::Date end) {
   const platform::Calendar calendar = platform::Calendar::current();
   // Whole days from the start's day to the end's day: 1 to 31 March is 30, 1 March to 1 April 31.
-  const auto days = calendar.dateComponents({platform::Calendar::Component::day},
-                                            calendar.startOfDay(start), calendar.startOfDay(end))
+  const auto days = calendar
+                        .dateComponents({platform::Calendar::Component::day},
+                                        calendar.startOfDay(start), calendar.startOfDay(end))
                         .day;
   if (days && *days > MedicationReportViewModel::maxDateRange) {
     customDateSelectionView->showError(localized("medication_report_max_date_range_error"));

@@ -124,8 +124,8 @@ class MedicationReportRoadTest : public ::testing::Test {
     r.setConsumedTime(at);
     r.setOriginalConsumedTime(at);
     r.setStatus(status);
-    r.setTimeZone(std::to_string(
-        platform::TimeZone::current().secondsFromGMT(platform::Date(static_cast<double>(at / 1000)))));
+    r.setTimeZone(std::to_string(platform::TimeZone::current().secondsFromGMT(
+        platform::Date(static_cast<double>(at / 1000)))));
     r.setUpdatedTimestamp(at);
     r.setSyncTimestamp(at);
     storeRecord(r);
@@ -189,11 +189,11 @@ TEST_F(MedicationReportRoadTest, TheReportOpensFromTheHistoryWithARowAndARingPer
   launchSignedIn({morning, evening});
   // This month's days before today: the morning one taken twice and skipped once, the evening
   // one taken once.
-  const int past = static_cast<int>(platform::Calendar::current()
-                                        .dateComponents({platform::Calendar::Component::day},
-                                                        dayStart(0))
-                                        .day.value_or(1)) -
-                   1;
+  const int past =
+      static_cast<int>(platform::Calendar::current()
+                           .dateComponents({platform::Calendar::Component::day}, dayStart(0))
+                           .day.value_or(1)) -
+      1;
   if (past >= 3) {
     intake(morning, 1, "consumed");
     intake(morning, 2, "consumed");
@@ -328,8 +328,8 @@ TEST_F(MedicationReportRoadTest, DiscontinuingSendsTheEndOfTodayAndARefusalChang
 
   discontinue();
   const platform::Calendar calendar = platform::Calendar::current();
-  const int64_t lastSecond = vantaline::milliseconds(calendar.startOfDay(platform::Clock::now())) +
-                             86'400'000 - 1000;
+  const int64_t lastSecond =
+      vantaline::milliseconds(calendar.startOfDay(platform::Clock::now())) + 86'400'000 - 1000;
   bool sent = false;
   for (const auto& entry : standIn_->journal())
     if (entry.method == "POST" && entry.body.find("\"deleteFlag\":\"1\"") != std::string::npos) {

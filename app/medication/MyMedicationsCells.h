@@ -23,6 +23,11 @@
 
 namespace vantaline {
 
+namespace medicationcells {
+// A label of the medication rows: Lato, bold or regular, in the colour ("#RRGGBB").
+std::shared_ptr<platform::ui::Label> label(double size, bool bold, const char* colour);
+}  // namespace medicationcells
+
 class Reminder;
 
 class MyMedicationsTableCellViewModel {

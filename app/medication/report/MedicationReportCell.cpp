@@ -3,40 +3,29 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "medication/MyMedicationsCells.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
-#include "ui/WQFonts.h"
 
 namespace vantaline {
 
-namespace medicationreportcell {
-
-std::shared_ptr<platform::ui::Label> label(double size, bool bold, const char* colour) {
-  auto made = std::make_shared<platform::ui::Label>();
-  made->setFont(fontNamed(bold ? "Lato-Bold" : "Lato-Regular", size));
-  made->setTextColor(colorFromHexString(colour, 1));
-  return made;
-}
-
-}  // namespace medicationreportcell
-
 MedicationReportCell::MedicationReportCell()
-    : medicineNameLabel(medicationreportcell::label(17, true, "#0A1F44")),
-      dosesSkippedLabel(medicationreportcell::label(20, true, "#5B6B80")),
-      dosesConsumedLabel(medicationreportcell::label(20, true, "#007A52")),
-      dosesRemainingLabel(medicationreportcell::label(20, true, "#BF1919")),
-      totalDosesUnderConsumeLabel(medicationreportcell::label(14, false, "#0A1F44")),
-      totalDosesUnderSkippedLabel(medicationreportcell::label(14, false, "#0A1F44")),
+    : medicineNameLabel(medicationcells::label(17, true, "#0A1F44")),
+      dosesSkippedLabel(medicationcells::label(20, true, "#5B6B80")),
+      dosesConsumedLabel(medicationcells::label(20, true, "#007A52")),
+      dosesRemainingLabel(medicationcells::label(20, true, "#BF1919")),
+      totalDosesUnderConsumeLabel(medicationcells::label(14, false, "#0A1F44")),
+      totalDosesUnderSkippedLabel(medicationcells::label(14, false, "#0A1F44")),
       circularGraph(std::make_shared<platform::ui::ProgressRingView>()),
-      totalDosesUnderRemainingLabel(medicationreportcell::label(14, false, "#0A1F44")),
-      medicationProgressSubtitle(medicationreportcell::label(12, false, "#5B6B80")),
-      medicationProgressPercentageLabel(medicationreportcell::label(22, true, "#0A1F44")),
+      totalDosesUnderRemainingLabel(medicationcells::label(14, false, "#0A1F44")),
+      medicationProgressSubtitle(medicationcells::label(12, false, "#5B6B80")),
+      medicationProgressPercentageLabel(medicationcells::label(22, true, "#0A1F44")),
       card_(std::make_shared<platform::ui::View>()),
-      skippedCaption_(medicationreportcell::label(13, false, "#5B6B80")),
-      consumedCaption_(medicationreportcell::label(13, false, "#5B6B80")),
-      remainingCaption_(medicationreportcell::label(13, false, "#5B6B80")) {
+      skippedCaption_(medicationcells::label(13, false, "#5B6B80")),
+      consumedCaption_(medicationcells::label(13, false, "#5B6B80")),
+      remainingCaption_(medicationcells::label(13, false, "#5B6B80")) {
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
   card_->setBackgroundColor(platform::graphics::Color::whiteColor());
   card_->layer()->borderWidth = 1;

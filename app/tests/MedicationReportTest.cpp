@@ -227,7 +227,7 @@ class MedicationReportScreenTest : public MedicationReportTest {
 
 TEST_F(MedicationReportScreenTest, TheSelectedMonthAndCustomPeriodsUpToThirtyDays) {
   at(3, 14, 12);
-  store("DAILY", midnight(1, 1));
+  const UserMedication daily = store("DAILY", midnight(1, 1));
   struct Case {
     std::optional<int> selectedMonth;
     int64_t start;
@@ -265,13 +265,20 @@ TEST_F(MedicationReportScreenTest, TheSelectedMonthAndCustomPeriodsUpToThirtyDay
   screen->customDateSelectionView->didCancelDateSetView();
   EXPECT_TRUE(screen->customDateSelectionView->isHidden());
   EXPECT_EQ(screen->dateLabel->text(), february);
-  // 1 to 31 March: taken.
+  // 1 to 31 March: taken; a dose in the last half second of 31 March is in it.
+  at(4, 14, 12);
+  intake(daily, midnight(4, 1) - 500, "consumed");
   screen->applyCustomRange(Date(static_cast<double>(midnight(3, 1) / 1000)),
                            Date(static_cast<double>(midnight(3, 31) / 1000)));
   EXPECT_TRUE(screen->customDateSelectionView->isHidden());
   EXPECT_FALSE(screen->reportsTableView->isHidden());
   EXPECT_EQ(screen->viewModel.readingEndDate, Date(static_cast<double>(midnight(3, 31) / 1000)));
   EXPECT_NE(screen->dateLabel->text(), february);
+  auto row = std::dynamic_pointer_cast<vantaline::MedicationReportCell>(
+      screen->cellForRowAt(*screen->reportsTableView, {0, 0}));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->dosesConsumedLabel->text(), "1/");
+  EXPECT_EQ(row->totalDosesUnderConsumeLabel->text(), "31");
 
   // A period without a scheduled medicine: the empty state.
   screen->applyCustomRange(Date(static_cast<double>(midnight(1, 1) / 1000) - 40 * 86'400),

@@ -7,6 +7,7 @@
 #include "medication/SearchMedicationViewController.h"
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/history/MedicationHistoryCalendarView.h"
+#include "medication/report/MedicationReportViewController.h"
 #include "platform/ui/ClassRegistry.h"
 #include "ui/ColorHelpers.h"
 
@@ -21,6 +22,7 @@ void registerMedicationPages() {
   registerMedicationHistoryCalendarView();
   registerMyMedicationsCells();
   registerMedicationTableCells();
+  registerMedicationReportViewController();
 }
 
 }  // namespace vantaline

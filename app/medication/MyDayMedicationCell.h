@@ -1,9 +1,11 @@
 // MyDayMedicationCell: one dose of the "My day" list (nib "MyDayMedicationCell"): the medicine's
-// picture, name, dosage and reminder time, its state, and the three state buttons its host sets up
-// (taken, skip, not taken). A swipe cell.
+// picture, name and dosage, and the dose's state: a taken dose is a green card with white texts
+// and a tick, a skipped one a grey-bordered card with the skipped text, an open one a red-bordered
+// card with its reminder time. The three state buttons are set up by the host. A swipe cell.
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "medication/MyDayMedicationCellViewModel.h"
 #include "platform/ui/SwipeTableViewCell.h"
@@ -18,18 +20,28 @@ class MyDayMedicationCell : public platform::ui::SwipeTableViewCell {
   static constexpr const char* reuseIdentifier = "MyDayMedicationCell";
   MyDayMedicationCell();
 
-  std::shared_ptr<platform::ui::ImageView> medicationPictureView;
-  std::shared_ptr<platform::ui::Label> medicineNameLabel;
-  std::shared_ptr<platform::ui::Label> medicineDosageLabel;
-  std::shared_ptr<platform::ui::Label> reminderTimeLabel;
-  std::shared_ptr<platform::ui::View> statusView;
+  std::shared_ptr<platform::ui::Label> medicineName;
+  std::shared_ptr<platform::ui::Label> medicineDosage;
+  std::shared_ptr<platform::ui::Label> medicineReminderTime;
+  std::shared_ptr<platform::ui::ImageView> medicineImageView;
+  std::shared_ptr<platform::ui::View> medicationTakenView;
+  std::shared_ptr<platform::ui::View> medicationBackgroundView;
+  std::shared_ptr<platform::ui::Label> medicationSkippedLabel;
+  std::shared_ptr<platform::ui::ImageView> medicationTickImageView;
   std::shared_ptr<DayGreenNightBlueButton> medicationConsumedButton;
   std::shared_ptr<DayGreenNightBlueButton> medicationSkippedButton;
   std::shared_ptr<DayGreenNightBlueButton> medicationUnConsumedButton;
 
-  MyDayMedicationCellViewModel medicineModel;
-  // Shows medicineModel: texts, picture and the state's colour.
-  void updateContent();
+  // The dose shown; the host sets it before configure().
+  std::optional<MyDayMedicationCellViewModel> medicineModel;
+
+  void awakeFromNib() override;
+  // Shows medicineModel (nothing without one): texts, picture and the state's card.
+  void configure();
+
+ private:
+  void setupViews();
+  void applyTextColours();
 };
 
 void registerMyDayMedicationCell();

@@ -180,7 +180,7 @@ std::shared_ptr<platform::ui::TableViewCell> MyDayView::cellForRowAt(
       row < viewModel.medicineList.size() ? viewModel.medicineList[row].asDictionary() : nullptr;
   const platform::Dictionary dose = found ? *found : platform::Dictionary();
   cell->medicineModel = MyDayMedicationCellViewModel(dose);
-  cell->updateContent();
+  cell->configure();
   cell->setBackgroundColor(platform::graphics::Color::clear());
   std::weak_ptr<platform::ui::View> weak = weak_from_this();
   auto tapFor = [weak, dose](MedicationReadingStatus status) {
@@ -201,7 +201,7 @@ std::shared_ptr<platform::ui::TableViewCell> MyDayView::cellForRowAt(
     cell->medicationSkippedButton->configure(localized("def_skip"), false, std::nullopt,
                                              colorFromHexString("#7B92AA", 1),
                                              tapFor(MedicationReadingStatus::skipped));
-  const std::string& status = cell->medicineModel.status;
+  const std::string& status = cell->medicineModel->status;
   const bool consumed = status == "consumed";
   const bool skipped = status == "skipped";
   if (cell->medicationConsumedButton)

@@ -5,16 +5,25 @@
 #include "analytics/WQAnalytics.h"
 #include "base/AppLanguage.h"
 #include "medication/MedicationPicture.h"
+#include "medication/Reminder.h"
+#include "medication/ReminderData.h"
+#include "medication/ReminderTypeOptions.h"
+#include "medication/ReminderViewModel.h"
+#include "medication/SmartCapDevice.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Locale.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ClassRegistry.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/StackView.h"
 #include "ui/ColorHelpers.h"
+#include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
+#include "user/UserProfileManager.h"
 
 namespace vantaline {
 
@@ -53,64 +62,216 @@ MyMedicationsTableCellViewModel::MyMedicationsTableCellViewModel(const UserMedic
       medicineName(medication.medicineName()),
       medicineImageURL(medication.medicationPicture()),
       reminderDays(medication.reminderDays()),
-      reminderTimesPerDay(static_cast<int64_t>(medication.reminderTime().size())),
+      reminderTimesPerDay(medication.reminderTime()),
       startDate(medication.startDate()),
       endDate(medication.endDate()) {}
 
+MyMedicationsTableCellViewModel::MyMedicationsTableCellViewModel(const Reminder& reminder)
+    : startDate(reminder.startDate()) {
+  const std::vector<ReminderData> times = reminder.reminderList();
+  frequencyDay = times.empty() ? 1 : static_cast<int64_t>(times.size());
+  std::string name;
+  if (const auto type = reminderTypeFromName(reminder.type()))
+    if (const auto option = ReminderTypeOptions::shared().option(*type))
+      name = localized(option->name);
+  medicineName = name;
+  reminderDays = times.empty() ? std::vector<ReminderDay>() : times.front().days();
+  std::vector<ReminderTime> shown;
+  for (const ReminderData& time : times)
+    if (time.hour() != -1 && time.minute() != -1)
+      shown.emplace_back(static_cast<int>(time.hour()), static_cast<int>(time.minute()));
+  reminderTimesPerDay = shown;
+}
+
+namespace medicationcells {
+
+// Made once per process, shared by every card.
+const platform::graphics::Color& highlightedWeekdayColour() {
+  static const platform::graphics::Color colour = colorFromHexString("#0069B5", 1);
+  return colour;
+}
+const platform::graphics::Color& weekdayColour() {
+  static const platform::graphics::Color colour = colorFromHexString("#D6DEEF", 1);
+  return colour;
+}
+const platform::graphics::Color& cardBorderColour() {
+  static const platform::graphics::Color colour = colorFromHexString("#E6F0F7", 1);
+  return colour;
+}
+
+const char* weekdayKey(const std::string& day) {
+  static const std::pair<const char*, const char*> keys[] = {
+      {"monday", "def_mo_label"},   {"tuesday", "def_tu_label"}, {"wednesday", "def_we_label"},
+      {"thursday", "def_th_label"}, {"friday", "def_fr_label"},  {"saturday", "def_sa_label"},
+      {"sunday", "def_su_label"}};
+  for (const auto& [name, key] : keys)
+    if (day == name)
+      return key;
+  return "def_mo_label";
+}
+
+std::string lowered(const std::string& text) {
+  std::string out = text;
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+}  // namespace medicationcells
+
 MyMedicationsTableCell::MyMedicationsTableCell()
-    : medicationPictureView(std::make_shared<platform::ui::ImageView>()),
-      medicineNameLabel(medicationcells::label(16, true, "#0A1F44")),
-      medicineDetailsLabel(medicationcells::label(13, false, "#5B6B80")),
-      capButton(medicationcells::button("", "medicationCap")),
+    : titleLabel(medicationcells::label(16, true, "#0A1F44")),
+      frequencyLabel(medicationcells::label(13, false, "#5B6B80")),
+      descriptionLabel(medicationcells::label(13, false, "#5B6B80")),
+      connectionImageView(std::make_shared<platform::ui::ImageView>()),
+      reminderTimeLabel(medicationcells::label(13, false, "#0A1F44")),
+      backGroundView(std::make_shared<platform::ui::View>()),
+      weekdays(medicationcells::label(13, true, "#D6DEEF")),
+      endDateLabel(medicationcells::label(13, false, "#5B6B80")),
+      tapToSyncLabel(std::make_shared<platform::ui::Label>()),
+      capStatusLabel(medicationcells::label(12, false, "#B0BECC")),
+      pairCapButton(medicationcells::button(localized("smart_cap_connect_cap"), "pairCap")),
+      capStatusAndButtonStackView(std::make_shared<platform::ui::StackView>()),
       editButton(medicationcells::button(localized("def_edit"), "editMedication")),
       deleteButton(medicationcells::button(localized("def_delete"), "deleteMedication")) {
+  backGroundView->setBackgroundColor(platform::graphics::Color::whiteColor());
+  backGroundView->layer()->cornerRadius = 8;
+  addSubview(backGroundView);
   for (const std::shared_ptr<platform::ui::View>& part :
        std::initializer_list<std::shared_ptr<platform::ui::View>>{
-           medicationPictureView, medicineNameLabel, medicineDetailsLabel, capButton, editButton,
+           titleLabel, descriptionLabel, frequencyLabel, weekdays, reminderTimeLabel, endDateLabel,
+           connectionImageView, tapToSyncLabel, capStatusAndButtonStackView, editButton,
            deleteButton})
-    addSubview(part);
+    backGroundView->addSubview(part);
+  capStatusAndButtonStackView->addArrangedSubview(capStatusLabel);
+  capStatusAndButtonStackView->addArrangedSubview(pairCapButton);
   deleteButton->setTitleColor(colorFromHexString("#BF1919", 1));
-  auto hook = [this](const std::shared_ptr<platform::ui::Button>& control, Action* block) {
+  auto hook = [this](const std::shared_ptr<platform::ui::Button>& control, const char* selector,
+                     void (MyMedicationsTableCell::*action)()) {
     control->addTarget(
         platform::ui::ControlEvent::touchUpInside,
-        [block](platform::ui::Control&) {
-          if (*block)
-            (*block)();
-        },
-        "action:");
+        [this, action](platform::ui::Control&) { (this->*action)(); }, selector);
   };
-  hook(editButton, &editMedicationBlock);
-  hook(deleteButton, &deleteMedicationBlock);
-  capButton->addTarget(
-      platform::ui::ControlEvent::touchUpInside,
-      [this](platform::ui::Control&) {
-        Action& block = hasCap_ ? connectActionBlock : pairActionBlock;
-        if (block)
-          block();
-      },
-      "capAction:");
+  hook(pairCapButton, "pairCapButtonTapped:", &MyMedicationsTableCell::pairCapButtonTapped);
+  hook(editButton, "editNotestTapped:", &MyMedicationsTableCell::editNotestTapped);
+  hook(deleteButton, "deleteMedicationTapped:", &MyMedicationsTableCell::deleteMedicationTapped);
+  backGroundView->addGestureRecognizer(std::make_shared<platform::ui::TapGestureRecognizer>(
+      [this](platform::ui::GestureRecognizer&) { connectCapTapped(); }));
+  setupViews();
+}
+
+void MyMedicationsTableCell::setupViews() {
+  backGroundView->layer()->borderWidth = 1;
+  backGroundView->layer()->borderColor = medicationcells::cardBorderColour();
+  weekdays->setTextColor(medicationcells::weekdayColour());
+  connectionImageView->setHidden(true);
+  capStatusAndButtonStackView->setHidden(true);
+  tapToSyncLabel->setFont(fontNamed("Lato-Regular", 12));
+  tapToSyncLabel->setText(localized("add_medication_list_tap_to_sync"));
+  tapToSyncLabel->setNumberOfLines(2);
+  tapToSyncLabel->sizeToFit();
+  std::string days;
+  for (const char* key : {"def_su_label", "def_mo_label", "def_tu_label", "def_we_label",
+                          "def_th_label", "def_fr_label", "def_sa_label"})
+    days += (days.empty() ? "" : " | ") + localized(key);
+  weekdays->setAttributedText(platform::graphics::AttributedString(days));
 }
 
 void MyMedicationsTableCell::configure(const MyMedicationsTableCellViewModel& model) {
-  medicineNameLabel->setText(model.medicineName.value_or(""));
-  std::string details = model.dosage;
-  if (model.frequencyDay > 0)
-    details += (details.empty() ? "" : " · ") + std::to_string(model.frequencyDay) + "x";
-  medicineDetailsLabel->setText(details);
-  showMedicationPicture(medicationPictureView, model.medicineImageURL);
-  hasCap_ = !model.smartCapId.empty();
-  capButton->setTitle(localized(hasCap_ ? "smart_cap_sync_cap" : "smart_cap_connect_cap"));
+  medicationViewModel = model;
+  // A new colour over the whole line clears the highlights of the cell's earlier model.
+  weekdays->setTextColor(medicationcells::weekdayColour());
+  if (weekdays->hasAttributedText()) {
+    auto plain = weekdays->attributedText();
+    plain.modifyAttributes(0, plain.length(), [](platform::graphics::TextAttributes& attributes) {
+      attributes.foregroundColor.reset();
+    });
+    weekdays->setAttributedText(plain);
+  }
+  titleLabel->setText(model.medicineName.value_or(""));
+  descriptionLabel->setText(model.dosage.value_or(""));
+  if (model.frequencyDay)
+    frequencyLabel->setText(localized("add_medication_frequency_label") + ": " +
+                            std::to_string(*model.frequencyDay));
+  tapToSyncLabel->setHidden(true);
+  capStatusLabel->setText("  " + localized("my_medication_cap_not_paired_label") + "  ");
+  capStatusLabel->setTextColor(colorFromHexString("#B0BECC", 1));
+  capStatusLabel->layer()->borderColor = colorFromHexString("#B0BECC", 1);
+  pairCapButton->setHidden(true);
+  capStatusLabel->setHidden(true);
+  if (model.reminderDays)
+    for (const ReminderDay& day : *model.reminderDays)
+      if (day.enable())
+        highlightWeekday(localized(medicationcells::weekdayKey(day.day())));
+  if (model.reminderTimesPerDay) {
+    std::string times;
+    const auto& list = *model.reminderTimesPerDay;
+    for (size_t i = 0; i < list.size(); ++i) {
+      times +=
+          displayTimeString(static_cast<int>(list[i].hour()), static_cast<int>(list[i].minute()),
+                            UserProfileManager::is24HourTime(), appLocalizedLanguage())
+              .value_or("");
+      if (i + 1 < list.size())
+        times += ",";
+    }
+    reminderTimeLabel->setText(times.empty() ? ""
+                                             : localized("def_reminders_label") + ": " + times);
+  }
+  endDateLabel->setText("");
+}
+
+void MyMedicationsTableCell::highlightWeekday(const std::string& day) {
+  if (!weekdays->hasAttributedText() || day.empty())
+    return;
+  auto text = weekdays->attributedText();
+  const size_t at = medicationcells::lowered(text.string()).find(medicationcells::lowered(day));
+  if (at == std::string::npos)
+    return;
+  text.modifyAttributes(at, day.size(), [](platform::graphics::TextAttributes& attributes) {
+    attributes.foregroundColor = medicationcells::highlightedWeekdayColour();
+  });
+  weekdays->setAttributedText(text);
+}
+
+void MyMedicationsTableCell::connectCapTapped() {
+  if (!medicationViewModel || medicationViewModel->smartCapId.value_or("").empty())
+    return;
+  const auto cap = SmartCapDevice::capWithUuid(*medicationViewModel->smartCapId);
+  if (cap && cap->connectedStatus() == 0 && connectActionBlock)
+    connectActionBlock();
+}
+
+void MyMedicationsTableCell::pairCapButtonTapped() {
+  if (pairActionBlock)
+    pairActionBlock();
+}
+
+void MyMedicationsTableCell::editNotestTapped() {
+  if (editMedicationBlock)
+    editMedicationBlock();
+}
+
+void MyMedicationsTableCell::deleteMedicationTapped() {
+  if (deleteMedicationBlock)
+    deleteMedicationBlock();
 }
 
 void MyMedicationsTableCell::layoutSubviews() {
   SwipeTableViewCell::layoutSubviews();
-  const double width = bounds().size.width;
-  medicationPictureView->setFrame({16, 12, 48, 48});
-  medicineNameLabel->setFrame({76, 10, std::max(0.0, width - 92), 22});
-  medicineDetailsLabel->setFrame({76, 34, std::max(0.0, width - 92), 18});
-  capButton->setFrame({76, 60, 150, 28});
-  editButton->setFrame({std::max(0.0, width - 172), 60, 72, 28});
-  deleteButton->setFrame({std::max(0.0, width - 92), 60, 76, 28});
+  const double width = std::max(0.0, bounds().size.width - 32);
+  backGroundView->setFrame({16, 6, width, std::max(0.0, bounds().size.height - 12)});
+  const double text = std::max(0.0, width - 32);
+  titleLabel->setFrame({16, 12, std::max(0.0, width - 180), 22});
+  editButton->setFrame({std::max(0.0, width - 160), 8, 72, 28});
+  deleteButton->setFrame({std::max(0.0, width - 84), 8, 76, 28});
+  descriptionLabel->setFrame({16, 38, text, 18});
+  frequencyLabel->setFrame({16, 60, text, 18});
+  weekdays->setFrame({16, 86, text, 18});
+  reminderTimeLabel->setFrame({16, 110, text, 18});
+  endDateLabel->setFrame({16, 110, 0, 0});
+  connectionImageView->setFrame({std::max(0.0, width - 40), 40, 24, 24});
+  tapToSyncLabel->setFrame({16, 110, 0, 0});
+  capStatusAndButtonStackView->setFrame({16, 110, 0, 0});
 }
 
 AddMedicationView::AddMedicationView(platform::ui::Rect frame)

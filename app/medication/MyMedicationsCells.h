@@ -1,6 +1,6 @@
 // The rows and empty state of the my-medications page and the medication history:
-// MyMedicationsTableCellViewModel (a medication's display values), MyMedicationsTableCell (its
-// row: picture, name, dosage and doses a day, edit and delete, the smart cap's pair or sync),
+// MyMedicationsTableCellViewModel (a medication's or a reminder's display values),
+// MyMedicationsTableCell (its card),
 // AddMedicationView (the empty state with the medicine search, for regions with a medicine list:
 // its search box opens the search through the medication screen)
 // and DiscontinuedMedicationTableViewCell (a discontinued medication with its dates).
@@ -16,48 +16,80 @@
 #include "data/ReminderDay.h"
 #include "data/ReminderTime.h"
 #include "medication/UserMedication.h"
+#include "platform/ui/StackView.h"
 #include "platform/ui/SwipeTableViewCell.h"
 #include "platform/ui/View.h"
 #include "ui/PlatformUiForward.h"
 
 namespace vantaline {
 
+namespace medicationcells {
+// A label of the medication rows: Lato, bold or regular, in the colour ("#RRGGBB").
+std::shared_ptr<platform::ui::Label> label(double size, bool bold, const char* colour);
+}  // namespace medicationcells
+
+class Reminder;
+
 class MyMedicationsTableCellViewModel {
  public:
   explicit MyMedicationsTableCellViewModel(const UserMedication& medication);
-  std::string dosage;
-  int64_t frequencyDay = 0;
-  std::string smartCapId;
+  // A reminder's card: its type's name, its times' count (1 without any), the first time's
+  // weekdays and every time that has an hour and a minute; no dosage, cap, picture or end.
+  explicit MyMedicationsTableCellViewModel(const Reminder& reminder);
+  std::optional<std::string> dosage;
+  std::optional<int64_t> frequencyDay;
+  std::optional<std::string> smartCapId;
   std::optional<std::string> medicineName;
   std::optional<std::string> medicineImageURL;
-  std::vector<ReminderDay> reminderDays;
-  int64_t reminderTimesPerDay = 0;
+  std::optional<std::vector<ReminderDay>> reminderDays;
+  std::optional<std::vector<ReminderTime>> reminderTimesPerDay;
   int64_t startDate = 0;
   int64_t endDate = 0;
 };
 
+// The card of a medication (or of a reminder): name, dosage, doses a day, the seven weekdays
+// with the reminder's ones highlighted and the reminder times, edit and delete. The smart cap's
+// row stays hidden; a tap on the card asks to connect a stored cap that is not connected. A
+// reused cell shows the new model's texts and highlights only.
 class MyMedicationsTableCell : public platform::ui::SwipeTableViewCell {
  public:
   static constexpr const char* reuseIdentifier = "MyMedicationsTableCell";
+  static constexpr double kHeight = 156;
   using Action = std::function<void()>;
   MyMedicationsTableCell();
 
-  std::shared_ptr<platform::ui::ImageView> medicationPictureView;
-  std::shared_ptr<platform::ui::Label> medicineNameLabel;
-  std::shared_ptr<platform::ui::Label> medicineDetailsLabel;
-  std::shared_ptr<platform::ui::Button> capButton;
+  std::shared_ptr<platform::ui::Label> titleLabel;
+  std::shared_ptr<platform::ui::Label> frequencyLabel;
+  std::shared_ptr<platform::ui::Label> descriptionLabel;
+  std::shared_ptr<platform::ui::ImageView> connectionImageView;
+  std::shared_ptr<platform::ui::Label> reminderTimeLabel;
+  std::shared_ptr<platform::ui::View> backGroundView;
+  std::shared_ptr<platform::ui::Label> weekdays;
+  std::shared_ptr<platform::ui::Label> endDateLabel;
+  std::shared_ptr<platform::ui::Label> tapToSyncLabel;
+  std::shared_ptr<platform::ui::Label> capStatusLabel;
+  std::shared_ptr<platform::ui::Button> pairCapButton;
+  std::shared_ptr<platform::ui::StackView> capStatusAndButtonStackView;
   std::shared_ptr<platform::ui::Button> editButton;
   std::shared_ptr<platform::ui::Button> deleteButton;
+  std::optional<MyMedicationsTableCellViewModel> medicationViewModel;
   Action connectActionBlock;
   Action pairActionBlock;
   Action editMedicationBlock;
   Action deleteMedicationBlock;
 
   void configure(const MyMedicationsTableCellViewModel& model);
+  // Highlights the first occurrence of the day's text in the weekday line, ignoring case.
+  void highlightWeekday(const std::string& day);
+  // The card's tap: connectActionBlock for the model's stored cap when it is not connected.
+  void connectCapTapped();
+  void pairCapButtonTapped();
+  void editNotestTapped();
+  void deleteMedicationTapped();
   void layoutSubviews() override;
 
  private:
-  bool hasCap_ = false;
+  void setupViews();
 };
 
 class AddMedicationViewDelegate {

@@ -61,10 +61,16 @@ void MyMedicationsViewModel::deleteMedication(
       [id, cap, completion = std::move(completion)](const platform::Dictionary& answer) {
         const platform::Value success = answer.get("success");
         if (success.isBool() && success.boolValue()) {
-          // The reminders filed for the medication: "reminder_<id>_" and what follows.
-          WQNotifications::shared().removePendingNotifications("reminder_" + id + "_");
+          // The reminders filed for the medication, waiting or shown: "reminder_<id>_" and
+          // what follows (the bare id would also match a medication whose id it begins).
+          const std::string filed = "reminder_" + id + "_";
+          WQNotifications::shared().notificationCenter.getPendingNotificationRequests(
+              [filed](std::vector<platform::NotificationRequest> pending) {
+                WQNotifications::shared().removePendingAndDeliveredRequests(pending, filed);
+              });
           if (!cap.empty())
             SmartCapDevice::releaseFromMedicine(cap);
+          MedicationCloudServices::shared()->startWatchTransferIfPaired();
         }
         if (completion)
           completion(answer);
@@ -77,7 +83,7 @@ MyMedicationsView::MyMedicationsView(platform::ui::Rect frame)
       addMedicationView(std::make_shared<AddMedicationView>()),
       addMedicationPlaceholderView(std::make_shared<AddMedicationPlaceholderView>()) {
   setBackgroundColor(platform::graphics::Color::whiteColor());
-  tableView->rowHeight = 100;
+  tableView->rowHeight = MyMedicationsTableCell::kHeight;
   tableView->accessibilityIdentifier = "myMedicationsList";
   tableView->registerCell(MyMedicationsTableCell::reuseIdentifier,
                           [] { return std::make_shared<MyMedicationsTableCell>(); });

@@ -40,8 +40,9 @@ class MyMedicationsViewModel {
   static bool isMedicineSearchEnabled();
   // The medication's upload form with "deleteFlag" "1" and "endDate" the end of today.
   static platform::Dictionary deletionRecord(const UserMedication& medication);
-  // Sends it; an accepted answer removes the medication's pending reminders and takes its smart
-  // cap off it. The completion runs on the main queue with the answer.
+  // Sends it; an accepted answer (its schedules stored by the upload) removes the medication's
+  // waiting and shown reminders, takes its smart cap off it and starts a transfer with a paired
+  // watch; a refusal changes nothing here. The completion runs on the main queue with the answer.
   static void deleteMedication(const UserMedication& medication,
                                std::function<void(const platform::Dictionary&)> completion);
 };

@@ -21,6 +21,7 @@
 #include "platform/ui/TransitionCoordinator.h"
 #include "screen/BaseNavigationController.h"
 #include "ui/ColorHelpers.h"
+#include "ui/ControlActions.h"
 #include "ui/HistoryDates.h"
 #include "ui/Localization.h"
 #include "ui/RequiredOutlet.h"

@@ -11,8 +11,8 @@
 
 #include "medication/MedicationManager.h"
 #include "medication/MedicationReading.h"
-#include "medication/MedicationReportViewModel.h"
 #include "medication/UserMedication.h"
+#include "medication/report/MedicationReportViewModel.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"

@@ -302,7 +302,7 @@ TEST_F(MedicationTabRoadTest, MyDayListsTheDosesAndTakingOnePostsItAndOffersItsU
     const auto* dose = page.viewModel.medicineList[i].asDictionary();
     ASSERT_TRUE(dose);
     EXPECT_EQ(dose->get("freqIndex"), Value(int64_t(i + 1)));
-    EXPECT_EQ(shown[i]->medicineNameLabel->text(), "Lisinopril");
+    EXPECT_EQ(shown[i]->medicineName->text(), "Lisinopril");
     EXPECT_FALSE(shown[i]->medicationConsumedButton->isHidden());
     EXPECT_FALSE(shown[i]->medicationSkippedButton->isHidden());
     EXPECT_TRUE(shown[i]->medicationUnConsumedButton->isHidden());
@@ -542,7 +542,7 @@ TEST_F(MedicationTabRoadTest, ADoseChangeWaitsForTheNetworkAndForTheIntakesWaiti
   // The skipped dose stands for the day and offers only its taking.
   shown = rows(page);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0]->medicineModel.status, "skipped");
+  EXPECT_EQ(shown[0]->medicineModel->status, "skipped");
   EXPECT_FALSE(shown[0]->medicationConsumedButton->isHidden());
   EXPECT_TRUE(shown[0]->medicationSkippedButton->isHidden());
   EXPECT_TRUE(shown[0]->medicationUnConsumedButton->isHidden());
@@ -810,7 +810,7 @@ TEST_F(MedicationTabRoadTest, MyMedicationsEditsAndDeletesTheMedicationDownToThe
   ASSERT_EQ(cells.size(), 1u);
   auto row = std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(cells[0]);
   ASSERT_TRUE(row);
-  EXPECT_EQ(row->medicineNameLabel->text(), "Lisinopril");
+  EXPECT_EQ(row->titleLabel->text(), "Lisinopril");
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedications")));
 
   ASSERT_FALSE(vantaline::MedicationManager::shared().medicineList().empty())

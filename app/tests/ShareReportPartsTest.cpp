@@ -45,7 +45,7 @@
 #include "ui/TextValidation.h"
 #include "ui/ViewClasses.h"
 
-namespace apptest {
+namespace apptest::sharereportpartstest {
 namespace {
 
 using platform::Date;
@@ -448,4 +448,4 @@ TEST_F(ShareReportOptionsTabletTest, TheSpacingLeavesTheButtons57PercentOfTheWid
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace apptest::sharereportpartstest

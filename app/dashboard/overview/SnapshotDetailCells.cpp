@@ -66,12 +66,6 @@ void ActivityDetailCell::awakeFromNib() {
   selectionStyle = platform::ui::TableViewCellSelectionStyle::none;
 }
 
-MedicationDetailCell::MedicationDetailCell() {
-  declareOutlet("medicationTimeLabel", medicationTimeLabel);
-  declareOutlet("medicationStatusLabel", medicationStatusLabel);
-  declareOutlet("medicationSeperatorLineView", medicationSeperatorLineView);
-}
-
 MuscleAndFatDetailCell::MuscleAndFatDetailCell() {
   declareOutlet("muscleFatTitleLabel", muscleFatTitleLabel);
   declareOutlet("muscleFatPercentageLabel", muscleFatPercentageLabel);

@@ -1,15 +1,16 @@
 // The rows of the daily snapshot's sections, each loaded from the nib of its name and dequeued
 // under that name: SnapshotDisableCell (a one-line message, also a medicine's header), the
 // morning or evening line of blood pressure and weight (BloodPressureDetailCell), today's steps
-// (ActivityDetailCell), one medication intake (MedicationDetailCell), today's ECG in its compact
-// form (the ECG feature's EKGCell) and one body-composition value (MuscleAndFatDetailCell). The
-// section cell fills them. Main thread.
+// (ActivityDetailCell), one medication intake (the medication feature's MedicationDetailCell),
+// today's ECG in its compact form (the ECG feature's EKGCell) and one body-composition value
+// (MuscleAndFatDetailCell). The section cell fills them. Main thread.
 #pragma once
 
 #include <functional>
 #include <memory>
 
 #include "ecg/reading/EKGCell.h"
+#include "medication/MedicationDetailCell.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -55,14 +56,6 @@ class ActivityDetailCell : public platform::ui::TableViewCell {
   std::shared_ptr<platform::ui::Label> stepsAwayLabel;
   std::shared_ptr<platform::ui::ProgressView> progressView;
   std::shared_ptr<platform::ui::View> appleHealthDataView;
-};
-
-class MedicationDetailCell : public platform::ui::TableViewCell {
- public:
-  MedicationDetailCell();
-  std::shared_ptr<platform::ui::Label> medicationTimeLabel;
-  std::shared_ptr<platform::ui::Label> medicationStatusLabel;
-  std::shared_ptr<platform::ui::View> medicationSeperatorLineView;
 };
 
 class MuscleAndFatDetailCell : public platform::ui::TableViewCell {

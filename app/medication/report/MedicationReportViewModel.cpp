@@ -1,4 +1,4 @@
-#include "medication/MedicationReportViewModel.h"
+#include "medication/report/MedicationReportViewModel.h"
 
 #include <algorithm>
 

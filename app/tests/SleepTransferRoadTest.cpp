@@ -392,7 +392,8 @@ class SleepTransferRoadTest : public ::testing::Test {
     scroll.setContentOffset(
         {0, std::max(0.0, scroll.contentSize().height - scroll.bounds().height())}, false);
     app().settle();
-    ASSERT_TRUE(app().tap(view->seeYourTrendButton));
+    const auto trendTap = app().tap(view->seeYourTrendButton);
+    ASSERT_TRUE(trendTap) << trendTap.error().description();
     settleRunLoop(app(), 5);
     auto history = std::dynamic_pointer_cast<vantaline::HistorySleepExtendedViewController>(
         appNavigation()->topViewController());

@@ -153,8 +153,9 @@ void SleepDetailsExtendedView::toggleGraphExpansion() {
 void SleepDetailsExtendedView::layoutSubviews() {
   DashboardSleepBaseView::layoutSubviews();
   layoutGraphArea();
-  if (mainScreenIsPhone() && graphExpandButton->isSelected())
-    seeYourTrendButton->setHidden(true);
+  // The phone's full-screen graph hides the trend button; collapsed it shows again when offered.
+  seeYourTrendButton->setHidden(seeYourTrendButtonHeightConstraint == 0 ||
+                                (mainScreenIsPhone() && graphExpandButton->isSelected()));
   using se::Rect;
   const double w = bounds().width();
   const double inner = w - 2 * se::kPad;

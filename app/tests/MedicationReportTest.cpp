@@ -225,6 +225,33 @@ class MedicationReportScreenTest : public MedicationReportTest {
   std::shared_ptr<platform::ui::NavigationController> navigation_;
 };
 
+// The period text and the custom-period button change sides right to left; the button is a full
+// 44-point target and a long period text shrinks into its width.
+TEST_F(MedicationReportScreenTest, ThePeriodHeaderChangesSidesRightToLeft) {
+  at(3, 14, 12);
+  store("DAILY", midnight(1, 1));
+  for (bool rightToLeft : {false, true}) {
+    SCOPED_TRACE(rightToLeft);
+    platform::ui::View::setDefaultSemanticContentAttribute(
+        rightToLeft ? platform::ui::SemanticContentAttribute::forceRightToLeft
+                    : platform::ui::SemanticContentAttribute::unspecified);
+    auto screen = open(std::nullopt);
+    ASSERT_TRUE(screen);
+    screen->view()->setFrame({0, 0, 375, 667});
+    screen->view()->layoutIfNeeded();
+    const auto label = screen->dateLabel->frame();
+    const auto button = screen->dateSelectionButton->frame();
+    EXPECT_GE(button.size.height, 44);
+    EXPECT_EQ(label.origin.x > button.origin.x, rightToLeft);
+    EXPECT_TRUE(screen->dateLabel->adjustsFontSizeToFitWidth);
+    EXPECT_EQ(screen->dateLabel->textAlignment(), rightToLeft
+                                                      ? platform::graphics::TextAlignment::right
+                                                      : platform::graphics::TextAlignment::left);
+  }
+  platform::ui::View::setDefaultSemanticContentAttribute(
+      platform::ui::SemanticContentAttribute::unspecified);
+}
+
 TEST_F(MedicationReportScreenTest, TheSelectedMonthAndCustomPeriodsUpToThirtyDays) {
   at(3, 14, 12);
   const UserMedication daily = store("DAILY", midnight(1, 1));

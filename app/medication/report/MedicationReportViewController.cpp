@@ -21,6 +21,7 @@
 #include "screen/InsightNotificationSectionView.h"
 #include "ui/ColorHelpers.h"
 #include "ui/Localization.h"
+#include "ui/ThemedViewSupport.h"
 #include "ui/Utilities.h"
 #include "ui/ViewExtensions.h"
 #include "ui/WQFonts.h"
@@ -49,6 +50,8 @@ void MedicationReportViewController::viewDidLoad() {
   dateLabel = std::make_shared<platform::ui::Label>();
   dateLabel->setFont(fontNamed("Lato-Bold", 16));
   dateLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+  dateLabel->adjustsFontSizeToFitWidth = true;
+  dateLabel->minimumScaleFactor = 0.6;
   dateLabel->accessibilityIdentifier = "medicationReportPeriod";
   view()->addSubview(dateLabel);
   dateSelectionButton = std::make_shared<platform::ui::Button>();
@@ -252,9 +255,16 @@ void MedicationReportViewController::viewDidLayoutSubviews() {
   const double margin = sideSpacing();
   const double width = std::max(0.0, size.width - 2 * margin);
   double top = insets.top + 8;
-  dateLabel->setFrame({margin + 16, top, std::max(0.0, width - 132), 32});
-  dateSelectionButton->setFrame({margin + width - 112, top, 96, 32});
-  top += 40;
+  // The period text and the custom-period button change sides in a right-to-left layout; the
+  // button keeps a 44-point target.
+  const double labelWidth = std::max(0.0, width - 132);
+  const bool mirrored = themedviews::appearanceIsRightToLeft();
+  dateLabel->setTextAlignment(mirrored ? platform::graphics::TextAlignment::right
+                                       : platform::graphics::TextAlignment::left);
+  dateLabel->setFrame(
+      {mirrored ? margin + width - 16 - labelWidth : margin + 16, top + 6, labelWidth, 32});
+  dateSelectionButton->setFrame({mirrored ? margin + 16 : margin + width - 112, top, 96, 44});
+  top += 52;
   const double height = std::max(0.0, size.height - insets.bottom - top);
   reportsTableView->setFrame({margin, top, width, height});
   noReportsView->setFrame({margin, top, width, height});

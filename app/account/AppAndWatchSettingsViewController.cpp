@@ -43,7 +43,6 @@ constexpr const char* kTrackingCell = "AppTrackingTableCell";
 constexpr const char* kLinkedAppsCell = "AppHealthTrackingTableCell";
 constexpr const char* kWatchSettingsCell = "WatchSettingsTableCell";
 constexpr double kReloadDelay = 0.3;
-constexpr const char* kIntroShownKey = "isZLTIntroScreenShown";
 constexpr const char* kBodyCompositionHelpKey =
     "\"Resting metabolism, body fat, skeletal muscle, visceral fat level\" can be displayed when "
     "you have body composition data in Tandry(Tandry and {AppName} account must be using the same "
@@ -550,9 +549,9 @@ void AppAndWatchSettingsViewController::zltButtonTapped() {
   track(zltAction);
   auto defaults = platform::UserDefaults::standard();
   if (ZLTManager::isLinked()) {
-    defaults->setBool(true, kIntroShownKey);
+    defaults->setBool(true, ZLTManagerConstants::introScreenShownKey);
     showZLTShareData(ZLTShareViewType::settings);
-  } else if (defaults->boolForKey(kIntroShownKey)) {
+  } else if (ZLTManager::isZLTIntroScreenShown()) {
     showZLTShareData(ZLTShareViewType::settings);
   } else {
     showZLTIntroduction();

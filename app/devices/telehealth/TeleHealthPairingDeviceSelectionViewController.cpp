@@ -38,10 +38,10 @@ Color navy() {
 }
 
 std::string withAppName(std::string text) {
-  for (const std::string placeholder : {std::string("VELMO {AppName}"), std::string("{AppName}")})
+  for (const char* placeholder : {"VELMO {AppName}", "{AppName}"})
     for (size_t at = text.find(placeholder); at != std::string::npos;
          at = text.find(placeholder, at + 6))
-      text.replace(at, placeholder.size(), "Tandry");
+      text.replace(at, std::char_traits<char>::length(placeholder), "Tandry");
   return text;
 }
 

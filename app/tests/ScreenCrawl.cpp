@@ -323,12 +323,13 @@ void signIn(Session& session, const Start& start, const std::string& country) {
   profile.setAppRoot(olderApp ? "TD" : "TDM");
   if (olderApp)
     profile.setAppMigrationStatus(true);
-  const bool cloud = start.user == User::cloudUser || olderApp;
+  const bool cloud =
+      start.user == User::cloudUser || start.user == User::unpairedCloudUser || olderApp;
   profile.setCloudOpt(cloud);
   profile.setIsFullOffline(!cloud);
   profile.setIsSynced(true);
   store(**database, profile);
-  if (!cloud)
+  if (!cloud || start.user == User::unpairedCloudUser)
     return;
   if (olderApp) {
     // The older apps' devices, met in the migrated devices list after the start: by their names,
@@ -492,6 +493,21 @@ void skipFirstUseTutorial(ui::AppHarness& app) {
   }
 }
 
+std::shared_ptr<ui::NavigationController> topNavigation();
+
+// The start's first screen, pushed onto the navigation on top.
+void pushFirstScreen(ui::AppHarness& app, const std::string& scene) {
+  auto board = ui::Storyboard::named("Profile");
+  auto screen =
+      board && board->contains(scene) ? board->instantiate<ui::ViewController>(scene) : nullptr;
+  auto navigation = topNavigation();
+  if (!screen || !navigation)
+    throw std::runtime_error("the start's first screen " + scene + " cannot be opened");
+  navigation->setNavigationBarHidden(false, false);
+  navigation->pushViewController(screen, false);
+  app.settle();
+}
+
 std::unique_ptr<Session> launch(const Start& start) {
   refusedTutorialStep().clear();
   auto session = std::make_unique<Session>();
@@ -537,6 +553,7 @@ std::unique_ptr<Session> launch(const Start& start) {
       break;
     case User::olderAppUser:
     case User::olderAppTelehealthUser:
+    case User::unpairedCloudUser:
       signIn(*session, start, "US");
       break;
   }
@@ -553,6 +570,8 @@ std::unique_ptr<Session> launch(const Start& start) {
   session->harness->settle();
   skipFirstUseTutorial(*session->harness);
   firstUseTutorialPassed() = vantaline::dashboardTabBarRoot() != nullptr;
+  if (!start.firstScreen.empty())
+    pushFirstScreen(*session->harness, start.firstScreen);
   return session;
 }
 
@@ -1690,6 +1709,16 @@ class Crawler {
                  path);
     if (depth >= limits_.depth)
       return;
+    // A start with a first screen is crawled from it on: a screen that no longer holds it (where
+    // its back leads, the dashboard) is recorded and audited, its taps are the other starts'.
+    if (!start_.firstScreen.empty()) {
+      std::set<std::string> shown;
+      noteClasses(shown);
+      if (!shown.count(start_.firstScreen)) {
+        trace("  off the start's first screen");
+        return;
+      }
+    }
     // A screen presented over another (the side menu over each tab) is the same screen over
     // each: it is drawn and audited over each, its taps are tried once. Alerts are told apart
     // by what they offer (a photo's choices, a recording's menu).
@@ -2031,6 +2060,9 @@ std::vector<Start> allStarts() {
   starts.push_back(
       {"older-app-telehealth-phone-en", User::olderAppTelehealthUser, "phone", "en-US"});
   starts.push_back({"new-local-phone-en", User::newLocalUser, "phone", "en-US"});
+  Start unpaired{"my-devices-phone-en", User::unpairedCloudUser, "phone", "en-US"};
+  unpaired.firstScreen = "ConnectedDeviceViewController";
+  starts.push_back(unpaired);
   return starts;
 }
 
@@ -2040,6 +2072,14 @@ Limits limitsFor(const Start& start) {
   // screen after another; the taps spent on the dashboard behind the list's skip come first.
   if (start.user == User::olderAppTelehealthUser) {
     limits.depth = 6;
+    limits.taps = 200;
+    return limits;
+  }
+  // The user without a device is crawled for adding a telehealth device: My devices, the
+  // selection, the instruction steps, the get-ready screen and, six taps away, the pairing screen
+  // it starts.
+  if (start.user == User::unpairedCloudUser) {
+    limits.depth = 7;
     limits.taps = 200;
     return limits;
   }

@@ -38,7 +38,8 @@ namespace screencrawl {
 // telehealth monitor that the older apps registered; the same user with the telehealth monitor
 // only (the migrated devices list leads to the instructions of its first device); a user keeping
 // data on the phone who has just signed up and not yet set up the profile (the questions about
-// themselves, then the goals).
+// themselves, then the goals); a signed-in user keeping data in the cloud with no paired device
+// (My devices offers to add a telehealth device).
 enum class User {
   freshInstall,
   pastWelcome,
@@ -46,7 +47,8 @@ enum class User {
   localUser,
   newLocalUser,
   olderAppUser,
-  olderAppTelehealthUser
+  olderAppTelehealthUser,
+  unpairedCloudUser
 };
 
 struct Start {
@@ -59,11 +61,14 @@ struct Start {
   // The cloud user keeps a medication: my medications lists its card, whose edit opens the
   // add-medicine screen; without one its empty state offers the medicine search.
   bool withMedication = false;
+  // Empty: the crawl begins where the app opens; else a scene of the "Profile" storyboard that
+  // the start pushes onto the app's navigation once it is up, as the profile opens it.
+  std::string firstScreen;
 };
 
 // Every start: each user on the phone and the tablet, in English and in Arabic (the cloud user
-// with a medication on the tablet); the older app's users and the new user on the phone in
-// English.
+// with a medication on the tablet); the older app's users, the new user and, from My devices, the
+// user without a device on the phone in English.
 std::vector<Start> allStarts();
 
 struct Limits {

@@ -127,19 +127,7 @@ std::vector<MedicationReading> MedicationReading::readings(int64_t from,
                                                            bool onlySkipped,
                                                            std::optional<int64_t> updatedBefore,
                                                            platform::db::Database& database) {
-  // The database pre-selects a day wider on each side (the later one only in the past), so that
-  // every reading of another zone is a candidate; the exact test follows.
-  const platform::Calendar calendar = platform::Calendar::current();
-  const platform::Date fromDate(static_cast<double>(from / 1000));
-  const int64_t lower = milliseconds(
-      calendar.dateByAdding(platform::Calendar::Component::day, -1, fromDate).value_or(fromDate));
-  const platform::Date toDate(static_cast<double>(to) / 1000);
-  // Up to a day later, but no later than now: a reading of a zone behind this one can lie after
-  // the window's end, none lies in the future. The window's own end is always in.
-  platform::Date upperDate =
-      calendar.dateByAdding(platform::Calendar::Component::day, 1, toDate).value_or(toDate);
-  upperDate = std::max(toDate, std::min(upperDate, platform::Clock::now()));
-  const int64_t upper = milliseconds(upperDate);
+  const auto [lower, upper] = candidateRange(from, to);
   auto predicate = field("consumedTime") >= Value(lower) && field("consumedTime") <= Value(upper);
   if (!medicationId.empty())
     predicate = predicate && field("medicationId") == Value(medicationId);
@@ -155,6 +143,27 @@ std::vector<MedicationReading> MedicationReading::readings(int64_t from,
     if (reading.isWithinLocalWindow(from, to))
       out.push_back(std::move(reading));
   return out;
+}
+
+std::pair<int64_t, int64_t> MedicationReading::candidateRange(int64_t from, int64_t to) {
+  // A day wider on each side (the later one only in the past), so that every reading of another
+  // zone is a candidate; the exact test follows.
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date fromDate(static_cast<double>(from / 1000));
+  const int64_t lower = milliseconds(
+      calendar.dateByAdding(platform::Calendar::Component::day, -1, fromDate).value_or(fromDate));
+  const platform::Date toDate(static_cast<double>(to) / 1000);
+  // Up to a day later, but no later than now: a reading of a zone behind this one can lie after
+  // the window's end, none lies in the future. The window's own end is always in.
+  platform::Date upperDate =
+      calendar.dateByAdding(platform::Calendar::Component::day, 1, toDate).value_or(toDate);
+  upperDate = std::max(toDate, std::min(upperDate, platform::Clock::now()));
+  return {lower, milliseconds(upperDate)};
+}
+
+bool MedicationReading::isInWindow(int64_t from, int64_t to) const {
+  const auto [lower, upper] = candidateRange(from, to);
+  return lower <= consumedTime() && consumedTime() <= upper && isWithinLocalWindow(from, to);
 }
 
 bool MedicationReading::isWithinLocalWindow(int64_t from, int64_t to) const {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Object.h"
@@ -61,6 +62,11 @@ class MedicationReading : public platform::db::Object {
   // The exact test of that query: on the wall clock of its own zone the reading falls in
   // [from, to) as the current zone's wall clock shows the window.
   bool isWithinLocalWindow(int64_t from, int64_t to) const;
+  // Whether readings(from, to, ...) answers this reading, its medication, status and change
+  // filters apart: a longer window's readings split by day this way, as each day's query would.
+  bool isInWindow(int64_t from, int64_t to) const;
+  // The consumedTime range the query pre-selects for [from, to) (ms, both ends in).
+  static std::pair<int64_t, int64_t> candidateRange(int64_t from, int64_t to);
   static std::optional<MedicationReading> reading(const std::string& readingId,
                                                   platform::db::Database& database);
   // Changed now, added or replacing the stored one; false (logged) when the write fails.

@@ -29,24 +29,36 @@ int64_t MedicationReportCellViewModel::totalDosesFrom(int64_t from,
                                                       const std::string& medicationId) {
   if (to <= from)
     return 0;
-  auto& manager = MedicationManager::shared();
+  auto database = openDefaultDatabaseLogging(medicationreport::logger(),
+                                             "the medication report's doses were not counted");
+  if (!database)
+    return 0;
+  const auto stored = UserMedication::medication(medicationId, *database);
+  if (!stored)
+    return 0;
+  const UserMedication medication = stored->detachedWithLists();
   const platform::Calendar calendar = platform::Calendar::current();
+  platform::Date day(static_cast<double>(from / 1000));
+  // The period's intakes are read once, from the start of its first day, and split by day below.
+  const auto readings =
+      MedicationReading::readings(MedicationManager::dayBounds(day).first, to, medicationId, false,
+                                  false, currentTimeMilliseconds() + 1, *database);
   // At most one step per day of the period (and one for a short day at each end), so that a
   // calendar that cannot move on ends the walk.
   const int64_t steps = (to - from) / medicationreport::kDayMs + 2;
   int64_t count = 0;
-  platform::Date day(static_cast<double>(from / 1000));
   for (int64_t step = 0; step < steps; ++step) {
     const auto [start, nextStart] = MedicationManager::dayBounds(day);
     if (nextStart > to)
       break;
-    const auto scheduled = manager.scheduledMedications(day, true, true);
-    if (!scheduled)
-      break;
-    for (const UserMedication& medication : *scheduled)
-      if (medication.id() == medicationId)
-        count +=
-            static_cast<int64_t>(manager.dayIntakeEntries(start, nextStart, medication).size());
+    const auto taken = std::count_if(readings.begin(), readings.end(), [&](const auto& reading) {
+      return reading.isInWindow(start, nextStart);
+    });
+    // A day with intakes counts them; a scheduled day without any, its planned doses.
+    if (taken > 0)
+      count += static_cast<int64_t>(taken);
+    else if (MedicationManager::isScheduledOn(medication, day))
+      count += std::max<int64_t>(0, medication.frequencyDay());
     const auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, day);
     if (!next || *next <= day)
       break;

@@ -1,6 +1,7 @@
 #include "medication/MedicationReading.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "base/Milliseconds.h"
@@ -161,9 +162,31 @@ std::pair<int64_t, int64_t> MedicationReading::candidateRange(int64_t from, int6
   return {lower, milliseconds(upperDate)};
 }
 
-bool MedicationReading::isInWindow(int64_t from, int64_t to) const {
-  const auto [lower, upper] = candidateRange(from, to);
-  return lower <= consumedTime() && consumedTime() <= upper && isWithinLocalWindow(from, to);
+std::vector<int64_t> MedicationReading::countInWindows(
+    const std::vector<MedicationReading>& readings,
+    const std::vector<std::pair<int64_t, int64_t>>& windows,
+    const std::function<bool(const MedicationReading&)>& keep) {
+  // The tests of readings() and isWithinLocalWindow(), with each reading's wall clock, each
+  // window's range and the current zone's offset worked out once.
+  const int64_t here = 1000 * platform::TimeZone::current().secondsFromGMT(platform::Clock::now());
+  std::vector<std::pair<int64_t, int64_t>> times;  // consumedTime, wall clock
+  for (const MedicationReading& reading : readings)
+    if (!keep || keep(reading))
+      times.emplace_back(
+          reading.consumedTime(),
+          saturatingAdd(reading.consumedTime(), 1000 * zoneOffsetSeconds(reading.timeZone())));
+  std::vector<int64_t> counts;
+  counts.reserve(windows.size());
+  for (const auto& [from, to] : windows) {
+    const auto [lower, upper] = candidateRange(from, to);
+    const int64_t first = saturatingAdd(from, here);
+    const int64_t end = saturatingAdd(to, here);
+    counts.push_back(std::count_if(times.begin(), times.end(), [&](const auto& time) {
+      return lower <= time.first && time.first <= upper && first <= time.second &&
+             time.second < end;
+    }));
+  }
+  return counts;
 }
 
 bool MedicationReading::isWithinLocalWindow(int64_t from, int64_t to) const {

@@ -34,36 +34,53 @@ int64_t MedicationReportCellViewModel::totalDosesFrom(int64_t from,
   if (!database)
     return 0;
   const auto stored = UserMedication::medication(medicationId, *database);
-  if (!stored)
+  return stored ? dueDoses(from, to, stored->detachedWithLists(),
+                           periodReadings(from, to, medicationId, *database))
+                : 0;
+}
+
+std::vector<MedicationReading> MedicationReportCellViewModel::periodReadings(
+    int64_t from,
+    int64_t to,
+    const std::string& medicationId,
+    platform::db::Database& database) {
+  const platform::Date first(static_cast<double>(from / 1000));
+  return MedicationReading::readings(MedicationManager::dayBounds(first).first, to, medicationId,
+                                     false, false, currentTimeMilliseconds() + 1, database);
+}
+
+int64_t MedicationReportCellViewModel::dueDoses(int64_t from,
+                                                int64_t to,
+                                                const UserMedication& medication,
+                                                const std::vector<MedicationReading>& readings) {
+  if (to <= from)
     return 0;
-  const UserMedication medication = stored->detachedWithLists();
   const platform::Calendar calendar = platform::Calendar::current();
-  platform::Date day(static_cast<double>(from / 1000));
-  // The period's intakes are read once, from the start of its first day, and split by day below.
-  const auto readings =
-      MedicationReading::readings(MedicationManager::dayBounds(day).first, to, medicationId, false,
-                                  false, currentTimeMilliseconds() + 1, *database);
   // At most one step per day of the period (and one for a short day at each end), so that a
   // calendar that cannot move on ends the walk.
   const int64_t steps = (to - from) / medicationreport::kDayMs + 2;
-  int64_t count = 0;
+  std::vector<platform::Date> days;
+  std::vector<std::pair<int64_t, int64_t>> bounds;
+  platform::Date day(static_cast<double>(from / 1000));
   for (int64_t step = 0; step < steps; ++step) {
-    const auto [start, nextStart] = MedicationManager::dayBounds(day);
-    if (nextStart > to)
+    const auto dayBounds = MedicationManager::dayBounds(day);
+    if (dayBounds.second > to)
       break;
-    const auto taken = std::count_if(readings.begin(), readings.end(), [&](const auto& reading) {
-      return reading.isInWindow(start, nextStart);
-    });
-    // A day with intakes counts them; a scheduled day without any, its planned doses.
-    if (taken > 0)
-      count += static_cast<int64_t>(taken);
-    else if (MedicationManager::isScheduledOn(medication, day))
-      count += std::max<int64_t>(0, medication.frequencyDay());
+    days.push_back(day);
+    bounds.push_back(dayBounds);
     const auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, day);
     if (!next || *next <= day)
       break;
     day = *next;
   }
+  const auto taken = MedicationReading::countInWindows(readings, bounds);
+  int64_t count = 0;
+  // A day with intakes counts them; a scheduled day without any, its planned doses.
+  for (size_t i = 0; i < days.size(); ++i)
+    if (taken[i] > 0)
+      count += taken[i];
+    else if (MedicationManager::isScheduledOn(medication, days[i]))
+      count += std::max<int64_t>(0, medication.frequencyDay());
   return count;
 }
 
@@ -71,20 +88,29 @@ MedicationReportCellViewModel::MedicationReportCellViewModel(const UserMedicatio
                                                              int64_t startTime,
                                                              int64_t endTime)
     : medicineName(medication.medicineName()) {
-  const int64_t due = totalDosesFrom(startTime, endTime, medication.id());
-  if (due < 1)
+  if (endTime <= startTime)
     return;
   auto database = openDefaultDatabaseLogging(medicationreport::logger(),
                                              "the medication report's intakes were not read");
   if (!database)
     return;
+  // The stored schedule decides the due doses; the period's intakes are read once.
+  const auto stored = UserMedication::medication(medication.id(), *database);
+  if (!stored)
+    return;
+  const auto readings = periodReadings(startTime, endTime, medication.id(), *database);
+  const int64_t due = dueDoses(startTime, endTime, stored->detachedWithLists(), readings);
+  if (due < 1)
+    return;
   const int64_t now = currentTimeMilliseconds();
-  const auto skipped = static_cast<int64_t>(
-      MedicationReading::readings(startTime, endTime, medication.id(), false, true, now, *database)
-          .size());
-  const auto consumed = static_cast<int64_t>(
-      MedicationReading::readings(startTime, endTime, medication.id(), true, false, now, *database)
-          .size());
+  auto counted = [&](const char* status) {
+    return MedicationReading::countInWindows(
+        readings, {{startTime, endTime}}, [&](const MedicationReading& reading) {
+          return reading.status() == status && reading.updatedTimestamp() < now;
+        })[0];
+  };
+  const int64_t skipped = counted("skipped");
+  const int64_t consumed = counted("consumed");
   totalDoses = due;
   doseSkipped = skipped;
   doseConsumed = consumed;

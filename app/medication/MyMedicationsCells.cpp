@@ -270,9 +270,9 @@ void MyMedicationsTableCell::layoutSubviews() {
   deleteButton->setFrame({std::max(0.0, width - 84), 8, 76, 28});
   descriptionLabel->setFrame({16, 38, text, 18});
   frequencyLabel->setFrame({16, 60, text, 18});
-  weekdays->setFrame({16, 86, text, 18});
-  reminderTimeLabel->setFrame({16, 110, text, 18});
-  endDateLabel->setFrame({16, 130, text, 16});
+  weekdays->setFrame({16, 84, text, 18});
+  reminderTimeLabel->setFrame({16, 106, text, 18});
+  endDateLabel->setFrame({16, 126, text, 16});
   connectionImageView->setFrame({std::max(0.0, width - 40), 40, 24, 24});
   tapToSyncLabel->setFrame({16, 110, 0, 0});
   capStatusAndButtonStackView->setFrame({16, 110, 0, 0});

@@ -110,6 +110,7 @@ class MedicationHistoryRoadTest : public ::testing::Test {
     medication.setMedicineName("Atorvastatin");
     medication.setDosage("20 mg");
     medication.setFrequencyDay(3);
+    medication.setEndDate(vantaline::milliseconds(day(30 + 31)));  // still current: 30 April
     std::vector<vantaline::ReminderDay> days;
     for (const char* weekday :
          {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
@@ -283,6 +284,7 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   ASSERT_FALSE(history.medicationView->isHidden());
   EXPECT_TRUE(app().isShowingText("Atorvastatin"));
   EXPECT_TRUE(app().isShowingText(localized("medication_history_current_medication")));
+  EXPECT_TRUE(app().isShowingText(localized("share_report_end_date") + "Apr 30, 2026"));
   snapshot("Details");
 }
 

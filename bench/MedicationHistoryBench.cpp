@@ -142,28 +142,39 @@ void myDayLoad(benchmark::State& state) {
 }
 BENCHMARK(myDayLoad)->Unit(benchmark::kMillisecond);
 
-// The report of the 30 days before the last week: the period's medications, then each row.
+// The report of the 30 days before the last week, its medications collected, and the period's
+// bounds as the report's rows take them.
+struct ReportPeriod {
+  vantaline::MedicationReportViewModel model;
+  int64_t from = 0;
+  int64_t to = 0;
+  ReportPeriod() {
+    const platform::Date end = platform::Calendar::current().startOfDay(
+        platform::Clock::now().addingTimeInterval(-7.0 * 86400));
+    model.readingEndDate = end;
+    model.readingStartDate = end.addingTimeInterval(-29.0 * 86400);
+    from = vantaline::MedicationManager::dayBounds(model.readingStartDate).first;
+    to = vantaline::MedicationManager::dayBounds(model.readingEndDate).second;
+    model.collectMedicationsForPeriod();
+  }
+};
+
+// The whole report: the period's medications, then each row.
 void thirtyDayReport(benchmark::State& state) {
   if (!fixture()) {
     state.SkipWithError("the store was not built");
     return;
   }
-  const platform::Calendar calendar = platform::Calendar::current();
-  const platform::Date end =
-      calendar.startOfDay(platform::Clock::now().addingTimeInterval(-7.0 * 86400));
-  vantaline::MedicationReportViewModel model;
-  model.readingEndDate = end;
-  model.readingStartDate = end.addingTimeInterval(-29.0 * 86400);
-  const int64_t from = vantaline::MedicationManager::dayBounds(model.readingStartDate).first;
-  const int64_t to = vantaline::MedicationManager::dayBounds(model.readingEndDate).second;
+  ReportPeriod period;
   int64_t due = 0;
   for (auto _ : state) {
-    model.collectMedicationsForPeriod();
-    for (const auto& medication : model.medicationsForSelectedPeriod)
-      due += vantaline::MedicationReportCellViewModel(medication, from, to).totalDoses.value_or(0);
+    period.model.collectMedicationsForPeriod();
+    for (const auto& medication : period.model.medicationsForSelectedPeriod)
+      due += vantaline::MedicationReportCellViewModel(medication, period.from, period.to)
+                 .totalDoses.value_or(0);
   }
   benchmark::DoNotOptimize(due);
-  state.counters["rows"] = static_cast<double>(model.medicationsForSelectedPeriod.size());
+  state.counters["rows"] = static_cast<double>(period.model.medicationsForSelectedPeriod.size());
 }
 BENCHMARK(thirtyDayReport)->Unit(benchmark::kMillisecond);
 
@@ -173,24 +184,16 @@ void reportRow(benchmark::State& state) {
     state.SkipWithError("the store was not built");
     return;
   }
-  const platform::Calendar calendar = platform::Calendar::current();
-  const platform::Date end =
-      calendar.startOfDay(platform::Clock::now().addingTimeInterval(-7.0 * 86400));
-  const int64_t from =
-      vantaline::MedicationManager::dayBounds(end.addingTimeInterval(-29.0 * 86400)).first;
-  const int64_t to = vantaline::MedicationManager::dayBounds(end).second;
-  vantaline::MedicationReportViewModel model;
-  model.readingStartDate = platform::Date(static_cast<double>(from / 1000));
-  model.readingEndDate = end;
-  model.collectMedicationsForPeriod();
-  if (model.medicationsForSelectedPeriod.empty()) {
+  ReportPeriod period;
+  if (period.model.medicationsForSelectedPeriod.empty()) {
     state.SkipWithError("no medication in the period");
     return;
   }
-  const auto medication = model.medicationsForSelectedPeriod.front();
+  const auto medication = period.model.medicationsForSelectedPeriod.front();
   int64_t due = 0;
   for (auto _ : state)
-    due = vantaline::MedicationReportCellViewModel(medication, from, to).totalDoses.value_or(0);
+    due = vantaline::MedicationReportCellViewModel(medication, period.from, period.to)
+              .totalDoses.value_or(0);
   state.counters["due doses"] = static_cast<double>(due);
 }
 BENCHMARK(reportRow)->Unit(benchmark::kMillisecond);

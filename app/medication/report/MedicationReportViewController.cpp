@@ -48,6 +48,9 @@ void MedicationReportViewController::viewDidLoad() {
 
   dateLabel = std::make_shared<platform::ui::Label>();
   dateLabel->setFont(fontNamed("Lato-Bold", 16));
+  // A long period text (two long month names) shrinks rather than being cut.
+  dateLabel->adjustsFontSizeToFitWidth = true;
+  dateLabel->minimumScaleFactor = 0.7;
   dateLabel->setTextColor(colorFromHexString("#0A1F44", 1));
   dateLabel->accessibilityIdentifier = "medicationReportPeriod";
   view()->addSubview(dateLabel);
@@ -252,9 +255,9 @@ void MedicationReportViewController::viewDidLayoutSubviews() {
   const double margin = sideSpacing();
   const double width = std::max(0.0, size.width - 2 * margin);
   double top = insets.top + 8;
-  dateLabel->setFrame({margin + 16, top, std::max(0.0, width - 132), 32});
-  dateSelectionButton->setFrame({margin + width - 112, top, 96, 32});
-  top += 40;
+  dateLabel->setFrame({margin + 16, top, std::max(0.0, width - 132), 44});
+  dateSelectionButton->setFrame({margin + width - 112, top, 96, 44});
+  top += 48;
   const double height = std::max(0.0, size.height - insets.bottom - top);
   reportsTableView->setFrame({margin, top, width, height});
   noReportsView->setFrame({margin, top, width, height});

@@ -1,10 +1,13 @@
-// The medication history and my day on a store of 9,000 intakes (three medications, two doses a
-// day each, five years up to now): the day states of one month (the 31 days of the month before
-// the last, as the calendar asks them day by day), the day screen's list of one day and the load
-// of today's doses (milliseconds per call).
+// The medication history, its report and my day on a store of 9,000 intakes (three medications,
+// two doses a day each, five years up to now) in an encrypted file as the app keeps it: the day
+// states of one month (the 31 days of the month before the last, as the calendar asks them day
+// by day), the day screen's list of one day, the load of today's doses and a 30-day report of
+// its 3 rows (the period's medications and each row's numbers; a row's goal is 16 ms), in
+// milliseconds per call.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <string>
 
 #include "base/Milliseconds.h"
 #include "data/DataManager.h"
@@ -16,10 +19,13 @@
 #include "medication/UserMedication.h"
 #include "medication/history/DayMedicationHistoryViewModel.h"
 #include "medication/history/MedicationHistoryCells.h"
+#include "medication/report/MedicationReportCellViewModel.h"
+#include "medication/report/MedicationReportViewModel.h"
 #include "platform/db/Configuration.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/foundation/Calendar.h"
+#include "platform/foundation/Data.h"
 #include "platform/foundation/Files.h"
 #include "shell/AppRecords.h"
 
@@ -36,6 +42,7 @@ bool fixture() {
     platform::Sandbox::setRoot(folder);
     platform::db::Configuration configuration;
     configuration.fileURL = folder / "medication.db";
+    configuration.encryptionKey = platform::Data::fromString(std::string(64, 'e'));
     configuration.schemaVersion = vantaline::DataManager::schemaVersion;
     configuration.registry = vantaline::appRecordRegistry();
     platform::db::Configuration::setDefaultConfiguration(configuration);
@@ -134,6 +141,62 @@ void myDayLoad(benchmark::State& state) {
   state.counters["doses"] = static_cast<double>(model.medicineList.size());
 }
 BENCHMARK(myDayLoad)->Unit(benchmark::kMillisecond);
+
+// The report of the 30 days before the last week, its medications collected, and the period's
+// bounds as the report's rows take them.
+struct ReportPeriod {
+  vantaline::MedicationReportViewModel model;
+  int64_t from = 0;
+  int64_t to = 0;
+  ReportPeriod() {
+    const platform::Date end = platform::Calendar::current().startOfDay(
+        platform::Clock::now().addingTimeInterval(-7.0 * 86400));
+    model.readingEndDate = end;
+    model.readingStartDate = end.addingTimeInterval(-29.0 * 86400);
+    from = vantaline::MedicationManager::dayBounds(model.readingStartDate).first;
+    to = vantaline::MedicationManager::dayBounds(model.readingEndDate).second;
+    model.collectMedicationsForPeriod();
+  }
+};
+
+// The whole report: the period's medications, then each row.
+void thirtyDayReport(benchmark::State& state) {
+  if (!fixture()) {
+    state.SkipWithError("the store was not built");
+    return;
+  }
+  ReportPeriod period;
+  int64_t due = 0;
+  for (auto _ : state) {
+    period.model.collectMedicationsForPeriod();
+    for (const auto& medication : period.model.medicationsForSelectedPeriod)
+      due += vantaline::MedicationReportCellViewModel(medication, period.from, period.to)
+                 .totalDoses.value_or(0);
+  }
+  benchmark::DoNotOptimize(due);
+  state.counters["rows"] = static_cast<double>(period.model.medicationsForSelectedPeriod.size());
+}
+BENCHMARK(thirtyDayReport)->Unit(benchmark::kMillisecond);
+
+// One row's numbers alone, the part the table repeats per medicine.
+void reportRow(benchmark::State& state) {
+  if (!fixture()) {
+    state.SkipWithError("the store was not built");
+    return;
+  }
+  ReportPeriod period;
+  if (period.model.medicationsForSelectedPeriod.empty()) {
+    state.SkipWithError("no medication in the period");
+    return;
+  }
+  const auto medication = period.model.medicationsForSelectedPeriod.front();
+  int64_t due = 0;
+  for (auto _ : state)
+    due = vantaline::MedicationReportCellViewModel(medication, period.from, period.to)
+              .totalDoses.value_or(0);
+  state.counters["due doses"] = static_cast<double>(due);
+}
+BENCHMARK(reportRow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -120,13 +120,11 @@ MedicationManager::scheduledMedications(platform::Date day, bool taken, bool del
   auto database = openUserDatabase("the day's medications were not read");
   if (!database)
     return std::nullopt;
-  const std::string weekday = weekdayName(day);
   std::vector<UserMedication> found;
   for (const UserMedication& candidate :
        UserMedication::medications(start, next - 1, true, deleted, *database))
-    for (const ReminderDay& reminderDay : candidate.reminderDays())
-      if (platform::lowercased(reminderDay.day()) == weekday && reminderDay.enable())
-        found.push_back(candidate.detachedWithLists());
+    if (isScheduledOn(candidate, day))
+      found.push_back(candidate.detachedWithLists());
   if (taken)
     for (UserMedication& medication : medicationsWithReadings(day))
       found.push_back(std::move(medication));
@@ -139,6 +137,18 @@ MedicationManager::scheduledMedications(platform::Date day, bool taken, bool del
     return a.updatedTimestamp() < b.updatedTimestamp();
   });
   return unique;
+}
+
+bool MedicationManager::isScheduledOn(const UserMedication& medication, platform::Date day) {
+  const auto [start, next] = dayBounds(day);
+  if (medication.startDate() > next - 1 ||
+      (medication.endDate() < start && medication.endDate() != 0))
+    return false;
+  const std::string weekday = weekdayName(day);
+  for (const ReminderDay& reminderDay : medication.reminderDays())
+    if (platform::lowercased(reminderDay.day()) == weekday && reminderDay.enable())
+      return true;
+  return false;
 }
 
 std::vector<UserMedication> MedicationManager::medicationsWithReadings(platform::Date day) {

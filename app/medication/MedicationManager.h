@@ -37,6 +37,9 @@ class MedicationManager {
   std::optional<std::vector<UserMedication>> scheduledMedications(platform::Date day,
                                                                   bool taken = true,
                                                                   bool deleted = false);
+  // Whether the medication's dates reach the day and the day's weekday is an enabled reminder day
+  // (deleted or not).
+  static bool isScheduledOn(const UserMedication& medication, platform::Date day);
   // The medications that have intakes on that day, each once.
   std::vector<UserMedication> medicationsWithReadings(platform::Date day);
   // The intake entries of the medication in [from, to) ms: one per stored intake, else one

@@ -1,6 +1,7 @@
 #include "medication/MedicationReading.h"
 
 #include <algorithm>
+#include <functional>
 #include <set>
 
 #include "base/Milliseconds.h"
@@ -127,19 +128,7 @@ std::vector<MedicationReading> MedicationReading::readings(int64_t from,
                                                            bool onlySkipped,
                                                            std::optional<int64_t> updatedBefore,
                                                            platform::db::Database& database) {
-  // The database pre-selects a day wider on each side (the later one only in the past), so that
-  // every reading of another zone is a candidate; the exact test follows.
-  const platform::Calendar calendar = platform::Calendar::current();
-  const platform::Date fromDate(static_cast<double>(from / 1000));
-  const int64_t lower = milliseconds(
-      calendar.dateByAdding(platform::Calendar::Component::day, -1, fromDate).value_or(fromDate));
-  const platform::Date toDate(static_cast<double>(to) / 1000);
-  // Up to a day later, but no later than now: a reading of a zone behind this one can lie after
-  // the window's end, none lies in the future. The window's own end is always in.
-  platform::Date upperDate =
-      calendar.dateByAdding(platform::Calendar::Component::day, 1, toDate).value_or(toDate);
-  upperDate = std::max(toDate, std::min(upperDate, platform::Clock::now()));
-  const int64_t upper = milliseconds(upperDate);
+  const auto [lower, upper] = candidateRange(from, to);
   auto predicate = field("consumedTime") >= Value(lower) && field("consumedTime") <= Value(upper);
   if (!medicationId.empty())
     predicate = predicate && field("medicationId") == Value(medicationId);
@@ -155,6 +144,49 @@ std::vector<MedicationReading> MedicationReading::readings(int64_t from,
     if (reading.isWithinLocalWindow(from, to))
       out.push_back(std::move(reading));
   return out;
+}
+
+std::pair<int64_t, int64_t> MedicationReading::candidateRange(int64_t from, int64_t to) {
+  // A day wider on each side (the later one only in the past), so that every reading of another
+  // zone is a candidate; the exact test follows.
+  const platform::Calendar calendar = platform::Calendar::current();
+  const platform::Date fromDate(static_cast<double>(from / 1000));
+  const int64_t lower = milliseconds(
+      calendar.dateByAdding(platform::Calendar::Component::day, -1, fromDate).value_or(fromDate));
+  const platform::Date toDate(static_cast<double>(to) / 1000);
+  // Up to a day later, but no later than now: a reading of a zone behind this one can lie after
+  // the window's end, none lies in the future. The window's own end is always in.
+  platform::Date upperDate =
+      calendar.dateByAdding(platform::Calendar::Component::day, 1, toDate).value_or(toDate);
+  upperDate = std::max(toDate, std::min(upperDate, platform::Clock::now()));
+  return {lower, milliseconds(upperDate)};
+}
+
+std::vector<int64_t> MedicationReading::countInWindows(
+    const std::vector<MedicationReading>& readings,
+    const std::vector<std::pair<int64_t, int64_t>>& windows,
+    const std::function<bool(const MedicationReading&)>& keep) {
+  // The tests of readings() and isWithinLocalWindow(), with each reading's wall clock, each
+  // window's range and the current zone's offset worked out once.
+  const int64_t here = 1000 * platform::TimeZone::current().secondsFromGMT(platform::Clock::now());
+  std::vector<std::pair<int64_t, int64_t>> times;  // consumedTime, wall clock
+  for (const MedicationReading& reading : readings)
+    if (!keep || keep(reading))
+      times.emplace_back(
+          reading.consumedTime(),
+          saturatingAdd(reading.consumedTime(), 1000 * zoneOffsetSeconds(reading.timeZone())));
+  std::vector<int64_t> counts;
+  counts.reserve(windows.size());
+  for (const auto& [from, to] : windows) {
+    const auto [lower, upper] = candidateRange(from, to);
+    const int64_t first = saturatingAdd(from, here);
+    const int64_t end = saturatingAdd(to, here);
+    counts.push_back(std::count_if(times.begin(), times.end(), [&](const auto& time) {
+      return lower <= time.first && time.first <= upper && first <= time.second &&
+             time.second < end;
+    }));
+  }
+  return counts;
 }
 
 bool MedicationReading::isWithinLocalWindow(int64_t from, int64_t to) const {

@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/db/Object.h"
@@ -61,6 +63,15 @@ class MedicationReading : public platform::db::Object {
   // The exact test of that query: on the wall clock of its own zone the reading falls in
   // [from, to) as the current zone's wall clock shows the window.
   bool isWithinLocalWindow(int64_t from, int64_t to) const;
+  // How many of the readings (those `keep` accepts, all without it) each window [from, to)
+  // takes as readings(from, to, ...) would, its medication, status and change filters apart: a
+  // longer window's readings split by day this way as each day's query would.
+  static std::vector<int64_t> countInWindows(
+      const std::vector<MedicationReading>& readings,
+      const std::vector<std::pair<int64_t, int64_t>>& windows,
+      const std::function<bool(const MedicationReading&)>& keep = nullptr);
+  // The consumedTime range the query pre-selects for [from, to) (ms, both ends in).
+  static std::pair<int64_t, int64_t> candidateRange(int64_t from, int64_t to);
   static std::optional<MedicationReading> reading(const std::string& readingId,
                                                   platform::db::Database& database);
   // Changed now, added or replacing the stored one; false (logged) when the write fails.

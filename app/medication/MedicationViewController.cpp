@@ -11,6 +11,7 @@
 #include "medication/SmartCapDevice.h"
 #include "medication/add/AddMedicineViewController.h"
 #include "medication/capwell/CapwellLinkServices.h"
+#include "medication/report/MedicationReportViewController.h"
 #include "platform/dispatch/DispatchQueue.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/Button.h"
@@ -243,15 +244,22 @@ void MedicationViewController::restartMedication(const UserMedication& medicatio
 
 void MedicationViewController::createReportAction() {
   WQAnalytics::shared().trackAction("MEDICATION_CREATE_REPORT_ACTION", kScreen, {});
-  auto storyboard = platform::ui::Storyboard::named("Medication");
-  if (!storyboard->contains(medicationtab::kReportScene)) {
+  auto report = platform::ui::Storyboard::named("Medication")
+                    ->instantiate<MedicationReportViewController>(medicationtab::kReportScene);
+  auto* navigation = navigationController();
+  if (!report) {
     medicationtab::console().error(std::string("no scene ") + medicationtab::kReportScene);
     return;
   }
-  auto report = storyboard->instantiateViewController(medicationtab::kReportScene);
-  auto* navigation = navigationController();
-  if (!report || !navigation)
+  if (!navigation)
     return;
+  // The report's period starts at the month the history calendar shows.
+  if (historyView && historyView->calendarView &&
+      historyView->calendarView->calendarCollectionView) {
+    const auto shown = historyView->calendarView->calendarCollectionView->visibleDates();
+    if (!shown.monthDates.empty())
+      report->medicationHistorySelectedDate = shown.monthDates.front().date;
+  }
   std::weak_ptr<platform::ui::NavigationController> stack =
       std::static_pointer_cast<platform::ui::NavigationController>(navigation->shared_from_this());
   if (notificationBannerView && !notificationBannerView->isHidden()) {

@@ -53,6 +53,10 @@ std::string dateText(int64_t milliseconds) {
   return formatter.string(platform::Date(static_cast<double>(milliseconds / 1000)));
 }
 
+std::string endDateText(int64_t milliseconds) {
+  return milliseconds >= 1 ? localized("share_report_end_date") + dateText(milliseconds) : "";
+}
+
 }  // namespace medicationcells
 
 MyMedicationsTableCellViewModel::MyMedicationsTableCellViewModel(const UserMedication& medication)
@@ -266,9 +270,9 @@ void MyMedicationsTableCell::layoutSubviews() {
   deleteButton->setFrame({std::max(0.0, width - 84), 8, 76, 28});
   descriptionLabel->setFrame({16, 38, text, 18});
   frequencyLabel->setFrame({16, 60, text, 18});
-  weekdays->setFrame({16, 86, text, 18});
-  reminderTimeLabel->setFrame({16, 110, text, 18});
-  endDateLabel->setFrame({16, 110, 0, 0});
+  weekdays->setFrame({16, 84, text, 18});
+  reminderTimeLabel->setFrame({16, 106, text, 18});
+  endDateLabel->setFrame({16, 126, text, 16});
   connectionImageView->setFrame({std::max(0.0, width - 40), 40, 24, 24});
   tapToSyncLabel->setFrame({16, 110, 0, 0});
   capStatusAndButtonStackView->setFrame({16, 110, 0, 0});
@@ -346,9 +350,7 @@ void DiscontinuedMedicationTableViewCell::configure(const MyMedicationsTableCell
                                                       medicationcells::dateText(model.startDate)
                                                 : "");
   if (endDateLabel)
-    endDateLabel->setText(model.endDate >= 1 ? localized("share_report_end_date") +
-                                                   medicationcells::dateText(model.endDate)
-                                             : "");
+    endDateLabel->setText(medicationcells::endDateText(model.endDate));
 }
 
 void registerMyMedicationsCells() {

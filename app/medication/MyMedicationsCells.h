@@ -26,6 +26,8 @@ namespace vantaline {
 namespace medicationcells {
 // A label of the medication rows: Lato, bold or regular, in the colour ("#RRGGBB").
 std::shared_ptr<platform::ui::Label> label(double size, bool bold, const char* colour);
+// "End date: " and the day of the end (milliseconds since 1970); empty without an end.
+std::string endDateText(int64_t milliseconds);
 }  // namespace medicationcells
 
 class Reminder;

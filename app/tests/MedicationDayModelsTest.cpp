@@ -274,7 +274,8 @@ TEST_F(MedicationDayModelsTest, MedicationRowsCallTheirHostsClosuresAndShowOnlyT
 // (the compact card), each by start date under its header; one not started yet is in neither.
 TEST_F(MedicationDayModelsTest, TheHistoryListsCurrentAndDiscontinuedMedicationsUnderTheirHeaders) {
   vantaline::registerMyMedicationsCells();
-  store("LATER", 1);
+  UserMedication later(store("LATER", 1).detachedCopy());
+  later.setEndDate(kMondayStart + 30 * kDay);  // still current: it ends next month
   UserMedication earlier(store("EARLIER", 1).detachedCopy());
   earlier.setStartDate(earlier.startDate() - kDay);
   UserMedication ended(store("ENDED", 1).detachedCopy());
@@ -286,7 +287,7 @@ TEST_F(MedicationDayModelsTest, TheHistoryListsCurrentAndDiscontinuedMedications
   upcoming.setStartDate(kMondayStart + 2 * kDay);
   auto db = database();
   ASSERT_TRUE(db->write([&] {
-    for (auto* changed : {&earlier, &ended, &deleted, &upcoming})
+    for (auto* changed : {&later, &earlier, &ended, &deleted, &upcoming})
       db->add(*changed, platform::db::UpdatePolicy::all);
   }));
 
@@ -314,8 +315,18 @@ TEST_F(MedicationDayModelsTest, TheHistoryListsCurrentAndDiscontinuedMedications
               vantaline::localized(section == 0 ? "medication_history_current_medication"
                                                 : "medication_history_discontinued_medication"));
   }
-  EXPECT_TRUE(
-      std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0})));
+  // A current card shows its end date only when it has one, and has the card's height.
+  auto open =
+      std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 0}));
+  auto ending =
+      std::dynamic_pointer_cast<vantaline::MyMedicationsTableCell>(table.cellForRow({0, 1}));
+  ASSERT_TRUE(open && ending);
+  EXPECT_EQ(open->endDateLabel->text(), "");
+  EXPECT_EQ(ending->endDateLabel->text(),
+            vantaline::localized("share_report_end_date") + "Dec 13, 2023");
+  EXPECT_FALSE(ending->endDateLabel->isHidden());
+  EXPECT_GT(ending->endDateLabel->frame().size.width, 0);
+  EXPECT_EQ(table.rectForRow({0, 0}).size.height, vantaline::MyMedicationsTableCell::kHeight);
   auto discontinued = std::dynamic_pointer_cast<vantaline::DiscontinuedMedicationTableViewCell>(
       table.cellForRow({1, 0}));
   ASSERT_TRUE(discontinued);

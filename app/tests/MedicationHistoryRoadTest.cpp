@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +24,7 @@
 #include "medication/history/DayMedicationHistoryTableViewCell.h"
 #include "medication/history/MedicationHistoryCells.h"
 #include "medication/history/MyMedicationHistory.h"
+#include "medication/report/MedicationReportViewController.h"
 #include "platform/db/Database.h"
 #include "platform/dispatch/Clock.h"
 #include "platform/dispatch/RunLoop.h"
@@ -71,26 +71,6 @@ constexpr const char* kEmail = "medication.history.road@example.org";
 constexpr const char* kTrackPath = "/v2/sync/new-medication-track";
 constexpr const char* kMedicineID = "MED_0012";
 
-// The lines logged while it lives.
-class LogLines : public platform::LogSink {
- public:
-  void write(const platform::LogRecord& record) override {
-    std::lock_guard lock(mutex_);
-    lines_.push_back(record.message);
-  }
-  bool contains(const std::string& text) {
-    std::lock_guard lock(mutex_);
-    for (const auto& line : lines_)
-      if (line.find(text) != std::string::npos)
-        return true;
-    return false;
-  }
-
- private:
-  std::mutex mutex_;
-  std::vector<std::string> lines_;
-};
-
 class MedicationHistoryRoadTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -130,6 +110,7 @@ class MedicationHistoryRoadTest : public ::testing::Test {
     medication.setMedicineName("Atorvastatin");
     medication.setDosage("20 mg");
     medication.setFrequencyDay(3);
+    medication.setEndDate(vantaline::milliseconds(day(30 + 31)));  // still current: 30 April
     std::vector<vantaline::ReminderDay> days;
     for (const char* weekday :
          {"sunday", "monday", "tuesday", "wednesday", "thursday", "friday", "saturday"})
@@ -303,6 +284,7 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   ASSERT_FALSE(history.medicationView->isHidden());
   EXPECT_TRUE(app().isShowingText("Atorvastatin"));
   EXPECT_TRUE(app().isShowingText(localized("medication_history_current_medication")));
+  EXPECT_TRUE(app().isShowingText(localized("share_report_end_date") + "Apr 30, 2026"));
   snapshot("Details");
 }
 
@@ -367,8 +349,9 @@ TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
   settleRunLoop(app(), 1);
 
   ASSERT_EQ(appTopScreen(), screen);
-  auto lines = std::make_shared<LogLines>();
-  platform::Log::addSink(lines);
+  // The report starts at the month the calendar shows: February, to 30 days after its first.
+  ASSERT_TRUE(app().tap(screen->historyView->calendarView->previousMonthButton));
+  settleRunLoop(app(), 2);
   const auto& items = screen->navigationItem().rightBarButtonItems;
   ASSERT_EQ(items.size(), 1u) << "the history's create-report button";
   auto reportButton = std::dynamic_pointer_cast<platform::ui::Button>(items[0]->customView);
@@ -376,15 +359,14 @@ TEST_F(MedicationHistoryRoadTest, ASkipPostsAndTheDayReloadsFromTheAnswer) {
   EXPECT_EQ(reportButton->currentTitle(), localized("def_create_report_label"));
   ASSERT_TRUE(app().tap(reportButton));
   settleRunLoop(app(), 2);
-  platform::Log::removeSink(lines);
-  constexpr const char* kReportScene = "MedicationReportViewController";
-  if (platform::ui::Storyboard::named("Medication")->contains(kReportScene)) {
-    ASSERT_NE(appTopScreen(), screen);
-    EXPECT_EQ(appTopScreen()->storyboardIdentifier(), kReportScene);
-  } else {
-    EXPECT_TRUE(lines->contains(std::string("no scene ") + kReportScene))
-        << "the push asked for the report scene";
-  }
+  auto report =
+      std::dynamic_pointer_cast<vantaline::MedicationReportViewController>(appTopScreen());
+  ASSERT_TRUE(report) << "the report is on top";
+  EXPECT_EQ(report->storyboardIdentifier(), "MedicationReportViewController");
+  const platform::Date february = day(1 - 28);
+  EXPECT_EQ(report->medicationHistorySelectedDate, february);
+  EXPECT_EQ(report->viewModel.readingStartDate, february);
+  EXPECT_EQ(Calendar::current().startOfDay(report->viewModel.readingEndDate), day(3));
 }
 
 // A refused refresh tells its text on the screen's banner and colours nothing from the stand-in;

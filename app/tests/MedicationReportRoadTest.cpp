@@ -41,6 +41,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/MessagePresenter.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/NavigationItem.h"
 #include "platform/ui/Snapshot.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/TableView.h"
@@ -204,15 +205,13 @@ TEST_F(MedicationReportRoadTest, TheReportOpensFromTheHistoryWithARowAndARingPer
   ASSERT_TRUE(screen);
   ASSERT_TRUE(app().tap(screen->segment->buttons[2]));
   settleRunLoop(app(), 1);
-  auto report = platform::ui::Storyboard::named("Medication")
-                    ->instantiate<vantaline::MedicationReportViewController>(
-                        "MedicationReportViewController");
-  ASSERT_TRUE(report) << "the history's report button opens this scene";
-  report->medicationHistorySelectedDate = platform::Clock::now();
-  ASSERT_TRUE(screen->navigationController());
-  screen->navigationController()->pushViewController(report, true);
+  const auto& items = screen->navigationItem().rightBarButtonItems;
+  ASSERT_EQ(items.size(), 1u) << "the history's create-report button";
+  ASSERT_TRUE(app().tap(items[0]->customView));
   settleRunLoop(app(), 3);
-  ASSERT_EQ(appTopScreen(), report);
+  auto report =
+      std::dynamic_pointer_cast<vantaline::MedicationReportViewController>(appTopScreen());
+  ASSERT_TRUE(report) << "the history's report button opens the report";
   EXPECT_EQ(report->title(), localized("medication_report_title"));
   EXPECT_TRUE(report->noReportsView->isHidden());
   ASSERT_EQ(report->viewModel.medicationsForSelectedPeriod.size(), 2u);

@@ -15,7 +15,6 @@ namespace vantaline {
 
 namespace medicationhistory {
 
-constexpr double kCurrentRowHeight = 100;
 constexpr double kDiscontinuedRowHeight = 96;
 
 }  // namespace medicationhistory
@@ -88,6 +87,7 @@ std::shared_ptr<platform::ui::TableViewCell> MedicationHistoryView::cellForRowAt
     if (auto cell = std::dynamic_pointer_cast<MyMedicationsTableCell>(
             table.dequeueReusableCell(MyMedicationsTableCell::reuseIdentifier, indexPath))) {
       cell->configure(model);
+      cell->endDateLabel->setText(medicationcells::endDateText(model.endDate));
       cell->setBackgroundColor(platform::graphics::Color::clear());
       std::weak_ptr<MedicationHistoryViewDelegate> host = delegate;
       cell->connectActionBlock = [host] {
@@ -121,7 +121,7 @@ std::shared_ptr<platform::ui::View> MedicationHistoryView::viewForHeaderInSectio
 
 double MedicationHistoryView::heightForRowAt(platform::ui::TableView&,
                                              platform::ui::IndexPath indexPath) {
-  return indexPath.section == 0 ? medicationhistory::kCurrentRowHeight
+  return indexPath.section == 0 ? MyMedicationsTableCell::kHeight
                                 : medicationhistory::kDiscontinuedRowHeight;
 }
 

@@ -29,29 +29,58 @@ int64_t MedicationReportCellViewModel::totalDosesFrom(int64_t from,
                                                       const std::string& medicationId) {
   if (to <= from)
     return 0;
-  auto& manager = MedicationManager::shared();
+  auto database = openDefaultDatabaseLogging(medicationreport::logger(),
+                                             "the medication report's doses were not counted");
+  if (!database)
+    return 0;
+  const auto stored = UserMedication::medication(medicationId, *database);
+  return stored ? dueDoses(from, to, stored->detachedWithLists(),
+                           periodReadings(from, to, medicationId, *database))
+                : 0;
+}
+
+std::vector<MedicationReading> MedicationReportCellViewModel::periodReadings(
+    int64_t from,
+    int64_t to,
+    const std::string& medicationId,
+    platform::db::Database& database) {
+  const platform::Date first(static_cast<double>(from / 1000));
+  return MedicationReading::readings(MedicationManager::dayBounds(first).first, to, medicationId,
+                                     false, false, currentTimeMilliseconds() + 1, database);
+}
+
+int64_t MedicationReportCellViewModel::dueDoses(int64_t from,
+                                                int64_t to,
+                                                const UserMedication& medication,
+                                                const std::vector<MedicationReading>& readings) {
+  if (to <= from)
+    return 0;
   const platform::Calendar calendar = platform::Calendar::current();
   // At most one step per day of the period (and one for a short day at each end), so that a
   // calendar that cannot move on ends the walk.
   const int64_t steps = (to - from) / medicationreport::kDayMs + 2;
-  int64_t count = 0;
+  std::vector<platform::Date> days;
+  std::vector<std::pair<int64_t, int64_t>> bounds;
   platform::Date day(static_cast<double>(from / 1000));
   for (int64_t step = 0; step < steps; ++step) {
-    const auto [start, nextStart] = MedicationManager::dayBounds(day);
-    if (nextStart > to)
+    const auto dayBounds = MedicationManager::dayBounds(day);
+    if (dayBounds.second > to)
       break;
-    const auto scheduled = manager.scheduledMedications(day, true, true);
-    if (!scheduled)
-      break;
-    for (const UserMedication& medication : *scheduled)
-      if (medication.id() == medicationId)
-        count +=
-            static_cast<int64_t>(manager.dayIntakeEntries(start, nextStart, medication).size());
+    days.push_back(day);
+    bounds.push_back(dayBounds);
     const auto next = calendar.dateByAdding(platform::Calendar::Component::day, 1, day);
     if (!next || *next <= day)
       break;
     day = *next;
   }
+  const auto taken = MedicationReading::countInWindows(readings, bounds);
+  int64_t count = 0;
+  // A day with intakes counts them; a scheduled day without any, its planned doses.
+  for (size_t i = 0; i < days.size(); ++i)
+    if (taken[i] > 0)
+      count += taken[i];
+    else if (MedicationManager::isScheduledOn(medication, days[i]))
+      count += std::max<int64_t>(0, medication.frequencyDay());
   return count;
 }
 
@@ -59,20 +88,29 @@ MedicationReportCellViewModel::MedicationReportCellViewModel(const UserMedicatio
                                                              int64_t startTime,
                                                              int64_t endTime)
     : medicineName(medication.medicineName()) {
-  const int64_t due = totalDosesFrom(startTime, endTime, medication.id());
-  if (due < 1)
+  if (endTime <= startTime)
     return;
   auto database = openDefaultDatabaseLogging(medicationreport::logger(),
                                              "the medication report's intakes were not read");
   if (!database)
     return;
+  // The stored schedule decides the due doses; the period's intakes are read once.
+  const auto stored = UserMedication::medication(medication.id(), *database);
+  if (!stored)
+    return;
+  const auto readings = periodReadings(startTime, endTime, medication.id(), *database);
+  const int64_t due = dueDoses(startTime, endTime, stored->detachedWithLists(), readings);
+  if (due < 1)
+    return;
   const int64_t now = currentTimeMilliseconds();
-  const auto skipped = static_cast<int64_t>(
-      MedicationReading::readings(startTime, endTime, medication.id(), false, true, now, *database)
-          .size());
-  const auto consumed = static_cast<int64_t>(
-      MedicationReading::readings(startTime, endTime, medication.id(), true, false, now, *database)
-          .size());
+  auto counted = [&](const char* status) {
+    return MedicationReading::countInWindows(
+        readings, {{startTime, endTime}}, [&](const MedicationReading& reading) {
+          return reading.status() == status && reading.updatedTimestamp() < now;
+        })[0];
+  };
+  const int64_t skipped = counted("skipped");
+  const int64_t consumed = counted("consumed");
   totalDoses = due;
   doseSkipped = skipped;
   doseConsumed = consumed;

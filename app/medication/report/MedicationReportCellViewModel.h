@@ -9,8 +9,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "medication/MedicationReading.h"
 #include "medication/UserMedication.h"
+
+namespace platform::db {
+class Database;
+}
 
 namespace vantaline {
 
@@ -30,6 +36,19 @@ class MedicationReportCellViewModel {
 
   // The medicine's due doses in the whole days of [from, to).
   static int64_t totalDosesFrom(int64_t from, int64_t to, const std::string& medicationId);
+
+ private:
+  // The medicine's intakes from the start of the period's first day, changed up to now; each
+  // day and the period take theirs from these as their own queries would.
+  static std::vector<MedicationReading> periodReadings(int64_t from,
+                                                       int64_t to,
+                                                       const std::string& medicationId,
+                                                       platform::db::Database& database);
+  // totalDosesFrom on the stored schedule and the period's intakes.
+  static int64_t dueDoses(int64_t from,
+                          int64_t to,
+                          const UserMedication& medication,
+                          const std::vector<MedicationReading>& readings);
 };
 
 }  // namespace vantaline

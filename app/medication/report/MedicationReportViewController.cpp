@@ -50,6 +50,7 @@ void MedicationReportViewController::viewDidLoad() {
   dateLabel = std::make_shared<platform::ui::Label>();
   dateLabel->setFont(fontNamed("Lato-Bold", 16));
   dateLabel->setTextColor(colorFromHexString("#0A1F44", 1));
+  // A long period text (two long month names) shrinks rather than being cut.
   dateLabel->adjustsFontSizeToFitWidth = true;
   dateLabel->minimumScaleFactor = 0.6;
   dateLabel->accessibilityIdentifier = "medicationReportPeriod";

@@ -1427,6 +1427,7 @@ TEST_F(AddMedicineRoadTest, ThePictureComesFromTheCameraOrTheLibraryAndGoesUpWit
   ASSERT_TRUE(camera);
   EXPECT_EQ(camera->sourceType, platform::ui::ImagePickerSourceType::camera);
   EXPECT_TRUE(camera->allowsEditing);
+  EXPECT_TRUE(camera->isNavigationBarHidden) << "the camera takes the whole screen";
   camera->pick(platform::graphics::Image(48, 36));
   settleRunLoop(app(), 1);
   ASSERT_TRUE(title->medicineImageView->image());
@@ -1557,6 +1558,32 @@ TEST_F(AddMedicineRoadTest, PastFiveWatchRemindersTheNextTimeRingsOnThePhone) {
     EXPECT_TRUE(identifier.ends_with("_21_0")) << identifier;
 }
 
+// Picking on a time row a time another row shows adds no row and moves no time: the row that
+// shows it takes the edited entry's state (here its watch flag, as a refused save leaves it).
+TEST_F(AddMedicineRoadTest, ATimeAlreadyListedTakesTheEditedEntrysStateAndAddsNoRow) {
+  launchSignedIn(false, true, false);
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  typeName(*editor, "Aspirin");
+  setFrequency(*editor, 2);
+  pickTime(*editor, 4, 8, 0);
+  pickTime(*editor, 4, 9, 0);
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  editor->remindersPerDay[0].setIsEnabled(false);
+  editor->remindersPerDay[1].setIsEnabled(true);
+  const vantaline::ReminderTime listed = editor->remindersPerDay[1];
+
+  pickTime(*editor, 5, 9, 0);  // the 8:00 row, turned to 9:00
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  EXPECT_EQ(editor->addMedicationTableView->numberOfRowsInSection(0), 7);
+  EXPECT_EQ(editor->remindersPerDay[0].hour(), 8) << "the edited row keeps its time";
+  const vantaline::ReminderTime& now = editor->remindersPerDay[1];
+  EXPECT_EQ(now.hour(), 9);
+  EXPECT_EQ(now.minute(), 0);
+  EXPECT_FALSE(now.isSameObject(listed)) << "a new entry in its place";
+  EXPECT_FALSE(now.isEnabled()) << "the edited entry's state";
+}
+
 // The add screen while typing: the keyboard pushes the rows down by 80
 // points and gives them back; a swipe from the edge does not leave (the unsaved-changes question
 // would be skipped), and works again on the tab. The name field takes the row's height less 25 and
@@ -1683,7 +1710,8 @@ class AddMedicineTabletRoadTest : public AddMedicineRoadTest {
 };
 
 // On a tablet the add screen's rows keep to the centred column 67 % of the screen wide, as my
-// medications do: (768 - 0.67 x 768) / 2 = 126.72 a side.
+// medications do: (768 - 0.67 x 768) / 2 = 126.72 a side. A tap beside the column puts the
+// keyboard away.
 TEST_F(AddMedicineTabletRoadTest, TheRowsKeepToTheCentredColumn) {
   launchSignedIn(false, true, false);
   auto editor = openTypedAdd();
@@ -1696,6 +1724,17 @@ TEST_F(AddMedicineTabletRoadTest, TheRowsKeepToTheCentredColumn) {
   const auto frame = editor->addMedicationTableView->frame();
   EXPECT_NEAR(frame.origin.x, margin, 1e-9);
   EXPECT_NEAR(frame.size.width, 768 - 2 * margin, 1e-9);
+
+  typeName(*editor, "Aspirin");
+  auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(title->medicineNameTextView->isFirstResponder());
+  auto beside = app().tapAt(editor->view(), {margin / 2, frame.midY()});
+  ASSERT_TRUE(beside) << beside.error().description();
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(title->medicineNameTextView->isFirstResponder());
+  EXPECT_EQ(editor->addMedicationTableView->contentInset.top, 0) << "the keyboard is down";
+  EXPECT_EQ(editor->viewModel.medicineName, "Aspirin");
 }
 
 }  // namespace medicationroad

@@ -106,6 +106,9 @@ class MedicationTabRoadTest : public ::testing::Test {
  protected:
   // The phone unless a test names another device profile.
   std::string deviceProfile = "phone";
+  // The user's country; Arabic is offered in Germany.
+  std::string country = "US";
+  std::string language = "en-US";
   void SetUp() override {
     harness_.emplace(deviceProfile);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
@@ -162,13 +165,13 @@ class MedicationTabRoadTest : public ::testing::Test {
     markTutorialsSeen();
     auto defaults = platform::UserDefaults::standard();
     defaults->setBool(true, "deviceSelectionSkipStatus");
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
     vantaline::registerApplicationClassesAndRecords();
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
-    profile.setCountry("US");
-    profile.setLocale("en-US");
+    profile.setCountry(country);
+    profile.setLocale(language);
     profile.setCloudOpt(cloud);
     profile.setIsSynced(true);
     storeRecord(profile);
@@ -1699,6 +1702,53 @@ TEST_F(MedicationTabTabletRoadTest, MyMedicationsKeepToTheCentredColumn) {
               1e-9);
   EXPECT_TRUE(platform::ui::snapshot(gallery("MyMedicationsPlaceholderTablet")));
   regions.setSelectedRegionSettings(listed);
+}
+
+class AddMedicineArabicRoadTest : public AddMedicineRoadTest {
+ protected:
+  void SetUp() override {
+    AddMedicineRoadTest::SetUp();
+    country = "DE";
+    language = "ar";
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+  }
+};
+
+// In Arabic the rows read from the right: the picture and the name's field stand at the right
+// edge, the change-picture button under the picture, and the weekdays run Sunday to Saturday from
+// the right.
+TEST_F(AddMedicineArabicRoadTest, TheRowsAreMirrored) {
+  launchSignedIn(false, true, false);
+  ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar");
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  typeName(*editor, "Aspirin");
+  setFrequency(*editor, 2);
+  pickTime(*editor, 4, 8, 0);
+  pickTime(*editor, 4, 20, 0);
+  editor->view()->endEditing(true);
+  settleRunLoop(app(), 1);
+  EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTyped-ar")));
+  auto inView = [&](const std::shared_ptr<platform::ui::View>& part) {
+    return part->convertRectTo(part->bounds(), editor->view().get());
+  };
+  const double width = editor->view()->bounds().size.width;
+  auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+  ASSERT_TRUE(title);
+  const auto picture = inView(title->medicineImageView);
+  const auto name = inView(title->medicineNameTextView);
+  EXPECT_NEAR(picture.maxX(), width - 16, 1e-6) << "the picture at the right edge";
+  EXPECT_LT(name.maxX(), picture.origin.x) << "the name left of the picture";
+  EXPECT_NEAR(inView(title->changeImageButton).origin.x, picture.origin.x, 1e-6);
+  auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(*editor, 2);
+  ASSERT_TRUE(days);
+  const std::shared_ptr<platform::ui::Button> order[] = {
+      days->sundayButton,   days->mondayButton, days->tuesdayButton, days->wednesdayButton,
+      days->thursdayButton, days->fridayButton, days->saturdayButton};
+  EXPECT_NEAR(inView(order[0]).maxX(), width - 16, 1e-6) << "Sunday first, on the right";
+  for (size_t i = 1; i < 7; ++i)
+    EXPECT_LT(inView(order[i]).origin.x, inView(order[i - 1]).origin.x) << i;
+  EXPECT_GT(inView(days->weekDaysLabel).maxX(), width - 20);
 }
 
 class AddMedicineTabletRoadTest : public AddMedicineRoadTest {

@@ -1715,8 +1715,8 @@ class AddMedicineArabicRoadTest : public AddMedicineRoadTest {
 };
 
 // In Arabic the rows read from the right: the picture and the name's field stand at the right
-// edge, the change-picture button under the picture, and the weekdays run Sunday to Saturday from
-// the right.
+// edge, the change-picture button under the picture, the weekdays run Sunday to Saturday from
+// the right, and a property row's title stands right of its value and arrow.
 TEST_F(AddMedicineArabicRoadTest, TheRowsAreMirrored) {
   launchSignedIn(false, true, false);
   ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar");
@@ -1749,6 +1749,14 @@ TEST_F(AddMedicineArabicRoadTest, TheRowsAreMirrored) {
   for (size_t i = 1; i < 7; ++i)
     EXPECT_LT(inView(order[i]).origin.x, inView(order[i - 1]).origin.x) << i;
   EXPECT_GT(inView(days->weekDaysLabel).maxX(), width - 20);
+  auto frequency = property(*editor, 3);
+  ASSERT_TRUE(frequency);
+  EXPECT_GT(inView(frequency->propertiesTitleLabel).origin.x,
+            inView(frequency->propertiesValueLabel).maxX())
+      << "the title right of its value";
+  EXPECT_LT(inView(frequency->dropDownImageButton).maxX(), width / 4) << "the arrow at the left";
+  EXPECT_EQ(frequency->propertiesValueLabel->textAlignment(),
+            platform::graphics::TextAlignment::left);
 }
 
 class AddMedicineTabletRoadTest : public AddMedicineRoadTest {

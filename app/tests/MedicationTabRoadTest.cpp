@@ -1712,51 +1712,74 @@ class AddMedicineArabicRoadTest : public AddMedicineRoadTest {
     language = "ar";
     platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
   }
+  void expectMirroredRows(const std::string& shot) {
+    launchSignedIn(false, true, false);
+    ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar");
+    auto editor = openTypedAdd();
+    ASSERT_TRUE(editor);
+    typeName(*editor, "Aspirin");
+    setFrequency(*editor, 2);
+    pickTime(*editor, 4, 8, 0);
+    pickTime(*editor, 4, 20, 0);
+    editor->view()->endEditing(true);
+    settleRunLoop(app(), 1);
+    EXPECT_TRUE(platform::ui::snapshot(gallery(shot)));
+    auto inView = [&](const std::shared_ptr<platform::ui::View>& part) {
+      return part->convertRectTo(part->bounds(), editor->view().get());
+    };
+    // The rows' column (the whole width on a phone).
+    const auto column = editor->addMedicationTableView->frame();
+    const double right = column.maxX();
+    auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+    ASSERT_TRUE(title);
+    const auto picture = inView(title->medicineImageView);
+    const auto name = inView(title->medicineNameTextView);
+    EXPECT_NEAR(picture.maxX(), right - 16, 1e-6) << "the picture at the right edge";
+    EXPECT_LT(name.maxX(), picture.origin.x) << "the name left of the picture";
+    EXPECT_NEAR(inView(title->changeImageButton).origin.x, picture.origin.x, 1e-6);
+    auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(*editor, 2);
+    ASSERT_TRUE(days);
+    const std::shared_ptr<platform::ui::Button> order[] = {
+        days->sundayButton,   days->mondayButton, days->tuesdayButton, days->wednesdayButton,
+        days->thursdayButton, days->fridayButton, days->saturdayButton};
+    EXPECT_NEAR(inView(order[0]).maxX(), right - 16, 1e-6) << "Sunday first, on the right";
+    for (size_t i = 1; i < 7; ++i)
+      EXPECT_LT(inView(order[i]).origin.x, inView(order[i - 1]).origin.x) << i;
+    EXPECT_GT(inView(days->weekDaysLabel).maxX(), right - 20);
+    auto frequency = property(*editor, 3);
+    ASSERT_TRUE(frequency);
+    EXPECT_GT(inView(frequency->propertiesTitleLabel).origin.x,
+              inView(frequency->propertiesValueLabel).maxX())
+        << "the title right of its value";
+    EXPECT_LT(inView(frequency->dropDownImageButton).maxX(),
+              column.origin.x + column.size.width / 4)
+        << "the arrow at the left";
+    EXPECT_EQ(frequency->propertiesValueLabel->textAlignment(),
+              platform::graphics::TextAlignment::left);
+    EXPECT_NEAR(inView(frequency->propertiesTitleLabel).maxX(), right - 16, 1.0)
+        << "the title at the right edge";
+  }
 };
 
 // In Arabic the rows read from the right: the picture and the name's field stand at the right
 // edge, the change-picture button under the picture, the weekdays run Sunday to Saturday from
 // the right, and a property row's title stands right of its value and arrow.
 TEST_F(AddMedicineArabicRoadTest, TheRowsAreMirrored) {
-  launchSignedIn(false, true, false);
-  ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar");
-  auto editor = openTypedAdd();
-  ASSERT_TRUE(editor);
-  typeName(*editor, "Aspirin");
-  setFrequency(*editor, 2);
-  pickTime(*editor, 4, 8, 0);
-  pickTime(*editor, 4, 20, 0);
-  editor->view()->endEditing(true);
-  settleRunLoop(app(), 1);
-  EXPECT_TRUE(platform::ui::snapshot(gallery("AddMedicineTyped-ar")));
-  auto inView = [&](const std::shared_ptr<platform::ui::View>& part) {
-    return part->convertRectTo(part->bounds(), editor->view().get());
-  };
-  const double width = editor->view()->bounds().size.width;
-  auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
-  ASSERT_TRUE(title);
-  const auto picture = inView(title->medicineImageView);
-  const auto name = inView(title->medicineNameTextView);
-  EXPECT_NEAR(picture.maxX(), width - 16, 1e-6) << "the picture at the right edge";
-  EXPECT_LT(name.maxX(), picture.origin.x) << "the name left of the picture";
-  EXPECT_NEAR(inView(title->changeImageButton).origin.x, picture.origin.x, 1e-6);
-  auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(*editor, 2);
-  ASSERT_TRUE(days);
-  const std::shared_ptr<platform::ui::Button> order[] = {
-      days->sundayButton,   days->mondayButton, days->tuesdayButton, days->wednesdayButton,
-      days->thursdayButton, days->fridayButton, days->saturdayButton};
-  EXPECT_NEAR(inView(order[0]).maxX(), width - 16, 1e-6) << "Sunday first, on the right";
-  for (size_t i = 1; i < 7; ++i)
-    EXPECT_LT(inView(order[i]).origin.x, inView(order[i - 1]).origin.x) << i;
-  EXPECT_GT(inView(days->weekDaysLabel).maxX(), width - 20);
-  auto frequency = property(*editor, 3);
-  ASSERT_TRUE(frequency);
-  EXPECT_GT(inView(frequency->propertiesTitleLabel).origin.x,
-            inView(frequency->propertiesValueLabel).maxX())
-      << "the title right of its value";
-  EXPECT_LT(inView(frequency->dropDownImageButton).maxX(), width / 4) << "the arrow at the left";
-  EXPECT_EQ(frequency->propertiesValueLabel->textAlignment(),
-            platform::graphics::TextAlignment::left);
+  expectMirroredRows("AddMedicineTyped-ar");
+}
+
+class AddMedicineArabicTabletRoadTest : public AddMedicineArabicRoadTest {
+ protected:
+  void SetUp() override {
+    deviceProfile = "tablet";
+    AddMedicineArabicRoadTest::SetUp();
+  }
+};
+
+// On a tablet the property rows are wider than their file's; their titles stay at the right edge
+// of the column.
+TEST_F(AddMedicineArabicTabletRoadTest, TheRowsAreMirroredInTheColumn) {
+  expectMirroredRows("AddMedicineTyped-ar-tablet");
 }
 
 class AddMedicineTabletRoadTest : public AddMedicineRoadTest {

@@ -60,8 +60,43 @@ AddMedicationPropertiesTableViewCell::AddMedicationPropertiesTableViewCell() {
   });
 }
 
+namespace medicationtablecells {
+
+// The parts laid out left to right in the file, mirrored across their container's width: each
+// frame, the side whose margin stretches (a wider row keeps them at the right edge), and a
+// label's left or right alignment.
+void mirrorParts(platform::ui::View& container) {
+  using platform::ui::AutoresizingMask;
+  const double width = container.bounds().size.width;
+  for (const auto& part : container.subviews()) {
+    auto frame = part->frame();
+    frame.origin.x = width - frame.origin.x - frame.size.width;
+    part->setFrame(frame);
+    const unsigned mask = part->autoresizingMask();
+    const unsigned left = static_cast<unsigned>(AutoresizingMask::flexibleLeftMargin);
+    const unsigned right = static_cast<unsigned>(AutoresizingMask::flexibleRightMargin);
+    // A part that keeps its left margin keeps its right one once mirrored.
+    const bool pinned = !(mask & (left | right | AutoresizingMask::flexibleWidth));
+    part->setAutoresizingMask((mask & ~(left | right)) | ((mask & left) ? right : 0) |
+                              ((mask & right) || pinned ? left : 0));
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(part)) {
+      using platform::graphics::TextAlignment;
+      if (label->textAlignment() == TextAlignment::right)
+        label->setTextAlignment(TextAlignment::left);
+      else if (label->textAlignment() == TextAlignment::left)
+        label->setTextAlignment(TextAlignment::right);
+    }
+    mirrorParts(*part);
+  }
+}
+
+}  // namespace medicationtablecells
+
 void AddMedicationPropertiesTableViewCell::awakeFromNib() {
   SwipeTableViewCell::awakeFromNib();
+  if (effectiveUserInterfaceLayoutDirection() ==
+      platform::ui::UserInterfaceLayoutDirection::rightToLeft)
+    medicationtablecells::mirrorParts(*this);
   if (dropDownImageButton)
     dropDownImageButton->setImage(platform::ui::imageNamed("Dashboard_sleep_collapsable_arrow"));
   for (const std::shared_ptr<platform::ui::View>& part :

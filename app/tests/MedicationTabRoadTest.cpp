@@ -106,6 +106,9 @@ class MedicationTabRoadTest : public ::testing::Test {
  protected:
   // The phone unless a test names another device profile.
   std::string deviceProfile = "phone";
+  // The user's country; Arabic is offered in Germany.
+  std::string country = "US";
+  std::string language = "en-US";
   void SetUp() override {
     harness_.emplace(deviceProfile);
     platform::Locale::setPreferredLanguages(std::vector<std::string>{"en-US"});
@@ -162,13 +165,13 @@ class MedicationTabRoadTest : public ::testing::Test {
     markTutorialsSeen();
     auto defaults = platform::UserDefaults::standard();
     defaults->setBool(true, "deviceSelectionSkipStatus");
-    vantaline::RegionSettingsManager::shared().saveCountrySelection(std::string("US"));
+    vantaline::RegionSettingsManager::shared().saveCountrySelection(country);
     vantaline::registerApplicationClassesAndRecords();
     ASSERT_TRUE(vantaline::DataManager::shared().openDatabaseSynchronously());
     vantaline::UserProfile profile;
     profile.setEmailAddress(kEmail);
-    profile.setCountry("US");
-    profile.setLocale("en-US");
+    profile.setCountry(country);
+    profile.setLocale(language);
     profile.setCloudOpt(cloud);
     profile.setIsSynced(true);
     storeRecord(profile);
@@ -1427,6 +1430,7 @@ TEST_F(AddMedicineRoadTest, ThePictureComesFromTheCameraOrTheLibraryAndGoesUpWit
   ASSERT_TRUE(camera);
   EXPECT_EQ(camera->sourceType, platform::ui::ImagePickerSourceType::camera);
   EXPECT_TRUE(camera->allowsEditing);
+  EXPECT_TRUE(camera->isNavigationBarHidden) << "the camera takes the whole screen";
   camera->pick(platform::graphics::Image(48, 36));
   settleRunLoop(app(), 1);
   ASSERT_TRUE(title->medicineImageView->image());
@@ -1557,6 +1561,32 @@ TEST_F(AddMedicineRoadTest, PastFiveWatchRemindersTheNextTimeRingsOnThePhone) {
     EXPECT_TRUE(identifier.ends_with("_21_0")) << identifier;
 }
 
+// Picking on a time row a time another row shows adds no row and moves no time: the row that
+// shows it takes the edited entry's state (here its watch flag, as a refused save leaves it).
+TEST_F(AddMedicineRoadTest, ATimeAlreadyListedTakesTheEditedEntrysStateAndAddsNoRow) {
+  launchSignedIn(false, true, false);
+  auto editor = openTypedAdd();
+  ASSERT_TRUE(editor);
+  typeName(*editor, "Aspirin");
+  setFrequency(*editor, 2);
+  pickTime(*editor, 4, 8, 0);
+  pickTime(*editor, 4, 9, 0);
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  editor->remindersPerDay[0].setIsEnabled(false);
+  editor->remindersPerDay[1].setIsEnabled(true);
+  const vantaline::ReminderTime listed = editor->remindersPerDay[1];
+
+  pickTime(*editor, 5, 9, 0);  // the 8:00 row, turned to 9:00
+  ASSERT_EQ(editor->remindersPerDay.size(), 2u);
+  EXPECT_EQ(editor->addMedicationTableView->numberOfRowsInSection(0), 7);
+  EXPECT_EQ(editor->remindersPerDay[0].hour(), 8) << "the edited row keeps its time";
+  const vantaline::ReminderTime& now = editor->remindersPerDay[1];
+  EXPECT_EQ(now.hour(), 9);
+  EXPECT_EQ(now.minute(), 0);
+  EXPECT_FALSE(now.isSameObject(listed)) << "a new entry in its place";
+  EXPECT_FALSE(now.isEnabled()) << "the edited entry's state";
+}
+
 // The add screen while typing: the keyboard pushes the rows down by 80
 // points and gives them back; a swipe from the edge does not leave (the unsaved-changes question
 // would be skipped), and works again on the tab. The name field takes the row's height less 25 and
@@ -1674,6 +1704,84 @@ TEST_F(MedicationTabTabletRoadTest, MyMedicationsKeepToTheCentredColumn) {
   regions.setSelectedRegionSettings(listed);
 }
 
+class AddMedicineArabicRoadTest : public AddMedicineRoadTest {
+ protected:
+  void SetUp() override {
+    AddMedicineRoadTest::SetUp();
+    country = "DE";
+    language = "ar";
+    platform::Locale::setPreferredLanguages(std::vector<std::string>{language});
+  }
+  void expectMirroredRows(const std::string& shot) {
+    launchSignedIn(false, true, false);
+    ASSERT_EQ(vantaline::appLocalizedLanguage(), "ar");
+    auto editor = openTypedAdd();
+    ASSERT_TRUE(editor);
+    typeName(*editor, "Aspirin");
+    setFrequency(*editor, 2);
+    pickTime(*editor, 4, 8, 0);
+    pickTime(*editor, 4, 20, 0);
+    editor->view()->endEditing(true);
+    settleRunLoop(app(), 1);
+    EXPECT_TRUE(platform::ui::snapshot(gallery(shot)));
+    auto inView = [&](const std::shared_ptr<platform::ui::View>& part) {
+      return part->convertRectTo(part->bounds(), editor->view().get());
+    };
+    // The rows' column (the whole width on a phone).
+    const auto column = editor->addMedicationTableView->frame();
+    const double right = column.maxX();
+    auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+    ASSERT_TRUE(title);
+    const auto picture = inView(title->medicineImageView);
+    const auto name = inView(title->medicineNameTextView);
+    EXPECT_NEAR(picture.maxX(), right - 16, 1e-6) << "the picture at the right edge";
+    EXPECT_LT(name.maxX(), picture.origin.x) << "the name left of the picture";
+    EXPECT_NEAR(inView(title->changeImageButton).origin.x, picture.origin.x, 1e-6);
+    auto days = row<vantaline::AddMedicationWeekDaySectionTableViewCell>(*editor, 2);
+    ASSERT_TRUE(days);
+    const std::shared_ptr<platform::ui::Button> order[] = {
+        days->sundayButton,   days->mondayButton, days->tuesdayButton, days->wednesdayButton,
+        days->thursdayButton, days->fridayButton, days->saturdayButton};
+    EXPECT_NEAR(inView(order[0]).maxX(), right - 16, 1e-6) << "Sunday first, on the right";
+    for (size_t i = 1; i < 7; ++i)
+      EXPECT_LT(inView(order[i]).origin.x, inView(order[i - 1]).origin.x) << i;
+    EXPECT_GT(inView(days->weekDaysLabel).maxX(), right - 20);
+    auto frequency = property(*editor, 3);
+    ASSERT_TRUE(frequency);
+    EXPECT_GT(inView(frequency->propertiesTitleLabel).origin.x,
+              inView(frequency->propertiesValueLabel).maxX())
+        << "the title right of its value";
+    EXPECT_LT(inView(frequency->dropDownImageButton).maxX(),
+              column.origin.x + column.size.width / 4)
+        << "the arrow at the left";
+    EXPECT_EQ(frequency->propertiesValueLabel->textAlignment(),
+              platform::graphics::TextAlignment::left);
+    EXPECT_NEAR(inView(frequency->propertiesTitleLabel).maxX(), right - 16, 1.0)
+        << "the title at the right edge";
+  }
+};
+
+// In Arabic the rows read from the right: the picture and the name's field stand at the right
+// edge, the change-picture button under the picture, the weekdays run Sunday to Saturday from
+// the right, and a property row's title stands right of its value and arrow.
+TEST_F(AddMedicineArabicRoadTest, TheRowsAreMirrored) {
+  expectMirroredRows("AddMedicineTyped-ar");
+}
+
+class AddMedicineArabicTabletRoadTest : public AddMedicineArabicRoadTest {
+ protected:
+  void SetUp() override {
+    deviceProfile = "tablet";
+    AddMedicineArabicRoadTest::SetUp();
+  }
+};
+
+// On a tablet the property rows are wider than their file's; their titles stay at the right edge
+// of the column.
+TEST_F(AddMedicineArabicTabletRoadTest, TheRowsAreMirroredInTheColumn) {
+  expectMirroredRows("AddMedicineTyped-ar-tablet");
+}
+
 class AddMedicineTabletRoadTest : public AddMedicineRoadTest {
  protected:
   void SetUp() override {
@@ -1683,7 +1791,8 @@ class AddMedicineTabletRoadTest : public AddMedicineRoadTest {
 };
 
 // On a tablet the add screen's rows keep to the centred column 67 % of the screen wide, as my
-// medications do: (768 - 0.67 x 768) / 2 = 126.72 a side.
+// medications do: (768 - 0.67 x 768) / 2 = 126.72 a side. A tap beside the column puts the
+// keyboard away.
 TEST_F(AddMedicineTabletRoadTest, TheRowsKeepToTheCentredColumn) {
   launchSignedIn(false, true, false);
   auto editor = openTypedAdd();
@@ -1696,6 +1805,17 @@ TEST_F(AddMedicineTabletRoadTest, TheRowsKeepToTheCentredColumn) {
   const auto frame = editor->addMedicationTableView->frame();
   EXPECT_NEAR(frame.origin.x, margin, 1e-9);
   EXPECT_NEAR(frame.size.width, 768 - 2 * margin, 1e-9);
+
+  typeName(*editor, "Aspirin");
+  auto title = row<vantaline::AddMedicationImageAndTitleTableViewCell>(*editor, 0);
+  ASSERT_TRUE(title);
+  ASSERT_TRUE(title->medicineNameTextView->isFirstResponder());
+  auto beside = app().tapAt(editor->view(), {margin / 2, frame.midY()});
+  ASSERT_TRUE(beside) << beside.error().description();
+  settleRunLoop(app(), 1);
+  EXPECT_FALSE(title->medicineNameTextView->isFirstResponder());
+  EXPECT_EQ(editor->addMedicationTableView->contentInset.top, 0) << "the keyboard is down";
+  EXPECT_EQ(editor->viewModel.medicineName, "Aspirin");
 }
 
 }  // namespace medicationroad

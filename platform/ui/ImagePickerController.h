@@ -30,6 +30,8 @@ class ImagePickerController : public ViewController {
  public:
   ImagePickerSourceType sourceType = ImagePickerSourceType::photoLibrary;
   bool allowsEditing = false;
+  // The picker shows its own navigation bar unless this is set.
+  bool isNavigationBarHidden = false;
   // Which sources this device has (a test setting; the library always).
   static bool isSourceTypeAvailable(ImagePickerSourceType type);
   static void setCameraAvailable(bool available);

@@ -10,6 +10,7 @@
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextView.h"
 #include "ui/ColorHelpers.h"
+#include "ui/LabelTextHelpers.h"
 #include "ui/Localization.h"
 #include "ui/WQFonts.h"
 
@@ -43,9 +44,19 @@ std::shared_ptr<platform::ui::Label> label(const char* font, double size, const 
   return made;
 }
 
+// Sets the part's frame, given from the leading edge of `row`: under right-to-left it is
+// mirrored across the row's width.
+void place(const platform::ui::View& row, platform::ui::View& part, platform::ui::Rect frame) {
+  if (row.effectiveUserInterfaceLayoutDirection() ==
+      platform::ui::UserInterfaceLayoutDirection::rightToLeft)
+    frame.origin.x = row.bounds().size.width - frame.origin.x - frame.size.width;
+  part.setFrame(frame);
+}
+
 }  // namespace addmedicinerows
 
 using addmedicinerows::label;
+using addmedicinerows::place;
 
 AddMedicationImageAndTitleTableViewCell::AddMedicationImageAndTitleTableViewCell()
     : linkMedicineButton(std::make_shared<platform::ui::Button>()),
@@ -99,19 +110,19 @@ void AddMedicationImageAndTitleTableViewCell::layoutSubviews() {
                                 "linkMedicineButtonClick:");
   }
   const double width = bounds().size.width;
-  medicineImageView->setFrame({16, 16, 96, 96});
-  changeImageButton->setFrame({16, 120, 96, 28});
+  place(*this, *medicineImageView, {16, 16, 96, 96});
+  place(*this, *changeImageButton, {16, 120, 96, 28});
   const double x = 128;
   const double nameWidth = std::max(0.0, width - x - 16);
-  medicineNameLabel->setFrame({x, 24, nameWidth, 60});
+  place(*this, *medicineNameLabel, {x, 24, nameWidth, 60});
   // The field's height is its host's; it never reaches past the row.
   const double top = 16;
   const double fieldHeight =
       std::clamp(medicineNameTextViewHeight, 0.0, std::max(0.0, bounds().size.height - top - 4));
-  medicineNameTextView->setFrame({x, top, nameWidth, fieldHeight});
-  medicineNamePlaceholderLabel->setFrame({x, top + 8, nameWidth, 24});
-  medicineNameUnderlineView->setFrame({x, top + fieldHeight + 2, nameWidth, 1});
-  linkMedicineButton->setFrame({x, 120, nameWidth, 28});
+  place(*this, *medicineNameTextView, {x, top, nameWidth, fieldHeight});
+  place(*this, *medicineNamePlaceholderLabel, {x, top + 8, nameWidth, 24});
+  place(*this, *medicineNameUnderlineView, {x, top + fieldHeight + 2, nameWidth, 1});
+  place(*this, *linkMedicineButton, {x, 120, nameWidth, 28});
 }
 
 AddMedicationDosageTableViewCell::AddMedicationDosageTableViewCell()
@@ -126,7 +137,7 @@ AddMedicationDosageTableViewCell::AddMedicationDosageTableViewCell()
 
 void AddMedicationDosageTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
-  dosageTextfield->setFrame({16, 8, std::max(0.0, bounds().size.width - 32), 40});
+  place(*this, *dosageTextfield, {16, 8, std::max(0.0, bounds().size.width - 32), 40});
 }
 
 AddMedicationWeekDaySectionTableViewCell::AddMedicationWeekDaySectionTableViewCell()
@@ -197,15 +208,15 @@ void AddMedicationWeekDaySectionTableViewCell::layoutSubviews() {
                                   "dayButtonClicked:");
   wired_ = true;
   const double width = bounds().size.width;
-  weekDaysLabel->setFrame({16, 8, std::max(0.0, width - 32), 24});
-  // Sunday first on the row, as the tags count.
+  place(*this, *weekDaysLabel, {16, 8, std::max(0.0, width - 32), 24});
+  // Sunday first on the row (at its leading edge), as the tags count.
   const std::shared_ptr<platform::ui::Button> order[] = {
       sundayButton,   mondayButton, tuesdayButton, wednesdayButton,
       thursdayButton, fridayButton, saturdayButton};
   const double side = 40;
   const double gap = std::max(0.0, (width - 32 - 7 * side) / 6);
   for (size_t i = 0; i < 7; ++i)
-    order[i]->setFrame({16 + static_cast<double>(i) * (side + gap), 40, side, side});
+    place(*this, *order[i], {16 + static_cast<double>(i) * (side + gap), 40, side, side});
   // The buttons become circles once their final width is known.
   std::weak_ptr<platform::ui::View> weak = weak_from_this();
   platform::DispatchQueue::main()->async([weak] {
@@ -240,7 +251,8 @@ AddMedicationEndDateAndSaveButtonTableViewCell::AddMedicationEndDateAndSaveButto
   calendarButton->setTitle(localized("add_medication_end_date"));
   calendarButton->setTitleColor(colorFromHexString("#0168B5", 1));
   calendarButton->titleLabel()->setFont(fontNamed("Lato-Bold", 15));
-  endDateValue->setTextAlignment(platform::graphics::TextAlignment::right);
+  // At the trailing edge.
+  setLocalizedTextAlignment(*endDateValue, platform::graphics::TextAlignment::right);
   optInLabel->setText(localized("add_medication_no_end_date"));
   addToMylistButton->setBackgroundColor(colorFromHexString("#0168B5", 1));
   addToMylistButton->setTitleColor(platform::graphics::Color::whiteColor());
@@ -258,14 +270,14 @@ void AddMedicationEndDateAndSaveButtonTableViewCell::layoutSubviews() {
   TableViewCell::layoutSubviews();
   const double width = bounds().size.width;
   const double inner = std::max(0.0, width - 32);
-  selectionCheckView->setFrame({16, 8, inner, 32});
-  optInCheckBox->setFrame({0, 4, 24, 24});
-  optInLabel->setFrame({36, 4, std::max(0.0, inner - 36), 24});
-  calendarButton->setFrame({16, 48, inner / 2, 32});
-  endDateValue->setFrame({16 + inner / 2, 52, inner / 2, 24});
-  endDateView->setFrame({16, 48, inner, 32});
-  addToMylistButton->setFrame(
-      {16, 80 + addToMyListButtonTop, inner, std::max(0.0, addToMyListButtonHeight)});
+  place(*this, *selectionCheckView, {16, 8, inner, 32});
+  place(*selectionCheckView, *optInCheckBox, {0, 4, 24, 24});
+  place(*selectionCheckView, *optInLabel, {36, 4, std::max(0.0, inner - 36), 24});
+  place(*this, *calendarButton, {16, 48, inner / 2, 32});
+  place(*this, *endDateValue, {16 + inner / 2, 52, inner / 2, 24});
+  place(*this, *endDateView, {16, 48, inner, 32});
+  place(*this, *addToMylistButton,
+        {16, 80 + addToMyListButtonTop, inner, std::max(0.0, addToMyListButtonHeight)});
 }
 
 void registerAddMedicineRows(platform::ui::TableView& table) {

@@ -173,6 +173,18 @@ void AddMedicineViewController::viewDidLoad() {
                           addMedicationTableView, platform::ui::LayoutAttribute::leading, 0),
                       platform::ui::LayoutConstraint::constant(
                           addMedicationTableView, platform::ui::LayoutAttribute::trailing, 0)};
+  // A tap beside the fields puts the keyboard away; the controls under it still get the tap.
+  auto dismiss = std::make_shared<platform::ui::TapGestureRecognizer>(
+      [weak](platform::ui::GestureRecognizer&) {
+        if (auto screen = weak.lock())
+          screen->dismissKeyboard();
+      });
+  dismiss->setCancelsTouchesInView(false);
+  view()->addGestureRecognizer(dismiss);
+}
+
+void AddMedicineViewController::dismissKeyboard() {
+  view()->endEditing(true);
 }
 
 void AddMedicineViewController::configureForViewType() {
@@ -623,8 +635,18 @@ void AddMedicineViewController::reminderTimePicked(platform::Date time) {
         return shownTime(addmedicinescreen::timeToday(listed)) == shown;
       });
   const bool edit = viewType == AddMedicationViewType::editMedication;
-  if (same != remindersPerDay.end())
-    return;  // a time already listed is never listed twice
+  if (same != remindersPerDay.end()) {
+    // A time already listed is never listed twice: the listed entry takes the edited entry's
+    // state with the chosen time, and the rows stay as they are.
+    if (reminderIndex < remindersPerDay.size()) {
+      ReminderTime copy(remindersPerDay[reminderIndex].detachedCopy());
+      copy.setHour(chosen.hour());
+      copy.setMinute(chosen.minute());
+      copy.setDate(chosen.date());
+      *same = copy;
+    }
+    return;
+  }
   const bool full = static_cast<int64_t>(remindersPerDay.size()) >= viewModel.frequencyValue;
   if ((full || !timePickerView || timePickerView->tag != viewModel.addReminderButtonTagValue) &&
       reminderIndex < remindersPerDay.size()) {
@@ -922,6 +944,7 @@ void AddMedicineViewController::openCamera() {
   imagePicker->sourceType = platform::ui::ImagePickerSourceType::camera;
   imagePicker->modalPresentationStyle = platform::ui::ModalPresentationStyle::fullScreen;
   present(imagePicker, true);
+  imagePicker->isNavigationBarHidden = true;
 }
 
 void AddMedicineViewController::openPhotoLibrary() {

@@ -110,6 +110,8 @@ class AddMedicineViewController : public BaseViewController,
   void refreshSaveButtonForEdit();
   void refreshSaveButtonForAdd();
   void leaveScreen();
+  // Ends editing in the name and dosage fields.
+  void dismissKeyboard();
 
   // --- Rows' actions ---
   void dayButtonTapped(int tag);

@@ -54,7 +54,8 @@ std::string dateText(int64_t milliseconds) {
 }
 
 std::string endDateText(int64_t milliseconds) {
-  return milliseconds >= 1 ? localized("share_report_end_date") + dateText(milliseconds) : "";
+  return milliseconds >= 1 ? localized("share_report_end_date") + ": " + dateText(milliseconds)
+                           : "";
 }
 
 }  // namespace medicationcells

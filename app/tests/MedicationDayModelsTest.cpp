@@ -323,7 +323,7 @@ TEST_F(MedicationDayModelsTest, TheHistoryListsCurrentAndDiscontinuedMedications
   ASSERT_TRUE(open && ending);
   EXPECT_EQ(open->endDateLabel->text(), "");
   EXPECT_EQ(ending->endDateLabel->text(),
-            vantaline::localized("share_report_end_date") + "Dec 13, 2023");
+            vantaline::localized("share_report_end_date") + ": Dec 13, 2023");
   EXPECT_FALSE(ending->endDateLabel->isHidden());
   EXPECT_GT(ending->endDateLabel->frame().size.width, 0);
   EXPECT_EQ(table.rectForRow({0, 0}).size.height, vantaline::MyMedicationsTableCell::kHeight);

@@ -284,7 +284,7 @@ TEST_F(MedicationHistoryRoadTest, AMonthDownloadedFromTheStandInColoursTheCalend
   ASSERT_FALSE(history.medicationView->isHidden());
   EXPECT_TRUE(app().isShowingText("Atorvastatin"));
   EXPECT_TRUE(app().isShowingText(localized("medication_history_current_medication")));
-  EXPECT_TRUE(app().isShowingText(localized("share_report_end_date") + "Apr 30, 2026"));
+  EXPECT_TRUE(app().isShowingText(localized("share_report_end_date") + ": Apr 30, 2026"));
   snapshot("Details");
 }
 

@@ -417,12 +417,7 @@ void RandomQuestionsViewController::doneButtonClicked() {
   if (auto window = platform::ui::Application::shared().keyWindow())
     if (auto overlay = platform::ui::ActivityIndicatorOverlay::show(window))
       overlay->setBackgroundColor(colorFromHexString("#21223A", 0.7));
-  const int type = viewType;
-  uploadQuestionnaireAnswers(viewModel->answers(type, true), questionnaireConsentFlag(),
-                             [weak = weakOf(*this), type](const platform::Dictionary& response) {
-                               if (auto screen = weak.lock())
-                                 screen->viewModel->handleUploadResponse(response, type);
-                             });
+  viewModel->uploadAnswers(viewType);
 }
 
 void RandomQuestionsViewController::didReceiveUploadResponse(const platform::Dictionary& response) {

@@ -1,6 +1,7 @@
 #include "reports/RandomQuestionsViewModel.h"
 
 #include "data/UserQuestionnaire.h"
+#include "logging/LogManager.h"
 #include "reports/NonMandatoryQuestions.h"
 #include "reports/QuestionnaireUpload.h"
 
@@ -82,34 +83,63 @@ Dictionary RandomQuestionsViewModel::answers(int viewType, bool nested) const {
                                         : jobDescription));
   else if (!q.jobDescription().empty())
     out.set("jobDescription", Value(q.jobDescription()));
-  if (viewType == 4) {
-    if (diseasesArray && !diseasesArray->empty())
-      out.set("chronicDisease", marks(*diseasesArray));
-  } else if (nested) {
+  // The follow-up chronic-disease answer replaces the stored chronic diseases; the other chronic
+  // conditions typed earlier travel on either way.
+  const auto otherChronic = q.otherChronicDiseasesList();
+  if (nested) {
     Dictionary chronic;
-    for (const std::string& key : q.chronicDiseasesList()) {
-      const size_t colon = key.find(':');
-      if (colon == std::string::npos)
-        chronic.set(key, Value(int64_t{1}));
-      else
-        chronic.set(questionnaireOncologyLabel(), Dictionary{{"1", Value(key.substr(colon + 1))}});
+    if (viewType == 4) {
+      chronic = marks(diseasesArray.value_or(std::vector<std::string>()));
+    } else {
+      for (const std::string& key : q.chronicDiseasesList()) {
+        const size_t colon = key.find(':');
+        if (colon == std::string::npos)
+          chronic.set(key, Value(int64_t{1}));
+        else
+          chronic.set(questionnaireOncologyLabel(),
+                      Dictionary{{"1", Value(key.substr(colon + 1))}});
+      }
     }
-    if (const auto otherChronic = q.otherChronicDiseasesList(); !otherChronic.empty())
+    if (!otherChronic.empty())
       chronic.set("others", marks(otherChronic));
-    out.set("chronicDisease", std::move(chronic));
+    if (viewType != 4 || !chronic.empty())
+      out.set("chronicDisease", std::move(chronic));
   } else {
-    out.set("chronicDisease", textList(q.chronicDiseasesList()));
-    out.set("othersNonMandatory", textList(q.otherChronicDiseasesList()));
+    if (viewType != 4)
+      out.set("chronicDisease", textList(q.chronicDiseasesList()));
+    else if (diseasesArray && !diseasesArray->empty())
+      out.set("chronicDisease", marks(*diseasesArray));
+    out.set("othersNonMandatory", textList(otherChronic));
   }
   out.set("otherHealthComplaints", textList(q.otherComplaintsDiseasesList()));
   return out;
 }
 
+void RandomQuestionsViewModel::uploadAnswers(int viewType) {
+  Dictionary sent = answers(viewType, true);
+  if (sent.empty()) {
+    LogManager::addLog("", "Follow-up question: no stored questionnaire, nothing sent");
+    handleUploadResponse(Dictionary{{"success", Value(false)}}, viewType);
+    return;
+  }
+  uploadQuestionnaireAnswers(std::move(sent), questionnaireConsentFlag(),
+                             [weak = weak_from_this(), viewType](const Dictionary& response) {
+                               if (auto model = weak.lock())
+                                 model->handleUploadResponse(response, viewType);
+                             });
+}
+
 void RandomQuestionsViewModel::handleUploadResponse(const Dictionary& response, int viewType) {
   Dictionary handed = response;
-  if (isSuccessfulQuestionnaireResponse(response) &&
-      !UserQuestionnaire::save(answers(viewType, false)))
-    handed = Dictionary{{"success", Value(false)}};
+  if (isSuccessfulQuestionnaireResponse(response)) {
+    const Dictionary stored = answers(viewType, false);
+    if (stored.empty()) {
+      LogManager::addLog("", "Follow-up question: the stored questionnaire is gone, not stored");
+      handed = Dictionary{{"success", Value(false)}};
+    } else if (!UserQuestionnaire::save(stored)) {
+      handed = Dictionary{{"success", Value(false)}};
+    }
+  }
   if (auto listener = delegate.lock())
     listener->didReceiveUploadResponse(handed);
 }

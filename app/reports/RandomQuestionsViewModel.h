@@ -1,7 +1,9 @@
 // RandomQuestionsViewModel: the one optional questionnaire question the follow-up screen asks
 // (view type 1 family status, 2 level of education, 3 job description, 4 chronic diseases) and the
-// answer being given. It builds the stored questionnaire with that answer put in, and after an
-// accepted upload stores it; the screen hears every upload answer. Main thread only.
+// answer being given. It builds the stored questionnaire with that answer put in, uploads it and
+// after an accepted upload stores it; the screen hears every upload answer. Without a stored
+// questionnaire nothing is sent (an upload would empty the service's answers). Made with
+// make_shared (uploadAnswers() holds it weakly). Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +22,7 @@ class RandomQuestionsViewModelDelegate {
   virtual void didReceiveUploadResponse(const platform::Dictionary& response) = 0;
 };
 
-class RandomQuestionsViewModel {
+class RandomQuestionsViewModel : public std::enable_shared_from_this<RandomQuestionsViewModel> {
  public:
   std::weak_ptr<RandomQuestionsViewModelDelegate> delegate;
   // The ticked chronic diseases, in the order ticked.
@@ -40,8 +42,12 @@ class RandomQuestionsViewModel {
   // The stored questionnaire with the answer of the view type put in, in the upload form (nested)
   // or the stored form; empty without a stored questionnaire.
   platform::Dictionary answers(int viewType, bool nested) const;
+  // Sends answers(viewType, true) inside the profile upload and hands the answer to
+  // handleUploadResponse(); without a stored questionnaire sends nothing and the delegate hears
+  // {"success": false}.
+  void uploadAnswers(int viewType);
   // Stores the stored form when "success" is true, then hands the answer to the delegate; a store
-  // that fails hands it {"success": false} instead.
+  // that fails (logged), or a questionnaire gone since the upload, hands it {"success": false}.
   void handleUploadResponse(const platform::Dictionary& response, int viewType);
 };
 

@@ -656,12 +656,19 @@ TEST_F(UserQuestionnaireTest, TheFollowUpAnswerJoinsTheStoredQuestionnaire) {
          m.jobDescriptionTextValue = "Potter";
        },
        "jobDescription", Value("j1"), Value("j1")},
-      {"two ticks are the chronic diseases", 4,
+      {"two ticks are the chronic diseases, the other chronic conditions travel on", 4,
        [](Model& m) {
          m.diseasesArray = Texts{"Kidney", "Lung"};
        },
-       "chronicDisease", Value(Dictionary{{"Kidney", one()}, {"Lung", one()}}),
+       "chronicDisease",
+       Value(Dictionary{
+           {"Kidney", one()}, {"Lung", one()}, {"others", Dictionary{{"Asthma", one()}}}}),
        Value(Dictionary{{"Kidney", one()}, {"Lung", one()}})},
+      {"two ticks keep the other chronic conditions stored", 4,
+       [](Model& m) {
+         m.diseasesArray = Texts{"Kidney", "Lung"};
+       },
+       "othersNonMandatory", Value(), Value{Value("Asthma")}},
       {"the stored oncology detail keeps its colons", 1, [](Model&) {}, "chronicDisease",
        Value(Dictionary{{label_, Dictionary{{"1", Value("left:upper lobe")}}},
                         {"Gout", one()},
@@ -678,9 +685,45 @@ TEST_F(UserQuestionnaireTest, TheFollowUpAnswerJoinsTheStoredQuestionnaire) {
     EXPECT_EQ(model.answers(c.viewType, false).get(c.key), c.stored);
   }
   EXPECT_EQ(Model().answers(1, true).get("cvdDisease"), Value(Dictionary{{"A", one()}}));
-  Model ticked;
-  ticked.diseasesArray = Texts{"Kidney", "Lung"};
-  EXPECT_FALSE(ticked.answers(4, false).contains("othersNonMandatory"));
+}
+
+// The follow-up answer is stored only after "success" true, whole, with the other chronic
+// conditions kept; a questionnaire that cannot be read turns the answer into a failure.
+TEST_F(UserQuestionnaireTest, TheFollowUpAnswerIsStoredOnlyAfterSuccess) {
+  struct Listener : vantaline::RandomQuestionsViewModelDelegate {
+    std::vector<Dictionary> heard;
+    void didReceiveUploadResponse(const Dictionary& response) override {
+      heard.push_back(response);
+    }
+  };
+  auto listener = std::make_shared<Listener>();
+  auto model = std::make_shared<vantaline::RandomQuestionsViewModel>();
+  model->delegate = listener;
+  model->diseasesArray = Texts{"Kidney"};
+  ASSERT_TRUE(UserQuestionnaire::save({{"ethnicity", Value("2")},
+                                       {"chronicDisease", Value{Value("Gout")}},
+                                       {"othersNonMandatory", Value{Value("Asthma")}}}));
+  model->handleUploadResponse({{"success", Value(1)}}, 4);
+  auto stored = UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_EQ((*stored)->chronicDiseasesList(), Texts{"Gout"});
+  model->handleUploadResponse({{"success", Value(true)}}, 4);
+  stored = UserQuestionnaire::latest();
+  ASSERT_TRUE(stored && *stored);
+  EXPECT_EQ((*stored)->ethnicity(), "2");
+  EXPECT_EQ((*stored)->chronicDiseasesList(), Texts{"Kidney"});
+  EXPECT_EQ((*stored)->otherChronicDiseasesList(), Texts{"Asthma"});
+
+  platform::db::Configuration broken;
+  broken.fileURL = root_;
+  broken.registry = vantaline::appRecordRegistry();
+  platform::db::Configuration::setDefaultConfiguration(broken);
+  model->handleUploadResponse({{"success", Value(true)}}, 4);
+  model->uploadAnswers(4);
+  const Dictionary failure{{"success", Value(false)}};
+  EXPECT_EQ(listener->heard,
+            (std::vector<Dictionary>{
+                {{"success", Value(1)}}, {{"success", Value(true)}}, failure, failure}));
 }
 
 }  // namespace

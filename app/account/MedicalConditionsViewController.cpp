@@ -272,7 +272,7 @@ void MedicalConditionsViewController::configureValueRow(MedicalConditionEntriesT
           ? needCholestrolValidation
           : needPressureValidation;
   cell.medicalConditionItem = entry;
-  cell.configure();
+  cell.updateCell();
 }
 
 // --- Rows

@@ -1,16 +1,21 @@
 #include "reports/MedicalConditionCells.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
+#include <optional>
 
 #include "analytics/WQAnalytics.h"
+#include "platform/graphics/AttributedString.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/Screen.h"
 #include "reports/MedicalConditionsViewModel.h"
 #include "ui/ColorHelpers.h"
 #include "ui/CustomSegmentedControl.h"
 #include "ui/ErrorView.h"
 #include "ui/Localization.h"
+#include "ui/ThemedButtons.h"
 #include "ui/WQFonts.h"
 
 namespace vantaline {
@@ -41,6 +46,50 @@ std::string localizedText(const platform::Dictionary& entry, const char* key) {
   return value.isString() ? localized(*value.asString()) : "";
 }
 
+void setPlaceholder(platform::ui::TextField& field, const std::string& text) {
+  field.setPlaceholder(text);
+  field.attributedPlaceholder = platform::graphics::AttributedString(
+      text, platform::graphics::TextAttributes(field.font(), colorFromHexString("#0A1F44", 1)));
+}
+
+// The text after the change, or none for a range outside the text.
+std::optional<std::string> changedText(const std::string& text,
+                                       platform::ui::TextRange range,
+                                       const std::string& replacement) {
+  if (range.location > text.size() || range.length > text.size() - range.location)
+    return std::nullopt;
+  std::string changed = text;
+  changed.replace(range.location, range.length, replacement);
+  return changed;
+}
+
+// The UTF-16 units of UTF-8 text: a four-byte sequence is a pair, every other sequence one unit.
+size_t utf16Length(const std::string& text) {
+  size_t units = 0;
+  for (unsigned char c : text) {
+    if ((c & 0xC0) != 0x80)
+      ++units;
+    if (c >= 0xF0)
+      ++units;
+  }
+  return units;
+}
+
+// A decimal integer with an optional leading sign; none for anything else or out of range.
+std::optional<int64_t> wholeNumber(const std::string& text) {
+  const size_t digits = !text.empty() && (text[0] == '-' || text[0] == '+') ? 1 : 0;
+  if (text.size() == digits ||
+      !std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits), text.end(),
+                   [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  int64_t value = 0;
+  const char* first = text.data() + (text[0] == '+' ? 1 : 0);
+  const auto [end, error] = std::from_chars(first, text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return value;
+}
+
 }  // namespace
 
 // --- A condition with two numbers
@@ -53,6 +102,10 @@ std::shared_ptr<MedicalConditionEntriesTableCell> MedicalConditionEntriesTableCe
 
 void MedicalConditionEntriesTableCell::build() {
   auto content = contentView();
+  const double size =
+      platform::ui::Screen::main().userInterfaceIdiom() == platform::ui::UserInterfaceIdiom::pad
+          ? 16
+          : 15;
   // The title and Yes/No stand at the middle of the 56-point row, as on the rows without numbers.
   itemTitleLabel = label({16, 16, 200, 24}, "Lato-Regular", 15);
   itemTitleLabel->adjustsFontSizeToFitWidth = true;
@@ -60,22 +113,28 @@ void MedicalConditionEntriesTableCell::build() {
       std::make_shared<CustomSegmentedControl>(platform::ui::Rect(224, 12, 135, 32));
   itemSegmentedControl->setSelectorColor(colorFromHexString("#0168B5", 1));
   itemSegmentedControl->setSegmentType("YesNo");
+  itemSegmentedControl->setTextColor(colorFromHexString("#0A1F44", 0.5));
+  itemSegmentedControl->font = fontNamed("Lato-Bold", 13);
   itemSegmentedControl->setOptions(" " + localized("def_yes") + " | " + localized("def_no") + " ");
   itemSegmentedControl->updateView();
   itemSegmentedControl->addTarget(platform::ui::ControlEvent::valueChanged,
-                                  [this](platform::ui::Control&) { segmentChanged(); });
+                                  [this](platform::ui::Control&) { itemSegmentValueChanged(); });
   valueEntryView = std::make_shared<platform::ui::View>();
   valueEntryView->setFrame({16, 48, 343, 76});
-  titleLabel = label({0, 0, 165, 20}, "Lato-Regular", 13);
-  subtitleLabel = label({178, 0, 165, 20}, "Lato-Regular", 13);
+  titleLabel = label({0, 0, 165, 20}, "Lato-Regular", size);
+  subtitleLabel = label({178, 0, 165, 20}, "Lato-Regular", size);
   titleTextField = field({0, 26, 165, 44});
   titleTextField->setTag(1);
   subtitleTextField = field({178, 26, 165, 44});
   subtitleTextField->setTag(2);
+  for (const auto& entry : {titleTextField, subtitleTextField})
+    entry->setFont(fontNamed("Lato-Light", size));
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
            titleLabel, subtitleLabel, titleTextField, subtitleTextField})
     valueEntryView->addSubview(view);
   errorView = ErrorView::create({16, 130, 343, 56});
+  // The box keeps its frame in the row; its label is pinned inside it.
+  errorView->setTranslatesAutoresizingMaskIntoConstraints(true);
   errorView->setHidden(true);
   borderView = std::make_shared<platform::ui::View>();
   borderView->setFrame({16, 55, 343, 1});
@@ -83,35 +142,51 @@ void MedicalConditionEntriesTableCell::build() {
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
            itemTitleLabel, itemSegmentedControl, valueEntryView, errorView, borderView})
     content->addSubview(view);
-}
-
-void MedicalConditionEntriesTableCell::configure() {
   auto me = std::static_pointer_cast<platform::ui::TextFieldDelegate>(
       std::static_pointer_cast<MedicalConditionEntriesTableCell>(shared_from_this()));
   titleTextField->setDelegate(me);
   subtitleTextField->setDelegate(me);
+}
+
+void MedicalConditionEntriesTableCell::updateCell() {
   errorView->setHidden(true);
   valueEntryView->setHidden(true);
-  const platform::Value value = medicalConditionItem.get("value");
-  const bool yes = value.isBool() && value.boolValue();
-  itemSegmentedControl->setSelectedIndex(value.isBool() ? (yes ? 1 : 2) : 0);
-  itemSegmentedControl->updateView();
-  valueEntryView->setHidden(!yes);
-  borderView->setHidden(yes);
+  if (medicalConditionItem.empty())
+    return;
+  itemSegmentedControl->setSelectedIndex(0);
   itemTitleLabel->setText(localizedText(medicalConditionItem, "title"));
-  titleLabel->setText(localizedText(medicalConditionItem, "subTitle1"));
-  subtitleLabel->setText(localizedText(medicalConditionItem, "subTitle2"));
+  const platform::Value value = medicalConditionItem.get("value");
+  if (value.isBool()) {
+    const bool yes = value.boolValue();
+    itemSegmentedControl->setSelectedIndex(yes ? 1 : 2);
+    valueEntryView->setHidden(!yes);
+    borderView->setHidden(yes);
+    if (needValidation) {
+      const std::string message =
+          MedicalConditionsViewModel::validateEntry(medicalConditionItem).second;
+      if (!message.empty() && errorView->errorLabel)
+        errorView->errorLabel->setText(message);
+      errorView->setHidden(message.empty());
+    }
+  } else {
+    borderView->setHidden(false);
+  }
+  itemSegmentedControl->updateView();
   titleTextField->setText(medicalConditionItem.get("titleValue").stringOr(""));
   subtitleTextField->setText(medicalConditionItem.get("subTitleValue").stringOr(""));
-  titleTextField->setPlaceholder(localizedText(medicalConditionItem, "placeholder1"));
-  subtitleTextField->setPlaceholder(localizedText(medicalConditionItem, "placeholder2"));
-  if (needValidation && yes) {
-    auto [valid, message] = MedicalConditionsViewModel::validateEntry(medicalConditionItem);
-    if (!valid && !message.empty() && errorView->errorLabel) {
-      errorView->errorLabel->setText(message);
-      errorView->setHidden(false);
-    }
-  }
+  titleLabel->setText(localizedText(medicalConditionItem, "subTitle1"));
+  subtitleLabel->setText(localizedText(medicalConditionItem, "subTitle2"));
+  setPlaceholder(*titleTextField, localizedText(medicalConditionItem, "placeholder1"));
+  setPlaceholder(*subtitleTextField, localizedText(medicalConditionItem, "placeholder2"));
+}
+
+std::pair<int, int> MedicalConditionEntriesTableCell::valueRange(bool forSubtitle) const {
+  const std::string key = medicalConditionItem.get("key").stringOr("");
+  if (key == "cholesterol")
+    return {1, 999};
+  if (key == "bloodpressure")
+    return forSubtitle ? std::pair{40, 160} : std::pair{60, 230};
+  return {0, 0};
 }
 
 double MedicalConditionEntriesTableCell::preferredHeight() const {
@@ -120,27 +195,30 @@ double MedicalConditionEntriesTableCell::preferredHeight() const {
 }
 
 void MedicalConditionEntriesTableCell::reportChange() {
-  configure();
+  updateCell();
   if (auto owner = delegate.lock())
     owner->medicalConditionEntryChanged(medicalConditionItem);
 }
 
-void MedicalConditionEntriesTableCell::segmentChanged() {
+void MedicalConditionEntriesTableCell::itemSegmentValueChanged() {
   medicalConditionItem.set("value",
                            platform::Value(itemSegmentedControl->selectedSegmentIndex == 1));
   reportChange();
 }
 
 void MedicalConditionEntriesTableCell::textFieldDidEndEditing(platform::ui::TextField& edited) {
-  medicalConditionItem.set(edited.tag() == 1 ? "titleValue" : "subTitleValue",
-                           platform::Value(edited.text()));
+  if (medicalConditionItem.empty())
+    return;
+  const char* key = edited.tag() == 1 ? "titleValue" : "subTitleValue";
+  if (edited.text().empty())
+    medicalConditionItem.erase(key);
+  else
+    medicalConditionItem.set(key, platform::Value(edited.text()));
   reportChange();
 }
 
-int MedicalConditionEntriesTableCell::maximumFor(const platform::ui::TextField& edited) const {
-  if (medicalConditionItem.get("key").stringOr("") == "bloodpressure")
-    return edited.tag() == 1 ? 230 : 160;
-  return 999;
+bool MedicalConditionEntriesTableCell::textFieldShouldReturn(platform::ui::TextField&) {
+  return true;
 }
 
 bool MedicalConditionEntriesTableCell::textFieldShouldChangeCharactersIn(
@@ -149,15 +227,15 @@ bool MedicalConditionEntriesTableCell::textFieldShouldChangeCharactersIn(
     const std::string& replacement) {
   if (auto owner = delegate.lock())
     owner->enableRightBarButton();
-  const std::string candidate =
-      textAfterReplacing(range.location, range.length, replacement, edited.text()).second;
-  if (candidate.empty())
-    return true;
-  if (!std::all_of(candidate.begin(), candidate.end(), [](char c) { return c >= '0' && c <= '9'; }))
+  const auto candidate = changedText(edited.text(), range, replacement);
+  if (!candidate)
     return false;
-  if (candidate[0] == '0')
-    return candidate == "0";
-  return candidate.size() <= 4 && std::stoi(candidate) <= maximumFor(edited);
+  if (candidate->empty())
+    return true;
+  const auto value = wholeNumber(*candidate);
+  if (!value || (*value == 0 && candidate->size() > 1))
+    return false;
+  return *value <= valueRange(edited.tag() != 1).second;
 }
 
 // --- The closing add row
@@ -173,25 +251,38 @@ void AddMedicalConditionTableCell::build() {
   othersTitleLabel = label({16, 12, 343, 24}, "Lato-Bold", 15);
   othersTitleLabel->setText(localized("questionnaire_others_label"));
   conditionsTextfield = field({16, 42, 230, 44});
-  conditionsTextfield->setPlaceholder(localized("questionnaire_condition_name"));
-  addConditionButton = std::make_shared<platform::ui::Button>();
-  addConditionButton->setFrame({256, 42, 103, 44});
-  addConditionButton->setTitle(localized("questionnaire_add_condition_label"),
-                               platform::ui::ControlState::normal);
-  addConditionButton->setTitleColor(colorFromHexString("#0168B5", 1),
-                                    platform::ui::ControlState::normal);
-  addConditionButton->addTarget(platform::ui::ControlEvent::touchUpInside,
-                                [this](platform::ui::Control&) { addConditionTapped(); });
+  setPlaceholder(*conditionsTextfield, localized("questionnaire_condition_name"));
+  conditionsTextfield->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(
+      std::static_pointer_cast<AddMedicalConditionTableCell>(shared_from_this())));
+  conditionsTextfield->addTarget(platform::ui::ControlEvent::editingChanged,
+                                 [this](platform::ui::Control&) { textFieldDidChange(); });
+  addConditionButton =
+      std::make_shared<DayGreenNightBlueButton>(platform::ui::Rect(256, 42, 103, 44));
+  addConditionButton->layer()->cornerRadius = 4;
+  addConditionButton->configure("  " + localized("questionnaire_add_condition_label") + "  ", false,
+                                std::nullopt, colorFromHexString("#009E6A", 1),
+                                [this](bool) { addConditionButtonAction(); });
+  setAddEnabled(false);
   errorMessageView = ErrorView::create({16, 92, 343, 48});
-  errorMessageView->setHidden(true);
+  errorMessageView->setTranslatesAutoresizingMaskIntoConstraints(true);
+  hideError();
   for (const auto& view : std::vector<std::shared_ptr<platform::ui::View>>{
            othersTitleLabel, conditionsTextfield, addConditionButton, errorMessageView})
     content->addSubview(view);
 }
 
-void AddMedicalConditionTableCell::addConditionTapped() {
-  conditionsTextfield->setDelegate(std::static_pointer_cast<platform::ui::TextFieldDelegate>(
-      std::static_pointer_cast<AddMedicalConditionTableCell>(shared_from_this())));
+void AddMedicalConditionTableCell::setAddEnabled(bool enabled) {
+  addConditionButton->setUserInteractionEnabled(enabled);
+  addConditionButton->setAlpha(enabled ? 1 : 0.6);
+}
+
+void AddMedicalConditionTableCell::hideError() {
+  if (errorMessageView->errorLabel)
+    errorMessageView->errorLabel->setText("");
+  errorMessageView->setHidden(true);
+}
+
+void AddMedicalConditionTableCell::addConditionButtonAction() {
   const std::string name = conditionsTextfield->text();
   static const char* const kSymbols = "0123456789`~!@#$%^&*(:)_-={}[]|'<>,./?;";
   const bool named = std::any_of(name.begin(), name.end(),
@@ -203,24 +294,32 @@ void AddMedicalConditionTableCell::addConditionTapped() {
     errorMessageView->setHidden(false);
     return;
   }
-  errorMessageView->setHidden(true);
+  hideError();
   WQAnalytics::shared().trackAction("MEDICAL_ADD_CONDITION_ACTION", "PROFILE_MEDICAL_CONDITIONS",
                                     {});
   if (auto owner = delegate.lock())
     owner->addMedicalCondition(name);
   conditionsTextfield->setText("");
-  addConditionButton->setEnabled(false);
-  addConditionButton->setAlpha(0.6);
+  setAddEnabled(false);
 }
 
-bool AddMedicalConditionTableCell::textFieldShouldChangeCharactersIn(platform::ui::TextField&,
-                                                                     platform::ui::TextRange,
-                                                                     const std::string&) {
-  // Typing a new name makes the add button usable again.
-  addConditionButton->setEnabled(true);
-  addConditionButton->setAlpha(1);
-  errorMessageView->setHidden(true);
-  return true;
+void AddMedicalConditionTableCell::textFieldDidChange() {
+  const std::string& text = conditionsTextfield->text();
+  setAddEnabled(text.find_first_not_of(" \t") != std::string::npos);
+}
+
+void AddMedicalConditionTableCell::textFieldDidBeginEditing(platform::ui::TextField&) {
+  hideError();
+}
+
+bool AddMedicalConditionTableCell::textFieldShouldChangeCharactersIn(
+    platform::ui::TextField& edited,
+    platform::ui::TextRange range,
+    const std::string& replacement) {
+  hideError();
+  // The limit holds for an empty field too, so a long paste cannot pass it.
+  const auto candidate = changedText(edited.text(), range, replacement);
+  return candidate && utf16Length(*candidate) <= maxNameLength;
 }
 
 }  // namespace vantaline

@@ -203,6 +203,61 @@ TEST_F(MedicalConditionsScreenTest,
   EXPECT_FALSE(value);
 }
 
+// Keystroke by keystroke into the blood-pressure numbers: what each field holds afterwards.
+TEST_F(MedicalConditionsScreenTest, NumbersStopAtTheirMaximumAndTakeOneZeroOnly) {
+  auto screen = open();
+  auto cell = cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure");
+  ASSERT_TRUE(cell);
+  EXPECT_EQ(cell->itemSegmentedControl->selectedIndex(), 0) << "unanswered";
+  EXPECT_TRUE(cell->valueEntryView->isHidden());
+  EXPECT_FALSE(cell->borderView->isHidden());
+  answer(cell->itemSegmentedControl, 1);
+  cell = cellFor<MedicalConditionEntriesTableCell>(screen, "bloodpressure");
+  ASSERT_FALSE(cell->valueEntryView->isHidden());
+  struct Case {
+    int tag;
+    const char* keys;
+    const char* held;
+  };
+  for (const Case& c : {Case{1, "231", "23"}, Case{1, "230", "230"}, Case{2, "161", "16"},
+                        Case{2, "160", "160"}, Case{1, "59", "59"}, Case{1, "-", ""},
+                        Case{2, "+", ""}, Case{1, "00", "0"}, Case{2, "0", "0"}}) {
+    SCOPED_TRACE(std::string(c.keys) + " in field " + std::to_string(c.tag));
+    auto field = c.tag == 1 ? cell->titleTextField : cell->subtitleTextField;
+    field->setText("");
+    for (const char* key = c.keys; *key; ++key)
+      field->replaceCharacters({field->text().size(), 0}, std::string(1, *key));
+    EXPECT_EQ(field->text(), c.held);
+  }
+  EXPECT_TRUE(saveEnabled(screen)) << "a keystroke enables Save";
+}
+
+// The name field holds 25 UTF-16 units however the text comes, an empty field included.
+TEST_F(MedicalConditionsScreenTest, AConditionNameHoldsTwentyFiveUnits) {
+  auto screen = open();
+  const int last = static_cast<int>(screen->viewModel->medicalContionsToShow.size());
+  screen->medicalConditionsTableView->scrollToRow(
+      {0, last}, platform::ui::TableViewScrollPosition::bottom, false);
+  app().settle();
+  auto add = std::dynamic_pointer_cast<vantaline::AddMedicalConditionTableCell>(
+      screen->medicalConditionsTableView->cellForRow({0, last}));
+  ASSERT_TRUE(add);
+  auto& field = *add->conditionsTextfield;
+  EXPECT_FALSE(add->addConditionButton->isUserInteractionEnabled());
+  EXPECT_FALSE(field.replaceCharacters({0, 0}, std::string(26, 'a'))) << "a paste into nothing";
+  EXPECT_TRUE(field.replaceCharacters({0, 0}, std::string(25, 'a')));
+  EXPECT_FALSE(field.replaceCharacters({25, 0}, "b")) << "the 26th unit";
+  field.setText(std::string(24, 'a'));
+  EXPECT_FALSE(field.replaceCharacters({24, 0}, "\U0001F600")) << "a pair of units";
+  EXPECT_TRUE(field.replaceCharacters({24, 0}, "\u00E9")) << "one unit in two bytes";
+  field.setText("");
+  EXPECT_TRUE(field.replaceCharacters({0, 0}, " \t "));
+  EXPECT_FALSE(add->addConditionButton->isUserInteractionEnabled()) << "blanks and tabs only";
+  EXPECT_TRUE(field.replaceCharacters({3, 0}, "x"));
+  EXPECT_TRUE(add->addConditionButton->isUserInteractionEnabled());
+  EXPECT_DOUBLE_EQ(add->addConditionButton->alpha(), 1);
+}
+
 TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStoresOnlyTheDeletion) {
   auto screen = open();
   auto add = std::dynamic_pointer_cast<vantaline::AddMedicalConditionTableCell>([&] {
@@ -214,10 +269,18 @@ TEST_F(MedicalConditionsScreenTest, AnAddedConditionIsRebuiltAndItsDeletionStore
   }());
   ASSERT_TRUE(add);
   add->conditionsTextfield->setText("123?");
-  add->addConditionTapped();
+  add->addConditionButtonAction();
   EXPECT_FALSE(add->errorMessageView->isHidden()) << "digits and symbols are no name";
+  EXPECT_EQ(add->errorMessageView->errorLabel->text(),
+            vantaline::localized("questionnaire_invalid_error_medical_condition"));
+  EXPECT_EQ(add->conditionsTextfield->text(), "123?") << "kept for correction";
+  app().settle();
+  EXPECT_GT(add->errorMessageView->frame().width(), 300) << "the message box spans the row";
+  const auto refusal = platform::testing::fixturesFolder().parent_path() / "gallery";
+  std::filesystem::create_directories(refusal);
+  EXPECT_TRUE(platform::ui::snapshot(refusal / "MedicalConditions-refused-name.png"));
   add->conditionsTextfield->setText("Sleep apnea");
-  add->addConditionTapped();
+  add->addConditionButtonAction();
   app().settle();
   auto row = cellFor<MedicalConditionsTableCell>(screen, "Sleep-apnea");
   ASSERT_TRUE(row);

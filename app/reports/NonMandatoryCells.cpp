@@ -60,6 +60,16 @@ MandatoryNextButtonTableViewCell::MandatoryNextButtonTableViewCell() {
   declareOutlet("nextButton", nextButton);
 }
 
+PremiumReportTitleCell::PremiumReportTitleCell() {
+  declareOutlet("titleLabel", titleLabel);
+}
+
+PremiumDescriptionAndHintCell::PremiumDescriptionAndHintCell() {
+  declareOutlet("descriptionTopConstraint", descriptionTopConstraint);
+  declareOutlet("hintLabel", hintLabel);
+  declareOutlet("descriptionLabel", descriptionLabel);
+}
+
 NonMandatoryAddConditionsTableViewCell::NonMandatoryAddConditionsTableViewCell() {
   declareOutlet("conditionNameTextField", conditionNameTextField);
   declareOutlet("addConditionButton", addConditionButton);
@@ -105,6 +115,8 @@ void registerNonMandatoryCells() {
   registry.registerClass<NonMandatoryTitleCell>("NonMandatoryTitleCell");
   registry.registerClass<NonMandatoryDropDownCell>("NonMandatoryDropDownCell");
   registry.registerClass<MandatoryNextButtonTableViewCell>("MandatoryNextButtonTableViewCell");
+  registry.registerClass<PremiumReportTitleCell>("PremiumReportTitleCell");
+  registry.registerClass<PremiumDescriptionAndHintCell>("PremiumDescriptionAndHintCell");
   registry.registerClass<NonMandatoryAddConditionsTableViewCell>(
       "NonMandatoryAddConditionsTableViewCell");
   registry.registerClass<DiseasesSelectionWithTextCell>("DiseasesSelectionWithTextCell");

@@ -5,14 +5,16 @@
 // (MandatoryNextButtonTableViewCell), a disease to tick with a description field
 // (DiseasesSelectionWithTextCell), a free-text job description (JobDescriptionTextFieldCell), and
 // the follow-up screen's welcome heading (RandomQuestionsHeaderCell) and question
-// (RandomQuestionTitleCell). They hold their controls and set their fixed texts when loaded; the
-// screen fills them with data, tags and targets. A button with a block calls it with the cell and
-// the tapped button, and does nothing without one. Main thread only.
+// (RandomQuestionTitleCell), and the report flow's heading (PremiumReportTitleCell) and text with
+// its hint (PremiumDescriptionAndHintCell). They hold their controls and set their fixed texts when
+// loaded; the screen fills them with data, tags and targets. A button with a block calls it with
+// the cell and the tapped button, and does nothing without one. Main thread only.
 #pragma once
 
 #include <memory>
 #include <string>
 
+#include "platform/ui/LayoutConstraint.h"
 #include "platform/ui/TableView.h"
 #include "reports/QuestionnaireAnswerCells.h"
 
@@ -57,6 +59,22 @@ class MandatoryNextButtonTableViewCell : public platform::ui::TableViewCell {
  public:
   MandatoryNextButtonTableViewCell();
   std::shared_ptr<platform::ui::Button> nextButton;
+};
+
+class PremiumReportTitleCell : public platform::ui::TableViewCell {
+ public:
+  PremiumReportTitleCell();
+  std::shared_ptr<platform::ui::Label> titleLabel;
+};
+
+// A hint over a description; the description's top hangs from the hint by
+// descriptionTopConstraint.
+class PremiumDescriptionAndHintCell : public platform::ui::TableViewCell {
+ public:
+  PremiumDescriptionAndHintCell();
+  std::shared_ptr<platform::ui::LayoutConstraint> descriptionTopConstraint;
+  std::shared_ptr<platform::ui::Label> hintLabel;
+  std::shared_ptr<platform::ui::Label> descriptionLabel;
 };
 
 class DiseasesSelectionWithTextCell : public platform::ui::TableViewCell {

@@ -89,6 +89,27 @@ TEST_F(QuestionnaireAnswerCellsTest, ButtonsCallTheBlockSetLastAndNothingWithout
   EXPECT_EQ(chosen, 1);
 }
 
+// The report flow's cells from their nibs: their outlets, and a description that hangs below the
+// hint by its top constraint.
+TEST_F(QuestionnaireAnswerCellsTest, TheReportFlowCellsComeWithTheirOutlets) {
+  auto title = load<vantaline::PremiumReportTitleCell>("PremiumReportTitleCell");
+  ASSERT_TRUE(title);
+  EXPECT_TRUE(title->titleLabel);
+  auto next = load<vantaline::MandatoryNextButtonTableViewCell>("MandatoryNextButtonTableViewCell");
+  ASSERT_TRUE(next);
+  EXPECT_TRUE(next->nextButton);
+  auto hint = load<vantaline::PremiumDescriptionAndHintCell>("PremiumDescriptionAndHintCell");
+  ASSERT_TRUE(hint && hint->hintLabel && hint->descriptionLabel && hint->descriptionTopConstraint);
+  hint->hintLabel->setText("A hint");
+  hint->descriptionLabel->setText("A description");
+  for (double gap : {12.0, 40.0}) {
+    hint->descriptionTopConstraint->setConstant(gap);
+    hint->setFrame(platform::ui::Rect(0, 0, 375, 160));
+    hint->layoutIfNeeded();
+    EXPECT_DOUBLE_EQ(hint->descriptionLabel->frame().minY(), hint->hintLabel->frame().maxY() + gap);
+  }
+}
+
 // A heading's font by section on the two questionnaire screens; another screen keeps the nib's.
 TEST_F(QuestionnaireAnswerCellsTest, TheHeadingFontFollowsTheSectionAndTheScreen) {
   const std::string optional = "PremiumReportNonMandatoryFieldViewController";
